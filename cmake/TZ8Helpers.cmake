@@ -1,0 +1,91 @@
+# One helper per kind of target, used by every folder.
+
+set(TZ8_WARNING_FLAGS -Wall -Wextra -Wno-unused-parameter)
+set(TZ8_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+
+function(_tz8_common_options target)
+  target_compile_options(${target} PRIVATE ${TZ8_WARNING_FLAGS})
+  target_compile_definitions(${target} PRIVATE _FILE_OFFSET_BITS=64)
+  if(TZ8_SANITIZE)
+    target_compile_options(${target} PRIVATE ${TZ8_SANITIZER_FLAGS})
+    target_link_options(${target} PRIVATE ${TZ8_SANITIZER_FLAGS})
+  endif()
+endfunction()
+
+function(_tz8_check_depends owner)
+  foreach(dep IN LISTS ARGN)
+    if(NOT TARGET ${dep})
+      message(FATAL_ERROR "${owner} depends on '${dep}', which is not a target (yet)")
+    endif()
+  endforeach()
+endfunction()
+
+# tz8_add_library(NAME SOURCES ... [DEPENDS ...] [PRIVATE_DEPENDS ...])
+# Headers are included by their path below lib/ or app/ ("klib/KVariant.h").
+function(tz8_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+  _tz8_check_depends(${name} ${ARG_DEPENDS} ${ARG_PRIVATE_DEPENDS})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(tz8::${name} ALIAS ${name})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/lib ${PROJECT_SOURCE_DIR}/app)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+  _tz8_common_options(${name})
+endfunction()
+
+# tz8_add_test(NAME SOURCES ... DEPENDS ... LABELS ... [GUI])
+# GUI tests run on the offscreen platform.
+function(tz8_add_test name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
+  _tz8_check_depends(${name} ${ARG_DEPENDS})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  _tz8_common_options(${name})
+  set(env "")
+  if(ARG_GUI)
+    set(env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${env}" TIMEOUT 120)
+endfunction()
+
+# tz8_add_benchmark(NAME SOURCES ... DEPENDS ...): built, run by hand.
+function(tz8_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  _tz8_check_depends(${name} ${ARG_DEPENDS})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark_main)
+  _tz8_common_options(${name})
+endfunction()
+
+# tz8_add_fuzzer(NAME SOURCES ... DEPENDS ... CORPUS dir LABELS ...)
+# With TZ8_LIBFUZZER (clang) the target is a libFuzzer binary; otherwise a
+# small driver feeds it each corpus file. Either way ctest runs the corpus.
+function(tz8_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPENDS;LABELS" ${ARGN})
+  _tz8_check_depends(${name} ${ARG_DEPENDS})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+  _tz8_common_options(${name})
+  if(TZ8_LIBFUZZER)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set(run_args -runs=0 ${ARG_CORPUS})
+  else()
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/corpus_driver.cpp)
+    set(run_args ${ARG_CORPUS})
+  endif()
+  add_test(NAME ${name}_corpus COMMAND ${name} ${run_args})
+  set_tests_properties(${name}_corpus PROPERTIES LABELS "${ARG_LABELS};fuzz" TIMEOUT 300)
+endfunction()
+
+# Adds tests/<folder> when it has a CMakeLists.txt.
+function(tz8_add_existing_subdirectories)
+  foreach(folder IN LISTS ARGN)
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt")
+      add_subdirectory(${folder})
+    endif()
+  endforeach()
+endfunction()
