@@ -1,0 +1,188 @@
+#include "klib/Format.h"
+
+namespace {
+
+constexpr int32_t kFailure = static_cast<int32_t>(0x80000000);
+
+// Bounded output: stores while room remains, drops the rest.
+class BoundedWriter
+{
+public:
+    BoundedWriter(char* buffer, uint32_t size) : m_buffer(buffer), m_room(size - 1) {}
+
+    bool full() const { return m_length >= m_room; }
+    void put(char c)
+    {
+        if (!full())
+            m_buffer[m_length++] = c;
+    }
+    void put(const char* text)
+    {
+        while (*text != '\0' && !full())
+            put(*text++);
+    }
+    void repeat(char c, uint32_t count)
+    {
+        for (uint32_t i = 0; i < count && !full(); ++i)
+            put(c);
+    }
+    uint32_t finish()
+    {
+        m_buffer[m_length] = '\0';
+        return m_length;
+    }
+
+private:
+    char* m_buffer;
+    uint32_t m_room;
+    uint32_t m_length = 0;
+};
+
+struct Directive
+{
+    bool zeroPad = false;
+    bool leftAlign = false;
+    bool plusSign = false;
+    uint32_t width = 0;
+};
+
+// Reads flags and width after "%"; answers the position of the conversion character.
+const char* readDirective(const char* p, Directive& directive)
+{
+    for (;; ++p) {
+        if (*p == '0')
+            directive.zeroPad = true;
+        else if (*p == '-')
+            directive.leftAlign = true;
+        else if (*p == '+')
+            directive.plusSign = true;
+        else
+            break;
+    }
+    constexpr uint32_t kWidthLimit = 0xFFFF;  // wider padding than any buffer is cut anyway
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        directive.width = directive.width * 10 + static_cast<uint32_t>(*p - '0');
+        if (directive.width > kWidthLimit)
+            directive.width = kWidthLimit;
+    }
+    return p;
+}
+
+uint32_t textLength(const char* text)
+{
+    uint32_t length = 0;
+    while (text[length] != '\0')
+        ++length;
+    return length;
+}
+
+void writeText(BoundedWriter& out, const Directive& directive, const char* text)
+{
+    if (text == nullptr)
+        text = "";
+    const uint32_t length = textLength(text);
+    const uint32_t padding = directive.width > length ? directive.width - length : 0;
+    if (!directive.leftAlign)
+        out.repeat(' ', padding);
+    out.put(text);
+    if (directive.leftAlign)
+        out.repeat(' ', padding);
+}
+
+void writeNumber(BoundedWriter& out, const Directive& directive, uint32_t magnitude, uint32_t radix,
+                 const char* digitSet, char sign)
+{
+    char digits[11];
+    uint32_t count = 0;
+    do {
+        digits[count++] = digitSet[magnitude % radix];
+        magnitude /= radix;
+    } while (magnitude != 0);
+
+    const uint32_t length = count + (sign != '\0' ? 1 : 0);
+    const uint32_t padding = directive.width > length ? directive.width - length : 0;
+    if (directive.zeroPad) {
+        if (sign != '\0')
+            out.put(sign);
+        out.repeat('0', padding);
+    } else if (!directive.leftAlign) {
+        out.repeat(' ', padding);
+        if (sign != '\0')
+            out.put(sign);
+    } else if (sign != '\0') {
+        out.put(sign);
+    }
+    while (count > 0)
+        out.put(digits[--count]);
+    if (directive.leftAlign && !directive.zeroPad)
+        out.repeat(' ', padding);
+}
+
+void writeSigned(BoundedWriter& out, const Directive& directive, int32_t value)
+{
+    // Magnitude in unsigned arithmetic so that -2147483648 prints in full.
+    const uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    const char sign = value < 0 ? '-' : (directive.plusSign && value > 0 ? '+' : '\0');
+    writeNumber(out, directive, magnitude, 10, "0123456789", sign);
+}
+
+} // namespace
+
+int32_t formatTextV(char* buffer, uint32_t size, uint32_t* written, const char* format, va_list args)
+{
+    if (buffer == nullptr || format == nullptr || size == 0)
+        return kFailure;
+    BoundedWriter out(buffer, size);
+    const char* p = format;
+    while (*p != '\0') {
+        if (*p != '%') {
+            out.put(*p++);
+            continue;
+        }
+        if (p[1] == '%') {
+            out.put('%');
+            p += 2;
+            continue;
+        }
+        Directive directive;
+        p = readDirective(p + 1, directive);
+        switch (*p) {
+        case 'd':
+            writeSigned(out, directive, va_arg(args, int32_t));
+            break;
+        case 'u':
+            writeNumber(out, directive, va_arg(args, uint32_t), 10, "0123456789", '\0');
+            break;
+        case 'x':
+            writeNumber(out, directive, va_arg(args, uint32_t), 16, "0123456789abcdef", '\0');
+            break;
+        case 'X':
+            writeNumber(out, directive, va_arg(args, uint32_t), 16, "0123456789ABCDEF", '\0');
+            break;
+        case 'c':
+            out.put(static_cast<char>(va_arg(args, int)));
+            break;
+        case 's':
+            writeText(out, directive, va_arg(args, const char*));
+            break;
+        default:
+            // Unknown conversion: the directive ends without output and the character is read
+            // again as ordinary text.
+            continue;
+        }
+        ++p;
+    }
+    const uint32_t length = out.finish();
+    if (written != nullptr)
+        *written = length;
+    return 0;
+}
+
+int32_t formatText(char* buffer, uint32_t size, uint32_t* written, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const int32_t result = formatTextV(buffer, size, written, format, args);
+    va_end(args);
+    return result;
+}

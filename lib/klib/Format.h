@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+
+// The system's own printf subset: flags "0", "-", "+", a decimal width and one of
+// d u x X c s (each taking one 32-bit argument) or "%%". No precision, no length modifiers,
+// no floating point, so the output never depends on the locale.
+// Answers 0x80000000 for a null buffer or format or a size of 0; otherwise 0. The output is
+// always terminated and silently cut at size - 1 characters; written (optional) receives the
+// characters stored without the terminator.
+int32_t formatText(char* buffer, uint32_t size, uint32_t* written, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+int32_t formatTextV(char* buffer, uint32_t size, uint32_t* written, const char* format, va_list args)
+    __attribute__((format(printf, 4, 0)));

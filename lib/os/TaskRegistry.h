@@ -1,0 +1,82 @@
+#pragma once
+
+#include "os/OsEvent.h"
+#include "os/RecordName.h"
+#include "os/RecordTable.h"
+#include "os/os.h"
+
+#include <cstdint>
+#include <mutex>
+#include <pthread.h>
+#include <sys/types.h>
+
+// The task table and the threads behind it. Every operation is called with
+// the layer's lock held (passed in where an operation waits, which it does
+// outside the lock). A record whose thread still runs is never handed out
+// again, even after the task was deleted.
+class TaskRegistry {
+public:
+    using Lock = std::unique_lock<std::recursive_mutex>;
+
+    explicit TaskRegistry(std::recursive_mutex& layerLock);
+    TaskRegistry(const TaskRegistry&) = delete;
+    TaskRegistry& operator=(const TaskRegistry&) = delete;
+
+    static bool isValidId(uint16_t id);
+
+    int32_t create(uint16_t* id, const OSTaskDescriptor& descriptor);
+    int32_t start(uint16_t id, void* argument);
+    int32_t terminate(uint16_t id, Lock& hold);
+    int32_t remove(uint16_t id, Lock& hold);
+    // Ends the calling thread; returns only when it is not a task thread.
+    int32_t exitCallingTask(Lock& hold);
+    int32_t wake(uint16_t id, uint32_t bits);
+    int32_t waitEvent(uint32_t* bits, uint32_t wantedBits, uint32_t timeoutMs, Lock& hold);
+    // The task id of a thread started here, 0 for any other thread.
+    uint16_t idOfThread(pid_t osThreadId);
+    // Terminates and deletes every task; the first failure, if any.
+    int32_t removeAll(Lock& hold);
+    // Forgets every task record; threads still running keep theirs reserved.
+    void clear();
+
+private:
+    enum class TaskState : uint16_t { None = 0, Running = 1, Dormant = 16 };
+    enum class ThreadHandle { NeverStarted, Open, Closed };
+
+    struct Task {
+        TaskRegistry* owner = nullptr;
+        uint32_t generation = 0; // tells a re-created task from its predecessor
+
+        bool created = false;
+        bool stopRequested = false;
+        OSTaskDescriptor descriptor {};
+        void* argument = nullptr;
+        uint16_t currentPriority = 0;
+        TaskState state = TaskState::None;
+        RecordName name;
+        uint32_t eventWord = 0;
+        OsEvent wakeUp { OsEvent::Reset::Automatic };
+
+        ThreadHandle handle = ThreadHandle::NeverStarted;
+        pthread_t thread {};
+        bool threadAlive = false;
+        pid_t osThreadId = 0;
+        OsEvent threadEnded { OsEvent::Reset::Manual };
+
+        bool isFree() const { return !created && !threadAlive; }
+        void resetRecord();
+    };
+
+    static void* threadMain(void* task);
+    void markThreadEnded(Task& task);
+    // Closes an open handle: an ended thread is handed back for joining
+    // outside the lock, a running one is detached.
+    int32_t closeThread(Task& task, bool* mustJoin, pthread_t* toJoin);
+    static int32_t joinOutsideLock(pthread_t thread, Lock& hold);
+
+    // Ids below this are never handed out.
+    static constexpr uint16_t kLowestHandedOut = 10;
+
+    std::recursive_mutex& layerLock_;
+    RecordTable<Task, OS_MAX_TASKS, kLowestHandedOut> table_;
+};

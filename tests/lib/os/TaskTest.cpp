@@ -1,0 +1,350 @@
+#include "OsLayerFixture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <ostream>
+#include <pthread.h>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+void doNothing(void*) { }
+
+const OSTaskDescriptor kIdleTask { 0, 0, &doNothing, 0, 0, 0, 0, "Idle" };
+
+uint16_t createIdleTask()
+{
+    uint16_t id = 0;
+    EXPECT_EQ(OS_OK, osCreateTask(&id, &kIdleTask));
+    return id;
+}
+
+// Whether creation hands out the id again within the test's patience; ids
+// above it are held meanwhile so that the id is the highest free one.
+bool idComesBack(uint16_t id)
+{
+    std::vector<uint16_t> held;
+    bool cameBack = false;
+    const auto giveUp = steady_clock::now() + kPatience;
+    while (!cameBack && steady_clock::now() < giveUp) {
+        const uint16_t next = createIdleTask();
+        cameBack = next == id;
+        if (next > id) {
+            held.push_back(next);
+            continue;
+        }
+        EXPECT_EQ(OS_OK, osDeleteTask(next));
+        std::this_thread::sleep_for(milliseconds(1));
+    }
+    for (uint16_t heldId : held)
+        EXPECT_EQ(OS_OK, osDeleteTask(heldId));
+    return cameBack;
+}
+
+using Task = OsLayerFixture;
+
+TEST_F(Task, RunsOnItsOwnThreadAndFindsItsOwnId)
+{
+    uint16_t seenId = 0;
+    std::thread::id seenThread;
+    Signal done;
+    const uint16_t id = runTask([&] {
+        EXPECT_EQ(OS_OK, osGetTaskId(&seenId));
+        seenThread = std::this_thread::get_id();
+        done.raise();
+    });
+    ASSERT_TRUE(done.waitFor(kPatience));
+    EXPECT_EQ(id, seenId);
+    EXPECT_NE(std::this_thread::get_id(), seenThread);
+
+    // Its entry has returned: terminating only closes the thread.
+    EXPECT_EQ(OS_OK, osTerminateTask(id));
+    EXPECT_EQ(OS_OK, osDeleteTask(id));
+}
+
+TEST_F(Task, GetsAtLeastAMebibyteOfStackWhateverItAsks)
+{
+    size_t stackSize = 0;
+    Signal done;
+    runTask([&] { // the fixture asks for 4096 bytes
+        pthread_attr_t attributes;
+        ASSERT_EQ(0, pthread_getattr_np(pthread_self(), &attributes));
+        EXPECT_EQ(0, pthread_attr_getstacksize(&attributes, &stackSize));
+        pthread_attr_destroy(&attributes);
+        done.raise();
+    });
+    ASSERT_TRUE(done.waitFor(kPatience));
+    EXPECT_GE(stackSize, 1024u * 1024u);
+}
+
+// ---- Waiting for task events ----------------------------------------------
+
+struct WaitCase {
+    std::string name;
+    uint32_t bitsBeforeWait;
+    uint32_t wantedBits;
+    uint32_t timeoutMs;
+    int32_t expectedResult;
+    uint32_t expectedBits;
+    uint32_t bitsLeftAfter; // seen by a later test-only wait for every bit
+};
+
+void PrintTo(const WaitCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+std::string waitName(const ::testing::TestParamInfo<WaitCase>& info)
+{
+    return info.param.name;
+}
+
+class TaskWait : public OsLayerFixture, public ::testing::WithParamInterface<WaitCase> { };
+
+TEST_P(TaskWait, ReturnsAndClearsEverySetBit)
+{
+    const WaitCase& row = GetParam();
+    int32_t result = 0, laterResult = 0;
+    uint32_t bits = 0xDEAD, laterBits = 0xDEAD;
+    Signal done;
+    const uint16_t id = createTask([&] {
+        result = osWaitTaskEvent(&bits, row.wantedBits, row.timeoutMs);
+        laterResult = osWaitTaskEvent(&laterBits, 0xFFFFFFFF, 0);
+        done.raise();
+    });
+    if (row.bitsBeforeWait) {
+        ASSERT_EQ(OS_OK, osWakeTask(id, row.bitsBeforeWait)); // a dormant task collects bits too
+    }
+    ASSERT_EQ(OS_OK, startTask(id));
+    ASSERT_TRUE(done.waitFor(kPatience));
+
+    EXPECT_EQ(row.expectedResult, result);
+    EXPECT_EQ(row.expectedBits, bits);
+    EXPECT_EQ(row.bitsLeftAfter, laterBits);
+    EXPECT_EQ(row.bitsLeftAfter ? OS_OK : OS_E_NOT_MET, laterResult);
+    EXPECT_EQ(OS_OK, osDeleteTask(id));
+}
+
+constexpr uint32_t kStop = OS_TASK_STOP_REQUEST;
+
+INSTANTIATE_TEST_SUITE_P(Cases, TaskWait,
+    ::testing::Values(
+        // name, bits before, wanted, time-out, result, bits out, bits left after
+        WaitCase { "WantedBitBringsUnwantedOneAlong", 0xC0000, 0x80000, OS_WAIT_FOREVER, OS_OK, 0xC0000, 0 },
+        WaitCase { "TimeOutZeroAnswersAtOnce", 0, 0x20000, 0, OS_E_NOT_MET, 0, 0 },
+        WaitCase { "UnwantedBitsWaitTheirTurn", 0x40000, 0x20000, 0, OS_E_NOT_MET, 0, 0x40000 },
+        WaitCase { "StopRequestAnswersAnyWait", kStop | 0x20000, 0x80000, 0, OS_E_STOP_REQUESTED, 0x20000, 0 },
+        WaitCase { "StopRequestAlone", kStop, 0, OS_WAIT_FOREVER, OS_E_STOP_REQUESTED, 0, 0 },
+        WaitCase { "NothingWantedWaitsOnlyForStop", 0x20000, 0, 0, OS_E_NOT_MET, 0, 0x20000 },
+        WaitCase { "ShortTimeOutExpires", 0, 0x20000, 20, OS_E_NOT_MET, 0, 0 },
+        WaitCase { "LowBitsWorkToo", 0x1, 0x1, 0, OS_OK, 0x1, 0 }),
+    waitName);
+
+TEST_F(Task, AWakeWithUnwantedBitsDoesNotEndTheWait)
+{
+    int32_t result = 0;
+    uint32_t bits = 0;
+    Signal done;
+    const uint16_t id = runTask([&] {
+        result = osWaitTaskEvent(&bits, 0x20000, OS_WAIT_FOREVER);
+        done.raise();
+    });
+    ASSERT_EQ(OS_OK, osWakeTask(id, 0x40000));
+    EXPECT_FALSE(done.waitFor(milliseconds(50)));
+    ASSERT_EQ(OS_OK, osWakeTask(id, 0x20000));
+    ASSERT_TRUE(done.waitFor(kPatience));
+    EXPECT_EQ(OS_OK, result);
+    EXPECT_EQ(0x60000u, bits);
+}
+
+TEST_F(Task, WaitAndExitAreOnlyForTasksOfTheLayer)
+{
+    uint32_t bits = 0xDEAD;
+    EXPECT_EQ(OS_E_BAD_ARGUMENT, osWaitTaskEvent(&bits, 0x20000, 0));
+    EXPECT_EQ(0u, bits);
+    EXPECT_EQ(OS_E_BAD_ARGUMENT, osExitTask());
+}
+
+// ---- Start, terminate, exit and delete ---------------------------------------
+
+TEST_F(Task, StartsOnceAndTerminatesOnlyARunningTask)
+{
+    const uint16_t id = createTask([] {
+        uint32_t bits = 0;
+        EXPECT_EQ(OS_E_STOP_REQUESTED, osWaitTaskEvent(&bits, 0x20000, OS_WAIT_FOREVER));
+    });
+    EXPECT_EQ(OS_E_WRONG_STATE, osTerminateTask(id)) << "dormant";
+    EXPECT_EQ(OS_OK, startTask(id));
+    EXPECT_EQ(OS_E_WRONG_STATE, startTask(id)) << "already started";
+    // Finalising the layer stops it.
+}
+
+TEST_F(Task, TerminateStopsAWaitingTaskAndReturnsOnceItHasEnded)
+{
+    std::atomic<int32_t> result { 0 };
+    std::atomic<bool> ended { false };
+    const uint16_t id = runTask([&] {
+        uint32_t bits = 0;
+        result = osWaitTaskEvent(&bits, 0x20000, OS_WAIT_FOREVER);
+        std::this_thread::sleep_for(milliseconds(30));
+        ended = true;
+    });
+    ASSERT_EQ(OS_OK, osTerminateTask(id));
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(OS_E_STOP_REQUESTED, result);
+
+    EXPECT_EQ(OS_E_WRONG_STATE, osTerminateTask(id)) << "no thread left";
+    EXPECT_EQ(OS_E_WRONG_STATE, startTask(id)) << "a task starts only once";
+    EXPECT_EQ(OS_OK, osDeleteTask(id));
+}
+
+TEST_F(Task, CannotTerminateItself)
+{
+    int32_t result = 0;
+    Signal done;
+    runTask([&] {
+        uint16_t self = 0;
+        EXPECT_EQ(OS_OK, osGetTaskId(&self));
+        result = osTerminateTask(self);
+        done.raise();
+    });
+    ASSERT_TRUE(done.waitFor(kPatience));
+    EXPECT_EQ(OS_E_WRONG_STATE, result);
+}
+
+TEST_F(Task, ExitEndsTheThreadAndLeavesTheTaskDormant)
+{
+    std::atomic<bool> ranOn { false };
+    Signal unwound;
+    struct UnwindWitness {
+        Signal& signal;
+        ~UnwindWitness() { signal.raise(); }
+    };
+    const uint16_t id = runTask([&] {
+        UnwindWitness witness { unwound };
+        osExitTask();
+        ranOn = true;
+    });
+    ASSERT_TRUE(unwound.waitFor(kPatience));
+    EXPECT_FALSE(ranOn);
+
+    EXPECT_EQ(OS_E_WRONG_STATE, osTerminateTask(id)) << "dormant";
+    EXPECT_EQ(OS_E_WRONG_STATE, startTask(id)) << "the thread handle is kept";
+    EXPECT_EQ(OS_OK, osDeleteTask(id));
+    EXPECT_TRUE(idComesBack(id));
+}
+
+TEST_F(Task, DeleteWaitsFiveSecondsWithoutStallingTheLayerAndKeepsTheIdWhileTheThreadRuns)
+{
+    std::atomic<int32_t> waitResult { 0 }, laterWaitResult { 0 };
+    Signal waitReturned, release;
+    const uint16_t id = runTask([&] {
+        uint32_t bits = 0;
+        waitResult = osWaitTaskEvent(&bits, 0x20000, OS_WAIT_FOREVER);
+        laterWaitResult = osWaitTaskEvent(&bits, 0x20000, 0);
+        waitReturned.raise();
+        release.waitFor(kPatience); // still running after its task is gone
+    });
+
+    const auto started = steady_clock::now();
+    std::atomic<int64_t> otherCallTookMs { -1 };
+    std::thread otherCaller([&] {
+        std::this_thread::sleep_for(milliseconds(100));
+        uint16_t flag = 0;
+        const OSEventFlagDescriptor descriptor { 0, 0, 0, "Meanwhile" };
+        EXPECT_EQ(OS_OK, osCreateEventFlag(&flag, &descriptor));
+        otherCallTookMs = std::chrono::duration_cast<milliseconds>(steady_clock::now() - started).count();
+    });
+
+    EXPECT_EQ(OS_OK, osDeleteTask(id));
+    const auto deleteTook = steady_clock::now() - started;
+    otherCaller.join();
+    EXPECT_GE(deleteTook, milliseconds(4900));
+    EXPECT_LT(otherCallTookMs, 2000) << "the delete held the layer's lock while waiting";
+
+    ASSERT_TRUE(waitReturned.waitFor(kPatience));
+    EXPECT_EQ(OS_E_SYSTEM, waitResult) << "its wake-up event was closed under the wait";
+    EXPECT_EQ(OS_E_NOT_CREATED, laterWaitResult);
+
+    // While the old thread still runs, its id is not handed out at all.
+    std::vector<uint16_t> handedOut;
+    uint16_t next = 0;
+    while (osCreateTask(&next, &kIdleTask) == OS_OK)
+        handedOut.push_back(next);
+    EXPECT_EQ(std::find(handedOut.begin(), handedOut.end(), id), handedOut.end());
+    EXPECT_EQ(OS_MAX_TASKS - 10u, handedOut.size()) << "only its id is held back";
+    for (uint16_t created : handedOut)
+        ASSERT_EQ(OS_OK, osDeleteTask(created));
+
+    release.raise();
+    EXPECT_TRUE(idComesBack(id));
+}
+
+TEST_F(Task, FinalizeStopsRunningTasks)
+{
+    std::atomic<int32_t> result { 0 };
+    runTask([&] {
+        uint32_t bits = 0;
+        result = osWaitTaskEvent(&bits, 0x20000, OS_WAIT_FOREVER);
+    });
+    ASSERT_EQ(OS_OK, osFinalize());
+    EXPECT_EQ(OS_E_STOP_REQUESTED, result);
+    ASSERT_EQ(OS_OK, osInitialize());
+}
+
+// ---- Ids of foreign threads --------------------------------------------------
+
+TEST_F(Task, AForeignThreadKeepsItsOwnId)
+{
+    uint16_t first = 0, second = 0, other = 0;
+    ASSERT_EQ(OS_OK, osGetTaskId(&first));
+    ASSERT_EQ(OS_OK, osGetTaskId(&second));
+    EXPECT_EQ(first, second);
+    EXPECT_GE(first, OS_FOREIGN_TASK_ID_BASE);
+
+    std::thread([&] { EXPECT_EQ(OS_OK, osGetTaskId(&other)); }).join();
+    EXPECT_NE(first, other);
+    EXPECT_GE(other, OS_FOREIGN_TASK_ID_BASE);
+
+    ASSERT_EQ(OS_OK, osFinalize()); // slots outlive the layer's tables
+    ASSERT_EQ(OS_OK, osInitialize());
+    ASSERT_EQ(OS_OK, osGetTaskId(&second));
+    EXPECT_EQ(first, second);
+}
+
+// Claims every slot with short-lived threads; exits 0 when the next thread
+// is refused with id 0 after exactly 0x8000..0x8063 were handed out.
+[[noreturn]] void claimEveryForeignSlot()
+{
+    std::set<uint16_t> ids;
+    for (int attempt = 0; attempt <= OS_MAX_FOREIGN_THREADS; ++attempt) {
+        uint16_t id = 0xBEEF;
+        int32_t result = 0;
+        std::thread([&] { result = osGetTaskId(&id); }).join();
+        if (result == OS_NO_FOREIGN_SLOT) {
+            const bool allHandedOut
+                = ids.size() == OS_MAX_FOREIGN_THREADS && *ids.begin() == 0x8000 && *ids.rbegin() == 0x8063;
+            std::exit(allHandedOut && id == 0 ? 0 : 1);
+        }
+        if (result != OS_OK)
+            std::exit(2);
+        ids.insert(id);
+    }
+    std::exit(3);
+}
+
+using ForeignThreadDeathTest = OsLayerFixture;
+
+TEST_F(ForeignThreadDeathTest, RunsOutAfterAHundredThreads)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process with no slot taken
+    EXPECT_EXIT(claimEveryForeignSlot(), ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
