@@ -62,8 +62,7 @@ int32_t fsw_open(FswFile* file, const char* path, uint32_t flags)
     if (!nativePath.isValid())
         return nativePath.result();
     FSW::FileDescriptor fd;
-    // Write-through: each write is on the disk when it returns.
-    const int32_t result = FSW::openFile(nativePath.get(), systemFlags | O_DSYNC, &fd);
+    const int32_t result = FSW::openFile(nativePath.get(), systemFlags, &fd);
     if (result != FSW_OK)
         return result;
     file->handle = fd.release();
@@ -74,9 +73,16 @@ int32_t fsw_close(FswFile* file)
 {
     if (!isOpen(file))
         return FSW_E_BAD_ARGUMENT;
-    const int closed = ::close(descriptorOf(file));
+    const int fd = descriptorOf(file);
+    // Write-through at the end rather than on every piece: a file written
+    // through the layer is on the disk once it is closed.
+    const int accessMode = ::fcntl(fd, F_GETFL) & O_ACCMODE;
+    const int32_t synced = (accessMode == O_RDONLY || ::fsync(fd) == 0) ? FSW_OK : FSW::lastSystemError();
+    const int closed = ::close(fd);
     // The descriptor is gone even when close reports an error.
     file->handle = FSW_INVALID_HANDLE;
+    if (synced != FSW_OK)
+        return synced;
     return closed == 0 ? FSW_OK : FSW::lastSystemError();
 }
 

@@ -1,0 +1,351 @@
+#include "FileCache/fcache_FileAccessor.h"
+
+#include "FileCache/fcache_FileTimeStamp.h"
+
+#include "fsw/fsw_api.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+namespace FILECACHE {
+
+namespace {
+
+    constexpr int32_t kWrongState = static_cast<int32_t>(0x80000003);
+    constexpr int32_t kBusy = static_cast<int32_t>(0x80000006);
+    // Writes are collected up to this size: the file layer makes every write
+    // synchronous, and the storage code writes in small pieces.
+    constexpr uint32_t kWriteBufferSize = 64 * 1024;
+
+    bool isOpenFile(const FswFile& file)
+    {
+        return file.handle != FSW_INVALID_HANDLE;
+    }
+
+    // A second writer of a file is refused, as with read-only sharing. OFD locks
+    // belong to the open file, so two accessors of one process exclude each other too.
+    int32_t lockForWriting(int descriptor)
+    {
+        struct flock lock { };
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        if (::fcntl(descriptor, F_OFD_SETLK, &lock) == 0)
+            return 0;
+        // File systems without locks still serve the file.
+        return errno == EAGAIN || errno == EACCES ? kBusy : 0;
+    }
+
+} // namespace
+
+struct FileAccessor::Handle {
+    FswFile file { FSW_INVALID_HANDLE };
+    bool writable = false;
+    std::unique_ptr<uint8_t[]> pending;
+    uint32_t pendingCount = 0;
+
+    int32_t writePending()
+    {
+        if (pendingCount == 0)
+            return 0;
+        uint32_t written = 0;
+        const int32_t result = fsw_write(pending.get(), &written, pendingCount, &file);
+        const uint32_t kept = written < pendingCount ? pendingCount - written : 0;
+        if (kept > 0 && written > 0)
+            std::memmove(pending.get(), pending.get() + written, kept);
+        pendingCount = kept;
+        if (result < 0)
+            return result;
+        return kept > 0 ? static_cast<int32_t>(FSW_E_UNEXPECTED) : 0;
+    }
+};
+
+FileAccessor::FileAccessor()
+    : m_handle(new Handle())
+{
+}
+
+FileAccessor::~FileAccessor()
+{
+    if (isOpen())
+        close();
+}
+
+bool FileAccessor::isOpen() const
+{
+    return isOpenFile(m_handle->file);
+}
+
+int32_t FileAccessor::open(const char* path, int32_t mode)
+{
+    if (isOpen())
+        return kWrongState;
+    if (!path || mode < kCreateOrTruncate || mode > kReadOnly)
+        return FSW_E_BAD_ARGUMENT;
+    const bool writable = mode != kReadOnly;
+    uint32_t flags = FSW_OPEN_READ;
+    if (writable)
+        flags |= FSW_OPEN_WRITE | (mode == kOpenExisting ? FSW_OPEN_EXISTING : FSW_OPEN_ALWAYS);
+    // Mode 0 truncates only once the write lock is held, so a refused second
+    // writer destroys nothing.
+    int32_t result = fsw_open(&m_handle->file, path, flags);
+    if (result < 0)
+        return result;
+    if (writable) {
+        const int descriptor = static_cast<int>(m_handle->file.handle);
+        result = lockForWriting(descriptor);
+        if (result == 0 && mode == kCreateOrTruncate && ::ftruncate(descriptor, 0) != 0)
+            result = fsw_errorFromSystem(errno);
+        if (result < 0) {
+            fsw_close(&m_handle->file);
+            return result;
+        }
+    }
+    m_handle->writable = writable;
+    m_handle->pendingCount = 0;
+    return 0;
+}
+
+int32_t FileAccessor::close()
+{
+    if (!isOpen())
+        return kWrongState;
+    int32_t result = m_handle->writePending();
+    // Write-through: what was written is on the disk once the file is closed.
+    if (m_handle->writable && result >= 0)
+        result = fsw_flush(&m_handle->file);
+    m_handle->pendingCount = 0;
+    const int32_t closed = fsw_close(&m_handle->file);
+    if (result >= 0 && closed != FSW_E_UNEXPECTED)
+        result = closed;
+    return result < 0 ? result : 0;
+}
+
+int32_t FileAccessor::read(void* buffer, uint32_t count, uint32_t* bytesRead)
+{
+    if (bytesRead)
+        *bytesRead = 0;
+    if (!isOpen())
+        return kWrongState;
+    const int32_t flushed = m_handle->writePending();
+    if (flushed < 0)
+        return flushed;
+    uint32_t got = 0;
+    const int32_t result = fsw_read(buffer, &got, count, &m_handle->file);
+    if (bytesRead)
+        *bytesRead = got;
+    return result;
+}
+
+int32_t FileAccessor::write(const void* data, uint32_t count, uint32_t* bytesWritten)
+{
+    if (bytesWritten)
+        *bytesWritten = 0;
+    if (!isOpen())
+        return kWrongState;
+    if (!data)
+        return FSW_E_BAD_ARGUMENT;
+    Handle& handle = *m_handle;
+    if (handle.pendingCount + static_cast<uint64_t>(count) > kWriteBufferSize) {
+        const int32_t flushed = handle.writePending();
+        if (flushed < 0)
+            return flushed;
+    }
+    if (count >= kWriteBufferSize) {
+        uint32_t written = 0;
+        const int32_t result = fsw_write(data, &written, count, &handle.file);
+        if (bytesWritten)
+            *bytesWritten = written;
+        return result;
+    }
+    if (!handle.pending) {
+        handle.pending.reset(new (std::nothrow) uint8_t[kWriteBufferSize]);
+        if (!handle.pending) {
+            uint32_t written = 0;
+            const int32_t result = fsw_write(data, &written, count, &handle.file);
+            if (bytesWritten)
+                *bytesWritten = written;
+            return result;
+        }
+    }
+    std::memcpy(handle.pending.get() + handle.pendingCount, data, count);
+    handle.pendingCount += count;
+    if (bytesWritten)
+        *bytesWritten = count;
+    return 0;
+}
+
+int32_t FileAccessor::seek(int32_t origin, int32_t offset)
+{
+    if (!isOpen())
+        return kWrongState;
+    if (origin < FSW_SEEK_BEGIN || origin > FSW_SEEK_END)
+        return FSW_E_BAD_ARGUMENT;
+    const int32_t flushed = m_handle->writePending();
+    if (flushed < 0)
+        return flushed;
+    return fsw_seek(offset, origin, &m_handle->file);
+}
+
+uint32_t FileAccessor::tell() const
+{
+    if (!isOpen())
+        return 0;
+    uint32_t position = 0;
+    if (fsw_tell(&position, &m_handle->file) < 0)
+        return 0;
+    const uint64_t current = static_cast<uint64_t>(position) + m_handle->pendingCount;
+    return current > UINT32_MAX ? 0 : static_cast<uint32_t>(current);
+}
+
+int32_t FileAccessor::flush()
+{
+    if (!isOpen())
+        return kWrongState;
+    const int32_t flushed = m_handle->writePending();
+    if (flushed < 0)
+        return flushed;
+    return fsw_flush(&m_handle->file);
+}
+
+int32_t FileAccessor::copyFile(const char* source, const char* target)
+{
+    return fsw_copyFile(source, target);
+}
+
+int32_t FileAccessor::moveFile(const char* source, const char* target)
+{
+    return fsw_rename(source, target);
+}
+
+int32_t FileAccessor::remove(const char* path, bool recursive)
+{
+    if (!path)
+        return FSW_E_BAD_ARGUMENT;
+    bool directory = false;
+    if (getAttributes(path, nullptr, nullptr, nullptr, &directory) >= 0 && directory)
+        return fsw_removeDir(path, recursive ? 1 : 0);
+    return fsw_deleteFile(path);
+}
+
+int32_t FileAccessor::makeDirectory(const char* path)
+{
+    return fsw_makePath(path);
+}
+
+int32_t FileAccessor::flushFile(const char* path)
+{
+    if (!path)
+        return FSW_E_BAD_ARGUMENT;
+    bool directory = false;
+    if (getAttributes(path, nullptr, nullptr, nullptr, &directory) >= 0 && directory)
+        return FSW_E_BAD_ARGUMENT;
+    FileAccessor accessor;
+    int32_t result = accessor.open(path, kOpenExisting);
+    if (result < 0)
+        return result;
+    result = accessor.flush();
+    const int32_t closed = accessor.close();
+    return result < 0 ? result : closed;
+}
+
+int32_t FileAccessor::getAttributes(const char* path, bool* readOnly, bool* hidden, bool* attribute40, bool* directory)
+{
+    bool* const outputs[] = { readOnly, hidden, attribute40, directory };
+    for (bool* output : outputs) {
+        if (output)
+            *output = false;
+    }
+    if (!path)
+        return FSW_E_BAD_ARGUMENT;
+    uint32_t bits = 0;
+    const int32_t result = fsw_getAttributes(&bits, path);
+    if (result < 0)
+        return result;
+    if (bits == FSW_ATTR_NORMAL)
+        return result;
+    if (readOnly)
+        *readOnly = (bits & FSW_ATTR_READONLY) != 0;
+    if (hidden)
+        *hidden = (bits & FSW_ATTR_HIDDEN) != 0;
+    if (attribute40)
+        *attribute40 = (bits & 0x40) != 0;
+    if (directory)
+        *directory = (bits & FSW_ATTR_DIRECTORY) != 0;
+    return result;
+}
+
+int32_t FileAccessor::setAttributes(const char* path, bool readOnly, bool hidden, bool attribute40)
+{
+    if (!path)
+        return FSW_E_BAD_ARGUMENT;
+    const auto bitsFor = [readOnly, attribute40](bool withHidden) {
+        const uint32_t bits
+            = (readOnly ? FSW_ATTR_READONLY : 0) | (withHidden ? FSW_ATTR_HIDDEN : 0) | (attribute40 ? 0x40u : 0u);
+        return bits != 0 ? bits : FSW_ATTR_NORMAL;
+    };
+    const int32_t result = fsw_setAttributes(bitsFor(hidden), path);
+    if (result != FSW_E_ACCESS_DENIED)
+        return result;
+    // The file layer ties hidden to the name: set what the name allows and
+    // still answer that hidden could not be set.
+    bool nameHidden = false;
+    if (getAttributes(path, nullptr, &nameHidden, nullptr, nullptr) >= 0 && nameHidden != hidden)
+        fsw_setAttributes(bitsFor(nameHidden), path);
+    return result;
+}
+
+bool FileAccessor::exists(const char* path)
+{
+    return path && getAttributes(path, nullptr, nullptr, nullptr, nullptr) >= 0;
+}
+
+bool FileAccessor::isHidden(const char* path)
+{
+    if (!path)
+        return true;
+    bool hidden = false;
+    return getAttributes(path, nullptr, &hidden, nullptr, nullptr) >= 0 && hidden;
+}
+
+uint32_t FileAccessor::fileSize(const char* path)
+{
+    uint32_t size = 0;
+    return path && fsw_getFileSize(&size, path) >= 0 ? size : 0;
+}
+
+int32_t FileAccessor::getFileTime(const char* path, int32_t which, FileTimeStamp* stamp, bool localTime)
+{
+    if (!path || !stamp || which < kCreationTime || which > kLastWriteTime)
+        return FSW_E_BAD_ARGUMENT;
+    FswDateTime time {};
+    FswDateTime* const outputs[] = { which == kCreationTime ? &time : nullptr,
+        which == kLastAccessTime ? &time : nullptr, which == kLastWriteTime ? &time : nullptr };
+    const int32_t result = fsw_getFileTimes(outputs[0], outputs[1], outputs[2], path);
+    if (result < 0)
+        return result;
+    if (localTime) {
+        FswDateTime local {};
+        fsw_toLocalTime(&local, &time);
+        time = local;
+    }
+    stamp->store(time.year, time.month, time.day, time.hour, time.minute, time.second);
+    return result;
+}
+
+bool FileAccessor::isValidFileName(const char* name)
+{
+    if (!name || name[0] == '\0')
+        return false;
+    for (const char* c = name; *c != '\0'; ++c) {
+        const unsigned char byte = static_cast<unsigned char>(*c);
+        if (byte < 0x20 || std::strchr("\"*:<>?|", byte) != nullptr)
+            return false;
+    }
+    return true;
+}
+
+} // namespace FILECACHE

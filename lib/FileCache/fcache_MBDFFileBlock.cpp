@@ -1,0 +1,386 @@
+#include "FileCache/fcache_MBDFFileBlock.h"
+
+#include "FileCache/fcache_AccessorIo.h"
+#include "FileCache/fcache_BinaryAccessor.h"
+#include "FileCache/fcache_FileAccessor.h"
+#include "FileCache/fcache_FileContentPacker.h"
+#include "FileCache/fcache_FileContentUnpacker.h"
+#include "FileCache/fcache_IMBDFBlockFactory.h"
+#include "FileCache/fcache_MBDFBlockRegistry.h"
+#include "FileCache/fcache_PathText.h"
+#include "FileCache/fcache_ResultCodes.h"
+
+#include "klib/Report.h"
+
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace FILECACHE {
+
+namespace {
+
+    constexpr uint32_t kSignatureWidth = 12;
+    constexpr uint32_t kEntryHeaderSize = 8;
+    constexpr uint32_t kMaxPathLength = 65535;
+    constexpr uint32_t kKeyOffset = 3;
+    constexpr uint32_t kFlagsOffset = 4;
+    constexpr uint32_t kPieceSize = 1024;
+
+    bool hasLevel(int level)
+    {
+        return level >= 0 && level <= MBDFFileBlock::kMaxLevel;
+    }
+
+} // namespace
+
+MBDFFileBlock::MBDFFileBlock() = default;
+
+int32_t MBDFFileBlock::parse(const uint8_t* buffer, uint64_t length, uint64_t* consumed)
+{
+    const int32_t result = MBDFAbstractBlock::parse(buffer, length, consumed);
+    setSource(std::string(), kDefaultLevel);
+    return result;
+}
+
+int32_t MBDFFileBlock::assign(MBDFAbstractBlock& other, bool deep)
+{
+    const int32_t result = MBDFAbstractBlock::assign(other, deep);
+    setSource(std::string(), kDefaultLevel);
+    return result;
+}
+
+int32_t MBDFFileBlock::copyFrom(const MBDFAbstractBlock& other)
+{
+    const int32_t result = MBDFAbstractBlock::copyFrom(other);
+    const MBDFFileBlock* const fileBlock = dynamic_cast<const MBDFFileBlock*>(&other);
+    if (result == 0 && fileBlock && fileBlock != this)
+        setSource(fileBlock->m_baseDirectory, fileBlock->m_level);
+    return result;
+}
+
+int32_t MBDFFileBlock::setDataB(const uint8_t*, uint32_t)
+{
+    K_DBGBRK();
+    return kResultFailed;
+}
+
+int32_t MBDFFileBlock::clear()
+{
+    MBDFAbstractBlock::clear();
+    setSource(std::string(), kDefaultLevel);
+    return 0;
+}
+
+bool MBDFFileBlock::isValid() const
+{
+    if (signature() != kSignature)
+        return false;
+    // Part A comes from the file: it must hold the entry header and the whole path.
+    const uint32_t lengthA = header().lengthA();
+    if (lengthA < kEntryHeaderSize || !dataA())
+        return false;
+    return kEntryHeaderSize + BinaryAccessor::getUInt(dataA(), 2, true) <= lengthA;
+}
+
+uint32_t MBDFFileBlock::signatureLength() const
+{
+    return kSignatureWidth;
+}
+
+void MBDFFileBlock::setSource(const std::string& baseDirectory, int level)
+{
+    m_baseDirectory = baseDirectory;
+    m_level = level;
+}
+
+std::string MBDFFileBlock::path() const
+{
+    if (!isValid())
+        return std::string();
+    const uint32_t length = BinaryAccessor::getUInt(dataA(), 2, true);
+    const uint8_t scrambleKey = key();
+    std::string text;
+    text.reserve(length);
+    for (uint32_t i = 0; i < length; ++i) {
+        const char c = static_cast<char>(dataA()[kEntryHeaderSize + i] ^ scrambleKey);
+        if (c == '\0')
+            break;
+        text += c;
+    }
+    return text;
+}
+
+uint8_t MBDFFileBlock::key() const
+{
+    return isValid() ? dataA()[kKeyOffset] : 0;
+}
+
+uint32_t MBDFFileBlock::flags() const
+{
+    return isValid() ? BinaryAccessor::getUInt(dataA() + kFlagsOffset, 4, true) : 0;
+}
+
+void MBDFFileBlock::markCompressed(bool compressed)
+{
+    uint32_t value = flags();
+    value = compressed ? (value | kCompressed) : (value & ~kCompressed);
+    BinaryAccessor::putUInt(mutableDataA() + kFlagsOffset, 4, value, true);
+}
+
+int32_t MBDFFileBlock::setFile(const char* tagName, bool expectDirectory, const char* baseDirectory,
+    const char* relativePath, bool loadNow, int level, uint8_t scrambleKey)
+{
+    clear();
+    if (!relativePath || !hasLevel(level))
+        return kResultBadArgument;
+    const std::string fullPath = joinPath(baseDirectory, relativePath);
+    bool readOnly = false;
+    bool hidden = false;
+    bool attribute40 = false;
+    bool directory = false;
+    if (FileAccessor::getAttributes(fullPath.c_str(), &readOnly, &hidden, &attribute40, &directory) < 0
+        || directory != expectDirectory)
+        return kResultAccess;
+    const uint32_t fileSize = directory ? 0 : FileAccessor::fileSize(fullPath.c_str());
+
+    const size_t pathLength = std::strlen(relativePath);
+    const uint32_t length = pathLength > kMaxPathLength ? kMaxPathLength : static_cast<uint32_t>(pathLength);
+    uint32_t entryFlags = (readOnly ? kReadOnly : 0) | (hidden ? kHidden : 0);
+    if (directory)
+        entryFlags |= kDirectory | kAttribute2;
+    else
+        entryFlags |= (attribute40 ? kAttribute2 : 0) | (level > 0 && fileSize > 0 ? kCompressed : 0);
+
+    std::vector<uint8_t> partA;
+    try {
+        partA.assign(kEntryHeaderSize + length, 0);
+    } catch (const std::bad_alloc&) {
+        K_DBGBRK();
+        clear();
+        return kResultMemory;
+    }
+    BinaryAccessor::putUInt(partA.data(), 2, length, true);
+    partA[kKeyOffset] = scrambleKey;
+    BinaryAccessor::putUInt(partA.data() + kFlagsOffset, 4, entryFlags, true);
+    std::memcpy(partA.data() + kEntryHeaderSize, relativePath, length);
+    if (length > 0)
+        BinaryAccessor::scramble(partA.data() + kEntryHeaderSize, length, scrambleKey);
+
+    if (setSignature(kSignature) < 0 || setName(tagName) < 0) {
+        clear();
+        return kResultBadArgument;
+    }
+    const int32_t dataResult = setDataA(partA.data(), static_cast<uint32_t>(partA.size()));
+    if (dataResult < 0) {
+        if (dataResult == kResultMemory)
+            K_DBGBRK();
+        clear();
+        return dataResult == kResultMemory ? kResultMemory : kResultBadArgument;
+    }
+    setSource(baseDirectory ? baseDirectory : "", level);
+    if (directory)
+        return 0;
+    if (loadNow)
+        return loadContent(baseDirectory, relativePath, level, scrambleKey);
+    mutableHeader().setLengthB(fileSize);
+    return 0;
+}
+
+int32_t MBDFFileBlock::loadContent(const char* baseDirectory, const char* relativePath, int level, uint8_t scrambleKey)
+{
+    if (!isValid()) {
+        K_DBGBRK();
+        return kResultMissing;
+    }
+    if (!relativePath || !hasLevel(level))
+        return kResultBadArgument;
+    if (isDirectory())
+        return 0;
+    const std::string fullPath = joinPath(baseDirectory, relativePath);
+    FileAccessor source;
+    if (source.open(fullPath.c_str(), FileAccessor::kReadOnly) < 0)
+        return kResultAccess;
+    const uint32_t size = FileAccessor::fileSize(fullPath.c_str());
+    if (size == 0) {
+        MBDFAbstractBlock::setDataB(nullptr, 0);
+        markCompressed(false);
+        return 0;
+    }
+    std::vector<uint8_t> content;
+    const int32_t result
+        = FileContentPacker(level, scrambleKey).pack(source, [&content](const uint8_t* data, size_t n) {
+              try {
+                  content.insert(content.end(), data, data + n);
+              } catch (const std::bad_alloc&) {
+                  return kResultMemory;
+              }
+              return content.size() > UINT32_MAX ? kResultMemory : 0;
+          });
+    if (result < 0)
+        return result;
+    // The flag follows how the content was actually packed.
+    markCompressed(level > 0);
+    return MBDFAbstractBlock::setDataB(content.data(), static_cast<uint32_t>(content.size()));
+}
+
+int32_t MBDFFileBlock::write(FileAccessor& accessor)
+{
+    if (!isValid()) {
+        K_DBGBRK();
+        return kResultMissing;
+    }
+    if (isDirectory() || isDataBLoaded() || sizeB() == 0)
+        return MBDFAbstractBlock::write(accessor);
+    return writeStreamed(accessor);
+}
+
+int32_t MBDFFileBlock::writeStreamed(FileAccessor& accessor)
+{
+    const uint64_t start = accessor.tell();
+    if (AccessorIo::writeFully(accessor, header().bytes(), MBDFBlockHeader::kSize) < 0
+        || AccessorIo::writeFully(accessor, dataA(), header().lengthA()) < 0
+        || AccessorIo::writeZeros(accessor, BinaryAccessor::paddingSize(header().lengthA())) < 0)
+        return kResultAccess;
+    const std::string sourcePath = joinPath(m_baseDirectory, path());
+    FileAccessor source;
+    if (source.open(sourcePath.c_str(), FileAccessor::kReadOnly) < 0)
+        return kResultAccess;
+    const int level = isCompressed() ? (m_level > 0 ? m_level : kDefaultLevel) : 0;
+    uint64_t written = 0;
+    const int32_t result = FileContentPacker(level, key()).pack(source, [&](const uint8_t* data, size_t n) {
+        if (written + n > UINT32_MAX)
+            return kResultAccess;
+        if (AccessorIo::writeFully(accessor, data, static_cast<uint32_t>(n)) < 0)
+            return kResultAccess;
+        written += n;
+        return 0;
+    });
+    if (result < 0)
+        return result == kResultFormat ? kResultFormat : kResultAccess;
+    if (AccessorIo::writeZeros(accessor, BinaryAccessor::paddingSize(written)) < 0)
+        return kResultAccess;
+    // The size taken in setFile was a forecast: the header gets what was copied.
+    mutableHeader().setLengthB(static_cast<uint32_t>(written));
+    const uint64_t endPosition = start + totalSize();
+    if (AccessorIo::seekTo(accessor, start) < 0
+        || AccessorIo::writeFully(accessor, header().bytes(), MBDFBlockHeader::kSize) < 0
+        || AccessorIo::seekTo(accessor, endPosition) < 0)
+        return kResultAccess;
+    return 0;
+}
+
+std::string MBDFFileBlock::entryTargetPath(const char* targetDirectory) const
+{
+    return joinPath(targetDirectory, path().c_str());
+}
+
+void MBDFFileBlock::applyAttributes(const std::string& fullPath) const
+{
+    FileAccessor::setAttributes(fullPath.c_str(), isReadOnlyEntry(), isHiddenEntry(), hasAttribute2());
+}
+
+int32_t MBDFFileBlock::extract(const char* targetDirectory)
+{
+    if (!isValid()) {
+        K_DBGBRK();
+        return kResultMissing;
+    }
+    if (!isDirectory() && sizeB() > 0 && !isDataBLoaded()) {
+        K_DBGBRK();
+        return kResultNotInMemory;
+    }
+    // Entry paths come from the archive: nothing may land outside the target.
+    if (!isContainedRelativePath(path()))
+        return kResultFormat;
+    const std::string fullPath = entryTargetPath(targetDirectory);
+    if (hasText(targetDirectory))
+        FileAccessor::makeDirectory(targetDirectory);
+    if (isDirectory()) {
+        if (FileAccessor::makeDirectory(fullPath.c_str()) < 0)
+            return kResultAccess;
+        applyAttributes(fullPath);
+        return 0;
+    }
+    FileAccessor target;
+    if (target.open(fullPath.c_str(), FileAccessor::kCreateOrTruncate) < 0)
+        return kResultAccess;
+    if (sizeB() == 0)
+        return 0;
+    FileContentUnpacker unpacker(isCompressed(), key(), target);
+    int32_t result = unpacker.begin();
+    if (result == 0)
+        result = unpacker.feed(dataB(), header().lengthB());
+    if (result == 0)
+        result = unpacker.finish();
+    if (target.close() < 0 && result == 0)
+        result = kResultFormat;
+    if (result < 0)
+        return kResultFormat;
+    applyAttributes(fullPath);
+    return 0;
+}
+
+int32_t MBDFFileBlock::extractFromFile(const char* targetDirectory, FileAccessor& accessor)
+{
+    const bool holdsDataB = isDataBLoaded();
+    const uint64_t start = accessor.tell();
+    int32_t result = read(accessor, holdsDataB);
+    if (result < 0)
+        return result;
+    if (isDirectory() || holdsDataB || sizeB() == 0)
+        return extract(targetDirectory);
+    if (!isContainedRelativePath(path()))
+        return kResultFormat;
+    if (AccessorIo::seekTo(accessor, start + MBDFBlockHeader::kSize + sizeA(true)) < 0)
+        return kResultAccess;
+    const std::string fullPath = entryTargetPath(targetDirectory);
+    if (hasText(targetDirectory))
+        FileAccessor::makeDirectory(targetDirectory);
+    FileAccessor target;
+    if (target.open(fullPath.c_str(), FileAccessor::kCreateOrTruncate) < 0)
+        return kResultAccess;
+    result = streamContentFrom(accessor, target);
+    const int32_t closed = target.close();
+    if (result == 0 && closed < 0)
+        result = kResultAccess;
+    if (result == 0 || isCompressed())
+        applyAttributes(fullPath);
+    return result;
+}
+
+int32_t MBDFFileBlock::streamContentFrom(FileAccessor& archive, FileAccessor& target)
+{
+    FileContentUnpacker unpacker(isCompressed(), key(), target);
+    int32_t result = unpacker.begin();
+    if (result < 0)
+        return result;
+    uint8_t piece[kPieceSize];
+    uint32_t remaining = header().lengthB();
+    while (remaining > 0) {
+        const uint32_t wanted = remaining > kPieceSize ? kPieceSize : remaining;
+        uint32_t got = 0;
+        if (AccessorIo::readFully(archive, piece, wanted, &got) < 0 || got < wanted)
+            return kResultAccess;
+        result = unpacker.feed(piece, got);
+        if (result < 0)
+            return result;
+        remaining -= got;
+    }
+    result = unpacker.finish();
+    if (result < 0)
+        return result;
+    return AccessorIo::seekForward(archive, BinaryAccessor::paddingSize(header().lengthB())) < 0 ? kResultAccess : 0;
+}
+
+void registerFileBlockFactory()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        static MBDFBlockFactory<MBDFFileBlock> factory;
+        MBDFBlockRegistry::add(MBDFFileBlock::kSignature, &factory);
+    });
+}
+
+} // namespace FILECACHE

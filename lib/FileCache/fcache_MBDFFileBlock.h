@@ -1,0 +1,84 @@
+#pragma once
+
+#include "FileCache/fcache_MBDFAbstractBlock.h"
+
+#include <cstdint>
+#include <string>
+
+namespace FILECACHE {
+
+class FileAccessor;
+
+// A "#FILE" block: one file or directory with its relative path and attributes.
+// Part A: 2-byte path length, reserved byte, scramble key, 4-byte flags, the
+// path XOR the key. Part B: the content XOR the key, deflated (zlib) when flag
+// 0x08 is set. The content of a file described without loading is streamed
+// from the source file when the block is written.
+class MBDFFileBlock : public MBDFAbstractBlock {
+public:
+    static constexpr const char* kSignature = "#FILE";
+    static constexpr uint32_t kReadOnly = 0x01;
+    static constexpr uint32_t kHidden = 0x02;
+    static constexpr uint32_t kAttribute2 = 0x04;
+    static constexpr uint32_t kCompressed = 0x08;
+    static constexpr uint32_t kDirectory = 0x80;
+    static constexpr int kDefaultLevel = 6;
+    static constexpr int kMaxLevel = 10;
+
+    MBDFFileBlock();
+
+    int32_t parse(const uint8_t* buffer, uint64_t length, uint64_t* consumed) override;
+    int32_t assign(MBDFAbstractBlock& other, bool deep) override;
+    // Refused: the content is set through setFile only (0x80000000).
+    int32_t setDataB(const uint8_t* data, uint32_t length) override;
+    int32_t clear() override;
+    // Signature "#FILE" and a part A that holds its entry header and path.
+    bool isValid() const override;
+    uint32_t signatureLength() const override;
+    int32_t write(FileAccessor& accessor) override;
+    // Also keeps where the content is streamed from, so that a copy added to an
+    // archive can still be written.
+    int32_t copyFrom(const MBDFAbstractBlock& other) override;
+
+    // Describes baseDirectory/relativePath; level 0..10, 0 stores the content plain.
+    virtual int32_t setFile(const char* tagName, bool expectDirectory, const char* baseDirectory,
+        const char* relativePath, bool loadNow, int level, uint8_t key);
+
+    // The relative path, unscrambled; empty when the block is not valid.
+    std::string path() const;
+    uint8_t key() const;
+    uint32_t flags() const;
+    bool isDirectory() const { return (flags() & kDirectory) != 0; }
+    bool isCompressed() const { return (flags() & kCompressed) != 0; }
+    bool hasAttribute2() const { return (flags() & kAttribute2) != 0; }
+    bool isHiddenEntry() const { return (flags() & kHidden) != 0; }
+    bool isReadOnlyEntry() const { return (flags() & kReadOnly) != 0; }
+
+    // Reads the source file into part B (scrambled, deflated when level > 0).
+    int32_t loadContent(const char* baseDirectory, const char* relativePath, int level, uint8_t key);
+    // Restores the entry below the target directory from part B in memory.
+    int32_t extract(const char* targetDirectory);
+    // Restores the entry, streaming part B from the archive file when it is not
+    // in memory; the accessor stands at the block's first byte.
+    int32_t extractFromFile(const char* targetDirectory, FileAccessor& accessor);
+
+    const std::string& baseDirectory() const { return m_baseDirectory; }
+    int level() const { return m_level; }
+    // Where write streams the content from.
+    void setSource(const std::string& baseDirectory, int level);
+
+private:
+    std::string entryTargetPath(const char* targetDirectory) const;
+    void applyAttributes(const std::string& fullPath) const;
+    int32_t writeStreamed(FileAccessor& accessor);
+    int32_t streamContentFrom(FileAccessor& archive, FileAccessor& target);
+    void markCompressed(bool compressed);
+
+    std::string m_baseDirectory;
+    int m_level = kDefaultLevel;
+};
+
+// Registers "#FILE" once per process.
+void registerFileBlockFactory();
+
+} // namespace FILECACHE

@@ -1,0 +1,94 @@
+#include "FileCache/fcache_SafeSaveFile.h"
+
+#include "FileCache/fcache_ResultCodes.h"
+
+#include "fsw/fsw_api.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace FILECACHE {
+
+namespace {
+
+    constexpr int32_t kAccessDenied = static_cast<int32_t>(0x80000005);
+
+    std::string temporarySiblingOf(const std::string& target)
+    {
+        uint8_t id[16] = {};
+        createUuidBytes(id, sizeof(id));
+        char suffix[16];
+        std::snprintf(suffix, sizeof(suffix), ".%02X%02X%02X%02X", id[0], id[1], id[2], id[3]);
+        return target + suffix + ".tmp";
+    }
+
+} // namespace
+
+SafeSaveFile::SafeSaveFile(std::string targetPath)
+    : m_target(std::move(targetPath))
+{
+}
+
+SafeSaveFile::~SafeSaveFile()
+{
+    discard();
+}
+
+int32_t SafeSaveFile::open()
+{
+    if (m_accessor.isOpen())
+        return kResultFormat;
+    if (FileAccessor::exists(m_target.c_str())) {
+        bool readOnly = false;
+        bool directory = false;
+        const int32_t result
+            = FileAccessor::getAttributes(m_target.c_str(), &readOnly, &m_hidden, &m_attribute40, &directory);
+        if (result < 0)
+            return result;
+        if (readOnly || directory)
+            return kAccessDenied;
+        // A target that another accessor writes to is not replaced behind its back.
+        FileAccessor probe;
+        const int32_t busy = probe.open(m_target.c_str(), FileAccessor::kOpenExisting);
+        if (busy < 0)
+            return busy;
+        probe.close();
+    }
+    m_temporary = temporarySiblingOf(m_target);
+    const int32_t result = m_accessor.open(m_temporary.c_str(), FileAccessor::kCreateOrTruncate);
+    if (result < 0)
+        m_temporary.clear();
+    return result;
+}
+
+int32_t SafeSaveFile::commit()
+{
+    if (!m_accessor.isOpen())
+        return kResultFormat;
+    int32_t result = m_accessor.flush();
+    const int32_t closed = m_accessor.close();
+    if (result >= 0)
+        result = closed;
+    if (result >= 0 && (m_hidden || m_attribute40))
+        result = FileAccessor::setAttributes(m_temporary.c_str(), false, m_hidden, m_attribute40);
+    if (result >= 0)
+        result = FileAccessor::moveFile(m_temporary.c_str(), m_target.c_str());
+    if (result < 0) {
+        discard();
+        return result;
+    }
+    m_temporary.clear();
+    return 0;
+}
+
+void SafeSaveFile::discard()
+{
+    if (m_accessor.isOpen())
+        m_accessor.close();
+    if (!m_temporary.empty()) {
+        FileAccessor::remove(m_temporary.c_str(), false);
+        m_temporary.clear();
+    }
+}
+
+} // namespace FILECACHE

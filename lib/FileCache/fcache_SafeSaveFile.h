@@ -1,0 +1,38 @@
+#pragma once
+
+#include "FileCache/fcache_FileAccessor.h"
+
+#include <cstdint>
+#include <string>
+
+namespace FILECACHE {
+
+// Writes a file through a temporary sibling that replaces the target only once
+// it is complete and on the disk, so a failed or aborted save leaves the old
+// file as it was.
+class SafeSaveFile {
+public:
+    explicit SafeSaveFile(std::string targetPath);
+    ~SafeSaveFile();
+    SafeSaveFile(const SafeSaveFile&) = delete;
+    SafeSaveFile& operator=(const SafeSaveFile&) = delete;
+
+    // Opens the temporary sibling for writing. A target that is a directory or
+    // read-only is refused (0x80000005, as opening it for writing would be).
+    int32_t open();
+    FileAccessor& accessor() { return m_accessor; }
+    // Flushes, closes and moves the temporary over the target, keeping the
+    // target's hidden attribute; on failure the temporary is removed.
+    int32_t commit();
+    // Closes and removes the temporary; the target stays untouched.
+    void discard();
+
+private:
+    std::string m_target;
+    std::string m_temporary;
+    FileAccessor m_accessor;
+    bool m_hidden = false;
+    bool m_attribute40 = false;
+};
+
+} // namespace FILECACHE

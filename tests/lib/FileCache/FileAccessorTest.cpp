@@ -1,0 +1,206 @@
+#include "FileCacheFixture.h"
+
+#include "FileCache/fcache_FileAccessor.h"
+#include "FileCache/fcache_FileTimeStamp.h"
+
+#include <sys/time.h>
+
+#include <cstring>
+
+namespace {
+
+using FILECACHE::FileAccessor;
+
+constexpr int32_t kWrongState = static_cast<int32_t>(0x80000003);
+constexpr int32_t kBadArgument = static_cast<int32_t>(0x8000F000);
+constexpr int32_t kNotFound = static_cast<int32_t>(0x80000001);
+constexpr int32_t kBusy = static_cast<int32_t>(0x80000006);
+
+class FileAccessorTest : public FileCacheFixture { };
+
+struct OpenModeRow {
+    int32_t mode;
+    bool fileExists;
+    int32_t result;
+    std::string contentAfter; // "-" when no file should exist
+};
+
+class FileAccessorModeTest : public FileAccessorTest, public testing::WithParamInterface<OpenModeRow> { };
+
+TEST_P(FileAccessorModeTest, OpensAsTheModeSays)
+{
+    const OpenModeRow& row = GetParam();
+    if (row.fileExists)
+        writeFile("f.bin", "old");
+    FileAccessor file;
+    EXPECT_EQ(file.open(path("f.bin").c_str(), row.mode), row.result);
+    EXPECT_EQ(file.isOpen(), row.result == 0);
+    if (file.isOpen()) {
+        EXPECT_EQ(file.close(), 0);
+    }
+    if (row.contentAfter == "-") {
+        EXPECT_FALSE(exists("f.bin"));
+    } else {
+        EXPECT_EQ(readFile("f.bin"), row.contentAfter);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FileAccessorModeTest,
+    testing::Values(OpenModeRow { 0, true, 0, "" }, OpenModeRow { 0, false, 0, "" }, OpenModeRow { 1, true, 0, "old" },
+        OpenModeRow { 1, false, 0, "" }, OpenModeRow { 2, true, 0, "old" }, OpenModeRow { 2, false, kNotFound, "-" },
+        OpenModeRow { 3, true, 0, "old" }, OpenModeRow { 3, false, kNotFound, "-" },
+        OpenModeRow { 4, true, kBadArgument, "old" }, OpenModeRow { -1, true, kBadArgument, "old" }));
+
+TEST_F(FileAccessorTest, WrittenBytesReadBackAndEndOfFileAnswersOne)
+{
+    FileAccessor file;
+    ASSERT_EQ(file.open(path("f.bin").c_str(), FileAccessor::kCreateOrTruncate), 0);
+    uint32_t done = 0;
+    ASSERT_EQ(file.write("abcdef", 6, &done), 0);
+    EXPECT_EQ(done, 6u);
+    EXPECT_EQ(file.tell(), 6u);
+    ASSERT_EQ(file.seek(2, 0), 0);
+    ASSERT_EQ(file.seek(1, -4), 0);
+    char buffer[8] = {};
+    ASSERT_EQ(file.read(buffer, sizeof(buffer), &done), 0);
+    EXPECT_EQ(std::string(buffer, done), "cdef");
+    EXPECT_EQ(file.read(buffer, sizeof(buffer), &done), 1);
+    EXPECT_EQ(done, 0u);
+    EXPECT_EQ(file.seek(3, 0), kBadArgument);
+    EXPECT_EQ(file.close(), 0);
+    EXPECT_EQ(readFile("f.bin"), "abcdef");
+}
+
+TEST_F(FileAccessorTest, OperationsNeedTheRightState)
+{
+    writeFile("a", "a");
+    writeFile("b", "b");
+    FileAccessor file;
+    uint32_t done = 0;
+    char buffer[4];
+    EXPECT_EQ(file.close(), kWrongState);
+    EXPECT_EQ(file.read(buffer, 4, &done), kWrongState);
+    EXPECT_EQ(file.write("x", 1, &done), kWrongState);
+    EXPECT_EQ(file.seek(0, 0), kWrongState);
+    EXPECT_EQ(file.tell(), 0u);
+    EXPECT_EQ(file.open(nullptr, 3), kBadArgument);
+    ASSERT_EQ(file.open(path("a").c_str(), FileAccessor::kReadOnly), 0);
+    EXPECT_EQ(file.open(path("b").c_str(), FileAccessor::kReadOnly), kWrongState);
+    ASSERT_EQ(file.read(buffer, 4, &done), 0);
+    EXPECT_EQ(std::string(buffer, done), "a");
+}
+
+TEST_F(FileAccessorTest, ASecondWriterIsRefusedWithoutTouchingTheFile)
+{
+    writeFile("f.bin", "content");
+    FileAccessor writer;
+    ASSERT_EQ(writer.open(path("f.bin").c_str(), FileAccessor::kOpenExisting), 0);
+    FileAccessor second;
+    EXPECT_EQ(second.open(path("f.bin").c_str(), FileAccessor::kCreateOrTruncate), kBusy);
+    EXPECT_EQ(second.open(path("f.bin").c_str(), FileAccessor::kOpenOrCreate), kBusy);
+    EXPECT_EQ(readFile("f.bin"), "content");
+    FileAccessor reader;
+    EXPECT_EQ(reader.open(path("f.bin").c_str(), FileAccessor::kReadOnly), 0);
+    ASSERT_EQ(writer.close(), 0);
+    EXPECT_EQ(second.open(path("f.bin").c_str(), FileAccessor::kOpenExisting), 0);
+}
+
+TEST_F(FileAccessorTest, FileTimeBefore2000IsClampedAndWhichIsChecked)
+{
+    writeFile("old.txt", "x");
+    const struct timeval times[2] = { { 915148800, 0 }, { 915148800, 0 } }; // 1999-01-01
+    ASSERT_EQ(::utimes(path("old.txt").c_str(), times), 0);
+    FILECACHE::FileTimeStamp stamp;
+    stamp.year = 1234;
+    ASSERT_EQ(FileAccessor::getFileTime(path("old.txt").c_str(), FileAccessor::kLastWriteTime, &stamp, false), 0);
+    EXPECT_EQ(stamp.year, 2000);
+    EXPECT_EQ(FileAccessor::getFileTime(path("old.txt").c_str(), 3, &stamp, false), kBadArgument);
+    EXPECT_EQ(FileAccessor::getFileTime(path("missing").c_str(), 0, &stamp, true), kNotFound);
+
+    const struct timeval recent[2] = { { 1700000000, 0 }, { 1700000000, 0 } }; // 2023-11-14 22:13:20 UTC
+    ASSERT_EQ(::utimes(path("old.txt").c_str(), recent), 0);
+    ASSERT_EQ(FileAccessor::getFileTime(path("old.txt").c_str(), FileAccessor::kLastWriteTime, &stamp, false), 0);
+    EXPECT_EQ(stamp.year, 2023);
+    EXPECT_EQ(stamp.month, 11);
+    EXPECT_EQ(stamp.day, 14);
+    EXPECT_EQ(stamp.hour, 22);
+    EXPECT_EQ(stamp.minute, 13);
+    EXPECT_EQ(stamp.second, 20);
+}
+
+TEST(FileTimeStampTest, OutOfRangeFieldsAreReplaced)
+{
+    FILECACHE::FileTimeStamp stamp;
+    stamp.store(3001, 13, 32, 24, 60, 62);
+    EXPECT_EQ(stamp.year, 2000);
+    EXPECT_EQ(stamp.month, 1);
+    EXPECT_EQ(stamp.day, 1);
+    EXPECT_EQ(stamp.hour, 0);
+    EXPECT_EQ(stamp.minute, 0);
+    EXPECT_EQ(stamp.second, 0);
+    stamp.store(3000, 12, 31, 23, 59, 61);
+    EXPECT_EQ(stamp.year, 3000);
+    EXPECT_EQ(stamp.second, 61);
+}
+
+TEST(FileAccessorNameTest, ValidFileNames)
+{
+    for (const char* name : { "scene.tz8s", "Bank A/01.tz8s", "back\\slash", ".hidden" })
+        EXPECT_TRUE(FileAccessor::isValidFileName(name)) << name;
+    for (const char* name : { "", "a:b", "what?", "a*b", "a<b", "a>b", "a|b", "a\"b", "tab\there", "nl\n" })
+        EXPECT_FALSE(FileAccessor::isValidFileName(name)) << name;
+    EXPECT_FALSE(FileAccessor::isValidFileName(nullptr));
+}
+
+TEST_F(FileAccessorTest, AttributesRoundTrip)
+{
+    writeFile("plain.txt", "x");
+    writeFile(".dotted", "x");
+    makeDirectory("dir");
+    bool readOnly = true, hidden = true, attribute40 = true, directory = true;
+    ASSERT_EQ(FileAccessor::getAttributes(path("plain.txt").c_str(), &readOnly, &hidden, &attribute40, &directory), 0);
+    EXPECT_FALSE(readOnly || hidden || attribute40 || directory);
+    ASSERT_EQ(FileAccessor::setAttributes(path("plain.txt").c_str(), true, false, false), 0);
+    ASSERT_EQ(FileAccessor::getAttributes(path("plain.txt").c_str(), &readOnly, &hidden, nullptr, &directory), 0);
+    EXPECT_TRUE(readOnly);
+    EXPECT_FALSE(hidden);
+    ASSERT_EQ(FileAccessor::setAttributes(path("plain.txt").c_str(), false, false, false), 0);
+    ASSERT_EQ(FileAccessor::getAttributes(path("plain.txt").c_str(), &readOnly, nullptr, nullptr, nullptr), 0);
+    EXPECT_FALSE(readOnly);
+    ASSERT_EQ(FileAccessor::getAttributes(path("dir").c_str(), nullptr, nullptr, nullptr, &directory), 0);
+    EXPECT_TRUE(directory);
+    EXPECT_TRUE(FileAccessor::isHidden(path(".dotted").c_str()));
+    EXPECT_FALSE(FileAccessor::isHidden(path("plain.txt").c_str()));
+    EXPECT_TRUE(FileAccessor::isHidden(nullptr));
+    EXPECT_TRUE(FileAccessor::exists(path("dir").c_str()));
+    EXPECT_FALSE(FileAccessor::exists(path("missing").c_str()));
+    EXPECT_FALSE(FileAccessor::exists(nullptr));
+}
+
+TEST_F(FileAccessorTest, WholeFileAndDirectoryOperations)
+{
+    writeFile("a.txt", "alpha");
+    writeFile("b.txt", "beta");
+    EXPECT_EQ(FileAccessor::fileSize(path("a.txt").c_str()), 5u);
+    EXPECT_EQ(FileAccessor::fileSize(path("missing").c_str()), 0u);
+    ASSERT_EQ(FileAccessor::copyFile(path("a.txt").c_str(), path("b.txt").c_str()), 0);
+    EXPECT_EQ(readFile("b.txt"), "alpha");
+    ASSERT_EQ(FileAccessor::moveFile(path("b.txt").c_str(), path("c.txt").c_str()), 0);
+    EXPECT_FALSE(exists("b.txt"));
+    EXPECT_EQ(readFile("c.txt"), "alpha");
+    EXPECT_EQ(FileAccessor::copyFile(nullptr, path("x").c_str()), kBadArgument);
+
+    ASSERT_EQ(FileAccessor::makeDirectory(path("d/e/f").c_str()), 0);
+    EXPECT_EQ(FileAccessor::makeDirectory(path("d/e/f").c_str()), 0);
+    writeFile("d/e/f/g.txt", "g");
+    EXPECT_EQ(FileAccessor::flushFile(path("d/e/f/g.txt").c_str()), 0);
+    EXPECT_EQ(FileAccessor::flushFile(path("d").c_str()), kBadArgument);
+    EXPECT_LT(FileAccessor::remove(path("d").c_str(), false), 0);
+    EXPECT_TRUE(exists("d/e/f/g.txt"));
+    EXPECT_EQ(FileAccessor::remove(path("d").c_str(), true), 0);
+    EXPECT_FALSE(exists("d"));
+    EXPECT_EQ(FileAccessor::remove(path("c.txt").c_str(), false), 0);
+    EXPECT_FALSE(exists("c.txt"));
+}
+
+} // namespace

@@ -1,0 +1,316 @@
+#include "FileCacheFixture.h"
+
+#include "FileCache/fcache_FileAccessor.h"
+#include "FileCache/fcache_IVDirTreeCallback.h"
+#include "FileCache/fcache_VDir.h"
+#include "FileCache/fcache_VDirTreeItem.h"
+
+#include <cstdio>
+
+namespace {
+
+using FILECACHE::IVDirTreeCallback;
+using FILECACHE::VDir;
+using FILECACHE::VDirTreeItem;
+
+constexpr int32_t kFailed = static_cast<int32_t>(0x80000000);
+
+class RecordingCallback : public IVDirTreeCallback {
+public:
+    struct Event {
+        int32_t event;
+        std::string name;
+        bool operator==(const Event& other) const { return event == other.event && name == other.name; }
+    };
+
+    void onDirTreeChanged(int32_t event, const char* name) override
+    {
+        events.push_back({ event, name ? name : "(null)" });
+    }
+
+    std::vector<Event> events;
+};
+
+std::ostream& operator<<(std::ostream& out, const RecordingCallback::Event& event)
+{
+    return out << "{" << event.event << ", " << event.name << "}";
+}
+
+class VDirTest : public FileCacheFixture {
+protected:
+    void SetUp() override
+    {
+        FileCacheFixture::SetUp();
+        makeDirectory("root/sub/x");
+        makeDirectory("root/other");
+        writeFile("root/axb", "");
+        writeFile("root/ab", "");
+        writeFile("root/file.txt", "text");
+    }
+
+    static std::vector<std::string> names(const VDir& dir)
+    {
+        std::vector<std::string> result;
+        for (auto it = dir.begin(); it != dir.end(); ++it)
+            result.push_back((*it)->name() + ((*it)->kind() == VDirTreeItem::kDirectory ? "/" : ""));
+        return result;
+    }
+
+    static std::vector<std::string> sortedNames(const VDir& dir)
+    {
+        std::vector<std::string> result = names(dir);
+        std::sort(result.begin(), result.end());
+        return result;
+    }
+};
+
+TEST_F(VDirTest, OpenListsTheRootWithOrWithoutDotEntries)
+{
+    VDir plain;
+    EXPECT_EQ(plain.open(path("root").c_str(), 0), kFailed);
+    ASSERT_EQ(plain.open(path("root").c_str(), 10), 0);
+    EXPECT_EQ(plain.path(), path("root"));
+    EXPECT_EQ(sortedNames(plain), (std::vector<std::string> { "ab", "axb", "file.txt", "other/", "sub/" }));
+
+    VDir dotted(true);
+    ASSERT_EQ(dotted.open((path("root") + "//").c_str(), 10), 0);
+    EXPECT_EQ(dotted.root(), path("root"));
+    EXPECT_EQ(
+        sortedNames(dotted), (std::vector<std::string> { "../", "./", "ab", "axb", "file.txt", "other/", "sub/" }));
+
+    VDir created;
+    ASSERT_EQ(created.open(path("new/folder").c_str(), 10), 0);
+    EXPECT_TRUE(exists("new/folder"));
+    EXPECT_EQ(created.itemCount(), 0u);
+}
+
+struct ChangeRow {
+    const char* start;
+    const char* target;
+    int32_t result;
+    const char* pathAfter; // below the root; "" is the root
+};
+
+class VDirChangeTest : public VDirTest, public testing::WithParamInterface<ChangeRow> { };
+
+TEST_P(VDirChangeTest, ResolvesTargetsBelowTheRootOnly)
+{
+    const ChangeRow& row = GetParam();
+    VDir dir;
+    ASSERT_EQ(dir.open(path("root").c_str(), 10), 0);
+    ASSERT_EQ(dir.changeDirectory(row.start, false), 0);
+    EXPECT_EQ(dir.changeDirectory(row.target, false), row.result) << row.target;
+    const std::string expected = std::string(row.pathAfter).empty() ? path("root") : path("root/") + row.pathAfter;
+    EXPECT_EQ(dir.path(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, VDirChangeTest,
+    testing::Values(ChangeRow { "", "..", kFailed, "" }, ChangeRow { "", "sub", 0, "sub" },
+        ChangeRow { "sub", "..", 0, "" }, ChangeRow { "sub", "x", 0, "sub/x" },
+        ChangeRow { "sub", "/other", 0, "other" }, ChangeRow { "", "sub/./x//", 0, "sub/x" },
+        ChangeRow { "sub/x", "", 0, "" }, ChangeRow { "sub/x", nullptr, 0, "" }, ChangeRow { "sub", ".", 0, "sub" },
+        ChangeRow { "sub", "../..", kFailed, "sub" }, ChangeRow { "sub", "x/../../..", kFailed, "sub" },
+        ChangeRow { "", "/../root", kFailed, "" }, ChangeRow { "sub", "x/..", 0, "sub" },
+        ChangeRow { "", "missing", kFailed, "" }, ChangeRow { "", "file.txt", kFailed, "" }));
+
+TEST_F(VDirTest, ChangingToTheSamePathReListsOnlyWhenForced)
+{
+    VDir dir;
+    RecordingCallback callback;
+    ASSERT_EQ(dir.open(path("root").c_str(), 10), 0);
+    ASSERT_EQ(dir.startWatching(&callback, false), 0);
+    writeFile("root/late.txt", "");
+    EXPECT_EQ(dir.changeDirectory(".", false), 0);
+    EXPECT_TRUE(callback.events.empty());
+    EXPECT_EQ(dir.itemCount(), 5u);
+    EXPECT_EQ(dir.changeDirectory(".", true), 0);
+    EXPECT_EQ(callback.events, (std::vector<RecordingCallback::Event> { { 4, "(null)" } }));
+    EXPECT_EQ(dir.itemCount(), 6u);
+    EXPECT_TRUE(dir.isWatching());
+    ASSERT_EQ(dir.changeDirectory("sub", false), 0);
+    EXPECT_EQ(callback.events.size(), 2u);
+    EXPECT_TRUE(dir.isWatching());
+}
+
+TEST_F(VDirTest, PatternsAndKindsSelectItems)
+{
+    VDir dir;
+    ASSERT_EQ(dir.open(path("root").c_str(), 10), 0);
+    auto found = dir.findItem(VDirTreeItem::kNone, "a?b");
+    ASSERT_NE(found, dir.end());
+    EXPECT_EQ((*found)->name(), "axb");
+    EXPECT_EQ(dir.findNextItem(VDirTreeItem::kNone, "a?b", found), dir.end());
+    EXPECT_EQ(dir.findNextItem(VDirTreeItem::kNone, "*", dir.end()), dir.end());
+    size_t all = 0;
+    for (auto it = dir.findItem(VDirTreeItem::kNone, "*"); it != dir.end();
+         it = dir.findNextItem(VDirTreeItem::kNone, "*", it))
+        ++all;
+    EXPECT_EQ(all, 5u);
+    size_t directories = 0;
+    for (auto it = dir.findItem(VDirTreeItem::kDirectory, "*"); it != dir.end();
+         it = dir.findNextItem(VDirTreeItem::kDirectory, "*", it))
+        ++directories;
+    EXPECT_EQ(directories, 2u);
+    EXPECT_EQ(dir.findItem(VDirTreeItem::kDirectory, "file.txt"), dir.end());
+    EXPECT_EQ(dir.findItem(VDirTreeItem::kFile, "FILE.TXT"), dir.end());
+}
+
+TEST_F(VDirTest, TheLimitStopsTheListingAndKeepsTheFirstItems)
+{
+    VDir dir;
+    EXPECT_EQ(dir.open(path("root").c_str(), 1), 0); // room for 3
+    EXPECT_EQ(dir.itemCount(), 3u);
+    EXPECT_EQ(dir.refresh(), kFailed);
+    EXPECT_EQ(dir.itemCount(), 3u);
+    EXPECT_NE(consoleText().find("too many files and directories!"), std::string::npos);
+    EXPECT_EQ(dir.makeFile("another"), kFailed);
+}
+
+TEST_F(VDirTest, SortingPutsFilesByBaseNameThenByName)
+{
+    makeDirectory("sorted");
+    for (const char* name : { "a-b.txt", "a.txt", "a.bin", "b" })
+        writeFile(std::string("sorted/") + name, "");
+    VDir dir;
+    ASSERT_EQ(dir.open(path("sorted").c_str(), 10), 0);
+    ASSERT_EQ(dir.sortItems(true), 0);
+    EXPECT_EQ(names(dir), (std::vector<std::string> { "a.bin", "a.txt", "a-b.txt", "b" }));
+    ASSERT_EQ(dir.sortItems(false), 0);
+    EXPECT_EQ(names(dir), (std::vector<std::string> { "b", "a-b.txt", "a.txt", "a.bin" }));
+}
+
+TEST_F(VDirTest, ItemsAreMadeRenamedAndRemoved)
+{
+    VDir dir;
+    ASSERT_EQ(dir.open(path("root").c_str(), 20), 0);
+    ASSERT_EQ(dir.makeFile("made.txt"), 0);
+    ASSERT_EQ(dir.makeDir("madeDir"), 0);
+    EXPECT_EQ(dir.makeFile("made.txt"), 0);
+    EXPECT_EQ(dir.itemCount(), 7u);
+    EXPECT_TRUE(exists("root/made.txt"));
+    EXPECT_TRUE(exists("root/madeDir"));
+    EXPECT_EQ(dir.makeFile(nullptr), kFailed);
+
+    ASSERT_EQ(dir.renameItem("made.*", "renamed.txt"), 0);
+    EXPECT_TRUE(exists("root/renamed.txt"));
+    EXPECT_NE(dir.findItem(VDirTreeItem::kFile, "renamed.txt"), dir.end());
+    EXPECT_EQ(dir.renameItem("nothing*", "x"), kFailed);
+
+    ASSERT_EQ(FILECACHE::FileAccessor::setAttributes(path("root/renamed.txt").c_str(), true, false, false), 0);
+    EXPECT_EQ(dir.removeItem("renamed.txt", false), kFailed);
+    EXPECT_NE(dir.findItem(VDirTreeItem::kFile, "renamed.txt"), dir.end());
+    ASSERT_EQ(FILECACHE::FileAccessor::setAttributes(path("root/renamed.txt").c_str(), false, false, false), 0);
+    ASSERT_EQ(dir.removeItem("renamed.txt", false), 0);
+    EXPECT_FALSE(exists("root/renamed.txt"));
+
+    EXPECT_EQ(dir.removeItem("sub", false), kFailed); // not empty
+    EXPECT_EQ(dir.removeItem("nothing", false), kFailed);
+    ASSERT_EQ(dir.removeAll(true), 0);
+    EXPECT_EQ(dir.itemCount(), 0u);
+    EXPECT_TRUE(listNames("root").empty());
+}
+
+TEST_F(VDirTest, WatchReportsCreateModifyRenameAndDelete)
+{
+    VDir dir;
+    RecordingCallback callback;
+    ASSERT_EQ(dir.open(path("root").c_str(), 20), 0);
+    ASSERT_EQ(dir.stopWatching(), kFailed);
+    ASSERT_EQ(dir.startWatching(&callback, true), 0);
+    EXPECT_NE(consoleText().find("[i] VDir::startWatching - start to watch changes of \"" + path("root") + "\"."),
+        std::string::npos);
+
+    writeFile("root/new.txt", "");
+    ASSERT_EQ(dir.checkModification(), 0);
+    ASSERT_FALSE(callback.events.empty());
+    EXPECT_EQ(callback.events.front(), (RecordingCallback::Event { 1, "new.txt" }));
+    EXPECT_NE(dir.findItem(VDirTreeItem::kFile, "new.txt"), dir.end());
+
+    callback.events.clear();
+    writeFile("root/new.txt", "changed");
+    ASSERT_EQ(dir.checkModification(), 0);
+    ASSERT_FALSE(callback.events.empty());
+    EXPECT_EQ(callback.events.front(), (RecordingCallback::Event { 3, "new.txt" }));
+
+    callback.events.clear();
+    ASSERT_EQ(std::rename(path("root/new.txt").c_str(), path("root/moved.txt").c_str()), 0);
+    ASSERT_EQ(dir.checkModification(), 0);
+    EXPECT_EQ(callback.events, (std::vector<RecordingCallback::Event> { { 2, "new.txt" }, { 1, "moved.txt" } }));
+    EXPECT_EQ(dir.findItem(VDirTreeItem::kFile, "new.txt"), dir.end());
+    EXPECT_NE(dir.findItem(VDirTreeItem::kFile, "moved.txt"), dir.end());
+
+    callback.events.clear();
+    ASSERT_EQ(std::remove(path("root/moved.txt").c_str()), 0);
+    ASSERT_EQ(dir.checkModification(), 0);
+    EXPECT_EQ(callback.events, (std::vector<RecordingCallback::Event> { { 2, "moved.txt" } }));
+    EXPECT_EQ(dir.findItem(VDirTreeItem::kFile, "moved.txt"), dir.end());
+
+    callback.events.clear();
+    dir.handleFileAction(1, dir.path(), "", 8);
+    EXPECT_EQ(callback.events, (std::vector<RecordingCallback::Event> { { 5, "" } }));
+    dir.handleFileAction(1, path("elsewhere"), "x", 1);
+    EXPECT_NE(consoleText().find("K_DBGBRK"), std::string::npos);
+    EXPECT_EQ(callback.events.size(), 1u);
+
+    ASSERT_EQ(dir.stopWatching(), 0);
+    EXPECT_NE(consoleText().find("[i] VDir::stopWatching - stop to watch changes of \"" + path("root") + "\"."),
+        std::string::npos);
+    writeFile("root/unseen.txt", "");
+    ASSERT_EQ(dir.checkModification(), 0);
+    EXPECT_EQ(callback.events.size(), 1u);
+}
+
+TEST_F(VDirTest, WatchingAFolderThatIsGoneFails)
+{
+    VDir dir;
+    RecordingCallback callback;
+    ASSERT_EQ(dir.open(path("root/other").c_str(), 20), 0);
+    ASSERT_EQ(FILECACHE::FileAccessor::remove(path("root/other").c_str(), true), 0);
+    EXPECT_EQ(dir.startWatching(&callback, false), kFailed);
+    EXPECT_NE(consoleText().find("[E] VDir::startWatching - cannot add a watching record of"), std::string::npos);
+    EXPECT_FALSE(dir.isWatching());
+    EXPECT_EQ(dir.refresh(), kFailed);
+    EXPECT_NE(consoleText().find("[E] VDir::refresh - cannot open a directory!"), std::string::npos);
+}
+
+TEST_F(VDirTest, TreeItemsKnowTheirPathsAndRefuseFileOperationsOnDirectories)
+{
+    VDirTreeItem item;
+    EXPECT_EQ(item.setup(path("root").c_str(), 3, "x"), kFailed);
+    EXPECT_EQ(item.kind(), VDirTreeItem::kNone);
+    EXPECT_EQ(item.setup(path("root").c_str(), 1, "bad:name"), kFailed);
+    EXPECT_EQ(item.setup(path("root").c_str(), 1, nullptr), kFailed);
+    EXPECT_EQ(item.open(3), kFailed);
+
+    ASSERT_EQ(item.setup(path("root").c_str(), VDirTreeItem::kFile, "./deep/er/name.tar.gz"), 0);
+    EXPECT_EQ(item.fullPath(), path("root/deep/er/name.tar.gz"));
+    EXPECT_TRUE(exists("root/deep/er/name.tar.gz"));
+    EXPECT_EQ(item.extension(), "gz");
+    EXPECT_EQ(item.baseName(), "./deep/er/name.tar");
+    ASSERT_EQ(item.open(2), 0);
+    uint32_t done = 0;
+    ASSERT_EQ(item.write("12345", 5, &done), 0);
+    EXPECT_EQ(item.tell(), 5);
+    ASSERT_EQ(item.close(), 0);
+    EXPECT_EQ(item.fileSize(), 5u);
+    ASSERT_EQ(item.copyTo("copy.bin"), 0);
+    EXPECT_EQ(readFile("root/copy.bin"), "12345");
+
+    VDirTreeItem hidden;
+    ASSERT_EQ(hidden.setup(path("root").c_str(), VDirTreeItem::kFile, ".hidden"), 0);
+    EXPECT_EQ(hidden.extension(), "");
+    EXPECT_TRUE(hidden.isHidden());
+
+    VDirTreeItem directory;
+    ASSERT_EQ(directory.setup(path("root").c_str(), VDirTreeItem::kDirectory, "made/dir"), 0);
+    EXPECT_TRUE(exists("root/made/dir"));
+    EXPECT_EQ(directory.open(3), kFailed);
+    EXPECT_EQ(directory.tell(), kFailed);
+    EXPECT_EQ(directory.baseName(), "");
+    EXPECT_EQ(directory.extension(), "");
+    ASSERT_EQ(directory.rename("made/renamed"), 0);
+    EXPECT_TRUE(exists("root/made/renamed"));
+    EXPECT_EQ(directory.name(), "made/renamed");
+}
+
+} // namespace
