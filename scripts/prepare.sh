@@ -1,7 +1,7 @@
 # Shared by check.sh and run.sh: package install, configure and build.
 
 TZ8_PACKAGES=(cmake ninja-build g++ pkg-config ccache
-  python3 libgtest-dev libgmock-dev libbenchmark-dev
+  python3 locales libgtest-dev libgmock-dev libbenchmark-dev
   qtbase5-dev libexpat1-dev zlib1g-dev libjemalloc-dev)
 TZ8_BUILD_DIR=${TZ8_BUILD_DIR:-build}
 

@@ -1,0 +1,12 @@
+#include "expression/DynamicsDeEsserQFExpression.h"
+
+#include "expression/NumericTables.h"
+
+namespace Expression {
+
+DynamicsDeEsserQFExpression::DynamicsDeEsserQFExpression()
+    : QualityExpression(kDeEsserQTable.data(), kDeEsserQTable.size(), true, true)
+{
+}
+
+} // namespace Expression
