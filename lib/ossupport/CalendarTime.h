@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+namespace OSSUPPORT {
+
+// The host clock's current calendar time, as local time or as UTC: year (four
+// digits), month 1..12, day of month, weekday 0..6 (0 Sunday), hour, minute,
+// second. Each output is written when given. 0, or 0x80000000 when the clock
+// cannot be read.
+int32_t getLocalTime(
+    int32_t* year, int32_t* month, int32_t* day, int32_t* weekday, int32_t* hour, int32_t* minute, int32_t* second);
+int32_t getUtcTime(
+    int32_t* year, int32_t* month, int32_t* day, int32_t* weekday, int32_t* hour, int32_t* minute, int32_t* second);
+
+} // namespace OSSUPPORT

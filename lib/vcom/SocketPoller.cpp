@@ -1,0 +1,67 @@
+#include "vcom/SocketPoller.h"
+
+#include "vcom/InterfaceLock.h"
+#include "vcom/ReadyHandlers.h"
+#include "vcom/SocketInterface.h"
+
+namespace VCOM {
+
+bool SocketPoller::runOnce()
+{
+    const uint32_t count = collect();
+    if (count == 0)
+        return false;
+    if (poll(m_fds, count, 1) > 0)
+        dispatch(count);
+    return true;
+}
+
+uint32_t SocketPoller::collect()
+{
+    InterfaceLock lock;
+    if (!lock.isHeld() || !m_sockets.isInitialised())
+        return 0;
+    uint32_t count = 0;
+    for (int32_t index = 0; index < VSOCK_MAX_SOCKETS; ++index) {
+        const HandleTable::Entry& entry = m_sockets.handles().entry(index);
+        if (!entry.inUse || entry.fd < 0 || entry.slot < 0)
+            continue;
+        const SocketSlot& slot = m_sockets.slot(entry.slot);
+        const SocketInterest interest = interestOf(slot);
+        if (!slot.isOpen() || !interest.any())
+            continue;
+        short events = 0;
+        if (interest.read)
+            events |= POLLIN;
+        if (interest.write)
+            events |= POLLOUT;
+        m_fds[count] = pollfd { entry.fd, events, 0 };
+        m_watched[count] = Watched { index, entry.generation };
+        ++count;
+    }
+    return count;
+}
+
+void SocketPoller::dispatch(uint32_t count)
+{
+    ReadyHandlers handlers(m_sockets);
+    for (uint32_t i = 0; i < count; ++i) {
+        const short reported = m_fds[i].revents;
+        if (reported == 0)
+            continue;
+        InterfaceLock lock;
+        if (!lock.isHeld() || !m_sockets.isInitialised())
+            return;
+        // The slot may have been closed (and its descriptor reused) since the wait.
+        const HandleTable::Entry& entry = m_sockets.handles().entry(m_watched[i].entry);
+        if (!entry.inUse || entry.generation != m_watched[i].generation || entry.slot < 0)
+            continue;
+        SocketReadiness readiness;
+        readiness.readable = (reported & (POLLIN | POLLHUP | POLLERR)) != 0;
+        readiness.writable = (reported & (POLLOUT | POLLHUP | POLLERR)) != 0;
+        readiness.failed = (reported & (POLLERR | POLLHUP)) != 0;
+        handlers.dispatch(entry.slot, readiness);
+    }
+}
+
+} // namespace VCOM
