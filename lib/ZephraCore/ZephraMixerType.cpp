@@ -1,0 +1,12 @@
+#include "ZephraCore/ZephraMixerType.h"
+
+#include "ZephraCore/ZephraProductInfo.h"
+
+namespace ZEPHRA {
+
+int32_t readCurrentMixerType()
+{
+    return ZephraProductInfo::getInstance().getMixerType(ZephraProductInfo::kCurrentType);
+}
+
+} // namespace ZEPHRA
