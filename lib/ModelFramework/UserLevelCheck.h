@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace ModelFramework {
+
+class IUserLevelFilter;
+
+// Installs the process-wide user-level filter (null removes it); not owned. Start-up installs
+// it before any GUI model core exists.
+void setUserLevelFilter(IUserLevelFilter* filter);
+IUserLevelFilter* getUserLevelFilter();
+
+// The permission test behind IModelData::isWritable, for an address in the model-core layout
+// {depth, D node ids, D element indexes}. True without a root name, and while no filter is
+// installed (logged once: such writes pass unchecked).
+bool checkUserLevelForModelData(const char* rootName, const std::vector<uint32_t>& address, uint32_t origin);
+
+// Posts the warning "WMID_PERMISSION_DENIED"; answers the warning's result.
+int32_t reportPermissionDenied();
+
+} // namespace ModelFramework

@@ -1,0 +1,43 @@
+#include "UI/GUISystem/gui_ResourceCache.h"
+
+#include "UI/GUISystem/gui_Result.h"
+
+namespace UIWidgets {
+
+ResourceCache& ResourceCache::instance()
+{
+    static ResourceCache cache;
+    return cache;
+}
+
+int32_t ResourceCache::registerFont(uint32_t fontKey, const QFont& font)
+{
+    m_fonts[fontKey] = font;
+    return kResultOk;
+}
+
+int32_t ResourceCache::registerPixmap(const QString& path, bool loadNow)
+{
+    const auto inserted = m_pixmaps.emplace(path, QPixmap());
+    if (!inserted.second)
+        return kResultFailed;
+    if (loadNow)
+        inserted.first->second.load(path);
+    return kResultOk;
+}
+
+QFont ResourceCache::font(uint32_t fontKey) const
+{
+    const auto found = m_fonts.find(fontKey);
+    return found != m_fonts.end() ? found->second : QFont();
+}
+
+QPixmap ResourceCache::pixmap(const QString& path) const
+{
+    const auto found = m_pixmaps.find(path);
+    if (found != m_pixmaps.end())
+        return found->second;
+    return QPixmap(path);
+}
+
+} // namespace UIWidgets

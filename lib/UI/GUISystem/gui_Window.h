@@ -1,0 +1,35 @@
+#pragma once
+
+#include "UI/GUISystem/gui_PAWidget.h"
+
+#include <QMainWindow>
+
+class QCloseEvent;
+
+namespace UIWidgets {
+
+class IGUISystem;
+
+// A top-level window of the console screen: its central widget of fixed size carries the GUI
+// system's collections down to every view and widget inside; views find the GUI system
+// through it. Closing it quits the application, after asking.
+class Window : public QMainWindow {
+    Q_OBJECT
+public:
+    // The GUI system is not owned.
+    Window(int width, int height, IGUISystem* guiSystem);
+    ~Window() override;
+
+    IGUISystem* guiSystem() const { return m_guiSystem; }
+    PAWidget& centralPAWidget() { return m_central; }
+
+protected:
+    // Asks "Quit this program?" (OK / Cancel).
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    IGUISystem* m_guiSystem;
+    PAWidget m_central;
+};
+
+} // namespace UIWidgets

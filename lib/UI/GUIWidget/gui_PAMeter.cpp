@@ -1,0 +1,278 @@
+#include "UI/GUIWidget/gui_PAMeter.h"
+
+#include "UI/GUISystem/gui_ResourceCache.h"
+#include "UI/GUISystem/gui_Result.h"
+
+#include "klib/Report.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QTimerEvent>
+
+#include <cmath>
+
+namespace UIWidgets {
+
+namespace {
+constexpr qreal kDisabledOpacity = 0.3;
+constexpr int kPeakThickness = 2;
+const char* const kMissingImageColour = "#B5E61D";
+
+FaceStyle emptyLayer() { return FaceStyle { 0, QColor(), nullptr, nullptr, BackgroundColour, nullptr, nullptr }; }
+
+QString sourceOf(const FaceStyle& layer)
+{
+    return layer.background != nullptr ? QString::fromUtf8(layer.background) : QString();
+}
+} // namespace
+
+PAMeter::PAMeter(QWidget* parent)
+    : PAWidget(parent)
+    , m_levelLayer(emptyLayer())
+    , m_backgroundLayer(emptyLayer())
+{
+}
+
+int32_t PAMeter::setOrientation(int32_t orientation)
+{
+    m_orientation = orientation;
+    return kResultOk;
+}
+
+int32_t PAMeter::setInverted(bool inverted)
+{
+    m_inverted = inverted;
+    return kResultOk;
+}
+
+int32_t PAMeter::setSegments(uint32_t segments)
+{
+    m_segments = segments;
+    return kResultOk;
+}
+
+int32_t PAMeter::setAccessor(IPAMeterAccessor* accessor)
+{
+    m_accessor = accessor;
+    return kResultOk;
+}
+
+int32_t PAMeter::setLevelImage(int32_t backgroundType, const char* source)
+{
+    m_levelLayer.backgroundType = backgroundType;
+    m_levelLayer.background = source;
+    return kResultOk;
+}
+
+int32_t PAMeter::setBackgroundImage(int32_t backgroundType, const char* source)
+{
+    m_backgroundLayer.backgroundType = backgroundType;
+    m_backgroundLayer.background = source;
+    return kResultOk;
+}
+
+void PAMeter::setPositionTable(const uint16_t* table, uint32_t count)
+{
+    m_positionTable = count != 0 ? table : nullptr;
+    m_positionTableSize = table != nullptr ? count : 0;
+}
+
+int32_t PAMeter::setUpdateInterval(int32_t milliseconds)
+{
+    m_updateInterval = milliseconds;
+    return restartTimer();
+}
+
+int32_t PAMeter::startMetering()
+{
+    m_metering = true;
+    return restartTimer();
+}
+
+int32_t PAMeter::stopMetering()
+{
+    m_metering = false;
+    killRefreshTimer();
+    return kResultOk;
+}
+
+void PAMeter::killRefreshTimer()
+{
+    if (m_timer != 0)
+        killTimer(m_timer);
+    m_timer = 0;
+}
+
+int32_t PAMeter::restartTimer()
+{
+    killRefreshTimer();
+    if (!m_metering || m_updateInterval <= 0)
+        return kResultFailed;
+    m_timer = startTimer(m_updateInterval, Qt::CoarseTimer);
+    return m_timer != 0 ? kResultOk : kResultFailed;
+}
+
+void PAMeter::showEvent(QShowEvent* event)
+{
+    // Metering off or an interval of 0 leaves the meter without a timer, as asked.
+    (void)restartTimer();
+    PAWidget::showEvent(event);
+}
+
+void PAMeter::hideEvent(QHideEvent* event)
+{
+    killRefreshTimer();
+    PAWidget::hideEvent(event);
+}
+
+void PAMeter::timerEvent(QTimerEvent* event)
+{
+    if (event != nullptr && m_timer != 0 && event->timerId() == m_timer)
+        update();
+}
+
+int PAMeter::levelToPosition(uint32_t level, int fullLength) const
+{
+    int length = 0;
+    if (m_positionTable != nullptr) {
+        const uint32_t index = level < m_positionTableSize ? level : m_positionTableSize - 1;
+        length = m_positionTable[index];
+        if (length > fullLength) {
+            reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, "*** PAMeter : attached table is wrong!!");
+            length = fullLength;
+        }
+    } else if (level >= kFullScale) {
+        length = fullLength;
+    } else {
+        uint32_t drawn = level;
+        if (m_segments >= 1 && m_segments <= kFullScale) {
+            const auto step = static_cast<uint8_t>(std::lround(double(level) * m_segments / kFullScale));
+            drawn = static_cast<uint32_t>(step * kFullScale / m_segments);
+        }
+        length = static_cast<int>(std::lround(double(fullLength) * drawn / kFullScale));
+    }
+    if (m_inverted)
+        return length < fullLength ? fullLength - length : 0;
+    return length;
+}
+
+QRect PAMeter::levelRect(const QRect& area, uint32_t level) const
+{
+    if (m_orientation == kVertical) {
+        const int h = levelToPosition(level, area.height());
+        if (m_inverted)
+            return QRect(area.x(), area.top(), area.width(), h);
+        return QRect(area.x(), area.top() + area.height() - h, area.width(), h);
+    }
+    const int w = levelToPosition(level, area.width());
+    if (m_inverted)
+        return QRect(area.left() + area.width() - w, area.top(), w, area.height());
+    return QRect(area.left(), area.top(), w, area.height());
+}
+
+QRect PAMeter::meterRect(const QRect& rect) const { return rect; }
+
+void PAMeter::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintMeter(painter, rect());
+}
+
+void PAMeter::paintMeter(QPainter& painter, const QRect& rect)
+{
+    if (!isEnabled())
+        painter.setOpacity(kDisabledOpacity);
+    uint32_t level = m_inverted ? kFullScale : 0;
+    uint32_t peak = level;
+    if (m_metering && m_accessor != nullptr) {
+        level = m_accessor->level();
+        if (level > kOver)
+            level = kOver;
+        peak = m_accessor->peak();
+        if (peak > kFullScale)
+            peak = kOver;
+    }
+    bool over = false;
+    if (level == kOver) {
+        level = kFullScale;
+        over = m_overFrame;
+    }
+    const QRect area = meterRect(rect);
+    paintLayer(painter, m_backgroundLayer, area, -1);
+    paintLayer(painter, m_levelLayer, area, static_cast<int32_t>(level));
+    if (m_peakHold) {
+        if (peak == kOver)
+            over = over || m_overFrame;
+        else
+            paintPeak(painter, m_levelLayer, peak);
+    }
+    if (m_overFrame)
+        paintOverFrame(painter, area, over);
+}
+
+void PAMeter::paintLayer(QPainter& painter, const FaceStyle& layer, const QRect& target, int32_t level) const
+{
+    if (layer.backgroundType != BackgroundImage) {
+        const QRect filled = level < 0 ? target : levelRect(target, static_cast<uint32_t>(level));
+        painter.fillRect(filled, QColor(sourceOf(layer)));
+        return;
+    }
+    const QPixmap image = ResourceCache::instance().pixmap(sourceOf(layer));
+    if (image.isNull()) {
+        const QRect filled = level < 0 ? target : levelRect(target, static_cast<uint32_t>(level));
+        painter.fillRect(filled, QColor(kMissingImageColour));
+        return;
+    }
+    if (level < 0) {
+        painter.drawPixmap(target.topLeft(), image);
+        return;
+    }
+    const QRect part = levelRect(image.rect(), static_cast<uint32_t>(level));
+    if (!part.isEmpty())
+        painter.drawPixmap(target.topLeft(), image, part);
+}
+
+void PAMeter::fillFromLayer(QPainter& painter, const FaceStyle& layer, const QRect& target, const QRect& source) const
+{
+    if (layer.backgroundType != BackgroundImage) {
+        painter.fillRect(target, QColor(sourceOf(layer)));
+        return;
+    }
+    const QPixmap image = ResourceCache::instance().pixmap(sourceOf(layer));
+    if (image.isNull())
+        painter.fillRect(target, QColor(kMissingImageColour));
+    else
+        painter.drawPixmap(target, image, source);
+}
+
+void PAMeter::paintPeak(QPainter& painter, const FaceStyle& layer, uint32_t level)
+{
+    const QRect area = meterRect(rect());
+    const QRect bar = levelRect(area, level);
+    QRect line = bar;
+    if (m_orientation == kVertical) {
+        if (m_inverted)
+            line.setTop(line.bottom() - kPeakThickness + 1);
+        else
+            line.setHeight(qMin(line.height(), kPeakThickness));
+    } else if (m_inverted) {
+        line.setWidth(qMin(line.width(), kPeakThickness));
+    } else {
+        line.setLeft(line.right() - kPeakThickness + 1);
+    }
+    line = line.intersected(bar);
+    // The layer image lies over the meter rectangle from its top-left corner.
+    if (!line.isEmpty())
+        fillFromLayer(painter, layer, line, line.translated(-area.topLeft()));
+}
+
+void PAMeter::paintOverFrame(QPainter& painter, const QRect& rect, bool over)
+{
+    if (!over)
+        return;
+    painter.setPen(QPen(Qt::red, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+}
+
+} // namespace UIWidgets

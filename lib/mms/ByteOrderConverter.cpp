@@ -1,0 +1,143 @@
+#include "mms/ByteOrderConverter.h"
+
+#include <cstring>
+
+#include "mms/ByteOrderCode.h"
+#include "mms/ImageBytes.h"
+#include "mms/ImageHeader.h"
+#include "mms/ImageRecords.h"
+#include "mms/MmsBytes.h"
+#include "mms/MmsResult.h"
+#include "mms/ParameterRecordCursor.h"
+#include "mms/RecordTreeChecker.h"
+
+namespace MMS {
+namespace Image {
+
+namespace {
+
+bool isSwappable(const ParameterRecord& record)
+{
+    return record.valueClass != kClassText &&
+           (record.elementSize == 2 || record.elementSize == 4 || record.elementSize == 8);
+}
+
+// Header, record tree and data of a whole image, sized by a header that passed parsing.
+int32_t locateBody(uint8_t* image, uint32_t length, ImageHeader* header)
+{
+    if (isFailure(parseImageHeader(image, length, header)) || header->totalSize() > length)
+        return kResultBadArgument;
+    return kResultOk;
+}
+
+} // namespace
+
+void ByteOrderConverter::swapRecords(uint8_t* records, uint32_t recordSize)
+{
+    // The tree was checked, so the records follow each other and their tags tell their kinds.
+    uint32_t offset = 0;
+    while (offset < recordSize) {
+        uint8_t* at = records + offset;
+        if (at[0] == 'C') {
+            for (uint32_t field = kCollectionParameterAreaAt; field <= kCollectionArraySizeAt; field += 4)
+                swapUInt32At(at + field);
+            offset += kCollectionRecordSize;
+        } else {
+            swapUInt16At(at + kParameterElementSizeAt);
+            swapUInt16At(at + kParameterArraySizeAt);
+            offset += kParameterRecordSize;
+        }
+    }
+}
+
+void ByteOrderConverter::swapCollectionData(const uint8_t* records, uint32_t recordSize, uint32_t offset,
+                                            uint64_t base, uint8_t* data)
+{
+    CollectionRecord record;
+    readCollectionRecord(records + offset, recordSize - offset, false, &record);
+    const uint32_t parameterArea = offset + kCollectionRecordSize;
+    const uint32_t childArea = parameterArea + record.parameterAreaSize;
+    const uint32_t childEnd = childArea + record.childAreaSize;
+    for (uint32_t element = 0; element < record.arraySize; ++element) {
+        const uint64_t elementBase = base + record.dataOffset + uint64_t{element} * record.elementSize;
+        ParameterRecordCursor cursor(records + parameterArea, record.parameterAreaSize, false);
+        ParameterRecordCursor::Entry entry;
+        while (cursor.next(&entry) == kResultOk) {
+            if (!isSwappable(entry.record))
+                continue;
+            for (uint32_t i = 0; i < entry.record.arraySize; ++i)
+                mmsSwapBytes(data + elementBase + entry.valueOffset + uint64_t{i} * entry.record.elementSize,
+                             entry.record.elementSize);
+        }
+        for (uint32_t child = childArea; child < childEnd;) {
+            uint32_t childSize = 0;
+            collectionSubtreeSize(records, childEnd, child, false, &childSize);
+            swapCollectionData(records, recordSize, child, elementBase, data);
+            child += childSize;
+        }
+    }
+}
+
+int32_t ByteOrderConverter::bodyToHost(uint8_t* records, uint32_t recordSize, uint8_t* data, uint32_t dataSize)
+{
+    if (data == nullptr && dataSize != 0)
+        return kResultBadArgument;
+    if (isFailure(RecordTreeChecker::check(records, recordSize, true, dataSize)))
+        return kResultBadArgument;
+    swapRecords(records, recordSize);
+    swapCollectionData(records, recordSize, 0, 0, data);
+    return kResultOk;
+}
+
+int32_t ByteOrderConverter::bodyFromHost(uint8_t* records, uint32_t recordSize, uint8_t* data, uint32_t dataSize)
+{
+    if (data == nullptr && dataSize != 0)
+        return kResultBadArgument;
+    if (isFailure(RecordTreeChecker::check(records, recordSize, false, dataSize)))
+        return kResultBadArgument;
+    swapCollectionData(records, recordSize, 0, 0, data);
+    swapRecords(records, recordSize);
+    return kResultOk;
+}
+
+int32_t ByteOrderConverter::imageToHost(uint8_t* image, uint32_t length, uint8_t* formerOrder)
+{
+    ImageHeader header;
+    if (isFailure(locateBody(image, length, &header)))
+        return kResultBadArgument;
+    uint8_t* records = image + kHeaderSize;
+    const int32_t result =
+        header.byteOrder == kHostOrder
+            ? RecordTreeChecker::check(records, header.recordTreeSize, false, header.dataSize)
+            : bodyToHost(records, header.recordTreeSize, records + header.recordTreeSize, header.dataSize);
+    if (isFailure(result))
+        return result;
+    if (formerOrder != nullptr)
+        *formerOrder = header.byteOrder;
+    if (header.byteOrder == kHostOrder)
+        return kResultOk;
+    mmsDigestText(header.definitionId, records, header.recordTreeSize);
+    encodeImageHeader(image, header, kHostOrder);
+    return kResultOk;
+}
+
+int32_t ByteOrderConverter::imageFromHost(uint8_t* image, uint32_t length, uint8_t byteOrder)
+{
+    const uint8_t target = concreteByteOrder(byteOrder);
+    ImageHeader header;
+    if (target == 0 || isFailure(locateBody(image, length, &header)) || header.byteOrder != kHostOrder)
+        return kResultBadArgument;
+    uint8_t* records = image + kHeaderSize;
+    if (target == hostByteOrder())
+        return RecordTreeChecker::check(records, header.recordTreeSize, false, header.dataSize);
+    const int32_t result =
+        bodyFromHost(records, header.recordTreeSize, records + header.recordTreeSize, header.dataSize);
+    if (isFailure(result))
+        return result;
+    mmsDigestText(header.definitionId, records, header.recordTreeSize);
+    encodeImageHeader(image, header, target);
+    return kResultOk;
+}
+
+} // namespace Image
+} // namespace MMS

@@ -1,0 +1,34 @@
+#include "mms/DirtyFlagHolder.h"
+
+#include "mms/MmsResult.h"
+#include "mms/TaskItemList.h"
+
+namespace MMS {
+
+DirtyFlagHolder::DirtyFlagHolder(TaskItemList* list, uint32_t changeKinds, uint8_t notifyOrigin, uint32_t originKey)
+    : m_list(list), m_changeKinds(changeKinds), m_notifyOrigin(notifyOrigin), m_originKey(originKey)
+{
+}
+
+int32_t DirtyFlagHolder::setDirtyFlag(uint32_t slot)
+{
+    if (m_list == nullptr)
+        return kResultBadArgument;
+    return m_list->setDirtyFlag(m_changeKinds, slot, m_originKey, m_notifyOrigin, m_pending != 0);
+}
+
+int32_t DirtyFlagHolder::setImportFlag(uint32_t importBit)
+{
+    if (m_list == nullptr)
+        return kResultBadArgument;
+    return m_list->setImportFlag(m_changeKinds, importBit, m_originKey, m_notifyOrigin);
+}
+
+int32_t DirtyFlagHolder::setImportSearchFlag(uint32_t importBit)
+{
+    if (m_list == nullptr)
+        return kResultBadArgument;
+    return m_list->setImportSearchFlag(m_changeKinds, importBit, m_originKey, m_notifyOrigin);
+}
+
+} // namespace MMS

@@ -1,0 +1,303 @@
+#pragma once
+
+#include <cstdint>
+
+class KVariant;
+class KVariantArray;
+
+namespace MMS {
+
+class IChannelLinker;
+class IEventFlagTrigger;
+class ILinkPlugin;
+class IMutex;
+class ISetChecker;
+class ISetOrderListener;
+struct ParameterInfo;
+struct RootInfo;
+
+// The one interface through which every client reaches a field of the parameter model. The
+// operations stand in a fixed order: the facades forward each of them by name.
+//
+// Conventions: root names a root of the field (null: the first root); ids / indexes / depth
+// address a node (one node id and one element index per level, at most 5 levels); path texts
+// carry names only and resolve to ids first; key is a subscriber key; notifyOrigin 0 keeps the
+// writer's own subscription (originKey) unflagged; flags is the write flags byte.
+class IField
+{
+public:
+    // 0 .. 2: identity and state (no lock on a locked field).
+    virtual IEventFlagTrigger* getEventTrigger() = 0;
+    virtual IMutex* getMutex() = 0;
+    // 1 configuring, 2 running, 3 unusable.
+    virtual int32_t getState(uint8_t* state) = 0;
+    virtual int32_t getRootState(const char* root, uint8_t* state) = 0;
+
+    // 4 .. 23: configuration and definition.
+    virtual int32_t beginConfigure() = 0;
+    virtual int32_t prepareRoots(uint8_t mode) = 0;
+    virtual int32_t endConfigure(uint8_t mode) = 0;
+    virtual int32_t createRoot(const char* root, const char* name, uint32_t collectionCount,
+                               uint32_t parameterCount, uint32_t stringSize) = 0;
+    virtual int32_t addRootFromImage(const char* root, const RootInfo* info) = 0;
+    virtual int32_t attachRootImage(const char* root, const RootInfo* info, uint32_t sharingFlags) = 0;
+    virtual int32_t removeRoot(const char* root) = 0;
+    virtual int32_t subscribe(uint32_t ignoreMask, uint32_t key, uint32_t mapCount, uint8_t markAll) = 0;
+    virtual int32_t unsubscribe(uint32_t key) = 0;
+    virtual int32_t setOrderNotify(const char* root, ISetOrderListener* notifier) = 0;
+    virtual int32_t setImageRootName(const char* root, const char* text) = 0;
+    virtual int32_t setImageVersion(const char* root, const char* text) = 0;
+    virtual int32_t addCollection(uint32_t* newId, const char* root, const uint32_t* parentIds, uint32_t depth,
+                                  const char* name, uint32_t arraySize) = 0;
+    virtual int32_t addCollectionByPath(uint32_t* newId, const char* root, const char* parentPath,
+                                        uint32_t pathLength, const char* name, uint32_t arraySize) = 0;
+    // Absent attributes are null; unit is unitSize bytes with its terminator.
+    virtual int32_t addParameter(uint32_t* newId, const char* root, const uint32_t* parentIds, uint32_t depth,
+                                 const char* name, uint32_t arraySize, uint32_t type, const KVariant* minimum,
+                                 const KVariant* maximum, const KVariant* defaultValue, const KVariant* step,
+                                 const KVariant* nominal, const char* unit, uint32_t unitSize, int32_t scaling,
+                                 int32_t kind) = 0;
+    virtual int32_t addParameterByPath(uint32_t* newId, const char* root, const char* parentPath,
+                                       uint32_t pathLength, const char* name, uint32_t arraySize, uint32_t type,
+                                       const KVariant* minimum, const KVariant* maximum,
+                                       const KVariant* defaultValue, const KVariant* step, const KVariant* nominal,
+                                       const char* unit, uint32_t unitSize, int32_t scaling, int32_t kind) = 0;
+    virtual int32_t reservedDefinition1(const char* root, uint32_t word1, uint32_t word2) = 0;
+    virtual int32_t reservedDefinition2(const char* root, uint32_t word1, uint32_t word2) = 0;
+    virtual int32_t reservedDefinition3(const char* root, uint32_t word1, uint32_t word2) = 0;
+    virtual int32_t reservedDefinition4(const char* root, uint32_t word1, uint32_t word2) = 0;
+
+    // 24, 25: root copies.
+    virtual int32_t copyRoot(const char* sourceRoot, const char* targetRoot, uint32_t flags, uint32_t originKey) = 0;
+    virtual int32_t copyRootToField(const char* sourceRoot, IField* targetField, const char* targetRoot,
+                                    uint32_t flags, uint32_t originKey) = 0;
+
+    // 26 .. 31: addresses, numbers and path texts.
+    virtual int32_t resolvePath(uint32_t* ids, uint32_t* depth, uint32_t maxDepth, const char* root,
+                                const char* path, uint32_t pathLength) = 0;
+    virtual int32_t getPathText(char* buffer, uint32_t bufferSize, const char* root, const uint32_t* ids,
+                                uint32_t depth, uint8_t withRootName) = 0;
+    virtual int32_t idsFromNodeNumber(uint32_t* ids, uint32_t* depth, uint32_t maxDepth, const char* root,
+                                      uint32_t nodeNumber) = 0;
+    virtual int32_t getNodeNumber(uint32_t* nodeNumber, const char* root, const uint32_t* ids, uint32_t depth) = 0;
+    virtual int32_t addressFromElementNumber(uint32_t* ids, uint32_t* indexes, uint32_t* depth, uint32_t maxDepth,
+                                             const char* root, uint32_t elementNumber) = 0;
+    virtual int32_t pathFromElementNumber(char* buffer, uint32_t bufferSize, uint32_t* indexes, uint32_t* depth,
+                                          uint32_t maxDepth, const char* root, uint32_t elementNumber,
+                                          uint8_t withRootName) = 0;
+
+    // 32 .. 39: change maps and image merges.
+    virtual int32_t advanceChangeWriteMap(uint32_t key) = 0;
+    virtual int32_t advanceChangeReadMap(uint32_t key) = 0;
+    virtual int32_t mergeRootImage(const uint8_t* image, uint32_t imageSize, const uint8_t* filter,
+                                   uint32_t filterSize, const char* root, const uint32_t* ids,
+                                   const uint32_t* indexes, uint32_t depth, uint8_t mergeMode, uint8_t notifyOrigin,
+                                   uint8_t flags, uint32_t originKey, uint32_t extra) = 0;
+    virtual int32_t mergeRootImageByPath(const uint8_t* image, uint32_t imageSize, const uint8_t* filter,
+                                         uint32_t filterSize, const char* root, const char* path,
+                                         uint32_t pathLength, const uint32_t* indexes, uint32_t indexCount,
+                                         uint8_t mergeMode, uint8_t notifyOrigin, uint8_t flags, uint32_t originKey,
+                                         uint32_t extra) = 0;
+    // The InPlace forms convert the caller's image to the host byte order where it lies.
+    virtual int32_t mergeRootImageInPlace(uint8_t* image, uint32_t imageSize, const uint8_t* filter,
+                                          uint32_t filterSize, const char* root, const uint32_t* ids,
+                                          const uint32_t* indexes, uint32_t depth, uint8_t mergeMode,
+                                          uint8_t notifyOrigin, uint8_t flags, uint32_t originKey,
+                                          uint32_t extra) = 0;
+    virtual int32_t mergeRootImageInPlaceByPath(uint8_t* image, uint32_t imageSize, const uint8_t* filter,
+                                                uint32_t filterSize, const char* root, const char* path,
+                                                uint32_t pathLength, const uint32_t* indexes, uint32_t indexCount,
+                                                uint8_t mergeMode, uint8_t notifyOrigin, uint8_t flags,
+                                                uint32_t originKey, uint32_t extra) = 0;
+    virtual int32_t mergeFieldImage(const uint8_t* image, uint32_t imageSize, const uint8_t* filter,
+                                    uint32_t filterSize, uint8_t mergeMode, uint8_t notifyOrigin, uint8_t flags,
+                                    uint32_t originKey, uint32_t extra) = 0;
+    virtual int32_t mergeFieldImageInPlace(uint8_t* image, uint32_t imageSize, const uint8_t* filter,
+                                           uint32_t filterSize, uint8_t mergeMode, uint8_t notifyOrigin,
+                                           uint8_t flags, uint32_t originKey, uint32_t extra) = 0;
+
+    // 40 .. 46: writes and value checks.
+    virtual int32_t setValue(const KVariant& value, const char* root, const uint32_t* ids, const uint32_t* indexes,
+                             uint32_t depth, uint8_t writerTag, uint8_t notifyOrigin, uint8_t rangeMode,
+                             uint8_t flags, uint32_t originKey, ISetChecker* writeFilter) = 0;
+    virtual int32_t setValueByPath(const KVariant& value, const char* root, const char* path, uint32_t pathLength,
+                                   const uint32_t* indexes, uint32_t indexCount, uint8_t writerTag,
+                                   uint8_t notifyOrigin, uint8_t rangeMode, uint8_t flags, uint32_t originKey,
+                                   ISetChecker* writeFilter) = 0;
+    virtual int32_t setValues(const KVariantArray& values, const char* root, const uint32_t* ids,
+                              const uint32_t* firstIndexes, const uint32_t* lastIndexes, uint32_t depth,
+                              uint8_t writerTag, uint8_t fillFromFirst, uint8_t notifyOrigin, uint8_t rangeMode,
+                              uint8_t flags, uint32_t originKey, ISetChecker* writeFilter, uint8_t noLinkGroup) = 0;
+    virtual int32_t setValuesByPath(const KVariantArray& values, const char* root, const char* path,
+                                    uint32_t pathLength, const uint32_t* firstIndexes, const uint32_t* lastIndexes,
+                                    uint32_t indexCount, uint8_t writerTag, uint8_t fillFromFirst,
+                                    uint8_t notifyOrigin, uint8_t rangeMode, uint8_t flags, uint32_t originKey,
+                                    ISetChecker* writeFilter, uint8_t noLinkGroup) = 0;
+    virtual int32_t resetToDefaults(const char* root, uint8_t writerTag, uint8_t notifyOrigin,
+                                    uint32_t originKey) = 0;
+    virtual int32_t checkValue(const KVariant& value, const char* root, const uint32_t* ids, uint32_t depth,
+                               uint8_t rangeMode) = 0;
+    virtual int32_t checkValueByPath(const KVariant& value, const char* root, const char* path,
+                                     uint32_t pathLength, uint8_t rangeMode) = 0;
+
+    // 47 .. 50: change and import flags of one element.
+    virtual int32_t isChanged(uint8_t* changed, const char* root, const uint32_t* ids, const uint32_t* indexes,
+                              uint32_t depth, uint8_t clearChange, uint32_t key) = 0;
+    virtual int32_t isChangedByPath(uint8_t* changed, const char* root, const char* path, uint32_t pathLength,
+                                    const uint32_t* indexes, uint32_t indexCount, uint8_t clearChange,
+                                    uint32_t key) = 0;
+    virtual int32_t isImportFlagged(uint8_t* flagged, const char* root, const uint32_t* ids,
+                                    const uint32_t* indexes, uint32_t depth, uint8_t clearChange, uint32_t key) = 0;
+    virtual int32_t isImportFlaggedByPath(uint8_t* flagged, const char* root, const char* path,
+                                          uint32_t pathLength, const uint32_t* indexes, uint32_t indexCount,
+                                          uint8_t clearChange, uint32_t key) = 0;
+
+    // 51 .. 58: link plug-ins.
+    virtual int32_t registerPlugin(ILinkPlugin* plugin, const char* root, const uint32_t* ids, uint32_t depth) = 0;
+    virtual int32_t registerPluginByPath(ILinkPlugin* plugin, const char* root, const char* path,
+                                         uint32_t pathLength) = 0;
+    virtual int32_t unregisterPlugin(const char* root, const uint32_t* ids, uint32_t depth) = 0;
+    virtual int32_t unregisterPluginByPath(const char* root, const char* path, uint32_t pathLength) = 0;
+    virtual int32_t hasPlugin(uint8_t* present, const char* root, const uint32_t* ids, uint32_t depth) = 0;
+    virtual int32_t hasPluginByPath(uint8_t* present, const char* root, const char* path, uint32_t pathLength) = 0;
+    virtual int32_t getPlugin(ILinkPlugin** plugin, const char* root, const uint32_t* ids, uint32_t depth) = 0;
+    virtual int32_t getPluginByPath(ILinkPlugin** plugin, const char* root, const char* path,
+                                    uint32_t pathLength) = 0;
+
+    // 59 .. 70: roots and their structure.
+    virtual int32_t getRootCount(uint32_t* count) = 0;
+    // 24 name bytes.
+    virtual int32_t getRootName(char* name, uint32_t index) = 0;
+    virtual int32_t getNodeCounts(uint32_t* collections, uint32_t* parameters, const char* root) = 0;
+    virtual int32_t getCollectionCount(uint32_t* count, const char* root) = 0;
+    virtual int32_t getParameterCount(uint32_t* count, const char* root) = 0;
+    // 24 bytes / 12 bytes.
+    virtual int32_t getImageRootName(char* name, const char* root) = 0;
+    virtual int32_t getImageVersion(char* version, const char* root) = 0;
+    virtual int32_t getMaxDepth(uint32_t* depth, const char* root) = 0;
+    virtual int32_t getElementCount(uint32_t* count, const char* root) = 0;
+    virtual int32_t getPathTextSize(uint32_t* size, const char* root, uint8_t withRootName) = 0;
+    virtual int32_t getPathTextLength(uint32_t* length, const char* root, const uint32_t* ids, uint32_t depth,
+                                      uint8_t withRootName) = 0;
+    virtual int32_t getImportSummary(uint8_t* summary, const char* root, uint32_t key) = 0;
+
+    // 71 .. 76: node and field images.
+    virtual int32_t getNodeImageSize(uint32_t* size, const char* root, const uint32_t* ids, uint32_t depth,
+                                     uint8_t allElements) = 0;
+    virtual int32_t getNodeImageSizeByPath(uint32_t* size, const char* root, const char* path,
+                                           uint32_t pathLength, uint8_t allElements) = 0;
+    // selection1: all elements; selection2: clear the key's change bits of what is written;
+    // selection3: clear its import bits; statusOut (optional): status byte of the first element.
+    virtual int32_t writeNodeImage(uint8_t* buffer, uint32_t* size, uint32_t bufferSize, const char* root,
+                                   const uint32_t* ids, const uint32_t* indexes, uint32_t depth, uint8_t selection1,
+                                   uint8_t selection2, uint8_t byteOrder, uint32_t key, uint8_t selection3,
+                                   uint8_t* statusOut) = 0;
+    virtual int32_t writeNodeImageByPath(uint8_t* buffer, uint32_t* size, uint32_t bufferSize, const char* root,
+                                         const char* path, uint32_t pathLength, const uint32_t* indexes,
+                                         uint32_t indexCount, uint8_t selection1, uint8_t selection2,
+                                         uint8_t byteOrder, uint32_t key, uint8_t selection3,
+                                         uint8_t* statusOut) = 0;
+    virtual int32_t getFieldImageSize(uint32_t* size) = 0;
+    // selection: clear the key's change bits of what is written.
+    virtual int32_t writeFieldImage(uint8_t* buffer, uint32_t* size, uint32_t bufferSize, uint8_t selection,
+                                    uint8_t byteOrder, uint32_t key) = 0;
+
+    // 77 .. 86: value reads and change scans.
+    virtual int32_t getValue(KVariant* value, uint8_t* statusOut, const char* root, const uint32_t* ids,
+                             const uint32_t* indexes, uint32_t depth, uint8_t clearChange, uint32_t key) = 0;
+    virtual int32_t getValueByPath(KVariant* value, uint8_t* statusOut, const char* root, const char* path,
+                                   uint32_t pathLength, const uint32_t* indexes, uint32_t indexCount,
+                                   uint8_t clearChange, uint32_t key) = 0;
+    virtual int32_t getValues(KVariantArray* values, uint8_t* statusOut, uint32_t expectedCount, const char* root,
+                              const uint32_t* ids, const uint32_t* firstIndexes, const uint32_t* lastIndexes,
+                              uint32_t depth, uint8_t clearChange, uint32_t key) = 0;
+    virtual int32_t getValuesByPath(KVariantArray* values, uint8_t* statusOut, uint32_t expectedCount,
+                                    const char* root, const char* path, uint32_t pathLength,
+                                    const uint32_t* firstIndexes, const uint32_t* lastIndexes, uint32_t indexCount,
+                                    uint8_t clearChange, uint32_t key) = 0;
+    virtual int32_t nextChange(uint32_t* ids, uint32_t* indexes, uint32_t* depth, uint32_t maxDepth,
+                               const char* root, const uint32_t* startIds, const uint32_t* startIndexes,
+                               uint32_t startDepth, uint8_t clearChange, uint32_t key) = 0;
+    virtual int32_t nextChangePath(char* buffer, uint32_t bufferSize, uint32_t* indexes, uint32_t* depth,
+                                   uint32_t maxDepth, const char* root, const char* startPath,
+                                   uint32_t startPathLength, const uint32_t* startIndexes, uint32_t startIndexCount,
+                                   uint8_t clearChange, uint32_t key, uint8_t withRootName) = 0;
+    virtual int32_t nextChangedElement(uint32_t* indexes, uint32_t* depth, uint32_t maxDepth, const char* root,
+                                       const uint32_t* ids, const uint32_t* startIndexes, uint32_t startDepth,
+                                       uint8_t clearChange, uint32_t key) = 0;
+    virtual int32_t nextChangedElementByPath(uint32_t* indexes, uint32_t* depth, uint32_t maxDepth,
+                                             const char* root, const char* path, uint32_t pathLength,
+                                             const uint32_t* startIndexes, uint32_t indexCount, uint8_t clearChange,
+                                             uint32_t key) = 0;
+    virtual int32_t nextImportChange(uint32_t* ids, uint32_t* indexes, uint32_t* depth, uint32_t maxDepth,
+                                     const char* root, const uint32_t* startIds, const uint32_t* startIndexes,
+                                     uint32_t startDepth, uint8_t clearChange, uint32_t key) = 0;
+    virtual int32_t nextImportChangePath(char* buffer, uint32_t bufferSize, uint32_t* indexes, uint32_t* depth,
+                                         uint32_t maxDepth, const char* root, const char* startPath,
+                                         uint32_t startPathLength, const uint32_t* startIndexes,
+                                         uint32_t startIndexCount, uint8_t clearChange, uint32_t key,
+                                         uint8_t withRootName) = 0;
+
+    // 87 .. 126: node and attribute queries.
+    virtual int32_t getChildCount(uint32_t* count, const char* root, const uint32_t* ids, uint32_t depth) = 0;
+    virtual int32_t getChildCountByPath(uint32_t* count, const char* root, const char* path, uint32_t pathLength) = 0;
+    // 24 name bytes.
+    virtual int32_t getName(char* name, const char* root, const uint32_t* ids, uint32_t depth) = 0;
+    virtual int32_t getChildNameByPath(char* name, const char* root, const char* path, uint32_t pathLength,
+                                       uint32_t childIndex) = 0;
+    virtual int32_t getArraySize(uint32_t* size, const char* root, const uint32_t* ids, uint32_t depth) = 0;
+    virtual int32_t getArraySizeByPath(uint32_t* size, const char* root, const char* path, uint32_t pathLength) = 0;
+    virtual int32_t isParameter(uint8_t* parameter, const char* root, const uint32_t* ids, uint32_t depth) = 0;
+    virtual int32_t isParameterByPath(uint8_t* parameter, const char* root, const char* path,
+                                      uint32_t pathLength) = 0;
+    virtual int32_t getElementNumberStride(uint32_t* stride, const char* root, const uint32_t* ids,
+                                           uint32_t depth) = 0;
+    virtual int32_t getElementNumberStrideByPath(uint32_t* stride, const char* root, const char* path,
+                                                 uint32_t pathLength) = 0;
+    virtual int32_t getChangeBitStride(uint32_t* stride, const char* root, const uint32_t* ids, uint32_t depth) = 0;
+    virtual int32_t getChangeBitStrideByPath(uint32_t* stride, const char* root, const char* path,
+                                             uint32_t pathLength) = 0;
+    virtual int32_t getElementSize(uint32_t* size, const char* root, const uint32_t* ids, uint32_t depth) = 0;
+    virtual int32_t getElementSizeByPath(uint32_t* size, const char* root, const char* path,
+                                         uint32_t pathLength) = 0;
+    virtual int32_t getParameterInfo(ParameterInfo* info, const char* root, const uint32_t* ids, uint32_t depth) = 0;
+    virtual int32_t getParameterInfoByPath(ParameterInfo* info, const char* root, const char* path,
+                                           uint32_t pathLength) = 0;
+    virtual int32_t getType(uint32_t* type, const char* root, const uint32_t* ids, uint32_t depth) = 0;
+    virtual int32_t getTypeByPath(uint32_t* type, const char* root, const char* path, uint32_t pathLength) = 0;
+    virtual int32_t getMinimum(KVariant* value, const char* root, const uint32_t* ids, uint32_t depth) = 0;
+    virtual int32_t getMinimumByPath(KVariant* value, const char* root, const char* path, uint32_t pathLength) = 0;
+    virtual int32_t getMaximum(KVariant* value, const char* root, const uint32_t* ids, uint32_t depth) = 0;
+    virtual int32_t getMaximumByPath(KVariant* value, const char* root, const char* path, uint32_t pathLength) = 0;
+    // Both default forms go through the element forms with zero indexes (and their lock).
+    virtual int32_t getDefault(KVariant* value, const char* root, const uint32_t* ids, uint32_t depth) = 0;
+    virtual int32_t getElementDefault(KVariant* value, const char* root, const uint32_t* ids,
+                                      const uint32_t* indexes, uint32_t depth) = 0;
+    virtual int32_t getDefaultByPath(KVariant* value, const char* root, const char* path, uint32_t pathLength) = 0;
+    virtual int32_t getElementDefaultByPath(KVariant* value, const char* root, const char* path,
+                                            uint32_t pathLength, const uint32_t* indexes, uint32_t indexCount) = 0;
+    virtual int32_t getStep(KVariant* value, const char* root, const uint32_t* ids, uint32_t depth) = 0;
+    virtual int32_t getStepByPath(KVariant* value, const char* root, const char* path, uint32_t pathLength) = 0;
+    virtual int32_t getNominal(KVariant* value, const char* root, const uint32_t* ids, uint32_t depth) = 0;
+    virtual int32_t getNominalByPath(KVariant* value, const char* root, const char* path, uint32_t pathLength) = 0;
+    virtual int32_t getUnitLength(uint32_t* length, const char* root, const uint32_t* ids, uint32_t depth) = 0;
+    virtual int32_t getUnitLengthByPath(uint32_t* length, const char* root, const char* path,
+                                        uint32_t pathLength) = 0;
+    virtual int32_t getUnit(char* unit, const char* root, const uint32_t* ids, uint32_t depth) = 0;
+    virtual int32_t getUnitByPath(char* unit, const char* root, const char* path, uint32_t pathLength) = 0;
+    virtual int32_t getScaling(int32_t* scaling, const char* root, const uint32_t* ids, uint32_t depth) = 0;
+    virtual int32_t getScalingByPath(int32_t* scaling, const char* root, const char* path, uint32_t pathLength) = 0;
+    virtual int32_t getKind(int32_t* kind, const char* root, const uint32_t* ids, uint32_t depth) = 0;
+    virtual int32_t getKindByPath(int32_t* kind, const char* root, const char* path, uint32_t pathLength) = 0;
+    virtual int32_t getNodeImageInfo(RootInfo* info, const char* root, const uint32_t* ids, const uint32_t* indexes,
+                                     uint32_t depth) = 0;
+    virtual int32_t getNodeImageInfoByPath(RootInfo* info, const char* root, const char* path, uint32_t pathLength,
+                                           const uint32_t* indexes, uint32_t indexCount) = 0;
+
+    // 127: channel linker of a Running root (not owned).
+    virtual int32_t setChannelLinker(const char* root, IChannelLinker* linker) = 0;
+
+    virtual ~IField() = default;
+};
+
+} // namespace MMS

@@ -1,0 +1,67 @@
+#include "mms/MmsBits.h"
+
+#include <cstring>
+
+#include "mms/MmsResult.h"
+
+namespace {
+inline uint8_t maskOf(uint32_t bit) { return static_cast<uint8_t>(0x80u >> (bit % 8)); }
+} // namespace
+
+bool mmsBitTest(const uint8_t* map, uint32_t bit)
+{
+    return map != nullptr && (map[bit / 8] & maskOf(bit)) != 0;
+}
+
+int32_t mmsBitSet(uint8_t* map, uint32_t bit, bool on)
+{
+    if (map == nullptr)
+        return MMS::kResultOk;
+    uint8_t& byte = map[bit / 8];
+    const bool wasSet = (byte & maskOf(bit)) != 0;
+    if (on) {
+        byte |= maskOf(bit);
+        return MMS::kStatusChanged;
+    }
+    byte &= static_cast<uint8_t>(~maskOf(bit));
+    return wasSet ? MMS::kStatusChanged : MMS::kResultOk;
+}
+
+int32_t mmsBitRangeSet(uint8_t* map, uint32_t first, uint32_t count, bool on)
+{
+    if (map == nullptr)
+        return MMS::kResultOk;
+    uint64_t bit = first;
+    const uint64_t end = static_cast<uint64_t>(first) + count;
+    while (bit < end && bit % 8 != 0)
+        mmsBitSet(map, static_cast<uint32_t>(bit++), on);
+    const uint64_t wholeBytes = (end - bit) / 8;
+    if (wholeBytes > 0) {
+        std::memset(map + bit / 8, on ? 0xFF : 0x00, static_cast<size_t>(wholeBytes));
+        bit += wholeBytes * 8;
+    }
+    while (bit < end)
+        mmsBitSet(map, static_cast<uint32_t>(bit++), on);
+    return MMS::kStatusChanged;
+}
+
+bool mmsBitRangeAny(const uint8_t* map, uint32_t first, uint32_t count)
+{
+    if (map == nullptr)
+        return false;
+    uint64_t bit = first;
+    const uint64_t end = static_cast<uint64_t>(first) + count;
+    while (bit < end && bit % 8 != 0) {
+        if (mmsBitTest(map, static_cast<uint32_t>(bit++)))
+            return true;
+    }
+    for (; bit + 8 <= end; bit += 8) {
+        if (map[bit / 8] != 0)
+            return true;
+    }
+    for (; bit < end; ++bit) {
+        if (mmsBitTest(map, static_cast<uint32_t>(bit)))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,59 @@
+#include "mms/ParameterType.h"
+
+#include "mms/ImageLayout.h"
+
+namespace MMS {
+
+ValueForm valueFormOf(uint32_t type)
+{
+    switch (type) {
+    case kTypeInt8:
+    case kTypeInt16:
+    case kTypeInt32:
+        return ValueForm::Signed;
+    case kTypeBit:
+    case kTypeUInt8:
+    case kTypeUInt16:
+    case kTypeUInt32:
+        return ValueForm::Unsigned;
+    case kTypeFloat:
+        return ValueForm::Float;
+    case kTypeString:
+        return ValueForm::Text;
+    default:
+        return ValueForm::Unknown;
+    }
+}
+
+bool isKnownType(uint32_t type)
+{
+    return valueFormOf(type) != ValueForm::Unknown;
+}
+
+uint8_t valueClassOf(uint32_t type)
+{
+    switch (valueFormOf(type)) {
+    case ValueForm::Signed:
+        return Image::kClassSigned;
+    case ValueForm::Unsigned:
+        return Image::kClassUnsigned;
+    case ValueForm::Float:
+        return Image::kClassFloat;
+    default:
+        return Image::kClassText;
+    }
+}
+
+uint32_t elementSizeOf(uint32_t type, uint32_t textMaximum)
+{
+    switch (type) {
+    case kTypeBit:
+        return 0;
+    case kTypeString:
+        return textMaximum;
+    default:
+        return isKnownType(type) ? (type & 0xFF) : 0;
+    }
+}
+
+} // namespace MMS

@@ -1,0 +1,29 @@
+#include "mms/SetOrderNotifyWrapper.h"
+
+#include "mms/ISetOrderListener.h"
+#include "mms/MmsResult.h"
+
+namespace MMS {
+
+SetOrderNotifyWrapper::~SetOrderNotifyWrapper()
+{
+    if (m_listener != nullptr)
+        m_listener->release();
+}
+
+int32_t SetOrderNotifyWrapper::setListener(ISetOrderListener* listener)
+{
+    if (listener == nullptr || m_listener != nullptr)
+        return kResultFailed;
+    m_listener = listener;
+    return kResultOk;
+}
+
+int32_t SetOrderNotifyWrapper::notify(uint32_t elementNumber)
+{
+    if (m_listener == nullptr)
+        return kResultOk;
+    return m_listener->notify(elementNumber);
+}
+
+} // namespace MMS

@@ -1,0 +1,137 @@
+#include "mms/SetValueWalk.h"
+
+#include "klib/KVariant.h"
+#include "mms/CollectionNode.h"
+#include "mms/IDirtyFlagHolder.h"
+#include "mms/ILinkPlugin.h"
+#include "mms/ILinkReason.h"
+#include "mms/MmsResult.h"
+#include "mms/ParameterValueAccess.h"
+#include "mms/PluginWriteContext.h"
+#include "mms/TreeChild.h"
+#include "mms/ValueImages.h"
+#include "mms/WriteSetup.h"
+
+namespace MMS {
+
+namespace {
+
+    // What a plug-in's partner writes may add to the answer of the walk that called it.
+    constexpr int32_t kPartnerStatusBits = kStatusChanged | kStatusAdjusted | kStatusLinkChanged | kStatusLinkReported;
+
+} // namespace
+
+struct SetValueWalk::Pass {
+    const NodeAddress& address; // relative to the collection the walk starts at
+    uint32_t baseLevel; // depth of that collection in the root
+    const KVariant& value;
+    const WriteSetup& setup;
+    bool probe; // store, note plug-ins, keep the previous value
+    bool callPlugins;
+    bool skipFirstPlugin; // partner writes do not visit their own plug-in again
+    const KVariant* previous; // for onChanged
+    KVariant* previousOut; // probe only
+    bool pluginSeen;
+};
+
+int32_t SetValueWalk::callPlugin(
+    uint32_t step, const ElementPositions& positions, uint32_t pluginSlot, uint32_t element, Pass& pass, bool* ended)
+{
+    *ended = false;
+    ILinkPlugin* plugin = pass.setup.plugins.at(pluginSlot);
+    if (plugin == nullptr || (step == 0 && pass.skipFirstPlugin))
+        return kResultOk;
+    if (pass.probe) {
+        pass.pluginSeen = true;
+        return kResultOk;
+    }
+    if (!pass.callPlugins)
+        return kResultOk;
+    const WriteContext& write = pass.setup.write;
+    MMS_PLUGIN_STRUCT context { 0, pass.baseLevel + step, write.writerTag, write.writeFilter, positions.value,
+        write.recorder, positions.slot, positions.slot, pluginSlot, write.notifier, positions.elementNumber,
+        pass.setup.images, pass.setup.plugins };
+    ILinkReason reason;
+    const NodeAddress& address = pass.address;
+    const int32_t answer = plugin->onChanged(pass.value, pass.previous, element, address.ids + step,
+        address.indexes + step, address.depth - step, &reason, &context);
+    if (answer < 0) {
+        *ended = true;
+        return kResultInternal;
+    }
+    if (answer > 0) {
+        *ended = true;
+        return kStatusLinkReported | (context.result & kPartnerStatusBits);
+    }
+    return kResultOk;
+}
+
+int32_t SetValueWalk::walk(const CollectionNode& collection, uint32_t step, ElementPositions positions,
+    uint32_t pluginSlot, uint32_t element, Pass& pass)
+{
+    bool ended = false;
+    int32_t result = callPlugin(step, positions, pluginSlot, element, pass, &ended);
+    if (ended)
+        return result;
+    result = collection.enterElement(element, &positions);
+    if (isFailure(result))
+        return result;
+    const NodeAddress& address = pass.address;
+    if (step >= address.depth)
+        return kResultNoPath;
+    TreeChild child;
+    result = collection.childById(address.ids[step], &child);
+    if (isFailure(result))
+        return result;
+    if (child.isParameter()) {
+        result = ParameterValueAccess::setValue(*child.parameter, address, step, positions, *pass.setup.images,
+            pass.value, pass.setup.write, pass.probe ? pass.previousOut : nullptr);
+    } else {
+        const uint32_t childSlot = pluginSlot + child.collection->area(CollectionNode::kPluginArea).base;
+        result = walk(*child.collection, step + 1, positions, childSlot, address.indexes[step], pass);
+    }
+    if (!isFailure(result) && (result & kStatusChanged) != 0 && pass.setup.write.recorder != nullptr)
+        pass.setup.write.recorder->setDirtyFlag(positions.slot);
+    return result;
+}
+
+int32_t SetValueWalk::probe(const CollectionNode& root, const NodeAddress& address, const KVariant& value,
+    const WriteSetup& setup, bool* pluginOnPath, KVariant* previous)
+{
+    if (address.depth == 0 || address.depth > kMaxAddressDepth)
+        return kResultNoPath;
+    if (address.ids == nullptr || address.indexes == nullptr)
+        return kResultInternal;
+    Pass pass { address, 0, value, setup, true, false, false, nullptr, previous, false };
+    const int32_t result = walk(root, 0, ElementPositions { 0, 0, 0, 0 }, 0, 0, pass);
+    if (pluginOnPath != nullptr)
+        *pluginOnPath = pass.pluginSeen;
+    return result;
+}
+
+int32_t SetValueWalk::runPlugins(const CollectionNode& root, const NodeAddress& address, const KVariant& value,
+    const KVariant* previous, const WriteSetup& setup)
+{
+    if (address.depth == 0 || address.depth > kMaxAddressDepth)
+        return kResultNoPath;
+    if (address.ids == nullptr || address.indexes == nullptr)
+        return kResultInternal;
+    Pass pass { address, 0, value, setup, false, true, false, previous, nullptr, false };
+    return walk(root, 0, ElementPositions { 0, 0, 0, 0 }, 0, 0, pass);
+}
+
+int32_t SetValueWalk::writePartner(const CollectionNode& collection, const MMS_PLUGIN_STRUCT& context, uint32_t element,
+    const NodeAddress& relative, const KVariant& value)
+{
+    if (relative.depth == 0 || context.level + relative.depth > kMaxAddressDepth)
+        return kResultNoPath;
+    if (relative.ids == nullptr || relative.indexes == nullptr || context.images == nullptr)
+        return kResultBadArgument;
+    const WriteSetup setup { context.images, context.plugins,
+        WriteContext { context.writerTag, 0, context.writeFilter, context.changeRecorder, context.notifier } };
+    Pass pass { relative, context.level, value, setup, false, true, true, nullptr, nullptr, false };
+    const ElementPositions enclosing { context.valuePosition, context.slotPosition, context.elementNumberPosition, 0 };
+    return walk(collection, 0, enclosing, context.pluginPosition, element, pass);
+}
+
+} // namespace MMS

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+#include "mms/NodeAddress.h"
+
+class KVariant;
+
+namespace MMS {
+
+class CollectionNode;
+struct MMS_PLUGIN_STRUCT;
+struct WriteSetup;
+
+// The walk of a single-value write. Every collection on the path may hold a link plug-in;
+// changed elements mark their collection elements' slots on the way back, so that every
+// subscriber's summary bits cover them.
+class SetValueWalk {
+public:
+    // The store: notes whether a plug-in lies on the path and keeps the previous value.
+    static int32_t probe(const CollectionNode& root, const NodeAddress& address, const KVariant& value,
+        const WriteSetup& setup, bool* pluginOnPath, KVariant* previous);
+    // The plug-in pass: the plug-ins on the path run from the root collection down; the first
+    // positive answer ends the walk with 0x800 and the status bits of its partner writes, a
+    // negative one with 0x80000001. When none reports further changes the value is stored once
+    // more.
+    static int32_t runPlugins(const CollectionNode& root, const NodeAddress& address, const KVariant& value,
+        const KVariant* previous, const WriteSetup& setup);
+    // A plug-in's partner write: from element `element` of the plug-in's collection down the
+    // relative address, with the context's positions, writer tag, filter, recorder and notifier,
+    // range mode 0, no previous value. Plug-ins of deeper collections are called first (with a
+    // null previous value); the plug-in's own collection is not visited again.
+    static int32_t writePartner(const CollectionNode& collection, const MMS_PLUGIN_STRUCT& context, uint32_t element,
+        const NodeAddress& relative, const KVariant& value);
+
+private:
+    struct Pass;
+
+    static int32_t walk(const CollectionNode& collection, uint32_t step, ElementPositions positions,
+        uint32_t pluginSlot, uint32_t element, Pass& pass);
+    static int32_t callPlugin(uint32_t step, const ElementPositions& positions, uint32_t pluginSlot, uint32_t element,
+        Pass& pass, bool* ended);
+};
+
+} // namespace MMS

@@ -1,0 +1,150 @@
+#include "lib/UI/GUISystem/GuiTestSupport.h"
+
+#include "UI/GUIWidget/gui_PAMeter.h"
+
+#include <QImage>
+
+using namespace UIWidgets;
+
+namespace {
+
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kGreen = qRgb(0, 255, 0);
+const QRgb kBlack = qRgb(0, 0, 0);
+
+class FixedLevels : public PAMeter::IPAMeterAccessor {
+public:
+    uint8_t read() override { return 0; }
+    uint8_t level() override { return levelByte; }
+    uint8_t peak() override { return peakByte; }
+
+    uint8_t levelByte = 0;
+    uint8_t peakByte = 0;
+};
+
+class MeterTest : public GuiFixture {
+protected:
+    MeterTest()
+    {
+        m_meter.setDebuggable(false);
+        m_meter.resize(10, 126);
+        m_meter.setBackgroundImage(BackgroundColour, "#000000");
+        m_meter.setLevelImage(BackgroundColour, "#00FF00");
+        m_meter.setAccessor(&m_levels);
+    }
+
+    // Rows from the bottom that show the level colour in the middle column.
+    int litRows()
+    {
+        const QImage image = m_meter.grab().toImage();
+        int rows = 0;
+        for (int y = image.height() - 2; y >= 1 && image.pixel(5, y) == kGreen; --y)
+            ++rows;
+        return rows;
+    }
+
+    FixedLevels m_levels;
+    PAMeter m_meter;
+};
+
+TEST_F(MeterTest, LevelToPositionWithAndWithoutSegments)
+{
+    struct Row {
+        uint32_t segments;
+        bool inverted;
+        uint32_t level;
+        int length;
+    };
+    const std::vector<Row> rows = {
+        { 0, false, 0, 0 },
+        { 0, false, 63, 63 },
+        { 0, false, 126, 126 },
+        { 0, false, 127, 126 },
+        { 8, false, 60, 63 },
+        { 8, false, 126, 126 },
+        { 0, true, 126, 0 },
+        { 0, true, 0, 126 },
+        { 0, true, 100, 26 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "segments " << row.segments << " level " << row.level);
+        m_meter.setSegments(row.segments);
+        m_meter.setInverted(row.inverted);
+        EXPECT_EQ(m_meter.levelToPosition(row.level, 126), row.length);
+    }
+}
+
+TEST_F(MeterTest, PositionTableAnswersItsLastEntryBeyondItsEndAndIsClamped)
+{
+    static const uint16_t table[] = { 0, 10, 40 };
+    m_meter.setPositionTable(table, 3);
+    EXPECT_EQ(m_meter.levelToPosition(1, 126), 10);
+    EXPECT_EQ(m_meter.levelToPosition(2, 126), 40);
+    EXPECT_EQ(m_meter.levelToPosition(90, 126), 40);
+    EXPECT_EQ(m_meter.levelToPosition(90, 30), 30);
+    EXPECT_NE(m_console.text().find("*** PAMeter : attached table is wrong!!"), std::string::npos);
+}
+
+TEST_F(MeterTest, WithoutAccessorBothOrientationsAreEmpty)
+{
+    m_meter.setAccessor(nullptr);
+    m_meter.setPeakHold(false);
+    EXPECT_EQ(litRows(), 0);
+    m_meter.setInverted(true);
+    EXPECT_EQ(m_meter.grab().toImage().pixel(5, 1), kBlack);
+}
+
+TEST_F(MeterTest, EightSegmentsDrawLevelSixtyAsSixtyThree)
+{
+    m_meter.setPeakHold(false);
+    m_meter.setSegments(8);
+    m_levels.levelByte = 60;
+    EXPECT_EQ(litRows(), 63 - 1);
+}
+
+TEST_F(MeterTest, OverLevelFillsTheBarWithARedFrameAndOverPeakDrawsNoLine)
+{
+    m_meter.setOverFrame(true);
+    m_levels.levelByte = 127;
+    m_levels.peakByte = 0;
+    QImage image = m_meter.grab().toImage();
+    EXPECT_EQ(image.pixel(5, 60), kGreen);
+    EXPECT_EQ(image.pixel(0, 60), kRed);
+    EXPECT_EQ(image.pixel(9, 60), kRed);
+    EXPECT_EQ(image.pixel(5, 0), kRed);
+    EXPECT_EQ(image.pixel(5, 125), kRed);
+
+    m_levels.levelByte = 20;
+    m_levels.peakByte = 127;
+    image = m_meter.grab().toImage();
+    EXPECT_EQ(image.pixel(0, 60), kRed);
+    EXPECT_EQ(image.pixel(5, 60), kBlack);
+
+    m_levels.peakByte = 100;
+    m_meter.setOverFrame(false);
+    image = m_meter.grab().toImage();
+    EXPECT_EQ(image.pixel(5, 126 - 100), kGreen);
+    EXPECT_EQ(image.pixel(5, 126 - 100 + 1), kGreen);
+    EXPECT_EQ(image.pixel(5, 126 - 100 + 2), kBlack);
+}
+
+TEST_F(MeterTest, TimerRunsOnlyWhileShownAndMetering)
+{
+    EXPECT_FALSE(m_meter.isTimerRunning());
+    m_meter.show();
+    EXPECT_TRUE(m_meter.isTimerRunning());
+    m_meter.hide();
+    EXPECT_FALSE(m_meter.isTimerRunning());
+    EXPECT_EQ(m_meter.setUpdateInterval(0), static_cast<int32_t>(0x80000000));
+    m_meter.show();
+    EXPECT_FALSE(m_meter.isTimerRunning());
+    EXPECT_EQ(m_meter.setUpdateInterval(50), 0);
+    EXPECT_TRUE(m_meter.isTimerRunning());
+    EXPECT_EQ(m_meter.stopMetering(), 0);
+    EXPECT_FALSE(m_meter.isTimerRunning());
+    m_meter.hide();
+    m_meter.show();
+    EXPECT_FALSE(m_meter.isTimerRunning());
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "RootFixture.h"
+#include "mms/MmsResult.h"
+
+using mmstest::Ids;
+using mmstest::MixIds;
+using mmstest::MixRoot;
+
+namespace {
+
+constexpr int32_t kNotFound = static_cast<int32_t>(0x80000007u);
+constexpr uint32_t kWriter = 0x10001;
+constexpr uint32_t kReader = 0x10002;
+constexpr uint32_t kGui = 0x80000000u;
+
+class WalkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (uint32_t key : { kWriter, kReader, kGui })
+            ASSERT_EQ(0, mix.root().subscribe(0, key, 1));
+    }
+
+    uint8_t changed(uint32_t key, const Ids& ids, const Ids& indexes, bool clear = false)
+    {
+        uint8_t flag = 0xFF;
+        mix.root().isChanged(&flag, ids.data(), indexes.data(), static_cast<uint32_t>(ids.size()), clear ? 1 : 0, key);
+        return flag;
+    }
+
+    MixRoot mix;
+};
+
+TEST_F(WalkTest, WritingTheStoredValueChangesNothing)
+{
+    EXPECT_EQ(0, mix.set({ MixIds::kChannel, MixIds::kLevel }, { 2, 0 }, KVariant(uint32_t { 10 })));
+    for (uint32_t key : { kWriter, kReader, kGui })
+        EXPECT_TRUE(mix.drain(key).empty());
+}
+
+TEST_F(WalkTest, AWriteFlagsEverySubscriberButTheWriter)
+{
+    ASSERT_EQ(0x100, mix.set({ MixIds::kChannel, MixIds::kGain }, { 3, 0 }, KVariant(int32_t { 12 }), kWriter, 0));
+    for (uint32_t key : { kReader, kGui }) {
+        EXPECT_EQ(1, changed(key, { MixIds::kChannel }, { 3 })) << key; // the element's summary slot
+        EXPECT_EQ(1, changed(key, { MixIds::kChannel, MixIds::kGain }, { 3, 0 })) << key;
+        EXPECT_EQ(0, changed(key, { MixIds::kChannel }, { 2 })) << key;
+        EXPECT_EQ(0, changed(key, { MixIds::kChannel, MixIds::kLevel }, { 3, 0 })) << key;
+    }
+    EXPECT_EQ(0, changed(kWriter, { MixIds::kChannel }, { 3 }));
+    EXPECT_EQ(0, changed(kWriter, { MixIds::kChannel, MixIds::kGain }, { 3, 0 }));
+
+    ASSERT_EQ(0x100, mix.set({ MixIds::kChannel, MixIds::kGain }, { 3, 0 }, KVariant(int32_t { 13 }), kWriter, 1));
+    EXPECT_EQ(1, changed(kWriter, { MixIds::kChannel, MixIds::kGain }, { 3, 0 }));
+}
+
+TEST_F(WalkTest, ScansReportEachChangeOnceInTreeOrder)
+{
+    ASSERT_EQ(0x100, mix.set({ MixIds::kBus, MixIds::kSend }, { 1, 3 }, KVariant(uint32_t { 1 })));
+    ASSERT_EQ(0x100, mix.set({ MixIds::kChannel, MixIds::kEq, MixIds::kFreq }, { 6, 1, 0 }, KVariant(uint32_t { 5 })));
+    ASSERT_EQ(0x100, mix.set({ MixIds::kChannel, MixIds::kEq, MixIds::kFreq }, { 6, 1, 0 }, KVariant(uint32_t { 6 })));
+    ASSERT_EQ(0x100, mix.set({ MixIds::kMaster }, { 0 }, KVariant(int32_t { -1 })));
+    const auto found = mix.drain(kReader);
+    const std::vector<std::pair<Ids, Ids>> expected = {
+        { { MixIds::kMaster }, { 0 } },
+        { { MixIds::kChannel, MixIds::kEq, MixIds::kFreq }, { 6, 1, 0 } },
+        { { MixIds::kBus, MixIds::kSend }, { 1, 3 } },
+    };
+    EXPECT_EQ(expected, found);
+    // Draining cleared the summaries on the way: nothing under them is left.
+    EXPECT_EQ(0, changed(kReader, { MixIds::kChannel }, { 6 }));
+    EXPECT_EQ(0, changed(kReader, {}, {}));
+    EXPECT_TRUE(mix.drain(kReader).empty());
+    EXPECT_EQ(3u, mix.drain(kGui).size());
+}
+
+TEST_F(WalkTest, ScanWithoutClearingResumesAfterItsCursor)
+{
+    for (uint32_t channel : { 1u, 4u })
+        ASSERT_EQ(0x100, mix.set({ MixIds::kChannel, MixIds::kLevel }, { channel, 0 }, KVariant(uint32_t { 1 })));
+    uint32_t ids[5];
+    uint32_t indexes[5];
+    uint32_t depth = 0;
+    ASSERT_EQ(0x8000, mix.root().nextChange(ids, indexes, &depth, 5, nullptr, nullptr, 0, 0, kReader));
+    EXPECT_EQ(1u, indexes[0]);
+    const uint32_t cursorIds[] = { ids[0], ids[1] };
+    const uint32_t cursorIndexes[] = { indexes[0], indexes[1] };
+    ASSERT_EQ(0x8000, mix.root().nextChange(ids, indexes, &depth, 5, cursorIds, cursorIndexes, 2, 0, kReader));
+    EXPECT_EQ(4u, indexes[0]);
+    const uint32_t last[] = { ids[0], ids[1] };
+    const uint32_t lastIndexes[] = { indexes[0], indexes[1] };
+    EXPECT_EQ(kNotFound, mix.root().nextChange(ids, indexes, &depth, 5, last, lastIndexes, 2, 0, kReader));
+    EXPECT_EQ(static_cast<int32_t>(0x80000002u),
+        mix.root().nextChange(ids, indexes, &depth, 1, nullptr, nullptr, 0, 0, kReader));
+}
+
+TEST_F(WalkTest, ScansAnswerWithPathTexts)
+{
+    ASSERT_EQ(0x100, mix.set({ MixIds::kChannel, MixIds::kEq, MixIds::kFreq }, { 3, 1, 0 }, KVariant(uint32_t { 8 })));
+    char text[64];
+    uint32_t indexes[5];
+    uint32_t depth = 0;
+    ASSERT_EQ(0x8100,
+        mix.root().nextChangePath(text, sizeof(text), indexes, &depth, 5, nullptr, 0, nullptr, 0, 1, kReader, 1));
+    EXPECT_STREQ("/Mix/Ch/Eq/Freq", text);
+    EXPECT_EQ(3u, depth);
+    EXPECT_EQ((std::vector<uint32_t> { 3, 1, 0 }), std::vector<uint32_t>(indexes, indexes + 3));
+    EXPECT_EQ(kNotFound,
+        mix.root().nextChangePath(text, sizeof(text), indexes, &depth, 5, nullptr, 0, nullptr, 0, 1, kReader, 1));
+}
+
+TEST_F(WalkTest, NextChangedElementFollowsOneParameter)
+{
+    for (uint32_t channel : { 0u, 5u, 7u })
+        ASSERT_EQ(0x100, mix.set({ MixIds::kChannel, MixIds::kGain }, { channel, 0 }, KVariant(int32_t { 3 })));
+    ASSERT_EQ(0x100, mix.set({ MixIds::kChannel, MixIds::kLevel }, { 3, 0 }, KVariant(uint32_t { 3 })));
+    const uint32_t gain[] = { MixIds::kChannel, MixIds::kGain };
+    uint32_t indexes[5];
+    uint32_t depth = 0;
+    std::vector<uint32_t> channels;
+    Ids start;
+    while (
+        mix.root().nextChangedElement(indexes, &depth, 5, gain, start.empty() ? nullptr : start.data(), 2, 1, kReader)
+        == 0x8100) {
+        channels.push_back(indexes[0]);
+        start.assign(indexes, indexes + depth);
+    }
+    EXPECT_EQ((std::vector<uint32_t> { 0, 5, 7 }), channels);
+    EXPECT_EQ(1, changed(kReader, { MixIds::kChannel, MixIds::kLevel }, { 3, 0 }));
+}
+
+TEST_F(WalkTest, ClearingACollectionElementClearsAllItsSlots)
+{
+    ASSERT_EQ(0x100, mix.set({ MixIds::kChannel, MixIds::kLevel }, { 2, 0 }, KVariant(uint32_t { 1 })));
+    ASSERT_EQ(0x100, mix.set({ MixIds::kChannel, MixIds::kEq, MixIds::kFreq }, { 2, 0, 0 }, KVariant(uint32_t { 1 })));
+    EXPECT_EQ(1, changed(kReader, { MixIds::kChannel }, { 2 }, true));
+    EXPECT_EQ(0, changed(kReader, { MixIds::kChannel, MixIds::kLevel }, { 2, 0 }));
+    EXPECT_EQ(0, changed(kReader, { MixIds::kChannel, MixIds::kEq, MixIds::kFreq }, { 2, 0, 0 }));
+    EXPECT_EQ(0, changed(kReader, {}, {}));
+}
+
+TEST_F(WalkTest, ReadingWithClearTakesTheFlagAndItsSummary)
+{
+    ASSERT_EQ(0x100, mix.set({ MixIds::kBus, MixIds::kSend }, { 2, 1 }, KVariant(uint32_t { 9 })));
+    KVariant value;
+    uint8_t status = 0;
+    const uint32_t ids[] = { MixIds::kBus, MixIds::kSend };
+    const uint32_t indexes[] = { 2, 1 };
+    ASSERT_EQ(0x100, mix.root().getValue(&value, &status, ids, indexes, 2, 1, kReader));
+    EXPECT_EQ(9, value.toInt());
+    EXPECT_EQ(1, status); // the writer tag of the last change
+    EXPECT_EQ(0, changed(kReader, { MixIds::kBus }, { 2 }));
+    EXPECT_EQ(1, changed(kGui, { MixIds::kBus }, { 2 }));
+}
+
+TEST_F(WalkTest, ResetFlagsOnlyTheElementsThatDiffered)
+{
+    ASSERT_EQ(0x100, mix.set({ MixIds::kChannel, MixIds::kLevel }, { 4, 0 }, KVariant(uint32_t { 77 })));
+    ASSERT_EQ(0x100, mix.set({ MixIds::kChannel, MixIds::kEq, MixIds::kFreq }, { 6, 1, 0 }, KVariant(uint32_t { 7 })));
+    mix.drain(kReader);
+    const int32_t result = mix.root().resetToDefaults(9, 1, 0);
+    EXPECT_EQ(static_cast<int32_t>(0x80000105u), result); // changed, and parameters without default
+    const std::vector<std::pair<Ids, Ids>> expected = {
+        { { MixIds::kChannel, MixIds::kLevel }, { 4, 0 } },
+        { { MixIds::kChannel, MixIds::kEq, MixIds::kFreq }, { 6, 1, 0 } },
+    };
+    EXPECT_EQ(expected, mix.drain(kReader));
+    EXPECT_EQ(10, mix.getInt({ MixIds::kChannel, MixIds::kLevel }, { 4, 0 }));
+    EXPECT_EQ(1000, mix.getInt({ MixIds::kChannel, MixIds::kEq, MixIds::kFreq }, { 6, 1, 0 }));
+}
+
+TEST_F(WalkTest, IgnoreMaskKeepsChangeKindsAway)
+{
+    ASSERT_EQ(0, mix.root().subscribe(1, 0x10009, 1));
+    ASSERT_EQ(0x100, mix.set({ MixIds::kMaster }, { 0 }, KVariant(int32_t { 4 }), 0, 1, 1));
+    EXPECT_TRUE(mix.drain(0x10009).empty());
+    ASSERT_EQ(0x100, mix.set({ MixIds::kMaster }, { 0 }, KVariant(int32_t { 5 }), 0, 1, 0));
+    EXPECT_EQ(1u, mix.drain(0x10009).size());
+}
+
+} // namespace
