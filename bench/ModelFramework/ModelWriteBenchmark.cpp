@@ -29,15 +29,13 @@ constexpr const char* kDefinition = "<function name=\"Bench\" collections=\"2\" 
                                     "<parameter name=\"Gain\" type=\"int16_t\"/>"
                                     "</collection></collections></function>";
 
-class QuietTrigger : public MMS::IEventFlagTrigger
-{
+class QuietTrigger : public MMS::IEventFlagTrigger {
 public:
     int32_t trigger(uint32_t, uint32_t, MMS::WakeupList) override { return 0; }
 };
 
 // The model lock, one field with the GUI's facade and core, and another subscriber.
-class GuiModel
-{
+class GuiModel {
 public:
     GuiModel()
     {

@@ -12,8 +12,7 @@ class IModelDataObserver;
 // One bound parameter as the GUI sees it: value, attributes, write permission and observers.
 // Shared by every widget bound to the same address; kept alive by observers and holds.
 // "err" arguments are optional out-codes (0 or a failure code).
-class IModelData
-{
+class IModelData {
 public:
     static constexpr int32_t kTypeParameter = 3;
     static constexpr int32_t kTypeReadOnly = 1;

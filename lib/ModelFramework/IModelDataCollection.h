@@ -12,8 +12,7 @@ class IModelNodeObserver;
 // Turns parameter addresses (arrays of 32-bit words, layout per collection) and path texts into
 // bound model data, reads and writes values by address, answers questions about the tree and
 // tells node observers about changes. GUI thread only. "err" arguments are optional out-codes.
-class IModelDataCollection
-{
+class IModelDataCollection {
 public:
     virtual const char* getName() = 0;
     // True when the path is given and holds no ":".

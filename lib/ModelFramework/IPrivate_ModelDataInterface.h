@@ -10,8 +10,7 @@ class IModelData;
 
 // The way back from a model-data object to the collection that made it. Every operation takes
 // the object's address and its length.
-class IPrivate_ModelDataInterface
-{
+class IPrivate_ModelDataInterface {
 public:
     virtual uint32_t getParameterInfo(const uint32_t* address, uint32_t length, int32_t* err) = 0;
     virtual int32_t setValue(const uint32_t* address, uint32_t length, const KVariant& value, uint32_t origin) = 0;

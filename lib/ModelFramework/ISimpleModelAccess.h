@@ -10,8 +10,7 @@ class ISimpleModelAccessCallback;
 
 // A flat list of parameters served by someone other than a field (an effect's parameters).
 // Types are the definition type codes (0x101 unsigned 8-bit ... 0x304 float).
-class ISimpleModelAccess
-{
+class ISimpleModelAccess {
 public:
     // Null removes the callback.
     virtual void setCallback(ISimpleModelAccessCallback* callback) = 0;

@@ -40,16 +40,26 @@ void setError(int32_t* err, int32_t code)
 uint32_t typeFlagOf(uint32_t typeCode)
 {
     switch (typeCode) {
-    case 0x001: return 0x0001;
-    case 0x002: return 0x0002;
-    case 0x004: return 0x0004;
-    case 0x101: return 0x0008;
-    case 0x102: return 0x0010;
-    case 0x104: return 0x0020;
-    case 0x201: return 0x0040;
-    case 0x304: return 0x0080;
-    case 0x000: return 0x0100;
-    default: return 0;
+    case 0x001:
+        return 0x0001;
+    case 0x002:
+        return 0x0002;
+    case 0x004:
+        return 0x0004;
+    case 0x101:
+        return 0x0008;
+    case 0x102:
+        return 0x0010;
+    case 0x104:
+        return 0x0020;
+    case 0x201:
+        return 0x0040;
+    case 0x304:
+        return 0x0080;
+    case 0x000:
+        return 0x0100;
+    default:
+        return 0;
     }
 }
 
@@ -149,8 +159,8 @@ bool ModelCore::imageMergesCleanly(const std::vector<uint8_t>& image, uint32_t s
     MMS::IField* copy = nullptr;
     if (m_facade->createIsolatedCopy(&copy) < 0)
         return false;
-    const int32_t result = copy->mergeRootImageByPath(image.data(), size, nullptr, 0, root(), nullptr, 0, nullptr,
-        0, kMergeReplace, kNotifyWriter, kWakeNobody, m_subscriberKey, 0);
+    const int32_t result = copy->mergeRootImageByPath(image.data(), size, nullptr, 0, root(), nullptr, 0, nullptr, 0,
+        kMergeReplace, kNotifyWriter, kWakeNobody, m_subscriberKey, 0);
     m_facade->deleteIsolatedCopy(copy);
     return result >= 0;
 }
@@ -171,8 +181,8 @@ int32_t ModelCore::loadFromFile(const char* path)
     // A merge that fails part-way keeps what it already copied: try it on a private copy first.
     if (!imageMergesCleanly(image, size))
         return kResultFailed;
-    const int32_t result = m_facade->mergeRootImageInPlaceByPath(image.data(), size, nullptr, 0, root(), nullptr, 0,
-        nullptr, 0, kMergeReplace, kNotifyWriter, kNoWriteFlags, 0);
+    const int32_t result = m_facade->mergeRootImageInPlaceByPath(
+        image.data(), size, nullptr, 0, root(), nullptr, 0, nullptr, 0, kMergeReplace, kNotifyWriter, kNoWriteFlags, 0);
     processChanges();
     return result < 0 ? kResultFailed : kResultOk;
 }
@@ -190,8 +200,8 @@ int32_t ModelCore::saveToFile(const char* path)
         std::vector<uint8_t> image(size);
         uint32_t written = 0;
         // The facade fills in its own key: nothing of its subscription is cleared by a save.
-        if (m_facade->writeNodeImageByPath(image.data(), &written, size, root(), nullptr, 0, nullptr, 0,
-                kAllElements, kKeepChangeBits, kHostByteOrder, kKeepImportBits, nullptr)
+        if (m_facade->writeNodeImageByPath(image.data(), &written, size, root(), nullptr, 0, nullptr, 0, kAllElements,
+                kKeepChangeBits, kHostByteOrder, kKeepImportBits, nullptr)
                 >= 0
             && written <= size && std::fwrite(image.data(), 1, written, file) == written)
             result = kResultOk;
@@ -534,9 +544,8 @@ void ModelCore::tellNodeObservers(const uint32_t* address, int32_t reason)
 {
     const uint32_t length = addressLength();
     m_nodeObservers.notify(NodeObserverRegistry::Key(address, address + address[0] + 1),
-        [this, address, length, reason](IModelNodeObserver* observer) {
-            observer->onModelNodeChanged(this, address, length, reason);
-        });
+        [this, address, length, reason](
+            IModelNodeObserver* observer) { observer->onModelNodeChanged(this, address, length, reason); });
 }
 
 // ---- attributes ---------------------------------------------------------------------------------

@@ -21,8 +21,7 @@ class Private_ModelData;
 // the depth of the root; its path texts read "/ConsoleSetup/FaderBank:0/SelectedBank:0". It keeps
 // one model-data object per address, drains the field's change list for its subscriber, and
 // loads and saves the root's image. GUI thread only.
-class ModelCore : public IModelDataCollection, public IPrivate_ModelDataInterface
-{
+class ModelCore : public IModelDataCollection, public IPrivate_ModelDataInterface {
 public:
     static constexpr uint32_t kRootNameSize = 24;
 

@@ -245,7 +245,8 @@ int32_t ModelCoreCollection::pathToAddress(uint32_t* address, uint32_t capacity,
     IModelDataCollection* core = m_entries[target.entry].core;
     if (core == nullptr)
         return kResultUnbound;
-    return core->pathToAddress(address + 1, capacity - 1, target.rest.c_str(), static_cast<uint32_t>(target.rest.size()));
+    return core->pathToAddress(
+        address + 1, capacity - 1, target.rest.c_str(), static_cast<uint32_t>(target.rest.size()));
 }
 
 bool ModelCoreCollection::isSameNode(const uint32_t* first, const uint32_t* second)
@@ -348,8 +349,7 @@ int32_t ModelCoreCollection::addNodeObserver(IModelNodeObserver* observer, const
     return kResultOk;
 }
 
-int32_t ModelCoreCollection::removeNodeObserver(
-    IModelNodeObserver* observer, const uint32_t* address, uint32_t length)
+int32_t ModelCoreCollection::removeNodeObserver(IModelNodeObserver* observer, const uint32_t* address, uint32_t length)
 {
     if (address == nullptr)
         return kResultRefused;

@@ -13,8 +13,7 @@ namespace ModelFramework {
 // every operation to the core named by the first word of the address (the entry number) or the
 // first component of the path. Paths handed to a core are relative to its root collection. It
 // observes the nodes of its cores for its own node observers. GUI thread only; cores not owned.
-class ModelCoreCollection : public IModelDataCollection, public IModelNodeObserver
-{
+class ModelCoreCollection : public IModelDataCollection, public IModelNodeObserver {
 public:
     static constexpr uint32_t kCollectionItself = 0xFFFFFFFF;
 
@@ -58,16 +57,14 @@ public:
         IModelDataCollection* source, const uint32_t* address, uint32_t addressLength, int32_t reason) override;
 
 private:
-    struct Entry
-    {
+    struct Entry {
         IModelDataCollection* core = nullptr;
         std::string name;
     };
 
     // Where a path text leads: the collection itself, an entry (with the text behind the entry
     // name, relative to the core's root), or nowhere.
-    struct PathTarget
-    {
+    struct PathTarget {
         enum Kind { Nowhere, Itself, EntryName, BelowEntry } kind = Nowhere;
         uint32_t entry = 0;
         std::string rest;

@@ -14,8 +14,7 @@ class IModelNodeObserver;
 // node: depth and node ids, without element indexes). A key goes when its last observer goes;
 // while a pass over a key runs, the key stays until the pass ends, so an observer may remove
 // itself (or others) from inside its callback. GUI thread only.
-class NodeObserverRegistry
-{
+class NodeObserverRegistry {
 public:
     using Key = std::vector<uint32_t>;
 
@@ -29,8 +28,7 @@ public:
     void drop(const Key& key);
 
     // One armed pass over the observers of the key (nothing when the key has none).
-    template <typename Call>
-    void notify(const Key& key, Call call)
+    template <typename Call> void notify(const Key& key, Call call)
     {
         auto found = m_entries.find(key);
         if (found == m_entries.end())
@@ -43,8 +41,7 @@ public:
     }
 
 private:
-    struct Entry
-    {
+    struct Entry {
         ObserverSlots<IModelNodeObserver> slots;
         uint32_t passes = 0;
     };

@@ -11,9 +11,7 @@ namespace ModelFramework {
 // call. Observers added during a pass are not armed, so they are not called in it; observers
 // removed during a pass are not called. Free slots are reused (the last free one first), so
 // tables of often rebound observers do not grow. Not locked: GUI thread only.
-template <typename Observer>
-class ObserverSlots
-{
+template <typename Observer> class ObserverSlots {
 public:
     explicit ObserverSlots(size_t initialSlots = 0)
         : m_slots(initialSlots)
@@ -65,8 +63,7 @@ public:
         return true;
     }
 
-    template <typename Call>
-    void notifyAll(Call call)
+    template <typename Call> void notifyAll(Call call)
     {
         for (Slot& slot : m_slots)
             slot.armed = true;
@@ -81,8 +78,7 @@ public:
 private:
     static constexpr size_t kMinimumGrowth = 4;
 
-    struct Slot
-    {
+    struct Slot {
         Observer* observer = nullptr;
         int32_t count = 0;
         bool armed = false;

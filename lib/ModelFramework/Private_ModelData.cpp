@@ -33,8 +33,8 @@ std::string rootNameOf(const std::string& path)
 
 } // namespace
 
-Private_ModelData::Private_ModelData(IPrivate_ModelDataInterface* core, const char* path,
-    const uint32_t* address, uint32_t addressLength, int32_t type)
+Private_ModelData::Private_ModelData(
+    IPrivate_ModelDataInterface* core, const char* path, const uint32_t* address, uint32_t addressLength, int32_t type)
     : m_type(type)
     , m_path(path != nullptr ? path : "")
     , m_rootName(rootNameOf(m_path))

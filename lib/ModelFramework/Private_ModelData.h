@@ -14,8 +14,7 @@ class IPrivate_ModelDataInterface;
 // attributes, checks the user level on writes, and keeps the observers of the address. It lives
 // while observed or held, and is deleted by release once it is neither; deleting it takes it out
 // of its core's cache. GUI thread only.
-class Private_ModelData : public IModelData
-{
+class Private_ModelData : public IModelData {
 public:
     // An address of fewer than 3 words, or type -1, makes the object unbound.
     Private_ModelData(IPrivate_ModelDataInterface* core, const char* path, const uint32_t* address,

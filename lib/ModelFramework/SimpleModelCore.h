@@ -17,8 +17,7 @@ class Private_ModelData;
 // per parameter, made at the first look-up. GUI thread only.
 class SimpleModelCore : public IModelDataCollection,
                         public IPrivate_ModelDataInterface,
-                        public ISimpleModelAccessCallback
-{
+                        public ISimpleModelAccessCallback {
 public:
     SimpleModelCore() = default;
     // Detaches the access first.

@@ -7,8 +7,7 @@ namespace ModelFramework {
 // An owning handle for one model-data object: it forwards every operation to the object and
 // gives its reference back (release) when reset, released or destroyed. With nothing held it
 // answers as an unbound object: writable, type -1, scaling 1, and 0x8000000C.
-class TempModelData : public IModelData
-{
+class TempModelData : public IModelData {
 public:
     explicit TempModelData(IModelData* modelData = nullptr);
     ~TempModelData() override;
@@ -17,6 +16,7 @@ public:
 
     // Releases the held object, then takes the new one (without holding it).
     void reset(IModelData* modelData);
+    IModelData* get() const { return m_modelData; }
 
     int32_t getType() override;
     bool isWritable(uint32_t origin) override;

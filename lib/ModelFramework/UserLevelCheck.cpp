@@ -47,8 +47,7 @@ bool checkUserLevelForModelData(const char* rootName, const std::vector<uint32_t
     const uint32_t levels = static_cast<uint32_t>((address.size() - 1) / 2);
     // The depth word is not trusted beyond the levels the address has room for.
     const uint32_t depth = std::min(address[0], levels);
-    return filter->isPathChangeAllowed(
-        rootName, address.data() + 1, address.data() + 1 + levels, depth, origin);
+    return filter->isPathChangeAllowed(rootName, address.data() + 1, address.data() + 1 + levels, depth, origin);
 }
 
 int32_t reportPermissionDenied()

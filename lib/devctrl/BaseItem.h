@@ -8,8 +8,7 @@ class BaseMmsItem;
 
 // A node of the broker's name tree. Paths are texts of components joined by '/'; a length of 0
 // means the whole text.
-class BaseItem
-{
+class BaseItem {
 public:
     virtual ~BaseItem() = default;
     // kind 0 makes a leaf, kind 1 a composite. 0x8000000A here: only a composite has children.

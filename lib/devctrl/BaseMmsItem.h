@@ -6,8 +6,6 @@
 namespace DeviceControl {
 
 // The common base of the two item kinds: a node of the name tree with an item record.
-class BaseMmsItem : public BaseItem, public MmsItem
-{
-};
+class BaseMmsItem : public BaseItem, public MmsItem { };
 
 } // namespace DeviceControl

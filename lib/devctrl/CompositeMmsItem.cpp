@@ -10,8 +10,7 @@
 
 namespace DeviceControl {
 
-struct CompositeMmsItem::ChildNode
-{
+struct CompositeMmsItem::ChildNode {
     ChildNode* previous = nullptr;
     ChildNode* next = nullptr;
     char name[ItemPath::kNameSize] = {};

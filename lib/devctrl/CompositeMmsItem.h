@@ -9,8 +9,7 @@ struct ItemPath;
 // An inner node of the name tree: named children in the order they were added, and an optional
 // interceptor for the facades opened under its name. Deleting it deletes its whole subtree
 // (never the fields of the leaves). A composite can never be opened or borrowed (state -1).
-class CompositeMmsItem : public BaseMmsItem
-{
+class CompositeMmsItem : public BaseMmsItem {
 public:
     CompositeMmsItem() = default;
     ~CompositeMmsItem() override;

@@ -5,8 +5,7 @@
 namespace DeviceControl {
 
 // Told by the broker, under the model lock's parameter side, when its registry changes.
-class IBrokerNotifier
-{
+class IBrokerNotifier {
 public:
     // event 0: a field was registered or removed (task 0); 1: a removal was refused because the
     // field is in use, the item now waits for its last user (task 0); 2: the last reference to

@@ -17,8 +17,7 @@ namespace DeviceControl {
 // A client's view of one registered field: the non-configuring operations of MMS::IField under
 // the same names, with the client's subscriber key filled into every operation that reads or
 // writes a change flag or names a writer. A facade belongs to one client thread.
-class IFacade
-{
+class IFacade {
 public:
     virtual int32_t getState(uint8_t* state) = 0;
     virtual int32_t getRootState(const char* root, uint8_t* state) = 0;
@@ -28,15 +27,15 @@ public:
     virtual int32_t resolvePath(
         uint32_t* ids, uint32_t* depth, uint32_t maxDepth, const char* root, const char* path, uint32_t pathLength)
         = 0;
-    virtual int32_t getPathText(char* buffer, uint32_t bufferSize, const char* root, const uint32_t* ids,
-        uint32_t depth)
+    virtual int32_t getPathText(
+        char* buffer, uint32_t bufferSize, const char* root, const uint32_t* ids, uint32_t depth)
         = 0;
     virtual int32_t idsFromNodeNumber(
         uint32_t* ids, uint32_t* depth, uint32_t maxDepth, const char* root, uint32_t nodeNumber)
         = 0;
     virtual int32_t getNodeNumber(uint32_t* nodeNumber, const char* root, const uint32_t* ids, uint32_t depth) = 0;
-    virtual int32_t addressFromElementNumber(uint32_t* ids, uint32_t* indexes, uint32_t* depth, uint32_t maxDepth,
-        const char* root, uint32_t elementNumber)
+    virtual int32_t addressFromElementNumber(
+        uint32_t* ids, uint32_t* indexes, uint32_t* depth, uint32_t maxDepth, const char* root, uint32_t elementNumber)
         = 0;
     virtual int32_t pathFromElementNumber(char* buffer, uint32_t bufferSize, uint32_t* indexes, uint32_t* depth,
         uint32_t maxDepth, const char* root, uint32_t elementNumber)
@@ -50,9 +49,9 @@ public:
     virtual int32_t deleteIsolatedCopy(MMS::IField* copy) = 0;
 
     // Writes: a read-only facade refuses each with 0x8000000A.
-    virtual int32_t mergeRootImage(const uint8_t* image, uint32_t imageSize, const uint8_t* filter,
-        uint32_t filterSize, const char* root, const uint32_t* ids, const uint32_t* indexes, uint32_t depth,
-        uint8_t mergeMode, uint8_t notifyOrigin, uint8_t flags, uint32_t extra)
+    virtual int32_t mergeRootImage(const uint8_t* image, uint32_t imageSize, const uint8_t* filter, uint32_t filterSize,
+        const char* root, const uint32_t* ids, const uint32_t* indexes, uint32_t depth, uint8_t mergeMode,
+        uint8_t notifyOrigin, uint8_t flags, uint32_t extra)
         = 0;
     virtual int32_t mergeRootImageByPath(const uint8_t* image, uint32_t imageSize, const uint8_t* filter,
         uint32_t filterSize, const char* root, const char* path, uint32_t pathLength, const uint32_t* indexes,
@@ -103,11 +102,11 @@ public:
     virtual int32_t isChangedByPath(uint8_t* changed, const char* root, const char* path, uint32_t pathLength,
         const uint32_t* indexes, uint32_t indexCount, uint8_t clearChange)
         = 0;
-    virtual int32_t isImportFlagged(uint8_t* flagged, const char* root, const uint32_t* ids,
-        const uint32_t* indexes, uint32_t depth, uint8_t clearChange)
+    virtual int32_t isImportFlagged(uint8_t* flagged, const char* root, const uint32_t* ids, const uint32_t* indexes,
+        uint32_t depth, uint8_t clearChange)
         = 0;
-    virtual int32_t isImportFlaggedByPath(uint8_t* flagged, const char* root, const char* path,
-        uint32_t pathLength, const uint32_t* indexes, uint32_t indexCount, uint8_t clearChange)
+    virtual int32_t isImportFlaggedByPath(uint8_t* flagged, const char* root, const char* path, uint32_t pathLength,
+        const uint32_t* indexes, uint32_t indexCount, uint8_t clearChange)
         = 0;
     virtual int32_t getRootCount(uint32_t* count) = 0;
     virtual int32_t getRootName(char* name, uint32_t index) = 0;
@@ -151,13 +150,12 @@ public:
         const uint32_t* ids, const uint32_t* firstIndexes, const uint32_t* lastIndexes, uint32_t depth,
         uint8_t clearChange)
         = 0;
-    virtual int32_t getValuesByPath(KVariantArray* values, uint8_t* statusOut, uint32_t expectedCount,
-        const char* root, const char* path, uint32_t pathLength, const uint32_t* firstIndexes,
-        const uint32_t* lastIndexes, uint32_t indexCount, uint8_t clearChange)
+    virtual int32_t getValuesByPath(KVariantArray* values, uint8_t* statusOut, uint32_t expectedCount, const char* root,
+        const char* path, uint32_t pathLength, const uint32_t* firstIndexes, const uint32_t* lastIndexes,
+        uint32_t indexCount, uint8_t clearChange)
         = 0;
-    virtual int32_t nextChange(uint32_t* ids, uint32_t* indexes, uint32_t* depth, uint32_t maxDepth,
-        const char* root, const uint32_t* startIds, const uint32_t* startIndexes, uint32_t startDepth,
-        uint8_t clearChange)
+    virtual int32_t nextChange(uint32_t* ids, uint32_t* indexes, uint32_t* depth, uint32_t maxDepth, const char* root,
+        const uint32_t* startIds, const uint32_t* startIndexes, uint32_t startDepth, uint8_t clearChange)
         = 0;
     virtual int32_t nextChangePath(char* buffer, uint32_t bufferSize, uint32_t* indexes, uint32_t* depth,
         uint32_t maxDepth, const char* root, const char* startPath, uint32_t startPathLength,
@@ -166,9 +164,8 @@ public:
     virtual int32_t nextChangedElement(uint32_t* indexes, uint32_t* depth, uint32_t maxDepth, const char* root,
         const uint32_t* ids, const uint32_t* startIndexes, uint32_t startDepth, uint8_t clearChange)
         = 0;
-    virtual int32_t nextChangedElementByPath(uint32_t* indexes, uint32_t* depth, uint32_t maxDepth,
-        const char* root, const char* path, uint32_t pathLength, const uint32_t* startIndexes, uint32_t indexCount,
-        uint8_t clearChange)
+    virtual int32_t nextChangedElementByPath(uint32_t* indexes, uint32_t* depth, uint32_t maxDepth, const char* root,
+        const char* path, uint32_t pathLength, const uint32_t* startIndexes, uint32_t indexCount, uint8_t clearChange)
         = 0;
     virtual int32_t nextImportChange(uint32_t* ids, uint32_t* indexes, uint32_t* depth, uint32_t maxDepth,
         const char* root, const uint32_t* startIds, const uint32_t* startIndexes, uint32_t startDepth,
@@ -179,18 +176,15 @@ public:
         const uint32_t* startIndexes, uint32_t startIndexCount, uint8_t clearChange)
         = 0;
     virtual int32_t getChildCount(uint32_t* count, const char* root, const uint32_t* ids, uint32_t depth) = 0;
-    virtual int32_t getChildCountByPath(uint32_t* count, const char* root, const char* path, uint32_t pathLength)
-        = 0;
+    virtual int32_t getChildCountByPath(uint32_t* count, const char* root, const char* path, uint32_t pathLength) = 0;
     virtual int32_t getName(char* name, const char* root, const uint32_t* ids, uint32_t depth) = 0;
     virtual int32_t getChildNameByPath(
         char* name, const char* root, const char* path, uint32_t pathLength, uint32_t childIndex)
         = 0;
     virtual int32_t getArraySize(uint32_t* size, const char* root, const uint32_t* ids, uint32_t depth) = 0;
-    virtual int32_t getArraySizeByPath(uint32_t* size, const char* root, const char* path, uint32_t pathLength)
-        = 0;
+    virtual int32_t getArraySizeByPath(uint32_t* size, const char* root, const char* path, uint32_t pathLength) = 0;
     virtual int32_t isParameter(uint8_t* parameter, const char* root, const uint32_t* ids, uint32_t depth) = 0;
-    virtual int32_t isParameterByPath(uint8_t* parameter, const char* root, const char* path, uint32_t pathLength)
-        = 0;
+    virtual int32_t isParameterByPath(uint8_t* parameter, const char* root, const char* path, uint32_t pathLength) = 0;
     virtual int32_t getType(uint32_t* type, const char* root, const uint32_t* ids, uint32_t depth) = 0;
     virtual int32_t getTypeByPath(uint32_t* type, const char* root, const char* path, uint32_t pathLength) = 0;
     virtual int32_t getMinimum(KVariant* value, const char* root, const uint32_t* ids, uint32_t depth) = 0;
@@ -204,8 +198,7 @@ public:
     virtual int32_t getNominal(KVariant* value, const char* root, const uint32_t* ids, uint32_t depth) = 0;
     virtual int32_t getNominalByPath(KVariant* value, const char* root, const char* path, uint32_t pathLength) = 0;
     virtual int32_t getUnitLength(uint32_t* length, const char* root, const uint32_t* ids, uint32_t depth) = 0;
-    virtual int32_t getUnitLengthByPath(uint32_t* length, const char* root, const char* path, uint32_t pathLength)
-        = 0;
+    virtual int32_t getUnitLengthByPath(uint32_t* length, const char* root, const char* path, uint32_t pathLength) = 0;
     virtual int32_t getUnit(char* unit, const char* root, const uint32_t* ids, uint32_t depth) = 0;
     virtual int32_t getUnitByPath(char* unit, const char* root, const char* path, uint32_t pathLength) = 0;
     virtual int32_t getScaling(int32_t* scaling, const char* root, const uint32_t* ids, uint32_t depth) = 0;

@@ -13,8 +13,7 @@ namespace DeviceControl {
 // May answer value writes, value reads, minimums and maximums before the field does. Every
 // operation answers 0 or a positive value other than kDeclined when it has answered; a negative
 // answer or kDeclined leaves the operation to the field. Not owned by the facades.
-class IFacadeInterceptor
-{
+class IFacadeInterceptor {
 public:
     static constexpr int32_t kDeclined = 4;
 

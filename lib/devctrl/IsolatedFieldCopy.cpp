@@ -18,8 +18,7 @@ constexpr uint32_t kRootNameSize = 24;
 constexpr uint32_t kShareStructureOnly = 0;
 constexpr uint8_t kActivate = 1;
 
-struct RootName
-{
+struct RootName {
     char text[kRootNameSize + 1] = {};
 };
 
@@ -32,8 +31,7 @@ int32_t copyRoots(MMS::Field& copy, MMS::IField& source, uint32_t key)
     for (uint32_t i = 0; i < rootCount; ++i) {
         RootName name;
         MMS::RootInfo info {};
-        if (source.getRootName(name.text, i) < 0
-            || source.getNodeImageInfo(&info, name.text, nullptr, nullptr, 0) < 0)
+        if (source.getRootName(name.text, i) < 0 || source.getNodeImageInfo(&info, name.text, nullptr, nullptr, 0) < 0)
             return kCopyFailed;
         MMS::MutexLock structure(source.getMutex(), MMS::MutexLock::kParameter);
         if (copy.attachRootImage(name.text, &info, kShareStructureOnly) < 0)

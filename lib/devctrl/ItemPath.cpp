@@ -9,8 +9,8 @@ ItemPath ItemPath::split(const char* path, uint32_t length)
     ItemPath result;
     if (path == nullptr)
         return result;
-    const uint32_t size = length == 0 ? static_cast<uint32_t>(std::strlen(path))
-                                      : static_cast<uint32_t>(strnlen(path, length));
+    const uint32_t size
+        = length == 0 ? static_cast<uint32_t>(std::strlen(path)) : static_cast<uint32_t>(strnlen(path, length));
     uint32_t position = 0;
     while (position < size && path[position] != '/')
         ++position;

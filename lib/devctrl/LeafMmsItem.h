@@ -5,8 +5,7 @@
 namespace DeviceControl {
 
 // One registered field: its state, use count, access mode and owner task. The field is not owned.
-class LeafMmsItem : public BaseMmsItem
-{
+class LeafMmsItem : public BaseMmsItem {
 public:
     static constexpr int32_t kStateRegistered = 1;
     static constexpr int32_t kStateRemovalRequested = 2;

@@ -20,8 +20,7 @@ class IFacade;
 // "Engine00/Mixing"). Clients open facades with their own subscription or borrow the raw field;
 // the broker counts these uses and refuses to remove a field while any is outstanding. Every
 // operation but initialize runs under the parameter side of the model lock. Fields are not owned.
-class MMSBroker
-{
+class MMSBroker {
 public:
     static constexpr int32_t kAccessReadWrite = 0; // every task gets a read-write facade
     static constexpr int32_t kAccessOwnerWrites = 1; // only the owner task writes
@@ -47,8 +46,8 @@ public:
     int32_t getFieldState(int32_t* state, const char* name);
     // A subscriber id of 0 stands for the calling task's id. With subscribe set the facade
     // subscribes at once; the answer is then the subscription's.
-    int32_t openFacade(IFacade** facade, const char* name, uint8_t subscribe, uint32_t ignoreMask,
-        uint32_t mapCount, uint32_t subscriberId);
+    int32_t openFacade(IFacade** facade, const char* name, uint8_t subscribe, uint32_t ignoreMask, uint32_t mapCount,
+        uint32_t subscriberId);
     // The facade must have been opened under that name (0x80000002 otherwise).
     int32_t closeFacade(IFacade** facade, const char* name);
 

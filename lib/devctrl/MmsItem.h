@@ -12,8 +12,7 @@ class IFacadeInterceptor;
 
 // The record side of a broker item. The defaults refuse every change (0x8000000A) and answer
 // 0, null or -1, which is what an item kind without that record reports.
-class MmsItem
-{
+class MmsItem {
 public:
     virtual ~MmsItem() = default;
     virtual int32_t setItemField(MMS::IField* field);

@@ -7,8 +7,7 @@ namespace DeviceControl {
 class BaseMmsItem;
 
 // Makes the items of the name tree by kind: 0 a leaf, 1 a composite.
-class MmsItemFactory
-{
+class MmsItemFactory {
 public:
     static constexpr uint32_t kLeaf = 0;
     static constexpr uint32_t kComposite = 1;

@@ -124,16 +124,16 @@ int32_t ReadonlyFacade::getNodeNumber(uint32_t* nodeNumber, const char* root, co
     return m_field->getNodeNumber(nodeNumber, root, ids, depth);
 }
 
-int32_t ReadonlyFacade::addressFromElementNumber(uint32_t* ids, uint32_t* indexes, uint32_t* depth,
-    uint32_t maxDepth, const char* root, uint32_t elementNumber)
+int32_t ReadonlyFacade::addressFromElementNumber(
+    uint32_t* ids, uint32_t* indexes, uint32_t* depth, uint32_t maxDepth, const char* root, uint32_t elementNumber)
 {
     if (m_field == nullptr)
         return kResultWrongState;
     return m_field->addressFromElementNumber(ids, indexes, depth, maxDepth, root, elementNumber);
 }
 
-int32_t ReadonlyFacade::pathFromElementNumber(char* buffer, uint32_t bufferSize, uint32_t* indexes,
-    uint32_t* depth, uint32_t maxDepth, const char* root, uint32_t elementNumber)
+int32_t ReadonlyFacade::pathFromElementNumber(char* buffer, uint32_t bufferSize, uint32_t* indexes, uint32_t* depth,
+    uint32_t maxDepth, const char* root, uint32_t elementNumber)
 {
     if (m_field == nullptr)
         return kResultWrongState;
@@ -174,8 +174,8 @@ int32_t ReadonlyFacade::deleteIsolatedCopy(MMS::IField* copy)
 
 // ---- writes: refused here, forwarded by ReadwriteFacade -------------------------------------
 
-int32_t ReadonlyFacade::mergeRootImage(const uint8_t*, uint32_t, const uint8_t*, uint32_t, const char*,
-    const uint32_t*, const uint32_t*, uint32_t, uint8_t, uint8_t, uint8_t, uint32_t)
+int32_t ReadonlyFacade::mergeRootImage(const uint8_t*, uint32_t, const uint8_t*, uint32_t, const char*, const uint32_t*,
+    const uint32_t*, uint32_t, uint8_t, uint8_t, uint8_t, uint32_t)
 {
     return kResultNotSupported;
 }
@@ -210,26 +210,26 @@ int32_t ReadonlyFacade::mergeFieldImageInPlace(
     return kResultNotSupported;
 }
 
-int32_t ReadonlyFacade::setValue(const KVariant&, const char*, const uint32_t*, const uint32_t*, uint32_t,
+int32_t ReadonlyFacade::setValue(const KVariant&, const char*, const uint32_t*, const uint32_t*, uint32_t, uint8_t,
+    uint8_t, uint8_t, uint8_t, MMS::ISetChecker*)
+{
+    return kResultNotSupported;
+}
+
+int32_t ReadonlyFacade::setValueByPath(const KVariant&, const char*, const char*, uint32_t, const uint32_t*, uint32_t,
     uint8_t, uint8_t, uint8_t, uint8_t, MMS::ISetChecker*)
 {
     return kResultNotSupported;
 }
 
-int32_t ReadonlyFacade::setValueByPath(const KVariant&, const char*, const char*, uint32_t, const uint32_t*,
-    uint32_t, uint8_t, uint8_t, uint8_t, uint8_t, MMS::ISetChecker*)
+int32_t ReadonlyFacade::setValues(const KVariantArray&, const char*, const uint32_t*, const uint32_t*, const uint32_t*,
+    uint32_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, MMS::ISetChecker*)
 {
     return kResultNotSupported;
 }
 
-int32_t ReadonlyFacade::setValues(const KVariantArray&, const char*, const uint32_t*, const uint32_t*,
+int32_t ReadonlyFacade::setValuesByPath(const KVariantArray&, const char*, const char*, uint32_t, const uint32_t*,
     const uint32_t*, uint32_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, MMS::ISetChecker*)
-{
-    return kResultNotSupported;
-}
-
-int32_t ReadonlyFacade::setValuesByPath(const KVariantArray&, const char*, const char*, uint32_t,
-    const uint32_t*, const uint32_t*, uint32_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, MMS::ISetChecker*)
 {
     return kResultNotSupported;
 }
@@ -270,8 +270,7 @@ int32_t ReadonlyFacade::isChangedByPath(uint8_t* changed, const char* root, cons
 {
     if (m_field == nullptr)
         return kResultWrongState;
-    return m_field->isChangedByPath(
-        changed, root, path, pathLength, indexes, indexCount, clearChange, m_subscriberKey);
+    return m_field->isChangedByPath(changed, root, path, pathLength, indexes, indexCount, clearChange, m_subscriberKey);
 }
 
 int32_t ReadonlyFacade::isImportFlagged(uint8_t* flagged, const char* root, const uint32_t* ids,
@@ -282,8 +281,8 @@ int32_t ReadonlyFacade::isImportFlagged(uint8_t* flagged, const char* root, cons
     return m_field->isImportFlagged(flagged, root, ids, indexes, depth, clearChange, m_subscriberKey);
 }
 
-int32_t ReadonlyFacade::isImportFlaggedByPath(uint8_t* flagged, const char* root, const char* path,
-    uint32_t pathLength, const uint32_t* indexes, uint32_t indexCount, uint8_t clearChange)
+int32_t ReadonlyFacade::isImportFlaggedByPath(uint8_t* flagged, const char* root, const char* path, uint32_t pathLength,
+    const uint32_t* indexes, uint32_t indexCount, uint8_t clearChange)
 {
     if (m_field == nullptr)
         return kResultWrongState;
@@ -385,9 +384,9 @@ int32_t ReadonlyFacade::writeNodeImage(uint8_t* buffer, uint32_t* size, uint32_t
         byteOrder, m_subscriberKey, selection3, statusOut);
 }
 
-int32_t ReadonlyFacade::writeNodeImageByPath(uint8_t* buffer, uint32_t* size, uint32_t bufferSize,
-    const char* root, const char* path, uint32_t pathLength, const uint32_t* indexes, uint32_t indexCount,
-    uint8_t selection1, uint8_t selection2, uint32_t byteOrder, uint8_t selection3, uint8_t* statusOut)
+int32_t ReadonlyFacade::writeNodeImageByPath(uint8_t* buffer, uint32_t* size, uint32_t bufferSize, const char* root,
+    const char* path, uint32_t pathLength, const uint32_t* indexes, uint32_t indexCount, uint8_t selection1,
+    uint8_t selection2, uint32_t byteOrder, uint8_t selection3, uint8_t* statusOut)
 {
     if (m_field == nullptr)
         return kResultWrongState;
@@ -419,8 +418,8 @@ int32_t ReadonlyFacade::getValue(KVariant* value, uint8_t* statusOut, const char
         return kResultWrongState;
     char imageRootName[kClientNameSize];
     if (readImageRootName(root, imageRootName)
-        && hasAnswered(m_interceptor->interceptGetValue(value, statusOut, m_clientName, imageRootName, root, ids,
-            indexes, depth, clearChange, m_subscriberKey)))
+        && hasAnswered(m_interceptor->interceptGetValue(
+            value, statusOut, m_clientName, imageRootName, root, ids, indexes, depth, clearChange, m_subscriberKey)))
         return kResultOk;
     return m_field->getValue(value, statusOut, root, ids, indexes, depth, clearChange, m_subscriberKey);
 }
@@ -437,29 +436,27 @@ int32_t ReadonlyFacade::getValueByPath(KVariant* value, uint8_t* statusOut, cons
         value, statusOut, root, path, pathLength, indexes, indexCount, clearChange, m_subscriberKey);
 }
 
-int32_t ReadonlyFacade::getValues(KVariantArray* values, uint8_t* statusOut, uint32_t expectedCount,
-    const char* root, const uint32_t* ids, const uint32_t* firstIndexes, const uint32_t* lastIndexes,
-    uint32_t depth, uint8_t clearChange)
+int32_t ReadonlyFacade::getValues(KVariantArray* values, uint8_t* statusOut, uint32_t expectedCount, const char* root,
+    const uint32_t* ids, const uint32_t* firstIndexes, const uint32_t* lastIndexes, uint32_t depth, uint8_t clearChange)
 {
     if (m_field == nullptr)
         return kResultWrongState;
-    return m_field->getValues(values, statusOut, expectedCount, root, ids, firstIndexes, lastIndexes, depth,
-        clearChange, m_subscriberKey);
+    return m_field->getValues(
+        values, statusOut, expectedCount, root, ids, firstIndexes, lastIndexes, depth, clearChange, m_subscriberKey);
 }
 
 int32_t ReadonlyFacade::getValuesByPath(KVariantArray* values, uint8_t* statusOut, uint32_t expectedCount,
-    const char* root, const char* path, uint32_t pathLength, const uint32_t* firstIndexes,
-    const uint32_t* lastIndexes, uint32_t indexCount, uint8_t clearChange)
+    const char* root, const char* path, uint32_t pathLength, const uint32_t* firstIndexes, const uint32_t* lastIndexes,
+    uint32_t indexCount, uint8_t clearChange)
 {
     if (m_field == nullptr)
         return kResultWrongState;
-    return m_field->getValuesByPath(values, statusOut, expectedCount, root, path, pathLength, firstIndexes,
-        lastIndexes, indexCount, clearChange, m_subscriberKey);
+    return m_field->getValuesByPath(values, statusOut, expectedCount, root, path, pathLength, firstIndexes, lastIndexes,
+        indexCount, clearChange, m_subscriberKey);
 }
 
 int32_t ReadonlyFacade::nextChange(uint32_t* ids, uint32_t* indexes, uint32_t* depth, uint32_t maxDepth,
-    const char* root, const uint32_t* startIds, const uint32_t* startIndexes, uint32_t startDepth,
-    uint8_t clearChange)
+    const char* root, const uint32_t* startIds, const uint32_t* startIndexes, uint32_t startDepth, uint8_t clearChange)
 {
     if (m_field == nullptr)
         return kResultWrongState;
@@ -468,17 +465,17 @@ int32_t ReadonlyFacade::nextChange(uint32_t* ids, uint32_t* indexes, uint32_t* d
 }
 
 int32_t ReadonlyFacade::nextChangePath(char* buffer, uint32_t bufferSize, uint32_t* indexes, uint32_t* depth,
-    uint32_t maxDepth, const char* root, const char* startPath, uint32_t startPathLength,
-    const uint32_t* startIndexes, uint32_t startIndexCount, uint8_t clearChange)
+    uint32_t maxDepth, const char* root, const char* startPath, uint32_t startPathLength, const uint32_t* startIndexes,
+    uint32_t startIndexCount, uint8_t clearChange)
 {
     if (m_field == nullptr)
         return kResultWrongState;
-    return m_field->nextChangePath(buffer, bufferSize, indexes, depth, maxDepth, root, startPath,
-        startPathLength, startIndexes, startIndexCount, clearChange, m_subscriberKey, kNoRootName);
+    return m_field->nextChangePath(buffer, bufferSize, indexes, depth, maxDepth, root, startPath, startPathLength,
+        startIndexes, startIndexCount, clearChange, m_subscriberKey, kNoRootName);
 }
 
-int32_t ReadonlyFacade::nextChangedElement(uint32_t* indexes, uint32_t* depth, uint32_t maxDepth,
-    const char* root, const uint32_t* ids, const uint32_t* startIndexes, uint32_t startDepth, uint8_t clearChange)
+int32_t ReadonlyFacade::nextChangedElement(uint32_t* indexes, uint32_t* depth, uint32_t maxDepth, const char* root,
+    const uint32_t* ids, const uint32_t* startIndexes, uint32_t startDepth, uint8_t clearChange)
 {
     if (m_field == nullptr)
         return kResultWrongState;
@@ -497,8 +494,7 @@ int32_t ReadonlyFacade::nextChangedElementByPath(uint32_t* indexes, uint32_t* de
 }
 
 int32_t ReadonlyFacade::nextImportChange(uint32_t* ids, uint32_t* indexes, uint32_t* depth, uint32_t maxDepth,
-    const char* root, const uint32_t* startIds, const uint32_t* startIndexes, uint32_t startDepth,
-    uint8_t clearChange)
+    const char* root, const uint32_t* startIds, const uint32_t* startIndexes, uint32_t startDepth, uint8_t clearChange)
 {
     if (m_field == nullptr)
         return kResultWrongState;
@@ -506,14 +502,14 @@ int32_t ReadonlyFacade::nextImportChange(uint32_t* ids, uint32_t* indexes, uint3
         ids, indexes, depth, maxDepth, root, startIds, startIndexes, startDepth, clearChange, m_subscriberKey);
 }
 
-int32_t ReadonlyFacade::nextImportChangePath(char* buffer, uint32_t bufferSize, uint32_t* indexes,
-    uint32_t* depth, uint32_t maxDepth, const char* root, const char* startPath, uint32_t startPathLength,
-    const uint32_t* startIndexes, uint32_t startIndexCount, uint8_t clearChange)
+int32_t ReadonlyFacade::nextImportChangePath(char* buffer, uint32_t bufferSize, uint32_t* indexes, uint32_t* depth,
+    uint32_t maxDepth, const char* root, const char* startPath, uint32_t startPathLength, const uint32_t* startIndexes,
+    uint32_t startIndexCount, uint8_t clearChange)
 {
     if (m_field == nullptr)
         return kResultWrongState;
-    return m_field->nextImportChangePath(buffer, bufferSize, indexes, depth, maxDepth, root, startPath,
-        startPathLength, startIndexes, startIndexCount, clearChange, m_subscriberKey, kNoRootName);
+    return m_field->nextImportChangePath(buffer, bufferSize, indexes, depth, maxDepth, root, startPath, startPathLength,
+        startIndexes, startIndexCount, clearChange, m_subscriberKey, kNoRootName);
 }
 
 // ---- nodes and attributes -------------------------------------------------------------------
@@ -595,8 +591,7 @@ int32_t ReadonlyFacade::getMinimum(KVariant* value, const char* root, const uint
         return kResultWrongState;
     char imageRootName[kClientNameSize];
     if (readImageRootName(root, imageRootName)
-        && hasAnswered(
-            m_interceptor->interceptGetMinimum(value, m_clientName, imageRootName, root, ids, depth)))
+        && hasAnswered(m_interceptor->interceptGetMinimum(value, m_clientName, imageRootName, root, ids, depth)))
         return kResultOk;
     return m_field->getMinimum(value, root, ids, depth);
 }
@@ -617,8 +612,7 @@ int32_t ReadonlyFacade::getMaximum(KVariant* value, const char* root, const uint
         return kResultWrongState;
     char imageRootName[kClientNameSize];
     if (readImageRootName(root, imageRootName)
-        && hasAnswered(
-            m_interceptor->interceptGetMaximum(value, m_clientName, imageRootName, root, ids, depth)))
+        && hasAnswered(m_interceptor->interceptGetMaximum(value, m_clientName, imageRootName, root, ids, depth)))
         return kResultOk;
     return m_field->getMaximum(value, root, ids, depth);
 }
@@ -682,8 +676,7 @@ int32_t ReadonlyFacade::getUnitLength(uint32_t* length, const char* root, const 
     return m_field->getUnitLength(length, root, ids, depth);
 }
 
-int32_t ReadonlyFacade::getUnitLengthByPath(
-    uint32_t* length, const char* root, const char* path, uint32_t pathLength)
+int32_t ReadonlyFacade::getUnitLengthByPath(uint32_t* length, const char* root, const char* path, uint32_t pathLength)
 {
     if (m_field == nullptr)
         return kResultWrongState;

@@ -8,14 +8,13 @@ class IFacadeInterceptor;
 
 // A facade that reads and subscribes but refuses every write with 0x8000000A. Without a field
 // every other operation answers 0x80000004. The field and the interceptor are not owned.
-class ReadonlyFacade : public IFacade
-{
+class ReadonlyFacade : public IFacade {
 public:
     static constexpr uint32_t kClientNameSize = 24;
 
     // A null name, or one of kClientNameSize characters or more, leaves the client name empty.
-    ReadonlyFacade(MMS::IField* field, uint32_t subscriberKey, IFacadeInterceptor* interceptor,
-        const char* clientName, uint32_t clientNameLength);
+    ReadonlyFacade(MMS::IField* field, uint32_t subscriberKey, IFacadeInterceptor* interceptor, const char* clientName,
+        uint32_t clientNameLength);
     ~ReadonlyFacade() override;
     ReadonlyFacade(const ReadonlyFacade&) = delete;
     ReadonlyFacade& operator=(const ReadonlyFacade&) = delete;
@@ -49,15 +48,15 @@ public:
     int32_t mergeRootImage(const uint8_t* image, uint32_t imageSize, const uint8_t* filter, uint32_t filterSize,
         const char* root, const uint32_t* ids, const uint32_t* indexes, uint32_t depth, uint8_t mergeMode,
         uint8_t notifyOrigin, uint8_t flags, uint32_t extra) override;
-    int32_t mergeRootImageByPath(const uint8_t* image, uint32_t imageSize, const uint8_t* filter,
-        uint32_t filterSize, const char* root, const char* path, uint32_t pathLength, const uint32_t* indexes,
-        uint32_t indexCount, uint8_t mergeMode, uint8_t notifyOrigin, uint8_t flags, uint32_t extra) override;
+    int32_t mergeRootImageByPath(const uint8_t* image, uint32_t imageSize, const uint8_t* filter, uint32_t filterSize,
+        const char* root, const char* path, uint32_t pathLength, const uint32_t* indexes, uint32_t indexCount,
+        uint8_t mergeMode, uint8_t notifyOrigin, uint8_t flags, uint32_t extra) override;
     int32_t mergeRootImageInPlace(uint8_t* image, uint32_t imageSize, const uint8_t* filter, uint32_t filterSize,
         const char* root, const uint32_t* ids, const uint32_t* indexes, uint32_t depth, uint8_t mergeMode,
         uint8_t notifyOrigin, uint8_t flags, uint32_t extra) override;
-    int32_t mergeRootImageInPlaceByPath(uint8_t* image, uint32_t imageSize, const uint8_t* filter,
-        uint32_t filterSize, const char* root, const char* path, uint32_t pathLength, const uint32_t* indexes,
-        uint32_t indexCount, uint8_t mergeMode, uint8_t notifyOrigin, uint8_t flags, uint32_t extra) override;
+    int32_t mergeRootImageInPlaceByPath(uint8_t* image, uint32_t imageSize, const uint8_t* filter, uint32_t filterSize,
+        const char* root, const char* path, uint32_t pathLength, const uint32_t* indexes, uint32_t indexCount,
+        uint8_t mergeMode, uint8_t notifyOrigin, uint8_t flags, uint32_t extra) override;
     int32_t mergeFieldImage(const uint8_t* image, uint32_t imageSize, const uint8_t* filter, uint32_t filterSize,
         uint8_t mergeMode, uint8_t notifyOrigin, uint8_t flags, uint32_t extra) override;
     int32_t mergeFieldImageInPlace(uint8_t* image, uint32_t imageSize, const uint8_t* filter, uint32_t filterSize,
@@ -68,10 +67,9 @@ public:
     int32_t setValueByPath(const KVariant& value, const char* root, const char* path, uint32_t pathLength,
         const uint32_t* indexes, uint32_t indexCount, uint8_t writerTag, uint8_t notifyOrigin, uint8_t rangeMode,
         uint8_t flags, MMS::ISetChecker* writeFilter) override;
-    int32_t setValues(const KVariantArray& values, const char* root, const uint32_t* ids,
-        const uint32_t* firstIndexes, const uint32_t* lastIndexes, uint32_t depth, uint8_t writerTag,
-        uint8_t fillFromFirst, uint8_t notifyOrigin, uint8_t rangeMode, uint8_t flags,
-        MMS::ISetChecker* writeFilter) override;
+    int32_t setValues(const KVariantArray& values, const char* root, const uint32_t* ids, const uint32_t* firstIndexes,
+        const uint32_t* lastIndexes, uint32_t depth, uint8_t writerTag, uint8_t fillFromFirst, uint8_t notifyOrigin,
+        uint8_t rangeMode, uint8_t flags, MMS::ISetChecker* writeFilter) override;
     int32_t setValuesByPath(const KVariantArray& values, const char* root, const char* path, uint32_t pathLength,
         const uint32_t* firstIndexes, const uint32_t* lastIndexes, uint32_t indexCount, uint8_t writerTag,
         uint8_t fillFromFirst, uint8_t notifyOrigin, uint8_t rangeMode, uint8_t flags,
@@ -82,8 +80,8 @@ public:
         const KVariant& value, const char* root, const uint32_t* ids, uint32_t depth, uint8_t rangeMode) override;
     int32_t checkValueByPath(
         const KVariant& value, const char* root, const char* path, uint32_t pathLength, uint8_t rangeMode) override;
-    int32_t isChanged(uint8_t* changed, const char* root, const uint32_t* ids, const uint32_t* indexes,
-        uint32_t depth, uint8_t clearChange) override;
+    int32_t isChanged(uint8_t* changed, const char* root, const uint32_t* ids, const uint32_t* indexes, uint32_t depth,
+        uint8_t clearChange) override;
     int32_t isChangedByPath(uint8_t* changed, const char* root, const char* path, uint32_t pathLength,
         const uint32_t* indexes, uint32_t indexCount, uint8_t clearChange) override;
     int32_t isImportFlagged(uint8_t* flagged, const char* root, const uint32_t* ids, const uint32_t* indexes,
@@ -102,13 +100,12 @@ public:
         uint32_t* size, const char* root, const uint32_t* ids, uint32_t depth, uint8_t allElements) override;
     int32_t getNodeImageSizeByPath(
         uint32_t* size, const char* root, const char* path, uint32_t pathLength, uint8_t allElements) override;
-    int32_t getParameterInfo(
-        MMS::ParameterInfo* info, const char* root, const uint32_t* ids, uint32_t depth) override;
+    int32_t getParameterInfo(MMS::ParameterInfo* info, const char* root, const uint32_t* ids, uint32_t depth) override;
     int32_t getParameterInfoByPath(
         MMS::ParameterInfo* info, const char* root, const char* path, uint32_t pathLength) override;
-    int32_t writeNodeImage(uint8_t* buffer, uint32_t* size, uint32_t bufferSize, const char* root,
-        const uint32_t* ids, const uint32_t* indexes, uint32_t depth, uint8_t selection1, uint8_t selection2,
-        uint32_t byteOrder, uint8_t selection3, uint8_t* statusOut) override;
+    int32_t writeNodeImage(uint8_t* buffer, uint32_t* size, uint32_t bufferSize, const char* root, const uint32_t* ids,
+        const uint32_t* indexes, uint32_t depth, uint8_t selection1, uint8_t selection2, uint32_t byteOrder,
+        uint8_t selection3, uint8_t* statusOut) override;
     int32_t writeNodeImageByPath(uint8_t* buffer, uint32_t* size, uint32_t bufferSize, const char* root,
         const char* path, uint32_t pathLength, const uint32_t* indexes, uint32_t indexCount, uint8_t selection1,
         uint8_t selection2, uint32_t byteOrder, uint8_t selection3, uint8_t* statusOut) override;
@@ -117,8 +114,8 @@ public:
         uint8_t* buffer, uint32_t* size, uint32_t bufferSize, uint8_t selection, uint32_t byteOrder) override;
     int32_t getValue(KVariant* value, uint8_t* statusOut, const char* root, const uint32_t* ids,
         const uint32_t* indexes, uint32_t depth, uint8_t clearChange) override;
-    int32_t getValueByPath(KVariant* value, uint8_t* statusOut, const char* root, const char* path,
-        uint32_t pathLength, const uint32_t* indexes, uint32_t indexCount, uint8_t clearChange) override;
+    int32_t getValueByPath(KVariant* value, uint8_t* statusOut, const char* root, const char* path, uint32_t pathLength,
+        const uint32_t* indexes, uint32_t indexCount, uint8_t clearChange) override;
     int32_t getValues(KVariantArray* values, uint8_t* statusOut, uint32_t expectedCount, const char* root,
         const uint32_t* ids, const uint32_t* firstIndexes, const uint32_t* lastIndexes, uint32_t depth,
         uint8_t clearChange) override;
@@ -135,9 +132,8 @@ public:
     int32_t nextChangedElementByPath(uint32_t* indexes, uint32_t* depth, uint32_t maxDepth, const char* root,
         const char* path, uint32_t pathLength, const uint32_t* startIndexes, uint32_t indexCount,
         uint8_t clearChange) override;
-    int32_t nextImportChange(uint32_t* ids, uint32_t* indexes, uint32_t* depth, uint32_t maxDepth,
-        const char* root, const uint32_t* startIds, const uint32_t* startIndexes, uint32_t startDepth,
-        uint8_t clearChange) override;
+    int32_t nextImportChange(uint32_t* ids, uint32_t* indexes, uint32_t* depth, uint32_t maxDepth, const char* root,
+        const uint32_t* startIds, const uint32_t* startIndexes, uint32_t startDepth, uint8_t clearChange) override;
     int32_t nextImportChangePath(char* buffer, uint32_t bufferSize, uint32_t* indexes, uint32_t* depth,
         uint32_t maxDepth, const char* root, const char* startPath, uint32_t startPathLength,
         const uint32_t* startIndexes, uint32_t startIndexCount, uint8_t clearChange) override;
@@ -149,8 +145,7 @@ public:
     int32_t getArraySize(uint32_t* size, const char* root, const uint32_t* ids, uint32_t depth) override;
     int32_t getArraySizeByPath(uint32_t* size, const char* root, const char* path, uint32_t pathLength) override;
     int32_t isParameter(uint8_t* parameter, const char* root, const uint32_t* ids, uint32_t depth) override;
-    int32_t isParameterByPath(
-        uint8_t* parameter, const char* root, const char* path, uint32_t pathLength) override;
+    int32_t isParameterByPath(uint8_t* parameter, const char* root, const char* path, uint32_t pathLength) override;
     int32_t getType(uint32_t* type, const char* root, const uint32_t* ids, uint32_t depth) override;
     int32_t getTypeByPath(uint32_t* type, const char* root, const char* path, uint32_t pathLength) override;
     int32_t getMinimum(KVariant* value, const char* root, const uint32_t* ids, uint32_t depth) override;
@@ -176,8 +171,7 @@ protected:
     static constexpr uint32_t kMaxDepth = 5;
 
     // The node a ByPath operation names, when an interceptor should be asked about it.
-    struct ResolvedPath
-    {
+    struct ResolvedPath {
         uint32_t ids[kMaxDepth] = {};
         uint32_t depth = 0;
     };

@@ -11,8 +11,7 @@ class PrmSemaphore;
 
 // The one model lock of the process, shared by the broker and every field. It owns the two
 // operating-system semaphores and the PrmSemaphore over them, and forwards every operation to it.
-class MMSMutex : public MMS::IMutex
-{
+class MMSMutex : public MMS::IMutex {
 public:
     static constexpr const char* kDefaultFirstName = "MMSPrm";
     static constexpr const char* kDefaultSecondName = "MMSCtrl";

@@ -11,8 +11,7 @@ namespace DeviceControl {
 // The model lock's three sides. Shared: any number of readers. Exclusive: one writer, re-entrant,
 // and its owner may also read. Parameter: a separate re-entrant mutex over an operating-system
 // semaphore, for structure, configuration and the broker. Owners are operating-system threads.
-class PrmSemaphore : public MMS::IMutex
-{
+class PrmSemaphore : public MMS::IMutex {
 public:
     // The first semaphore is never waited on: it only enables the misuse reports of the
     // exclusive side. The second one is the parameter side's mutex. Neither is owned.
@@ -32,8 +31,7 @@ public:
 private:
     static constexpr int32_t kNoOwner = -1;
 
-    struct Side
-    {
+    struct Side {
         std::atomic<int32_t> owner { kNoOwner };
         int16_t recursion = 0; // touched by the owner only
     };

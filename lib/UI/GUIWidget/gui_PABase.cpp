@@ -7,7 +7,7 @@
 namespace UIWidgets {
 
 namespace {
-constexpr qreal kDisabledOpacity = 0.3;
+    constexpr qreal kDisabledOpacity = 0.3;
 } // namespace
 
 PABase::PABase(QWidget* parent)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UI/GUIWidget/gui_PanelBackground.h"
 #include "UI/GUISystem/gui_PAWidget.h"
+#include "UI/GUIWidget/gui_PanelBackground.h"
 
 namespace UIWidgets {
 

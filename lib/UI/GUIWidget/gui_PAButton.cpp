@@ -13,9 +13,9 @@
 namespace UIWidgets {
 
 namespace {
-constexpr int kDragDistance = 30;
-constexpr uint32_t kHighestMode = 4;
-constexpr qreal kDisabledOpacity = 0.3;
+    constexpr int kDragDistance = 30;
+    constexpr uint32_t kHighestMode = 4;
+    constexpr qreal kDisabledOpacity = 0.3;
 } // namespace
 
 PAButton::PAButton(QWidget* parent, int32_t mode, const QString& text, int32_t holdTime)
@@ -30,13 +30,15 @@ int32_t PAButton::addState(const KVariant& value, int32_t fontKey, const char* t
     const char* iconWhenHandled, int32_t backgroundType, const char* background, const char* backgroundWhenHandled)
 {
     const QColor colour = textColourName != nullptr ? QColor(QString::fromLatin1(textColourName)) : QColor();
-    m_states.push_back(
-        ButtonFace { value, FaceStyle { fontKey, colour, icon, iconWhenHandled, backgroundType, background,
-                                backgroundWhenHandled } });
+    m_states.push_back(ButtonFace { value,
+        FaceStyle { fontKey, colour, icon, iconWhenHandled, backgroundType, background, backgroundWhenHandled } });
     return kResultOk;
 }
 
-void PAButton::clearStates() { m_states.clear(); }
+void PAButton::clearStates()
+{
+    m_states.clear();
+}
 
 void PAButton::setStateValue(int32_t index, const KVariant& value)
 {
@@ -77,7 +79,10 @@ int32_t PAButton::state() const
     return 0;
 }
 
-void PAButton::setUseModelState(bool useModelState) { m_useModelState = useModelState; }
+void PAButton::setUseModelState(bool useModelState)
+{
+    m_useModelState = useModelState;
+}
 
 bool PAButton::isOn() const
 {
@@ -197,9 +202,15 @@ void PAButton::setLineSpacing(int32_t spacing)
     update();
 }
 
-bool PAButton::panelButtonPressEvent(HUIButtonEvent* event) { return event != nullptr; }
+bool PAButton::panelButtonPressEvent(HUIButtonEvent* event)
+{
+    return event != nullptr;
+}
 
-bool PAButton::panelButtonReleaseEvent(HUIButtonEvent* event) { return event != nullptr; }
+bool PAButton::panelButtonReleaseEvent(HUIButtonEvent* event)
+{
+    return event != nullptr;
+}
 
 bool PAButton::isBeyondDragDistance(const QPoint& point) const
 {
@@ -297,7 +308,10 @@ void PAButton::mouseReleaseEvent(QMouseEvent* event)
     m_pressPhase = PhaseIdle;
 }
 
-void PAButton::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void PAButton::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
+}
 
 void PAButton::keyPressEvent(QKeyEvent* event)
 {
@@ -311,7 +325,10 @@ void PAButton::keyReleaseEvent(QKeyEvent* event)
         event->accept();
 }
 
-void PAButton::focusOutEvent(QFocusEvent*) { update(); }
+void PAButton::focusOutEvent(QFocusEvent*)
+{
+    update();
+}
 
 void PAButton::paintEvent(QPaintEvent*)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UI/GUIWidget/gui_ButtonFace.h"
 #include "UI/GUISystem/gui_PAWidget.h"
+#include "UI/GUIWidget/gui_ButtonFace.h"
 
 #include <QPoint>
 #include <QString>
@@ -26,8 +26,7 @@ public:
 
     // Appends a face. 0.
     int32_t addState(const KVariant& value, int32_t fontKey, const char* textColourName, const char* icon,
-        const char* iconWhenHandled, int32_t backgroundType, const char* background,
-        const char* backgroundWhenHandled);
+        const char* iconWhenHandled, int32_t backgroundType, const char* background, const char* backgroundWhenHandled);
     void clearStates();
     // `index` must lie inside the face list.
     void setStateValue(int32_t index, const KVariant& value);

@@ -6,18 +6,18 @@
 namespace UIWidgets {
 
 namespace {
-constexpr int kCentred = 0x84;
-// Gap between the title and the frame's top line on each side.
-constexpr int kTitleGap = 15;
+    constexpr int kCentred = 0x84;
+    // Gap between the title and the frame's top line on each side.
+    constexpr int kTitleGap = 15;
 
-// How far the frame lines sit inside the edges for a pen of `width`.
-int frameInset(int width)
-{
-    if (width <= 0)
-        return 0;
-    const int even = (width + 1) & ~1;
-    return even / 2 - 1;
-}
+    // How far the frame lines sit inside the edges for a pen of `width`.
+    int frameInset(int width)
+    {
+        if (width <= 0)
+            return 0;
+        const int even = (width + 1) & ~1;
+        return even / 2 - 1;
+    }
 } // namespace
 
 PAContainer::PAContainer(QWidget* parent)
@@ -56,7 +56,10 @@ void PAContainer::setLineWidth(int width)
     update();
 }
 
-bool PAContainer::isView() const { return true; }
+bool PAContainer::isView() const
+{
+    return true;
+}
 
 void PAContainer::paintEvent(QPaintEvent*)
 {
@@ -73,9 +76,9 @@ void PAContainer::paintBackgroundPixmap(QPainter& painter) const
         return;
     switch (m_backgroundType) {
     case BackgroundCentred:
-        painter.drawPixmap(QRect(QPoint((width() - m_backgroundSize.width()) / 2,
-                                     (height() - m_backgroundSize.height()) / 2),
-                               m_backgroundSize),
+        painter.drawPixmap(
+            QRect(QPoint((width() - m_backgroundSize.width()) / 2, (height() - m_backgroundSize.height()) / 2),
+                m_backgroundSize),
             m_background);
         break;
     case BackgroundStretched:

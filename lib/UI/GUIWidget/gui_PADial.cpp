@@ -12,15 +12,15 @@
 namespace UIWidgets {
 
 namespace {
-const double kPi = 4.0 * std::atan(1.0);
-constexpr uint32_t kFineSteps = 1;
-constexpr uint32_t kNormalSteps = 2;
-constexpr int32_t kHighestMode = 4;
+    const double kPi = 4.0 * std::atan(1.0);
+    constexpr uint32_t kFineSteps = 1;
+    constexpr uint32_t kNormalSteps = 2;
+    constexpr int32_t kHighestMode = 4;
 
-uint32_t stepModeOf(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers & Qt::ShiftModifier) != 0 ? kFineSteps : kNormalSteps;
-}
+    uint32_t stepModeOf(Qt::KeyboardModifiers modifiers)
+    {
+        return (modifiers & Qt::ShiftModifier) != 0 ? kFineSteps : kNormalSteps;
+    }
 } // namespace
 
 PADial::PADial(QWidget* parent)
@@ -44,8 +44,7 @@ const Expression::IExpression* PADial::boundExpression() const
 int32_t PADial::angle(uint32_t slot) const
 {
     ModelFramework::IModelData* data = modelData(slot);
-    return static_cast<int32_t>(
-        m_localValue.valuePosition(data, data != nullptr ? expression(slot) : nullptr));
+    return static_cast<int32_t>(m_localValue.valuePosition(data, data != nullptr ? expression(slot) : nullptr));
 }
 
 void PADial::setAngle(int32_t position, uint32_t slot)

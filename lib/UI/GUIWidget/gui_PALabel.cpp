@@ -10,7 +10,7 @@
 namespace UIWidgets {
 
 namespace {
-constexpr qreal kDisabledOpacity = 0.3;
+    constexpr qreal kDisabledOpacity = 0.3;
 } // namespace
 
 PALabel::PALabel(QWidget* parent)
@@ -31,7 +31,10 @@ int32_t PALabel::setBackground(const KVariant& value, int32_t type, const char* 
     return kResultOk;
 }
 
-QString PALabel::text() const { return m_text; }
+QString PALabel::text() const
+{
+    return m_text;
+}
 
 int32_t PALabel::setFontKey(int32_t fontKey)
 {
@@ -63,18 +66,30 @@ int32_t PALabel::setValueTextFlags(uint16_t flags)
     return kResultOk;
 }
 
-uint16_t PALabel::valueTextFlags() const { return m_valueTextFlags; }
+uint16_t PALabel::valueTextFlags() const
+{
+    return m_valueTextFlags;
+}
 
-int32_t PALabel::fontKey() const { return m_fontKey; }
+int32_t PALabel::fontKey() const
+{
+    return m_fontKey;
+}
 
-QColor PALabel::textColor() const { return m_textColour; }
+QColor PALabel::textColor() const
+{
+    return m_textColour;
+}
 
-int32_t PALabel::alignment() const { return m_alignment; }
+int32_t PALabel::alignment() const
+{
+    return m_alignment;
+}
 
 void PALabel::paintCaption(QPainter& painter, const QString& text) const
 {
-    paintText(painter, rect(), text, static_cast<uint32_t>(m_fontKey), m_textColour, m_alignment, -1, nullptr,
-        strikeOut());
+    paintText(
+        painter, rect(), text, static_cast<uint32_t>(m_fontKey), m_textColour, m_alignment, -1, nullptr, strikeOut());
 }
 
 void PALabel::paintEvent(QPaintEvent*)

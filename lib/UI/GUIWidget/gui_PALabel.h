@@ -1,8 +1,8 @@
 #pragma once
 
-#include "UI/GUIWidget/gui_PanelBackground.h"
 #include "UI/GUISystem/gui_LocalValue.h"
 #include "UI/GUISystem/gui_PAWidget.h"
+#include "UI/GUIWidget/gui_PanelBackground.h"
 
 #include <QColor>
 #include <QString>

@@ -18,10 +18,10 @@
 namespace UIWidgets {
 
 namespace {
-constexpr int kHoldTimeMs = 500;
-constexpr int32_t kNotShown = static_cast<int32_t>(0x80000004);
-// The text flags of the value shown after Return.
-constexpr uint32_t kReturnTextFlags = 1;
+    constexpr int kHoldTimeMs = 500;
+    constexpr int32_t kNotShown = static_cast<int32_t>(0x80000004);
+    // The text flags of the value shown after Return.
+    constexpr uint32_t kReturnTextFlags = 1;
 } // namespace
 
 PALineEdit::PALineEdit(QWidget* parent)
@@ -44,15 +44,30 @@ PALineEdit::PALineEdit(QWidget* parent)
     m_edit.show();
 }
 
-QString PALineEdit::text() const { return m_edit.text(); }
+QString PALineEdit::text() const
+{
+    return m_edit.text();
+}
 
-int PALineEdit::alignment() const { return static_cast<int>(m_edit.alignment()); }
+int PALineEdit::alignment() const
+{
+    return static_cast<int>(m_edit.alignment());
+}
 
-void PALineEdit::setAlignment(int alignment) { m_edit.setAlignment(static_cast<Qt::Alignment>(alignment)); }
+void PALineEdit::setAlignment(int alignment)
+{
+    m_edit.setAlignment(static_cast<Qt::Alignment>(alignment));
+}
 
-void PALineEdit::setEchoMode(QLineEdit::EchoMode mode) { m_edit.setEchoMode(mode); }
+void PALineEdit::setEchoMode(QLineEdit::EchoMode mode)
+{
+    m_edit.setEchoMode(mode);
+}
 
-void PALineEdit::setMaxLength(int length) { m_edit.setMaxLength(length); }
+void PALineEdit::setMaxLength(int length)
+{
+    m_edit.setMaxLength(length);
+}
 
 void PALineEdit::setValidator(const QRegularExpression& pattern)
 {
@@ -65,7 +80,10 @@ int32_t PALineEdit::setSelection(int start, int length)
     return kResultOk;
 }
 
-void PALineEdit::selectAll() { m_edit.selectAll(); }
+void PALineEdit::selectAll()
+{
+    m_edit.selectAll();
+}
 
 int32_t PALineEdit::setEditFocus()
 {
@@ -115,7 +133,10 @@ void PALineEdit::timerEvent(QTimerEvent* pEvent)
     m_holdFired = true;
 }
 
-void PALineEdit::textChangedEvent(QString text) { emit textChanged(text); }
+void PALineEdit::textChangedEvent(QString text)
+{
+    emit textChanged(text);
+}
 
 void PALineEdit::selectionChangedEvent()
 {
@@ -123,7 +144,10 @@ void PALineEdit::selectionChangedEvent()
         m_moved = false;
 }
 
-void PALineEdit::onFocusInSelect() { m_edit.selectAll(); }
+void PALineEdit::onFocusInSelect()
+{
+    m_edit.selectAll();
+}
 
 void PALineEdit::resizeEvent(QResizeEvent* event)
 {

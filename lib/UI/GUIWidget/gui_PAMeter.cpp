@@ -14,16 +14,19 @@
 namespace UIWidgets {
 
 namespace {
-constexpr qreal kDisabledOpacity = 0.3;
-constexpr int kPeakThickness = 2;
-const char* const kMissingImageColour = "#B5E61D";
+    constexpr qreal kDisabledOpacity = 0.3;
+    constexpr int kPeakThickness = 2;
+    const char* const kMissingImageColour = "#B5E61D";
 
-FaceStyle emptyLayer() { return FaceStyle { 0, QColor(), nullptr, nullptr, BackgroundColour, nullptr, nullptr }; }
+    FaceStyle emptyLayer()
+    {
+        return FaceStyle { 0, QColor(), nullptr, nullptr, BackgroundColour, nullptr, nullptr };
+    }
 
-QString sourceOf(const FaceStyle& layer)
-{
-    return layer.background != nullptr ? QString::fromUtf8(layer.background) : QString();
-}
+    QString sourceOf(const FaceStyle& layer)
+    {
+        return layer.background != nullptr ? QString::fromUtf8(layer.background) : QString();
+    }
 } // namespace
 
 PAMeter::PAMeter(QWidget* parent)
@@ -170,7 +173,10 @@ QRect PAMeter::levelRect(const QRect& area, uint32_t level) const
     return QRect(area.left(), area.top(), w, area.height());
 }
 
-QRect PAMeter::meterRect(const QRect& rect) const { return rect; }
+QRect PAMeter::meterRect(const QRect& rect) const
+{
+    return rect;
+}
 
 void PAMeter::paintEvent(QPaintEvent*)
 {

@@ -21,18 +21,21 @@
 namespace UIWidgets {
 
 namespace {
-constexpr int kMinimumTravel = 2;
-constexpr qreal kDisabledOpacity = 0.3;
-constexpr double kDetentLength = 20.0;
-// Pixels across the axis per fine-control stage, and the factor of each stage.
-constexpr int kFineDistance = 45;
-constexpr int kFineStage = 5;
-constexpr int kFinestFactor = 15;
-constexpr int kThreePatchExtra = 10;
-constexpr uint32_t kFineSteps = 1;
-constexpr uint32_t kNormalSteps = 2;
+    constexpr int kMinimumTravel = 2;
+    constexpr qreal kDisabledOpacity = 0.3;
+    constexpr double kDetentLength = 20.0;
+    // Pixels across the axis per fine-control stage, and the factor of each stage.
+    constexpr int kFineDistance = 45;
+    constexpr int kFineStage = 5;
+    constexpr int kFinestFactor = 15;
+    constexpr int kThreePatchExtra = 10;
+    constexpr uint32_t kFineSteps = 1;
+    constexpr uint32_t kNormalSteps = 2;
 
-FaceStyle layerStyle() { return FaceStyle { 0, QColor(), nullptr, nullptr, BackgroundImage, nullptr, nullptr }; }
+    FaceStyle layerStyle()
+    {
+        return FaceStyle { 0, QColor(), nullptr, nullptr, BackgroundImage, nullptr, nullptr };
+    }
 } // namespace
 
 PASlider2::PASlider2(QWidget* parent, int32_t holdTime)
@@ -92,7 +95,8 @@ int32_t PASlider2::setKnobStyle(int32_t fontKey, const char* textColourName, con
     const char* iconWhenHandled, int32_t backgroundType, const char* background, const char* backgroundWhenHandled)
 {
     const QColor colour = textColourName != nullptr ? QColor(QString::fromLatin1(textColourName)) : QColor();
-    m_knobFace = FaceStyle { fontKey, colour, icon, iconWhenHandled, backgroundType, background, backgroundWhenHandled };
+    m_knobFace
+        = FaceStyle { fontKey, colour, icon, iconWhenHandled, backgroundType, background, backgroundWhenHandled };
     return kResultOk;
 }
 
@@ -103,11 +107,20 @@ int PASlider2::knobAlongAxis() const
     return m_orientation == kVertical ? m_knobSize.height() : m_knobSize.width();
 }
 
-int PASlider2::lengthAlongAxis() const { return m_orientation == kVertical ? height() : width(); }
+int PASlider2::lengthAlongAxis() const
+{
+    return m_orientation == kVertical ? height() : width();
+}
 
-void PASlider2::recomputeTravel() { m_travelLength = std::max(kMinimumTravel, lengthAlongAxis() - knobAlongAxis()); }
+void PASlider2::recomputeTravel()
+{
+    m_travelLength = std::max(kMinimumTravel, lengthAlongAxis() - knobAlongAxis());
+}
 
-ModelFramework::IModelData* PASlider2::valueData() const { return m_useModel ? modelData(0) : nullptr; }
+ModelFramework::IModelData* PASlider2::valueData() const
+{
+    return m_useModel ? modelData(0) : nullptr;
+}
 
 const Expression::IExpression* PASlider2::valueExpression() const
 {
@@ -122,7 +135,10 @@ int PASlider2::valueIndex(uint32_t count) const
     return std::max(0, static_cast<int>(count) - raw);
 }
 
-int PASlider2::position() const { return valueIndex(static_cast<uint32_t>(m_travelLength + 1)); }
+int PASlider2::position() const
+{
+    return valueIndex(static_cast<uint32_t>(m_travelLength + 1));
+}
 
 void PASlider2::setPosition(int index)
 {
@@ -174,8 +190,8 @@ QRect PASlider2::knobHitRect() const
 {
     const QPoint centre = knobPoint();
     if (m_orientation == kVertical)
-        return QRect((width() - m_knobSize.width()) / 2, centre.y() - m_knobSize.height() / 2 - 1,
-            m_knobSize.width(), m_knobSize.height());
+        return QRect((width() - m_knobSize.width()) / 2, centre.y() - m_knobSize.height() / 2 - 1, m_knobSize.width(),
+            m_knobSize.height());
     return QRect(centre.x() - m_knobSize.width() / 2 - 1, (height() - m_knobSize.height()) / 2, m_knobSize.width(),
         m_knobSize.height());
 }
@@ -220,7 +236,10 @@ void PASlider2::paintLayer(QPainter& painter, const FaceStyle& layer) const
     }
 }
 
-void PASlider2::paintGroove(QPainter& painter, const QRect&) { paintLayer(painter, m_groove); }
+void PASlider2::paintGroove(QPainter& painter, const QRect&)
+{
+    paintLayer(painter, m_groove);
+}
 
 void PASlider2::paintValueBar(QPainter& painter, const QRect&)
 {
@@ -330,8 +349,7 @@ void PASlider2::beginDrag()
 
 void PASlider2::dragTo(const QPoint& point)
 {
-    const double along
-        = m_orientation == kVertical ? m_pressPoint.y() - point.y() : point.x() - m_pressPoint.x();
+    const double along = m_orientation == kVertical ? m_pressPoint.y() - point.y() : point.x() - m_pressPoint.x();
     double e = m_startIndex * m_fineFactor / m_stepScale + along;
     if (m_detentSide != DetentNone && e >= m_detentLow && e <= m_detentHigh) {
         if (m_localValue.resetToNominal(valueData(), valueExpression()) == kResultOk) {
@@ -360,8 +378,8 @@ void PASlider2::dragTo(const QPoint& point)
     int index = std::max(0, static_cast<int>(e));
     if (m_barMode == 4)
         index = std::max(0, steps - index);
-    if (m_localValue.setValueFromIndex(valueData(), valueExpression(), static_cast<uint32_t>(index),
-            static_cast<uint32_t>(steps))
+    if (m_localValue.setValueFromIndex(
+            valueData(), valueExpression(), static_cast<uint32_t>(index), static_cast<uint32_t>(steps))
         != kResultOk)
         return;
     emit positionChanged();
@@ -399,8 +417,7 @@ void PASlider2::mousePressEvent(QMouseEvent* event)
     if (m_holdTimer != 0)
         m_pressPhase = PhaseHoldPending;
     else
-        reportErrorAt(
-            KLIB::sourceBaseName(__FILE__), __LINE__, "<< PASlider2::mousePressEvent - couldn't start timer");
+        reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, "<< PASlider2::mousePressEvent - couldn't start timer");
     event->ignore();
     update();
 }
@@ -503,8 +520,8 @@ bool PASlider2::panelEncoderEvent(HUIEncoderEvent* event)
         delta = -delta;
     const auto acceleration = static_cast<uint32_t>(event->acceleration() == 0 ? 1 : event->acceleration());
     // A refused step is reported by the local value; listeners re-read the position.
-    (void)m_localValue.stepValue(valueData(), valueExpression(), delta, acceleration,
-        event->stepModeFlag() != 0 ? kFineSteps : kNormalSteps, 0);
+    (void)m_localValue.stepValue(
+        valueData(), valueExpression(), delta, acceleration, event->stepModeFlag() != 0 ? kFineSteps : kNormalSteps, 0);
     emit positionChanged();
     return true;
 }

@@ -81,7 +81,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    enum PressPhase : int32_t { PhaseIdle = 0, PhaseHoldPending = 1, PhaseDragging = 2, PhaseIgnored = 3, PhaseHeld = 4 };
+    enum PressPhase : int32_t {
+        PhaseIdle = 0,
+        PhaseHoldPending = 1,
+        PhaseDragging = 2,
+        PhaseIgnored = 3,
+        PhaseHeld = 4
+    };
     // Where the detent zone lies against the drag's start.
     enum DetentSide : int32_t { DetentNone, DetentCentred, DetentAbove, DetentBelow };
 

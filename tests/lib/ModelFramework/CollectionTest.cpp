@@ -32,15 +32,15 @@ uint32_t length(const char* text)
 
 // "/ConsoleSetup" (entry 0, the fixture's core, 7-word addresses), "/Main" (entry 1, 5-word
 // addresses) and "/Spare" (entry 2, no core).
-class CollectionTest : public CoreFixture
-{
+class CollectionTest : public CoreFixture {
 protected:
     void SetUp() override
     {
         CoreFixture::SetUp();
         m_mainField = DevctrlTest::buildField(DevctrlTest::kMainDefinition, "Main", m_lock.get(), &m_wakes);
         ASSERT_NE(m_mainField, nullptr);
-        m_mainFacade = std::make_unique<DeviceControl::ReadwriteFacade>(m_mainField.get(), kGuiKey, nullptr, nullptr, 0);
+        m_mainFacade
+            = std::make_unique<DeviceControl::ReadwriteFacade>(m_mainField.get(), kGuiKey, nullptr, nullptr, 0);
         ASSERT_EQ(m_mainFacade->subscribe(0, 1, 0), 0);
         m_mainCore = std::make_unique<ModelCore>(m_mainFacade.get(), 1, nullptr, kGuiKey);
         ASSERT_EQ(m_collection.addName("/ConsoleSetup"), 0);
@@ -91,8 +91,7 @@ TEST_F(CollectionTest, PathsFindTheirEntry)
     EXPECT_EQ(m_collection.getModelDataByPath(&none, "/MainFrame/A:0", 14), kOutOfRange);
     EXPECT_EQ(m_collection.getModelDataByPath(&none, "/Spare/A:0", 10), kUnbound);
 
-    struct Row
-    {
+    struct Row {
         const char* path;
         int32_t result;
         std::vector<uint32_t> address;
@@ -198,8 +197,8 @@ TEST_F(CollectionTest, RemovingACoreTellsTheObserversOfItsRootNode)
     EXPECT_EQ(rootObserver.changes, std::vector<std::string> { "16 1 0 0 0 0 0 0 0" });
     EXPECT_EQ(m_collection.removeModelCore(m_mainCore.get()), kUnbound);
 
-    ASSERT_EQ(m_mainField->setValue(KVariant(uint32_t(9)), "Main", DevctrlTest::kIdsA, kNoIndexes, 1, 0, 1, 0, 0,
-                  kSyncKey, nullptr),
+    ASSERT_EQ(m_mainField->setValue(
+                  KVariant(uint32_t(9)), "Main", DevctrlTest::kIdsA, kNoIndexes, 1, 0, 1, 0, 0, kSyncKey, nullptr),
         0x100);
     m_mainCore->processChanges();
     EXPECT_TRUE(leafObserver.changes.empty()) << "the collection no longer observes the removed core";

@@ -28,8 +28,7 @@ constexpr uint32_t kSyncKey = 0x10033;
 extern const char* const kConsoleSetupDefinition;
 
 // Records the node changes it is told about as "reason address".
-class RecordingNodeObserver : public ModelFramework::IModelNodeObserver
-{
+class RecordingNodeObserver : public ModelFramework::IModelNodeObserver {
 public:
     void onModelNodeChanged(ModelFramework::IModelDataCollection* source, const uint32_t* address,
         uint32_t addressLength, int32_t reason) override;
@@ -40,8 +39,7 @@ public:
 std::string describeAddress(const uint32_t* address, uint32_t length);
 
 // One field with the GUI's facade (key 0x80000000, subscribed) and a GUI core over it.
-class CoreFixture : public testing::Test
-{
+class CoreFixture : public testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -19,12 +19,12 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <functional>
-#include <mutex>
-#include <cstring>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,8 +57,7 @@ bool arrives(const std::shared_future<void>& step)
     return step.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
 }
 
-class CountingNodeObserver : public ModelFramework::IModelNodeObserver
-{
+class CountingNodeObserver : public ModelFramework::IModelNodeObserver {
 public:
     void onModelNodeChanged(ModelFramework::IModelDataCollection*, const uint32_t*, uint32_t, int32_t reason) override
     {
@@ -68,8 +67,7 @@ public:
 };
 
 // The GUI thread's side: one facade and one core per field 0..17, joined in one collection.
-class GuiSide
-{
+class GuiSide {
 public:
     explicit GuiSide(MMSBroker& broker)
         : m_broker(broker)
@@ -118,8 +116,7 @@ private:
 
 // A thread that lives for the whole test program and runs the jobs given to it: the operating-system
 // layer keeps an id for every thread it has seen, so repeated tests must not make new threads.
-class Worker
-{
+class Worker {
 public:
     Worker()
         : m_thread([this] { loop(); })
@@ -181,8 +178,7 @@ Worker& syncThread()
     return worker;
 }
 
-class NullNotifier : public DeviceControl::IBrokerNotifier
-{
+class NullNotifier : public DeviceControl::IBrokerNotifier {
 public:
     void onBrokerEvent(uint16_t, int32_t) override { }
 };
@@ -200,9 +196,9 @@ TEST(IntegrationTest, NineteenFieldsThroughTheBrokerToTheGuiAndASyncFacade)
     for (const char* name : kFieldNames) {
         auto field = std::make_unique<MMS::Field>(&wakes, &lock);
         const std::string file = std::string("mms_") + name + ".xml";
-        ASSERT_EQ(mmsBuildFieldFromXmlFile(field.get(), name, length(name) + 1, name, length(name) + 1,
-                      MODEL_FIXTURE_DIR, length(MODEL_FIXTURE_DIR) + 1, file.c_str(), length(file.c_str()) + 1,
-                      kMmsDefinitionModeActivate),
+        ASSERT_EQ(
+            mmsBuildFieldFromXmlFile(field.get(), name, length(name) + 1, name, length(name) + 1, MODEL_FIXTURE_DIR,
+                length(MODEL_FIXTURE_DIR) + 1, file.c_str(), length(file.c_str()) + 1, kMmsDefinitionModeActivate),
             0)
             << name;
         ASSERT_EQ(broker.registerField(field.get(), name, MMSBroker::kAccessReadWrite, 0), 0);
@@ -234,15 +230,15 @@ TEST(IntegrationTest, NineteenFieldsThroughTheBrokerToTheGuiAndASyncFacade)
             EXPECT_GE(consoleSetup->setValueByPath(KVariant(uint8_t(round % 9)), "ConsoleSetup",
                           "FaderBank/SelectedBank", 22, noIndexes, 2, 0, 0, 0, 0, nullptr),
                 0);
-            EXPECT_GE(mixing->setValueByPath(KVariant(int16_t(-round)), "Mixing", "DCA/Fader/Level", 15, dca3, 3, 0,
-                          0, 0, 0, nullptr),
+            EXPECT_GE(mixing->setValueByPath(
+                          KVariant(int16_t(-round)), "Mixing", "DCA/Fader/Level", 15, dca3, 3, 0, 0, 0, 0, nullptr),
                 0);
         }
         EXPECT_GE(consoleSetup->setValueByPath(KVariant(uint8_t(6)), "ConsoleSetup", "FaderBank/SelectedBank", 22,
                       noIndexes, 2, 0, 0, 0, 0, nullptr),
             0);
-        EXPECT_GE(mixing->setValueByPath(KVariant(int16_t(-100)), "Mixing", "DCA/Fader/Level", 15, dca3, 3, 0, 0, 0,
-                      0, nullptr),
+        EXPECT_GE(mixing->setValueByPath(
+                      KVariant(int16_t(-100)), "Mixing", "DCA/Fader/Level", 15, dca3, 3, 0, 0, 0, 0, nullptr),
             0);
         EXPECT_TRUE(arrives(guiWroteFuture));
         EXPECT_EQ(DevctrlTest::drainChanges(*mixing, "Mixing"), std::vector<std::string> { "2:1,0/2,1" })

@@ -38,8 +38,8 @@ using ModelCoreTest = CoreFixture;
 
 TEST_F(ModelCoreTest, UnusableCoreAnswersUnboundEverywhere)
 {
-    for (ModelCore* core : { new ModelCore(nullptr, 1, nullptr, kGuiKey),
-             new ModelCore(m_facade.get(), 1, "Nothing", kGuiKey) }) {
+    for (ModelCore* core :
+        { new ModelCore(nullptr, 1, nullptr, kGuiKey), new ModelCore(m_facade.get(), 1, "Nothing", kGuiKey) }) {
         IModelData* modelData = nullptr;
         const uint32_t address[7] = {};
         uint32_t words[7] = {};
@@ -94,8 +94,7 @@ TEST_F(ModelCoreTest, OneObjectPerAddressWithItsPathText)
 
 TEST_F(ModelCoreTest, PathIndexesAreCheckedAgainstArraySizes)
 {
-    struct Row
-    {
+    struct Row {
         const char* path;
         int32_t result;
         std::vector<uint32_t> address;
@@ -111,8 +110,7 @@ TEST_F(ModelCoreTest, PathIndexesAreCheckedAgainstArraySizes)
     };
     for (const Row& row : rows) {
         uint32_t address[9] = {};
-        EXPECT_EQ(m_core->pathToAddress(address, 9, row.path, static_cast<uint32_t>(std::strlen(row.path))),
-            row.result)
+        EXPECT_EQ(m_core->pathToAddress(address, 9, row.path, static_cast<uint32_t>(std::strlen(row.path))), row.result)
             << row.path;
         if (!row.address.empty()) {
             EXPECT_EQ(std::vector<uint32_t>(address, address + 7), row.address) << row.path;
@@ -299,8 +297,8 @@ TEST_F(ModelCoreTest, AnImageThatFailsPartWayChangesNothing)
     clash.replace(clash.find(counts), counts.size(), "collections=\"3\"");
     auto other = DevctrlTest::buildField(clash, "ConsoleSetup", nullptr, nullptr);
     ASSERT_NE(other, nullptr);
-    ASSERT_EQ(other->setValueByPath(KVariant(int32_t(8)), "ConsoleSetup", "FaderBank/SelectedBank", 22, kNoIndexes,
-                  2, 0, 1, 0, 0, 0, nullptr),
+    ASSERT_EQ(other->setValueByPath(KVariant(int32_t(8)), "ConsoleSetup", "FaderBank/SelectedBank", 22, kNoIndexes, 2,
+                  0, 1, 0, 0, 0, nullptr),
         0x100);
     DeviceControl::ReadwriteFacade otherFacade(other.get(), kGuiKey, nullptr, nullptr, 0);
     ModelCore otherCore(&otherFacade, 1, nullptr, kGuiKey);

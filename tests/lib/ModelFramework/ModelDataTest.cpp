@@ -25,8 +25,7 @@ constexpr int32_t kUnbound = static_cast<int32_t>(0x8000000Cu);
 constexpr const char* kDenied = "WMID_PERMISSION_DENIED";
 
 // A core with one stored value that counts what its model data asks of it.
-class FakeCore : public ModelFramework::IPrivate_ModelDataInterface
-{
+class FakeCore : public ModelFramework::IPrivate_ModelDataInterface {
 public:
     uint32_t getParameterInfo(const uint32_t*, uint32_t, int32_t*) override { return 0x20; }
     int32_t setValue(const uint32_t*, uint32_t, const KVariant& newValue, uint32_t) override
@@ -288,7 +287,9 @@ TEST(TempModelDataTest, ResetAndDestructionGiveTheReferenceBack)
     RecordingObserver observer;
     Private_ModelData* shared = makeModelData(&core);
     shared->addObserver(&observer);
-    { TempModelData handle(shared); }
+    {
+        TempModelData handle(shared);
+    }
     EXPECT_EQ(core.forgets, 2) << "an observed object outlives the handle";
     shared->removeObserver(&observer);
     shared->release();

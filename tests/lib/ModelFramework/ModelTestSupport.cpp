@@ -11,8 +11,7 @@ namespace ModelTest {
 
 namespace {
 
-class OsEnvironment : public testing::Environment
-{
+class OsEnvironment : public testing::Environment {
 public:
     void SetUp() override { ASSERT_EQ(osInitialize(), OS_OK); }
     // The manager outlives the tests and keeps its lock.

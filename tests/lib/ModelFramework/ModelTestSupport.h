@@ -18,27 +18,24 @@ namespace ModelTest {
 
 // The user-level filter of the tests: refuses changes below the named roots, and records the
 // questions it was asked as "root depth:ids/indexes origin".
-class TestUserLevelFilter : public ModelFramework::IUserLevelFilter
-{
+class TestUserLevelFilter : public ModelFramework::IUserLevelFilter {
 public:
-    bool isPathChangeAllowed(const char* rootName, const uint32_t* ids, const uint32_t* indexes, uint32_t depth,
-        uint32_t origin) override;
+    bool isPathChangeAllowed(
+        const char* rootName, const uint32_t* ids, const uint32_t* indexes, uint32_t depth, uint32_t origin) override;
 
     std::set<std::string> refusedRoots;
     std::vector<std::string> questions;
 };
 
 // Installs a filter for the life of the object.
-class ScopedUserLevelFilter
-{
+class ScopedUserLevelFilter {
 public:
     explicit ScopedUserLevelFilter(ModelFramework::IUserLevelFilter* filter);
     ~ScopedUserLevelFilter();
 };
 
 // Counts the warnings shown while it lives, by key.
-class WarningRecorder : public WMSG::IWarningMessageCallback
-{
+class WarningRecorder : public WMSG::IWarningMessageCallback {
 public:
     WarningRecorder();
     ~WarningRecorder() override;
@@ -53,8 +50,7 @@ private:
 };
 
 // An observer that records its calls and may run code inside them.
-class RecordingObserver : public ModelFramework::IModelDataObserver
-{
+class RecordingObserver : public ModelFramework::IModelDataObserver {
 public:
     void onModelDataChanged(ModelFramework::IModelData* modelData, int32_t reason) override;
 

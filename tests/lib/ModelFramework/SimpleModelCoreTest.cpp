@@ -25,8 +25,7 @@ constexpr int32_t kUnbound = static_cast<int32_t>(0x8000000Cu);
 constexpr int32_t kOutOfRange = static_cast<int32_t>(0x8000000Du);
 
 // Three effect parameters: "Time" (index 0), "Feedback", "Mix"; only "Mix" has a nominal.
-class FakeAccess : public ModelFramework::ISimpleModelAccess
-{
+class FakeAccess : public ModelFramework::ISimpleModelAccess {
 public:
     void setCallback(ModelFramework::ISimpleModelAccessCallback* newCallback) override { callback = newCallback; }
     const char* getName() override { return "Delay"; }

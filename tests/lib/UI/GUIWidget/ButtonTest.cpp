@@ -31,10 +31,10 @@ protected:
         auto button = std::make_unique<PAButton>(nullptr, mode, QString(), holdTime);
         button->setDebuggable(false);
         button->resize(100, 40);
-        button->addState(KVariant(static_cast<int32_t>(0)), 0, "#000000", nullptr, nullptr, BackgroundColour,
-            "#FFFFFF", nullptr);
-        button->addState(KVariant(static_cast<int32_t>(1)), 0, "#FFFFFF", nullptr, nullptr, BackgroundColour,
-            "#000000", nullptr);
+        button->addState(
+            KVariant(static_cast<int32_t>(0)), 0, "#000000", nullptr, nullptr, BackgroundColour, "#FFFFFF", nullptr);
+        button->addState(
+            KVariant(static_cast<int32_t>(1)), 0, "#FFFFFF", nullptr, nullptr, BackgroundColour, "#000000", nullptr);
         if (bound) {
             button->setModelCollection(&m_model, &m_expressions);
             EXPECT_EQ(button->setParameterName(QString::fromLatin1(kOnPath), 0, false), 0);
@@ -160,8 +160,8 @@ TEST_F(ButtonTest, RefusedConfirmationKeepsTheState)
 {
     auto button = makeButton(1);
     QSignalSpy changed(button.get(), &PAButton::stateChanged);
-    QObject::connect(button.get(), &PAButton::confirmStateChange,
-        [](PAButton*, bool& returnConsumed) { returnConsumed = false; });
+    QObject::connect(
+        button.get(), &PAButton::confirmStateChange, [](PAButton*, bool& returnConsumed) { returnConsumed = false; });
     EXPECT_EQ(button->setState(1, true), kFailed);
     tap(*button);
     EXPECT_FALSE(button->isOn());

@@ -1,12 +1,12 @@
 #include "lib/UI/GUISystem/FakeModel.h"
 #include "lib/UI/GUISystem/GuiTestSupport.h"
 
+#include "UI/GUISystem/gui_HUIEncoderEvent.h"
+#include "UI/GUISystem/gui_PanelId.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAContainer.h"
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "UI/GUIWidget/gui_PALineEdit.h"
-#include "UI/GUISystem/gui_HUIEncoderEvent.h"
-#include "UI/GUISystem/gui_PanelId.h"
 
 #include "expression/DefaultExpression.h"
 #include "expression/ExpressionCollection.h"
@@ -25,7 +25,10 @@ namespace {
 const QRgb kRed = qRgb(255, 0, 0);
 const char* const kLevelPath = "/Mixing/Ch:1/Level:0";
 
-bool isRed(const QImage& image, int x, int y) { return image.pixel(x, y) == kRed; }
+bool isRed(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) == kRed;
+}
 
 using PanelTest = GuiFixture;
 
@@ -143,8 +146,8 @@ protected:
 
     void drag(QPoint to)
     {
-        QMouseEvent move(QEvent::MouseMove, to, m_edit.edit().mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-            Qt::NoModifier);
+        QMouseEvent move(
+            QEvent::MouseMove, to, m_edit.edit().mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&m_edit.edit(), &move);
     }
 

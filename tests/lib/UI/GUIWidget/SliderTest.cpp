@@ -7,6 +7,7 @@
 #include "expression/ExpressionCollection.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -37,8 +38,7 @@ protected:
     void drag(QPoint to)
     {
         m_clock.advance(50);
-        QMouseEvent move(
-            QEvent::MouseMove, to, m_slider.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, to, m_slider.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&m_slider, &move);
     }
 
@@ -138,6 +138,44 @@ TEST_F(SliderTest, BarModeFourReversesThePosition)
     EXPECT_EQ(m_slider.position(), 181 - 50);
     m_slider.setPosition(181);
     EXPECT_EQ(value(), 0);
+}
+
+TEST_F(SliderTest, ValueBarRunsAccordingToTheBarMode)
+{
+    const QRgb green = qRgb(0, 255, 0);
+    m_fader.nominal = KVariant(static_cast<int32_t>(60));
+    m_fader.hasNominal = true;
+    m_fader.value = KVariant(static_cast<int32_t>(100));
+    m_slider.setOpaquePaintEvent(false);
+    m_slider.setGroove(BackgroundNone, nullptr);
+    m_slider.setValueBar(BackgroundColour, "#00FF00");
+    m_slider.setKnobStyle(0, "#000000", nullptr, nullptr, BackgroundNone, nullptr, nullptr);
+    struct Row {
+        int32_t barMode;
+        bool above;
+        bool between;
+        bool below;
+    };
+    // The knob's centre is at y 90, the nominal's at y 130.
+    const std::vector<Row> rows = {
+        { 0, false, true, true },
+        { 1, false, true, false },
+        { 2, false, false, false },
+        { 3, true, false, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.barMode);
+        m_slider.setBarMode(row.barMode);
+        const QImage image = m_slider.grab().toImage();
+        EXPECT_EQ(image.pixel(20, 50) == green, row.above);
+        EXPECT_EQ(image.pixel(20, 110) == green, row.between);
+        EXPECT_EQ(image.pixel(20, 150) == green, row.below);
+    }
+    m_slider.setBarMode(1);
+    m_fader.value = KVariant(static_cast<int32_t>(60));
+    const QImage atNominal = m_slider.grab().toImage();
+    for (int y = 0; y < 200; y += 10)
+        EXPECT_NE(atNominal.pixel(20, y), green);
 }
 
 } // namespace
