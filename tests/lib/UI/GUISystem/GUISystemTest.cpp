@@ -24,7 +24,7 @@ namespace {
 
 const int32_t kFailed = static_cast<int32_t>(0x80000000);
 
-struct LayerSpec {
+struct LayerLayout {
     const char* name;
     const char* base;
     QRect rect;
@@ -33,7 +33,7 @@ struct LayerSpec {
 // The main course (course 1) has the layers, bottom up: LayerMain, LayerService with its child
 // LayerServiceSub and grandchild LayerServiceSubSub, LayerTop. The editor course (course 0) has
 // LayerEditor.
-const LayerSpec kMainLayers[] = {
+const LayerLayout kMainLayers[] = {
     { "LayerMain", "", QRect(0, 0, 1280, 782) },
     { "LayerService", "", QRect(100, 50, 800, 600) },
     { "LayerServiceSub", "LayerService", QRect(100, 50, 800, 600) },
@@ -41,13 +41,13 @@ const LayerSpec kMainLayers[] = {
     { "LayerTop", "", QRect(0, 0, 1280, 782) },
 };
 
-struct HolderSpec {
+struct HolderLayout {
     const char* layer;
     const char* view;
     bool keep;
 };
 
-const HolderSpec kHolders[] = {
+const HolderLayout kHolders[] = {
     { "LayerService", "View_ServiceScene", true },
     { "LayerService", "View_ServiceMeter", true },
     { "LayerServiceSub", "View_SceneSub", true },
@@ -73,15 +73,15 @@ protected:
 
         m_mainCourse.initialise(QStringLiteral("MainCourse"), &m_window.centralPAWidget());
         m_system.registerCourse(&m_mainCourse);
-        for (const LayerSpec& spec : kMainLayers) {
+        for (const LayerLayout& entry : kMainLayers) {
             m_layers.emplace_back(new ViewLayer());
-            m_layers.back()->initialise(QString::fromLatin1(spec.name), QString::fromLatin1(spec.base), spec.rect.x(),
-                spec.rect.y(), spec.rect.width(), spec.rect.height());
+            m_layers.back()->initialise(QString::fromLatin1(entry.name), QString::fromLatin1(entry.base), entry.rect.x(),
+                entry.rect.y(), entry.rect.width(), entry.rect.height());
             m_mainCourse.addLayer(m_layers.back().get());
         }
-        for (const HolderSpec& spec : kHolders) {
-            m_holders[spec.view].reset(new TestHolder(spec.layer, spec.view, spec.keep, m_log));
-            m_system.registerViewHolder(m_holders[spec.view].get());
+        for (const HolderLayout& entry : kHolders) {
+            m_holders[entry.view].reset(new TestHolder(entry.layer, entry.view, entry.keep, m_log));
+            m_system.registerViewHolder(m_holders[entry.view].get());
         }
         m_window.show();
         m_editorWindow.show();
