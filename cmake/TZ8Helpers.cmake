@@ -47,6 +47,8 @@ function(tz8_add_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    # listing a sanitizer build on a loaded machine can take a while
+    DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${env}" TIMEOUT 120)
 endfunction()
@@ -66,8 +68,9 @@ endfunction()
 function(tz8_add_fuzzer name)
   cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPENDS;LABELS" ${ARGN})
   _tz8_check_depends(${name} ${ARG_DEPENDS})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/support/ScratchFolder.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)
   _tz8_common_options(${name})
   if(TZ8_LIBFUZZER)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)

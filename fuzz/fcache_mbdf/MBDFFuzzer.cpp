@@ -3,6 +3,7 @@
 #include "FileCache/fcache_ArchiveFile.h"
 #include "FileCache/fcache_MBDF.h"
 #include "FileCache/fcache_MBDFFileBlock.h"
+#include "support/ScratchFolder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,32 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void removeTree(const fs::path& path)
-{
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(path, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error))
-        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
-    fs::remove_all(path, error);
-}
-
-std::string& scratchFolderName()
-{
-    static std::string name;
-    return name;
-}
-
 const std::string& scratchFolder()
 {
-    std::string& folder = scratchFolderName();
-    if (folder.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "fcache-mbdf-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        folder = pattern;
-        std::atexit([] { removeTree(scratchFolderName()); });
-    }
-    return folder;
+    return FuzzSupport::scratchFolder("fcache-mbdf-fuzz");
 }
 
 void check(bool condition)
@@ -79,7 +57,7 @@ void unpack(const std::string& folder)
         return;
     const fs::path target = fs::path(folder) / "out";
     archive.extract(target.c_str(), nullptr, nullptr);
-    removeTree(target);
+    FuzzSupport::removeTree(target.string());
 }
 
 } // namespace

@@ -1,36 +1,19 @@
 // Loads untrusted bytes as a firmware image file and runs the console's image check over it;
 // the check must agree with a plain recomputation and never read outside the content.
 #include "ZephraCore/ZephraFirmwareHolder.h"
+#include "support/ScratchFolder.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
-std::string g_Folder;
-
-void removeImageFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(g_Folder, ignored);
-}
-
 const std::string& imageFolder()
 {
-    if (g_Folder.empty()) {
-        char pattern[] = "/tmp/zcore-firmware-XXXXXX";
-        if (!mkdtemp(pattern))
-            std::abort();
-        g_Folder = pattern;
-        std::atexit(removeImageFolder);
-    }
-    return g_Folder;
+    return FuzzSupport::scratchFolder("zcore-firmware");
 }
 
 bool expectedValid(const uint8_t* data, size_t size)

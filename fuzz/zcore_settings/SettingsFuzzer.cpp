@@ -2,11 +2,11 @@
 // into the product settings, then reads every setting back.
 #include "TMS/tms.h"
 #include "ZephraCore/ZephraProductInfo.h"
+#include "support/ScratchFolder.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <unistd.h>
@@ -25,23 +25,12 @@ void writeFile(const char* name, const uint8_t* data, size_t size)
     std::fclose(file);
 }
 
-std::string g_Folder;
-
-void removeSettingsFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(g_Folder, ignored);
-}
-
 // The settings are read from the working directory: one folder of our own for the whole run.
 ZEPHRA::ZephraProductInfo& settings()
 {
     static ZEPHRA::ZephraProductInfo& instance = []() -> ZEPHRA::ZephraProductInfo& {
-        char pattern[] = "/tmp/zcore-settings-XXXXXX";
-        if (!mkdtemp(pattern) || chdir(pattern) != 0 || tmsInitialize() != 0)
+        if (chdir(FuzzSupport::scratchFolder("zcore-settings").c_str()) != 0 || tmsInitialize() != 0)
             std::abort();
-        g_Folder = pattern;
-        std::atexit(removeSettingsFolder);
         ZEPHRA::ZephraProductInfo& info = ZEPHRA::ZephraProductInfo::getInstance();
         info.initialize();
         return info;

@@ -622,9 +622,11 @@ int32_t Root::getNodeImageSize(uint32_t* size, const uint32_t* ids, uint32_t dep
         return kResultBadArgument;
     if (!m_parts.running())
         return kResultWrongState;
+    // Every element of an array has the same size, so the first one stands for any.
+    static const uint32_t kFirstElements[kMaxAddressDepth] = {};
     uint32_t body = 0;
-    const int32_t result
-        = NodeImageExport::size(*m_parts.rootCollection, NodeAddress { ids, nullptr, depth }, allElements != 0, &body);
+    const int32_t result = NodeImageExport::size(
+        *m_parts.rootCollection, NodeAddress { ids, kFirstElements, depth }, allElements != 0, &body);
     if (isFailure(result))
         return result;
     if (body > 0xFFFFFFFFu - Image::kHeaderSize)

@@ -97,8 +97,6 @@ namespace LinearConversion {
     KVariant step(const KVariant& value, const KVariant& minimum, const KVariant& maximum, const KVariant& step,
         int32_t delta, uint32_t acceleration)
     {
-        const uint32_t level = std::clamp<uint32_t>(acceleration, 1, 10);
-        const double factor = kAccelerationFactors[level - 1];
         const int64_t low = integerOf(minimum);
         const int64_t high = integerOf(maximum);
         int64_t unit = integerOf(step);
@@ -107,19 +105,24 @@ namespace LinearConversion {
         int64_t range = std::llabs((high - low) / unit);
         if (range == 0)
             range = 1;
-        int64_t multiplier = 1;
-        if (range > 10) {
-            const double scaled
-                = std::trunc(static_cast<double>(range) - static_cast<double>(range - 10) * factor + 0.5);
-            const int64_t divisor = scaled < 10.0 ? 10 : std::min<int64_t>(range, static_cast<int64_t>(scaled));
-            multiplier = range / divisor;
-        }
+        const int64_t multiplier = accelerationMultiplier(range, acceleration);
         // In double: a large step times a large delta must not overflow before it is held.
         const double moved = static_cast<double>(integerOf(value))
             + static_cast<double>(multiplier) * static_cast<double>(unit) * static_cast<double>(delta);
         const double held
             = std::clamp(moved, static_cast<double>(std::min(low, high)), static_cast<double>(std::max(low, high)));
         return numberLike(minimum, static_cast<int64_t>(held));
+    }
+
+    int64_t accelerationMultiplier(int64_t range, uint32_t acceleration)
+    {
+        if (range <= 10)
+            return 1;
+        const uint32_t level = std::clamp<uint32_t>(acceleration, 1, 10);
+        const double factor = kAccelerationFactors[level - 1];
+        const double scaled = std::trunc(static_cast<double>(range) - static_cast<double>(range - 10) * factor + 0.5);
+        const int64_t divisor = scaled < 10.0 ? 10 : std::min<int64_t>(range, static_cast<int64_t>(scaled));
+        return range / divisor;
     }
 
 } // namespace LinearConversion

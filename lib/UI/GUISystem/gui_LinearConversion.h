@@ -27,6 +27,9 @@ namespace LinearConversion {
     // held to minimum..maximum.
     KVariant step(const KVariant& value, const KVariant& minimum, const KVariant& maximum, const KVariant& step,
         int32_t delta, uint32_t acceleration);
+    // How many of `range` units one encoder step moves at that acceleration (1..10, 0 counts as 1):
+    // 1 while the range is at most 10, up to about a tenth of the range at 10.
+    int64_t accelerationMultiplier(int64_t range, uint32_t acceleration);
 
 } // namespace LinearConversion
 

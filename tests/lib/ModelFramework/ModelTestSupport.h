@@ -2,8 +2,7 @@
 
 #include "ModelFramework/IModelDataObserver.h"
 #include "ModelFramework/IUserLevelFilter.h"
-#include "wmsg/IWarningMessageCallback.h"
-#include "wmsg/WarningMessageTableStatic.h"
+#include "lib/wmsg/support/WarningRecorder.h"
 
 #include <functional>
 #include <map>
@@ -34,20 +33,7 @@ public:
     ~ScopedUserLevelFilter();
 };
 
-// Counts the warnings shown while it lives, by key.
-class WarningRecorder : public WMSG::IWarningMessageCallback {
-public:
-    WarningRecorder();
-    ~WarningRecorder() override;
-
-    void onWarningShown(const char* key, int32_t code, uint32_t displayTimeMs, const char* text) override;
-    int count(const std::string& key) const;
-
-private:
-    WMSG::WarningMessageTableStatic m_table;
-    mutable std::mutex m_mutex;
-    std::map<std::string, int> m_counts;
-};
+using WmsgTest::WarningRecorder;
 
 // An observer that records its calls and may run code inside them.
 class RecordingObserver : public ModelFramework::IModelDataObserver {

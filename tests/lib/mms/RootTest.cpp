@@ -288,6 +288,25 @@ TEST(RootImages, NodeImageNeedsRoomForTheHeader)
         mix.root().writeNodeImage(buffer.data(), &size, nullptr, expected - 1, nullptr, nullptr, 0, 1, 0, 0, 0, 0));
 }
 
+TEST(RootImages, NodeImageSizeBelowTheRootMatchesTheWrittenImage)
+{
+    MixRoot mix;
+    const uint32_t ids[] = { MixIds::kChannel, MixIds::kEq };
+    const uint32_t indexes[] = { 3, 1 };
+    std::vector<uint8_t> buffer(4096);
+    for (uint32_t depth : { 1u, 2u }) {
+        for (uint8_t allElements : { 0, 1 }) {
+            SCOPED_TRACE(testing::Message() << "depth " << depth << " all " << int(allElements));
+            uint32_t expected = 0;
+            ASSERT_EQ(0, mix.root().getNodeImageSize(&expected, ids, depth, allElements));
+            uint32_t size = 0;
+            ASSERT_EQ(0, mix.root().writeNodeImage(buffer.data(), &size, nullptr, 4096, ids, indexes, depth,
+                             allElements, 0, 0, 0, 0));
+            EXPECT_EQ(expected, size);
+        }
+    }
+}
+
 TEST(RootImages, MergeInPlaceConvertsAForeignOrderImage)
 {
     MixRoot source;
