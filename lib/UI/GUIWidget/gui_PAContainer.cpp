@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace UIWidgets {
 
 namespace {
@@ -52,7 +54,7 @@ void PAContainer::setOutline(bool outline)
 
 void PAContainer::setLineWidth(int width)
 {
-    m_lineWidth = width;
+    m_lineWidth = std::clamp(width, 0, QWIDGETSIZE_MAX);
     update();
 }
 

@@ -31,6 +31,9 @@ namespace {
     constexpr int kThreePatchExtra = 10;
     constexpr uint32_t kFineSteps = 1;
     constexpr uint32_t kNormalSteps = 2;
+    // Scales beyond these would make the step count overflow.
+    constexpr float kLeastStepScale = 0.01F;
+    constexpr float kGreatestStepScale = 100.0F;
 
     FaceStyle layerStyle()
     {
@@ -58,10 +61,15 @@ int32_t PASlider2::setOrientation(int32_t orientation)
 
 int32_t PASlider2::setKnobSize(int width, int height)
 {
-    m_knobSize = QSize(width, height);
+    m_knobSize = QSize(std::clamp(width, 0, QWIDGETSIZE_MAX), std::clamp(height, 0, QWIDGETSIZE_MAX));
     recomputeTravel();
     update();
     return kResultOk;
+}
+
+void PASlider2::setStepScale(float scale)
+{
+    m_stepScale = scale >= kLeastStepScale && scale <= kGreatestStepScale ? scale : 1.0F;
 }
 
 int32_t PASlider2::setKnobInside(bool inside)

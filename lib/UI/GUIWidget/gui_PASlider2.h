@@ -36,6 +36,7 @@ public:
     int32_t setKnobStyle(int32_t fontKey, const char* textColourName, const char* icon, const char* iconWhenHandled,
         int32_t backgroundType, const char* background, const char* backgroundWhenHandled);
     void setKnobText(const QString& text) { m_knobText = text; }
+    void setKnobTextAlignment(int32_t alignment) { m_knobTextAlignment = alignment; }
     int32_t travelLength() const { return m_travelLength; }
     // The value index over travel + 1 steps (reversed in bar mode 4).
     int position() const;
@@ -54,7 +55,8 @@ public:
     void setDragEnabled(bool enabled) { m_dragEnabled = enabled; }
     void setKnobOnly(bool knobOnly) { m_knobOnly = knobOnly; }
     void setFineControl(bool on) { m_fineControl = on; }
-    void setStepScale(float scale) { m_stepScale = scale > 0.0F ? scale : 1.0F; }
+    // A scale outside 0.01..100 (or not a number) counts as 1.
+    void setStepScale(float scale);
     void setUseModel(bool useModel) { m_useModel = useModel; }
     void setInvertEncoder(bool invert) { m_invertEncoder = invert; }
     void setResetOnDoubleClick(bool reset) { m_resetOnDoubleClick = reset; }
