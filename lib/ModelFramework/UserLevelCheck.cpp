@@ -13,6 +13,7 @@ namespace {
 
 std::atomic<IUserLevelFilter*> g_filter { nullptr };
 std::atomic<bool> g_uncheckedReported { false };
+std::atomic<PermissionDeniedReporter> g_deniedReporter { nullptr };
 
 void reportUncheckedOnce()
 {
@@ -52,7 +53,15 @@ bool checkUserLevelForModelData(const char* rootName, const std::vector<uint32_t
 
 int32_t reportPermissionDenied()
 {
+    const PermissionDeniedReporter reporter = g_deniedReporter.load();
+    if (reporter != nullptr)
+        return reporter();
     return showWarning("WMID_PERMISSION_DENIED");
+}
+
+void setPermissionDeniedReporter(PermissionDeniedReporter reporter)
+{
+    g_deniedReporter.store(reporter);
 }
 
 } // namespace ModelFramework

@@ -17,7 +17,13 @@ IUserLevelFilter* getUserLevelFilter();
 // installed (logged once: such writes pass unchecked).
 bool checkUserLevelForModelData(const char* rootName, const std::vector<uint32_t>& address, uint32_t origin);
 
-// Posts the warning "WMID_PERMISSION_DENIED"; answers the warning's result.
+// Posts the warning "WMID_PERMISSION_DENIED" through the installed reporter, else directly;
+// answers the warning's result.
 int32_t reportPermissionDenied();
+
+// The product's reporter of refused writes (null restores the direct warning). The console
+// library installs its own at start-up; the model framework cannot link to it.
+using PermissionDeniedReporter = int32_t (*)();
+void setPermissionDeniedReporter(PermissionDeniedReporter reporter);
 
 } // namespace ModelFramework

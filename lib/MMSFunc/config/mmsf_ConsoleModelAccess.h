@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+class KVariant;
+
+namespace MMSFUNC {
+
+class MMSAddress;
+
+// The console's model-access bindings of MMSAddress (installed by bindConsoleStorage). They run
+// on whatever thread uses the address.
+
+// Kind 0 the value (changed, option and subscriber go to the field's read), 1 the default (the
+// console's default providers first, else the field's), 2 the minimum, 3 the maximum; any other
+// kind 0x80000000 with the output unchanged.
+int32_t mmsAddressAccess(int32_t accessKind, KVariant& value, const MMSAddress& address, uint8_t* changed,
+    uint8_t option, uint32_t subscriber);
+// The operating-system layer's id of the calling task; 0 when it has none.
+uint32_t currentTaskId();
+// The process-wide user-level filter's answer; true while no filter exists.
+bool userLevelAllowsChange(const MMSAddress& address, uint32_t origin);
+// Posts "WMID_PERMISSION_DENIED"; the warning's result.
+int32_t reportPermissionDenied();
+
+// The console core's default providers: true (with the value) when a provider claims the
+// address. The core installs its lookup at start-up; null removes it.
+using DefaultValueLookup = bool (*)(const MMSAddress& address, KVariant& value);
+void setDefaultValueLookup(DefaultValueLookup lookup);
+
+} // namespace MMSFUNC

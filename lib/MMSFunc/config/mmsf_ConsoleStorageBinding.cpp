@@ -1,0 +1,34 @@
+#include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
+
+#include "MMSFunc/config/mmsf_ConsoleModelAccess.h"
+#include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
+#include "MMSFunc/config/mmsf_RecallCreatorsForPZ.h"
+#include "MMSFunc/mmsf_ProductBindings.h"
+#include "ModelFramework/UserLevelCheck.h"
+
+namespace MMSFUNC {
+
+namespace {
+
+void bindModelAccess(ProductBindings& bindings)
+{
+    bindings.mmsAddressAccess = &mmsAddressAccess;
+    bindings.currentTaskId = &currentTaskId;
+    bindings.userLevelAllowsChange = &userLevelAllowsChange;
+    bindings.reportPermissionDenied = &reportPermissionDenied;
+}
+
+} // namespace
+
+void bindConsoleStorage()
+{
+    ProductBindings bindings = productBindings();
+    bindModelAccess(bindings);
+    bindRecallImplementations(bindings);
+    setProductBindings(bindings);
+    ModelFramework::setPermissionDeniedReporter(&reportPermissionDenied);
+    // Views carry the console's load choice in their open parameters.
+    LoadItemSelectorForPZ::registerMetaType();
+}
+
+} // namespace MMSFUNC

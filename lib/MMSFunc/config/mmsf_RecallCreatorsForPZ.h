@@ -1,0 +1,11 @@
+#pragma once
+
+namespace MMSFUNC {
+
+struct ProductBindings;
+
+// Puts the creators of the console's recall safe, focus recall, isolate and global paste
+// implementations into the bindings.
+void bindRecallImplementations(ProductBindings& bindings);
+
+} // namespace MMSFUNC

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "MMSFunc/mmsf_FieldCollection.h"
+#include "lib/wmsg/support/WarningRecorder.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace MMS {
+class Field;
+class IMutex;
+}
+
+// The console-table tests run with the operating-system layer up, the product settings on mixer
+// type "TZ8" and the model broker initialised (ConsoleTestSupport.cpp sets this up once).
+namespace ConsoleTest {
+
+constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
+
+// The process's model lock (shared by the broker and every test field).
+MMS::IMutex* modelLock();
+
+// Running fields of the shipped definitions (data/Descriptor), by field-table index, offered as a
+// field collection with the console's table rows. Fields not asked for are null.
+class ShippedFields : public MMSFUNC::FieldCollection {
+public:
+    explicit ShippedFields(std::initializer_list<int32_t> fieldIndexes);
+    ~ShippedFields() override;
+    ShippedFields(const ShippedFields&) = delete;
+    ShippedFields& operator=(const ShippedFields&) = delete;
+
+    MMS::IField* facade(int32_t fieldIndex) const override;
+    const MMSFUNC::FieldInfo* fieldInfo(int32_t fieldIndex) const override;
+    int32_t fieldCount() const override;
+    int32_t reserved4() const override { return 0; }
+
+    // Registers every built field with the broker under its table name; unregisters them when
+    // the object goes (the broker must hold no references by then).
+    void registerWithBroker();
+
+private:
+    static constexpr int32_t kFields = 18;
+    std::unique_ptr<MMS::Field> m_fields[kFields];
+    bool m_registered = false;
+};
+
+using WmsgTest::WarningRecorder;
+
+} // namespace ConsoleTest
