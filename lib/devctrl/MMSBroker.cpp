@@ -52,9 +52,12 @@ int32_t MMSBroker::initialize(MMS::IMutex* lock, IBrokerNotifier* notifier)
     return kResultOk;
 }
 
-BaseMmsItem* MMSBroker::findItem(const char* name) const
+int32_t MMSBroker::findItem(const char* name, BaseMmsItem** item) const
 {
-    return name != nullptr ? m_root->findItem(name, 0) : nullptr;
+    if (!m_root)
+        return kResultNoField;
+    *item = name != nullptr ? m_root->findItem(name, 0) : nullptr;
+    return *item != nullptr ? kResultOk : kResultNoSuchName;
 }
 
 void MMSBroker::notify(uint16_t task, int32_t event) const
@@ -82,8 +85,8 @@ int32_t MMSBroker::registerField(MMS::IField* field, const char* name, int32_t a
     const int32_t added = m_root->addItem(name, 0, MmsItemFactory::kLeaf);
     if (added != kResultOk)
         return added;
-    BaseMmsItem* item = findItem(name);
-    if (item == nullptr)
+    BaseMmsItem* item = nullptr;
+    if (findItem(name, &item) != kResultOk)
         return kResultNoTaskId;
     item->setRegisteringTask(task);
     item->setItemField(field);
@@ -101,11 +104,9 @@ int32_t MMSBroker::unregisterField(MMS::IField** field, const char* name)
     MMS::MutexLock lock(m_lock, MMS::MutexLock::kParameter);
     if (name == nullptr)
         return kResultBadArgument;
-    if (!m_root)
-        return kResultNoField;
-    BaseMmsItem* item = findItem(name);
-    if (item == nullptr)
-        return kResultNoSuchName;
+    BaseMmsItem* item = nullptr;
+    if (const int32_t found = findItem(name, &item); found != kResultOk)
+        return found;
     uint16_t task = 0;
     if (!readCallingTask(&task))
         return kResultNoTaskId;
@@ -136,11 +137,9 @@ int32_t MMSBroker::getField(MMS::IField** field, const char* name)
     MMS::MutexLock lock(m_lock, MMS::MutexLock::kParameter);
     if (field == nullptr || name == nullptr)
         return kResultBadArgument;
-    if (!m_root)
-        return kResultNoField;
-    BaseMmsItem* item = findItem(name);
-    if (item == nullptr)
-        return kResultNoSuchName;
+    BaseMmsItem* item = nullptr;
+    if (const int32_t found = findItem(name, &item); found != kResultOk)
+        return found;
     if (item->getItemState() != LeafMmsItem::kStateRegistered)
         return kResultWrongState;
     if (item->getItemField() == nullptr)
@@ -157,11 +156,9 @@ int32_t MMSBroker::releaseField(MMS::IField** field, const char* name)
     MMS::MutexLock lock(m_lock, MMS::MutexLock::kParameter);
     if (field == nullptr || *field == nullptr || name == nullptr)
         return kResultBadArgument;
-    if (!m_root)
-        return kResultNoField;
-    BaseMmsItem* item = findItem(name);
-    if (item == nullptr)
-        return kResultNoSuchName;
+    BaseMmsItem* item = nullptr;
+    if (const int32_t found = findItem(name, &item); found != kResultOk)
+        return found;
     item->releaseReference();
     if (item->getReferenceCount() == 0)
         *field = nullptr;
@@ -176,11 +173,9 @@ int32_t MMSBroker::getFieldState(int32_t* state, const char* name)
     MMS::MutexLock lock(m_lock, MMS::MutexLock::kParameter);
     if (state == nullptr || name == nullptr)
         return kResultBadArgument;
-    if (!m_root)
-        return kResultNoField;
-    BaseMmsItem* item = findItem(name);
-    if (item == nullptr)
-        return kResultNoSuchName;
+    BaseMmsItem* item = nullptr;
+    if (const int32_t found = findItem(name, &item); found != kResultOk)
+        return found;
     *state = item->getItemState();
     return kResultOk;
 }
@@ -193,11 +188,9 @@ int32_t MMSBroker::openFacade(IFacade** facade, const char* name, uint8_t subscr
     MMS::MutexLock lock(m_lock, MMS::MutexLock::kParameter);
     if (facade == nullptr || name == nullptr)
         return kResultBadArgument;
-    if (!m_root)
-        return kResultNoField;
-    BaseMmsItem* item = findItem(name);
-    if (item == nullptr)
-        return kResultNoSuchName;
+    BaseMmsItem* item = nullptr;
+    if (const int32_t found = findItem(name, &item); found != kResultOk)
+        return found;
     if (item->getItemState() != LeafMmsItem::kStateRegistered)
         return kResultWrongState;
     uint16_t task = 0;
@@ -252,11 +245,9 @@ int32_t MMSBroker::closeFacade(IFacade** facade, const char* name)
     MMS::MutexLock lock(m_lock, MMS::MutexLock::kParameter);
     if (facade == nullptr || *facade == nullptr || name == nullptr)
         return kResultBadArgument;
-    if (!m_root)
-        return kResultNoField;
-    BaseMmsItem* item = findItem(name);
-    if (item == nullptr)
-        return kResultNoSuchName;
+    BaseMmsItem* item = nullptr;
+    if (const int32_t found = findItem(name, &item); found != kResultOk)
+        return found;
     uint16_t task = 0;
     if (!readCallingTask(&task))
         return kResultNoTaskId;

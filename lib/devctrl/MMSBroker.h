@@ -52,7 +52,8 @@ public:
     int32_t closeFacade(IFacade** facade, const char* name);
 
 private:
-    BaseMmsItem* findItem(const char* name) const;
+    // The item registered under the name; 0x80000005 before the model exists.
+    int32_t findItem(const char* name, BaseMmsItem** item) const;
     void notify(uint16_t task, int32_t event) const;
     void notifyWhenDrained(BaseMmsItem& item) const;
 

@@ -119,6 +119,17 @@ int32_t AbstractExpression::onModelItemChanged(uint32_t /*itemNumber*/, int32_t 
     return kResultOk;
 }
 
+int32_t AbstractExpression::forwardFirstItemChange(uint32_t itemNumber, int32_t reason)
+{
+    if (itemNumber != 0)
+        return kResultBadArgument;
+    if (reason == UIComponents::IModelDataObserver::kReasonValueChanged)
+        notifyListeners(IExpressionListener::kReasonValueChanged);
+    else if (reason == UIComponents::IModelDataObserver::kReasonBindingLost)
+        notifyListeners(IExpressionListener::kReasonBindingLost);
+    return kResultOk;
+}
+
 int32_t AbstractExpression::setModelItems(UIComponents::IModelData* const* items, uint32_t count)
 {
     if (items == nullptr && count != 0)

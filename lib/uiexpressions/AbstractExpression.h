@@ -62,6 +62,9 @@ protected:
     // Calls every listener with the reason. A heap-made expression left without listeners is
     // destroyed: the caller must not touch the object afterwards.
     void notifyListeners(int32_t reason);
+    // Tells the listeners of a value change or a lost binding of the first item; other items
+    // are refused.
+    int32_t forwardFirstItemChange(uint32_t itemNumber, int32_t reason);
 
 private:
     void adoptHeapLifetime(IExpressionOwner* owner);

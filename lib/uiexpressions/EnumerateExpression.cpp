@@ -66,13 +66,7 @@ int32_t EnumerateExpression::checkModelItems(uint32_t count)
 
 int32_t EnumerateExpression::onModelItemChanged(uint32_t itemNumber, int32_t reason)
 {
-    if (itemNumber != 0)
-        return kResultBadArgument;
-    if (reason == UIComponents::IModelDataObserver::kReasonValueChanged)
-        notifyListeners(IExpressionListener::kReasonValueChanged);
-    else if (reason == UIComponents::IModelDataObserver::kReasonBindingLost)
-        notifyListeners(IExpressionListener::kReasonBindingLost);
-    return kResultOk;
+    return forwardFirstItemChange(itemNumber, reason);
 }
 
 int32_t EnumerateExpression::getParameter(int32_t& value, uint32_t kind)
