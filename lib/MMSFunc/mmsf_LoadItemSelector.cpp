@@ -22,9 +22,8 @@ LoadItemSelector& LoadItemSelector::operator=(const LoadItemSelector& other)
 {
     if (this == &other)
         return *this;
-    if (m_selectors.empty())
-        m_selectors.assign(other.m_selectors.size(), 0);
-    if (m_selectors.size() == other.m_selectors.size()) {
+    // A selector without bytes takes the other's length, so it takes everything.
+    if (m_selectors.empty() || m_selectors.size() == other.m_selectors.size()) {
         m_selectors = other.m_selectors;
         m_overrides = other.m_overrides;
     }

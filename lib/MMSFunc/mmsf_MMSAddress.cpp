@@ -363,7 +363,7 @@ int32_t MMSAddress::getValues(
     if (!isSet())
         return kResultFailed;
     values.clear();
-    const ProductBindings bindings = productBindings();
+    const ProductBindings& bindings = productBindings();
     auto readElement = [&](const MMSAddress& element) {
         KVariant value;
         if (bindings.mmsAddressAccess(accessKind, value, element, changed, option, subscriber) < 0)

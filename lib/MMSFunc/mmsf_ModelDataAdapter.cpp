@@ -16,23 +16,6 @@ namespace {
             *err = code;
     }
 
-    struct TypeFlag {
-        uint32_t typeCode;
-        uint32_t flag;
-    };
-
-    constexpr TypeFlag kTypeFlags[] = {
-        { 0x1, ModelDataAdapter::kFlagInt8 },
-        { 0x2, ModelDataAdapter::kFlagInt16 },
-        { 0x4, ModelDataAdapter::kFlagInt32 },
-        { 0x101, ModelDataAdapter::kFlagUInt8 },
-        { 0x102, ModelDataAdapter::kFlagUInt16 },
-        { 0x104, ModelDataAdapter::kFlagUInt32 },
-        { 0x201, ModelDataAdapter::kFlagString },
-        { 0x304, ModelDataAdapter::kFlagReal },
-        { 0, ModelDataAdapter::kFlagNoType },
-    };
-
 } // namespace
 
 ModelDataAdapter::ModelDataAdapter(MMSAddress* address)
@@ -56,11 +39,7 @@ bool ModelDataAdapter::checkBinding(int32_t* err) const
 
 uint32_t ModelDataAdapter::typeFlagOf(uint32_t typeCode)
 {
-    for (const TypeFlag& entry : kTypeFlags) {
-        if (entry.typeCode == typeCode)
-            return entry.flag;
-    }
-    return 0;
+    return ModelFramework::typeFlagOf(typeCode);
 }
 
 int32_t ModelDataAdapter::getType()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModelFramework/IModelData.h"
+#include "ModelFramework/ParameterTypeFlags.h"
 
 #include <cstdint>
 #include <string>
@@ -16,15 +17,15 @@ class MMSAddress;
 class ModelDataAdapter : public ModelFramework::IModelData {
 public:
     // Type flags of getParameterInfo.
-    static constexpr uint32_t kFlagInt8 = 0x1;
-    static constexpr uint32_t kFlagInt16 = 0x2;
-    static constexpr uint32_t kFlagInt32 = 0x4;
-    static constexpr uint32_t kFlagUInt8 = 0x8;
-    static constexpr uint32_t kFlagUInt16 = 0x10;
-    static constexpr uint32_t kFlagUInt32 = 0x20;
-    static constexpr uint32_t kFlagString = 0x40;
-    static constexpr uint32_t kFlagReal = 0x80;
-    static constexpr uint32_t kFlagNoType = 0x100;
+    static constexpr uint32_t kFlagInt8 = ModelFramework::kTypeFlagInt8;
+    static constexpr uint32_t kFlagInt16 = ModelFramework::kTypeFlagInt16;
+    static constexpr uint32_t kFlagInt32 = ModelFramework::kTypeFlagInt32;
+    static constexpr uint32_t kFlagUInt8 = ModelFramework::kTypeFlagUInt8;
+    static constexpr uint32_t kFlagUInt16 = ModelFramework::kTypeFlagUInt16;
+    static constexpr uint32_t kFlagUInt32 = ModelFramework::kTypeFlagUInt32;
+    static constexpr uint32_t kFlagString = ModelFramework::kTypeFlagString;
+    static constexpr uint32_t kFlagReal = ModelFramework::kTypeFlagReal;
+    static constexpr uint32_t kFlagNoType = ModelFramework::kTypeFlagNone;
 
     // The address is not owned and may be null.
     explicit ModelDataAdapter(MMSAddress* address);

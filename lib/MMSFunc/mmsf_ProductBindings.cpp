@@ -7,17 +7,14 @@
 #include "mms/IField.h"
 #include "os/os.h"
 
+#include <atomic>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace MMSFUNC {
 
 namespace {
-
-    uint32_t taskIdOfCaller()
-    {
-        uint16_t id = 0;
-        return osGetTaskId(&id) == 0 ? id : 0;
-    }
 
     bool allowEveryChange(const MMSAddress&, uint32_t)
     {
@@ -29,15 +26,10 @@ namespace {
         return ModelFramework::reportPermissionDenied();
     }
 
-    std::mutex& bindingsLock()
+    std::atomic<const ProductBindings*>& installedBindings()
     {
-        static std::mutex lock;
-        return lock;
-    }
-
-    ProductBindings& installedBindings()
-    {
-        static ProductBindings bindings = defaultProductBindings();
+        static const ProductBindings defaults = defaultProductBindings();
+        static std::atomic<const ProductBindings*> bindings { &defaults };
         return bindings;
     }
 
@@ -47,7 +39,7 @@ ProductBindings defaultProductBindings()
 {
     ProductBindings bindings;
     bindings.mmsAddressAccess = &accessAddressOnField;
-    bindings.currentTaskId = &taskIdOfCaller;
+    bindings.currentTaskId = &currentTaskId;
     bindings.userLevelAllowsChange = &allowEveryChange;
     bindings.reportPermissionDenied = &postPermissionDenied;
     return bindings;
@@ -65,14 +57,24 @@ void setProductBindings(const ProductBindings& bindings)
         completed.userLevelAllowsChange = defaults.userLevelAllowsChange;
     if (completed.reportPermissionDenied == nullptr)
         completed.reportPermissionDenied = defaults.reportPermissionDenied;
-    std::lock_guard<std::mutex> hold(bindingsLock());
-    installedBindings() = completed;
+    // Readers may still hold an earlier set, so every set is kept; they are installed at start-up
+    // (and by tests), never per call.
+    static std::mutex lock;
+    static std::vector<std::unique_ptr<const ProductBindings>> installed;
+    std::lock_guard<std::mutex> hold(lock);
+    installed.push_back(std::make_unique<const ProductBindings>(completed));
+    installedBindings().store(installed.back().get(), std::memory_order_release);
 }
 
-ProductBindings productBindings()
+uint32_t currentTaskId()
 {
-    std::lock_guard<std::mutex> hold(bindingsLock());
-    return installedBindings();
+    uint16_t id = 0;
+    return osGetTaskId(&id) == OS_OK ? id : 0;
+}
+
+const ProductBindings& productBindings()
+{
+    return *installedBindings().load(std::memory_order_acquire);
 }
 
 int32_t accessAddressOnField(int32_t accessKind, KVariant& value, const MMSAddress& address, uint8_t* changed,

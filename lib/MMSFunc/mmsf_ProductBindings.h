@@ -46,8 +46,13 @@ ProductBindings defaultProductBindings();
 
 // Installs the bindings process-wide; a null model-access binding takes its default.
 void setProductBindings(const ProductBindings& bindings);
-// A copy of the installed bindings (safe to call from any thread).
-ProductBindings productBindings();
+// The installed bindings (safe to call from any thread; every value read goes through them, so
+// this takes no lock). A set of bindings stays valid for the life of the process.
+const ProductBindings& productBindings();
+
+// The operating-system layer's id of the calling task (0 when it has none): the task-id binding
+// of every product.
+uint32_t currentTaskId();
 
 // The default access binding: the field's value, default, minimum or maximum at the address.
 // Console bindings that consult other sources first fall back to it.

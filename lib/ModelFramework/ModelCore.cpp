@@ -1,4 +1,5 @@
 #include "ModelFramework/ModelCore.h"
+#include "ModelFramework/ParameterTypeFlags.h"
 
 #include "ModelFramework/IModelNodeObserver.h"
 #include "ModelFramework/ModelResult.h"
@@ -35,32 +36,6 @@ void setError(int32_t* err, int32_t code)
 {
     if (err != nullptr)
         *err = code;
-}
-
-uint32_t typeFlagOf(uint32_t typeCode)
-{
-    switch (typeCode) {
-    case 0x001:
-        return 0x0001;
-    case 0x002:
-        return 0x0002;
-    case 0x004:
-        return 0x0004;
-    case 0x101:
-        return 0x0008;
-    case 0x102:
-        return 0x0010;
-    case 0x104:
-        return 0x0020;
-    case 0x201:
-        return 0x0040;
-    case 0x304:
-        return 0x0080;
-    case 0x000:
-        return 0x0100;
-    default:
-        return 0;
-    }
 }
 
 // An index as strtoul reads it, held to 32 bits: an overflowing or negative index becomes

@@ -2,6 +2,7 @@
 #include "MMSFunc/mmsf_Result.h"
 
 #include "MMSFunc/config/mmsf_ChannelRef.h"
+#include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/config/mmsf_StereoLinkControl.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
 #include "ZephraCore/PatchValue.h"
@@ -15,7 +16,7 @@
 namespace MMSFUNC {
 
 namespace {
-    constexpr int32_t kMixingField = 0;
+    constexpr int32_t kMixingField = FieldCollectionForPZ::kMixingRow;
 
     struct KindNameRow {
         uint32_t kind;
@@ -46,6 +47,24 @@ namespace {
         { 20, "" },
         { 21, "DNTP" },
         { 22, "" },
+    };
+
+    // Kinds that stand for one channel kind each; the input kind spans both input ranges.
+    struct ChannelKindRow {
+        uint32_t refKind;
+        int32_t channelKind;
+    };
+
+    constexpr ChannelKindRow kChannelKinds[] = {
+        { kRefStereoInput, ZEPHRA::ZephraChInfo::kStereoInput },
+        { kRefFxReturn, ZEPHRA::ZephraChInfo::kFxReturn },
+        { kRefMix, ZEPHRA::ZephraChInfo::kMix },
+        { kRefStereoMix, ZEPHRA::ZephraChInfo::kStereoMix },
+        { kRefStereo, ZEPHRA::ZephraChInfo::kStereo },
+        { kRefMono, ZEPHRA::ZephraChInfo::kMono },
+        { kRefDCA, ZEPHRA::ZephraChInfo::kDCA },
+        { kRefMatrix, ZEPHRA::ZephraChInfo::kMatrix },
+        { kRefFxBus, ZEPHRA::ZephraChInfo::kFxBus },
     };
 
     uint32_t nonNegative(int32_t count)
@@ -104,20 +123,6 @@ namespace {
         }
     }
 
-    const char* patchSourcePath(uint32_t kind)
-    {
-        switch (kind) {
-        case kRefInput:
-            return "InputChannel/Patch/Source";
-        case kRefStereoInput:
-            return "StInChannel/Patch/Source";
-        case kRefFxReturn:
-            return "FxRtnChannel/Patch/Source";
-        default:
-            return nullptr;
-        }
-    }
-
     // The source kind a patch kind feeds; 0 for patch kinds that are no input source.
     uint32_t sourceKindOfPatch(int32_t patchKind)
     {
@@ -158,6 +163,20 @@ bool isValidChannelRef(uint32_t kind, uint32_t index)
     return index < indexCount(kind);
 }
 
+const char* channelPatchSourcePath(uint32_t kind)
+{
+    switch (kind) {
+    case kRefInput:
+        return "InputChannel/Patch/Source";
+    case kRefStereoInput:
+        return "StInChannel/Patch/Source";
+    case kRefFxReturn:
+        return "FxRtnChannel/Patch/Source";
+    default:
+        return nullptr;
+    }
+}
+
 const char* channelKindName(uint32_t kind)
 {
     if (kind >= kRefKindCount || kKindNames[kind].kind != kind) {
@@ -167,39 +186,34 @@ const char* channelKindName(uint32_t kind)
     return kKindNames[kind].name;
 }
 
+uint32_t channelRefKindOf(int32_t channelKind)
+{
+    using ZEPHRA::ZephraChInfo;
+    if (channelKind == ZephraChInfo::kInput || channelKind == ZephraChInfo::kInput2)
+        return kRefInput;
+    for (const ChannelKindRow& row : kChannelKinds) {
+        if (row.channelKind == channelKind)
+            return row.refKind;
+    }
+    return kRefNone;
+}
+
 ZEPHRA::ZephraChInfo channelOfRef(const ChannelRef& reference)
 {
     using ZEPHRA::ZephraChInfo;
     if (!reference.isValid())
         return ZephraChInfo();
     const int32_t index = static_cast<int32_t>(reference.index());
-    switch (reference.kind()) {
-    case kRefInput: {
+    if (reference.kind() == kRefInput) {
         const int32_t firstRange = ZephraChInfo::getInputChCount();
         return index < firstRange ? ZephraChInfo(ZephraChInfo::kInput, index)
                                   : ZephraChInfo(ZephraChInfo::kInput2, index - firstRange);
     }
-    case kRefStereoInput:
-        return ZephraChInfo(ZephraChInfo::kStereoInput, index);
-    case kRefFxReturn:
-        return ZephraChInfo(ZephraChInfo::kFxReturn, index);
-    case kRefMix:
-        return ZephraChInfo(ZephraChInfo::kMix, index);
-    case kRefStereoMix:
-        return ZephraChInfo(ZephraChInfo::kStereoMix, index);
-    case kRefStereo:
-        return ZephraChInfo(ZephraChInfo::kStereo, index);
-    case kRefMono:
-        return ZephraChInfo(ZephraChInfo::kMono, index);
-    case kRefDCA:
-        return ZephraChInfo(ZephraChInfo::kDCA, index);
-    case kRefMatrix:
-        return ZephraChInfo(ZephraChInfo::kMatrix, index);
-    case kRefFxBus:
-        return ZephraChInfo(ZephraChInfo::kFxBus, index);
-    default:
-        return ZephraChInfo();
+    for (const ChannelKindRow& row : kChannelKinds) {
+        if (row.refKind == reference.kind())
+            return ZephraChInfo(row.channelKind, index);
     }
+    return ZephraChInfo();
 }
 
 int32_t channelLinkPartner(FieldCollection* collection, ChannelRef& partner, const ChannelRef& reference)
@@ -241,7 +255,7 @@ int32_t channelInputSource(FieldCollection* collection, ChannelRef& source, cons
     source.clear();
     if (!reference.isValid())
         return kResultFailed;
-    const char* path = patchSourcePath(reference.kind());
+    const char* path = channelPatchSourcePath(reference.kind());
     if (path == nullptr)
         return kResultFailed;
     MMSAddress patch(collection, kMixingField, nullptr, path);

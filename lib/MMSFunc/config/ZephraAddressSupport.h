@@ -62,6 +62,13 @@ bool isValidChannelRef(uint32_t kind, uint32_t index);
 // "CH", "STIN", ... ("" for unnamed kinds); null (reported) for a kind above 22.
 const char* channelKindName(uint32_t kind);
 
+// "InputChannel/Patch/Source" and the like: where the Mixing field holds the patch of an input,
+// stereo-input or effect-return channel; null for the other kinds.
+const char* channelPatchSourcePath(uint32_t kind);
+
+// The kind of the references to channels of that ZephraChInfo kind (both input ranges give the
+// input kind); kRefNone for channel kinds no reference stands for.
+uint32_t channelRefKindOf(int32_t channelKind);
 // The channel a reference stands for; the invalid identity for kinds without a channel.
 ZEPHRA::ZephraChInfo channelOfRef(const ChannelRef& reference);
 

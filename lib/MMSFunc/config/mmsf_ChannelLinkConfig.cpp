@@ -1,15 +1,17 @@
 #include "MMSFunc/config/mmsf_ChannelLinkConfig.h"
 #include "MMSFunc/mmsf_Result.h"
 
+#include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
+
 #include <cstring>
 
 namespace MMSFUNC {
 
 namespace {
-    constexpr int32_t kMixingField = 0;
-    constexpr int32_t kVolatileField = 6;
-    constexpr int32_t kStatusField = 7;
-    constexpr int32_t kNoField = 18;
+    constexpr int32_t kMixingField = FieldCollectionForPZ::kMixingRow;
+    constexpr int32_t kVolatileField = FieldCollectionForPZ::kVolatileRow;
+    constexpr int32_t kStatusField = FieldCollectionForPZ::kStatusRow;
+    constexpr int32_t kNoField = FieldCollectionForPZ::kFieldCount;
     constexpr int32_t kFirstBusKind = 3;
 
     constexpr const char* kCollections[] = { "InputChannel", "StInChannel", "FxRtnChannel", "Mix", "Matrix" };

@@ -6,10 +6,6 @@
 
 namespace MMSFUNC {
 
-namespace {
-
-} // namespace
-
 ChannelRef::ChannelRef(uint32_t kind, uint32_t index)
 {
     if (kind != kRefNone && isValidChannelRef(kind, index)) {
@@ -29,49 +25,14 @@ int32_t ChannelRef::assignChInfo(const ZEPHRA::ZephraChInfo& channel)
     clear();
     if (!channel.isValid() || channel.getNumber() < 0)
         return 0;
-    const uint32_t number = static_cast<uint32_t>(channel.getNumber());
-    uint32_t kind = kRefNone;
-    uint32_t index = number;
-    switch (channel.getKind()) {
-    case ZephraChInfo::kInput:
-        kind = kRefInput;
-        break;
-    case ZephraChInfo::kInput2:
-        kind = kRefInput;
-        index = number + static_cast<uint32_t>(ZephraChInfo::getInputChCount());
-        break;
-    case ZephraChInfo::kStereoInput:
-        kind = kRefStereoInput;
-        break;
-    case ZephraChInfo::kFxReturn:
-        kind = kRefFxReturn;
-        break;
-    case ZephraChInfo::kMix:
-        kind = kRefMix;
-        break;
-    case ZephraChInfo::kStereoMix:
-        kind = kRefStereoMix;
-        break;
-    case ZephraChInfo::kStereo:
-        kind = kRefStereo;
-        break;
-    case ZephraChInfo::kMono:
-        kind = kRefMono;
-        break;
-    case ZephraChInfo::kDCA:
-        kind = kRefDCA;
-        break;
-    case ZephraChInfo::kMatrix:
-        kind = kRefMatrix;
-        break;
-    case ZephraChInfo::kFxBus:
-        kind = kRefFxBus;
-        break;
-    default:
+    const uint32_t kind = channelRefKindOf(channel.getKind());
+    if (kind == kRefNone)
         return kResultFailed;
-    }
+    const uint32_t number = static_cast<uint32_t>(channel.getNumber());
     m_kind = kind;
-    m_index = index;
+    m_index = channel.getKind() == ZephraChInfo::kInput2
+        ? number + static_cast<uint32_t>(ZephraChInfo::getInputChCount())
+        : number;
     return 0;
 }
 

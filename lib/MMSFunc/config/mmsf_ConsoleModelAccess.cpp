@@ -5,7 +5,6 @@
 #include "MMSFunc/mmsf_ProductBindings.h"
 #include "ModelFramework/UserLevelCheck.h"
 #include "klib/KVariant.h"
-#include "os/os.h"
 #include "wmsg/ShowWarning.h"
 
 #include <atomic>
@@ -30,12 +29,6 @@ int32_t mmsAddressAccess(int32_t accessKind, KVariant& value, const MMSAddress& 
         }
     }
     return accessAddressOnField(accessKind, value, address, changed, option, subscriber);
-}
-
-uint32_t currentTaskId()
-{
-    uint16_t id = 0;
-    return osGetTaskId(&id) == OS_OK ? id : 0;
 }
 
 bool userLevelAllowsChange(const MMSAddress& address, uint32_t origin)

@@ -16,8 +16,6 @@ class MMSAddress;
 // kind 0x80000000 with the output unchanged.
 int32_t mmsAddressAccess(int32_t accessKind, KVariant& value, const MMSAddress& address, uint8_t* changed,
     uint8_t option, uint32_t subscriber);
-// The operating-system layer's id of the calling task; 0 when it has none.
-uint32_t currentTaskId();
 // The process-wide user-level filter's answer; true while no filter exists.
 bool userLevelAllowsChange(const MMSAddress& address, uint32_t origin);
 // Posts "WMID_PERMISSION_DENIED"; the warning's result.

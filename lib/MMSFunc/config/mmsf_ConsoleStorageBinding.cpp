@@ -3,6 +3,8 @@
 #include "MMSFunc/config/mmsf_ConsoleModelAccess.h"
 #include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
 #include "MMSFunc/config/mmsf_RecallCreatorsForPZ.h"
+#include "MMSFunc/mmsf_ListItemHandle.h"
+#include "MMSFunc/mmsf_LoadItemSelector.h"
 #include "MMSFunc/mmsf_ProductBindings.h"
 #include "ModelFramework/UserLevelCheck.h"
 
@@ -27,7 +29,9 @@ void bindConsoleStorage()
     bindRecallImplementations(bindings);
     setProductBindings(bindings);
     ModelFramework::setPermissionDeniedReporter(&reportPermissionDenied);
-    // Views carry the console's load choice in their open parameters.
+    // Views and messages carry list items and the load choice in their parameters.
+    ListItemHandle::registerMetaType();
+    LoadItemSelector::registerMetaType();
     LoadItemSelectorForPZ::registerMetaType();
 }
 

@@ -12,6 +12,27 @@ namespace MMSFUNC {
 // they are read and written under the operating-system mutex "FieldCollectionForPZ".
 class FieldCollectionForPZ : public FieldCollection {
 public:
+    // Rows of the table.
+    enum Row : int32_t {
+        kMixingRow = 0,
+        kProcessingRow = 1,
+        kFxRow = 2,
+        kSetupRow = 3,
+        kStaticSetupRow = 4,
+        kSecurityRow = 5,
+        kVolatileRow = 6,
+        kStatusRow = 7,
+        kCalibrationRow = 8,
+        kPropertyRow = 9,
+        kSceneListRow = 10,
+        kSceneStatusRow = 11,
+        kSceneInfoRow = 12,
+        kPresetInfoRow = 13,
+        kProjectInfoRow = 14,
+        kConsoleSetupRow = 15,
+        kDiagnosticsRow = 16,
+        kConsoleStatusRow = 17,
+    };
     static constexpr int32_t kFieldCount = 18;
 
     FieldCollectionForPZ() = default;

@@ -2,6 +2,7 @@
 #include "MMSFunc/mmsf_Result.h"
 
 #include "MMSFunc/config/mmsf_ChannelLinkConfig.h"
+#include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/config/mmsf_IChannelLinkEngine.h"
 #include "MMSFunc/config/mmsf_IHeadAmpLinker.h"
 #include "MMSFunc/mmsf_FieldCollection.h"
@@ -14,8 +15,8 @@
 namespace MMSFUNC {
 
 namespace {
-    constexpr int32_t kProcessingField = 1;
-    constexpr int32_t kStatusField = 7;
+    constexpr int32_t kProcessingField = FieldCollectionForPZ::kProcessingRow;
+    constexpr int32_t kStatusField = FieldCollectionForPZ::kStatusRow;
     constexpr const char* kHeadAmpGainSwitch = "ChannelLink/Input/HeadAmp/Gain";
 
     std::atomic<HeadAmpLinkerFactory> g_factory { nullptr };

@@ -1,6 +1,7 @@
 #include "MMSFunc/config/mmsf_RecallSafeImplForPZ.h"
 
 #include "MMSFunc/config/ZephraAddressSupport.h"
+#include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/mmsf_FieldCollection.h"
 #include "MMSFunc/mmsf_Result.h"
 #include "MMSFunc/mmsf_NullFilter.h"
@@ -14,8 +15,6 @@ namespace MMSFUNC {
 
 namespace {
 
-    constexpr int32_t kSetupRow = 3;
-    constexpr int32_t kVolatileRow = 6;
     constexpr const char* kDataFormatPath = "RecallSafe/DataFormat";
     constexpr const char* kDataFormat = "PZ";
 
@@ -44,6 +43,12 @@ namespace {
         return kind >= kFirstPatchedKind && kind < kFirstPatchedKind + kPatchedKindCount;
     }
 
+    // The value at the address with the channel index put in at the level; false when either fails.
+    bool readAtChannel(MMSAddress address, uint32_t level, uint32_t index, KVariant& value)
+    {
+        return address.setIndex(level, static_cast<int32_t>(index)) >= 0 && address.getValue(value) >= 0;
+    }
+
     uint32_t elementCount(const MMSAddress& address, uint32_t level)
     {
         return static_cast<uint32_t>(address.getMaxIndex(level) - address.getMinIndex(level) + 1);
@@ -56,7 +61,7 @@ int32_t RecallSafeImplForPZ::initialize(FieldCollection* collection, int32_t res
     if (m_initialized)
         return kResultFailed;
     if (!settingsField && collection)
-        settingsField = collection->facade(kSetupRow);
+        settingsField = collection->facade(FieldCollectionForPZ::kSetupRow);
     if (!settingsField) {
         reportErrorAt(__FILE__, __LINE__, "[E] RecallSafeImplForPZ::initialize - No settings field!\n");
         return kResultFailed;
@@ -108,22 +113,21 @@ void RecallSafeImplForPZ::setSettingAddresses(MMS::IField* settingsField)
 void RecallSafeImplForPZ::setModelAddresses()
 {
     for (uint32_t n = 0; n < kPatchedKindCount; ++n)
-        m_patchSources[n].setPathInCollection(m_collection, kFieldKindMixing, nullptr, kPatchSourcePaths[n]);
+        m_patchSources[n].setPathInCollection(
+            m_collection, kFieldKindMixing, nullptr, channelPatchSourcePath(kFirstPatchedKind + n));
     for (uint32_t n = 0; n < kTemporaryRecallSafeRowCount; ++n)
-        m_temporary[n].setPathInCollection(m_collection, kVolatileRow, nullptr, kTemporaryRecallSafeRows[n].path);
+        m_temporary[n].setPathInCollection(
+            m_collection, FieldCollectionForPZ::kVolatileRow, nullptr, kTemporaryRecallSafeRows[n].path);
 }
 
 bool RecallSafeImplForPZ::readSetting(uint32_t kind, uint32_t setting, uint32_t index, uint32_t& value) const
 {
     value = 0;
-    MMSAddress address = m_settings[kind][setting];
+    const MMSAddress& address = m_settings[kind][setting];
     if (address.depth() == 0)
         return true; // the kind has no such setting
-    int32_t result = address.setIndex(recallSafeSwitchChannelLevel(kind), static_cast<int32_t>(index));
     KVariant read;
-    if (result >= 0)
-        result = address.getValue(read);
-    if (result < 0) {
+    if (!readAtChannel(address, recallSafeSwitchChannelLevel(kind), index, read)) {
         reportErrorAt(__FILE__, __LINE__, "[W] RecallSafeImplForPZ::update - Cannot read '%s' of channel %u!\n",
                       recallSafeSettingTable()[kind][setting].path, index);
         return false;
@@ -222,10 +226,8 @@ void RecallSafeImplForPZ::applyTemporaryRecallSafe()
         if (m_temporary[n].depth() == 0)
             continue;
         for (uint32_t index = 0; isValidChannelRef(kind, index); ++index) {
-            MMSAddress address = m_temporary[n];
             KVariant on;
-            if (address.setIndex(kTemporaryChannelLevel, static_cast<int32_t>(index)) < 0
-                || address.getValue(on) < 0) {
+            if (!readAtChannel(m_temporary[n], kTemporaryChannelLevel, index, on)) {
                 reportErrorAt(__FILE__, __LINE__,
                               "[W] RecallSafeImplForPZ::apply - Cannot read '%s' of channel %u, taken as not safe\n",
                               kTemporaryRecallSafeRows[n].path, index);
@@ -246,13 +248,11 @@ void RecallSafeImplForPZ::applyInputPatchMarks()
         for (uint32_t index = 0; index < marks.size(); ++index) {
             if (marks[index] == 0)
                 continue;
-            MMSAddress address = m_patchSources[n];
             KVariant source;
-            if (address.setIndex(kPatchChannelLevel, static_cast<int32_t>(index)) < 0
-                || address.getValue(source) < 0) {
+            if (!readAtChannel(m_patchSources[n], kPatchChannelLevel, index, source)) {
                 reportErrorAt(__FILE__, __LINE__,
                               "[W] RecallSafeImplForPZ::apply - Cannot read '%s' of channel %u\n",
-                              kPatchSourcePaths[n], index);
+                              channelPatchSourcePath(kFirstPatchedKind + n), index);
                 continue;
             }
             const ZEPHRA::PatchValue patch(static_cast<uint32_t>(source.getInteger()));

@@ -218,12 +218,6 @@ const TemporaryRecallSafeRow kTemporaryRecallSafeRows[kTemporaryRecallSafeRowCou
     { 7, "TemporaryRecallSafe/Stereo/On" },
 };
 
-const char* const kPatchSourcePaths[kPatchedKindCount] = {
-    "InputChannel/Patch/Source",
-    "StInChannel/Patch/Source",
-    "FxRtnChannel/Patch/Source",
-};
-
 const char* const kBuiltInInputPortPath = "BuiltIn/InputPort";
 const char* const kDanteInputPortPath = "Dante/InputPort";
 

@@ -87,10 +87,9 @@ struct TemporaryRecallSafeRow {
 constexpr uint32_t kTemporaryRecallSafeRowCount = 7;
 extern const TemporaryRecallSafeRow kTemporaryRecallSafeRows[kTemporaryRecallSafeRowCount];
 
-// Input channel kinds (input, stereo input, effect return) with the patch source of a channel.
+// Input channel kinds (input, stereo input, effect return): channels with a patch source.
 constexpr uint32_t kPatchedKindCount = 3;
 constexpr uint32_t kFirstPatchedKind = 1;
-extern const char* const kPatchSourcePaths[kPatchedKindCount];
 
 // The input ports of the Processing field a recall safe can protect.
 extern const char* const kBuiltInInputPortPath;

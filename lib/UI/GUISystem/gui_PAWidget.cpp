@@ -29,14 +29,6 @@ namespace UIWidgets {
 
 namespace {
 
-    uint32_t clockNow()
-    {
-        uint32_t now = 0;
-        if (osGetTime(&now) != OS_OK)
-            return 0;
-        return now;
-    }
-
     // Calls `visit` on the nearest PAWidgets below `object`, looking through plain widgets between.
     template <typename Visitor> void forEachPAWidgetBelow(const QObject& object, Visitor&& visit)
     {
@@ -612,7 +604,7 @@ bool PAWidget::panelEvent(QEvent* event)
 
 bool PAWidget::pressBecameDoubleClick(QMouseEvent* event)
 {
-    const uint32_t now = clockNow();
+    const uint32_t now = osGetMilliseconds();
     const uint32_t interval = static_cast<uint32_t>(QApplication::doubleClickInterval());
     // A last press time of 0 means no press to pair with.
     if (m_lastPressTime != 0 && now - m_lastPressTime < interval) {
@@ -634,7 +626,7 @@ bool PAWidget::mouseEvent(QMouseEvent* event)
     }
     if (event->type() == QEvent::MouseButtonPress && m_doubleClickSynthesis && pressBecameDoubleClick(event))
         return true;
-    if (event->type() == QEvent::MouseMove && !m_moveThrottle.admit(clockNow()))
+    if (event->type() == QEvent::MouseMove && !m_moveThrottle.admit(osGetMilliseconds()))
         return true;
     if ((m_delegateMask & DelegateMouse) != 0) {
         bool consumed = true;
@@ -685,7 +677,7 @@ bool PAWidget::paintDelegated(QPaintEvent* event)
 
 bool PAWidget::touchEvent(QTouchEvent* event)
 {
-    if (event->type() == QEvent::TouchUpdate && !m_touchUpdateThrottle.admit(clockNow()))
+    if (event->type() == QEvent::TouchUpdate && !m_touchUpdateThrottle.admit(osGetMilliseconds()))
         return true;
     if ((m_delegateMask & DelegateTouch) != 0) {
         bool consumed = true;

@@ -13,6 +13,9 @@ namespace UIWidgets {
 
 struct FaceStyle;
 
+// The opacity a disabled widget paints with (an unbound widget is disabled).
+constexpr double kDisabledOpacity = 0.3;
+
 // Paints a background of `type` (BackgroundType) over `rect`: a colour named by `background`,
 // or the cached image of that path at the top-left corner or as a nine-patch (margins 25). A
 // missing image is drawn as a dark-yellow box filled light grey. 0.

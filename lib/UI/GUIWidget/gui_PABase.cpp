@@ -1,14 +1,11 @@
 #include "UI/GUIWidget/gui_PABase.h"
 
+#include "UI/GUISystem/gui_Painting.h"
 #include "UI/GUISystem/gui_Result.h"
 
 #include <QPainter>
 
 namespace UIWidgets {
-
-namespace {
-    constexpr qreal kDisabledOpacity = 0.3;
-} // namespace
 
 PABase::PABase(QWidget* parent)
     : PAWidget(parent)

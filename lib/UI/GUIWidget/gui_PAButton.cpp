@@ -15,7 +15,6 @@ namespace UIWidgets {
 namespace {
     constexpr int kDragDistance = 30;
     constexpr uint32_t kHighestMode = 4;
-    constexpr qreal kDisabledOpacity = 0.3;
 } // namespace
 
 PAButton::PAButton(QWidget* parent, int32_t mode, const QString& text, int32_t holdTime)

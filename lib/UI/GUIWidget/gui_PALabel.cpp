@@ -5,13 +5,8 @@
 #include "UI/GUISystem/gui_TextPainting.h"
 
 #include <QPainter>
-#include <QRegularExpression>
 
 namespace UIWidgets {
-
-namespace {
-    constexpr qreal kDisabledOpacity = 0.3;
-} // namespace
 
 PALabel::PALabel(QWidget* parent)
     : PAWidget(parent)
@@ -106,8 +101,7 @@ void PALabel::paintEvent(QPaintEvent*)
         paintCaption(painter, valueText);
         return;
     }
-    static const QRegularExpression resourcePath(QStringLiteral("^:/.*"));
-    if (resourcePath.match(m_text).hasMatch()) {
+    if (m_text.startsWith(QLatin1String(":/"))) {
         const QSize size = imageSize(m_text);
         paintImage(painter, QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), m_text);
         return;

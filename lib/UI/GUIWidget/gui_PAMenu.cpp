@@ -9,7 +9,6 @@ namespace UIWidgets {
 PAMenu::PAMenu(QWidget* parent)
     : PAList(parent)
 {
-    listCore()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(this, &PAList::itemSelectionChanged, this, &PAMenu::slotitemSelectionChanged);
 }
 

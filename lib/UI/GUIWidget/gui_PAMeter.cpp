@@ -1,5 +1,6 @@
 #include "UI/GUIWidget/gui_PAMeter.h"
 
+#include "UI/GUISystem/gui_Painting.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_Result.h"
 
@@ -14,7 +15,6 @@
 namespace UIWidgets {
 
 namespace {
-    constexpr qreal kDisabledOpacity = 0.3;
     constexpr int kPeakThickness = 2;
     const char* const kMissingImageColour = "#B5E61D";
 

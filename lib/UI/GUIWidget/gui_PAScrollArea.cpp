@@ -25,14 +25,6 @@ namespace {
     constexpr float kFlickStopSpeed = 5.0F;
     // Keeps a flick from a wild pointer within whole-number offsets.
     constexpr float kFlickTopSpeed = 100000.0F;
-
-    uint32_t clockNow()
-    {
-        uint32_t now = 0;
-        if (osGetTime(&now) != OS_OK)
-            return 0;
-        return now;
-    }
 } // namespace
 
 PAScrollArea::PAScrollArea(QWidget* parent)
@@ -253,7 +245,7 @@ void PAScrollArea::mousePressEvent(QMouseEvent* event)
         return;
     blockContentMouse();
     m_pressIndex = m_snapUnit > 0 ? nearestCell() : 0;
-    const uint32_t now = clockNow();
+    const uint32_t now = osGetMilliseconds();
     m_pointHistory.clear();
     m_timeHistory.clear();
     for (int i = 0; i < kHistoryLength; ++i) {
@@ -277,7 +269,7 @@ void PAScrollArea::mouseMoveEvent(QMouseEvent* event)
     if (d != 0)
         setOffsetValue(m_offset - d);
     m_pointHistory.prepend(event->pos());
-    m_timeHistory.prepend(clockNow());
+    m_timeHistory.prepend(osGetMilliseconds());
     while (m_pointHistory.size() > kHistoryLength)
         m_pointHistory.removeLast();
     while (m_timeHistory.size() > kHistoryLength)
@@ -288,7 +280,7 @@ void PAScrollArea::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event == nullptr || !m_pressed)
         return;
-    const uint32_t now = clockNow();
+    const uint32_t now = osGetMilliseconds();
     int d = 0;
     uint32_t elapsed = 0;
     if (m_pointHistory.size() == kHistoryLength && m_timeHistory.size() == kHistoryLength) {

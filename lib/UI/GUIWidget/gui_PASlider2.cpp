@@ -22,15 +22,12 @@ namespace UIWidgets {
 
 namespace {
     constexpr int kMinimumTravel = 2;
-    constexpr qreal kDisabledOpacity = 0.3;
     constexpr double kDetentLength = 20.0;
     // Pixels across the axis per fine-control stage, and the factor of each stage.
     constexpr int kFineDistance = 45;
     constexpr int kFineStage = 5;
     constexpr int kFinestFactor = 15;
     constexpr int kThreePatchExtra = 10;
-    constexpr uint32_t kFineSteps = 1;
-    constexpr uint32_t kNormalSteps = 2;
     // Scales beyond these would make the step count overflow.
     constexpr float kLeastStepScale = 0.01F;
     constexpr float kGreatestStepScale = 100.0F;
@@ -528,8 +525,7 @@ bool PASlider2::panelEncoderEvent(HUIEncoderEvent* event)
         delta = -delta;
     const auto acceleration = static_cast<uint32_t>(event->acceleration() == 0 ? 1 : event->acceleration());
     // A refused step is reported by the local value; listeners re-read the position.
-    (void)m_localValue.stepValue(
-        valueData(), valueExpression(), delta, acceleration, event->stepModeFlag() != 0 ? kFineSteps : kNormalSteps, 0);
+    (void)m_localValue.stepValue(valueData(), valueExpression(), delta, acceleration, event->stepMode(), 0);
     emit positionChanged();
     return true;
 }

@@ -40,10 +40,7 @@ PATable::PATable(QWidget* parent, int32_t orientation, int32_t cellCount, ICallB
     if (parent != nullptr)
         setGeometry(parent->rect());
     attachContent(&m_contentBase);
-    for (int32_t index = 0; index < m_cellCount; ++index)
-        m_cells.emplace_back(newCell(index));
-    layoutCells();
-    chooseFlickDecay();
+    PATable::createCells();
 }
 
 PATableCell* PATable::newCell(int32_t index)

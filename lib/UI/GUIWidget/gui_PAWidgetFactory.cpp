@@ -22,6 +22,7 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 namespace UIWidgets {
@@ -30,7 +31,6 @@ namespace {
     // Where a record that made no widget is reported.
     constexpr const char* kReportFile = "gui_PAWidgetFactory";
     constexpr int32_t kReportLine = 89;
-    constexpr uint32_t kParameterNameCount = 3;
 
     QString textOf(const char* text)
     {
@@ -277,7 +277,7 @@ void PAWidgetFactory::applyRecord(PAWidget& widget, const PAWidgetRecord& record
     widget.setGeometry(std::clamp(record.x, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
         std::clamp(record.y, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), std::clamp(record.width, 0, QWIDGETSIZE_MAX),
         std::clamp(record.height, 0, QWIDGETSIZE_MAX));
-    for (uint32_t slot = 0; slot < kParameterNameCount; ++slot) {
+    for (uint32_t slot = 0; slot < std::size(record.parameterNames); ++slot) {
         const char* name = record.parameterNames[slot];
         const QString parameter = name != nullptr ? QString::fromLatin1(name) : QString(QLatin1String(""));
         if (widget.setParameterName(parameter, slot, true) < 0)

@@ -9,7 +9,6 @@
 
 #include "FileCache/fcache_MBDF.h"
 #include "mms/Field.h"
-#include "mms/IEventFlagTrigger.h"
 
 #include <gtest/gtest.h>
 
@@ -32,16 +31,6 @@ constexpr int32_t kBadArgument = static_cast<int32_t>(0x80000001u);
 constexpr int32_t kOtherDocument = static_cast<int32_t>(0x80000009u);
 constexpr int32_t kUnreadable = static_cast<int32_t>(0x8000000Bu);
 constexpr uint8_t kFileId[16] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 };
-
-class CountingTrigger : public MMS::IEventFlagTrigger {
-public:
-    int32_t trigger(uint32_t, uint32_t, MMS::WakeupList) override
-    {
-        ++calls;
-        return 0;
-    }
-    int calls = 0;
-};
 
 // The test fields with the Mixing and Setup fields both in backup group 1; a field's facade can
 // be withdrawn to make its capture fail.
@@ -109,7 +98,7 @@ protected:
         ASSERT_EQ(block.setFieldImage(name, m_fields.facade(fieldIndex), nullptr), 0);
     }
 
-    CountingTrigger m_trigger;
+    MMSFuncTest::CountingTrigger m_trigger;
     MMSFuncTest::TestFieldCollection m_fields { nullptr, &m_trigger };
     GroupedCollection m_grouped { m_fields };
     MMSFuncTest::ScratchFolder m_folder;

@@ -7,7 +7,6 @@
 
 #include "klib/KVariant.h"
 #include "mms/Field.h"
-#include "mms/IEventFlagTrigger.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +26,6 @@ constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
 constexpr uint32_t kSubscriber = 0x10042;
 constexpr uint8_t kLast = 1;
 
-class CountingTrigger : public MMS::IEventFlagTrigger {
-public:
-    int32_t trigger(uint32_t, uint32_t, MMS::WakeupList) override
-    {
-        ++calls;
-        return 0;
-    }
-    int calls = 0;
-};
-
 class SnapshotTest : public testing::Test {
 protected:
     void SetUp() override
@@ -52,7 +41,7 @@ protected:
         return MMSFuncTest::addressOf(m_fields, MMSFuncTest::kMixingField, path, indexes);
     }
 
-    CountingTrigger m_trigger;
+    MMSFuncTest::CountingTrigger m_trigger;
     MMSFuncTest::TestFieldCollection m_fields { nullptr, &m_trigger };
 };
 

@@ -2,6 +2,9 @@
 
 #include "MMSFunc/config/mmsf_ConsoleModelAccess.h"
 #include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
+#include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
+#include "MMSFunc/mmsf_ListItemHandle.h"
+#include "MMSFunc/mmsf_LoadItemSelector.h"
 #include "MMSFunc/mmsf_IUserLevelFilter.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
 #include "MMSFunc/mmsf_ProductBindings.h"
@@ -9,6 +12,7 @@
 #include "klib/KVariant.h"
 #include "os/os.h"
 
+#include <QMetaType>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -186,6 +190,13 @@ TEST_F(ConsoleBindingsTest, CurrentTaskIdIsTheOperatingSystemsId)
     uint16_t id = 0;
     ASSERT_EQ(osGetTaskId(&id), OS_OK);
     EXPECT_EQ(MMSFUNC::currentTaskId(), id);
+}
+
+TEST_F(ConsoleBindingsTest, ItemsAndLoadChoicesCanTravelInParameters)
+{
+    for (const char* name : { MMSFUNC::ListItemHandle::kMetaTypeName, MMSFUNC::LoadItemSelector::kMetaTypeName,
+             MMSFUNC::LoadItemSelectorForPZ::kMetaTypeName })
+        EXPECT_NE(QMetaType::type(name), QMetaType::UnknownType) << name;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MMSFunc/mmsf_FieldCollection.h"
+#include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "lib/wmsg/support/WarningRecorder.h"
 
 #include <cstdint>
@@ -43,7 +43,7 @@ public:
     void registerWithBroker();
 
 private:
-    static constexpr int32_t kFields = 18;
+    static constexpr int32_t kFields = MMSFUNC::FieldCollectionForPZ::kFieldCount;
     std::unique_ptr<MMS::Field> m_fields[kFields];
     bool m_registered = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MMSFunc/mmsf_MMSAddress.h"
+#include "mms/IEventFlagTrigger.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -23,6 +24,17 @@ void setIntegerAt(MMSFUNC::MMSAddress address, int32_t value);
 
 // Whether the filter's map marks the element of the (fully indexed) address.
 bool isSelected(const MMSFUNC::AbstractFilter& filter, const MMSFUNC::MMSAddress& address);
+
+// Counts the wake-ups a field sends after its changes.
+class CountingTrigger : public MMS::IEventFlagTrigger {
+public:
+    int32_t trigger(uint32_t, uint32_t, MMS::WakeupList) override
+    {
+        ++calls;
+        return 0;
+    }
+    int calls = 0;
+};
 
 // Scratch folder of one test, removed with everything in it at the end.
 class ScratchFolder {
