@@ -32,10 +32,11 @@ function(tz8_add_library name)
   _tz8_common_options(${name})
 endfunction()
 
-# tz8_add_test(NAME SOURCES ... DEPENDS ... LABELS ... [GUI])
-# GUI tests run on the offscreen platform.
+# tz8_add_test(NAME SOURCES ... DEPENDS ... LABELS ... [GUI] [ENVIRONMENT VAR=value]
+#              [FIXTURES fixture ...])
+# GUI tests run on the offscreen platform; FIXTURES names set-ups every case needs.
 function(tz8_add_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "ENVIRONMENT" "SOURCES;DEPENDS;LABELS;FIXTURES" ${ARGN})
   _tz8_check_depends(${name} ${ARG_DEPENDS})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest_main)
@@ -44,13 +45,16 @@ function(tz8_add_test name)
   set(env "")
   if(ARG_GUI)
     set(env "QT_QPA_PLATFORM=offscreen")
+  elseif(ARG_ENVIRONMENT)
+    set(env "${ARG_ENVIRONMENT}")
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     # listing a sanitizer build on a loaded machine can take a while
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${env}" TIMEOUT 120)
+    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${env}" TIMEOUT 120
+      FIXTURES_REQUIRED "${ARG_FIXTURES}")
 endfunction()
 
 # tz8_add_benchmark(NAME SOURCES ... DEPENDS ...): built, run by hand.
