@@ -1,15 +1,21 @@
 // Packing and unpacking a folder of a few hundred files as an archive, at
-// levels 0 and 6, beside plain copies of the same files (the floor).
+// levels 0 and 6, beside their floors: bare zlib on the same bytes, and plain
+// copies of the same files with as many syncs as the archive side makes.
 #include "FileCache/fcache_ArchiveFile.h"
 #include "FileCache/fcache_FileAccessor.h"
 #include "FileCache/fcache_MBDF.h"
 
 #include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,6 +49,7 @@ public:
             }
             content.resize(kFileSize);
             std::ofstream(folder / ("file" + std::to_string(i) + ".txt"), std::ios::binary) << content;
+            m_contents.push_back(std::move(content));
         }
     }
     ~Workspace()
@@ -54,9 +61,11 @@ public:
     std::string source() const { return m_root + "/source"; }
     std::string path(const std::string& name) const { return m_root + "/" + name; }
     const std::string& root() const { return m_root; }
+    const std::vector<std::string>& contents() const { return m_contents; }
 
 private:
     std::string m_root;
+    std::vector<std::string> m_contents;
 };
 
 Workspace& workspace()
@@ -123,9 +132,47 @@ void BM_OpenAndExtractArchive(benchmark::State& state)
 }
 BENCHMARK(BM_OpenAndExtractArchive)->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond);
 
-// The floor: the same files copied one by one through the file layer.
+// The floor of the compressed save: zlib at level 6 on the same bytes, one
+// stream per file from one reset state, output thrown away.
+void BM_ZlibLevel6(benchmark::State& state)
+{
+    z_stream stream {};
+    if (deflateInit(&stream, 6) != Z_OK)
+        std::abort();
+    std::vector<Bytef> out(compressBound(kFileSize));
+    for (auto _ : state) {
+        for (const std::string& content : workspace().contents()) {
+            deflateReset(&stream);
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
+            stream.avail_in = static_cast<uInt>(content.size());
+            stream.next_out = out.data();
+            stream.avail_out = static_cast<uInt>(out.size());
+            if (deflate(&stream, Z_FINISH) != Z_STREAM_END)
+                std::abort();
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    deflateEnd(&stream);
+    state.SetBytesProcessed(state.iterations() * kFileCount * static_cast<int64_t>(kFileSize));
+}
+BENCHMARK(BM_ZlibLevel6)->Unit(benchmark::kMillisecond);
+
+void copyPlain(const std::string& source, const std::string& target)
+{
+    std::ifstream in(source, std::ios::binary);
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out << in.rdbuf();
+    if (!out.good())
+        std::abort();
+}
+
+// The floor of save and extraction: the same files copied one by one. With
+// argument 1 every copy is synced through the file layer, as extraction syncs
+// every file it writes; with 0 the copies are plain and synced once at the end,
+// as a save syncs its one archive.
 void BM_PlainCopy(benchmark::State& state)
 {
+    const bool syncEachFile = state.range(0) != 0;
     const std::string target = workspace().path("copied");
     for (auto _ : state) {
         for (const auto& entry : fs::recursive_directory_iterator(workspace().source())) {
@@ -133,9 +180,17 @@ void BM_PlainCopy(benchmark::State& state)
             const std::string destination = target + "/" + relative.string();
             if (entry.is_directory()) {
                 FILECACHE::FileAccessor::makeDirectory(destination.c_str());
+            } else if (!syncEachFile) {
+                copyPlain(entry.path().string(), destination);
             } else if (FILECACHE::FileAccessor::copyFile(entry.path().c_str(), destination.c_str()) != 0) {
                 std::abort();
             }
+        }
+        if (!syncEachFile) {
+            const int folder = ::open(target.c_str(), O_RDONLY | O_DIRECTORY);
+            if (folder < 0 || ::syncfs(folder) != 0)
+                std::abort();
+            ::close(folder);
         }
         state.PauseTiming();
         fs::remove_all(target);
@@ -143,6 +198,6 @@ void BM_PlainCopy(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * kFileCount * static_cast<int64_t>(kFileSize));
 }
-BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

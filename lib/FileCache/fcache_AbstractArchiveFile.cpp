@@ -1,7 +1,9 @@
 #include "FileCache/fcache_AbstractArchiveFile.h"
 
+#include "FileCache/fcache_DeflateStream.h"
 #include "FileCache/fcache_DirectoryListing.h"
 #include "FileCache/fcache_DummyMBDFObserver.h"
+#include "FileCache/fcache_ExtractionSession.h"
 #include "FileCache/fcache_FileAccessor.h"
 #include "FileCache/fcache_MBDFFileBlock.h"
 #include "FileCache/fcache_PathText.h"
@@ -86,6 +88,12 @@ int32_t AbstractArchiveFile::addItem(const char* relativePath, uintptr_t value)
     const std::string path(relativePath);
     if (path == "..")
         return 0;
+    // Refused before anything is written: an archive must extract back what it holds.
+    const char* fault = path == "." ? nullptr : entryNameFault(path);
+    if (fault) {
+        FCACHE_REPORT("[E] AbstractArchiveFile::addItem - the name cannot be stored: %s! [%s]\n", fault, relativePath);
+        return kResultFailed;
+    }
     bool directory = false;
     if (FileAccessor::getAttributes(joinPath(m_root, path).c_str(), nullptr, nullptr, nullptr, &directory) < 0) {
         FCACHE_REPORT("[E] AbstractArchiveFile::addItem - cannot read a file attribution! [%s]\n", relativePath);
@@ -210,6 +218,8 @@ int32_t AbstractArchiveFile::save(const char* directory, const char* fileName, c
     uint8_t fileId[16] = {};
     createUuidBytes(fileId, sizeof(fileId));
     bool failed = m_archive.create(kDocumentType, product, version, fileId, sizeof(fileId)) < 0;
+    // One zlib state for the whole save, reset for every file.
+    const auto deflater = std::make_shared<DeflateStream>();
     for (const Entry& entry : m_entries) {
         MBDFFileBlock* block = m_bridge->createBlock();
         if (!block) {
@@ -222,8 +232,10 @@ int32_t AbstractArchiveFile::save(const char* directory, const char* fileName, c
             else
                 FCACHE_REPORT("[E] AbstractArchiveFile::save - cannot add [%s] file!\n", entry.path.c_str());
             failed = true;
-        } else if (m_bridge->addBlock(m_archive, *block) < 0) {
-            failed = true;
+        } else {
+            block->shareDeflater(deflater);
+            if (m_bridge->addBlock(m_archive, *block) < 0)
+                failed = true;
         }
         m_bridge->destroyBlock(block);
     }
@@ -246,6 +258,7 @@ int32_t AbstractArchiveFile::extract(
     const uint32_t total = static_cast<uint32_t>(m_archive.blockCount());
     uint32_t done = 0;
     DeferredDirectoryAttributes directories;
+    ExtractionSession session;
     for (MBDF::Iterator it = m_archive.begin(); it != m_archive.end(); ++it) {
         MBDFFileBlock* block = m_bridge->findExtractBlock(m_archive, it);
         if (!block)
@@ -257,7 +270,8 @@ int32_t AbstractArchiveFile::extract(
         }
         progress.onMBDFProgressChanged(kExtracting, done, total, entryPath.c_str(), "Extracting files...", false);
         FileAccessor accessor;
-        if (m_archive.openBlockData(&accessor, it) < 0 || block->extractFromFile(targetDirectory, accessor) < 0) {
+        if (m_archive.openBlockData(&accessor, it) < 0
+            || block->extractFromFile(targetDirectory, accessor, session) < 0) {
             progress.onMBDFFailed(kExtracting, entryPath.c_str(), kResultFailed);
             return kResultFailed;
         }

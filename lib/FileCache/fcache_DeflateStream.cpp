@@ -22,13 +22,24 @@ DeflateStream::~DeflateStream()
 
 int32_t DeflateStream::begin(int level)
 {
-    if (m_started || level < 1)
+    if (level < 1)
         return kStreamError;
     const int zlibLevel = level > Z_BEST_COMPRESSION ? Z_BEST_COMPRESSION : level;
+    if (m_started) {
+        // A fresh stream takes new parameters without flushing anything.
+        if (deflateReset(m_stream.get()) == Z_OK
+            && (zlibLevel == m_level || deflateParams(m_stream.get(), zlibLevel, Z_DEFAULT_STRATEGY) == Z_OK)) {
+            m_level = zlibLevel;
+            return 0;
+        }
+        deflateEnd(m_stream.get());
+        m_started = false;
+    }
     *m_stream = z_stream_s();
     if (deflateInit(m_stream.get(), zlibLevel) != Z_OK)
         return kStreamError;
     m_started = true;
+    m_level = zlibLevel;
     return 0;
 }
 

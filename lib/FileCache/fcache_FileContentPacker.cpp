@@ -11,17 +11,17 @@ namespace {
     constexpr uint32_t kPieceSize = 1024;
 } // namespace
 
-FileContentPacker::FileContentPacker(int level, uint8_t key)
+FileContentPacker::FileContentPacker(int level, uint8_t key, DeflateStream& deflater)
     : m_level(level)
     , m_key(key)
+    , m_deflater(deflater)
 {
 }
 
 int32_t FileContentPacker::pack(FileAccessor& source, const Sink& sink) const
 {
-    DeflateStream deflater;
     const bool deflated = m_level > 0;
-    if (deflated && deflater.begin(m_level) < 0)
+    if (deflated && m_deflater.begin(m_level) < 0)
         return kResultFormat;
     uint8_t piece[kPieceSize];
     for (;;) {
@@ -34,7 +34,7 @@ int32_t FileContentPacker::pack(FileAccessor& source, const Sink& sink) const
             BinaryAccessor::scramble(piece, got, m_key);
         int32_t result = 0;
         if (deflated)
-            result = deflater.feed(piece, got, atEnd, sink);
+            result = m_deflater.feed(piece, got, atEnd, sink);
         else if (got > 0)
             result = sink(piece, got);
         if (result < 0)

@@ -2,6 +2,7 @@
 
 #include "FileCache/fcache_AccessorIo.h"
 #include "FileCache/fcache_BinaryAccessor.h"
+#include "FileCache/fcache_InflateStream.h"
 #include "FileCache/fcache_ResultCodes.h"
 
 #include <cstring>
@@ -12,10 +13,11 @@ namespace {
     constexpr size_t kPieceSize = 1024;
 } // namespace
 
-FileContentUnpacker::FileContentUnpacker(bool deflated, uint8_t key, FileAccessor& target)
+FileContentUnpacker::FileContentUnpacker(bool deflated, uint8_t key, FileAccessor& target, InflateStream& inflater)
     : m_deflated(deflated)
     , m_key(key)
     , m_target(target)
+    , m_inflater(inflater)
 {
 }
 
@@ -35,6 +37,11 @@ int32_t FileContentUnpacker::feed(const uint8_t* data, size_t length)
 int32_t FileContentUnpacker::finish() const
 {
     return m_deflated && !m_inflater.isFinished() ? kResultFormat : 0;
+}
+
+bool FileContentUnpacker::hasTrailingInput() const
+{
+    return m_deflated && m_inflater.hasTrailingInput();
 }
 
 int32_t FileContentUnpacker::writeUnscrambled(const uint8_t* data, size_t length)

@@ -22,8 +22,14 @@ InflateStream::~InflateStream()
 
 int32_t InflateStream::begin()
 {
-    if (m_started)
-        return kStreamError;
+    m_finished = false;
+    m_trailing = false;
+    if (m_started) {
+        if (inflateReset(m_stream.get()) == Z_OK)
+            return 0;
+        inflateEnd(m_stream.get());
+        m_started = false;
+    }
     *m_stream = z_stream_s();
     if (inflateInit(m_stream.get()) != Z_OK)
         return kStreamError;
@@ -35,8 +41,12 @@ int32_t InflateStream::feed(const uint8_t* data, size_t length, const Sink& sink
 {
     if (!m_started)
         return kStreamError;
-    if (m_finished || length == 0)
+    if (length == 0)
         return 0;
+    if (m_finished) {
+        m_trailing = true;
+        return 0;
+    }
     uint8_t out[kPieceSize];
     size_t offset = 0;
     while (offset < length && !m_finished) {
@@ -57,6 +67,7 @@ int32_t InflateStream::feed(const uint8_t* data, size_t length, const Sink& sink
             }
             if (status == Z_STREAM_END) {
                 m_finished = true;
+                m_trailing = m_stream->avail_in > 0 || offset + slice < length;
                 break;
             }
             if (status == Z_BUF_ERROR && produced == 0)

@@ -2,12 +2,15 @@
 
 #include "FileCache/fcache_AccessorIo.h"
 #include "FileCache/fcache_BinaryAccessor.h"
+#include "FileCache/fcache_DeflateStream.h"
+#include "FileCache/fcache_ExtractionSession.h"
 #include "FileCache/fcache_FileAccessor.h"
 #include "FileCache/fcache_FileContentPacker.h"
 #include "FileCache/fcache_FileContentUnpacker.h"
 #include "FileCache/fcache_IMBDFBlockFactory.h"
 #include "FileCache/fcache_MBDFBlockRegistry.h"
 #include "FileCache/fcache_PathText.h"
+#include "FileCache/fcache_Report_p.h"
 #include "FileCache/fcache_ResultCodes.h"
 
 #include "klib/Report.h"
@@ -24,6 +27,7 @@ namespace {
     constexpr uint32_t kSignatureWidth = 12;
     constexpr uint32_t kEntryHeaderSize = 8;
     constexpr uint32_t kMaxPathLength = 65535;
+    constexpr uint32_t kReservedOffset = 2;
     constexpr uint32_t kKeyOffset = 3;
     constexpr uint32_t kFlagsOffset = 4;
     constexpr uint32_t kPieceSize = 1024;
@@ -41,6 +45,7 @@ int32_t MBDFFileBlock::parse(const uint8_t* buffer, uint64_t length, uint64_t* c
 {
     const int32_t result = MBDFAbstractBlock::parse(buffer, length, consumed);
     setSource(std::string(), kDefaultLevel);
+    shareDeflater(nullptr);
     return result;
 }
 
@@ -48,6 +53,7 @@ int32_t MBDFFileBlock::assign(MBDFAbstractBlock& other, bool deep)
 {
     const int32_t result = MBDFAbstractBlock::assign(other, deep);
     setSource(std::string(), kDefaultLevel);
+    shareDeflater(nullptr);
     return result;
 }
 
@@ -55,8 +61,10 @@ int32_t MBDFFileBlock::copyFrom(const MBDFAbstractBlock& other)
 {
     const int32_t result = MBDFAbstractBlock::copyFrom(other);
     const MBDFFileBlock* const fileBlock = dynamic_cast<const MBDFFileBlock*>(&other);
-    if (result == 0 && fileBlock && fileBlock != this)
+    if (result == 0 && fileBlock && fileBlock != this) {
         setSource(fileBlock->m_baseDirectory, fileBlock->m_level);
+        shareDeflater(fileBlock->m_deflater);
+    }
     return result;
 }
 
@@ -70,6 +78,7 @@ int32_t MBDFFileBlock::clear()
 {
     MBDFAbstractBlock::clear();
     setSource(std::string(), kDefaultLevel);
+    shareDeflater(nullptr);
     return 0;
 }
 
@@ -93,6 +102,21 @@ void MBDFFileBlock::setSource(const std::string& baseDirectory, int level)
 {
     m_baseDirectory = baseDirectory;
     m_level = level;
+}
+
+void MBDFFileBlock::shareDeflater(std::shared_ptr<DeflateStream> deflater)
+{
+    m_deflater = std::move(deflater);
+}
+
+std::string MBDFFileBlock::storedPath() const
+{
+    if (!isValid())
+        return std::string();
+    const uint32_t length = BinaryAccessor::getUInt(dataA(), 2, true);
+    std::string text(reinterpret_cast<const char*>(dataA() + kEntryHeaderSize), length);
+    BinaryAccessor::unscramble(reinterpret_cast<uint8_t*>(&text[0]), length, key());
+    return text;
 }
 
 std::string MBDFFileBlock::path() const
@@ -135,6 +159,11 @@ int32_t MBDFFileBlock::setFile(const char* tagName, bool expectDirectory, const 
     clear();
     if (!relativePath || !hasLevel(level))
         return kResultBadArgument;
+    // What is stored here must extract back under the same name.
+    if (const char* fault = entryNameFault(relativePath)) {
+        FCACHE_REPORT("[E] MBDFFileBlock::setFile - the name cannot be stored: %s! [%s]\n", fault, relativePath);
+        return kResultBadArgument;
+    }
     const std::string fullPath = joinPath(baseDirectory, relativePath);
     bool readOnly = false;
     bool hidden = false;
@@ -209,8 +238,9 @@ int32_t MBDFFileBlock::loadContent(const char* baseDirectory, const char* relati
         return 0;
     }
     std::vector<uint8_t> content;
+    DeflateStream deflater;
     const int32_t result
-        = FileContentPacker(level, scrambleKey).pack(source, [&content](const uint8_t* data, size_t n) {
+        = FileContentPacker(level, scrambleKey, deflater).pack(source, [&content](const uint8_t* data, size_t n) {
               try {
                   content.insert(content.end(), data, data + n);
               } catch (const std::bad_alloc&) {
@@ -249,7 +279,9 @@ int32_t MBDFFileBlock::writeStreamed(FileAccessor& accessor)
         return kResultAccess;
     const int level = isCompressed() ? (m_level > 0 ? m_level : kDefaultLevel) : 0;
     uint64_t written = 0;
-    const int32_t result = FileContentPacker(level, key()).pack(source, [&](const uint8_t* data, size_t n) {
+    DeflateStream ownDeflater;
+    DeflateStream& deflater = m_deflater ? *m_deflater : ownDeflater;
+    const int32_t result = FileContentPacker(level, key(), deflater).pack(source, [&](const uint8_t* data, size_t n) {
         if (written + n > UINT32_MAX)
             return kResultAccess;
         if (AccessorIo::writeFully(accessor, data, static_cast<uint32_t>(n)) < 0)
@@ -271,17 +303,77 @@ int32_t MBDFFileBlock::writeStreamed(FileAccessor& accessor)
     return 0;
 }
 
-std::string MBDFFileBlock::entryTargetPath(const char* targetDirectory) const
-{
-    return joinPath(targetDirectory, path().c_str());
-}
-
 void MBDFFileBlock::applyAttributes(const std::string& fullPath) const
 {
     FileAccessor::setAttributes(fullPath.c_str(), isReadOnlyEntry(), isHiddenEntry(), hasAttribute2());
 }
 
+int32_t MBDFFileBlock::checkStoredEntry(ExtractionSession& session) const
+{
+    // Entry paths come from the archive: nothing may land outside the target,
+    // and no two entries may land on one file.
+    const std::string stored = storedPath();
+    if (const char* fault = entryNameFault(stored)) {
+        FCACHE_REPORT("[E] MBDFFileBlock::extract - refused an entry name: %s! [%s]\n", fault, path().c_str());
+        return kResultFormat;
+    }
+    if (header().reserved() != 0 || dataA()[kReservedOffset] != 0)
+        session.noteIgnoredBytes(stored);
+    return 0;
+}
+
+std::string MBDFFileBlock::prepareTargetPath(const char* targetDirectory) const
+{
+    // Entries need not come after their folders: missing parents are made here,
+    // below the target, from a path that passed the entry-name rule.
+    const std::string relative = path();
+    const std::string::size_type slash = relative.rfind('/');
+    const std::string folder = slash == std::string::npos
+        ? std::string(hasText(targetDirectory) ? targetDirectory : "")
+        : joinPath(targetDirectory, relative.substr(0, slash).c_str());
+    if (!folder.empty())
+        FileAccessor::makeDirectory(folder.c_str());
+    return joinPath(targetDirectory, relative.c_str());
+}
+
+int32_t MBDFFileBlock::restoreFile(
+    const std::string& fullPath, ExtractionSession& session, const ContentFill& fill) const
+{
+    FileAccessor target;
+    if (target.open(fullPath.c_str(), FileAccessor::kCreateOrTruncate) < 0)
+        return kResultAccess;
+    int32_t result = 0;
+    if (sizeB() > 0) {
+        FileContentUnpacker unpacker(isCompressed(), key(), target, session.inflater());
+        result = unpacker.begin();
+        if (result == 0)
+            result = fill(unpacker);
+        // The stream's end, with its check value, must have been read.
+        if (result == 0)
+            result = unpacker.finish();
+        if (result == 0 && unpacker.hasTrailingInput())
+            session.noteIgnoredBytes(path());
+    }
+    const int32_t closed = target.close();
+    if (result == 0 && closed < 0)
+        result = kResultAccess;
+    if (result < 0) {
+        // A file that failed is no file: nothing half-restored or unchecked stays behind.
+        FileAccessor::remove(fullPath.c_str(), false);
+        return result;
+    }
+    if (sizeB() > 0)
+        applyAttributes(fullPath);
+    return 0;
+}
+
 int32_t MBDFFileBlock::extract(const char* targetDirectory)
+{
+    ExtractionSession session;
+    return extract(targetDirectory, session);
+}
+
+int32_t MBDFFileBlock::extract(const char* targetDirectory, ExtractionSession& session)
 {
     if (!isValid()) {
         K_DBGBRK();
@@ -291,38 +383,29 @@ int32_t MBDFFileBlock::extract(const char* targetDirectory)
         K_DBGBRK();
         return kResultNotInMemory;
     }
-    // Entry paths come from the archive: nothing may land outside the target.
-    if (!isContainedRelativePath(path()))
-        return kResultFormat;
-    const std::string fullPath = entryTargetPath(targetDirectory);
-    if (hasText(targetDirectory))
-        FileAccessor::makeDirectory(targetDirectory);
+    const int32_t checked = checkStoredEntry(session);
+    if (checked < 0)
+        return checked;
+    const std::string fullPath = prepareTargetPath(targetDirectory);
     if (isDirectory()) {
         if (FileAccessor::makeDirectory(fullPath.c_str()) < 0)
             return kResultAccess;
         applyAttributes(fullPath);
         return 0;
     }
-    FileAccessor target;
-    if (target.open(fullPath.c_str(), FileAccessor::kCreateOrTruncate) < 0)
-        return kResultAccess;
-    if (sizeB() == 0)
-        return 0;
-    FileContentUnpacker unpacker(isCompressed(), key(), target);
-    int32_t result = unpacker.begin();
-    if (result == 0)
-        result = unpacker.feed(dataB(), header().lengthB());
-    if (result == 0)
-        result = unpacker.finish();
-    if (target.close() < 0 && result == 0)
-        result = kResultFormat;
-    if (result < 0)
-        return kResultFormat;
-    applyAttributes(fullPath);
-    return 0;
+    return restoreFile(fullPath, session, [this](FileContentUnpacker& unpacker) {
+        // Content held in memory that cannot be written back counts as damaged.
+        return unpacker.feed(dataB(), header().lengthB()) < 0 ? kResultFormat : 0;
+    });
 }
 
 int32_t MBDFFileBlock::extractFromFile(const char* targetDirectory, FileAccessor& accessor)
+{
+    ExtractionSession session;
+    return extractFromFile(targetDirectory, accessor, session);
+}
+
+int32_t MBDFFileBlock::extractFromFile(const char* targetDirectory, FileAccessor& accessor, ExtractionSession& session)
 {
     const bool holdsDataB = isDataBLoaded();
     const uint64_t start = accessor.tell();
@@ -330,32 +413,22 @@ int32_t MBDFFileBlock::extractFromFile(const char* targetDirectory, FileAccessor
     if (result < 0)
         return result;
     if (isDirectory() || holdsDataB || sizeB() == 0)
-        return extract(targetDirectory);
-    if (!isContainedRelativePath(path()))
-        return kResultFormat;
-    if (AccessorIo::seekTo(accessor, start + MBDFBlockHeader::kSize + sizeA(true)) < 0)
-        return kResultAccess;
-    const std::string fullPath = entryTargetPath(targetDirectory);
-    if (hasText(targetDirectory))
-        FileAccessor::makeDirectory(targetDirectory);
-    FileAccessor target;
-    if (target.open(fullPath.c_str(), FileAccessor::kCreateOrTruncate) < 0)
-        return kResultAccess;
-    result = streamContentFrom(accessor, target);
-    const int32_t closed = target.close();
-    if (result == 0 && closed < 0)
-        result = kResultAccess;
-    if (result == 0 || isCompressed())
-        applyAttributes(fullPath);
-    return result;
-}
-
-int32_t MBDFFileBlock::streamContentFrom(FileAccessor& archive, FileAccessor& target)
-{
-    FileContentUnpacker unpacker(isCompressed(), key(), target);
-    int32_t result = unpacker.begin();
+        return extract(targetDirectory, session);
+    result = checkStoredEntry(session);
     if (result < 0)
         return result;
+    if (AccessorIo::seekTo(accessor, start + MBDFBlockHeader::kSize + sizeA(false)) < 0)
+        return kResultAccess;
+    result = skipPadding(accessor, sizeA(false), session);
+    if (result < 0)
+        return result;
+    return restoreFile(prepareTargetPath(targetDirectory), session,
+        [&](FileContentUnpacker& unpacker) { return streamContentFrom(accessor, unpacker, session); });
+}
+
+int32_t MBDFFileBlock::streamContentFrom(
+    FileAccessor& archive, FileContentUnpacker& unpacker, ExtractionSession& session)
+{
     uint8_t piece[kPieceSize];
     uint32_t remaining = header().lengthB();
     while (remaining > 0) {
@@ -363,15 +436,29 @@ int32_t MBDFFileBlock::streamContentFrom(FileAccessor& archive, FileAccessor& ta
         uint32_t got = 0;
         if (AccessorIo::readFully(archive, piece, wanted, &got) < 0 || got < wanted)
             return kResultAccess;
-        result = unpacker.feed(piece, got);
+        const int32_t result = unpacker.feed(piece, got);
         if (result < 0)
             return result;
         remaining -= got;
     }
-    result = unpacker.finish();
-    if (result < 0)
-        return result;
-    return AccessorIo::seekForward(archive, BinaryAccessor::paddingSize(header().lengthB())) < 0 ? kResultAccess : 0;
+    return skipPadding(archive, header().lengthB(), session);
+}
+
+int32_t MBDFFileBlock::skipPadding(FileAccessor& archive, uint32_t length, ExtractionSession& session) const
+{
+    // Read rather than skipped, so that padding that is not zero gets its warning.
+    uint8_t padding[4] = {};
+    const uint32_t count = BinaryAccessor::paddingSize(length);
+    uint32_t got = 0;
+    if (count > 0 && (AccessorIo::readFully(archive, padding, count, &got) < 0 || got < count))
+        return kResultAccess;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (padding[i] != 0) {
+            session.noteIgnoredBytes(path());
+            break;
+        }
+    }
+    return 0;
 }
 
 void registerFileBlockFactory()

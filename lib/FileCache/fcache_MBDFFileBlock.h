@@ -3,11 +3,16 @@
 #include "FileCache/fcache_MBDFAbstractBlock.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace FILECACHE {
 
+class DeflateStream;
+class ExtractionSession;
 class FileAccessor;
+class FileContentUnpacker;
 
 // A "#FILE" block: one file or directory with its relative path and attributes.
 // Part A: 2-byte path length, reserved byte, scramble key, 4-byte flags, the
@@ -41,6 +46,7 @@ public:
     int32_t copyFrom(const MBDFAbstractBlock& other) override;
 
     // Describes baseDirectory/relativePath; level 0..10, 0 stores the content plain.
+    // A relative path that breaks the entry-name rule (entryNameFault) gives 0x80000001.
     virtual int32_t setFile(const char* tagName, bool expectDirectory, const char* baseDirectory,
         const char* relativePath, bool loadNow, int level, uint8_t key);
 
@@ -56,26 +62,42 @@ public:
 
     // Reads the source file into part B (scrambled, deflated when level > 0).
     int32_t loadContent(const char* baseDirectory, const char* relativePath, int level, uint8_t key);
-    // Restores the entry below the target directory from part B in memory.
+    // Restores the entry below the target directory from part B in memory,
+    // creating missing parent folders. A stored name that breaks the entry-name
+    // rule gives 0x80000003; a file that fails is removed again.
     int32_t extract(const char* targetDirectory);
+    int32_t extract(const char* targetDirectory, ExtractionSession& session);
     // Restores the entry, streaming part B from the archive file when it is not
     // in memory; the accessor stands at the block's first byte.
     int32_t extractFromFile(const char* targetDirectory, FileAccessor& accessor);
+    int32_t extractFromFile(const char* targetDirectory, FileAccessor& accessor, ExtractionSession& session);
 
     const std::string& baseDirectory() const { return m_baseDirectory; }
     int level() const { return m_level; }
     // Where write streams the content from.
     void setSource(const std::string& baseDirectory, int level);
+    // The deflate stream write packs with; the blocks of one save share one, so
+    // that zlib's state is made once per save. Copies keep it, clear drops it.
+    void shareDeflater(std::shared_ptr<DeflateStream> deflater);
 
 private:
-    std::string entryTargetPath(const char* targetDirectory) const;
+    using ContentFill = std::function<int32_t(FileContentUnpacker& unpacker)>;
+
+    // The stored path bytes, unscrambled, without stopping at a zero byte.
+    std::string storedPath() const;
+    // The entry-name rule on the stored path, and the warning for reserved bytes.
+    int32_t checkStoredEntry(ExtractionSession& session) const;
+    std::string prepareTargetPath(const char* targetDirectory) const;
+    int32_t restoreFile(const std::string& fullPath, ExtractionSession& session, const ContentFill& fill) const;
     void applyAttributes(const std::string& fullPath) const;
     int32_t writeStreamed(FileAccessor& accessor);
-    int32_t streamContentFrom(FileAccessor& archive, FileAccessor& target);
+    int32_t streamContentFrom(FileAccessor& archive, FileContentUnpacker& unpacker, ExtractionSession& session);
+    int32_t skipPadding(FileAccessor& archive, uint32_t length, ExtractionSession& session) const;
     void markCompressed(bool compressed);
 
     std::string m_baseDirectory;
     int m_level = kDefaultLevel;
+    std::shared_ptr<DeflateStream> m_deflater;
 };
 
 // Registers "#FILE" once per process.

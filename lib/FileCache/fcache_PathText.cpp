@@ -1,5 +1,7 @@
 #include "FileCache/fcache_PathText.h"
 
+#include "fsw/StrictUtf8.h"
+
 #include <cstring>
 #include <vector>
 
@@ -96,6 +98,28 @@ bool isContainedRelativePath(const std::string& path)
             return false;
     }
     return true;
+}
+
+const char* entryNameFault(const std::string& path)
+{
+    // The entry header stores the length in 16 bits.
+    constexpr std::string::size_type kMaxEntryNameLength = 65535;
+    if (path.size() > kMaxEntryNameLength)
+        return "longer than 65535 bytes";
+    if (path.find('\0') != std::string::npos)
+        return "holds a NUL byte";
+    if (!isContainedRelativePath(path))
+        return "absolute, empty, or holding \"..\", a backslash or a colon";
+    size_t characters = 0;
+    // The file layer takes strict UTF-8 only: anything else could not be created again.
+    if (!FSW::StrictUtf8::countCharacters(path.c_str(), &characters))
+        return "not UTF-8";
+    for (const std::string& part : splitParts(path)) {
+        // "a//b" or "a/./b" would land on the same file as "a/b".
+        if (part.empty() || part == ".")
+            return "holding an empty or \".\" part";
+    }
+    return nullptr;
 }
 
 } // namespace FILECACHE

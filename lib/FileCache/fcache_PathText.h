@@ -21,4 +21,10 @@ bool matchWildcard(const char* pattern, const char* name);
 // not absolute, no "..", no backslash, no drive or stream colon.
 bool isContainedRelativePath(const std::string& path);
 
+// The one rule for names of archive entries, kept by the writer and by every
+// reader: a contained relative path (above) of at most 65535 bytes, strict
+// UTF-8 without NUL, no empty and no "." part. Null when the name passes, else
+// why it does not.
+const char* entryNameFault(const std::string& path);
+
 } // namespace FILECACHE
