@@ -8,7 +8,10 @@ class KVariant;
 namespace MMSFUNC {
 
 class IGlobalPasteImpl;
+class ILibraryItemImpl;
 class ISceneFilterImpl;
+class ISceneItemImpl;
+class ISceneListImpl;
 class IUserLevelFilterImpl;
 class IUserLevelImpl;
 class MMSAddress;
@@ -39,6 +42,9 @@ struct ProductBindings {
     std::unique_ptr<IGlobalPasteImpl> (*createGlobalPasteImpl)() = nullptr;
     std::unique_ptr<IUserLevelImpl> (*createUserLevelImpl)() = nullptr;
     std::unique_ptr<IUserLevelFilterImpl> (*createUserLevelFilterImpl)() = nullptr;
+    std::unique_ptr<ISceneItemImpl> (*createSceneItemImpl)() = nullptr;
+    std::unique_ptr<ISceneListImpl> (*createSceneListImpl)() = nullptr;
+    std::unique_ptr<ILibraryItemImpl> (*createLibraryItemImpl)() = nullptr;
 };
 
 // The bindings a process starts with.

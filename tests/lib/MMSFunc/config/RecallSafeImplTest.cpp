@@ -3,7 +3,7 @@
 
 #include "MMSFunc/config/mmsf_RecallCreatorsForPZ.h"
 #include "MMSFunc/config/mmsf_RecallSafeImplForPZ.h"
-#include "MMSFunc/config/mmsf_RecallUndoCacheForPZ.h"
+#include "MMSFunc/mmsf_RecallUndoCacheForPZ.h"
 #include "MMSFunc/mmsf_AbstractFilter.h"
 #include "MMSFunc/mmsf_NullFilter.h"
 #include "MMSFunc/mmsf_ProductBindings.h"

@@ -1,4 +1,4 @@
-#include "MMSFunc/config/mmsf_RecallUndoCacheForPZ.h"
+#include "MMSFunc/mmsf_RecallUndoCacheForPZ.h"
 
 namespace MMSFUNC {
 
