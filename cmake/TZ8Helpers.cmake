@@ -2,6 +2,7 @@
 
 set(TZ8_WARNING_FLAGS -Wall -Wextra -Wno-unused-parameter)
 set(TZ8_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+set(TZ8_TSAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
 
 function(_tz8_common_options target)
   target_compile_options(${target} PRIVATE ${TZ8_WARNING_FLAGS})
@@ -9,6 +10,10 @@ function(_tz8_common_options target)
   if(TZ8_SANITIZE)
     target_compile_options(${target} PRIVATE ${TZ8_SANITIZER_FLAGS})
     target_link_options(${target} PRIVATE ${TZ8_SANITIZER_FLAGS})
+  endif()
+  if(TZ8_TSAN)
+    target_compile_options(${target} PRIVATE ${TZ8_TSAN_FLAGS})
+    target_link_options(${target} PRIVATE ${TZ8_TSAN_FLAGS})
   endif()
 endfunction()
 

@@ -46,6 +46,9 @@ public:
         = 0;
     // Called by a merge whose address the first question refused.
     virtual int32_t update(const uint32_t* ids, const uint32_t* indexes, uint32_t depth) = 0;
+    // The root stops a visit before the linker answered null (a write of the visit failed):
+    // current is the last channel it was handed, which the linker may take back.
+    virtual void endVisit(ILinkedChannel* current) = 0;
 };
 
 } // namespace MMS

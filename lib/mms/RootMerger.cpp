@@ -8,6 +8,7 @@
 #include "mms/ChangeScan.h"
 #include "mms/DirtyFlagHolder.h"
 #include "mms/IChannelLinker.h"
+#include "mms/LinkedVisit.h"
 #include "mms/MergeArguments.h"
 #include "mms/MmsResult.h"
 #include "mms/NodeAddress.h"
@@ -58,6 +59,7 @@ int32_t RootMerger::mergeInPlace(uint8_t* image, uint32_t length, const uint8_t*
     IChannelLinker* linker = m_parts.linker;
     NodeAddress current = address;
     IChannelLinker::ILinkedChannel* channel = nullptr;
+    LinkedVisit visit(linker);
     int32_t word = kResultOk;
     for (bool first = true;; first = false) {
         result = NodeImageImport::import(*m_parts.rootCollection, current, source, target);
@@ -76,13 +78,14 @@ int32_t RootMerger::mergeInPlace(uint8_t* image, uint32_t length, const uint8_t*
             return word;
         if (first) {
             uint8_t refused = 0;
-            channel = linker->firstLinkedChannel(address.ids, address.indexes, address.depth, nullptr, &refused);
+            channel = visit.track(
+                linker->firstLinkedChannel(address.ids, address.indexes, address.depth, nullptr, &refused));
             if (channel == nullptr && refused != 0) {
                 linker->update(address.ids, address.indexes, address.depth);
                 return word;
             }
         } else {
-            channel = linker->nextLinkedChannel(current.ids, current.indexes, current.depth, channel);
+            channel = visit.track(linker->nextLinkedChannel(current.ids, current.indexes, current.depth, channel));
         }
         if (channel == nullptr)
             return word;

@@ -11,6 +11,7 @@
 #include "mms/ElementPath.h"
 #include "mms/IChannelLinker.h"
 #include "mms/IndexTuple.h"
+#include "mms/LinkedVisit.h"
 #include "mms/MmsResult.h"
 #include "mms/NodeAddress.h"
 #include "mms/NodeLocation.h"
@@ -122,8 +123,10 @@ int32_t RootWriter::setValue(const KVariant& value, const NodeAddress& address, 
     KVariant toStore(value);
     KVariant base(value);
     IChannelLinker::ILinkedChannel* channel = nullptr;
+    LinkedVisit visit(linker);
     if (linker != nullptr) {
-        channel = linker->firstLinkedChannel(address.ids, address.indexes, address.depth, nullptr, nullptr);
+        channel
+            = visit.track(linker->firstLinkedChannel(address.ids, address.indexes, address.depth, nullptr, nullptr));
         if (channel != nullptr) {
             KVariant converted;
             channel->originValue(&converted, value);
@@ -149,7 +152,7 @@ int32_t RootWriter::setValue(const KVariant& value, const NodeAddress& address, 
         if (linker == nullptr)
             return word;
         if (!firstPass)
-            channel = linker->nextLinkedChannel(current.ids, current.indexes, current.depth, channel);
+            channel = visit.track(linker->nextLinkedChannel(current.ids, current.indexes, current.depth, channel));
         firstPass = false;
         if (channel == nullptr)
             return word;
@@ -255,6 +258,7 @@ int32_t RootWriter::setValues(const KVariantArray& values, const RangeAddress& a
     RangeAddress current = address;
     int32_t word = kResultOk;
     IChannelLinker::ILinkedChannel* channel = nullptr;
+    LinkedVisit visit(linker);
     for (bool first = true;; first = false) {
         const int32_t result = pass.write(current, previous.array());
         if (isFailure(result))
@@ -262,9 +266,10 @@ int32_t RootWriter::setValues(const KVariantArray& values, const RangeAddress& a
         word |= result;
         if (linker == nullptr)
             return word;
-        channel = first
-            ? linker->firstLinkedChannel(address.ids, address.firstIndexes, address.depth, address.lastIndexes, nullptr)
-            : linker->nextLinkedChannel(address.ids, address.firstIndexes, address.depth, channel);
+        channel
+            = visit.track(first ? linker->firstLinkedChannel(
+                              address.ids, address.firstIndexes, address.depth, address.lastIndexes, nullptr)
+                                : linker->nextLinkedChannel(address.ids, address.firstIndexes, address.depth, channel));
         if (channel == nullptr)
             return word;
         current = RangeAddress { channel->nodeIds(), channel->indexes(), channel->maxIndexes(), address.depth };

@@ -4,7 +4,7 @@
 #include "MMSFunc/config/mmsf_ChannelLinkConfig.h"
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/config/mmsf_IChannelLinkEngine.h"
-#include "MMSFunc/config/mmsf_IHeadAmpLinker.h"
+#include "MMSFunc/config/mmsf_ISpecialChannelLinker.h"
 #include "MMSFunc/mmsf_FieldCollection.h"
 #include "klib/Report.h"
 #include "mms/IField.h"
@@ -21,9 +21,9 @@ namespace {
 
     std::atomic<HeadAmpLinkerFactory> g_factory { nullptr };
 
-    IHeadAmpLinker* headAmpLinkerOf(IChannelLinkEngine* engine)
+    ISpecialChannelLinker* headAmpLinkerOf(IChannelLinkEngine* engine)
     {
-        return engine != nullptr ? dynamic_cast<IHeadAmpLinker*>(engine->specialLinker()) : nullptr;
+        return engine != nullptr ? dynamic_cast<ISpecialChannelLinker*>(engine->specialLinker()) : nullptr;
     }
 
     bool isExcluded(int32_t fieldIndex, const int32_t* excludedFields, uint32_t excludedCount)
@@ -65,7 +65,7 @@ int32_t createHeadAmpLinker(
     if (processing == nullptr)
         return kResultNoAccess;
     const HeadAmpLinkerFactory factory = g_factory.load();
-    std::unique_ptr<IHeadAmpLinker> linker = factory != nullptr ? factory() : nullptr;
+    std::unique_ptr<ISpecialChannelLinker> linker = factory != nullptr ? factory() : nullptr;
     if (!linker)
         return kResultFormat;
     int32_t result = linker->attach(*engine, *processing);
@@ -73,7 +73,7 @@ int32_t createHeadAmpLinker(
         result = linker->initialize();
     if (result < 0)
         return result;
-    IHeadAmpLinker* installed = linker.get();
+    ISpecialChannelLinker* installed = linker.get();
     engine->setSpecialLinker(std::move(linker));
     if (processing->setChannelLinker(nullptr, installed) < 0)
         reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__,
@@ -83,53 +83,49 @@ int32_t createHeadAmpLinker(
 }
 
 int32_t headAmpStepToFollowedChannel(
-    IChannelLinkEngine* engine, int32_t* position, int32_t linkKind, const int32_t* members, uint32_t count)
+    IChannelLinkEngine* engine, int32_t* position, int32_t category, const int32_t* members, uint32_t count)
 {
-    IHeadAmpLinker* linker = headAmpLinkerOf(engine);
-    return linker != nullptr ? linker->stepToFollowedChannel(position, linkKind, members, count) : 0;
+    ISpecialChannelLinker* linker = headAmpLinkerOf(engine);
+    return linker != nullptr ? linker->preferBuiltInMember(position, category, members, count) : 0;
 }
 
 int32_t headAmpGroupSwitchChanged(
-    IChannelLinkEngine* engine, int32_t linkKind, int32_t group, int32_t channel, const char* switchName, int32_t flag)
+    IChannelLinkEngine* engine, int32_t category, int32_t group, int32_t leader, const char* switchName, int32_t flag)
 {
-    IHeadAmpLinker* linker = headAmpLinkerOf(engine);
-    return linker != nullptr ? linker->groupSwitchChanged(linkKind, group, channel, switchName, flag) : 0;
+    ISpecialChannelLinker* linker = headAmpLinkerOf(engine);
+    return linker != nullptr ? linker->groupChanged(category, group, leader, switchName, flag) : 0;
 }
 
 int32_t headAmpGroupSwitchCaptured(
-    IChannelLinkEngine* engine, int32_t linkKind, int32_t group, int32_t channel, const char* switchName, int32_t flag)
+    IChannelLinkEngine* engine, int32_t category, int32_t group, int32_t member, const char* switchName, int32_t flag)
 {
-    IHeadAmpLinker* linker = headAmpLinkerOf(engine);
-    return linker != nullptr ? linker->groupSwitchCaptured(linkKind, group, channel, switchName, flag) : 0;
+    ISpecialChannelLinker* linker = headAmpLinkerOf(engine);
+    return linker != nullptr ? linker->captureGroup(category, group, member, switchName, flag) : 0;
 }
 
-int32_t updateHeadAmpLinker(IChannelLinkEngine* engine, int32_t linkKind)
+int32_t updateHeadAmpLinker(IChannelLinkEngine* engine, int32_t category)
 {
-    IHeadAmpLinker* linker = headAmpLinkerOf(engine);
-    return linker != nullptr ? linker->updateLinks(linkKind) : 0;
+    ISpecialChannelLinker* linker = headAmpLinkerOf(engine);
+    return linker != nullptr ? linker->refreshPorts(category) : 0;
 }
 
-int32_t resetHeadAmpSwitches(IChannelLinkEngine* engine, const uint8_t* entries, uint32_t count)
+int32_t resetHeadAmpSwitches(IChannelLinkEngine*, const uint8_t*, uint32_t)
 {
-    IHeadAmpLinker* linker = headAmpLinkerOf(engine);
-    if (linker == nullptr)
-        return 0;
-    if (entries == nullptr)
-        return kResultMissing;
-    int32_t result = 0;
-    for (uint32_t channel = 0; channel < count; ++channel) {
-        if (entries[channel] != 0 && linker->resetHeadAmpSwitch(static_cast<int32_t>(channel)) < 0)
-            result = kResultFailed;
-    }
-    return result;
+    return 0;
 }
 
 int32_t onHeadAmpSwitchChanged(IChannelLinkEngine* engine, int32_t linkKind, const char* switchName)
 {
-    IHeadAmpLinker* linker = headAmpLinkerOf(engine);
+    ISpecialChannelLinker* linker = headAmpLinkerOf(engine);
     if (linker == nullptr || switchName == nullptr || std::strcmp(switchName, kHeadAmpGainSwitch) != 0)
         return 0;
-    return linker->headAmpSwitchChanged(linkKindIsBus(linkKind), switchName);
+    return linker->captureAll(linkKindIsBus(linkKind), switchName);
+}
+
+bool takeHeadAmpStaleFlag(IChannelLinkEngine* engine)
+{
+    ISpecialChannelLinker* linker = headAmpLinkerOf(engine);
+    return linker != nullptr && linker->takeStaleFlag();
 }
 
 } // namespace MMSFUNC

@@ -107,9 +107,12 @@ public:
         return 0;
     }
 
+    void endVisit(ILinkedChannel*) override { ++endedVisits; }
+
     bool rangeWritable = true;
     int pairQuestions = 0;
     int updates = 0;
+    int endedVisits = 0;
 
 private:
     class Cursor : public ILinkedChannel {

@@ -242,6 +242,23 @@ TEST_F(PluginTest, ThreeChannelGroupStoresEveryChannelOnce)
     EXPECT_EQ(own, mix.drain(kLinkBlind));
 }
 
+// A write of a visit that fails ends the visit early: the linker hears of it once, and a visit
+// the linker ended itself is not ended again.
+TEST_F(PluginTest, AVisitLeftByAFailedWriteIsEndedForTheLinker)
+{
+    CountingPlugin& plugin = makePlugin({ "Gain" });
+    ASSERT_EQ(0, attach(plugin, { MixIds::kChannel }));
+    start();
+    RelativeLinker linker({ MixIds::kChannel, MixIds::kGain }, { 0, 1, 2 }, { 0, 3, -4 });
+    ASSERT_EQ(0, mix.root().setChannelLinker(&linker));
+    EXPECT_EQ(0x100, mix.set({ MixIds::kChannel, MixIds::kGain }, { 1, 0 }, KVariant(int32_t { 10 })));
+    EXPECT_EQ(0, linker.endedVisits);
+
+    plugin.answer = static_cast<int32_t>(0x80000000u);
+    EXPECT_LT(mix.set({ MixIds::kChannel, MixIds::kGain }, { 1, 0 }, KVariant(int32_t { 20 })), 0);
+    EXPECT_EQ(1, linker.endedVisits);
+}
+
 TEST_F(PluginTest, RangeWritesAskWhetherTheGroupTakesRanges)
 {
     start();

@@ -3,7 +3,7 @@
 #include "MMSFunc/config/mmsf_ChannelLinkConfig.h"
 #include "MMSFunc/config/mmsf_HeadAmpLinkerHooks.h"
 #include "MMSFunc/config/mmsf_IChannelLinkEngine.h"
-#include "MMSFunc/config/mmsf_IHeadAmpLinker.h"
+#include "MMSFunc/config/mmsf_ISpecialChannelLinker.h"
 #include "mms/IField.h"
 
 #include <gmock/gmock.h>
@@ -20,7 +20,6 @@ using testing::_;
 using testing::Return;
 using testing::StrEq;
 
-constexpr int32_t kMissing = static_cast<int32_t>(0x80000002u);
 constexpr int32_t kCannotMake = static_cast<int32_t>(0x80000003u);
 constexpr int32_t kNoField = static_cast<int32_t>(0x80000004u);
 
@@ -228,7 +227,7 @@ TEST(ChannelLinkTableTest, EveryPathResolvesInTheShippedFields)
 
 // --- the head-amp linker hooks --------------------------------------------------------------
 
-class MockHeadAmpLinker : public MMSFUNC::IHeadAmpLinker {
+class MockHeadAmpLinker : public MMSFUNC::ISpecialChannelLinker {
 public:
     MOCK_METHOD(uint32_t, isLinkedPair, (const uint32_t*, const uint32_t*, uint32_t, const uint32_t*), (override));
     MOCK_METHOD(ILinkedChannel*, firstLinkedChannel,
@@ -236,14 +235,15 @@ public:
     MOCK_METHOD(
         ILinkedChannel*, nextLinkedChannel, (const uint32_t*, const uint32_t*, uint32_t, ILinkedChannel*), (override));
     MOCK_METHOD(int32_t, update, (const uint32_t*, const uint32_t*, uint32_t), (override));
+    MOCK_METHOD(void, endVisit, (ILinkedChannel*), (override));
     MOCK_METHOD(int32_t, attach, (MMSFUNC::IChannelLinkEngine&, MMS::IField&), (override));
     MOCK_METHOD(int32_t, initialize, (), (override));
-    MOCK_METHOD(int32_t, stepToFollowedChannel, (int32_t*, int32_t, const int32_t*, uint32_t), (override));
-    MOCK_METHOD(int32_t, groupSwitchChanged, (int32_t, int32_t, int32_t, const char*, int32_t), (override));
-    MOCK_METHOD(int32_t, groupSwitchCaptured, (int32_t, int32_t, int32_t, const char*, int32_t), (override));
-    MOCK_METHOD(int32_t, updateLinks, (int32_t), (override));
-    MOCK_METHOD(int32_t, resetHeadAmpSwitch, (int32_t), (override));
-    MOCK_METHOD(int32_t, headAmpSwitchChanged, (int32_t, const char*), (override));
+    MOCK_METHOD(int32_t, preferBuiltInMember, (int32_t*, int32_t, const int32_t*, uint32_t), (override));
+    MOCK_METHOD(int32_t, groupChanged, (int32_t, int32_t, int32_t, const char*, int32_t), (override));
+    MOCK_METHOD(int32_t, captureGroup, (int32_t, int32_t, int32_t, const char*, int32_t), (override));
+    MOCK_METHOD(int32_t, refreshPorts, (int32_t), (override));
+    MOCK_METHOD(int32_t, captureAll, (int32_t, const char*), (override));
+    MOCK_METHOD(bool, takeStaleFlag, (), (override));
 };
 
 // An engine over shipped fields that keeps the special linker it is given.
@@ -269,7 +269,7 @@ private:
 std::unique_ptr<MockHeadAmpLinker> g_nextLinker;
 int g_factoryCalls = 0;
 
-std::unique_ptr<MMSFUNC::IHeadAmpLinker> takePreparedLinker()
+std::unique_ptr<MMSFUNC::ISpecialChannelLinker> takePreparedLinker()
 {
     ++g_factoryCalls;
     return std::move(g_nextLinker);
@@ -346,6 +346,7 @@ TEST_F(HeadAmpHooksTest, HooksAnswerZeroWithoutHeadAmpLinker)
     EXPECT_EQ(MMSFUNC::resetHeadAmpSwitches(&m_engine, entries, 1), 0);
     EXPECT_EQ(MMSFUNC::onHeadAmpSwitchChanged(&m_engine, 0, "ChannelLink/Input/HeadAmp/Gain"), 0);
     EXPECT_EQ(MMSFUNC::updateHeadAmpLinker(nullptr, 0), 0);
+    EXPECT_FALSE(MMSFUNC::takeHeadAmpStaleFlag(&m_engine));
 }
 
 TEST_F(HeadAmpHooksTest, HooksForwardToTheHeadAmpLinker)
@@ -355,26 +356,26 @@ TEST_F(HeadAmpHooksTest, HooksForwardToTheHeadAmpLinker)
     MockHeadAmpLinker& linker = *m_engine.headAmp();
     const int32_t members[] = { 4, 5 };
     int32_t position = 0;
-    EXPECT_CALL(linker, stepToFollowedChannel(&position, 1, members, 2)).WillOnce(Return(11));
-    EXPECT_CALL(linker, groupSwitchChanged(2, 3, -1, StrEq("ChannelLink/Input/HeadAmp/Gain"), 1)).WillOnce(Return(12));
-    EXPECT_CALL(linker, groupSwitchCaptured(2, 3, 4, StrEq("ChannelLink/Input/HeadAmp/Gain"), 0)).WillOnce(Return(13));
-    EXPECT_CALL(linker, updateLinks(1)).WillOnce(Return(14));
+    EXPECT_CALL(linker, preferBuiltInMember(&position, 1, members, 2)).WillOnce(Return(11));
+    EXPECT_CALL(linker, groupChanged(2, 3, -1, StrEq("ChannelLink/Input/HeadAmp/Gain"), 1)).WillOnce(Return(12));
+    EXPECT_CALL(linker, captureGroup(2, 3, 4, StrEq("ChannelLink/Input/HeadAmp/Gain"), 0)).WillOnce(Return(13));
+    EXPECT_CALL(linker, refreshPorts(1)).WillOnce(Return(14));
+    EXPECT_CALL(linker, takeStaleFlag()).WillOnce(Return(true));
     EXPECT_EQ(MMSFUNC::headAmpStepToFollowedChannel(&m_engine, &position, 1, members, 2), 11);
     EXPECT_EQ(MMSFUNC::headAmpGroupSwitchChanged(&m_engine, 2, 3, -1, "ChannelLink/Input/HeadAmp/Gain", 1), 12);
     EXPECT_EQ(MMSFUNC::headAmpGroupSwitchCaptured(&m_engine, 2, 3, 4, "ChannelLink/Input/HeadAmp/Gain", 0), 13);
     EXPECT_EQ(MMSFUNC::updateHeadAmpLinker(&m_engine, 1), 14);
+    EXPECT_TRUE(MMSFUNC::takeHeadAmpStaleFlag(&m_engine));
 }
 
-TEST_F(HeadAmpHooksTest, ResetTouchesOnlyMarkedChannelsAndReportsAnyFailure)
+// The head-amp linker keeps no per-channel switch: resetting answers 0 and asks nothing.
+TEST_F(HeadAmpHooksTest, ResetHasNothingToReset)
 {
     prepareLinker();
     ASSERT_EQ(MMSFUNC::createHeadAmpLinker(&m_engine, 0, nullptr, 0), 0);
-    MockHeadAmpLinker& linker = *m_engine.headAmp();
     const uint8_t entries[] = { 1, 0, 3, 0 };
-    EXPECT_CALL(linker, resetHeadAmpSwitch(0)).WillOnce(Return(static_cast<int32_t>(0x80000001u)));
-    EXPECT_CALL(linker, resetHeadAmpSwitch(2)).WillOnce(Return(0));
-    EXPECT_EQ(MMSFUNC::resetHeadAmpSwitches(&m_engine, entries, 4), ConsoleTest::kFailed);
-    EXPECT_EQ(MMSFUNC::resetHeadAmpSwitches(&m_engine, nullptr, 4), kMissing);
+    EXPECT_EQ(MMSFUNC::resetHeadAmpSwitches(&m_engine, entries, 4), 0);
+    EXPECT_EQ(MMSFUNC::resetHeadAmpSwitches(&m_engine, nullptr, 4), 0);
 }
 
 TEST_F(HeadAmpHooksTest, OnlyTheHeadAmpGainSwitchIsForwardedWithTheBusFlag)
@@ -382,8 +383,8 @@ TEST_F(HeadAmpHooksTest, OnlyTheHeadAmpGainSwitchIsForwardedWithTheBusFlag)
     prepareLinker();
     ASSERT_EQ(MMSFUNC::createHeadAmpLinker(&m_engine, 0, nullptr, 0), 0);
     MockHeadAmpLinker& linker = *m_engine.headAmp();
-    EXPECT_CALL(linker, headAmpSwitchChanged(0, StrEq("ChannelLink/Input/HeadAmp/Gain"))).WillOnce(Return(21));
-    EXPECT_CALL(linker, headAmpSwitchChanged(1, StrEq("ChannelLink/Input/HeadAmp/Gain"))).WillOnce(Return(22));
+    EXPECT_CALL(linker, captureAll(0, StrEq("ChannelLink/Input/HeadAmp/Gain"))).WillOnce(Return(21));
+    EXPECT_CALL(linker, captureAll(1, StrEq("ChannelLink/Input/HeadAmp/Gain"))).WillOnce(Return(22));
     EXPECT_EQ(MMSFUNC::onHeadAmpSwitchChanged(&m_engine, 2, "ChannelLink/Input/HeadAmp/Gain"), 21);
     EXPECT_EQ(MMSFUNC::onHeadAmpSwitchChanged(&m_engine, 3, "ChannelLink/Input/HeadAmp/Gain"), 22);
     EXPECT_EQ(MMSFUNC::onHeadAmpSwitchChanged(&m_engine, 0, "ChannelLink/Input/EQ"), 0);
