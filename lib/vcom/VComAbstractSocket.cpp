@@ -26,6 +26,7 @@ VComAbstractSocket::VComAbstractSocket()
 
 VComAbstractSocket::~VComAbstractSocket()
 {
+    leaveMapper();
     VComAbstractSocket::close();
 }
 
@@ -149,11 +150,20 @@ int32_t VComAbstractSocket::enterSlot(int32_t slot, int32_t kind)
     return VCOM_OK;
 }
 
+void VComAbstractSocket::leaveMapper()
+{
+    if (m_mapperIndex < 0)
+        return;
+    // The mapper holds its lock through a dispatch, so removal waits for one in flight.
+    VComSocketMapper::getInstance().remove(serviceSlot());
+    VComSemaphoreGuard hold(socketLock());
+    m_mapperIndex = -1;
+}
+
 int32_t VComAbstractSocket::close()
 {
     const int32_t slot = serviceSlot();
-    if (m_mapperIndex >= 0)
-        VComSocketMapper::getInstance().remove(slot);
+    leaveMapper();
     int32_t result = VCOM_OK;
     if (slot >= 0 && vsockCheckSlot(slot) == VSOCK_OK)
         result = mapServiceResult(vsockClose(slot));

@@ -67,6 +67,10 @@ protected:
     // Leaves the mapper, closes the service slot and resets the socket; the
     // service's result, mapped.
     virtual int32_t close();
+    // Leaves the mapper, waiting for an event dispatch to this socket that is
+    // under way. The most derived destructor calls it first, so the socket task
+    // never reaches an object whose destruction has begun.
+    void leaveMapper();
     // Takes a copy of the event record and clears it.
     VComEventRecord takeEvents();
     // Applies the change to the event record under "SEM_SOCK", then wakes the owner.

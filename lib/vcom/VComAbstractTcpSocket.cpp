@@ -19,6 +19,7 @@ VComAbstractTcpSocket::VComAbstractTcpSocket()
 
 VComAbstractTcpSocket::~VComAbstractTcpSocket()
 {
+    leaveMapper();
     VComAbstractTcpSocket::close();
     KLIB::releaseArray(m_receiveBuffer);
     KLIB::releaseArray(m_sendBuffer);

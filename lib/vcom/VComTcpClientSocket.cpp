@@ -7,6 +7,11 @@
 
 namespace VCOM {
 
+VComTcpClientSocket::~VComTcpClientSocket()
+{
+    leaveMapper();
+}
+
 int32_t VComTcpClientSocket::connect(
     const VComSocketAddress& local, const VComSocketAddress& remote, uint16_t remotePort)
 {

@@ -5,6 +5,11 @@
 
 namespace VCOM {
 
+VComTcpServerChildSocket::~VComTcpServerChildSocket()
+{
+    leaveMapper();
+}
+
 int32_t VComTcpServerChildSocket::adopt(const OwnerBinding& owner, int32_t slot, const VSockAddress& peer)
 {
     if (!isUsable()) {

@@ -11,6 +11,8 @@ namespace VCOM {
 // One connection of a server: takes over a slot the server accepted.
 class VComTcpServerChildSocket : public VComAbstractTcpSocket {
 public:
+    ~VComTcpServerChildSocket() override;
+
     // Takes the accepted slot with the server's owner; the connected event is
     // raised. VCOM_E_RESOURCE without buffers or when the mapper is full; the
     // slot is then closed.

@@ -34,6 +34,7 @@ VComTcpServerSocket::VComTcpServerSocket(int32_t maxConnections)
 
 VComTcpServerSocket::~VComTcpServerSocket()
 {
+    leaveMapper();
     VComTcpServerSocket::close();
     KLIB::releaseArray(m_children);
 }

@@ -1,0 +1,54 @@
+// Writes the seed corpora of the link's fuzz targets below the folder given: frames from the
+// builders, packet streams of those frames, event texts, and state-prefixed frames.
+#include "SeedFrames.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+void write(const std::filesystem::path& folder, int number, const std::vector<uint8_t>& bytes)
+{
+    std::filesystem::create_directories(folder);
+    std::ofstream out(folder / ("seed" + std::to_string(number)), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s folder\n", argv[0]);
+        return 1;
+    }
+    const std::filesystem::path root(argv[1]);
+    const auto frames = ComctrlFuzz::builtFrames();
+    int number = 0;
+    for (const auto& frame : frames) {
+        write(root / "frames", number, frame);
+        // A stream: split sizes byte, then two packets of the frame under a known and an unknown tag.
+        std::vector<uint8_t> stream { static_cast<uint8_t>(number % 7 + 1) };
+        for (const char* tag : { "EEVT", "XXXX" }) {
+            stream.insert(stream.end(), tag, tag + 4);
+            const uint32_t n = static_cast<uint32_t>(frame.size());
+            for (int shift = 24; shift >= 0; shift -= 8)
+                stream.push_back(static_cast<uint8_t>(n >> shift));
+            stream.insert(stream.end(), frame.begin(), frame.end());
+        }
+        write(root / "esp", number, stream);
+        for (uint8_t state = 0; state < 5; ++state) {
+            std::vector<uint8_t> prefixed { state };
+            prefixed.insert(prefixed.end(), frame.begin(), frame.end());
+            write(root / "modelsync", number * 5 + state, prefixed);
+        }
+        ++number;
+    }
+    const char* texts[] = { "NUMBER:5", "A:a\\:b\\ c B:\\t\\n", "  KEY:value  X:", "A B:1", "A:1\\", "" };
+    int textNumber = 0;
+    for (const char* text : texts)
+        write(root / "eventtext", textNumber++, std::vector<uint8_t>(text, text + std::string(text).size()));
+    return 0;
+}

@@ -1,0 +1,223 @@
+#include "comctrl/Core/comctrl_ConsoleNetworkProtocol.h"
+#include "comctrl/Core/comctrl_MmsSynchronizer.h"
+#include "devctrl/ReadwriteFacade.h"
+#include "devctrl/devctrl_MMSMutex.h"
+#include "klib/ConsoleCapture.h"
+#include "klib/KVariant.h"
+#include "mms/Field.h"
+#include "mms/MmsDefinitionReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using namespace ComControl;
+
+constexpr int32_t kFailure = static_cast<int32_t>(0x80000003u); // process: closes the connection
+
+const char kDefinition[] = "<function name=\"Main\" collections=\"2\" parameters=\"2\" stringsize=\"32\"><collections>"
+                           "<parameter name=\"A\" type=\"uint8_t\"><maximum>100</maximum><default>5</default>"
+                           "</parameter>"
+                           "<collection name=\"Ch\" arraysize=\"4\">"
+                           "<parameter name=\"Level\" type=\"uint16_t\" arraysize=\"2\"><minimum>0</minimum>"
+                           "<maximum>1000</maximum><default>7</default></parameter>"
+                           "</collection></collections></function>";
+
+// Keeps every frame the synchroniser produces.
+class RecordingPort : public IPort {
+public:
+    int32_t resize(uint32_t) override { return 0; }
+    int32_t writeRequest(const char*) override
+    {
+        for (int i = 0; i < 64; ++i) {
+            uint8_t buffer[4096];
+            uint32_t length = 0;
+            uint8_t flags = 0;
+            if (component->process(buffer, sizeof buffer, &length, nullptr, 0, &flags) < 0)
+                return 0;
+            if (length > 0)
+                sent.emplace_back(buffer, buffer + length);
+            if ((flags & kProcessMore) == 0)
+                return 0;
+        }
+        return 0;
+    }
+    std::vector<uint32_t> codes() const
+    {
+        std::vector<uint32_t> all;
+        for (const auto& frame : sent) {
+            uint32_t code = 0;
+            cnpGetCommand(frame.data(), static_cast<uint32_t>(frame.size()), kCnpVersion, &code, nullptr);
+            all.push_back(code);
+        }
+        return all;
+    }
+    UnitComponent* component = nullptr;
+    std::vector<std::vector<uint8_t>> sent;
+};
+
+class SynchronizerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const uint32_t size = static_cast<uint32_t>(std::strlen(kDefinition) + 1);
+        ASSERT_EQ(mmsBuildFieldFromXmlText(&m_field, "Main", 5, "Main", 5, kDefinition, size, kMmsDefinitionModeActivate),
+            0);
+        m_facade.subscribe(0, 1, 0);
+        m_port.component = &m_sync;
+        m_sync.setName("MMAI");
+        m_sync.bindUnit(false, nullptr);
+        ASSERT_EQ(m_sync.bindModelSynchronizer("Main", &m_facade, nullptr, 0, 240), 0);
+        m_sync.attachPort(&m_port);
+    }
+
+    // Hands the frame to the synchroniser; its reply, when one fits, is recorded like a sent one.
+    int32_t receive(const std::vector<uint8_t>& frame, uint8_t* flagsOut = nullptr)
+    {
+        uint8_t buffer[4096];
+        uint32_t length = 0;
+        uint8_t flags = 0;
+        static const uint8_t kNothing = 0; // a packet of length 0 still has a payload position
+        const int32_t result = m_sync.process(buffer, sizeof buffer, &length, frame.empty() ? &kNothing : frame.data(),
+            static_cast<uint32_t>(frame.size()), &flags);
+        if (length > 0)
+            m_port.sent.emplace_back(buffer, buffer + length);
+        if ((flags & kProcessMore) != 0)
+            m_port.writeRequest("MMAI");
+        if (flagsOut != nullptr)
+            *flagsOut = flags;
+        return result;
+    }
+
+    static std::vector<uint8_t> empty(uint32_t code)
+    {
+        uint8_t buffer[16];
+        uint32_t size = 0;
+        cnpBuildEmpty(buffer, sizeof buffer, &size, code);
+        return std::vector<uint8_t>(buffer, buffer + size);
+    }
+
+    static std::vector<uint8_t> open(const char* name, bool senderIsSink)
+    {
+        uint8_t buffer[64];
+        uint32_t size = 0;
+        cnpBuildOpen(buffer, sizeof buffer, &size, name, senderIsSink);
+        return std::vector<uint8_t>(buffer, buffer + size);
+    }
+
+    DeviceControl::MMSMutex m_lock;
+    MMS::Field m_field { nullptr, &m_lock };
+    DeviceControl::ReadwriteFacade m_facade { &m_field, 0x20001, nullptr, "Sync", 4 };
+    MmsSynchronizer m_sync;
+    RecordingPort m_port;
+};
+
+TEST_F(SynchronizerTest, BothTransferDonesBeforeEitherAcknowledgementEndSynchronized)
+{
+    ASSERT_EQ(m_sync.startModelSync(false), 0);
+    EXPECT_EQ(m_port.codes(), (std::vector<uint32_t> { kCnpOpen, kCnpRootDigest, kCnpTransferDone }));
+    EXPECT_EQ(m_sync.getModelSyncState(), MmsSynchronizer::kBusy);
+    ASSERT_EQ(receive(empty(kCnpTransferDone)), 0);
+    EXPECT_EQ(m_port.codes().back(), kCnpTransferDoneAck);
+    EXPECT_EQ(m_sync.getModelSyncState(), MmsSynchronizer::kBusy);
+    ASSERT_EQ(receive(empty(kCnpTransferDoneAck)), 0);
+    EXPECT_EQ(m_sync.getModelSyncState(), MmsSynchronizer::kSynchronized);
+    EXPECT_EQ(m_sync.startModelSync(false), static_cast<int32_t>(0x80000000u));
+}
+
+TEST_F(SynchronizerTest, OpenOfAnotherChannelIsIgnoredAndAMatchingOneAnswersWithDigests)
+{
+    ASSERT_EQ(receive(open("Other", true)), 0);
+    EXPECT_EQ(m_sync.getModelSyncState(), MmsSynchronizer::kIdle);
+    EXPECT_TRUE(m_port.sent.empty());
+    ASSERT_EQ(receive(open("Main", true)), 0);
+    EXPECT_EQ(m_port.codes(), (std::vector<uint32_t> { kCnpRootDigest, kCnpTransferDone }));
+    EXPECT_EQ(m_sync.getModelSyncState(), MmsSynchronizer::kBusy);
+}
+
+TEST_F(SynchronizerTest, BadFramesDropInTransferAndCloseElsewhere)
+{
+    struct Case {
+        const char* name;
+        bool toSource;
+        std::vector<uint8_t> frame;
+        int32_t result;
+    };
+    std::vector<uint8_t> badVersion = empty(kCnpClose);
+    badVersion[0] = 0x10;
+    const Case cases[] = {
+        { "empty payload in Idle", false, {}, kFailure },
+        { "empty payload in Source", true, {}, 0 },
+        { "bad version in Idle", false, badVersion, kFailure },
+        { "bad version in Source", true, badVersion, 0 },
+        { "Open with role 0x7F", false, [] {
+              std::vector<uint8_t> frame = open("Main", false);
+              frame.back() = 0x7F;
+              return frame;
+          }(),
+            kFailure },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_sync.attachPort(&m_port);
+        if (c.toSource) {
+            ASSERT_EQ(receive(open("Main", true)), 0);
+        }
+        DBGC::ConsoleCapture console;
+        EXPECT_EQ(receive(c.frame), c.result);
+    }
+}
+
+TEST_F(SynchronizerTest, CompareModeReportsEqualityAndAcceptGoesSynchronized)
+{
+    ASSERT_EQ(m_sync.compareModel(), 0);
+    ASSERT_EQ(m_port.codes(), (std::vector<uint32_t> { kCnpRootDigest }));
+    EXPECT_EQ(m_sync.getModelSyncState(), MmsSynchronizer::kComparing);
+    uint8_t buffer[128];
+    uint32_t size = 0;
+    ASSERT_EQ(cnpBuildRootDigestAnswer(buffer, sizeof buffer, &size, 0, "Main", false, false), 0);
+    ASSERT_EQ(receive(std::vector<uint8_t>(buffer, buffer + size)), 0);
+    EXPECT_EQ(m_sync.getModelSyncState(), MmsSynchronizer::kCompared);
+    EXPECT_TRUE(m_sync.isModelEqual());
+    ASSERT_EQ(m_sync.acceptModelComparison(), 0);
+    EXPECT_EQ(m_port.codes().back(), kCnpTransferDone);
+    ASSERT_EQ(receive(empty(kCnpTransferDoneAck)), 0);
+    EXPECT_EQ(m_sync.getModelSyncState(), MmsSynchronizer::kSynchronized);
+}
+
+TEST_F(SynchronizerTest, AValueByNamesThatResolvesShortIsIgnored)
+{
+    ASSERT_EQ(receive(empty(kCnpTransferDone)), 0); // the peer accepted a comparison
+    ASSERT_EQ(m_sync.getModelSyncState(), MmsSynchronizer::kSynchronized);
+    struct Case {
+        const char* path;
+        uint32_t depth;
+        uint32_t written;
+    };
+    const Case cases[] = { { "Ch", 2, 7 }, { "Ch/Level", 2, 321 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        CnpSetFrame fields;
+        fields.channelName = "Main";
+        fields.rootName = "Main";
+        fields.depth = c.depth;
+        fields.pathNames = c.path;
+        fields.indexes[0] = 1;
+        fields.indexes[1] = 1;
+        fields.origin = 0xA1;
+        uint8_t buffer[256];
+        uint32_t size = 0;
+        ASSERT_EQ(cnpBuildSetValue(buffer, sizeof buffer, &size, fields, KVariant(uint32_t { 321 })), 0);
+        ASSERT_EQ(receive(std::vector<uint8_t>(buffer, buffer + size)), 0);
+        KVariant value;
+        uint8_t writer = 0;
+        const uint32_t indexes[2] = { 1, 1 };
+        ASSERT_GE(m_facade.getValueByPath(&value, &writer, nullptr, "Ch/Level", 9, indexes, 2, 0), 0);
+        EXPECT_EQ(static_cast<uint32_t>(value.getInteger()), c.written);
+    }
+}
+
+} // namespace
