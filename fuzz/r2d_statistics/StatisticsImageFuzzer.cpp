@@ -28,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     R2D::R2dParameterInfo store;
     require(fillR2dStore(store) == 0);
     const Bytes image(data, data + size);  // exactly sized, so a read past it is caught
-    const int32_t result = store.importStatistics(image.data(), static_cast<uint32_t>(image.size()));
+    static const uint8_t kNothing = 0;  // an empty input still names a buffer: null data is refused earlier
+    const uint8_t* bytes = image.empty() ? &kNothing : image.data();
+    const int32_t result = store.importStatistics(bytes, static_cast<uint32_t>(image.size()));
     require(store.state() == R2D::R2dParameterInfo::Idle);
     if (result != 0)
         return 0;
