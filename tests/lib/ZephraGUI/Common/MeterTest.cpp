@@ -185,6 +185,23 @@ TEST_F(MeterTest, AReversedGainReductionMeterGrowsFromTheTop)
     EXPECT_EQ(pixelAt(image, 4, 0), kLit);
 }
 
+TEST_F(MeterTest, AHorizontalReversedMeterGrowsFromItsRightEnd)
+{
+    m_meter.setOrientation(1);
+    m_meter.setInverted(true);
+    m_meter.setLevelImage(UIWidgets::BackgroundColour, "#00FF00");
+    m_meter.setBackgroundImage(UIWidgets::BackgroundColour, "#000080");
+    ASSERT_EQ(m_meter.setMeterType(5, 0, 0, 1, 1), 0);
+    ASSERT_EQ(m_meter.size(), QSize(69, 8));
+    // Table C: level 110 gives 28 pixels, so the reversed bar is the last 41.
+    setLevel(110);
+    const QImage image = paintedImage(m_meter);
+    EXPECT_EQ(pixelAt(image, 68, 4), kLit);
+    EXPECT_EQ(pixelAt(image, 28, 4), kLit);
+    EXPECT_EQ(pixelAt(image, 27, 4), kUnlitBar);
+    EXPECT_EQ(pixelAt(image, 0, 4), kUnlitBar);
+}
+
 TEST_F(MeterTest, APeakAtOverLightsTheLampOfPeakTypes)
 {
     for (int32_t type = 13; type <= 18; ++type) {

@@ -128,6 +128,18 @@ TEST_F(SliderTest, ABalanceKnobShowsTheBalanceGrooveAndNoValueText)
     EXPECT_EQ(pixelsOtherThan(image, QRect(0, 0, 20, 12), kBalance), 0);
 }
 
+TEST_F(SliderTest, AFocusedPanWithoutItsFocusImageIsFilledMagenta)
+{
+    for (int32_t kind : { 3, 4 }) {
+        SCOPED_TRACE(kind);
+        Widget_Slider& pan = make(kind);
+        pan.setFocusPolicy(Qt::StrongFocus);
+        EXPECT_EQ(pixelAt(paintedImage(pan), 2, 2), kGroove);
+        pan.setFocus(Qt::OtherFocusReason);
+        EXPECT_TRUE(isNear(pixelAt(paintedImage(pan), 2, 2), 77, 0, 77));
+    }
+}
+
 TEST_F(SliderTest, TheEncoderWritesWithOriginThirtySix)
 {
     Widget_Slider& slider = make(1);
