@@ -233,9 +233,10 @@ void PAMeter::paintLayer(QPainter& painter, const FaceStyle& layer, const QRect&
         painter.drawPixmap(target.topLeft(), image);
         return;
     }
+    // The lit part keeps its place: the image lies over the target from its top-left corner.
     const QRect part = levelRect(image.rect(), static_cast<uint32_t>(level));
     if (!part.isEmpty())
-        painter.drawPixmap(target.topLeft(), image, part);
+        painter.drawPixmap(target.topLeft() + part.topLeft(), image, part);
 }
 
 void PAMeter::fillFromLayer(QPainter& painter, const FaceStyle& layer, const QRect& target, const QRect& source) const

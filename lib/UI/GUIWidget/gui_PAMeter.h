@@ -47,6 +47,7 @@ public:
     void setPeakHold(bool on) { m_peakHold = on; }
     void setOverFrame(bool on) { m_overFrame = on; }
     bool isTimerRunning() const { return m_timer != 0; }
+    const FaceStyle& levelLayer() const { return m_levelLayer; }
 
     // The length of `level` within `fullLength` pixels.
     int levelToPosition(uint32_t level, int fullLength) const;

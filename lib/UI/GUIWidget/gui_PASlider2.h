@@ -59,8 +59,16 @@ public:
     void setStepScale(float scale);
     void setUseModel(bool useModel) { m_useModel = useModel; }
     void setInvertEncoder(bool invert) { m_invertEncoder = invert; }
+    bool isEncoderInverted() const { return m_invertEncoder; }
     void setResetOnDoubleClick(bool reset) { m_resetOnDoubleClick = reset; }
     float fineFactor() const { return m_fineFactor; }
+    QSize knobSize() const { return m_knobSize; }
+    // Off: no knob is drawn and the travel is the whole length.
+    bool isKnobInside() const { return m_knobInside; }
+    const FaceStyle& knobFace() const { return m_knobFace; }
+    const FaceStyle& groove() const { return m_groove; }
+    const QString& knobText() const { return m_knobText; }
+    int32_t knobTextAlignment() const { return m_knobTextAlignment; }
 
     bool panelEncoderEvent(HUIEncoderEvent* event) override;
 
@@ -73,6 +81,14 @@ protected:
     virtual void paintGroove(QPainter& painter, const QRect& rect);
     virtual void paintValueBar(QPainter& painter, const QRect& rect);
     virtual void paintKnob(QPainter& painter, const QRect& rect);
+    // The groove rule: nothing, a colour over the widget, or the image as a three-patch along the
+    // axis (a missing image fills the widget black).
+    void paintLayer(QPainter& painter, const FaceStyle& layer) const;
+    // Slot 0 while the slider uses the model, and its expression.
+    ModelFramework::IModelData* valueData() const;
+    const Expression::IExpression* valueExpression() const;
+    const LocalValue& localValue() const { return m_localValue; }
+    LocalValue& localValue() { return m_localValue; }
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -97,8 +113,6 @@ private:
     void recomputeTravel();
     int knobAlongAxis() const;
     int lengthAlongAxis() const;
-    ModelFramework::IModelData* valueData() const;
-    const Expression::IExpression* valueExpression() const;
     // The value index over `count` steps, reversed in bar mode 4.
     int valueIndex(uint32_t count) const;
     QRect knobHitRect() const;
@@ -107,7 +121,6 @@ private:
     void beginDrag();
     void dragTo(const QPoint& point);
     void resetToDefault();
-    void paintLayer(QPainter& painter, const FaceStyle& layer) const;
     void killHoldTimer();
 
     int32_t m_orientation = kVertical;

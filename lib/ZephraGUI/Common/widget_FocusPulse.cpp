@@ -1,0 +1,23 @@
+#include "ZephraGUI/Common/widget_FocusPulse.h"
+
+#include <QTimeLine>
+#include <QWidget>
+
+namespace ZEPHRA {
+
+namespace {
+    constexpr int kPulseDuration = 2000;
+    constexpr int kPulseInterval = 100;
+} // namespace
+
+void setUpFocusPulse(QTimeLine& timeLine, QWidget* repainted)
+{
+    timeLine.setDuration(kPulseDuration);
+    timeLine.setUpdateInterval(kPulseInterval);
+    timeLine.setLoopCount(0);
+    timeLine.setEasingCurve(QEasingCurve::SineCurve);
+    if (repainted != nullptr)
+        QObject::connect(&timeLine, &QTimeLine::valueChanged, repainted, [repainted](qreal) { repainted->update(); });
+}
+
+} // namespace ZEPHRA

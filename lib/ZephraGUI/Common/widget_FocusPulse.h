@@ -1,0 +1,12 @@
+#pragma once
+
+class QTimeLine;
+class QWidget;
+
+namespace ZEPHRA {
+
+// The focus pulse of the console's value widgets: 2000 ms, updated every 100 ms, endless, a sine
+// curve (0 to 1 and back in each cycle). With a widget to repaint, every step repaints it.
+void setUpFocusPulse(QTimeLine& timeLine, QWidget* repainted);
+
+} // namespace ZEPHRA
