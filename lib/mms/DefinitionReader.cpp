@@ -47,6 +47,19 @@ const char* printable(const char* text)
     return text != nullptr ? text : "";
 }
 
+// A root's sizes are allocated as written: a short file from outside could ask for gigabytes.
+// The limits lie far above the largest shipped definition (209 collections, 525 parameters,
+// 768 bytes of strings).
+struct CountLimit {
+    const char* attribute;
+    uint32_t limit;
+};
+constexpr CountLimit kCountLimits[] = {
+    { "collections", kMmsDefinitionMaxCollections },
+    { "parameters", kMmsDefinitionMaxParameters },
+    { "stringsize", kMmsDefinitionMaxStringSize },
+};
+
 } // namespace
 
 DefinitionReader::DefinitionReader(IField* field, const char* fieldName, uint32_t fieldNameSize,
@@ -146,6 +159,16 @@ void DefinitionReader::startFunction(const char** attributes)
         record(kMmsDefinitionBadDefinition);
         skip();
         return;
+    }
+    for (const CountLimit& count : kCountLimits) {
+        const uint32_t value = Definition::readCount(attributeValue(attributes, count.attribute));
+        if (value > count.limit) {
+            DEFINITION_REPORT("[E] DefinitionReader::startFunction - '%s': %s %u is above the limit %u!\n",
+                              m_rootName, count.attribute, value, count.limit);
+            record(kMmsDefinitionBadDefinition);
+            skip();
+            return;
+        }
     }
     const int32_t result = declareRoot(name, attributes);
     if (result < 0) {

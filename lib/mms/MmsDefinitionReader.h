@@ -23,6 +23,11 @@ constexpr int32_t kMmsDefinitionBadDefinition = static_cast<int32_t>(0x80010012u
 constexpr int32_t kMmsDefinitionCannotOpen = static_cast<int32_t>(0x80010020u);
 constexpr int32_t kMmsDefinitionNoMemory = static_cast<int32_t>(0x80010080u);
 
+// The most a definition may ask for; more is refused (0x80010010) before anything is allocated.
+constexpr uint32_t kMmsDefinitionMaxCollections = 65536;
+constexpr uint32_t kMmsDefinitionMaxParameters = 262144;
+constexpr uint32_t kMmsDefinitionMaxStringSize = 16u * 1024u * 1024u;
+
 constexpr uint8_t kMmsDefinitionModeCaller = 0;
 constexpr uint8_t kMmsDefinitionModePrepare = 2;
 constexpr uint8_t kMmsDefinitionModeActivate = 3;

@@ -3,6 +3,7 @@
 #include "MMSFunc/config/mmsf_ConsoleModelAccess.h"
 #include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
 #include "MMSFunc/config/mmsf_RecallCreatorsForPZ.h"
+#include "MMSFunc/config/mmsf_SceneListImplForPZ.h"
 #include "MMSFunc/mmsf_ListItemHandle.h"
 #include "MMSFunc/mmsf_LoadItemSelector.h"
 #include "MMSFunc/mmsf_ProductBindings.h"
@@ -27,6 +28,7 @@ void bindConsoleStorage()
     ProductBindings bindings = productBindings();
     bindModelAccess(bindings);
     bindRecallImplementations(bindings);
+    bindSceneListImplementation(bindings);
     setProductBindings(bindings);
     ModelFramework::setPermissionDeniedReporter(&reportPermissionDenied);
     // Views and messages carry list items and the load choice in their parameters.

@@ -3,6 +3,7 @@
 #include "MMSFunc/config/mmsf_FocusRecallImplForPZ.h"
 #include "MMSFunc/config/mmsf_GlobalPasteImplForPZ.h"
 #include "MMSFunc/config/mmsf_IsolateImplForPZ.h"
+#include "MMSFunc/config/mmsf_LibraryFilterImplForPZ.h"
 #include "MMSFunc/config/mmsf_RecallSafeImplForPZ.h"
 #include "MMSFunc/mmsf_ProductBindings.h"
 
@@ -26,6 +27,7 @@ void bindRecallImplementations(ProductBindings& bindings)
     bindings.createRecallSafeImpl = &create<ISceneFilterImpl, RecallSafeImplForPZ>;
     bindings.createFocusRecallImpl = &create<ISceneFilterImpl, FocusRecallImplForPZ>;
     bindings.createIsolateImpl = &create<ISceneFilterImpl, IsolateImplForPZ>;
+    bindings.createLibraryFilterImpl = &create<ISceneFilterImpl, LibraryFilterImplForPZ>;
     bindings.createGlobalPasteImpl = &create<IGlobalPasteImpl, GlobalPasteImplForPZ>;
 }
 

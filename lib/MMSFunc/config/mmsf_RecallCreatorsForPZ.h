@@ -4,8 +4,8 @@ namespace MMSFUNC {
 
 struct ProductBindings;
 
-// Puts the creators of the console's recall safe, focus recall, isolate and global paste
-// implementations into the bindings.
+// Puts the creators of the console's recall safe, focus recall, isolate, library recall filter and
+// global paste implementations into the bindings.
 void bindRecallImplementations(ProductBindings& bindings);
 
 } // namespace MMSFUNC

@@ -1,4 +1,5 @@
 #include "FileCache/fcache_FileTimeStamp.h"
+#include "MMSFunc/config/mmsf_SceneListImplForPZ.h"
 #include "MMSFunc/mmsf_ExclusiveSceneList.h"
 #include "MMSFunc/mmsf_ILibraryProgress.h"
 #include "MMSFunc/mmsf_RecursiveMutex.h"
@@ -306,6 +307,44 @@ TEST_F(SceneListTest, RemovesOrphanFilesOnlyWhenTheColumnCanBeRead)
     SceneList blind;
     EXPECT_EQ(blind.initialize("BankA", &none, 0, nullptr, bank.c_str(), kSlots, nullptr), kResultFailed);
     EXPECT_EQ(filesIn(bank), std::set<std::string>({ "named.tz8s", "orphan.tz8s" }));
+}
+
+TEST_F(SceneListTest, PublishesTheFadingOfEachScene)
+{
+    ASSERT_EQ(storeScene("A03", "three", 30), kResultOk);
+    ASSERT_EQ(storeScene("A12", "twelve", 120), kResultOk);
+    for (int32_t number = 0; number < static_cast<int32_t>(kSlots); ++number) {
+        const bool stored = number == 3 || number == 12;
+        EXPECT_EQ(statusValue(0, number, "Bank/Info/Fading/FadeTime").getInteger(), stored ? number * 10 : 0) << number;
+        EXPECT_EQ(statusValue(0, number, "Bank/Info/Fading/On").getInteger(), stored ? 1 : 0) << number;
+    }
+}
+
+TEST(SceneListImplForPZTest, NamesBanksAndKeys)
+{
+    SceneListImplForPZ impl;
+    struct BankRow {
+        const char* name;
+        int32_t bank;
+    };
+    for (const BankRow& row : { BankRow { "BankA", 0 }, BankRow { "BankB", 1 }, BankRow { "Bank", 1 },
+             BankRow { "bankA", 1 }, BankRow { nullptr, 1 } }) {
+        int32_t bank = -1;
+        EXPECT_EQ(impl.bankIndex(&bank, row.name), kResultOk);
+        EXPECT_EQ(bank, row.bank) << (row.name ? row.name : "null");
+    }
+    EXPECT_EQ(impl.bankIndex(nullptr, "BankA"), kResultFailed);
+
+    struct KeyRow {
+        const char* key;
+        int32_t number;
+    };
+    for (const KeyRow& row :
+        { KeyRow { "A07", 7 }, KeyRow { "B99", 99 }, KeyRow { "A5", 5 }, KeyRow { "", kResultFailed },
+            KeyRow { "A", kResultFailed }, KeyRow { "Ax1", kResultFailed }, KeyRow { nullptr, kResultFailed } })
+        EXPECT_EQ(impl.numberFromKey(row.key), row.number) << (row.key ? row.key : "null");
+    EXPECT_EQ(impl.keyOfNumber(5, 1), "B05");
+    EXPECT_EQ(impl.keyOfNumber(0, 0), "A00");
 }
 
 TEST(SceneListSetUpTest, RefusesMissingArgumentsAndASecondInitialisation)

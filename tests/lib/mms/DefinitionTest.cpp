@@ -94,13 +94,14 @@ private:
 class WarningStore : public DBGC::ILogStore
 {
 public:
-    WarningStore() { DBGC::DataLogger::getInstance().attachStore(this); }
+    // Keeps the lines of one tag ("[W]" warnings, "[E]" errors).
+    explicit WarningStore(const char* tag = "[W]") : m_tag(tag) { DBGC::DataLogger::getInstance().attachStore(this); }
     ~WarningStore() override { DBGC::DataLogger::getInstance().detachStore(); }
 
     void append(uint32_t, uint32_t, const char*, int32_t, const char* message) override
     {
         std::lock_guard<std::mutex> guard(m_mutex);
-        if (std::strncmp(message, "[W]", 3) == 0)
+        if (std::strncmp(message, m_tag, 3) == 0)
             m_warnings.emplace_back(message);
     }
 
@@ -111,6 +112,7 @@ public:
     }
 
 private:
+    const char* m_tag;
     mutable std::mutex m_mutex;
     std::vector<std::string> m_warnings;
 };
@@ -288,6 +290,42 @@ TEST(DefinitionResultTest, OtherDocumentElementBuildsNothing)
     uint32_t roots = 1;
     ASSERT_EQ(field.getRootCount(&roots), 0);
     EXPECT_EQ(roots, 0u);
+}
+
+// A root's sizes are allocated as written, so counts from outside are bounded before that.
+TEST(DefinitionResultTest, CountsAboveTheirLimitsAreRefusedBeforeAnythingIsAllocated)
+{
+    struct Row {
+        const char* attribute;
+        const char* value;
+        uint32_t limit;
+    };
+    const Row rows[] = {
+        { "collections", "65537", kMmsDefinitionMaxCollections },
+        { "parameters", "262145", kMmsDefinitionMaxParameters },
+        { "stringsize", "16777217", kMmsDefinitionMaxStringSize },
+        { "stringsize", "2147483648", kMmsDefinitionMaxStringSize },
+    };
+    for (const Row& row : rows) {
+        Field field(nullptr, nullptr);
+        uint8_t before = 0;
+        ASSERT_EQ(field.getState(&before), 0);
+        WarningStore errors("[E]");
+        const std::string attributes = std::string(" ") + row.attribute + "=\"" + row.value + "\"";
+        EXPECT_EQ(buildText(&field, definition(parameter("P", "uint8_t"), attributes)), kMmsDefinitionReadFailed)
+            << row.attribute << " " << row.value;
+        uint8_t after = 0;
+        uint32_t roots = 1;
+        ASSERT_EQ(field.getState(&after), 0);
+        ASSERT_EQ(field.getRootCount(&roots), 0);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(roots, 0u);
+        const std::vector<std::string> lines = errors.warnings();
+        ASSERT_EQ(lines.size(), 1u) << row.attribute;
+        const std::string expected
+            = std::string(row.attribute) + " " + row.value + " is above the limit " + std::to_string(row.limit);
+        EXPECT_NE(lines[0].find(expected), std::string::npos) << lines[0];
+    }
 }
 
 TEST(DefinitionResultTest, DuplicateRootStopsTheBuild)

@@ -6,11 +6,13 @@
 #include "MMSFunc/config/mmsf_FocusRecallImplForPZ.h"
 #include "MMSFunc/config/mmsf_GlobalPasteImplForPZ.h"
 #include "MMSFunc/config/mmsf_IsolateImplForPZ.h"
+#include "MMSFunc/config/mmsf_LibraryFilterImplForPZ.h"
 #include "MMSFunc/config/mmsf_RecallSafeImplForPZ.h"
 #include "MMSFunc/mmsf_NullFilter.h"
 #include "MMSFunc/mmsf_ProductBindings.h"
 
 #include "klib/KVariant.h"
+#include "lib/MMSFunc/support/ModelTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,79 @@ INSTANTIATE_TEST_SUITE_P(Modes, CopyPasteFilterImplTest,
                          ::testing::Values(CopyPasteCase { 0, true, false }, CopyPasteCase { 1, false, true },
                                            CopyPasteCase { 7, false, true }));
 
+// The library recall filter with every library setting off, head-amp control on and every remote
+// device taking recalls; each row changes one setting.
+struct LibraryFilterCase {
+    const char* what;
+    const char* setting;
+    int32_t element;
+    uint32_t value;
+    bool namesKept;
+    bool portTwoKept;
+    bool portThreeKept;
+    bool effectsKept;
+};
+
+class LibraryFilterImplTest : public ::testing::TestWithParam<LibraryFilterCase> {
+protected:
+    static constexpr int32_t kSetup = 3;
+
+    void SetUp() override
+    {
+        for (const char* setting : { "Library/PZ/Filter/HA", "Library/PZ/Filter/InputSelect", "Library/PZ/Filter/Name",
+                 "Library/PZ/Filter/SendTo", "Library/PZ/Filter/FX", "Library/PZ/Filter/InsFX",
+                 "Library/PZ/Filter/GEQ" })
+            set(setting, 0, 0);
+        set("HAControl/On", 0, 1);
+        for (int32_t device = 0; device < 16; ++device)
+            RecallTest::writeValue(fields.facade(kSetup), "Dante/RemoteDevice/WithRecall", { 0, device, 0 },
+                KVariant(static_cast<uint32_t>(1)));
+    }
+
+    void set(const char* setting, int32_t element, uint32_t value)
+    {
+        RecallTest::writeValue(fields.facade(kSetup), setting, { 0, element, 0, 0 }, KVariant(value));
+    }
+
+    bool kept(int32_t kind, const char* path, std::initializer_list<int32_t> indexes)
+    {
+        return MMSFuncTest::isSelected(impl.filter(kind), MMSFuncTest::addressOf(fields, kind, path, indexes));
+    }
+
+    ConsoleTest::ShippedFields fields { kMixing, kProcessing, kFx, kSetup };
+    MMSFUNC::LibraryFilterImplForPZ impl;
+};
+
+TEST_P(LibraryFilterImplTest, SettingsChooseWhatARecallLeavesAlone)
+{
+    const LibraryFilterCase& row = GetParam();
+    if (row.setting != nullptr)
+        RecallTest::writeValue(fields.facade(kSetup), row.setting, { 0, row.element, 0, 0 }, KVariant(row.value));
+    ASSERT_EQ(impl.update(0), ConsoleTest::kFailed) << "not initialised";
+    ASSERT_EQ(impl.initialize(&fields, 0, nullptr), 0);
+    ASSERT_EQ(impl.update(0), 0);
+
+    EXPECT_TRUE(impl.isActive());
+    EXPECT_TRUE(kept(kMixing, "InputChannel/Fader/Level", { 3, 0, 0 })) << "always kept";
+    EXPECT_FALSE(kept(kMixing, "InputChannel/ToMix/Level", { 3, 1, 0 }));
+    EXPECT_EQ(kept(kMixing, "InputChannel/Label/Name", { 3, 0, 0 }), row.namesKept);
+    EXPECT_EQ(kept(kMixing, "FxBus/Label/Name", { 1, 0, 0 }), row.namesKept);
+    EXPECT_EQ(kept(kProcessing, "Dante/InputPort/HeadAmp/Gain", { 0, 2, 0, 0 }), row.portTwoKept);
+    EXPECT_EQ(kept(kProcessing, "Dante/InputPort/HeadAmp/Gain", { 0, 3, 0, 0 }), row.portThreeKept);
+    EXPECT_EQ(impl.isSelected(kProcessing), row.portTwoKept || row.portThreeKept);
+    EXPECT_EQ(impl.isSelected(kFx), row.effectsKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, LibraryFilterImplTest,
+    ::testing::Values(LibraryFilterCase { "every setting off", nullptr, 0, 0, false, false, false, false },
+        LibraryFilterCase { "names", "Library/PZ/Filter/Name", 0, 1, true, false, false, false },
+        LibraryFilterCase {
+            "insert effects mark nothing", "Library/PZ/Filter/InsFX", 0, 1, false, false, false, false },
+        LibraryFilterCase { "head amps", "Library/PZ/Filter/HA", 0, 1, false, true, true, false },
+        LibraryFilterCase { "effects", "Library/PZ/Filter/FX", 0, 1, false, false, false, true },
+        LibraryFilterCase {
+            "remote device 2 without recall", "Dante/RemoteDevice/WithRecall", 2, 0, false, true, false, false }));
+
 TEST(IsolateImplTest, NeverLimitsAnUndo)
 {
     MMSFUNC::IsolateImplForPZ impl;
@@ -184,6 +259,8 @@ TEST(ConsoleRecallBindingTest, FrontEndsGetTheConsolesImplementations)
     ASSERT_NE(bound.createFocusRecallImpl, nullptr);
     ASSERT_NE(bound.createIsolateImpl, nullptr);
     ASSERT_NE(bound.createGlobalPasteImpl, nullptr);
+    ASSERT_NE(bound.createLibraryFilterImpl, nullptr);
+    EXPECT_NE(dynamic_cast<MMSFUNC::LibraryFilterImplForPZ*>(bound.createLibraryFilterImpl().get()), nullptr);
     EXPECT_NE(dynamic_cast<MMSFUNC::RecallSafeImplForPZ*>(bound.createRecallSafeImpl().get()), nullptr);
     EXPECT_NE(dynamic_cast<MMSFUNC::FocusRecallImplForPZ*>(bound.createFocusRecallImpl().get()), nullptr);
     EXPECT_NE(dynamic_cast<MMSFUNC::IsolateImplForPZ*>(bound.createIsolateImpl().get()), nullptr);

@@ -2,12 +2,12 @@
 
 #include "FileCache/fcache_FileAccessor.h"
 #include "FileCache/fcache_FileTimeStamp.h"
+#include "MMSFunc/config/mmsf_SceneListImplForPZ.h"
 #include "MMSFunc/mmsf_DataHash.h"
 #include "MMSFunc/mmsf_DataSnapshot.h"
 #include "MMSFunc/mmsf_FieldInfo.h"
 #include "MMSFunc/mmsf_ILibraryItemImpl.h"
 #include "MMSFunc/mmsf_ISceneItemImpl.h"
-#include "MMSFunc/mmsf_ISceneListImpl.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
 #include "MMSFunc/mmsf_SceneItem.h"
 #include "klib/KVariant.h"
@@ -174,6 +174,10 @@ namespace {
                 value = KVariant(m_comment.c_str(), static_cast<uint32_t>(m_comment.size()));
             else if (name == "Info/Protect")
                 value = KVariant(static_cast<uint32_t>(m_protected ? 1 : 0));
+            else if (name == "Fading/FadeTime")
+                value = KVariant(static_cast<uint32_t>(m_value));
+            else if (name == "Fading/On")
+                value = KVariant(static_cast<uint32_t>(1));
             else
                 return kFailed;
             return 0;
@@ -287,84 +291,6 @@ namespace {
         bool m_modified = false;
         bool m_protected = false;
         MMSFUNC::DataHash m_hash;
-    };
-
-    class StandInSceneListImpl : public MMSFUNC::ISceneListImpl {
-    public:
-        int32_t bankIndex(int32_t* bank, const char* bankName) override
-        {
-            if (bank == nullptr)
-                return kFailed;
-            *bank = bankName != nullptr && std::strncmp(bankName, "BankA", 10) == 0 ? 0 : 1;
-            return 0;
-        }
-        int32_t setFileNameAddress(MMSFUNC::MMSAddress& a, int32_t b, MMSFUNC::FieldCollection* c) override
-        {
-            return point(a, b, c, kSceneListRow, "Bank/Info/FileName");
-        }
-        int32_t setDataTypeAddress(MMSFUNC::MMSAddress& a, int32_t b, MMSFUNC::FieldCollection* c) override
-        {
-            return point(a, b, c, kSceneStatusRow, "Bank/Info/DataType");
-        }
-        int32_t setProtectAddress(MMSFUNC::MMSAddress& a, int32_t b, MMSFUNC::FieldCollection* c) override
-        {
-            return point(a, b, c, kSceneStatusRow, "Bank/Info/Protect");
-        }
-        int32_t setTitleAddress(MMSFUNC::MMSAddress& a, int32_t b, MMSFUNC::FieldCollection* c) override
-        {
-            return point(a, b, c, kSceneStatusRow, "Bank/Info/Title");
-        }
-        int32_t setCommentAddress(MMSFUNC::MMSAddress& a, int32_t b, MMSFUNC::FieldCollection* c) override
-        {
-            return point(a, b, c, kSceneStatusRow, "Bank/Info/Comment");
-        }
-        int32_t setYearAddress(MMSFUNC::MMSAddress& a, int32_t b, MMSFUNC::FieldCollection* c) override
-        {
-            return point(a, b, c, kSceneStatusRow, "Bank/Info/TimeStamp/Year");
-        }
-        int32_t setMonthAddress(MMSFUNC::MMSAddress& a, int32_t b, MMSFUNC::FieldCollection* c) override
-        {
-            return point(a, b, c, kSceneStatusRow, "Bank/Info/TimeStamp/Month");
-        }
-        int32_t setDayAddress(MMSFUNC::MMSAddress& a, int32_t b, MMSFUNC::FieldCollection* c) override
-        {
-            return point(a, b, c, kSceneStatusRow, "Bank/Info/TimeStamp/Day");
-        }
-        int32_t setHourAddress(MMSFUNC::MMSAddress& a, int32_t b, MMSFUNC::FieldCollection* c) override
-        {
-            return point(a, b, c, kSceneStatusRow, "Bank/Info/TimeStamp/Hour");
-        }
-        int32_t setMinuteAddress(MMSFUNC::MMSAddress& a, int32_t b, MMSFUNC::FieldCollection* c) override
-        {
-            return point(a, b, c, kSceneStatusRow, "Bank/Info/TimeStamp/Minute");
-        }
-        int32_t setSecondAddress(MMSFUNC::MMSAddress& a, int32_t b, MMSFUNC::FieldCollection* c) override
-        {
-            return point(a, b, c, kSceneStatusRow, "Bank/Info/TimeStamp/Second");
-        }
-        int32_t setFadingAddresses(int32_t, MMSFUNC::FieldCollection*) override { return 0; }
-        int32_t numberFromKey(const char* key) override
-        {
-            if (key == nullptr || key[0] == '\0' || key[1] < '0' || key[1] > '9')
-                return kFailed;
-            return std::atoi(key + 1) % 100;
-        }
-        std::string keyOfNumber(int32_t number, int32_t bank) override
-        {
-            char key[10] = {};
-            std::snprintf(key, sizeof(key), "%c%02d", 'A' + bank, number);
-            return key;
-        }
-        int32_t refreshFading(uint32_t, const std::vector<std::unique_ptr<MMSFUNC::SceneItem>>&) override { return 0; }
-
-    private:
-        static int32_t point(MMSFUNC::MMSAddress& address, int32_t bank, MMSFUNC::FieldCollection* collection,
-            int32_t row, const char* path)
-        {
-            if (address.setPathInCollection(collection, row, nullptr, path) < 0)
-                return kFailed;
-            return address.setIndex(0, bank);
-        }
     };
 
     class StandInLibraryItem : public MMSFUNC::ILibraryItemImpl {
@@ -511,11 +437,6 @@ namespace {
         return std::make_unique<StandInSceneItem>();
     }
 
-    std::unique_ptr<MMSFUNC::ISceneListImpl> makeSceneListImpl()
-    {
-        return std::make_unique<StandInSceneListImpl>();
-    }
-
     std::unique_ptr<MMSFUNC::ILibraryItemImpl> makeLibraryItem()
     {
         return std::make_unique<StandInLibraryItem>();
@@ -599,7 +520,7 @@ ScopedListBindings::ScopedListBindings()
 {
     MMSFUNC::ProductBindings bindings = m_previous;
     bindings.createSceneItemImpl = &makeSceneItem;
-    bindings.createSceneListImpl = &makeSceneListImpl;
+    MMSFUNC::bindSceneListImplementation(bindings);
     bindings.createLibraryItemImpl = &makeLibraryItem;
     MMSFUNC::setProductBindings(bindings);
 }

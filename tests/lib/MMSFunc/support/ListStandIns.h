@@ -11,8 +11,8 @@ namespace MMS {
 class Field;
 }
 
-// Stand-in scene and library items for the lists under test, until the console's own items take
-// their place. A scene file holds "scene", title, comment and the live value it captured; a
+// Stand-in scene and library items for the lists under test (with the console's scene-list
+// implementation), until the console's own items take their place. A scene file holds "scene", title, comment and the live value it captured; a
 // preset file "preset", channel type and title; files of the other console family begin "other".
 // A store titled "FAIL" fails (and leaves no file).
 namespace ListTest {
@@ -49,7 +49,8 @@ private:
     bool m_built = true;
 };
 
-// While it lives, the scene item, scene list and library item creators make the stand-ins.
+// While it lives, the scene item and library item creators make the stand-ins and the scene-list
+// creator the console's implementation.
 class ScopedListBindings {
 public:
     ScopedListBindings();
