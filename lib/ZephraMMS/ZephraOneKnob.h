@@ -28,7 +28,7 @@ public:
     bool addressInLookup(uint32_t group) const { return m_set.inLookup(group, m_address.ids, m_address.depth); }
     // Writes the new value to the changed address again.
     int32_t rewriteValue() const;
-    // True unless the item reads the unsigned value 0 (or cannot be read, for strict callers).
+    // True when the item can be read and is not the unsigned value 0.
     bool isOn(uint32_t item) const;
     bool readsUnsigned(uint32_t item, uint32_t expected) const;
 
