@@ -42,15 +42,22 @@ namespace {
         return static_cast<uint32_t>(std::strlen(text) + 1);
     }
 
-    std::unique_ptr<MMS::Field> buildShippedField(const char* name)
+    std::unique_ptr<MMS::Field> buildShippedField(
+        const char* name, int32_t fieldIndex, const ShippedFields::WhileConfiguring& whileConfiguring)
     {
         auto field = std::make_unique<MMS::Field>(nullptr, modelLock());
         const std::string file = std::string("mms_") + name + ".xml";
         const char* directory = TZ8_DESCRIPTOR_DIR;
-        const int32_t result = mmsBuildFieldFromXmlFile(field.get(), name, sizeWithTerminator(name), name,
+        const uint8_t mode = whileConfiguring ? kMmsDefinitionModePrepare : kMmsDefinitionModeActivate;
+        int32_t result = mmsBuildFieldFromXmlFile(field.get(), name, sizeWithTerminator(name), name,
             sizeWithTerminator(name), directory, sizeWithTerminator(directory), file.c_str(),
-            sizeWithTerminator(file.c_str()), kMmsDefinitionModeActivate);
+            sizeWithTerminator(file.c_str()), mode);
         EXPECT_EQ(result, 0) << file;
+        if (result == 0 && whileConfiguring) {
+            whileConfiguring(field.get(), fieldIndex);
+            result = field->endConfigure(1);
+            EXPECT_EQ(result, 0) << file;
+        }
         return result == 0 ? std::move(field) : nullptr;
     }
 
@@ -68,10 +75,15 @@ MMS::IMutex* modelLock()
 }
 
 ShippedFields::ShippedFields(std::initializer_list<int32_t> fieldIndexes)
+    : ShippedFields(fieldIndexes, WhileConfiguring())
+{
+}
+
+ShippedFields::ShippedFields(std::initializer_list<int32_t> fieldIndexes, const WhileConfiguring& whileConfiguring)
 {
     for (int32_t index : fieldIndexes) {
         if (index >= 0 && index < kFields)
-            m_fields[index] = buildShippedField(tableName(index));
+            m_fields[index] = buildShippedField(tableName(index), index, whileConfiguring);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "lib/wmsg/support/WarningRecorder.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -29,6 +30,10 @@ MMS::IMutex* modelLock();
 class ShippedFields : public MMSFUNC::FieldCollection {
 public:
     explicit ShippedFields(std::initializer_list<int32_t> fieldIndexes);
+    // Runs while each field is still configuring (prepared, not yet active), as the console's
+    // start-up registers its link plug-ins.
+    using WhileConfiguring = std::function<void(MMS::IField* field, int32_t fieldIndex)>;
+    ShippedFields(std::initializer_list<int32_t> fieldIndexes, const WhileConfiguring& whileConfiguring);
     ~ShippedFields() override;
     ShippedFields(const ShippedFields&) = delete;
     ShippedFields& operator=(const ShippedFields&) = delete;

@@ -1,0 +1,108 @@
+// The cost the parameter links add to a "Mixing" write that no node watches: the same write on a
+// field of the shipped definitions with the console's link nodes registered, against the floor,
+// the field without a plug-in.
+#include <benchmark/benchmark.h>
+
+#include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
+#include "MMSFunc/mmsf_FieldInfo.h"
+#include "ZephraMMS/ZephraMMSLinkPluginManager.h"
+#include "devctrl/devctrl_MMSMutex.h"
+#include "klib/KVariant.h"
+#include "mms/Field.h"
+#include "mms/MmsDefinitionReader.h"
+#include "os/os.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+uint32_t sizeOf(const char* text)
+{
+    return static_cast<uint32_t>(std::strlen(text) + 1);
+}
+
+MMS::IMutex* modelLock()
+{
+    static DeviceControl::MMSMutex lock;
+    return &lock;
+}
+
+// The fields the links need, built from the shipped definitions; the hook runs while each field
+// configures.
+class Fields : public MMSFUNC::FieldCollection {
+public:
+    using Hook = std::function<void(MMS::IField*, int32_t)>;
+
+    explicit Fields(const Hook& hook)
+    {
+        for (int32_t index : { 0, 1, 3, 5, 6, 9, 12 }) {
+            const char* name = m_table.fieldInfo(index)->fieldName;
+            auto field = std::make_unique<MMS::Field>(nullptr, modelLock());
+            const std::string file = std::string("mms_") + name + ".xml";
+            if (mmsBuildFieldFromXmlFile(field.get(), name, sizeOf(name), name, sizeOf(name), TZ8_DESCRIPTOR_DIR,
+                    sizeOf(TZ8_DESCRIPTOR_DIR), file.c_str(), sizeOf(file.c_str()), kMmsDefinitionModePrepare)
+                != 0)
+                std::abort();
+            if (hook)
+                hook(field.get(), index);
+            if (field->endConfigure(1) != 0)
+                std::abort();
+            m_fields[index] = std::move(field);
+        }
+    }
+
+    MMS::IField* facade(int32_t index) const override
+    {
+        return index >= 0 && index < kCount ? m_fields[index].get() : nullptr;
+    }
+    const MMSFUNC::FieldInfo* fieldInfo(int32_t index) const override { return m_table.fieldInfo(index); }
+    int32_t fieldCount() const override { return kCount; }
+    int32_t reserved4() const override { return 0; }
+
+private:
+    static constexpr int32_t kCount = MMSFUNC::FieldCollectionForPZ::kFieldCount;
+    MMSFUNC::FieldCollectionForPZ m_table;
+    std::unique_ptr<MMS::Field> m_fields[kCount];
+};
+
+void writeFaders(benchmark::State& state, MMS::IField& mixing)
+{
+    static const char kPath[] = "InputChannel/Fader/Level";
+    uint32_t indexes[5] = { 3, 0, 0, 0, 0 };
+    int32_t level = 0;
+    for (auto _ : state) {
+        level = level == 0 ? -1000 : 0;
+        const int32_t result = mixing.setValueByPath(
+            KVariant(level), "Mixing", kPath, sizeof(kPath), indexes, 5, 0, 0, 0, 0, 0, nullptr);
+        if (result != 0x100)
+            state.SkipWithError("the write did not change the fader");
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+void BM_MixingWriteWithoutPlugin(benchmark::State& state)
+{
+    osInitialize();
+    Fields fields(nullptr);
+    writeFaders(state, *fields.facade(0));
+}
+BENCHMARK(BM_MixingWriteWithoutPlugin);
+
+void BM_MixingWriteWithLinkNodes(benchmark::State& state)
+{
+    osInitialize();
+    ZEPHRA::ZephraMMSLinkPluginManager manager;
+    {
+        Fields fields([&manager](MMS::IField* field, int32_t index) { manager.registerPlugin(field, index); });
+        if (manager.buildNodes(&fields) != 0)
+            state.SkipWithError("the link nodes were not built");
+        writeFaders(state, *fields.facade(0));
+    } // the fields go before the manager
+}
+BENCHMARK(BM_MixingWriteWithLinkNodes);
+
+} // namespace

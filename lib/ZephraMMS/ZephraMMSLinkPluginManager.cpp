@@ -1,0 +1,187 @@
+#include "ZephraMMS/ZephraMMSLinkPluginManager.h"
+
+#include "MMSFunc/mmsf_FieldCollection.h"
+#include "MMSFunc/mmsf_MMSAddress.h"
+#include "ZephraMMS/ZephraBusType.h"
+#include "ZephraMMS/ZephraMMSLinkPlugin.h"
+#include "ZephraMMS/ZephraMMSLinkResult.h"
+#include "ZephraMMS/ZephraMMSPluginNode.h"
+#include "ZephraMMS/ZephraMMSStLinkInfo.h"
+#include "ZephraMMS/ZephraOneKnobComp.h"
+#include "ZephraMMS/ZephraOneKnobEQ.h"
+#include "ZephraMMS/ZephraPanLink.h"
+#include "ZephraMMS/ZephraUserAccountLink.h"
+#include "klib/KVariant.h"
+#include "mms/IField.h"
+
+#include <cstring>
+
+namespace ZEPHRA {
+
+namespace {
+
+    constexpr int32_t kMixing = 0;
+    constexpr int32_t kSetup = 3;
+    constexpr int32_t kSecurity = 5;
+    constexpr int32_t kVolatile = 6;
+    constexpr int32_t kSceneInfo = 12;
+    constexpr size_t kReservedNodes = 15;
+
+    struct LinkedField {
+        int32_t index;
+        const char* name;
+        const char* rootPath;
+    };
+    constexpr LinkedField kLinkedFields[] = {
+        { 0, "Mixing", "/Mixing" },
+        { 1, "Processing", "/Processing" },
+        { 3, "Setup", "/Setup" },
+        { 5, "Security", "/Security" },
+        { 6, "Volatile", "/Volatile" },
+        { 12, "SceneInfo", "/SceneInfo" },
+    };
+
+    using NodeMaker = std::unique_ptr<ZephraMMSPluginNode> (*)(MMSFUNC::FieldCollection* collection);
+
+    template <typename Node> std::unique_ptr<ZephraMMSPluginNode> make(MMSFUNC::FieldCollection*)
+    {
+        return std::make_unique<Node>();
+    }
+
+    template <typename Node> std::unique_ptr<ZephraMMSPluginNode> makeWithFields(MMSFUNC::FieldCollection* collection)
+    {
+        return std::make_unique<Node>(collection);
+    }
+
+    // The node order of every linked field. Nodes without a maker are built by a later stage
+    // of the links and left out until then; so is the cue-mode notification of step 15, which
+    // needs the cue stack.
+    struct NodeStep {
+        int32_t step;
+        int32_t field; // -1: no node, the cue-mode notification
+        const char* node;
+        NodeMaker maker;
+    };
+    constexpr NodeStep kNodeSteps[] = {
+        { 1, kMixing, "ZephraStLink", nullptr },
+        { 2, kMixing, "ZephraGEQLink", nullptr },
+        { 3, kMixing, "ZephraPanLink", &make<ZephraPanLink> },
+        { 4, kMixing, "ZephraOneKnobEQ", &make<ZephraOneKnobEQ> },
+        { 5, kMixing, "ZephraOneKnobComp", &make<ZephraOneKnobComp> },
+        { 6, kMixing, "ZephraDelayLink", nullptr },
+        { 7, kMixing, "ZephraSendPointLink", &makeWithFields<ZephraSendPointLink> },
+        { 8, kMixing, "ZephraBusType", &make<ZephraBusType> },
+        { 9, kMixing, "ZephraMuteLinkMixing", nullptr },
+        { 10, kVolatile, "ZephraCueStack", nullptr },
+        { 11, kVolatile, "ZephraStLinkVolatile", nullptr },
+        { 12, kSetup, "ZephraCueMode", &make<ZephraCueMode> },
+        { 13, kSetup, "ZephraStLinkSetup", nullptr },
+        { 14, kSetup, "ZephraMuteLinkSetup", nullptr },
+        { 15, -1, "notifyCueMode, clearAll", nullptr },
+        { 16, kSecurity, "ZephraUserAccountLink", &makeWithFields<ZephraUserAccountLink> },
+        { 17, kSceneInfo, "ZephraStLinkSceneInfo", nullptr },
+    };
+    constexpr size_t kStepCount = sizeof(kNodeSteps) / sizeof(kNodeSteps[0]);
+
+    const LinkedField* linkedField(int32_t index)
+    {
+        for (const LinkedField& field : kLinkedFields) {
+            if (field.index == index)
+                return &field;
+        }
+        return nullptr;
+    }
+
+    bool lastStepOfField(size_t step)
+    {
+        return step + 1 == kStepCount || kNodeSteps[step + 1].field != kNodeSteps[step].field;
+    }
+
+} // namespace
+
+ZephraMMSLinkPluginManager::ZephraMMSLinkPluginManager()
+    : m_relations(std::make_unique<ZephraMMSStLinkInfo>())
+{
+    m_nodes.reserve(kReservedNodes);
+}
+
+ZephraMMSLinkPluginManager::~ZephraMMSLinkPluginManager()
+{
+    m_nodes.clear();
+    m_plugins.clear();
+    m_relations.reset();
+}
+
+int32_t ZephraMMSLinkPluginManager::registerPlugin(MMS::IField* field, int32_t fieldIndex)
+{
+    if (field == nullptr)
+        return kLinkFailed;
+    const LinkedField* linked = linkedField(fieldIndex);
+    if (linked == nullptr)
+        return kLinkOk;
+    // A second plug-in for the index would stay on its root with no owner.
+    if (m_plugins.count(fieldIndex) != 0)
+        return kLinkFailed;
+    auto plugin = std::make_unique<ZephraMMSLinkPlugin>();
+    const uint32_t length = static_cast<uint32_t>(std::strlen(linked->rootPath));
+    if (field->registerPluginByPath(plugin.get(), linked->name, linked->rootPath, length) < 0)
+        return kLinkFailed;
+    m_plugins.emplace(fieldIndex, std::move(plugin));
+    return kLinkOk;
+}
+
+ZephraMMSLinkPlugin* ZephraMMSLinkPluginManager::plugin(int32_t fieldIndex) const
+{
+    const auto found = m_plugins.find(fieldIndex);
+    return found != m_plugins.end() ? found->second.get() : nullptr;
+}
+
+int32_t ZephraMMSLinkPluginManager::buildNodes(MMSFUNC::FieldCollection* collection)
+{
+    if (collection == nullptr)
+        return kLinkFailed;
+    m_collection = collection;
+    for (size_t step = 0; step < kStepCount; ++step) {
+        const NodeStep& row = kNodeSteps[step];
+        ZephraMMSLinkPlugin* fieldPlugin = plugin(row.field);
+        if (row.maker != nullptr) {
+            if (fieldPlugin == nullptr || collection->facade(row.field) == nullptr)
+                return kLinkFailed;
+            m_nodes.push_back(row.maker(collection));
+            static_cast<void>(fieldPlugin->addNode(m_nodes.back().get()));
+        }
+        if (fieldPlugin != nullptr && lastStepOfField(step))
+            static_cast<void>(fieldPlugin->initializeNodes());
+    }
+    return kLinkOk;
+}
+
+int32_t ZephraMMSLinkPluginManager::resync()
+{
+    return notifyCueMode() < 0 ? kLinkFailed : kLinkOk;
+}
+
+int32_t ZephraMMSLinkPluginManager::refresh()
+{
+    return kLinkOk;
+}
+
+KVariant ZephraMMSLinkPluginManager::readCueMode() const
+{
+    KVariant mode;
+    const MMSFUNC::MMSAddress address(m_collection, kSetup, "Setup", "Cue/Mode");
+    if (address.getValue(mode) != 0)
+        mode = static_cast<uint32_t>(kLinkFailed);
+    return mode;
+}
+
+int32_t ZephraMMSLinkPluginManager::notifyCueMode()
+{
+    if (m_cueStack == nullptr)
+        return kLinkFailed;
+    static constexpr char kPath[] = "Cue/Mode";
+    const LinkAddress none { nullptr, nullptr, 0 };
+    return m_cueStack->onSubjectChanged(readCueMode(), kPath, sizeof(kPath) - 1, none);
+}
+
+} // namespace ZEPHRA

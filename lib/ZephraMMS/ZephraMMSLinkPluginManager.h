@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class KVariant;
+
+namespace MMS {
+class IField;
+}
+
+namespace MMSFUNC {
+class FieldCollection;
+}
+
+namespace ZEPHRA {
+
+class ZephraMMSLinkPlugin;
+class ZephraMMSPluginNode;
+class ZephraMMSPluginNodeObserver;
+class ZephraMMSStLinkInfo;
+
+// Sets the parameter links up for the device-control thread: one link plug-in per linked field
+// while the fields are configured, then the link nodes in a fixed order, and re-reads derived
+// link state after whole-model changes. Runs on the device-control thread only.
+//
+// Fields go before the manager: a root keeps pointing at its plug-in until the field is
+// destroyed (a plug-in can be unregistered only while configuring), and the manager's
+// destructor frees the plug-ins without unregistering them.
+class ZephraMMSLinkPluginManager {
+public:
+    ZephraMMSLinkPluginManager();
+    virtual ~ZephraMMSLinkPluginManager();
+    ZephraMMSLinkPluginManager(const ZephraMMSLinkPluginManager&) = delete;
+    ZephraMMSLinkPluginManager& operator=(const ZephraMMSLinkPluginManager&) = delete;
+
+    // For the linked fields 0, 1, 3, 5, 6 and 12 (while the field is configuring): registers a
+    // plug-in on the field's root. 0 for other indexes; 0x80000000 for a null field, a refused
+    // registration or an index that has its plug-in already.
+    int32_t registerPlugin(MMS::IField* field, int32_t fieldIndex);
+    // Creates the nodes in their fixed order, field by field, initialising each field's plug-in
+    // after its last node. 0, or 0x80000000 at the first missing plug-in or field (the nodes made
+    // before stay).
+    int32_t buildNodes(MMSFUNC::FieldCollection* collection);
+    // After initialisations, project loads and recalls: the pair state, then the cue mode to the
+    // cue stack. 0x80000000 when a step fails or there is no cue stack.
+    int32_t resync();
+    // After whole-model changes: the pair state and the cue stack's state, those that exist. 0,
+    // or 0x80000000 when a step fails.
+    int32_t refresh();
+    // "Cue/Mode" of the "Setup" field; the unsigned value 0x80000000 when it cannot be read.
+    KVariant readCueMode() const;
+    // 0x80000000 when there is no cue stack or its notification fails.
+    int32_t notifyCueMode();
+
+    ZephraMMSStLinkInfo& stereoLinkInfo() { return *m_relations; }
+    // The plug-in of a field index, or null.
+    ZephraMMSLinkPlugin* plugin(int32_t fieldIndex) const;
+    // The nodes made, in order.
+    const std::vector<std::unique_ptr<ZephraMMSPluginNode>>& nodes() const { return m_nodes; }
+
+private:
+    std::map<int32_t, std::unique_ptr<ZephraMMSLinkPlugin>> m_plugins;
+    std::vector<std::unique_ptr<ZephraMMSPluginNode>> m_nodes;
+    std::unique_ptr<ZephraMMSStLinkInfo> m_relations;
+    ZephraMMSPluginNodeObserver* m_cueStack = nullptr;
+    MMSFUNC::FieldCollection* m_collection = nullptr;
+};
+
+} // namespace ZEPHRA

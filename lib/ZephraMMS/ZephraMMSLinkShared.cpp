@@ -1,0 +1,143 @@
+#include "ZephraMMS/ZephraMMSLinkShared.h"
+
+#include "MMSFunc/mmsf_MMSAddress.h"
+#include "ZephraMMS/ZephraMMSLinkConstants.h"
+#include "ZephraMMS/ZephraMMSLinkResult.h"
+#include "ZephraMMS/ZephraMMSPluginNode.h"
+#include "klib/KVariant.h"
+#include "mms/CollectionWrapper.h"
+
+#include <algorithm>
+#include <array>
+
+namespace ZEPHRA {
+
+namespace {
+
+    constexpr int32_t kMinusInfinity = -32768;
+    constexpr int32_t kMinusInfinityCountsAs = -14400;
+    constexpr int32_t kLowestFiniteLevel = -13800;
+    constexpr size_t kLevelTableSize = 1024;
+
+    using LevelTable = std::array<int32_t, kLevelTableSize>;
+
+    LevelTable makeLevelTable()
+    {
+        struct Run {
+            int32_t last;
+            int32_t step;
+        };
+        static constexpr Run kRuns[] = { { -9600, 300 }, { -7800, 100 }, { -4000, 20 }, { -2000, 10 }, { 1000, 5 } };
+        LevelTable table {};
+        size_t n = 0;
+        table[n++] = kMinusInfinity;
+        int32_t level = kLowestFiniteLevel;
+        table[n++] = level;
+        for (const Run& run : kRuns) {
+            while (level < run.last && n < table.size()) {
+                level += run.step;
+                table[n++] = level;
+            }
+        }
+        return table;
+    }
+
+    const LevelTable& levelTable()
+    {
+        static const LevelTable table = makeLevelTable();
+        return table;
+    }
+
+    bool isAlwaysPairedKind(int32_t kind)
+    {
+        return kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 7;
+    }
+
+    // The relation value at the channel, or an empty value.
+    KVariant readRelation(const ZephraMMSPluginAddressSet& set, uint32_t relationItem, uint32_t channel,
+        MMS::CollectionWrapper& accessor, MMS::MMS_PLUGIN_STRUCT* context)
+    {
+        KVariant relation;
+        const AddressRecord* record = set.item(relationItem);
+        const uint32_t indexes[MMS::kMaxAddressDepth] = { channel, 0, 0, 0, 0 };
+        if (record == nullptr || accessor.getPrmValue(&relation, 0, record->ids, indexes, record->depth, context) < 0)
+            relation.clear();
+        return relation;
+    }
+
+    int32_t elementOf(const MMSFUNC::MMSAddress& address, uint32_t level, uint32_t index, MMSFUNC::MMSAddress& element)
+    {
+        element = address;
+        for (uint32_t l = 0; l < element.depth(); ++l) {
+            if (element.setIndex(l, l == level ? static_cast<int32_t>(index) : 0) != 0)
+                return kLinkFailed;
+        }
+        return level < element.depth() ? kLinkOk : kLinkFailed;
+    }
+
+} // namespace
+
+uint32_t partnerByRelation(const ZephraMMSPluginAddressSet* set, uint32_t relationItem, uint32_t channel,
+    MMS::CollectionWrapper* accessor, MMS::MMS_PLUGIN_STRUCT* context)
+{
+    if (set == nullptr || accessor == nullptr || context == nullptr)
+        return channel;
+    if (set->item(relationItem) == nullptr)
+        return ZephraMMSPluginNode::partnerIndex(channel);
+    const KVariant relation = readRelation(*set, relationItem, channel, *accessor, context);
+    if (relation == getLinkConstant(kLinkRelationPrevious))
+        return channel - 1;
+    if (relation == getLinkConstant(kLinkRelationNext))
+        return channel + 1;
+    return channel;
+}
+
+bool isPairedByRelation(const ZephraMMSPluginAddressSet* set, uint32_t relationItem, uint32_t channel,
+    MMS::CollectionWrapper* accessor, MMS::MMS_PLUGIN_STRUCT* context)
+{
+    if (set == nullptr)
+        return false;
+    if (isAlwaysPairedKind(set->kind()))
+        return true;
+    if (accessor == nullptr || set->item(relationItem) == nullptr)
+        return false;
+    const KVariant relation = readRelation(*set, relationItem, channel, *accessor, context);
+    return relation == getLinkConstant(kLinkRelationNext) || relation == getLinkConstant(kLinkRelationPrevious);
+}
+
+int32_t readElement(KVariant& value, const MMSFUNC::MMSAddress& address, uint32_t level, uint32_t index)
+{
+    MMSFUNC::MMSAddress element;
+    if (elementOf(address, level, index, element) != kLinkOk)
+        return kLinkFailed;
+    return element.getValue(value) == 0 ? kLinkOk : kLinkFailed;
+}
+
+int32_t writeElement(
+    const KVariant& value, const MMSFUNC::MMSAddress& address, uint32_t level, uint32_t index, uint8_t writeOption)
+{
+    if (address.field() == nullptr)
+        return kLinkFailed;
+    MMSFUNC::MMSAddress element;
+    if (elementOf(address, level, index, element) != kLinkOk)
+        return kLinkFailed;
+    return element.setValue(value, 0, writeOption);
+}
+
+int32_t levelToTableIndex(int32_t level, int32_t offset)
+{
+    const int64_t base = level == kMinusInfinity ? kMinusInfinityCountsAs : level;
+    const int64_t sum = base + offset;
+    if (sum < kLowestFiniteLevel)
+        return kMinusInfinity;
+    const LevelTable& table = levelTable();
+    const auto above = std::lower_bound(table.begin() + 1, table.end(), sum);
+    if (above == table.end())
+        return table.back();
+    if (*above == sum || above == table.begin() + 1)
+        return *above;
+    const int32_t below = *(above - 1);
+    return sum - below <= *above - sum ? below : *above;
+}
+
+} // namespace ZEPHRA

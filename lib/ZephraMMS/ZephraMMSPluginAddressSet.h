@@ -1,0 +1,119 @@
+#pragma once
+
+#include "mms/BasedPlugin.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace MMS {
+class CollectionWrapper;
+class IField;
+}
+
+namespace ZEPHRA {
+
+// One watched or written parameter: a path relative to the field's root, resolved once to node
+// ids. An address matches a record by its node ids and depth; indexes take no part, so one
+// record covers every channel and element.
+using AddressRecord = MMS::LinkAddressEntry;
+
+// Lookup key of a record: depth first, then the ids level by level.
+struct AddressKey {
+    uint32_t depth = 0;
+    uint32_t ids[MMS::kMaxAddressDepth] = {};
+
+    AddressKey() = default;
+    AddressKey(const uint32_t* nodeIds, uint32_t nodeDepth);
+    bool operator<(const AddressKey& other) const;
+};
+
+using AddressLookup = std::map<AddressKey, const AddressRecord*>;
+
+// True when the record resolved and names exactly that address.
+bool recordMatches(const AddressRecord* record, const uint32_t* ids, uint32_t depth);
+
+// The base of the link nodes' address sets: items (record n of the set's path table is item n)
+// and lookup groups by node ids. Each set resolves its own copy of its static path table, so
+// sets of several nodes and fields never share a record.
+class ZephraMMSPluginAddressSet {
+public:
+    explicit ZephraMMSPluginAddressSet(int32_t kind);
+    virtual ~ZephraMMSPluginAddressSet();
+    ZephraMMSPluginAddressSet(const ZephraMMSPluginAddressSet&) = delete;
+    ZephraMMSPluginAddressSet& operator=(const ZephraMMSPluginAddressSet&) = delete;
+
+    // Resolves the set through the field accessor; 0x80000000 when nothing resolved or the kind
+    // does not fit the set.
+    virtual int32_t build(MMS::CollectionWrapper* accessor) = 0;
+
+    int32_t kind() const { return m_kind; }
+    // The resolved record of item i, or null (absent or unresolved).
+    const AddressRecord* item(uint32_t i) const;
+    uint32_t itemCount() const { return static_cast<uint32_t>(m_items.size()); }
+    bool itemMatches(uint32_t i, const uint32_t* ids, uint32_t depth) const;
+    // The item number of the address, or -1.
+    int32_t itemOf(const uint32_t* ids, uint32_t depth) const;
+    // Group g, or a shared empty group.
+    const AddressLookup& lookupGroup(uint32_t g) const;
+    bool inLookup(uint32_t g, const uint32_t* ids, uint32_t depth) const;
+
+    // Resolves records through a path text each (null: no record) as the plug-in's attach does;
+    // 0x80000000 when the accessor is null, n is 0 or nothing resolved, else 0.
+    static int32_t resolveRecords(MMS::CollectionWrapper* accessor, AddressRecord* records, uint32_t n);
+    // The same against another field, by root name.
+    static int32_t resolveRecordsInField(MMS::IField* field, const char* rootName, AddressRecord* records, uint32_t n);
+
+protected:
+    // Copies the path table (null entries stay absent), resolves it and makes the resolved
+    // records the items; 0x80000000 when nothing resolved.
+    int32_t buildItems(MMS::CollectionWrapper* accessor, const char* const* paths, uint32_t n);
+    void setLookupGroups(uint32_t n) { m_lookups.assign(n, AddressLookup()); }
+    // Enters the resolved items first..last (inclusive) in group g.
+    void addItemsToLookup(uint32_t g, uint32_t first, uint32_t last);
+
+private:
+    int32_t m_kind;
+    std::vector<AddressRecord> m_records;
+    std::vector<const AddressRecord*> m_items;
+    std::vector<AddressLookup> m_lookups;
+};
+
+// A node's address sets (owned), found by the first node id of their item 0 (the channel
+// collection a change lies in) or by their kind.
+template <typename Set> class AddressSets {
+public:
+    // Makes the set of each kind in order (make(kind) may answer null), builds it and keeps the
+    // sets that build and have item 0.
+    template <typename Make>
+    void build(MMS::CollectionWrapper* accessor, std::initializer_list<int32_t> kinds, Make make)
+    {
+        for (int32_t kind : kinds) {
+            std::unique_ptr<Set> set = make(kind);
+            if (!set || set->build(accessor) < 0 || set->item(0) == nullptr)
+                continue;
+            m_byKind[kind] = set.get();
+            m_byCollection[set->item(0)->ids[0]] = std::move(set);
+        }
+    }
+    const Set* byCollection(const uint32_t* ids, uint32_t depth) const
+    {
+        if (ids == nullptr || depth == 0)
+            return nullptr;
+        const auto found = m_byCollection.find(ids[0]);
+        return found != m_byCollection.end() ? found->second.get() : nullptr;
+    }
+    const Set* byKind(int32_t kind) const
+    {
+        const auto found = m_byKind.find(kind);
+        return found != m_byKind.end() ? found->second : nullptr;
+    }
+
+private:
+    std::map<uint32_t, std::unique_ptr<Set>> m_byCollection;
+    std::map<int32_t, Set*> m_byKind;
+};
+
+} // namespace ZEPHRA
