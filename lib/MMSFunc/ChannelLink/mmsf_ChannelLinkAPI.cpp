@@ -92,6 +92,7 @@ int32_t ChannelLinkAPI::initialize(FieldCollection* collection, ChannelLinkManag
             m_ownedMutex = std::move(mutex);
             m_mutex.store(m_ownedMutex.get());
         }
+        // The process has one model lock; the first collection names it.
         MMS::IField* mixing = collection->facade(kMixing);
         if (m_modelLock.load() == nullptr && mixing != nullptr)
             m_modelLock.store(mixing->getMutex());

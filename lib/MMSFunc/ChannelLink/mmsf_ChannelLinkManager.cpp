@@ -384,6 +384,9 @@ int32_t ChannelLinkManager::initialize(FieldCollection* collection, uint32_t fir
     }
     setHeadAmpLinkerFactory(&HaChannelLinker::make);
     const int32_t headAmp = createHeadAmpLinker(this, 0, leaveOut, leaveOutCount);
+    MMS::IField* status = field(FieldCollectionForPZ::kStatusRow);
+    if (m_headAmp && status != nullptr)
+        m_subscribedFields.push_back(status); // subscribed by the linker's creation
     if (headAmp < 0)
         reportErrorAt(kSource, __LINE__, "[E] ChannelLinkManager::initialize - No head-amp linker (0x%08X)!\n",
             static_cast<uint32_t>(headAmp));

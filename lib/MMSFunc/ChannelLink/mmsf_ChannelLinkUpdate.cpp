@@ -21,7 +21,6 @@ namespace MMSFUNC {
 
 namespace {
     constexpr const char* kSource = "mmsf_ChannelLinkManager";
-    constexpr int32_t kStatusFound = 0x8000;
     constexpr uint8_t kModelLockKind = MMS::MutexLock::kParameter | MMS::MutexLock::kExclusive;
 
     using ElementAction = std::function<int32_t(const uint32_t* indexes, uint32_t value)>;
@@ -63,20 +62,12 @@ namespace {
             }
             return result;
         }
-        uint32_t indexes[kMaxLevels] = {};
-        uint32_t depth = 0;
-        bool started = false;
-        for (;;) {
-            const int32_t found = field->nextChangedElement(
-                indexes, &depth, kMaxLevels, nullptr, cache.ids, started ? indexes : nullptr, cache.depth, 1, key);
-            if (found < 0 || (found & kStatusFound) == 0)
-                return result;
-            started = true;
+        forEachChangedElement(field, nullptr, cache.ids, cache.depth, key, [&](const uint32_t* indexes) {
             KVariant value;
-            if (field->getValue(&value, nullptr, nullptr, cache.ids, indexes, cache.depth, 0, 0) < 0)
-                continue;
-            note(action(indexes, static_cast<uint32_t>(value.getInteger())));
-        }
+            if (field->getValue(&value, nullptr, nullptr, cache.ids, indexes, cache.depth, 0, 0) >= 0)
+                note(action(indexes, static_cast<uint32_t>(value.getInteger())));
+        });
+        return result;
     }
 
 } // namespace

@@ -544,14 +544,4 @@ int32_t HaChannelLinker::captureAll(int32_t category, const char*)
     return result;
 }
 
-const double* HaChannelLinker::portReference(int32_t unit, int32_t number)
-{
-    if (m_set.records().empty())
-        return nullptr;
-    uint32_t indexes[kMaxLevels] = {};
-    indexes[kPortUnitLevel] = static_cast<uint32_t>(unit);
-    indexes[kPortNumberLevel] = static_cast<uint32_t>(number);
-    return m_set.referenceOf(m_set.records().front().kinds[0], indexes);
-}
-
 } // namespace MMSFUNC

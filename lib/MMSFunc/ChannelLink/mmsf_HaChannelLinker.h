@@ -49,9 +49,6 @@ public:
     int32_t update(const uint32_t* ids, const uint32_t* indexes, uint32_t depth) override;
     void endVisit(ILinkedChannel* current) override;
 
-    // The reference of a built-in port's gain (tests); null when none.
-    const double* portReference(int32_t unit, int32_t number);
-
 private:
     struct PortCollection {
         int32_t portKind;

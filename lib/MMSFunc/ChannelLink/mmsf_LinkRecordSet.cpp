@@ -17,7 +17,6 @@ namespace MMSFUNC {
 namespace {
     constexpr uint8_t kReissueFlags = 0x80;
     constexpr uint8_t kMirrorFlags = 0x80;
-    constexpr int32_t kStatusFound = 0x8000;
     constexpr int32_t kMirrorRefused = 4;
 
     uint32_t valueTypeOf(uint32_t definitionType, uint32_t* byteSize)
@@ -474,27 +473,20 @@ int32_t LinkRecordSet::transferReferences(int32_t mode, const char* key, uint32_
                 if (reference.levelMax[level] > 0)
                     arrayLevels[arrays++] = level;
             }
-            uint32_t indexes[kMaxLevels] = {};
-            uint32_t depth = 0;
-            bool started = false;
-            for (;;) {
-                const int32_t found = m_field->nextChangedElement(indexes, &depth, kMaxLevels, m_rootName, address.ids,
-                    started ? indexes : nullptr, address.depth, 1, subscription);
-                if (found < 0 || (found & kStatusFound) == 0)
-                    break;
-                started = true;
-                uint32_t sliceLow[kMaxLevels] = {};
-                uint32_t sliceHigh[kMaxLevels] = {};
-                std::copy(high, high + reference.depth, sliceHigh);
-                if (arrays >= 2) {
-                    sliceLow[arrayLevels[0]] = indexes[arrayLevels[0]];
-                    sliceHigh[arrayLevels[0]] = indexes[arrayLevels[0]];
-                }
-                const int32_t read = readReferences(reference, sliceLow, sliceHigh);
-                note(read);
-                if (read >= 0)
-                    note(mirror(reference, true, sliceLow, sliceHigh));
-            }
+            forEachChangedElement(
+                m_field, m_rootName, address.ids, address.depth, subscription, [&](const uint32_t* indexes) {
+                    uint32_t sliceLow[kMaxLevels] = {};
+                    uint32_t sliceHigh[kMaxLevels] = {};
+                    std::copy(high, high + reference.depth, sliceHigh);
+                    if (arrays >= 2) {
+                        sliceLow[arrayLevels[0]] = indexes[arrayLevels[0]];
+                        sliceHigh[arrayLevels[0]] = indexes[arrayLevels[0]];
+                    }
+                    const int32_t read = readReferences(reference, sliceLow, sliceHigh);
+                    note(read);
+                    if (read >= 0)
+                        note(mirror(reference, true, sliceLow, sliceHigh));
+                });
             break;
         }
         default:
@@ -557,31 +549,24 @@ int32_t LinkRecordSet::absorbChangedReferences(uint32_t subscription, int32_t mo
 {
     int32_t captured = 0;
     for (size_t r = 0; r < m_references.size(); ++r) {
-        const ReferenceRecord reference = m_references[r];
+        const ReferenceRecord& reference = m_references[r];
         const LinkRecord& record = m_records[reference.record];
         const KindAddress& address = record.kinds[reference.kind];
-        uint32_t indexes[kMaxLevels] = {};
-        uint32_t depth = 0;
-        bool started = false;
-        for (;;) {
-            const int32_t found = m_field->nextChangedElement(indexes, &depth, kMaxLevels, m_rootName, address.ids,
-                started ? indexes : nullptr, address.depth, 1, subscription);
-            if (found < 0 || (found & kStatusFound) == 0)
-                break;
-            started = true;
-            if (mode != 0)
-                continue;
-            const int32_t channel = static_cast<int32_t>(indexes[record.entry->channelLevel]);
-            bool off = false;
-            const int32_t group = m_manager->groupOf(&off, reference.kind, channel);
-            if (group == 0 || !off)
-                continue;
-            const int32_t elementLevel = record.entry->elementLevel;
-            const AddrSelector selector(
-                reference.record, elementLevel >= 0 ? static_cast<int32_t>(indexes[elementLevel]) : -1);
-            if (captureRun(reference.kind, channel, channel, group, selector) > 0)
-                captured = 1;
-        }
+        forEachChangedElement(
+            m_field, m_rootName, address.ids, address.depth, subscription, [&](const uint32_t* indexes) {
+                if (mode != 0)
+                    return; // the marks are consumed only
+                const int32_t channel = static_cast<int32_t>(indexes[record.entry->channelLevel]);
+                bool off = false;
+                const int32_t group = m_manager->groupOf(&off, reference.kind, channel);
+                if (group == 0 || !off)
+                    return;
+                const int32_t elementLevel = record.entry->elementLevel;
+                const AddrSelector selector(
+                    reference.record, elementLevel >= 0 ? static_cast<int32_t>(indexes[elementLevel]) : -1);
+                if (captureRun(reference.kind, channel, channel, group, selector) > 0)
+                    captured = 1;
+            });
     }
     return captured;
 }

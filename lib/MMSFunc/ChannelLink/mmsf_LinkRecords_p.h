@@ -2,14 +2,11 @@
 
 #include "MMSFunc/ChannelLink/mmsf_ChannelLinkTables.h"
 #include "klib/KVariant.h"
+#include "mms/IField.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-namespace MMS {
-class IField;
-}
 
 namespace MMSFUNC {
 
@@ -73,5 +70,25 @@ namespace LinkValues {
     KVariant make(double value, uint32_t valueType);
     bool isNumberType(uint32_t valueType);
 } // namespace LinkValues
+
+// Calls action(indexes) for every element of a parameter changed for the subscription, clearing
+// each change mark as it goes.
+template <typename Action>
+void forEachChangedElement(
+    MMS::IField* field, const char* root, const uint32_t* ids, uint32_t depth, uint32_t subscription, Action action)
+{
+    constexpr int32_t kStatusFound = 0x8000;
+    uint32_t indexes[kMaxLevels] = {};
+    uint32_t found = 0;
+    bool started = false;
+    for (;;) {
+        const int32_t next = field->nextChangedElement(
+            indexes, &found, kMaxLevels, root, ids, started ? indexes : nullptr, depth, 1, subscription);
+        if (next < 0 || (next & kStatusFound) == 0)
+            return;
+        started = true;
+        action(static_cast<const uint32_t*>(indexes));
+    }
+}
 
 } // namespace MMSFUNC
