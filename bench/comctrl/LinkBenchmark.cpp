@@ -6,6 +6,7 @@
 #include "comctrl/Core/comctrl_ServerUnit.h"
 #include "devctrl/IFacade.h"
 #include "klib/KVariant.h"
+#include "vcom/IVComWakeupFunction.h"
 #include "vcom/vsock.h"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +17,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -73,6 +76,31 @@ void touchFirstElement(DeviceControl::IFacade* facade, uint32_t round)
     facade->setValue(changed, root, ids, indexes, depth, 5, 0, 0, 0, nullptr);
 }
 
+// Wakes the pumping thread when a socket has events, as the link's own thread is woken.
+class Wakeup : public VCOM::IVComWakeupFunction {
+public:
+    int32_t wakeup(uint16_t, VCOM::IVCom*) override
+    {
+        {
+            std::lock_guard<std::mutex> hold(m_mutex);
+            m_pending = true;
+        }
+        m_woken.notify_one();
+        return 0;
+    }
+    void wait()
+    {
+        std::unique_lock<std::mutex> hold(m_mutex);
+        m_woken.wait_for(hold, std::chrono::milliseconds(1), [&] { return m_pending; });
+        m_pending = false;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_woken;
+    bool m_pending = false;
+};
+
 class LinkPair : public ComControl::IUnitConnectObserver {
 public:
     LinkPair()
@@ -81,7 +109,7 @@ public:
         m_loopback.setAddress(VSOCK_FAMILY_IPV4, "127.0.0.1");
         m_port = freePort();
         m_console.initialize(1, 0, kFields, nullptr, 0x100000);
-        m_editor.initialize(0, 0, kFields, 0, 0, m_loopback, nullptr, this, 0x100000);
+        m_editor.initialize(0, 0, kFields, 0, 0, m_loopback, &m_wakeup, this, 0x100000);
         for (uint32_t i = 0; i < kFields; ++i) {
             m_editor.setModelSynchronizerName(i, kCodes[i]);
             m_console.setModelSynchronizerName(i, kCodes[i]);
@@ -90,7 +118,7 @@ public:
             m_console.bindModelSynchronizer(
                 i, ComctrlTest::kFieldNames[i], m_consoleModel.facade(static_cast<int32_t>(i)), nullptr, 0, 7);
         }
-        m_console.listen(m_loopback, m_port);
+        m_console.listen(m_loopback, m_port, &m_wakeup);
         m_editor.connect(m_loopback, m_port);
         m_ready = pumpUntil([&] { return m_connected && m_console.isConnected(); });
     }
@@ -120,6 +148,7 @@ public:
             m_console.processSocketEvents();
             if (done())
                 return true;
+            m_wakeup.wait();
         }
         return false;
     }
@@ -169,6 +198,7 @@ public:
     }
 
 private:
+    Wakeup m_wakeup;
     ComctrlTest::ShippedModel m_editorModel { "", 0x10001, allFields() };
     ComctrlTest::ShippedModel m_consoleModel { "Console/", 0x10002, allFields() };
     ComControl::ServerUnit m_editor;

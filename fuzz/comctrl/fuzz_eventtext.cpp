@@ -28,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         char plain[4096];
         uint32_t plainLength = 0;
-        if (valueLength == 0 || eventGetArgument(plain, sizeof plain, value, valueLength, &plainLength) < 0
+        // Keys and values with a 0 byte cannot be written back as texts.
+        if (valueLength == 0 || std::memchr(key, 0, keyLength) != nullptr
+            || eventGetArgument(plain, sizeof plain, value, valueLength, &plainLength) < 0
             || std::memchr(plain, 0, plainLength) != nullptr) {
             position = next;
             continue;

@@ -80,7 +80,7 @@ void feed(ComControl::MmsSynchronizer& sync, const uint8_t* frame, uint32_t size
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Model* model = new Model();
+    static Model model; // destroyed at exit, so the field gives back what it holds
     if (size < 1 || size > (1u << 16))
         return 0;
     Port port;
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     port.component = &sync;
     sync.setName("MMAI");
     sync.bindUnit(false, nullptr);
-    if (sync.bindModelSynchronizer("Main", &model->facade, nullptr, 0, 240) < 0)
+    if (sync.bindModelSynchronizer("Main", &model.facade, nullptr, 0, 240) < 0)
         std::abort();
     sync.attachPort(&port);
     uint8_t frame[256];
@@ -109,13 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     default:
         break;
     }
-    const std::vector<uint8_t> before = image(model->facade);
+    const std::vector<uint8_t> before = image(model.facade);
     uint8_t out[65536];
     uint32_t length = 0;
     uint8_t flags = 0;
     const int32_t result
         = sync.process(out, sizeof out, &length, data + 1, static_cast<uint32_t>(size - 1), &flags);
-    if (result < 0 && image(model->facade) != before)
+    if (result < 0 && image(model.facade) != before)
         std::abort();
     sync.attachPort(nullptr);
     return 0;

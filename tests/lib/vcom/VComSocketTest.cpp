@@ -125,7 +125,11 @@ TEST_F(VComSocketTest, ConnectAnswersOneWhileConnectingAndSixWhenConnected)
 
     // The server: onAccepted with connection number 1, then the connection's onConnected.
     EXPECT_EQ(m_owner.namesOf(kServerOwner), (std::vector<std::string> { "accepted", "connected" }));
-    EXPECT_EQ(m_owner.calls()[0].argument, 1);
+    // The client's own calls may come first: the accepted call is the server owner's first.
+    const auto accepted = std::find_if(m_owner.calls().begin(), m_owner.calls().end(),
+        [](const VComTestOwner::Call& call) { return call.ownerId == kServerOwner; });
+    ASSERT_NE(accepted, m_owner.calls().end());
+    EXPECT_EQ(accepted->argument, 1);
     EXPECT_EQ(server.isConnected(), 1);
     EXPECT_EQ(server.getMaxConnections(), 2);
     EXPECT_EQ(server.getSocket(0), &server);

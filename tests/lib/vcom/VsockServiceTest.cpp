@@ -319,7 +319,10 @@ TEST_F(VsockServiceTest, DatagramsBetweenTwoSlotsAndCancelOnClose)
     const char text[] = "datagram";
     ASSERT_EQ(vsockSendTo(first, text, 8, &destination, -1), VSOCK_E_WOULDBLOCK);
     const char otherText[] = "other";
-    EXPECT_EQ(vsockSendTo(first, otherText, 5, &destination, -1), VSOCK_E_OBJ); // one at a time
+    // One at a time: refused while the first is pending; once the task has sent it (a slow
+    // host), the second is a send of its own.
+    const int32_t secondSend = vsockSendTo(first, otherText, 5, &destination, -1);
+    ASSERT_TRUE(secondSend == VSOCK_E_OBJ || secondSend == VSOCK_E_WOULDBLOCK) << std::hex << secondSend;
     int32_t value = 0;
     ASSERT_TRUE(EventLog::take(first, VSOCK_EVENT_SENDTO, &value));
     EXPECT_EQ(value, 8);
@@ -329,6 +332,14 @@ TEST_F(VsockServiceTest, DatagramsBetweenTwoSlotsAndCancelOnClose)
     ASSERT_EQ(vsockRecvFrom(second, received, sizeof(received), &sender), 8);
     EXPECT_STREQ(received, "datagram");
     EXPECT_EQ(sender.port, firstPort);
+    if (secondSend == VSOCK_E_WOULDBLOCK) {
+        ASSERT_TRUE(EventLog::take(first, VSOCK_EVENT_SENDTO, &value));
+        EXPECT_EQ(value, 5);
+        ASSERT_TRUE(EventLog::take(second, VSOCK_EVENT_RECVFROM, &value));
+        std::memset(received, 0, sizeof(received));
+        ASSERT_EQ(vsockRecvFrom(second, received, sizeof(received), &sender), 5);
+        EXPECT_STREQ(received, "other");
+    }
 
     ASSERT_EQ(vsockClose(second), VSOCK_OK);
     const std::vector<EventLog::Entry> events = EventLog::entriesOf(second);

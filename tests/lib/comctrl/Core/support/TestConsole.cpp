@@ -17,9 +17,10 @@ int32_t TestConsole::initialize(int32_t unitId, uint32_t eventCount, uint32_t mo
     return AbstractUnit::initialize(unitId, eventCount, modelCount, 0, 0, observer, largestMessage);
 }
 
-int32_t TestConsole::listen(const VCOM::VComSocketAddress& address, uint16_t port)
+int32_t TestConsole::listen(
+    const VCOM::VComSocketAddress& address, uint16_t port, VCOM::IVComWakeupFunction* wakeup)
 {
-    m_server.attach(unitId(), nullptr);
+    m_server.attach(unitId(), wakeup);
     return m_server.listen(address, port);
 }
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // The console side of the link tests: a server-side unit over a TCP server on a loopback
-// address. It is polled (no wake-up): the test thread calls processSocketEvents.
+// address. The test thread calls processSocketEvents.
 namespace ComctrlTest {
 
 class TestConsole : public ComControl::AbstractUnit, public VCOM::IVComCallback {
@@ -17,7 +17,8 @@ public:
 
     int32_t initialize(int32_t unitId, uint32_t eventCount, uint32_t modelCount,
         ComControl::IUnitConnectObserver* observer, uint32_t largestMessage);
-    int32_t listen(const VCOM::VComSocketAddress& address, uint16_t port);
+    // Without a wake-up the owner polls.
+    int32_t listen(const VCOM::VComSocketAddress& address, uint16_t port, VCOM::IVComWakeupFunction* wakeup = nullptr);
     bool isClientSide() const override { return false; }
     int32_t disconnect() override;
     int32_t processSocketEvents();
