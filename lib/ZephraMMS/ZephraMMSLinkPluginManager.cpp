@@ -2,6 +2,8 @@
 
 #include "MMSFunc/mmsf_FieldCollection.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
+#include "ZephraMMS/StereoLink/ZephraStLink.h"
+#include "ZephraMMS/StereoLink/ZephraStLinkOtherField.h"
 #include "ZephraMMS/ZephraBusType.h"
 #include "ZephraMMS/ZephraMMSLinkPlugin.h"
 #include "ZephraMMS/ZephraMMSLinkResult.h"
@@ -41,16 +43,32 @@ namespace {
         { 12, "SceneInfo", "/SceneInfo" },
     };
 
-    using NodeMaker = std::unique_ptr<ZephraMMSPluginNode> (*)(MMSFUNC::FieldCollection* collection);
+    // What a node may be made with: the field collection, its own field and the relation table.
+    struct NodeInputs {
+        MMSFUNC::FieldCollection* collection;
+        MMS::IField* field;
+        ZephraMMSStLinkInfo* relations;
+    };
+    using NodeMaker = std::unique_ptr<ZephraMMSPluginNode> (*)(const NodeInputs& inputs);
 
-    template <typename Node> std::unique_ptr<ZephraMMSPluginNode> make(MMSFUNC::FieldCollection*)
+    template <typename Node> std::unique_ptr<ZephraMMSPluginNode> make(const NodeInputs&)
     {
         return std::make_unique<Node>();
     }
 
-    template <typename Node> std::unique_ptr<ZephraMMSPluginNode> makeWithFields(MMSFUNC::FieldCollection* collection)
+    template <typename Node> std::unique_ptr<ZephraMMSPluginNode> makeWithFields(const NodeInputs& inputs)
     {
-        return std::make_unique<Node>(collection);
+        return std::make_unique<Node>(inputs.collection);
+    }
+
+    template <typename Node> std::unique_ptr<ZephraMMSPluginNode> makeWithRelations(const NodeInputs& inputs)
+    {
+        return std::make_unique<Node>(inputs.collection, inputs.relations);
+    }
+
+    template <typename Node> std::unique_ptr<ZephraMMSPluginNode> makeInField(const NodeInputs& inputs)
+    {
+        return std::make_unique<Node>(inputs.field, inputs.relations);
     }
 
     // The node order of every linked field. Nodes without a maker are built by a later stage
@@ -63,7 +81,7 @@ namespace {
         NodeMaker maker;
     };
     constexpr NodeStep kNodeSteps[] = {
-        { 1, kMixing, "ZephraStLink", nullptr },
+        { 1, kMixing, "ZephraStLink", &makeWithRelations<ZephraStLink> },
         { 2, kMixing, "ZephraGEQLink", nullptr },
         { 3, kMixing, "ZephraPanLink", &make<ZephraPanLink> },
         { 4, kMixing, "ZephraOneKnobEQ", &make<ZephraOneKnobEQ> },
@@ -73,13 +91,13 @@ namespace {
         { 8, kMixing, "ZephraBusType", &make<ZephraBusType> },
         { 9, kMixing, "ZephraMuteLinkMixing", nullptr },
         { 10, kVolatile, "ZephraCueStack", nullptr },
-        { 11, kVolatile, "ZephraStLinkVolatile", nullptr },
+        { 11, kVolatile, "ZephraStLinkVolatile", &makeInField<ZephraStLinkVolatile> },
         { 12, kSetup, "ZephraCueMode", &make<ZephraCueMode> },
-        { 13, kSetup, "ZephraStLinkSetup", nullptr },
+        { 13, kSetup, "ZephraStLinkSetup", &makeInField<ZephraStLinkSetup> },
         { 14, kSetup, "ZephraMuteLinkSetup", nullptr },
         { 15, -1, "notifyCueMode, clearAll", nullptr },
         { 16, kSecurity, "ZephraUserAccountLink", &makeWithFields<ZephraUserAccountLink> },
-        { 17, kSceneInfo, "ZephraStLinkSceneInfo", nullptr },
+        { 17, kSceneInfo, "ZephraStLinkSceneInfo", &makeInField<ZephraStLinkSceneInfo> },
     };
     constexpr size_t kStepCount = sizeof(kNodeSteps) / sizeof(kNodeSteps[0]);
 
@@ -147,8 +165,13 @@ int32_t ZephraMMSLinkPluginManager::buildNodes(MMSFUNC::FieldCollection* collect
         if (row.maker != nullptr) {
             if (fieldPlugin == nullptr || collection->facade(row.field) == nullptr)
                 return kLinkFailed;
-            m_nodes.push_back(row.maker(collection));
-            static_cast<void>(fieldPlugin->addNode(m_nodes.back().get()));
+            m_nodes.push_back(row.maker({ collection, collection->facade(row.field), m_relations.get() }));
+            ZephraMMSPluginNode* node = m_nodes.back().get();
+            static_cast<void>(fieldPlugin->addNode(node));
+            if (auto* stereoLink = dynamic_cast<ZephraStLink*>(node))
+                m_stereoLink = stereoLink;
+            else if (auto* observer = dynamic_cast<ZephraStLinkOtherField*>(node); observer != nullptr && m_stereoLink)
+                static_cast<void>(m_stereoLink->addObserver(observer));
         }
         if (fieldPlugin != nullptr && lastStepOfField(step))
             static_cast<void>(fieldPlugin->initializeNodes());
@@ -158,11 +181,15 @@ int32_t ZephraMMSLinkPluginManager::buildNodes(MMSFUNC::FieldCollection* collect
 
 int32_t ZephraMMSLinkPluginManager::resync()
 {
+    if (m_stereoLink == nullptr || m_stereoLink->resync() < 0)
+        return kLinkFailed;
     return notifyCueMode() < 0 ? kLinkFailed : kLinkOk;
 }
 
 int32_t ZephraMMSLinkPluginManager::refresh()
 {
+    if (m_stereoLink == nullptr || m_stereoLink->resync() < 0)
+        return kLinkFailed;
     return kLinkOk;
 }
 

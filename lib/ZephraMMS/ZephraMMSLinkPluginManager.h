@@ -21,6 +21,7 @@ class ZephraMMSLinkPlugin;
 class ZephraMMSPluginNode;
 class ZephraMMSPluginNodeObserver;
 class ZephraMMSStLinkInfo;
+class ZephraStLink;
 
 // Sets the parameter links up for the device-control thread: one link plug-in per linked field
 // while the fields are configured, then the link nodes in a fixed order, and re-reads derived
@@ -47,8 +48,8 @@ public:
     // After initialisations, project loads and recalls: the pair state, then the cue mode to the
     // cue stack. 0x80000000 when a step fails or there is no cue stack.
     int32_t resync();
-    // After whole-model changes: the pair state and the cue stack's state, those that exist. 0,
-    // or 0x80000000 when a step fails.
+    // After whole-model changes: the pair state, then the cue stack's state when it exists. 0,
+    // or 0x80000000 when a step fails (no stereo-link node counts as a failure).
     int32_t refresh();
     // "Cue/Mode" of the "Setup" field; the unsigned value 0x80000000 when it cannot be read.
     KVariant readCueMode() const;
@@ -58,6 +59,7 @@ public:
     ZephraMMSStLinkInfo& stereoLinkInfo() { return *m_relations; }
     // The plug-in of a field index, or null.
     ZephraMMSLinkPlugin* plugin(int32_t fieldIndex) const;
+    ZephraStLink* stereoLink() const { return m_stereoLink; }
     // The nodes made, in order.
     const std::vector<std::unique_ptr<ZephraMMSPluginNode>>& nodes() const { return m_nodes; }
 
@@ -65,6 +67,7 @@ private:
     std::map<int32_t, std::unique_ptr<ZephraMMSLinkPlugin>> m_plugins;
     std::vector<std::unique_ptr<ZephraMMSPluginNode>> m_nodes;
     std::unique_ptr<ZephraMMSStLinkInfo> m_relations;
+    ZephraStLink* m_stereoLink = nullptr;
     ZephraMMSPluginNodeObserver* m_cueStack = nullptr;
     MMSFUNC::FieldCollection* m_collection = nullptr;
 };

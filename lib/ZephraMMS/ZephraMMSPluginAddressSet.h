@@ -105,6 +105,12 @@ public:
         const auto found = m_byCollection.find(ids[0]);
         return found != m_byCollection.end() ? found->second.get() : nullptr;
     }
+    // Calls visit(set) for each set in the order of their collections' node ids.
+    template <typename Visit> void forEach(Visit visit) const
+    {
+        for (const auto& entry : m_byCollection)
+            visit(*entry.second);
+    }
     const Set* byKind(int32_t kind) const
     {
         const auto found = m_byKind.find(kind);

@@ -139,9 +139,8 @@ TEST_F(OneKnobTest, VocalOnAnInputAndNotOnAMix)
 
 TEST_F(OneKnobTest, EqChangesReachThePairedInput)
 {
-    ASSERT_EQ(model.write(kMixing, "InputChannel/Signal/Relation", { 3 }, u(128)), 0x100);
-    ASSERT_EQ(model.write(kMixing, "InputChannel/Signal/Relation", { 4 }, u(1)), 0x100);
-    ASSERT_EQ(write("InputChannel", std::string(kEQ) + "BandL/Gain", { 4 }, s(400)), 0x100);
+    ASSERT_EQ(model.write(kMixing, "InputChannel/Signal/Relation", { 3 }, u(128)), 0x900) << "the stereo link pairs";
+    ASSERT_EQ(write("InputChannel", std::string(kEQ) + "BandL/Gain", { 4 }, s(400)), 0x900) << "mirrored on input 3";
     ASSERT_EQ(write("InputChannel", std::string(kEQ) + "OneKnob/On", { 3 }, u(1)), 0x900);
     EXPECT_TRUE(read("InputChannel", std::string(kEQ) + "OneKnob/Mode", { 4 }) == text("Intensity"));
     EXPECT_EQ(get("InputChannel", std::string(kBackup) + "BandL/Gain", { 4 }), 400);
@@ -216,10 +215,9 @@ TEST_F(OneKnobTest, CompressorHandSetValuesWhileOn)
 
 TEST_F(OneKnobTest, CompressorPartnerFollows)
 {
-    ASSERT_EQ(model.write(kMixing, "InputChannel/Signal/Relation", { 3 }, u(128)), 0x100);
-    ASSERT_EQ(model.write(kMixing, "InputChannel/Signal/Relation", { 4 }, u(1)), 0x100);
+    ASSERT_EQ(model.write(kMixing, "InputChannel/Signal/Relation", { 3 }, u(128)), 0x900) << "the stereo link pairs";
     ASSERT_EQ(write("InputChannel", std::string(kKnob) + "On", { 4 }, u(1)), 0x900);
-    ASSERT_EQ(write("InputChannel", std::string(kKnob) + "On", { 3 }, u(1)), 0x900);
+    ASSERT_EQ(write("InputChannel", std::string(kKnob) + "On", { 3 }, u(1)), 0) << "the stereo link mirrored it";
     ASSERT_EQ(write("InputChannel", std::string(kKnob) + "Depth", { 3 }, u(100)), 0x900);
     for (uint32_t channel : { 3u, 4u }) {
         EXPECT_EQ(get("InputChannel", std::string(kComp) + "Threshold", { channel }), -5400) << channel;
