@@ -1,6 +1,7 @@
 #include "UI/GUISystem/gui_ResourceCache.h"
 
 #include "UI/GUISystem/gui_Result.h"
+#include "klib/Report.h"
 
 namespace UIWidgets {
 
@@ -21,8 +22,8 @@ int32_t ResourceCache::registerPixmap(const QString& path, bool loadNow)
     const auto inserted = m_pixmaps.emplace(path, QPixmap());
     if (!inserted.second)
         return kResultFailed;
-    if (loadNow)
-        inserted.first->second.load(path);
+    if (loadNow && !inserted.first->second.load(path))
+        noteMissing(path);
     return kResultOk;
 }
 
@@ -37,7 +38,19 @@ QPixmap ResourceCache::pixmap(const QString& path) const
     const auto found = m_pixmaps.find(path);
     if (found != m_pixmaps.end())
         return found->second;
-    return QPixmap(path);
+    QPixmap loaded(path);
+    if (loaded.isNull())
+        noteMissing(path);
+    return loaded;
+}
+
+void ResourceCache::noteMissing(const QString& path) const
+{
+    if (m_missing.contains(path))
+        return;
+    m_missing.append(path);
+    reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, "[W] ResourceCache: cannot load \"%s\"",
+        path.toUtf8().constData());
 }
 
 } // namespace UIWidgets

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <map>
@@ -27,11 +28,20 @@ public:
     // on the spot for this call only (empty when it does not load).
     QPixmap pixmap(const QString& path) const;
 
+    // The paths that failed to load (registered with loading, or asked for unregistered), in the
+    // order they first failed. Each is reported once as a "[W]" line: a missing picture of some
+    // widgets (a slider groove) paints plain black, so only this list shows it.
+    QStringList missingPaths() const { return m_missing; }
+    // Forgets the failed paths, so that a later failure is listed and reported again.
+    void clearMissingPaths() { m_missing.clear(); }
+
 private:
     ResourceCache() = default;
+    void noteMissing(const QString& path) const;
 
     std::map<uint32_t, QFont> m_fonts;
     std::map<QString, QPixmap> m_pixmaps;
+    mutable QStringList m_missing;
 };
 
 } // namespace UIWidgets

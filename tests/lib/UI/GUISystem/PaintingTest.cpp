@@ -347,6 +347,29 @@ TEST_F(PaintingTest, ResourceCacheRegistration)
     EXPECT_EQ(cache.font(0x7101), QFont());
 }
 
+TEST_F(PaintingTest, ResourceCacheListsEachFailedPathOnceWithOneWarning)
+{
+    ResourceCache& cache = ResourceCache::instance();
+    cache.clearMissingPaths();
+    const QString registered = QStringLiteral(":/Editor/About/no_such_registered");
+    const QString onDemand = QStringLiteral(":/Editor/About/no_such_on_demand");
+    EXPECT_EQ(cache.registerPixmap(registered, true), 0);
+    EXPECT_TRUE(cache.pixmap(onDemand).isNull());
+    EXPECT_TRUE(imageSize(onDemand).isEmpty());
+    EXPECT_TRUE(cache.pixmap(QString::fromLatin1(kAboutImage)).toImage().width() == 4) << "a good path is no miss";
+    EXPECT_EQ(cache.missingPaths(), QStringList({ registered, onDemand }));
+
+    const std::string text = m_console.text();
+    const std::string warning = "[W] ResourceCache: cannot load \"" + onDemand.toStdString() + "\"";
+    const size_t first = text.find(warning);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find(warning, first + 1), std::string::npos) << "reported once";
+    EXPECT_NE(text.find("[W] ResourceCache: cannot load \"" + registered.toStdString() + "\""), std::string::npos);
+
+    cache.clearMissingPaths();
+    EXPECT_TRUE(cache.missingPaths().isEmpty());
+}
+
 TEST_F(PaintingTest, PaintImageIsUnscaled)
 {
     QImage image = canvas(10, 10);

@@ -1,0 +1,554 @@
+#include "ArtPainter.h"
+
+#include "ZephraGUI/Artwork/ArtworkManifest.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+using ZephraArtwork::ArtEntry;
+using ZephraArtwork::ArtKind;
+
+namespace ArtGen {
+
+namespace {
+
+// The console look: flat dark grounds, light text, channel colours for lit faces.
+const QColor kGround(0x1b, 0x1b, 0x1b);
+const QColor kGroundLight(0x2b, 0x2b, 0x2b);
+const QColor kPanel(0x24, 0x24, 0x24);
+const QColor kBevelLight(0x3c, 0x3c, 0x3c);
+const QColor kBevelDark(0x10, 0x10, 0x10);
+const QColor kTextOff(0xa6, 0xa6, 0xa6);
+const QColor kTextBright(0xda, 0xda, 0xda);
+const QColor kTextLit(0x18, 0x18, 0x18);
+const QColor kDisabledFace(0x38, 0x38, 0x38);
+const QColor kDisabledText(0x6a, 0x6a, 0x6a);
+const QColor kFocus(0xf0, 0xa0, 0x30);
+const QColor kMeterGreen(0x33, 0xc6, 0x00);
+const QColor kMeterYellow(0xe8, 0xd0, 0x1a);
+const QColor kMeterRed(0xf0, 0x20, 0x20);
+const QColor kMeterAmber(0xff, 0xa0, 0x10);
+
+// The colours the widgets paint when a picture is missing: never drawn here.
+constexpr QRgb kSentinels[] = { 0x808000, 0xc0c0c0, 0xb5e61d, 0xff00ff };
+
+struct NamedColour {
+    const char* word;
+    QRgb rgb;
+};
+// Channel colours (dark shades) and the few other colour words of the names.
+constexpr NamedColour kColours[] = { { "skyblue", 0x009aff }, { "blue", 0x2f6bff }, { "cyan", 0x009aff },
+    { "green", 0x21aa73 }, { "orange", 0xff7500 }, { "pink", 0xff309c }, { "purple", 0x8a3cc0 },
+    { "red", 0xe70000 }, { "yellow", 0xceba00 }, { "white", 0xf0f0f0 }, { "wht", 0xf0f0f0 },
+    { "gray", 0x7b7b7b }, { "grey", 0x7b7b7b }, { "master", 0xdadada } };
+
+struct Name {
+    QString base;       // file name without folders
+    QString lower;      // the same in lower case
+    QStringList words;  // lower-case words between "_"
+    bool has(const char* word) const { return words.contains(QLatin1String(word)); }
+    bool contains(const char* text) const { return lower.contains(QLatin1String(text)); }
+};
+
+enum class State { Off, On, Partial };
+
+struct Face {
+    State state = State::Off;
+    bool handled = false;
+    bool framed = false;
+    bool disabled = false;
+};
+
+Face faceOf(const Name& name)
+{
+    Face face;
+    face.state = name.has("on") ? State::On : name.has("partial") ? State::Partial : State::Off;
+    face.handled = name.has("handled") || name.has("hanlded") || name.has("pressed");
+    face.framed = name.has("focused") || name.has("focus") || name.has("selected") || name.has("sel");
+    face.disabled = name.has("dis") || name.has("disable") || name.has("disabled");
+    return face;
+}
+
+bool colourWord(const Name& name, QColor& colour)
+{
+    for (const NamedColour& named : kColours) {
+        if (name.has(named.word) || name.lower.endsWith(QLatin1String(named.word))) {
+            colour = QColor(named.rgb);
+            return true;
+        }
+    }
+    return false;
+}
+
+qreal radiusFor(const QRectF& rect, qreal wanted)
+{
+    return std::min(wanted, std::min(rect.width(), rect.height()) / 3.0);
+}
+
+void roundedBox(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill, const QColor& edge)
+{
+    painter.setPen(edge.isValid() ? QPen(edge, 1) : Qt::NoPen);
+    painter.setBrush(fill.isValid() ? QBrush(fill) : Qt::NoBrush);
+    painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+// A caption in the bold face, shrunk until it fits and elided beyond that.
+void drawCaption(QPainter& painter, const QRectF& rect, const QString& text, const QColor& colour,
+    const CaptionFonts& fonts)
+{
+    if (text.isEmpty() || fonts.bold.isEmpty() || rect.width() < 8 || rect.height() < 6)
+        return;
+    QFont font(fonts.bold);
+    int pixels = std::max(6, std::min(18, int(rect.height() * 0.45)));
+    font.setPixelSize(pixels);
+    while (pixels > 7 && QFontMetrics(font).horizontalAdvance(text) > rect.width() - 6) {
+        font.setPixelSize(--pixels);
+    }
+    painter.setFont(font);
+    painter.setPen(colour);
+    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, int(rect.width()) - 4);
+    painter.drawText(rect, Qt::AlignCenter, shown);
+}
+
+void paintFace(QPainter& painter, const QRectF& rect, const Name& name, const CaptionFonts& fonts)
+{
+    const Face face = faceOf(name);
+    QColor fill = kGroundLight;
+    QColor text = kTextOff;
+    QColor lit;
+    if (face.state == State::On) {
+        fill = colourWord(name, lit) ? lit : kTextBright;
+        text = kTextLit;
+    } else if (face.state == State::Partial) {
+        fill = QColor(0x5a, 0x5a, 0x5a);
+        text = kTextBright;
+    }
+    if (face.handled)
+        fill = fill.darker(125);
+    if (face.disabled) {
+        fill = kDisabledFace;
+        text = kDisabledText;
+    }
+    const qreal radius = radiusFor(rect, 7);
+    roundedBox(painter, rect, radius, fill, kBevelDark);
+    // The 1-px bevel: a light top edge on the face.
+    painter.setPen(QPen(face.state == State::On ? fill.lighter(120) : kBevelLight, 1));
+    painter.drawLine(QPointF(rect.left() + radius, rect.top() + 1.5), QPointF(rect.right() - radius, rect.top() + 1.5));
+    if (face.framed) {
+        painter.setPen(QPen(kFocus, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radius, radius);
+    }
+    drawCaption(painter, rect, captionOf(name.base), text, fonts);
+}
+
+void paintPanel(QPainter& painter, const QRectF& rect, const Name& name, bool tiled)
+{
+    const bool large = rect.width() >= 60 && rect.height() >= 40;
+    const QColor fill = name.contains("title") || name.contains("ttl") ? kGround : kPanel;
+    roundedBox(painter, rect, large && !tiled ? radiusFor(rect, 6) : 0, fill, tiled ? QColor() : kBevelDark);
+    if (tiled) {
+        painter.setPen(QPen(kGroundLight, 1));
+        painter.drawLine(QPointF(rect.left(), rect.bottom() - 0.5), QPointF(rect.right(), rect.bottom() - 0.5));
+    } else if (large) {
+        painter.setPen(QPen(kBevelLight, 1));
+        painter.drawLine(QPointF(rect.left() + 6, rect.top() + 1.5), QPointF(rect.right() - 6, rect.top() + 1.5));
+    }
+    if (name.contains("graph")) {
+        painter.setPen(QPen(kGroundLight, 1));
+        for (qreal x = rect.left() + rect.width() / 10; x < rect.right(); x += rect.width() / 10)
+            painter.drawLine(QPointF(x, rect.top() + 2), QPointF(x, rect.bottom() - 2));
+        for (qreal y = rect.top() + rect.height() / 6; y < rect.bottom(); y += rect.height() / 6)
+            painter.drawLine(QPointF(rect.left() + 2, y), QPointF(rect.right() - 2, y));
+    }
+}
+
+void paintShade(QPainter& painter, const QRectF& rect, const Name& name)
+{
+    const bool fromBottom = name.contains("btm") || name.contains("bottom");
+    QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+    gradient.setColorAt(fromBottom ? 1 : 0, QColor(0, 0, 0, 150));
+    gradient.setColorAt(fromBottom ? 0 : 1, QColor(0, 0, 0, 0));
+    painter.fillRect(rect, gradient);
+}
+
+void paintFrame(QPainter& painter, const QRectF& rect, const Name& name)
+{
+    QColor colour = name.contains("focus") ? kFocus : kTextBright;
+    colourWord(name, colour);
+    const qreal width = std::min(rect.width(), rect.height()) >= 20 ? 3 : 2;
+    painter.setPen(QPen(colour, width));
+    painter.setBrush(Qt::NoBrush);
+    const qreal inset = width / 2;
+    painter.drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset), radiusFor(rect, 7), radiusFor(rect, 7));
+}
+
+// The meter's light: green at the bottom (or left), yellow, then red at the top.
+QLinearGradient meterLight(const QRectF& rect, bool vertical, bool gainReduction)
+{
+    QLinearGradient gradient(vertical ? rect.bottomLeft() : rect.topLeft(),
+        vertical ? rect.topLeft() : rect.topRight());
+    if (gainReduction) {
+        gradient.setColorAt(0, kMeterAmber.darker(130));
+        gradient.setColorAt(1, kMeterAmber);
+        return gradient;
+    }
+    gradient.setColorAt(0, kMeterGreen);
+    gradient.setColorAt(0.68, kMeterGreen);
+    gradient.setColorAt(0.72, kMeterYellow);
+    gradient.setColorAt(0.88, kMeterYellow);
+    gradient.setColorAt(0.92, kMeterRed);
+    gradient.setColorAt(1, kMeterRed);
+    return gradient;
+}
+
+void paintMeter(QPainter& painter, const QRectF& rect, const Name& name)
+{
+    const bool vertical = rect.height() >= rect.width();
+    const bool background = name.lower.endsWith(QLatin1String("_bg")) || name.has("off") || name.has("bg");
+    const bool over = name.has("over");
+    QColor single;
+    const bool coloured = colourWord(name, single);
+    if (background) {
+        painter.fillRect(rect, kGround);
+    } else if (over) {
+        painter.fillRect(rect, kMeterRed);
+    } else if (coloured && !name.contains("_fg")) {
+        painter.fillRect(rect, single == QColor(0x21aa73) ? kMeterGreen : single);
+    } else if (name.has("indicator")) {
+        painter.fillRect(rect, kMeterGreen);
+    } else {
+        painter.fillRect(rect, meterLight(rect, vertical, name.has("gr")));
+    }
+    // Segments: one dark gap every third pixel along the meter.
+    const QColor gap = background ? kGroundLight : QColor(0, 0, 0, 110);
+    const qreal length = vertical ? rect.height() : rect.width();
+    if (length >= 20) {
+        for (qreal at = 2; at < length; at += 3) {
+            if (vertical)
+                painter.fillRect(QRectF(rect.left(), rect.bottom() - at - 1, rect.width(), 1), gap);
+            else
+                painter.fillRect(QRectF(rect.left() + at, rect.top(), 1, rect.height()), gap);
+        }
+    }
+}
+
+void paintIndicator(QPainter& painter, const QRectF& rect, const Name& name)
+{
+    QColor colour = kGroundLight;
+    if (!name.has("off") && !colourWord(name, colour))
+        colour = kMeterGreen;
+    if (name.has("green"))
+        colour = kMeterGreen;
+    painter.setPen(QPen(kBevelDark, 1));
+    painter.setBrush(colour);
+    painter.drawEllipse(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+void paintScale(QPainter& painter, const QRectF& rect)
+{
+    painter.setPen(QPen(kTextOff, 1));
+    const bool vertical = rect.height() >= rect.width();
+    const int marks = 10;
+    for (int i = 0; i <= marks; ++i) {
+        if (vertical) {
+            const qreal y = rect.top() + 0.5 + (rect.height() - 1) * i / marks;
+            painter.drawLine(QPointF(rect.right() - rect.width() / 3, y), QPointF(rect.right(), y));
+        } else {
+            const qreal x = rect.left() + 0.5 + (rect.width() - 1) * i / marks;
+            painter.drawLine(QPointF(x, rect.bottom() - rect.height() / 3), QPointF(x, rect.bottom()));
+        }
+    }
+}
+
+// Grooves, bars and scroll knobs: a rounded channel whose rounding fits the listed ends.
+void paintChannel(QPainter& painter, const QRectF& rect, const Name& name, const ArtEntry& entry)
+{
+    const bool vertical = entry.kind == ArtKind::ThreePatchV
+        || (entry.kind != ArtKind::ThreePatchH && rect.height() > rect.width());
+    const qreal across = vertical ? rect.width() : rect.height();
+    const qreal thickness = std::max<qreal>(2, std::min(across, across >= 20 ? 8 : across));
+    QRectF channel = rect;
+    if (vertical)
+        channel = QRectF(rect.center().x() - thickness / 2, rect.top(), thickness, rect.height());
+    else
+        channel = QRectF(rect.left(), rect.center().y() - thickness / 2, rect.width(), thickness);
+    const int ends = std::min({ entry.left + entry.right, entry.top + entry.bottom, 0 }) == 0
+        ? std::max({ entry.left, entry.right, entry.top, entry.bottom })
+        : 0;
+    const qreal radius = std::min<qreal>(thickness / 2, ends > 0 ? ends : thickness / 2);
+    const bool lit = name.contains("_fg") || name.contains("value") || name.has("selected") || name.has("highlight");
+    QColor colour = lit ? QColor(0xda, 0xda, 0xda) : kBevelDark;
+    colourWord(name, colour);
+    if (name.contains("knob_scrollbar"))
+        colour = QColor(0x6a, 0x6a, 0x6a);
+    if (name.contains("meter_value"))
+        colour = name.has("red") ? kMeterRed : name.has("yellow") ? kMeterYellow : kMeterGreen;
+    roundedBox(painter, channel, radius, colour, lit ? QColor() : kBevelLight);
+}
+
+void paintKnob(QPainter& painter, const QRectF& rect, const Name& name)
+{
+    const Face face = faceOf(name);
+    QColor body(0x4a, 0x4a, 0x4a);
+    colourWord(name, body);
+    if (face.handled)
+        body = body.darker(125);
+    if (name.contains("pan_knob")) {
+        painter.fillRect(rect, name.has("center") ? kTextBright : kFocus);
+        return;
+    }
+    const QRectF inner = rect.adjusted(1, 1, -1, -1);
+    roundedBox(painter, inner, radiusFor(inner, 5), body, kBevelDark);
+    painter.setPen(QPen(body.lightness() > 128 ? kTextLit : kTextBright, 2));
+    if (name.has("h") && !name.has("v"))
+        painter.drawLine(QPointF(inner.center().x(), inner.top() + 4), QPointF(inner.center().x(), inner.bottom() - 4));
+    else if (name.has("dot"))
+        painter.drawEllipse(inner.center(), 2, 2);
+    else
+        painter.drawLine(QPointF(inner.left() + 3, inner.center().y()), QPointF(inner.right() - 3, inner.center().y()));
+    if (face.framed) {
+        painter.setPen(QPen(kFocus, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radiusFor(rect, 6), radiusFor(rect, 6));
+    }
+}
+
+// Response curve fills: a soft hump over the width, fading downwards.
+void paintCurveFill(QPainter& painter, const QRectF& rect, const Name& name)
+{
+    QColor colour(0x33, 0xc6, 0x00);
+    if (name.contains("1knob"))
+        colour = name.has("off") ? QColor(0xef, 0xdd, 0xe8) : QColor(0xff, 0x00, 0x98);
+    else if (name.has("off"))
+        colour = QColor(0xcb, 0xe4, 0xc5);
+    QPainterPath curve;
+    const qreal mid = rect.top() + rect.height() / 2;
+    curve.moveTo(rect.left(), mid);
+    curve.cubicTo(QPointF(rect.left() + rect.width() / 3, mid), QPointF(rect.center().x() - rect.width() / 8,
+        rect.top() + rect.height() / 5), QPointF(rect.center().x(), rect.top() + rect.height() / 5));
+    curve.cubicTo(QPointF(rect.center().x() + rect.width() / 8, rect.top() + rect.height() / 5),
+        QPointF(rect.right() - rect.width() / 3, mid), QPointF(rect.right(), mid));
+    QPainterPath fill = curve;
+    fill.lineTo(rect.right(), mid);
+    fill.lineTo(rect.left(), mid);
+    fill.closeSubpath();
+    QLinearGradient gradient(rect.topLeft(), QPointF(rect.left(), mid));
+    QColor top = colour;
+    top.setAlpha(150);
+    QColor bottom = colour;
+    bottom.setAlpha(20);
+    gradient.setColorAt(0, top);
+    gradient.setColorAt(1, bottom);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawPath(fill);
+    painter.setPen(QPen(colour, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(curve);
+}
+
+void paintProgress(QPainter& painter, const QRectF& rect, int frame)
+{
+    const QPointF centre = rect.center();
+    const qreal radius = std::min(rect.width(), rect.height()) / 2 - 4;
+    const qreal dot = std::max<qreal>(1.5, radius / 5);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 12; ++i) {
+        const qreal angle = (i * 30 - 90) * M_PI / 180;
+        painter.setBrush(i == (frame - 1) % 12 ? kTextBright : QColor(0x4a, 0x4a, 0x4a));
+        painter.drawEllipse(QPointF(centre.x() + radius * std::cos(angle), centre.y() + radius * std::sin(angle)), dot, dot);
+    }
+}
+
+// Pictograms: a simple figure chosen by the name, in light grey on transparent.
+void paintPictogram(QPainter& painter, const QRectF& rect, const Name& name, const QColor& colour)
+{
+    const qreal side = std::min(rect.width(), rect.height());
+    const QRectF box(rect.center().x() - side * 0.35, rect.center().y() - side * 0.35, side * 0.7, side * 0.7);
+    painter.setPen(QPen(colour, std::max<qreal>(1.5, side / 12), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    const QString& n = name.lower;
+    if (n.endsWith(QLatin1String("arrowl")) || n.endsWith(QLatin1String("arrowr")) || n.contains(QLatin1String("arw"))
+        || n.contains(QLatin1String("arrow"))) {
+        const bool left = n.endsWith(QLatin1String("arrowl")) || n.contains(QLatin1String("left"));
+        const qreal tip = left ? box.left() : box.right();
+        const qreal tail = left ? box.right() : box.left();
+        painter.drawLine(QPointF(tail, box.center().y()), QPointF(tip, box.center().y()));
+        painter.drawLine(QPointF(tip, box.center().y()), QPointF((tip + box.center().x()) / 2, box.top()));
+        painter.drawLine(QPointF(tip, box.center().y()), QPointF((tip + box.center().x()) / 2, box.bottom()));
+        return;
+    }
+    if (n.endsWith(QLatin1String("blank")))
+        return;
+    if (n.contains(QLatin1String("star"))) {
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const qreal r = (i % 2 ? 0.4 : 1.0) * box.width() / 2;
+            const qreal angle = (i * 36 - 90) * M_PI / 180;
+            star << QPointF(box.center().x() + r * std::cos(angle), box.center().y() + r * std::sin(angle));
+        }
+        painter.drawPolygon(star);
+        return;
+    }
+    if (n.endsWith(QLatin1String("exclamation"))) {
+        painter.drawLine(QPointF(box.center().x(), box.top()), QPointF(box.center().x(), box.bottom() - side * 0.2));
+        painter.drawPoint(QPointF(box.center().x(), box.bottom()));
+        return;
+    }
+    // Other figures: a base shape and a detail, both picked from the name so that neighbours differ.
+    const uint hash = qHash(n);
+    switch (hash % 4) {
+    case 0:
+        painter.drawEllipse(box);
+        break;
+    case 1:
+        painter.drawRoundedRect(box, side / 10, side / 10);
+        break;
+    case 2:
+        painter.drawPolygon(QPolygonF({ QPointF(box.center().x(), box.top()), box.bottomRight(), box.bottomLeft() }));
+        break;
+    default:
+        painter.drawPolygon(QPolygonF({ QPointF(box.center().x(), box.top()), QPointF(box.right(), box.center().y()),
+            QPointF(box.center().x(), box.bottom()), QPointF(box.left(), box.center().y()) }));
+        break;
+    }
+    const int lines = 1 + int((hash / 4) % 3);
+    for (int i = 1; i <= lines; ++i) {
+        const qreal x = box.left() + box.width() * i / (lines + 1);
+        painter.drawLine(QPointF(x, box.center().y() - side * 0.12), QPointF(x, box.center().y() + side * 0.12));
+    }
+}
+
+void paintIcon(QPainter& painter, const QRectF& rect, const Name& name)
+{
+    const Face face = faceOf(name);
+    QColor colour = face.disabled ? kDisabledText : face.state == State::Off && name.has("off") ? kTextOff : kTextBright;
+    QColor named;
+    if (colourWord(name, named) && !name.has("off"))
+        colour = named;
+    if (face.handled)
+        colour = colour.darker(125);
+    paintPictogram(painter, rect, name, colour);
+    if (face.framed) {
+        painter.setPen(QPen(kFocus, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radiusFor(rect, 6), radiusFor(rect, 6));
+    }
+}
+
+// 16 alpha steps of one light grey: the runtime recolours the RGB and keeps the alpha.
+QImage toIndexed(const QImage& argb)
+{
+    constexpr int kLevels = 16;
+    QImage indexed(argb.size(), QImage::Format_Indexed8);
+    QVector<QRgb> table;
+    for (int i = 0; i < kLevels; ++i)
+        table << qRgba(0xda, 0xda, 0xda, i * 255 / (kLevels - 1));
+    indexed.setColorTable(table);
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb* source = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        uchar* target = indexed.scanLine(y);
+        for (int x = 0; x < argb.width(); ++x)
+            target[x] = uchar((qAlpha(source[x]) * (kLevels - 1) + 127) / 255);
+    }
+    return indexed;
+}
+
+// Moves a pixel off a missing-image colour by one step of blue.
+void avoidSentinels(QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb rgb = line[x] & 0xffffff;
+            for (QRgb sentinel : kSentinels) {
+                if (rgb == sentinel && qAlpha(line[x]) != 0)
+                    line[x] ^= 1;
+            }
+        }
+    }
+}
+
+Name nameOf(const QString& path)
+{
+    Name name;
+    name.base = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    name.lower = name.base.toLower();
+    name.words = name.lower.split(QLatin1Char('_'), Qt::SkipEmptyParts);
+    return name;
+}
+
+bool isFrame(const Name& name)
+{
+    return name.contains("frame") || name.has("cursor")
+        || ((name.has("focus") || name.has("focused") || name.has("selected")) && !name.contains("bt")
+            && !name.contains("knob") && !name.contains("icon") && !name.contains("cell") && !name.contains("_bar")
+            && !name.contains("_bg"));
+}
+
+void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const ArtEntry& entry, const CaptionFonts& fonts)
+{
+    static const QRegularExpression progress(QStringLiteral("progress_circle(\\d+)$"));
+    const QRegularExpressionMatch frame = progress.match(name.lower);
+    if (frame.hasMatch())
+        return paintProgress(painter, rect, frame.captured(1).toInt());
+    if (name.contains("shade"))
+        return paintShade(painter, rect, name);
+    if (name.contains("indicator"))
+        return paintIndicator(painter, rect, name);
+    if (name.contains("scale"))
+        return paintScale(painter, rect);
+    if ((name.contains("meter") || name.contains("_gr_")) && !name.contains("title") && !name.contains("thresh")
+        && !name.contains("bg_meter"))
+        return name.contains("meter_value") ? paintChannel(painter, rect, name, entry) : paintMeter(painter, rect, name);
+    if ((name.contains("_graph") && !name.contains("bg")) && (name.has("on") || name.has("off") || name.contains("1knob")))
+        return paintCurveFill(painter, rect, name);
+    if (name.contains("knob") && !name.contains("bt_") && !name.contains("title"))
+        return name.contains("scrollbar") ? paintChannel(painter, rect, name, entry) : paintKnob(painter, rect, name);
+    if (isFrame(name))
+        return paintFrame(painter, rect, name);
+    if (name.contains("groove") || name.contains("_bar_") || name.contains("scrollbar")
+        || entry.kind == ArtKind::ThreePatchV || (entry.kind == ArtKind::ThreePatchH && !name.contains("cell")))
+        return paintChannel(painter, rect, name, entry);
+    if (name.contains("icon") || name.contains("arw") || name.has("ico"))
+        return paintIcon(painter, rect, name);
+    if (entry.kind == ArtKind::Tiled || name.lower.endsWith(QLatin1String("_bg")) || name.has("bg")
+        || name.contains("plate") || name.contains("base"))
+        return paintPanel(painter, rect, name, entry.kind == ArtKind::Tiled);
+    paintFace(painter, rect, name, fonts);
+}
+
+} // namespace
+
+QImage paintArt(const ArtEntry& entry, const CaptionFonts& fonts)
+{
+    QImage image(entry.size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const Name name = nameOf(entry.path);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const QRectF rect(QPointF(0, 0), QSizeF(entry.size));
+        if (entry.kind == ArtKind::IconIndexed)
+            paintPictogram(painter, rect, name, kTextBright);
+        else
+            paintByName(painter, rect, name, entry, fonts);
+    }
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    if (entry.kind == ArtKind::IconIndexed)
+        return toIndexed(image);
+    avoidSentinels(image);
+    return image;
+}
+
+} // namespace ArtGen
