@@ -39,6 +39,13 @@ int main(int argc, char** argv)
             stream.insert(stream.end(), frame.begin(), frame.end());
         }
         write(root / "esp", number, stream);
+        if (frame.size() > 8 && frame[5] == 0x02) { // component 2: idle, receiving, sending
+            for (uint8_t mode = 0; mode < 3; ++mode) {
+                std::vector<uint8_t> prefixed { mode };
+                prefixed.insert(prefixed.end(), frame.begin(), frame.end());
+                write(root / "transfer", number * 3 + mode, prefixed);
+            }
+        }
         for (uint8_t state = 0; state < 5; ++state) {
             std::vector<uint8_t> prefixed { state };
             prefixed.insert(prefixed.end(), frame.begin(), frame.end());
