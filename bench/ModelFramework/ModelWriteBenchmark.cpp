@@ -1,9 +1,12 @@
 // The GUI's road of one write: Private_ModelData -> ModelCore -> facade -> field (model lock,
-// one other subscriber), beside the same write made on the facade directly; and the drain of the
-// GUI's change list (processChanges) after 1, 100 and 10000 writes to distinct elements.
+// one other subscriber), beside the same write made on the facade directly; a fader move end to
+// end (write, drain, one observer call); and the drain of the GUI's change list (processChanges)
+// after 1 to 100,000 writes to distinct elements, beside its floor: finding the same number of
+// set bits in a plain bit vector.
 #include <benchmark/benchmark.h>
 
 #include "ModelFramework/IModelData.h"
+#include "ModelFramework/IModelDataObserver.h"
 #include "ModelFramework/ModelCore.h"
 #include "devctrl/ReadwriteFacade.h"
 #include "devctrl/devctrl_MMSMutex.h"
@@ -15,16 +18,19 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr uint32_t kGuiKey = 0x80000000u;
 constexpr uint32_t kOtherKey = 0x10001;
-constexpr uint32_t kChannels = 10000;
+constexpr uint32_t kChannels = 50000;
+constexpr uint32_t kLevelId = 0;
+constexpr uint32_t kGainId = 1;
 
-// "Bench": Ch[10000] { Level uint8, Gain int16 }.
+// "Bench": Ch[50000] { Level uint8, Gain int16 }: 100,000 elements to change.
 constexpr const char* kDefinition = "<function name=\"Bench\" collections=\"2\" parameters=\"2\" stringsize=\"16\">"
-                                    "<collections><collection name=\"Ch\" arraysize=\"10000\">"
+                                    "<collections><collection name=\"Ch\" arraysize=\"50000\">"
                                     "<parameter name=\"Level\" type=\"uint8_t\"/>"
                                     "<parameter name=\"Gain\" type=\"int16_t\"/>"
                                     "</collection></collections></function>";
@@ -99,17 +105,52 @@ void sameWriteOnTheFacade(benchmark::State& state)
 }
 BENCHMARK(sameWriteOnTheFacade);
 
+class CountingObserver : public ModelFramework::IModelDataObserver {
+public:
+    void onModelDataChanged(ModelFramework::IModelData*, int32_t) override { ++calls; }
+    uint64_t calls = 0;
+};
+
+// A fader move as the GUI makes it: the write through the bound model data, the drain of the
+// GUI's change list, and the one observer call it brings.
+void faderMoveEndToEnd(benchmark::State& state)
+{
+    GuiModel model;
+    ModelFramework::IModelData* gain = nullptr;
+    model.core().getModelDataByPath(&gain, "Ch:5/Gain:0", 11);
+    gain->hold();
+    CountingObserver observer;
+    gain->addObserver(&observer);
+    uint32_t turn = 0;
+    for (auto _ : state) {
+        gain->setValue(kValues[turn++ & 1], 1);
+        model.core().processChanges();
+    }
+    if (observer.calls != static_cast<uint64_t>(state.iterations()))
+        state.SkipWithError("the observer was not called once per move");
+    gain->removeObserver(&observer);
+    gain->unhold();
+    gain->release();
+}
+BENCHMARK(faderMoveEndToEnd);
+
+const KVariant kSmallValues[] = { KVariant(int32_t { 1 }), KVariant(int32_t { 2 }) };
+
+// Write i goes to Ch[i % 50000].Gain for the first 50,000, then to the Levels.
 void drainAfterWrites(benchmark::State& state)
 {
     GuiModel model;
     const uint32_t writes = static_cast<uint32_t>(state.range(0));
-    const uint32_t ids[] = { 0, 1 };
     uint32_t turn = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        for (uint32_t channel = 0; channel < writes; ++channel) {
-            const uint32_t indexes[] = { channel % kChannels, 0 };
-            model.facade().setValue(kValues[turn & 1], "Bench", ids, indexes, 2, 1, 1, 0, 0, nullptr);
+        for (uint32_t write = 0; write < writes; ++write) {
+            const uint32_t ids[] = { 0, write < kChannels ? kGainId : kLevelId };
+            const uint32_t indexes[] = { write % kChannels, 0 };
+            if (model.facade().setValue(kSmallValues[turn & 1], "Bench", ids, indexes, 2, 1, 1, 0, 0, nullptr) < 0) {
+                state.SkipWithError("a write failed");
+                return;
+            }
         }
         ++turn;
         state.ResumeTiming();
@@ -117,6 +158,32 @@ void drainAfterWrites(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * writes);
 }
-BENCHMARK(drainAfterWrites)->Arg(1)->Arg(100)->Arg(10000);
+BENCHMARK(drainAfterWrites)->Arg(1)->Arg(100)->Arg(10000)->Arg(100000);
+
+// The floor of the drain: the same number of set bits, spread over a plain bit vector of the
+// model's slot count, found and cleared word by word.
+void drainFloorPlainBitVector(benchmark::State& state)
+{
+    const uint32_t bits = static_cast<uint32_t>(state.range(0));
+    std::vector<uint64_t> words((2 * kChannels + 1 + 63) / 64);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (uint32_t bit = 0; bit < bits; ++bit) {
+            const uint32_t slot = 1 + (bit < kChannels ? 2 * bit : 2 * (bit - kChannels) + 1);
+            words[slot / 64] |= uint64_t { 1 } << (slot % 64);
+        }
+        state.ResumeTiming();
+        uint64_t found = 0;
+        for (std::size_t word = 0; word < words.size(); ++word) {
+            while (words[word] != 0) {
+                found += word * 64 + static_cast<uint64_t>(__builtin_ctzll(words[word]));
+                words[word] &= words[word] - 1;
+            }
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * bits);
+}
+BENCHMARK(drainFloorPlainBitVector)->Arg(1)->Arg(100)->Arg(10000)->Arg(100000);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "mms/MmsBits.h"
 #include "mms/MmsResult.h"
 #include "mms/ParameterChangeScan.h"
+#include "mms/ParameterNode.h"
 #include "mms/SummaryBits.h"
 #include "mms/TreeChild.h"
 #include "mms/ValueImages.h"
@@ -22,13 +23,16 @@ namespace {
         return map.bits != nullptr && bit / 8 < map.size && mmsBitTest(map.bits, bit);
     }
 
-    // Clears an element's own bit when no bit of its other slots (or import bits) is left.
-    void settle(const ChangeMap& map, const ChangeMap* other, uint32_t own, uint32_t count)
+    constexpr uint64_t kNoHint = UINT64_MAX;
+
+    // Clears an element's own bit when no bit of its other slots (or import bits) is left; the
+    // bits from hint (the bit the scan just cleared) on are looked at first.
+    void settle(const ChangeMap& map, const ChangeMap* other, uint32_t own, uint32_t count, uint64_t hint)
     {
         if (count == 0 || !bitSet(map, own))
             return;
-        if (SummaryBits::anySet(map, own + 1, count - 1)
-            || (other != nullptr && SummaryBits::anySet(*other, own + 1, count - 1)))
+        if (SummaryBits::anySetFrom(map, own + 1, count - 1, hint)
+            || (other != nullptr && SummaryBits::anySetFrom(*other, own + 1, count - 1, hint)))
             return;
         mmsBitSet(map.bits, own, false);
     }
@@ -169,7 +173,7 @@ public:
                 if (m_hit->indexes != nullptr && k - 1 < m_hit->capacity)
                     m_hit->indexes[k - 1] = static_cast<uint32_t>(index);
                 if (m_clear && (result & kStatusChanged) != 0)
-                    settle(map, importFlags, own, collection.area(area).stride);
+                    settle(map, importFlags, own, collection.area(area).stride, m_clearedBit);
                 return result;
             }
         }
@@ -182,14 +186,22 @@ private:
     {
         ParameterChangeScan::Hit hit { m_hit->indexes, m_hit->capacity, 0 };
         const int32_t result = ParameterChangeScan::nextChanged(parameter, k, after, positions, map, m_clear, &hit);
-        if (found(result))
+        if (found(result)) {
             m_hit->depth = hit.depth;
+            m_clearedBit = uint64_t { positions.slot } + parameter.slotArea().base + m_hit->indexes[k];
+        }
         return result;
     }
 
+public:
+    // The slot of the last parameter element found, where the settling of the summaries starts.
+    uint64_t clearedBit() const { return m_clearedBit; }
+
+private:
     const NodeAddress& m_cursor;
     bool m_clear;
     Hit* m_hit;
+    uint64_t m_clearedBit = kNoHint;
 };
 
 namespace {
@@ -212,7 +224,7 @@ int32_t ChangeScan::nextChange(
     Scan scan(cursor, clear, hit);
     const int32_t result = scan.changesIn(root, 0, ElementPositions { 0, 0, 0, 0 }, cursor.depth > 0, map);
     if (found(result) && clear && (result & kStatusChanged) != 0)
-        settle(map, nullptr, 0, root.area(CollectionNode::kSlotArea).stride);
+        settle(map, nullptr, 0, root.area(CollectionNode::kSlotArea).stride, scan.clearedBit());
     return result;
 }
 
@@ -229,7 +241,7 @@ int32_t ChangeScan::nextChangedElement(
     Scan scan(address, clear, hit);
     const int32_t result = scan.elementsOfNode(root, 0, ElementPositions { 0, 0, 0, 0 }, true, map);
     if (found(result) && clear && (result & kStatusChanged) != 0)
-        settle(map, nullptr, 0, root.area(CollectionNode::kSlotArea).stride);
+        settle(map, nullptr, 0, root.area(CollectionNode::kSlotArea).stride, scan.clearedBit());
     return result;
 }
 
@@ -242,7 +254,7 @@ int32_t ChangeScan::nextImportChange(const CollectionNode& root, const ChangeMap
     const int32_t result
         = scan.importsIn(root, 0, ElementPositions { 0, 0, 0, 0 }, cursor.depth > 0, flagMap, searchMap);
     if (found(result) && clear && (result & kStatusChanged) != 0)
-        settle(searchMap, &flagMap, 0, root.area(CollectionNode::kImportArea).stride);
+        settle(searchMap, &flagMap, 0, root.area(CollectionNode::kImportArea).stride, kNoHint);
     return result;
 }
 

@@ -6,6 +6,21 @@
 
 namespace {
 inline uint8_t maskOf(uint32_t bit) { return static_cast<uint8_t>(0x80u >> (bit % 8)); }
+
+// Eight map bytes as one word, the map's first bit as the word's most significant one.
+inline uint64_t bigEndianWord(const uint8_t* bytes)
+{
+    uint64_t word = 0;
+    for (int i = 0; i < 8; ++i)
+        word = (word << 8) | bytes[i];
+    return word;
+}
+
+// The position of the first set bit of a non-zero word, counted from the most significant one.
+inline uint32_t leadingBit(uint64_t word)
+{
+    return static_cast<uint32_t>(__builtin_clzll(word));
+}
 } // namespace
 
 bool mmsBitTest(const uint8_t* map, uint32_t bit)
@@ -47,21 +62,32 @@ int32_t mmsBitRangeSet(uint8_t* map, uint32_t first, uint32_t count, bool on)
 
 bool mmsBitRangeAny(const uint8_t* map, uint32_t first, uint32_t count)
 {
-    if (map == nullptr)
-        return false;
-    uint64_t bit = first;
     const uint64_t end = static_cast<uint64_t>(first) + count;
-    while (bit < end && bit % 8 != 0) {
-        if (mmsBitTest(map, static_cast<uint32_t>(bit++)))
-            return true;
+    return map != nullptr && mmsBitFindNext(map, first, end) < end;
+}
+
+uint64_t mmsBitFindNext(const uint8_t* map, uint64_t first, uint64_t end)
+{
+    if (map == nullptr)
+        return end;
+    uint64_t bit = first;
+    for (; bit < end && bit % 8 != 0; ++bit) {
+        if (mmsBitTest(map, static_cast<uint32_t>(bit)))
+            return bit;
+    }
+    for (; bit + 64 <= end; bit += 64) {
+        const uint64_t word = bigEndianWord(map + bit / 8);
+        if (word != 0)
+            return bit + leadingBit(word);
     }
     for (; bit + 8 <= end; bit += 8) {
-        if (map[bit / 8] != 0)
-            return true;
+        const uint8_t byte = map[bit / 8];
+        if (byte != 0)
+            return bit + leadingBit(byte) - 56;
     }
     for (; bit < end; ++bit) {
         if (mmsBitTest(map, static_cast<uint32_t>(bit)))
-            return true;
+            return bit;
     }
-    return false;
+    return end;
 }

@@ -11,3 +11,5 @@ int32_t mmsBitSet(uint8_t* map, uint32_t bit, bool on);
 int32_t mmsBitRangeSet(uint8_t* map, uint32_t first, uint32_t count, bool on);
 // Whether any of count bits from first is set.
 bool mmsBitRangeAny(const uint8_t* map, uint32_t first, uint32_t count);
+// The first set bit in [first, end), or end (also for a null map); whole 64-bit words at once.
+uint64_t mmsBitFindNext(const uint8_t* map, uint64_t first, uint64_t end);

@@ -53,10 +53,13 @@ int32_t ParameterChangeScan::nextChanged(const ParameterNode& parameter, uint32_
         return kResultBadArgument;
     const uint64_t start = after != nullptr ? uint64_t{*after} + 1 : 0;
     const uint64_t base = firstSlot(parameter, positions);
-    for (uint64_t index = start; index < parameter.arraySize(); ++index) {
-        const auto slot = static_cast<uint32_t>(base + index);
-        if (!mmsBitTest(map.bits, slot))
-            continue;
+    const uint64_t end = base + parameter.arraySize();
+    if (start < parameter.arraySize()) {
+        const uint64_t found = mmsBitFindNext(map.bits, base + start, end);
+        if (found == end)
+            return kResultOk;
+        const uint64_t index = found - base;
+        const auto slot = static_cast<uint32_t>(found);
         if (hit->indexes == nullptr || hit->capacity < level + 1)
             return kResultBadArgument;
         hit->indexes[level] = static_cast<uint32_t>(index);

@@ -21,6 +21,15 @@ bool SummaryBits::anySet(const ChangeMap& map, uint32_t first, uint32_t count)
     return count > 0 && fits(map, first, count) && mmsBitRangeAny(map.bits, first, count);
 }
 
+bool SummaryBits::anySetFrom(const ChangeMap& map, uint32_t first, uint32_t count, uint64_t hint)
+{
+    if (count == 0 || !fits(map, first, count))
+        return false;
+    const uint64_t end = uint64_t { first } + count;
+    const uint64_t split = hint > first && hint < end ? hint : first;
+    return mmsBitFindNext(map.bits, split, end) < end || mmsBitFindNext(map.bits, first, split) < split;
+}
+
 void SummaryBits::settleChanges(const ChangeMap& map, const ElementPath& path, uint32_t from)
 {
     for (uint32_t k = from + 1; k-- > 0;) {

@@ -288,6 +288,33 @@ TEST(MmsBits, NumberBitsMostSignificantFirst)
     EXPECT_EQ(map[1], 0x00);
 }
 
+// The word-wide search against a bit-by-bit reference, over random sparse and dense maps and
+// every range start and end within a few words.
+TEST(MmsBits, FindNextAgreesWithABitByBitScan)
+{
+    uint32_t state = 7;
+    const auto next = [&state] { return state = state * 1103515245u + 12345u; };
+    for (int round = 0; round < 40; ++round) {
+        uint8_t map[40] = {};
+        const uint32_t density = 1 + next() % 64;
+        for (uint32_t bit = 0; bit < sizeof(map) * 8; ++bit) {
+            if ((next() >> 16) % 256 < density)
+                mmsBitSet(map, bit, true);
+        }
+        for (uint64_t first = 0; first < 200; first += 1 + next() % 7) {
+            for (uint64_t end = first; end <= 320; end += 1 + next() % 23) {
+                uint64_t expected = first;
+                while (expected < end && !mmsBitTest(map, static_cast<uint32_t>(expected)))
+                    ++expected;
+                ASSERT_EQ(mmsBitFindNext(map, first, end), expected) << first << ".." << end;
+                ASSERT_EQ(mmsBitRangeAny(map, static_cast<uint32_t>(first), static_cast<uint32_t>(end - first)),
+                    expected < end);
+            }
+        }
+    }
+    EXPECT_EQ(mmsBitFindNext(nullptr, 3, 9), 9u);
+}
+
 TEST(MmsBytes, SwapsOnlyTwoFourAndEightBytes)
 {
     uint8_t bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};

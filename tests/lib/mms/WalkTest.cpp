@@ -182,4 +182,61 @@ TEST_F(WalkTest, IgnoreMaskKeepsChangeKindsAway)
     EXPECT_EQ(1u, mix.drain(0x10009).size());
 }
 
+// Every element of "Mix" in tree order: the order a drain must report them in.
+std::vector<std::pair<Ids, Ids>> everyElementInTreeOrder()
+{
+    std::vector<std::pair<Ids, Ids>> elements = { { { MixIds::kMaster }, { 0 } }, { { MixIds::kName }, { 0 } } };
+    for (uint32_t channel = 0; channel < 8; ++channel) {
+        for (uint32_t parameter : { MixIds::kLevel, MixIds::kMute, MixIds::kGain })
+            elements.push_back({ { MixIds::kChannel, parameter }, { channel, 0 } });
+        for (uint32_t band = 0; band < 2; ++band)
+            elements.push_back({ { MixIds::kChannel, MixIds::kEq, MixIds::kFreq }, { channel, band, 0 } });
+    }
+    for (uint32_t bus = 0; bus < 3; ++bus) {
+        for (uint32_t send = 0; send < 4; ++send)
+            elements.push_back({ { MixIds::kBus, MixIds::kSend }, { bus, send } });
+    }
+    return elements;
+}
+
+// Write patterns (the last element alone, every element, random sparse and dense sets, by
+// writers that are subscribers themselves with notifyOrigin 0 and 1) drained by every
+// subscriber, against a reference: the written elements in tree order, without a writer's own
+// writes unless it asked to be told.
+TEST_F(WalkTest, DrainsReportWhatAPlainReferenceExpectsInTreeOrder)
+{
+    const auto elements = everyElementInTreeOrder();
+    const uint32_t keys[] = { kWriter, kReader, kGui };
+    uint32_t state = 11;
+    const auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 8; };
+    for (uint32_t round = 0; round < 40; ++round) {
+        std::vector<std::vector<bool>> expected(3, std::vector<bool>(elements.size(), false));
+        const uint32_t density = round == 1 ? 100 : next() % 101;
+        for (std::size_t element = 0; element < elements.size(); ++element) {
+            const bool written = round == 0 ? element + 1 == elements.size() : next() % 100 < density;
+            if (!written)
+                continue;
+            const uint32_t writer = next() % 4; // 3: no subscriber's key
+            const uint8_t notifyOrigin = static_cast<uint8_t>(next() % 2);
+            const auto& [ids, indexes] = elements[element];
+            const KVariant stored = mix.get(ids, indexes);
+            const KVariant value = stored.getType() == KVariant::TypeString
+                ? KVariant(stored.equals(KVariant("x", 8)) ? "y" : "x", 8)
+                : KVariant(int32_t { stored.toInt() == 0 ? 1 : 0 });
+            ASSERT_EQ(0x100, mix.set(ids, indexes, value, writer < 3 ? keys[writer] : 0x10009, notifyOrigin))
+                << round << " " << element;
+            for (uint32_t key = 0; key < 3; ++key)
+                expected[key][element] = expected[key][element] || key != writer || notifyOrigin == 1;
+        }
+        for (uint32_t key = 0; key < 3; ++key) {
+            std::vector<std::pair<Ids, Ids>> reference;
+            for (std::size_t element = 0; element < elements.size(); ++element) {
+                if (expected[key][element])
+                    reference.push_back(elements[element]);
+            }
+            ASSERT_EQ(reference, mix.drain(keys[key])) << "round " << round << ", subscriber " << key;
+        }
+    }
+}
+
 } // namespace
