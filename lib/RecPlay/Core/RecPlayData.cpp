@@ -100,7 +100,11 @@ RecPlayData::DirectoryRecord* RecPlayData::recordOf(const char* dir)
 
 std::string RecPlayData::childPath(const std::string& name) const
 {
-    std::string path = m_currentDirectory;
+    return childPath(m_currentDirectory, name);
+}
+
+std::string RecPlayData::childPath(std::string path, const std::string& name)
+{
     if (path.empty() || path.back() != '/')
         path += '/';
     return path + name;
@@ -212,16 +216,22 @@ int32_t RecPlayData::removeEntry(const char* longName, const char* dir, int32_t*
     DirectoryRecord* record = recordOf(dir);
     if (longName == nullptr || entryOf(record, longName) == nullptr)
         return kFailure;
+    const std::string name(longName);
     auto entry = std::find_if(record->entries.begin(), record->entries.end(),
-                              [longName](const FileEntry& e) { return e.longName == longName; });
-    if (entry->kind == FileEntry::Directory)
-        m_directories.erase(childPath(longName));
-    record->userFlags.erase(longName);
+                              [&name](const FileEntry& e) { return e.longName == name; });
+    const bool directory = entry->kind == FileEntry::Directory;
+    record->userFlags.erase(name);
     if (FileEntry::isCounted(entry->kind) && record->counted != 0)
         --record->counted;
     record->entries.erase(entry);
     if (limitState != nullptr)
         *limitState = limitStateOf(record);
+    // The removed directory's own record goes too, never the record it was listed in (a
+    // directory without a name would otherwise name its parent).
+    const std::string parent = pathOf(dir);
+    const std::string child = childPath(parent, name);
+    if (directory && child != parent)
+        m_directories.erase(child);
     return 0;
 }
 

@@ -124,6 +124,7 @@ private:
     std::string pathOf(const char* dir) const;
     DirectoryRecord* recordOf(const char* dir);
     std::string childPath(const std::string& name) const;
+    static std::string childPath(std::string path, const std::string& name);
     int32_t limitStateOf(const DirectoryRecord* record) const;
     FileEntry* entryOf(DirectoryRecord* record, const std::string& longName);
     void addSampleContents();

@@ -91,6 +91,15 @@ TEST(RecPlayDataDirectories, RemovingADirectoryDropsItsRecord)
     FileEntry entry;
     EXPECT_EQ(data.findEntry(&entry, "renamed.wav", nullptr), 0);
     EXPECT_EQ(data.renameEntry("song4.wav", "x", nullptr), kFailure);
+
+    // A directory the module listed without a name: removing it keeps the record it was in.
+    ASSERT_EQ(data.addEntry(entryOf(FileEntry::Directory, ""), "/sample_dir2", &limit), 0);
+    ASSERT_EQ(data.addEntry(entryOf(FileEntry::Wav, "kept.wav"), "/sample_dir2", &limit), 0);
+    ASSERT_EQ(data.removeEntry("", "/sample_dir2", &limit), 0);
+    EXPECT_EQ(data.getDirectoryEntryCount("/sample_dir2"), 1);
+    ASSERT_EQ(data.addEntry(entryOf(FileEntry::Directory, ""), nullptr, &limit), 0);
+    ASSERT_EQ(data.removeEntry("", nullptr, &limit), 0);
+    EXPECT_EQ(data.getDirectoryEntryCount("/"), 10);
 }
 
 TEST(RecPlayDataDirectories, EntryLimit)
