@@ -5,6 +5,7 @@
 #include "ZephraMMS/StereoLink/ZephraStLink.h"
 #include "ZephraMMS/StereoLink/ZephraStLinkOtherField.h"
 #include "ZephraMMS/ZephraBusType.h"
+#include "ZephraMMS/ZephraDelayGEQLink.h"
 #include "ZephraMMS/ZephraMMSLinkPlugin.h"
 #include "ZephraMMS/ZephraMMSLinkResult.h"
 #include "ZephraMMS/ZephraMMSPluginNode.h"
@@ -82,11 +83,11 @@ namespace {
     };
     constexpr NodeStep kNodeSteps[] = {
         { 1, kMixing, "ZephraStLink", &makeWithRelations<ZephraStLink> },
-        { 2, kMixing, "ZephraGEQLink", nullptr },
+        { 2, kMixing, "ZephraGEQLink", &make<ZephraGEQLink> },
         { 3, kMixing, "ZephraPanLink", &make<ZephraPanLink> },
         { 4, kMixing, "ZephraOneKnobEQ", &make<ZephraOneKnobEQ> },
         { 5, kMixing, "ZephraOneKnobComp", &make<ZephraOneKnobComp> },
-        { 6, kMixing, "ZephraDelayLink", nullptr },
+        { 6, kMixing, "ZephraDelayLink", &make<ZephraDelayLink> },
         { 7, kMixing, "ZephraSendPointLink", &makeWithFields<ZephraSendPointLink> },
         { 8, kMixing, "ZephraBusType", &make<ZephraBusType> },
         { 9, kMixing, "ZephraMuteLinkMixing", nullptr },
