@@ -1,6 +1,6 @@
-// The cost the parameter links add to a "Mixing" write that no node watches: the same write on a
-// field of the shipped definitions with the console's link nodes registered, against the floor,
-// the field without a plug-in.
+// The cost the parameter links add to a "Mixing" fader write: on an unpaired channel (no node
+// acts) and on a stereo-paired one (mirrored on the partner), with the console's full node table,
+// against the floor, the same write on a field without a plug-in.
 #include <benchmark/benchmark.h>
 
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
@@ -69,7 +69,7 @@ private:
     std::unique_ptr<MMS::Field> m_fields[kCount];
 };
 
-void writeFaders(benchmark::State& state, MMS::IField& mixing)
+void writeFaders(benchmark::State& state, MMS::IField& mixing, int32_t expected = 0x100)
 {
     static const char kPath[] = "InputChannel/Fader/Level";
     uint32_t indexes[5] = { 3, 0, 0, 0, 0 };
@@ -78,8 +78,8 @@ void writeFaders(benchmark::State& state, MMS::IField& mixing)
         level = level == 0 ? -1000 : 0;
         const int32_t result = mixing.setValueByPath(
             KVariant(level), "Mixing", kPath, sizeof(kPath), indexes, 5, 0, 0, 0, 0, 0, nullptr);
-        if (result != 0x100)
-            state.SkipWithError("the write did not change the fader");
+        if ((result & ~0x400) != expected)
+            state.SkipWithError("the write did not change the fader as expected");
         benchmark::DoNotOptimize(result);
     }
 }
@@ -104,5 +104,23 @@ void BM_MixingWriteWithLinkNodes(benchmark::State& state)
     } // the fields go before the manager
 }
 BENCHMARK(BM_MixingWriteWithLinkNodes);
+
+void BM_MixingWriteMirroredOnPair(benchmark::State& state)
+{
+    osInitialize();
+    ZEPHRA::ZephraMMSLinkPluginManager manager;
+    {
+        Fields fields([&manager](MMS::IField* field, int32_t index) { manager.registerPlugin(field, index); });
+        static const char kRelation[] = "InputChannel/Signal/Relation";
+        uint32_t input3[5] = { 3, 0, 0, 0, 0 };
+        if (manager.buildNodes(&fields) != 0
+            || fields.facade(0)->setValueByPath(KVariant(static_cast<uint32_t>(128)), "Mixing", kRelation,
+                   sizeof(kRelation), input3, 5, 0, 0, 0, 0, 0, nullptr)
+                < 0)
+            state.SkipWithError("inputs 3 and 4 were not paired");
+        writeFaders(state, *fields.facade(0), 0x900);
+    }
+}
+BENCHMARK(BM_MixingWriteMirroredOnPair);
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "ZephraMMS/StereoLink/ZephraStLink.h"
 #include "ZephraMMS/StereoLink/ZephraStLinkOtherField.h"
 #include "ZephraMMS/ZephraBusType.h"
+#include "ZephraMMS/ZephraDelayGEQLink.h"
+#include "ZephraMMS/ZephraMuteLink.h"
 #include "ZephraMMS/ZephraMMSLinkPlugin.h"
 #include "ZephraMMS/ZephraMMSLinkResult.h"
 #include "ZephraMMS/ZephraMMSPluginNode.h"
@@ -82,19 +84,19 @@ namespace {
     };
     constexpr NodeStep kNodeSteps[] = {
         { 1, kMixing, "ZephraStLink", &makeWithRelations<ZephraStLink> },
-        { 2, kMixing, "ZephraGEQLink", nullptr },
+        { 2, kMixing, "ZephraGEQLink", &make<ZephraGEQLink> },
         { 3, kMixing, "ZephraPanLink", &make<ZephraPanLink> },
         { 4, kMixing, "ZephraOneKnobEQ", &make<ZephraOneKnobEQ> },
         { 5, kMixing, "ZephraOneKnobComp", &make<ZephraOneKnobComp> },
-        { 6, kMixing, "ZephraDelayLink", nullptr },
+        { 6, kMixing, "ZephraDelayLink", &make<ZephraDelayLink> },
         { 7, kMixing, "ZephraSendPointLink", &makeWithFields<ZephraSendPointLink> },
         { 8, kMixing, "ZephraBusType", &make<ZephraBusType> },
-        { 9, kMixing, "ZephraMuteLinkMixing", nullptr },
+        { 9, kMixing, "ZephraMuteLinkMixing", &makeWithFields<ZephraMuteLinkMixing> },
         { 10, kVolatile, "ZephraCueStack", nullptr },
         { 11, kVolatile, "ZephraStLinkVolatile", &makeInField<ZephraStLinkVolatile> },
         { 12, kSetup, "ZephraCueMode", &make<ZephraCueMode> },
         { 13, kSetup, "ZephraStLinkSetup", &makeInField<ZephraStLinkSetup> },
-        { 14, kSetup, "ZephraMuteLinkSetup", nullptr },
+        { 14, kSetup, "ZephraMuteLinkSetup", &makeWithFields<ZephraMuteLinkSetup> },
         { 15, -1, "notifyCueMode, clearAll", nullptr },
         { 16, kSecurity, "ZephraUserAccountLink", &makeWithFields<ZephraUserAccountLink> },
         { 17, kSceneInfo, "ZephraStLinkSceneInfo", &makeInField<ZephraStLinkSceneInfo> },

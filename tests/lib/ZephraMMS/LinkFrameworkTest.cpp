@@ -327,7 +327,7 @@ TEST(LinkPluginManagerTest, BuildNodesMakesTheNodesThatExistInOrder)
 {
     LinkedModel model;
     ZEPHRA::ZephraMMSLinkPluginManager& manager = model.manager();
-    EXPECT_EQ(manager.nodes().size(), 11u);
+    EXPECT_EQ(manager.nodes().size(), 15u);
     EXPECT_EQ(manager.refresh(), 0) << "without cue stack";
     EXPECT_EQ(manager.resync(), kFailed) << "no cue stack to tell";
     EXPECT_EQ(manager.readCueMode(), u(0));

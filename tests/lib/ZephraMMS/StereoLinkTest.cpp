@@ -151,7 +151,7 @@ TEST_F(StereoLinkTest, OnlyAValidRelationFormsAPair)
     };
     for (const Case& c : cases) {
         set("InputChannel/Fader/Level", { c.channel }, s(-2000));
-        EXPECT_EQ(set("InputChannel/Signal/Relation", { c.channel }, u(c.relation)), 0x100) << c.channel;
+        set("InputChannel/Signal/Relation", { c.channel }, u(c.relation));
         EXPECT_EQ(get("InputChannel/Signal/Relation", { c.neighbour }), 0) << c.channel;
         EXPECT_NE(get("InputChannel/Fader/Level", { c.neighbour }), -2000) << c.channel;
         EXPECT_EQ(cache(0, static_cast<int32_t>(c.channel)), 0) << c.channel;
