@@ -2,7 +2,7 @@
 
 #include "TMS/AbstractMessage.h"
 #include "TMS/SystemThread.h"
-#include "ZephraCore/ZephraFacadeCollection.h"
+#include "ZephraCore/ZephraMMSFieldTable.h"
 #include "ZephraCore/ZephraMMSFieldInfo.h"
 #include "ZephraCore/ZephraNetworkPorts.h"
 #include "ZephraCore/ZephraSystemInfoItems.h"
@@ -28,7 +28,7 @@ TEST(FieldTable, Rows)
         "ProjectInfo", "ConsoleSetup", "Diagnostics", "ConsoleStatus", "Fading" };
     const std::vector<int32_t> syncKinds = { 2, 2, 2, 2, 0, 0, 3, 3, 0, 1, 2, 3, 0, 0, 0, 2, 0, 0, 0 };
     for (int32_t index = 0; index < 19; ++index) {
-        const ZephraMMSFieldInfo* row = ZephraFacadeCollection::getFieldInfo(index);
+        const ZephraMMSFieldInfo* row = ZephraMMSFieldTable::getFieldInfo(index);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->index, index);
         EXPECT_EQ(row->fieldName, names[index]);
@@ -37,26 +37,26 @@ TEST(FieldTable, Rows)
         EXPECT_EQ(std::string(row->files[0].rootName), names[index]);
         EXPECT_EQ(std::string(row->files[0].fileName), "mms_" + names[index] + ".xml");
     }
-    EXPECT_STREQ(ZephraFacadeCollection::getFieldInfo(0)->channelCode, "MIX");
-    EXPECT_STREQ(ZephraFacadeCollection::getFieldInfo(2)->channelCode, "FX");
-    EXPECT_STREQ(ZephraFacadeCollection::getFieldInfo(18)->fieldName, "Fading");
-    EXPECT_EQ(ZephraFacadeCollection::getFieldInfo(18)->channelCode, nullptr);
-    EXPECT_EQ(ZephraFacadeCollection::getFieldInfo(19), nullptr);
-    EXPECT_EQ(ZephraFacadeCollection::getFieldInfo(-1), nullptr);
+    EXPECT_STREQ(ZephraMMSFieldTable::getFieldInfo(0)->channelCode, "MIX");
+    EXPECT_STREQ(ZephraMMSFieldTable::getFieldInfo(2)->channelCode, "FX");
+    EXPECT_STREQ(ZephraMMSFieldTable::getFieldInfo(18)->fieldName, "Fading");
+    EXPECT_EQ(ZephraMMSFieldTable::getFieldInfo(18)->channelCode, nullptr);
+    EXPECT_EQ(ZephraMMSFieldTable::getFieldInfo(19), nullptr);
+    EXPECT_EQ(ZephraMMSFieldTable::getFieldInfo(-1), nullptr);
 }
 
 TEST(FieldTable, CommunicationFilters)
 {
-    const ZephraMMSFieldInfo* setup = ZephraFacadeCollection::getFieldInfo(3);
+    const ZephraMMSFieldInfo* setup = ZephraMMSFieldTable::getFieldInfo(3);
     EXPECT_EQ(setup->filterMode, ZephraMMSFieldInfo::kListedPathsNotSent);
     EXPECT_EQ(setup->filterPathCount, 0u) << "a mode without paths gets no filter";
-    const ZephraMMSFieldInfo* consoleSetup = ZephraFacadeCollection::getFieldInfo(15);
+    const ZephraMMSFieldInfo* consoleSetup = ZephraMMSFieldTable::getFieldInfo(15);
     EXPECT_EQ(consoleSetup->filterMode, ZephraMMSFieldInfo::kOnlyListedPathsSent);
     ASSERT_EQ(consoleSetup->filterPathCount, 12u);
     EXPECT_STREQ(consoleSetup->filterPaths[0], "Preference/Delay/Frame");
     EXPECT_STREQ(consoleSetup->filterPaths[11], "DAWRemote/DAWRemoteKeys/Enable");
     for (int32_t index : { 0, 1, 2, 4, 17, 18 })
-        EXPECT_EQ(ZephraFacadeCollection::getFieldInfo(index)->filterMode, ZephraMMSFieldInfo::kNoFilter);
+        EXPECT_EQ(ZephraMMSFieldTable::getFieldInfo(index)->filterMode, ZephraMMSFieldInfo::kNoFilter);
 }
 
 TEST(TimeZones, Table)

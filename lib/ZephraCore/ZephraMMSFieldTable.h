@@ -6,8 +6,8 @@ namespace ZEPHRA {
 
 struct ZephraMMSFieldInfo;
 
-// Each thread's set of model facades. The model field table is reachable without a collection.
-class ZephraFacadeCollection {
+// The model field table: one row per field the console builds, by field index.
+class ZephraMMSFieldTable {
 public:
     static constexpr int32_t kFieldCount = 19;
 

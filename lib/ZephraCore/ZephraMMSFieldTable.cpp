@@ -1,4 +1,4 @@
-#include "ZephraCore/ZephraFacadeCollection.h"
+#include "ZephraCore/ZephraMMSFieldTable.h"
 
 #include "ZephraCore/ZephraMMSFieldInfo.h"
 
@@ -6,7 +6,7 @@ namespace ZEPHRA {
 
 namespace {
 
-    constexpr ZephraMMSFieldFile kFieldFiles[ZephraFacadeCollection::kFieldCount] = {
+    constexpr ZephraMMSFieldFile kFieldFiles[ZephraMMSFieldTable::kFieldCount] = {
         { "Mixing", "mms_Mixing.xml" },
         { "Processing", "mms_Processing.xml" },
         { "FX", "mms_FX.xml" },
@@ -54,7 +54,7 @@ namespace {
 
     using S = ZephraMMSFieldInfo;
 
-    constexpr ZephraMMSFieldInfo kFieldTable[ZephraFacadeCollection::kFieldCount] = {
+    constexpr ZephraMMSFieldInfo kFieldTable[ZephraMMSFieldTable::kFieldCount] = {
         row(0, "MIX", S::kMemoriesChosenDirection),
         row(1, "PRC", S::kMemoriesChosenDirection),
         row(2, "FX", S::kMemoriesChosenDirection),
@@ -79,7 +79,7 @@ namespace {
 
 } // namespace
 
-const ZephraMMSFieldInfo* ZephraFacadeCollection::getFieldInfo(int32_t fieldIndex)
+const ZephraMMSFieldInfo* ZephraMMSFieldTable::getFieldInfo(int32_t fieldIndex)
 {
     if (fieldIndex < 0 || fieldIndex >= kFieldCount)
         return nullptr;
