@@ -1,0 +1,289 @@
+#include "ZephraGUI/ZephraGUIUtil.h"
+
+#include "ZephraCore/ZephraChInfo.h"
+#include "ZephraCore/ZephraProductInfo.h"
+
+#include "UI/GUISystem/gui_ResourceCache.h"
+#include "UI/GUISystem/gui_Result.h"
+#include "wmsg/ApplicationWarningRecords.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPixmap>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+namespace ZEPHRA::ZephraGUIUtil {
+
+using UIWidgets::kResultFailed;
+using UIWidgets::kResultOk;
+
+namespace {
+    struct FontFace {
+        const char* family;
+        const char* style;
+    };
+    constexpr FontFace kMediumFace { "M+ 1c medium", "Normal" };
+    constexpr FontFace kBoldFace { "M+ 1c bold", "Bold" };
+    constexpr const char* kFontFiles[] = { "/mplus-1c-medium.ttf", "/mplus-1c-bold.ttf" };
+
+    struct ResourceFont {
+        const FontFace* face;
+        int pixelSize;
+    };
+    // Indexed by font key.
+    constexpr ResourceFont kResourceFonts[] = { { &kMediumFace, 10 }, { &kMediumFace, 11 }, { &kMediumFace, 12 },
+        { &kBoldFace, 12 }, { &kMediumFace, 13 }, { &kBoldFace, 13 }, { &kMediumFace, 14 }, { &kBoldFace, 14 },
+        { &kMediumFace, 15 }, { &kBoldFace, 15 }, { &kMediumFace, 16 }, { &kBoldFace, 16 }, { &kMediumFace, 18 },
+        { &kBoldFace, 18 }, { &kBoldFace, 24 }, { &kMediumFace, 36 } };
+    static_assert(std::size(kResourceFonts) == kResourceFontCount);
+
+    QFont fontOf(const FontFace& face, int pointSize)
+    {
+        return QFontDatabase().font(QLatin1String(face.family), QLatin1String(face.style), pointSize);
+    }
+
+    const char* const kHelpLanguages[] = { QT_TRANSLATE_NOOP("ZephraGUIUtil", "Arabic"),
+        QT_TRANSLATE_NOOP("ZephraGUIUtil", "Bulgarian"), QT_TRANSLATE_NOOP("ZephraGUIUtil", "Simplified Chinese"),
+        QT_TRANSLATE_NOOP("ZephraGUIUtil", "Traditional Chinese"), QT_TRANSLATE_NOOP("ZephraGUIUtil", "Croatian"),
+        QT_TRANSLATE_NOOP("ZephraGUIUtil", "Czech"), QT_TRANSLATE_NOOP("ZephraGUIUtil", "Danish"),
+        QT_TRANSLATE_NOOP("ZephraGUIUtil", "Dutch"), QT_TRANSLATE_NOOP("ZephraGUIUtil", "English"),
+        QT_TRANSLATE_NOOP("ZephraGUIUtil", "French"), QT_TRANSLATE_NOOP("ZephraGUIUtil", "German"),
+        QT_TRANSLATE_NOOP("ZephraGUIUtil", "Hindi"), QT_TRANSLATE_NOOP("ZephraGUIUtil", "Hungarian"),
+        QT_TRANSLATE_NOOP("ZephraGUIUtil", "Indonesian"), QT_TRANSLATE_NOOP("ZephraGUIUtil", "Italian"),
+        QT_TRANSLATE_NOOP("ZephraGUIUtil", "Japanese"), QT_TRANSLATE_NOOP("ZephraGUIUtil", "Korean"),
+        QT_TRANSLATE_NOOP("ZephraGUIUtil", "Persian"), QT_TRANSLATE_NOOP("ZephraGUIUtil", "Polish"),
+        QT_TRANSLATE_NOOP("ZephraGUIUtil", "Portuguese"), QT_TRANSLATE_NOOP("ZephraGUIUtil", "Romanian"),
+        QT_TRANSLATE_NOOP("ZephraGUIUtil", "Russian"), QT_TRANSLATE_NOOP("ZephraGUIUtil", "Serbian"),
+        QT_TRANSLATE_NOOP("ZephraGUIUtil", "Slovenian"), QT_TRANSLATE_NOOP("ZephraGUIUtil", "Spanish"),
+        QT_TRANSLATE_NOOP("ZephraGUIUtil", "Swedish"), QT_TRANSLATE_NOOP("ZephraGUIUtil", "Tagalog"),
+        QT_TRANSLATE_NOOP("ZephraGUIUtil", "Thai"), QT_TRANSLATE_NOOP("ZephraGUIUtil", "Turkish"),
+        QT_TRANSLATE_NOOP("ZephraGUIUtil", "Vietnamese") };
+
+    struct ChannelColour {
+        const char* name;
+        const char* shades[2];
+    };
+    // The last row (no name) is the default of an unknown name.
+    constexpr ChannelColour kChannelColours[] = { { "Blue", { "#0000ff", "#98b3e5" } },
+        { "Green", { "#21aa73", "#97d0b7" } }, { "Orange", { "#ff7500", "#e2a36e" } },
+        { "Pink", { "#ff309c", "#eca3c4" } }, { "Purple", { "#63188c", "#caafd8" } },
+        { "Red", { "#e70000", "#de9d9d" } }, { "SkyBlue", { "#009aff", "#96c5e3" } },
+        { "Yellow", { "#ceba00", "#d0c240" } }, { "", { "#4f4f4f", "#7b7b7b" } },
+        { nullptr, { "#4f4f4f", "#7b7b7b" } } };
+
+    constexpr const char* kIconPrefixes[] = { ":/Common/ChIcon/ch_icon_small_", ":/Common/ChIcon/ch_icon_normal_",
+        ":/Common/ChIcon/ch_icon_large_" };
+
+    struct ChannelIcon {
+        const char* name;
+        const char* stem;
+    };
+    constexpr ChannelIcon kChannelIcons[] = { { "Kick", "kick" }, { "Snare", "snare" }, { "Hi-Hat", "hihat" },
+        { "TomTom", "tomtom" }, { "FloorTom", "floortom" }, { "Cymbal", "cymbal" }, { "Drumkit", "drumkit" },
+        { "Perc.", "perc" }, { "Mallets", "mallets" }, { "A.Bass", "abass" }, { "E.Bass", "ebass" },
+        { "BassAmp", "bassamp" }, { "A.Guitar", "aguitar" }, { "E.Guitar", "eguitar" }, { "GuitarAmp", "guitaramp" },
+        { "Trumpet", "trumpet" }, { "Trombone", "trombone" }, { "Saxophone", "saxophone" }, { "Flute", "flute" },
+        { "Strings", "strings" }, { "Piano", "piano" }, { "Organ", "organ" }, { "Keyboard", "keyboard" },
+        { "Male", "male" }, { "Female", "female" }, { "Choir", "choir" }, { "DynamicMic", "dynamic" },
+        { "CondenserMic", "condenser" }, { "InstMic", "inst" }, { "WirelessMic", "wireless" },
+        { "Headset", "headset" }, { "SpeechMic", "speech" }, { "DirectBox", "directbox" }, { "Foh", "foh" },
+        { "Speaker", "speaker" }, { "SubWoofer", "subwoofer" }, { "Wedge", "wedge" }, { "In-Ear", "inear" },
+        { "Monitor", "monitor" }, { "Effect", "effect" }, { "Processor", "processor" }, { "Media1", "media1" },
+        { "Media2", "media2" }, { "Media3", "media3" }, { "Video", "video" }, { "Mixer", "mixer" }, { "PC", "pc" },
+        { "Audience", "audience" }, { "ArrowLeft", "arrowL" }, { "ArrowRight", "arrowR" },
+        { "Exclamation", "exclamation" }, { "Smile", "smile" }, { "Money", "money" }, { "Star1", "star1" },
+        { "Star2", "star2" }, { "Blank", "blank" } };
+    static_assert(std::size(kChannelIcons) == 56);
+
+    struct ModuleView {
+        int32_t module;
+        const char* view;
+    };
+    // Searched in order: the first row wins.
+    constexpr ModuleView kModuleViews[] = { { kNoModule, "View_SelChEmpty" }, { 0, "View_SelChInput" },
+        { 1, "View_SelChMember" }, { 2, "View_SelChSendFrom" }, { 3, "View_SelChEQ" }, { 4, "View_SelChGEQ" },
+        { 5, "View_SelChEmpty" }, { 6, "View_SelChGate" }, { 7, "View_SelChComp" }, { 8, "View_SelChFx" },
+        { 9, "View_SelChFx" }, { 10, "View_SelChFx" }, { 11, "View_SelChFx" }, { 12, "View_SelChToAUX" },
+        { 13, "View_SelChEmpty" }, { 14, "View_SelChEmpty" }, { 15, "View_SelChOutput" }, { 16, "View_SelChAssign" },
+        { 17, "View_ChView" }, { 18, "View_SelChDelay" } };
+
+    const QString kFxKind = QStringLiteral("_FxKind");
+    // The effect module of each "_FxKind".
+    constexpr std::array<int32_t, 4> kFxModules { 9, 10, 11, 8 };
+    constexpr int32_t kFirstFxModule = 8;
+    constexpr int32_t kLastFxModule = 11;
+
+    const QRegularExpression& decimalInteger()
+    {
+        static const QRegularExpression pattern(QStringLiteral("\\A[+-]?[0-9]+\\z"));
+        return pattern;
+    }
+
+    // An integer when the whole text is a decimal integer within 32 bits, else the text.
+    QVariant bookmarkValue(const QString& text)
+    {
+        if (decimalInteger().match(text).hasMatch()) {
+            bool ok = false;
+            const int value = text.toInt(&ok, 10);
+            if (ok)
+                return QVariant(value);
+        }
+        return QVariant(text);
+    }
+} // namespace
+
+int32_t registerFonts()
+{
+    const QString folder = QString::fromStdString(ZephraProductInfo::getInstance().getFontPath());
+    // A missing file leaves Qt's fallback font in its place.
+    for (const char* file : kFontFiles)
+        (void)QFontDatabase::addApplicationFont(folder + QLatin1String(file));
+    int32_t result = kResultOk;
+    for (uint32_t key = 0; key < kResourceFontCount; ++key) {
+        QFont font = fontOf(*kResourceFonts[key].face, 0);
+        font.setPixelSize(kResourceFonts[key].pixelSize);
+        result |= UIWidgets::ResourceCache::instance().registerFont(key, font);
+    }
+    return result;
+}
+
+QFont& applicationFont(int pointSize)
+{
+    static QFont shared;
+    if (shared.pointSize() != pointSize) {
+        shared = fontOf(kMediumFace, pointSize);
+        // The database answers its fallback at its own size while the face is not installed.
+        if (pointSize > 0)
+            shared.setPointSize(pointSize);
+    }
+    return shared;
+}
+
+int32_t languageList(QStringList& list)
+{
+    list.clear();
+    for (const char* language : kHelpLanguages)
+        list.append(QCoreApplication::translate("ZephraGUIUtil", language));
+    return kResultOk;
+}
+
+int32_t makeBookmark(QString& text, const QString& title, const QString& viewName, const QVariantMap& properties)
+{
+    text = title + QLatin1Char(':') + viewName;
+    for (auto entry = properties.cbegin(); entry != properties.cend(); ++entry)
+        text += QLatin1Char('&') + entry.key() + QLatin1Char('=') + entry.value().toString();
+    return kResultOk;
+}
+
+int32_t parseBookmark(QString& title, QString& viewName, QVariantMap& properties, const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'), Qt::KeepEmptyParts);
+    if (parts.size() != 2)
+        return kResultFailed;
+    // The view name is the first piece even when it is empty ("Main:&Page=2" names no view);
+    // empty pieces after it are dropped.
+    QStringList pieces = parts[1].split(QLatin1Char('&'), Qt::KeepEmptyParts);
+    const QString view = pieces.takeFirst();
+    if (view.isEmpty())
+        return kResultFailed;
+    QVariantMap map;
+    for (const QString& piece : pieces) {
+        const QStringList pair = piece.split(QLatin1Char('='), Qt::KeepEmptyParts);
+        if (pair.size() == 2)
+            map.insert(pair[0], bookmarkValue(pair[1]));
+    }
+    title = parts[0];
+    viewName = view;
+    properties = map;
+    return kResultOk;
+}
+
+int32_t channelColor(QColor& colour, const QString& name, int32_t shade)
+{
+    if (shade < 0 || shade > 1)
+        return kResultFailed;
+    const ChannelColour* row = std::begin(kChannelColours);
+    while (row->name != nullptr && name != QLatin1String(row->name))
+        ++row;
+    colour = QColor(QLatin1String(row->shades[shade]));
+    return kResultOk;
+}
+
+int32_t colorizeImage(QPixmap& pixmap, const QString& iconName, int32_t size, const QColor& colour)
+{
+    if (size < 0 || size > 2)
+        return kResultFailed;
+    const auto icon = std::find_if(std::begin(kChannelIcons), std::end(kChannelIcons),
+        [&iconName](const ChannelIcon& row) { return iconName == QLatin1String(row.name); });
+    if (icon == std::end(kChannelIcons))
+        return kResultFailed;
+    QImage image(QLatin1String(kIconPrefixes[size]) + QLatin1String(icon->stem));
+    if (image.isNull())
+        return kResultFailed;
+    const QRgb rgb = colour.rgb();
+    const auto recoloured = [rgb](QRgb pixel) { return qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), qAlpha(pixel)); };
+    if (image.format() == QImage::Format_Indexed8) {
+        QVector<QRgb> table = image.colorTable();
+        for (QRgb& entry : table)
+            entry = recoloured(entry);
+        image.setColorTable(table);
+    } else {
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = recoloured(line[x]);
+        }
+    }
+    pixmap = QPixmap::fromImage(image);
+    return kResultOk;
+}
+
+int32_t moduleOfView(const QString& viewName, const QVariantMap& properties)
+{
+    const auto row = std::find_if(std::begin(kModuleViews), std::end(kModuleViews),
+        [&viewName](const ModuleView& entry) { return viewName == QLatin1String(entry.view); });
+    if (row == std::end(kModuleViews))
+        return kNoModule;
+    if (row->module != kFirstFxModule)
+        return row->module;
+    bool ok = false;
+    const uint kind = properties.value(kFxKind).toUInt(&ok);
+    return ok && kind < kFxModules.size() ? kFxModules[kind] : kNoModule;
+}
+
+int32_t viewOfModule(QString& viewName, QVariantMap& properties, int32_t module)
+{
+    const auto row = std::find_if(std::begin(kModuleViews), std::end(kModuleViews),
+        [module](const ModuleView& entry) { return entry.module == module; });
+    if (row == std::end(kModuleViews))
+        return kResultOk;
+    viewName = QLatin1String(row->view);
+    if (module >= kFirstFxModule && module <= kLastFxModule) {
+        const auto kind = std::find(kFxModules.begin(), kFxModules.end(), module);
+        properties.insert(kFxKind, static_cast<int>(kind - kFxModules.begin()));
+    }
+    return kResultOk;
+}
+
+bool hasChannelFeature(const ZephraChInfo& channel, int32_t module)
+{
+    if (module < 0 || module > 18 || module == 5 || module == 13 || module == 14)
+        return false;
+    return channel.isValid() && channel.getAttributes() != -1
+        && (static_cast<uint32_t>(channel.getAttributes()) & (1U << module)) != 0;
+}
+
+const WMSG::WarningMessageRecord* warningMessageTable(uint32_t& count)
+{
+    return WMSG::getApplicationWarningRecords(&count);
+}
+
+} // namespace ZEPHRA::ZephraGUIUtil

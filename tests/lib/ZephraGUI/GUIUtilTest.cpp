@@ -1,0 +1,193 @@
+#include "CommonTestSupport.h"
+
+#include "ZephraGUI/ZephraGUIUtil.h"
+
+#include "ZephraCore/ZephraChInfo.h"
+
+#include "UI/GUISystem/gui_ResourceCache.h"
+
+#include "wmsg/ApplicationWarningRecords.h"
+#include "wmsg/WarningMessageRecord.h"
+
+#include <QPixmap>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace ZEPHRA;
+
+namespace {
+
+const int32_t kFailed = static_cast<int32_t>(0x80000000);
+
+class GUIUtilTest : public CommonFixture { };
+
+TEST_F(GUIUtilTest, BookmarksParseAndRefuseAsWritten)
+{
+    QString title;
+    QString view;
+    QVariantMap map;
+    ASSERT_EQ(ZephraGUIUtil::parseBookmark(title, view, map, QStringLiteral("Main:View_Overview&Page=2&Name=abc")), 0);
+    EXPECT_EQ(title, QStringLiteral("Main"));
+    EXPECT_EQ(view, QStringLiteral("View_Overview"));
+    ASSERT_EQ(map.size(), 2);
+    EXPECT_EQ(map.value(QStringLiteral("Page")).userType(), QMetaType::Int);
+    EXPECT_EQ(map.value(QStringLiteral("Page")).toInt(), 2);
+    EXPECT_EQ(map.value(QStringLiteral("Name")).userType(), QMetaType::QString);
+    EXPECT_EQ(map.value(QStringLiteral("Name")).toString(), QStringLiteral("abc"));
+
+    QString text;
+    EXPECT_EQ(ZephraGUIUtil::makeBookmark(text, title, view, map), 0);
+    EXPECT_EQ(text, QStringLiteral("Main:View_Overview&Name=abc&Page=2"));
+    EXPECT_EQ(ZephraGUIUtil::makeBookmark(text, QStringLiteral("T"), QStringLiteral("View_X"), {}), 0);
+    EXPECT_EQ(text, QStringLiteral("T:View_X"));
+
+    // Pieces that are not key=value are dropped; values beyond 32 bits or with blanks stay text.
+    ASSERT_EQ(ZephraGUIUtil::parseBookmark(title, view, map,
+                  QStringLiteral("Main:View_X&flag&a=b=c&Big=4294967296&Gap= 2&Neg=-7")),
+        0);
+    EXPECT_EQ(view, QStringLiteral("View_X"));
+    EXPECT_EQ(map.value(QStringLiteral("Big")).userType(), QMetaType::QString);
+    EXPECT_EQ(map.value(QStringLiteral("Gap")).userType(), QMetaType::QString);
+    EXPECT_EQ(map.value(QStringLiteral("Neg")).toInt(), -7);
+    EXPECT_EQ(map.size(), 3);
+
+    for (const char* refused : { "a:b:c", "Main:&Page=2", "no colon", "Main:", "Main:&&" }) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(ZephraGUIUtil::parseBookmark(title, view, map, QString::fromLatin1(refused)), kFailed);
+        EXPECT_EQ(view, QStringLiteral("View_X")) << "outputs untouched";
+    }
+}
+
+TEST_F(GUIUtilTest, ChannelColoursByExactNameAndShade)
+{
+    struct Row {
+        const char* name;
+        int32_t shade;
+        int32_t result;
+        const char* colour;
+    };
+    for (const Row& row : std::vector<Row> { { "Red", 1, 0, "#de9d9d" }, { "Red", 0, 0, "#e70000" },
+             { "red", 0, 0, "#4f4f4f" }, { "", 1, 0, "#7b7b7b" }, { "SkyBlue", 0, 0, "#009aff" },
+             { "Red", 2, kFailed, "#123456" }, { "Red", -1, kFailed, "#123456" } }) {
+        SCOPED_TRACE(row.name + std::to_string(row.shade));
+        QColor colour(QStringLiteral("#123456"));
+        EXPECT_EQ(ZephraGUIUtil::channelColor(colour, QString::fromLatin1(row.name), row.shade), row.result);
+        EXPECT_EQ(colour.name(), QString::fromLatin1(row.colour));
+    }
+}
+
+TEST_F(GUIUtilTest, ColorizeImageKeepsAlphaInBothFormats)
+{
+    const QColor blue(0, 0, 255);
+    QPixmap pixmap;
+    ASSERT_EQ(QImage(QStringLiteral(":/Common/ChIcon/ch_icon_normal_kick")).format(), QImage::Format_Indexed8);
+    ASSERT_EQ(ZephraGUIUtil::colorizeImage(pixmap, QStringLiteral("Kick"), 1, blue), 0);
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(image.pixel(0, 0), qRgba(0, 0, 255, 255));
+    EXPECT_EQ(qAlpha(image.pixel(3, 1)), 0);
+
+    ASSERT_EQ(ZephraGUIUtil::colorizeImage(pixmap, QStringLiteral("Kick"), 2, blue), 0);
+    image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(image.pixel(0, 0), qRgba(0, 0, 255, 255));
+    EXPECT_EQ(qAlpha(image.pixel(1, 0)), 128);
+    EXPECT_EQ(qBlue(image.pixel(1, 0)), 255);
+    EXPECT_EQ(qAlpha(image.pixel(2, 0)), 0);
+    EXPECT_EQ(image.pixel(3, 0), qRgba(0, 0, 255, 255));
+
+    // Size 3, an unknown icon, a missing image: the pixmap stays as it was.
+    const qint64 before = pixmap.cacheKey();
+    EXPECT_EQ(ZephraGUIUtil::colorizeImage(pixmap, QStringLiteral("Kick"), 3, blue), kFailed);
+    EXPECT_EQ(ZephraGUIUtil::colorizeImage(pixmap, QStringLiteral("kick"), 1, blue), kFailed);
+    EXPECT_EQ(ZephraGUIUtil::colorizeImage(pixmap, QStringLiteral("Snare"), 1, blue), kFailed);
+    EXPECT_EQ(pixmap.cacheKey(), before);
+}
+
+TEST_F(GUIUtilTest, ModulesAndViewsBothWays)
+{
+    struct Row {
+        const char* view;
+        QVariant fxKind;
+        int32_t module;
+    };
+    for (const Row& row : std::vector<Row> { { "View_SelChInput", {}, 0 }, { "View_SelChDelay", {}, 18 },
+             { "View_ChView", {}, 17 }, { "View_SelChEmpty", {}, ZephraGUIUtil::kNoModule },
+             { "View_Unknown", {}, ZephraGUIUtil::kNoModule }, { "View_SelChFx", 0, 9 }, { "View_SelChFx", 3, 8 },
+             { "View_SelChFx", 4, ZephraGUIUtil::kNoModule }, { "View_SelChFx", {}, ZephraGUIUtil::kNoModule } }) {
+        SCOPED_TRACE(std::string(row.view) + " " + row.fxKind.toString().toStdString());
+        QVariantMap map;
+        if (row.fxKind.isValid())
+            map.insert(QStringLiteral("_FxKind"), row.fxKind);
+        EXPECT_EQ(ZephraGUIUtil::moduleOfView(QString::fromLatin1(row.view), map), row.module);
+    }
+    for (int32_t module = 0; module <= 18; ++module) {
+        SCOPED_TRACE(module);
+        QString view;
+        QVariantMap map { { QStringLiteral("keep"), 1 } };
+        ASSERT_EQ(ZephraGUIUtil::viewOfModule(view, map, module), 0);
+        EXPECT_TRUE(map.contains(QStringLiteral("keep")));
+        const bool shown = view != QStringLiteral("View_SelChEmpty");
+        EXPECT_EQ(ZephraGUIUtil::moduleOfView(view, map), shown ? module : ZephraGUIUtil::kNoModule);
+    }
+    QString view = QStringLiteral("untouched");
+    QVariantMap map;
+    EXPECT_EQ(ZephraGUIUtil::viewOfModule(view, map, 99), 0);
+    EXPECT_EQ(view, QStringLiteral("untouched"));
+    EXPECT_EQ(ZephraGUIUtil::viewOfModule(view, map, 8), 0);
+    EXPECT_EQ(map.value(QStringLiteral("_FxKind")).toInt(), 3);
+}
+
+TEST_F(GUIUtilTest, ChannelFeatureByAttributeBit)
+{
+    const ZephraChInfo channel(ZephraChInfo::kInput, 0);
+    ASSERT_TRUE(channel.isValid());
+    const auto attributes = static_cast<uint32_t>(channel.getAttributes());
+    for (int32_t module : { 0, 3, 5, 6, 13, 14, 18, 19, -1 }) {
+        SCOPED_TRACE(module);
+        const bool blocked = module < 0 || module > 18 || module == 5 || module == 13 || module == 14;
+        EXPECT_EQ(ZephraGUIUtil::hasChannelFeature(channel, module), !blocked && (attributes >> module & 1U) != 0);
+    }
+    EXPECT_FALSE(ZephraGUIUtil::hasChannelFeature(ZephraChInfo(), 0));
+}
+
+TEST_F(GUIUtilTest, ResourceFontsAreRegisteredWithTheirPixelSizes)
+{
+    // Without the font files Qt's fallback face serves; the sizes are the table's.
+    EXPECT_EQ(ZephraGUIUtil::registerFonts(), 0);
+    const int sizes[] = { 10, 11, 12, 12, 13, 13, 14, 14, 15, 15, 16, 16, 18, 18, 24, 36 };
+    for (uint32_t key = 0; key < ZephraGUIUtil::kResourceFontCount; ++key) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(UIWidgets::ResourceCache::instance().font(key).pixelSize(), sizes[key]);
+    }
+    QFont& font = ZephraGUIUtil::applicationFont(9);
+    EXPECT_EQ(font.pointSize(), 9);
+    EXPECT_EQ(&ZephraGUIUtil::applicationFont(14), &font);
+    EXPECT_EQ(font.pointSize(), 14);
+}
+
+TEST_F(GUIUtilTest, LanguagesAndTheWarningTable)
+{
+    QStringList languages { QStringLiteral("old") };
+    EXPECT_EQ(ZephraGUIUtil::languageList(languages), 0);
+    ASSERT_EQ(languages.size(), 30);
+    EXPECT_EQ(languages.first(), QStringLiteral("Arabic"));
+    EXPECT_EQ(languages.at(15), QStringLiteral("Japanese"));
+    EXPECT_EQ(languages.last(), QStringLiteral("Vietnamese"));
+
+    uint32_t count = 0;
+    const WMSG::WarningMessageRecord* records = ZephraGUIUtil::warningMessageTable(count);
+    ASSERT_NE(records, nullptr);
+    uint32_t landedCount = 0;
+    EXPECT_EQ(records, WMSG::getApplicationWarningRecords(&landedCount)) << "the one table, not a copy";
+    EXPECT_EQ(count, landedCount);
+    ASSERT_GE(count, 177U);
+    EXPECT_STREQ(records[0].name, "WMID_DEBUG");
+    const auto* recalled = std::find_if(records, records + count,
+        [](const WMSG::WarningMessageRecord& record) { return std::strcmp(record.name, "WMID_RECALLED_SCENE") == 0; });
+    ASSERT_NE(recalled, records + count);
+    EXPECT_STREQ(recalled->text, "SCENE #%1 Recalled");
+}
+
+} // namespace
