@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+namespace FILECACHE {
+struct FileTimeStamp;
+}
+
+namespace MMS {
+class IField;
+}
+
+namespace MMSFUNC {
+
+class LockedFieldFactory;
+
+// The process-wide factories of the information fields every scene ("SceneInfo") and preset
+// ("PresetInfo") item holds; made on first use, shared by every thread.
+LockedFieldFactory& sceneInfoFactory();
+LockedFieldFactory& presetInfoFactory();
+
+// Fills a field's root (null: the first) with the console's initial values; until the console
+// core brings its own table these are the definition's defaults. 0 or 0x80000000.
+int32_t fillInitialValues(MMS::IField* field, const char* rootName);
+
+// The six "Info/TimeStamp/..." values of an information root: written as the current UTC time,
+// read back (as local time when asked) with out-of-range fields replaced. 0 or 0x80000000.
+int32_t writeCurrentTimeStamp(MMS::IField* field, const char* rootName, uint32_t origin, uint32_t writeArg = 0);
+int32_t readTimeStamp(MMS::IField* field, const char* rootName, FILECACHE::FileTimeStamp& stamp, bool local);
+
+} // namespace MMSFUNC
