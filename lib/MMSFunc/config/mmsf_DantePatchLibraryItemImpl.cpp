@@ -36,8 +36,6 @@ namespace {
     constexpr uint32_t kPatchKind = 21;
     constexpr int32_t kVolatileKind = FieldCollectionForPZ::kVolatileRow;
     constexpr int32_t kStatusKind = FieldCollectionForPZ::kStatusRow;
-    constexpr int32_t kProductVersionComponent = 0;
-    constexpr uint32_t kFileIdSize = 16;
     constexpr uint32_t kTagSize = 8;
     constexpr uint32_t kCodeSize = 4;
     constexpr int32_t kProtected = static_cast<int32_t>(0x80000007u);
@@ -437,15 +435,10 @@ int32_t DantePatchLibraryItemImpl::writeFile(const std::string& name)
     if (!m_collection || name.empty())
         return kResultBadArgument;
     FILECACHE::MBDF archive;
-    uint8_t fileId[kFileIdSize] = {};
-    if (isFailure(createUuidBytes(fileId, kFileIdSize))
-        || isFailure(archive.create(kDocumentType, productName(),
-            ZEPHRA::ZephraProductInfo::getInstance().getVersion(kProductVersionComponent), fileId, kFileIdSize)))
+    if (isFailure(createItemArchive(archive, kDocumentType)))
         return kResultFailed;
-    MBDFMMSFieldBlock infoBlock;
     const char* infoName = m_collection->fieldInfo(FieldCollectionForPZ::kPresetInfoRow)->shortName;
-    if (isFailure(infoBlock.setFieldImage(infoName, m_infoField, kInfoRoot))
-        || isFailure(archive.addBlock(infoBlock))) {
+    if (isFailure(addInformationBlock(archive, infoName, m_infoField, kInfoRoot))) {
         reportErrorAt(
             kSource, __LINE__, "[E] DantePatchLibraryItemImpl::writeFile - cannot add [%s] block!\n", infoName);
         K_DBGBRK();

@@ -3,9 +3,12 @@
 #include "MMSFunc/mmsf_LockedFieldFactory.h"
 #include "MMSFunc/mmsf_Result.h"
 
+#include "MMSFunc/mmsf_MBDFMMSFieldBlock.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
 
 #include "FileCache/fcache_FileTimeStamp.h"
+#include "FileCache/fcache_MBDF.h"
+#include "ZephraCore/ZephraProductInfo.h"
 #include "fsw/fsw_api.h"
 #include "klib/KVariant.h"
 #include "mms/IField.h"
@@ -18,6 +21,8 @@ namespace {
     constexpr uint8_t kNoWriterTag = 0;
     constexpr uint8_t kNoNotifyOrigin = 0;
     constexpr uint32_t kNoOriginKey = 0;
+    constexpr int32_t kProductVersionComponent = 0;
+    constexpr uint32_t kFileIdSize = 16;
     constexpr const char* kTimeStampPaths[] = { "Info/TimeStamp/Year", "Info/TimeStamp/Month", "Info/TimeStamp/Day",
         "Info/TimeStamp/Hour", "Info/TimeStamp/Minute", "Info/TimeStamp/Second" };
     constexpr size_t kTimeStampFields = sizeof(kTimeStampPaths) / sizeof(kTimeStampPaths[0]);
@@ -83,6 +88,24 @@ int32_t readTimeStamp(MMS::IField* field, const char* rootName, FILECACHE::FileT
         }
     }
     stamp.store(values[0], values[1], values[2], values[3], values[4], values[5]);
+    return 0;
+}
+
+int32_t createItemArchive(FILECACHE::MBDF& archive, const char* documentType)
+{
+    uint8_t fileId[kFileIdSize] = {};
+    if (isFailure(createUuidBytes(fileId, kFileIdSize))
+        || isFailure(archive.create(documentType, ZEPHRA::ZephraProductInfo::getProductName(),
+            ZEPHRA::ZephraProductInfo::getInstance().getVersion(kProductVersionComponent), fileId, kFileIdSize)))
+        return kResultFailed;
+    return 0;
+}
+
+int32_t addInformationBlock(FILECACHE::MBDF& archive, const char* blockName, MMS::IField* field, const char* rootName)
+{
+    MBDFMMSFieldBlock block;
+    if (isFailure(block.setFieldImage(blockName, field, rootName)) || isFailure(archive.addBlock(block)))
+        return kResultFailed;
     return 0;
 }
 

@@ -36,8 +36,6 @@ namespace {
     constexpr const char* kOtherFamily = "PZ";
     constexpr const char* kInfoRoot = "Root";
     constexpr const char* kScratchRoot = "Root";
-    constexpr int32_t kProductVersionComponent = 0;
-    constexpr uint32_t kFileIdSize = 16;
     constexpr int32_t kMoveFailed = static_cast<int32_t>(0x8000000Bu);
     constexpr int32_t kDeleteFailed = static_cast<int32_t>(0x8000000Cu);
     constexpr int32_t kProtected = static_cast<int32_t>(0x80000007u);
@@ -303,15 +301,10 @@ void SceneItemImplForPZ::adoptFile(const std::string& name)
 int32_t SceneItemImplForPZ::writeFile(const std::string& name)
 {
     FILECACHE::MBDF archive;
-    uint8_t fileId[kFileIdSize] = {};
-    if (isFailure(createUuidBytes(fileId, kFileIdSize))
-        || isFailure(archive.create(kDocumentType, productName(),
-            ZEPHRA::ZephraProductInfo::getInstance().getVersion(kProductVersionComponent), fileId, kFileIdSize)))
+    if (isFailure(createItemArchive(archive, kDocumentType)))
         return kResultFailed;
-    MBDFMMSFieldBlock infoBlock;
     const char* infoName = m_collection->fieldInfo(FieldCollectionForPZ::kSceneInfoRow)->shortName;
-    if (isFailure(infoBlock.setFieldImage(infoName, m_infoField, kInfoRoot))
-        || isFailure(archive.addBlock(infoBlock))) {
+    if (isFailure(addInformationBlock(archive, infoName, m_infoField, kInfoRoot))) {
         K_DBGBRK();
         reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__,
             "[E] SceneItemImplForPZ::writeFile - cannot add [%s] block!\n", infoName);
