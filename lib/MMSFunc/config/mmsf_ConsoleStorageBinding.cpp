@@ -3,6 +3,7 @@
 #include "MMSFunc/config/mmsf_ConsoleModelAccess.h"
 #include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
 #include "MMSFunc/config/mmsf_RecallCreatorsForPZ.h"
+#include "MMSFunc/config/mmsf_SceneItemImplForPZ.h"
 #include "MMSFunc/config/mmsf_SceneListImplForPZ.h"
 #include "MMSFunc/mmsf_ListItemHandle.h"
 #include "MMSFunc/mmsf_LoadItemSelector.h"
@@ -29,6 +30,7 @@ void bindConsoleStorage()
     bindModelAccess(bindings);
     bindRecallImplementations(bindings);
     bindSceneListImplementation(bindings);
+    bindSceneItemImplementation(bindings);
     setProductBindings(bindings);
     ModelFramework::setPermissionDeniedReporter(&reportPermissionDenied);
     // Views and messages carry list items and the load choice in their parameters.

@@ -442,18 +442,6 @@ namespace {
         return std::make_unique<StandInLibraryItem>();
     }
 
-    std::unique_ptr<MMS::Field> buildShippedField(const char* directory, const char* name)
-    {
-        auto field = std::make_unique<MMS::Field>(nullptr, nullptr);
-        const std::string file = std::string("mms_") + name + ".xml";
-        const auto size = [](const char* text) { return static_cast<uint32_t>(std::strlen(text) + 1); };
-        if (mmsBuildFieldFromXmlFile(field.get(), name, size(name), name, size(name), directory, size(directory),
-                file.c_str(), size(file.c_str()), kMmsDefinitionModeActivate)
-            != 0)
-            return nullptr;
-        return field;
-    }
-
     MMSFUNC::MMSAddress fileNameAddress(const BankFields& fields, int32_t bank, int32_t number)
     {
         MMSFUNC::MMSAddress address(&fields, kSceneListRow, nullptr, "Bank/Info/FileName");
@@ -462,6 +450,18 @@ namespace {
     }
 
 } // namespace
+
+std::unique_ptr<MMS::Field> buildShippedField(const char* directory, const char* name)
+{
+    auto field = std::make_unique<MMS::Field>(nullptr, nullptr);
+    const std::string file = std::string("mms_") + name + ".xml";
+    const auto size = [](const char* text) { return static_cast<uint32_t>(std::strlen(text) + 1); };
+    if (mmsBuildFieldFromXmlFile(field.get(), name, size(name), name, size(name), directory, size(directory),
+            file.c_str(), size(file.c_str()), kMmsDefinitionModeActivate)
+        != 0)
+        return nullptr;
+    return field;
+}
 
 int32_t& liveValue()
 {

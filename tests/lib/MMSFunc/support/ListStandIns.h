@@ -21,6 +21,10 @@ constexpr const char* kFailingTitle = "FAIL";
 constexpr int32_t kSceneListRow = 10;
 constexpr int32_t kSceneStatusRow = 11;
 
+// A running field of the shipped definition "mms_<name>.xml" in the directory, built without a
+// lock; null when it cannot be built.
+std::unique_ptr<MMS::Field> buildShippedField(const char* directory, const char* name);
+
 // The "live model" scenes capture and recall.
 int32_t& liveValue();
 
