@@ -29,8 +29,10 @@ namespace {
         const char* family;
         const char* style;
     };
-    constexpr FontFace kMediumFace { "M+ 1c medium", "Normal" };
-    constexpr FontFace kBoldFace { "M+ 1c bold", "Bold" };
+    // The font table's faces "M+ 1c medium" and "M+ 1c bold": the shipped files register them
+    // as one family with two styles.
+    constexpr FontFace kMediumFace { "M PLUS 1", "Medium" };
+    constexpr FontFace kBoldFace { "M PLUS 1", "Bold" };
     constexpr const char* kFontFiles[] = { "/mplus-1c-medium.ttf", "/mplus-1c-bold.ttf" };
 
     struct ResourceFont {
