@@ -1,13 +1,23 @@
 // The cost of one setValue on a running root (two subscriptions, one link plug-in on the path)
-// against the physical floor: storing the same bytes into the data image under the same lock.
+// against the physical floor: storing the same bytes into the data image under the same lock;
+// and a scene recall's worth of writes (every parameter of the shipped "Mixing" field, each
+// over all its elements through setValues) against a memcpy of the root's data size.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "klib/KVariant.h"
+#include "klib/KVariantArray.h"
+#include "mms/Field.h"
+#include "mms/MmsDefinitionReader.h"
+#include "mms/ParameterInfo.h"
 #include "mms/BasedPlugin.h"
 #include "mms/IMutex.h"
 #include "mms/MutexLock.h"
@@ -124,5 +134,128 @@ void plainStoreUnderTheLock(benchmark::State& state)
     }
 }
 BENCHMARK(plainStoreUnderTheLock);
+
+// One parameter of the recall: its ids, the last index of every level, and two values to flip
+// between (its minimum and maximum, or two short texts).
+struct RecallTarget {
+    std::vector<uint32_t> ids;
+    std::vector<uint32_t> lastIndexes;
+    std::unique_ptr<KVariantArray> values[2];
+};
+
+std::unique_ptr<KVariantArray> fillArray(const KVariant& value)
+{
+    const bool text = value.getType() == KVariant::TypeString;
+    auto array = std::make_unique<KVariantArray>(value.getType(), text ? 8u : 4u, 1u);
+    array->setAt(0, value);
+    return array;
+}
+
+void collectParameters(MMS::IField& field, std::vector<uint32_t>& ids, std::vector<uint32_t>& lastIndexes,
+    std::vector<RecallTarget>& targets)
+{
+    const auto depth = static_cast<uint32_t>(ids.size());
+    uint32_t count = 0;
+    field.getChildCount(&count, "Mixing", ids.data(), depth);
+    for (uint32_t child = 0; child < count; ++child) {
+        ids.push_back(child);
+        uint8_t parameter = 0;
+        uint32_t size = 1;
+        field.isParameter(&parameter, "Mixing", ids.data(), depth + 1);
+        field.getArraySize(&size, "Mixing", ids.data(), depth + 1);
+        lastIndexes.push_back(size - 1);
+        if (parameter == 0) {
+            collectParameters(field, ids, lastIndexes, targets);
+        } else {
+            MMS::ParameterInfo info;
+            field.getParameterInfo(&info, "Mixing", ids.data(), depth + 1);
+            RecallTarget target { ids, lastIndexes, {} };
+            if (info.type == MMS::kTypeString) {
+                target.values[0] = fillArray(KVariant("a", 1));
+                target.values[1] = fillArray(KVariant("b", 1));
+            } else {
+                target.values[0] = fillArray(info.minimum.isValid() ? info.minimum : KVariant(int32_t { 0 }));
+                target.values[1] = fillArray(info.maximum.isValid() ? info.maximum : KVariant(int32_t { 1 }));
+            }
+            targets.push_back(std::move(target));
+        }
+        ids.pop_back();
+        lastIndexes.pop_back();
+    }
+}
+
+// The shipped "Mixing" field, running, with one subscriber, and the list of its parameters.
+class MixingField {
+public:
+    MixingField()
+    {
+        std::ifstream file(TZ8_MIXING_DEFINITION, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        m_ready = mmsBuildFieldFromXmlText(&m_field, "Mixing", 6, "Mixing", 6, text.data(),
+                      static_cast<uint32_t>(text.size()), kMmsDefinitionModeActivate)
+            >= 0;
+        m_field.subscribe(0, 0x10001, 1, 0);
+        std::vector<uint32_t> ids;
+        std::vector<uint32_t> lastIndexes;
+        collectParameters(m_field, ids, lastIndexes, m_targets);
+        MMS::RootInfo info;
+        if (m_field.getNodeImageInfo(&info, "Mixing", nullptr, nullptr, 0) >= 0)
+            m_dataSize = info.dataSize;
+    }
+
+    bool ready() const { return m_ready && !m_targets.empty() && m_dataSize > 0; }
+    uint32_t dataSize() const { return m_dataSize; }
+
+    // Every parameter over all its elements, to value `turn`; false on a failed write.
+    bool recall(uint32_t turn)
+    {
+        const uint32_t zero[5] = {};
+        for (const RecallTarget& target : m_targets) {
+            if (m_field.setValues(*target.values[turn], "Mixing", target.ids.data(), zero, target.lastIndexes.data(),
+                    static_cast<uint32_t>(target.ids.size()), 1, 1, 1, 1, 0, 0, nullptr, 0)
+                < 0)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    MMS::Field m_field { nullptr, nullptr };
+    std::vector<RecallTarget> m_targets;
+    uint32_t m_dataSize = 0;
+    bool m_ready = false;
+};
+
+void sceneRecallThroughSetValues(benchmark::State& state)
+{
+    MixingField field;
+    if (!field.ready()) {
+        state.SkipWithError("the Mixing field was not built");
+        return;
+    }
+    uint32_t turn = 0;
+    for (auto _ : state) {
+        if (!field.recall(turn++ & 1)) {
+            state.SkipWithError("a write failed");
+            return;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * field.dataSize());
+}
+BENCHMARK(sceneRecallThroughSetValues);
+
+void sceneRecallFloorMemcpy(benchmark::State& state)
+{
+    MixingField field;
+    std::vector<uint8_t> scenes[2] = { std::vector<uint8_t>(field.dataSize(), 1), std::vector<uint8_t>(field.dataSize(), 2) };
+    std::vector<uint8_t> data(field.dataSize());
+    uint32_t turn = 0;
+    for (auto _ : state) {
+        std::memcpy(data.data(), scenes[turn++ & 1].data(), data.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * field.dataSize());
+}
+BENCHMARK(sceneRecallFloorMemcpy);
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "mms/NodeLocation.h"
 #include "mms/ParameterNode.h"
 #include "mms/ParameterType.h"
+#include "mms/ParameterValueAccess.h"
 #include "mms/RangeValueWalk.h"
 #include "mms/RootParts.h"
 #include "mms/SetValueWalk.h"
@@ -39,17 +40,20 @@ namespace {
     }
 
     // After a store that changed the value with a plug-in on the path: the plug-in pass with the
-    // value as it was stored. 0x800 (and 0x400 when the plug-ins' partners changed something) or
-    // the pass's failure.
+    // value as it was stored, read back from the element the store located. 0x800 (and 0x400 when
+    // the plug-ins' partners changed something) or the pass's failure.
     int32_t runPluginPass(
-        const RootParts& parts, const NodeAddress& address, const KVariant& previous, const WriteSetup& setup)
+        const LocatedWrite& located, const NodeAddress& address, const KVariant& previous, const WriteSetup& setup)
     {
+        if (located.parameter == nullptr || located.depth != address.depth)
+            return kResultNoPath;
+        const uint32_t last = located.depth - 1;
         KVariant stored;
-        const int32_t read
-            = ValueReadWalk::getValue(*parts.rootCollection, address, *setup.images, &stored, nullptr, nullptr);
+        const int32_t read = ParameterValueAccess::decode(
+            *located.parameter, *setup.images, located.levels[last].entered.value, address.indexes[last], &stored);
         if (isFailure(read))
             return read;
-        const int32_t run = SetValueWalk::runPlugins(*parts.rootCollection, address, stored, &previous, setup);
+        const int32_t run = SetValueWalk::runPlugins(located, address, stored, &previous, setup);
         if (isFailure(run))
             return run;
         int32_t result = kResultOk;
@@ -139,11 +143,12 @@ int32_t RootWriter::setValue(const KVariant& value, const NodeAddress& address, 
     for (;;) {
         bool pluginOnPath = false;
         KVariant previous;
-        int32_t result
-            = SetValueWalk::probe(*m_parts.rootCollection, current, toStore, storing, &pluginOnPath, &previous);
+        LocatedWrite located;
+        int32_t result = SetValueWalk::probe(
+            *m_parts.rootCollection, current, toStore, storing, &pluginOnPath, &previous, &located);
         if (!isFailure(result) && (result & kStatusChanged) != 0 && pluginOnPath) {
             holder.setChangeKinds(kLinkChange);
-            const int32_t pass = runPluginPass(m_parts, current, previous, plugins);
+            const int32_t pass = runPluginPass(located, current, previous, plugins);
             result = isFailure(pass) ? pass : (result | pass);
         }
         if (isFailure(result))

@@ -32,6 +32,7 @@ struct SetValueWalk::Pass {
     const KVariant* previous; // for onChanged
     KVariant* previousOut; // probe only
     bool pluginSeen;
+    LocatedWrite* located; // probe only, may be null
 };
 
 int32_t SetValueWalk::callPlugin(
@@ -73,6 +74,11 @@ int32_t SetValueWalk::walk(const CollectionNode& collection, uint32_t step, Elem
     int32_t result = callPlugin(step, positions, pluginSlot, element, pass, &ended);
     if (ended)
         return result;
+    LocatedWrite::Level* level = nullptr;
+    if (pass.located != nullptr && step < kMaxAddressDepth) {
+        level = &pass.located->levels[step];
+        *level = LocatedWrite::Level { positions, positions, pluginSlot, element };
+    }
     result = collection.enterElement(element, &positions);
     if (isFailure(result))
         return result;
@@ -83,6 +89,13 @@ int32_t SetValueWalk::walk(const CollectionNode& collection, uint32_t step, Elem
     result = collection.childById(address.ids[step], &child);
     if (isFailure(result))
         return result;
+    if (level != nullptr) {
+        level->entered = positions;
+        if (child.isParameter()) {
+            pass.located->depth = step + 1;
+            pass.located->parameter = child.parameter;
+        }
+    }
     if (child.isParameter()) {
         result = ParameterValueAccess::setValue(*child.parameter, address, step, positions, *pass.setup.images,
             pass.value, pass.setup.write, pass.probe ? pass.previousOut : nullptr);
@@ -96,13 +109,15 @@ int32_t SetValueWalk::walk(const CollectionNode& collection, uint32_t step, Elem
 }
 
 int32_t SetValueWalk::probe(const CollectionNode& root, const NodeAddress& address, const KVariant& value,
-    const WriteSetup& setup, bool* pluginOnPath, KVariant* previous)
+    const WriteSetup& setup, bool* pluginOnPath, KVariant* previous, LocatedWrite* located)
 {
     if (address.depth == 0 || address.depth > kMaxAddressDepth)
         return kResultNoPath;
     if (address.ids == nullptr || address.indexes == nullptr)
         return kResultInternal;
-    Pass pass { address, 0, value, setup, true, false, false, nullptr, previous, false };
+    if (located != nullptr)
+        *located = LocatedWrite {};
+    Pass pass { address, 0, value, setup, true, false, false, nullptr, previous, false, located };
     const int32_t result = walk(root, 0, ElementPositions { 0, 0, 0, 0 }, 0, 0, pass);
     if (pluginOnPath != nullptr)
         *pluginOnPath = pass.pluginSeen;
@@ -116,8 +131,38 @@ int32_t SetValueWalk::runPlugins(const CollectionNode& root, const NodeAddress& 
         return kResultNoPath;
     if (address.ids == nullptr || address.indexes == nullptr)
         return kResultInternal;
-    Pass pass { address, 0, value, setup, false, true, false, previous, nullptr, false };
+    Pass pass { address, 0, value, setup, false, true, false, previous, nullptr, false, nullptr };
     return walk(root, 0, ElementPositions { 0, 0, 0, 0 }, 0, 0, pass);
+}
+
+void SetValueWalk::markLevels(const LocatedWrite& located, uint32_t below, int32_t result, const Pass& pass)
+{
+    if (isFailure(result) || (result & kStatusChanged) == 0 || pass.setup.write.recorder == nullptr)
+        return;
+    for (uint32_t step = below; step-- > 0;)
+        pass.setup.write.recorder->setDirtyFlag(located.levels[step].entered.slot);
+}
+
+int32_t SetValueWalk::runPlugins(const LocatedWrite& located, const NodeAddress& address, const KVariant& value,
+    const KVariant* previous, const WriteSetup& setup)
+{
+    if (located.parameter == nullptr || located.depth != address.depth)
+        return kResultNoPath;
+    Pass pass { address, 0, value, setup, false, true, false, previous, nullptr, false, nullptr };
+    for (uint32_t step = 0; step < located.depth; ++step) {
+        const LocatedWrite::Level& level = located.levels[step];
+        bool ended = false;
+        const int32_t result = callPlugin(step, level.positions, level.pluginSlot, level.element, pass, &ended);
+        if (ended) {
+            markLevels(located, step, result, pass);
+            return result;
+        }
+    }
+    const uint32_t last = located.depth - 1;
+    const int32_t result = ParameterValueAccess::setValue(*located.parameter, address, last,
+        located.levels[last].entered, *setup.images, value, setup.write, nullptr);
+    markLevels(located, located.depth, result, pass);
+    return result;
 }
 
 int32_t SetValueWalk::writePartner(const CollectionNode& collection, const MMS_PLUGIN_STRUCT& context, uint32_t element,
@@ -129,7 +174,7 @@ int32_t SetValueWalk::writePartner(const CollectionNode& collection, const MMS_P
         return kResultBadArgument;
     const WriteSetup setup { context.images, context.plugins,
         WriteContext { context.writerTag, 0, context.writeFilter, context.changeRecorder, context.notifier } };
-    Pass pass { relative, context.level, value, setup, false, true, true, nullptr, nullptr, false };
+    Pass pass { relative, context.level, value, setup, false, true, true, nullptr, nullptr, false, nullptr };
     const ElementPositions enclosing { context.valuePosition, context.slotPosition, context.elementNumberPosition, 0 };
     return walk(collection, 0, enclosing, context.pluginPosition, element, pass);
 }

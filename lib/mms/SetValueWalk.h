@@ -9,22 +9,43 @@ class KVariant;
 namespace MMS {
 
 class CollectionNode;
+class ParameterNode;
 struct MMS_PLUGIN_STRUCT;
 struct WriteSetup;
+
+// Where a single-value write went: every collection level of the path (the positions before and
+// after entering its element, and its plug-in slot) and the parameter element at the end. Valid
+// for the write that filled it only: the plug-in pass of that write replays it instead of
+// walking the tree again.
+struct LocatedWrite {
+    struct Level {
+        ElementPositions positions; // as the level's plug-in sees them
+        ElementPositions entered; // inside the element, whose slot summarizes the change
+        uint32_t pluginSlot;
+        uint32_t element;
+    };
+    Level levels[kMaxAddressDepth];
+    uint32_t depth = 0; // levels filled; the parameter sits at level depth - 1's element
+    const ParameterNode* parameter = nullptr;
+};
 
 // The walk of a single-value write. Every collection on the path may hold a link plug-in;
 // changed elements mark their collection elements' slots on the way back, so that every
 // subscriber's summary bits cover them.
 class SetValueWalk {
 public:
-    // The store: notes whether a plug-in lies on the path and keeps the previous value.
+    // The store: notes whether a plug-in lies on the path, keeps the previous value and, when
+    // asked, where the write went.
     static int32_t probe(const CollectionNode& root, const NodeAddress& address, const KVariant& value,
-        const WriteSetup& setup, bool* pluginOnPath, KVariant* previous);
+        const WriteSetup& setup, bool* pluginOnPath, KVariant* previous, LocatedWrite* located = nullptr);
     // The plug-in pass: the plug-ins on the path run from the root collection down; the first
     // positive answer ends the walk with 0x800 and the status bits of its partner writes, a
     // negative one with 0x80000001. When none reports further changes the value is stored once
     // more.
     static int32_t runPlugins(const CollectionNode& root, const NodeAddress& address, const KVariant& value,
+        const KVariant* previous, const WriteSetup& setup);
+    // The same pass over the path a probe of this write located, without walking the tree.
+    static int32_t runPlugins(const LocatedWrite& located, const NodeAddress& address, const KVariant& value,
         const KVariant* previous, const WriteSetup& setup);
     // A plug-in's partner write: from element `element` of the plug-in's collection down the
     // relative address, with the context's positions, writer tag, filter, recorder and notifier,
@@ -38,6 +59,7 @@ private:
 
     static int32_t walk(const CollectionNode& collection, uint32_t step, ElementPositions positions,
         uint32_t pluginSlot, uint32_t element, Pass& pass);
+    static void markLevels(const LocatedWrite& located, uint32_t below, int32_t result, const Pass& pass);
     static int32_t callPlugin(uint32_t step, const ElementPositions& positions, uint32_t pluginSlot, uint32_t element,
         Pass& pass, bool* ended);
 };

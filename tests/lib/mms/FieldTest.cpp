@@ -756,6 +756,56 @@ TEST(FieldCopyTest, CopyRootWakesTheTargetsSubscribers)
     EXPECT_EQ(trigger.calls[0].originKey, kWriterKey);
 }
 
+// Nothing of one write is kept for the next: after a copy into a root and a merge into it, a
+// write still lands on its own element and flags only that one.
+TEST(FieldCopyTest, WritesAfterACopyAndAMergeLandOnTheirElement)
+{
+    Field field(nullptr, nullptr);
+    ASSERT_EQ(addRoot(field, "Main"), 0);
+    ASSERT_EQ(addRoot(field, "Copy"), 0);
+    ASSERT_EQ(field.subscribe(0, kKey, 1, 0), 0);
+    const auto setLevel = [&field](const char* root, uint32_t channel, uint32_t index, uint32_t value) {
+        const uint32_t indexes[] = {channel, index};
+        return field.setValue(KVariant(value), root, kIdsLevel, indexes, 2, 0, 1, 0, 0, kWriterKey, nullptr);
+    };
+    const auto level = [&field](const char* root, uint32_t channel, uint32_t index) {
+        const uint32_t indexes[] = {channel, index};
+        KVariant value;
+        EXPECT_EQ(field.getValue(&value, nullptr, root, kIdsLevel, indexes, 2, 0, 0), 0);
+        return static_cast<uint32_t>(value.getInteger());
+    };
+    const auto drained = [&field](const char* root) {
+        std::vector<std::vector<uint32_t>> found;
+        uint32_t ids[5];
+        uint32_t indexes[5];
+        uint32_t depth = 0;
+        while (found.size() < 64
+               && field.nextChange(ids, indexes, &depth, 5, root, nullptr, nullptr, 0, 1, kKey) >= 0)
+            found.push_back(std::vector<uint32_t>(indexes, indexes + depth));
+        return found;
+    };
+    ASSERT_EQ(setLevel("Main", 3, 1, 9), MMS::kStatusChanged);
+    ASSERT_EQ(field.copyRoot("Main", "Copy", 1, kWriterKey), 0);
+    ASSERT_EQ(level("Copy", 3, 1), 9u);
+    std::vector<uint8_t> image = rootImageWithA(42);
+    ASSERT_EQ(field.mergeRootImage(image.data(), static_cast<uint32_t>(image.size()), nullptr, 0, "Copy", nullptr,
+                                   nullptr, 0, 0, 1, 0, kWriterKey, 0),
+              0);
+    drained("Main");
+    drained("Copy");
+
+    ASSERT_EQ(setLevel("Copy", 2, 0, 11), MMS::kStatusChanged);
+    ASSERT_EQ(setLevel("Main", 1, 1, 12), MMS::kStatusChanged);
+    EXPECT_EQ(level("Copy", 2, 0), 11u);
+    EXPECT_EQ(level("Copy", 3, 1), 7u); // the merged image held the default
+    EXPECT_EQ(getA(field, "Copy"), 42u);
+    EXPECT_EQ(level("Main", 1, 1), 12u);
+    EXPECT_EQ(level("Main", 2, 0), 7u);
+    EXPECT_EQ(level("Main", 3, 1), 9u);
+    EXPECT_EQ(drained("Copy"), (std::vector<std::vector<uint32_t>>{{2, 0}}));
+    EXPECT_EQ(drained("Main"), (std::vector<std::vector<uint32_t>>{{1, 1}}));
+}
+
 TEST(FieldCopyTest, CopyRootToFieldNeedsATargetOfItsOwnLock)
 {
     RecordingMutex mutex;
