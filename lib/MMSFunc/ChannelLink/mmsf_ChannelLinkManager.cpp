@@ -6,7 +6,7 @@
 #include "MMSFunc/config/mmsf_ChannelLinkConfig.h"
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/config/mmsf_HeadAmpLinkerHooks.h"
-#include "MMSFunc/config/mmsf_ISpecialChannelLinker.h"
+#include "MMSFunc/config/mmsf_ChannelLinkerHooks.h"
 #include "MMSFunc/mmsf_FieldCollection.h"
 #include "MMSFunc/mmsf_FieldInfo.h"
 #include "MMSFunc/mmsf_Result.h"

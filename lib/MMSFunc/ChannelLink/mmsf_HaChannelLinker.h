@@ -2,7 +2,7 @@
 
 #include "MMSFunc/ChannelLink/mmsf_LinkRecordSet_p.h"
 #include "MMSFunc/ChannelLink/mmsf_LinkedChannelCursor_p.h"
-#include "MMSFunc/config/mmsf_ISpecialChannelLinker.h"
+#include "MMSFunc/config/mmsf_ChannelLinkerHooks.h"
 
 #include <atomic>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "MMSFunc/config/mmsf_ChannelLinkConfig.h"
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/config/mmsf_IChannelLinkEngine.h"
-#include "MMSFunc/config/mmsf_ISpecialChannelLinker.h"
+#include "MMSFunc/config/mmsf_ChannelLinkerHooks.h"
 #include "MMSFunc/mmsf_FieldCollection.h"
 #include "klib/Report.h"
 #include "mms/IField.h"

@@ -3,7 +3,7 @@
 #include "MMSFunc/config/mmsf_ChannelLinkConfig.h"
 #include "MMSFunc/config/mmsf_HeadAmpLinkerHooks.h"
 #include "MMSFunc/config/mmsf_IChannelLinkEngine.h"
-#include "MMSFunc/config/mmsf_ISpecialChannelLinker.h"
+#include "MMSFunc/config/mmsf_ChannelLinkerHooks.h"
 #include "mms/IField.h"
 
 #include <gmock/gmock.h>
