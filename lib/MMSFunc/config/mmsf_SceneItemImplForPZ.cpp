@@ -17,6 +17,7 @@
 #include "MMSFunc/mmsf_RecallSafe.h"
 #include "MMSFunc/mmsf_Result.h"
 
+#include "FileCache/fcache_FileAccessor.h"
 #include "FileCache/fcache_MBDF.h"
 #include "FileCache/fcache_PathText.h"
 #include "ZephraCore/ZephraProductInfo.h"
@@ -66,12 +67,6 @@ namespace {
     {
         const int32_t result = fsw_deleteFile(path.c_str());
         return isFailure(result) && !isNotFound(result) ? result : 0;
-    }
-
-    bool exists(const std::string& path)
-    {
-        uint32_t attributes = 0;
-        return !isFailure(fsw_getAttributes(&attributes, path.c_str()));
     }
 
     // The parameter at path in a field's first root (or the named one), indexes given.
@@ -757,7 +752,7 @@ int32_t SceneItemImplForPZ::removeBackup(int32_t number)
     if (!m_collection)
         return kResultBadArgument;
     const std::string backup = pathOf(std::to_string(number));
-    return exists(backup) ? deleteFile(backup) : 0;
+    return FILECACHE::FileAccessor::exists(backup.c_str()) ? deleteFile(backup) : 0;
 }
 
 int32_t SceneItemImplForPZ::restoreBackup(const char* newFileName, int32_t number)
@@ -766,7 +761,7 @@ int32_t SceneItemImplForPZ::restoreBackup(const char* newFileName, int32_t numbe
         return kResultBadArgument;
     const std::string backup = pathOf(std::to_string(number));
     // Without the backup the item's own file must stay: it would be lost for nothing.
-    if (!exists(backup))
+    if (!FILECACHE::FileAccessor::exists(backup.c_str()))
         return kMoveFailed;
     // After moveToBackup the item's own file is gone already: that counts as deleted.
     if (!m_fileName.empty() && isFailure(deleteFile(pathOf(m_fileName))))
