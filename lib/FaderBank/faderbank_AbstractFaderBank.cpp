@@ -36,11 +36,6 @@ namespace {
         return ZephraProductInfo::getInstance().getMixerType(ZephraProductInfo::kCurrentType);
     }
 
-    bool isThisConsoleMixerType(int32_t mixerType)
-    {
-        return mixerType == 0 || mixerType == 5 || mixerType == 6;
-    }
-
     bool isPairSide(const ZephraChInfo& channel)
     {
         const int32_t mask = channel.getModuleMask();

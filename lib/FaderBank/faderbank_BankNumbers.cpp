@@ -8,11 +8,6 @@ namespace {
 
     constexpr int32_t kHighestBank = 8;
 
-    bool isThisConsoleMixerType(int32_t mixerType)
-    {
-        return mixerType == 0 || mixerType == 5 || mixerType == 6;
-    }
-
 } // namespace
 
 int32_t bankFromSelectedBankValue(int32_t value)
@@ -23,6 +18,11 @@ int32_t bankFromSelectedBankValue(int32_t value)
 int32_t selectedBankValueFromBank(int32_t bank)
 {
     return bank >= 1 && bank <= kHighestBank ? bank : 0;
+}
+
+bool isThisConsoleMixerType(int32_t mixerType)
+{
+    return mixerType == 0 || mixerType == 5 || mixerType == 6;
 }
 
 uint32_t stripTableRowOfMixerType(int32_t mixerType)

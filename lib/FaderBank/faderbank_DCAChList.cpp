@@ -20,11 +20,6 @@ namespace {
     constexpr int32_t kMixingField = MMSFUNC::FieldCollectionForPZ::kMixingRow;
     constexpr int32_t kConsoleSetupField = MMSFUNC::FieldCollectionForPZ::kConsoleSetupRow;
 
-    bool isThisConsoleMixerType(int32_t mixerType)
-    {
-        return mixerType == 0 || mixerType == 5 || mixerType == 6;
-    }
-
     // Custom-bank strips are named after the mixer type on the other family's consoles.
     std::string customBankSourcePath()
     {

@@ -146,7 +146,9 @@ int32_t ZephraDelayLink::timeChanged(const ZephraDelayLinkAddressSet& set, const
     const uint32_t c = address.indexes[0];
     uint32_t own[MMS::kMaxAddressDepth];
     channelIndexes(own, c);
-    if (set.item(kDelayRelation) != nullptr && !isPairedByRelation(&set, kDelayRelation, c, accessor(), context))
+    // An unpaired channel is its own partner; the relation is read once for both questions.
+    const uint32_t p = partnerByRelation(&set, kDelayRelation, c, accessor(), context);
+    if (p == c)
         return 0;
     KVariant link;
     if (readRecord(link, set.item(kDelayLink), own, context) != kLinkOk || link == getLinkConstant(kLinkSwitchOff))
@@ -158,8 +160,7 @@ int32_t ZephraDelayLink::timeChanged(const ZephraDelayLinkAddressSet& set, const
         if (group > 0 && !temporarilyOff && api.isSwitchOn(0, group, "ChannelLink/Input/Delay", 0))
             return 0;
     }
-    const uint32_t p = partnerByRelation(&set, kDelayRelation, c, accessor(), context);
-    if (p == c || previous == nullptr)
+    if (previous == nullptr)
         return 0;
     uint32_t partner[MMS::kMaxAddressDepth];
     channelIndexes(partner, p);

@@ -136,7 +136,9 @@ double ZephraOneKnobMorphing::interpolate(
 uint32_t oneKnobPartner(const ZephraMMSPluginAddressSet& set, uint32_t relationItem, uint32_t channel,
     MMS::CollectionWrapper* accessor, MMS::MMS_PLUGIN_STRUCT* context)
 {
-    if (!isPairedByRelation(&set, relationItem, channel, accessor, context))
+    // Without a relation item only the always-paired kinds pair; with one, the relation read by
+    // partnerByRelation alone decides (neither 1 nor 128 gives the channel itself).
+    if (set.item(relationItem) == nullptr && !isPairedByRelation(&set, relationItem, channel, accessor, context))
         return channel;
     const uint32_t partner = partnerByRelation(&set, relationItem, channel, accessor, context);
     uint32_t count = 0;
