@@ -4,6 +4,7 @@
 #include "MMSFunc/config/mmsf_StereoLinkControl.h"
 #include "ModelFramework/IModelData.h"
 #include "ModelFramework/IModelDataCollection.h"
+#include "ZephraCore/ZephraMixerType.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "klib/KVariant.h"
 #include "klib/Report.h"
@@ -181,7 +182,7 @@ bool AbstractFaderBank::updatePairSide(const ZephraChInfo& channel)
 int32_t AbstractFaderBank::applySendsOnFaderTarget(int32_t bus)
 {
     const int32_t mixerType = currentMixerType();
-    if (isThisConsoleMixerType(mixerType)
+    if (ZEPHRA::isThisConsoleMixerType(mixerType)
         && ZephraProductInfo::getInstance().getApplicationType() != ZephraProductInfo::kEditor)
         return 0;
     if (!m_strips.empty())

@@ -1,6 +1,7 @@
 #include "FaderBank/faderbank_BankNumbers.h"
 
 #include "ZephraCore/ZephraChInfo.h"
+#include "ZephraCore/ZephraMixerType.h"
 
 namespace FaderBank {
 
@@ -18,11 +19,6 @@ int32_t bankFromSelectedBankValue(int32_t value)
 int32_t selectedBankValueFromBank(int32_t bank)
 {
     return bank >= 1 && bank <= kHighestBank ? bank : 0;
-}
-
-bool isThisConsoleMixerType(int32_t mixerType)
-{
-    return mixerType == 0 || mixerType == 5 || mixerType == 6;
 }
 
 uint32_t stripTableRowOfMixerType(int32_t mixerType)
@@ -52,7 +48,7 @@ ZEPHRA::ZephraChInfo sendsOnFaderTargetChannel(int32_t bus, int32_t mixerType)
         return ZephraChInfo(ZephraChInfo::kMix, bus - 1);
     if (bus >= 9 && bus <= 14)
         return ZephraChInfo(ZephraChInfo::kStereoMix, 2 * (bus - 9));
-    if (bus >= 15 && bus <= 16 && isThisConsoleMixerType(mixerType))
+    if (bus >= 15 && bus <= 16 && ZEPHRA::isThisConsoleMixerType(mixerType))
         return ZephraChInfo(ZephraChInfo::kFxBus, bus - 15);
     if (bus >= 17 && bus <= 20)
         return ZephraChInfo(ZephraChInfo::kMatrix, bus - 17);

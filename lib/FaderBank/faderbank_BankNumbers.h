@@ -17,9 +17,6 @@ int32_t selectedBankValueFromBank(int32_t bank);
 // every other type (5 and 0 included) -> 4. Not the channel-count table's order.
 uint32_t stripTableRowOfMixerType(int32_t mixerType);
 
-// Mixer types 0, 5 and 6: this console's own (0 is none).
-bool isThisConsoleMixerType(int32_t mixerType);
-
 // The channel shown on the last strip for a sends-on-fader target bus code on a mixer type;
 // none (kind 0, number -1) for a code without channel.
 ZEPHRA::ZephraChInfo sendsOnFaderTargetChannel(int32_t bus, int32_t mixerType);

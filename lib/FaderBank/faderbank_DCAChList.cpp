@@ -4,6 +4,7 @@
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/mmsf_RecursiveMutex.h"
 #include "ModelFramework/IModelDataCollection.h"
+#include "ZephraCore/ZephraMixerType.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "klib/KVariant.h"
 #include "os/os.h"
@@ -25,7 +26,7 @@ namespace {
     {
         const ZEPHRA::ZephraProductInfo& product = ZEPHRA::ZephraProductInfo::getInstance();
         const int32_t mixerType = product.getMixerType(ZEPHRA::ZephraProductInfo::kCurrentType);
-        const std::string modelPart = isThisConsoleMixerType(mixerType) ? "" : product.getMixerTypeName(0);
+        const std::string modelPart = ZEPHRA::isThisConsoleMixerType(mixerType) ? "" : product.getMixerTypeName(0);
         return "/ConsoleSetup/FaderBank/CustomBank" + modelPart + "/ChStrip/Source";
     }
 
