@@ -180,6 +180,9 @@ public:
         return kResultOk;
     }
 
+    // The slot of the last parameter element found, where the settling of the summaries starts.
+    uint64_t clearedBit() const { return m_clearedBit; }
+
 private:
     int32_t parameterScan(const ParameterNode& parameter, uint32_t k, const uint32_t* after,
         const ElementPositions& positions, const ChangeMap& map)
@@ -193,11 +196,6 @@ private:
         return result;
     }
 
-public:
-    // The slot of the last parameter element found, where the settling of the summaries starts.
-    uint64_t clearedBit() const { return m_clearedBit; }
-
-private:
     const NodeAddress& m_cursor;
     bool m_clear;
     Hit* m_hit;

@@ -63,7 +63,7 @@ int32_t mmsBitRangeSet(uint8_t* map, uint32_t first, uint32_t count, bool on)
 bool mmsBitRangeAny(const uint8_t* map, uint32_t first, uint32_t count)
 {
     const uint64_t end = static_cast<uint64_t>(first) + count;
-    return map != nullptr && mmsBitFindNext(map, first, end) < end;
+    return mmsBitFindNext(map, first, end) < end;
 }
 
 uint64_t mmsBitFindNext(const uint8_t* map, uint64_t first, uint64_t end)

@@ -54,22 +54,18 @@ int32_t ParameterChangeScan::nextChanged(const ParameterNode& parameter, uint32_
     const uint64_t start = after != nullptr ? uint64_t{*after} + 1 : 0;
     const uint64_t base = firstSlot(parameter, positions);
     const uint64_t end = base + parameter.arraySize();
-    if (start < parameter.arraySize()) {
-        const uint64_t found = mmsBitFindNext(map.bits, base + start, end);
-        if (found == end)
-            return kResultOk;
-        const uint64_t index = found - base;
-        const auto slot = static_cast<uint32_t>(found);
-        if (hit->indexes == nullptr || hit->capacity < level + 1)
-            return kResultBadArgument;
-        hit->indexes[level] = static_cast<uint32_t>(index);
-        hit->depth = level + 1;
-        int32_t result = kStatusFound;
-        if (clear)
-            result |= mmsBitSet(map.bits, slot, false);
-        return result;
-    }
-    return kResultOk;
+    // A start past the array finds nothing: the search range is then empty.
+    const uint64_t found = mmsBitFindNext(map.bits, base + start, end);
+    if (found >= end)
+        return kResultOk;
+    if (hit->indexes == nullptr || hit->capacity < level + 1)
+        return kResultBadArgument;
+    hit->indexes[level] = static_cast<uint32_t>(found - base);
+    hit->depth = level + 1;
+    int32_t result = kStatusFound;
+    if (clear)
+        result |= mmsBitSet(map.bits, static_cast<uint32_t>(found), false);
+    return result;
 }
 
 } // namespace MMS
