@@ -42,10 +42,10 @@ namespace {
         return static_cast<uint32_t>(std::strlen(text) + 1);
     }
 
-    std::unique_ptr<MMS::Field> buildShippedField(
-        const char* name, int32_t fieldIndex, const ShippedFields::WhileConfiguring& whileConfiguring)
+    std::unique_ptr<MMS::Field> buildShippedField(const char* name, int32_t fieldIndex,
+        const ShippedFields::WhileConfiguring& whileConfiguring, MMS::IEventFlagTrigger* trigger)
     {
-        auto field = std::make_unique<MMS::Field>(nullptr, modelLock());
+        auto field = std::make_unique<MMS::Field>(trigger, modelLock());
         const std::string file = std::string("mms_") + name + ".xml";
         const char* directory = TZ8_DESCRIPTOR_DIR;
         const uint8_t mode = whileConfiguring ? kMmsDefinitionModePrepare : kMmsDefinitionModeActivate;
@@ -83,7 +83,15 @@ ShippedFields::ShippedFields(std::initializer_list<int32_t> fieldIndexes, const 
 {
     for (int32_t index : fieldIndexes) {
         if (index >= 0 && index < kFields)
-            m_fields[index] = buildShippedField(tableName(index), index, whileConfiguring);
+            m_fields[index] = buildShippedField(tableName(index), index, whileConfiguring, nullptr);
+    }
+}
+
+ShippedFields::ShippedFields(std::initializer_list<int32_t> fieldIndexes, MMS::IEventFlagTrigger* trigger)
+{
+    for (int32_t index : fieldIndexes) {
+        if (index >= 0 && index < kFields)
+            m_fields[index] = buildShippedField(tableName(index), index, WhileConfiguring(), trigger);
     }
 }
 

@@ -13,6 +13,7 @@
 
 namespace MMS {
 class Field;
+class IEventFlagTrigger;
 class IMutex;
 }
 
@@ -34,6 +35,8 @@ public:
     // start-up registers its link plug-ins.
     using WhileConfiguring = std::function<void(MMS::IField* field, int32_t fieldIndex)>;
     ShippedFields(std::initializer_list<int32_t> fieldIndexes, const WhileConfiguring& whileConfiguring);
+    // The fields wake their subscribers through the trigger (not owned).
+    ShippedFields(std::initializer_list<int32_t> fieldIndexes, MMS::IEventFlagTrigger* trigger);
     ~ShippedFields() override;
     ShippedFields(const ShippedFields&) = delete;
     ShippedFields& operator=(const ShippedFields&) = delete;
