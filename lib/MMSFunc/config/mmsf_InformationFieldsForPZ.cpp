@@ -14,6 +14,8 @@
 #include "mms/IField.h"
 #include "ossupport/CalendarTime.h"
 
+#include <atomic>
+
 namespace MMSFUNC {
 
 namespace {
@@ -26,6 +28,8 @@ namespace {
     constexpr const char* kTimeStampPaths[] = { "Info/TimeStamp/Year", "Info/TimeStamp/Month", "Info/TimeStamp/Day",
         "Info/TimeStamp/Hour", "Info/TimeStamp/Minute", "Info/TimeStamp/Second" };
     constexpr size_t kTimeStampFields = sizeof(kTimeStampPaths) / sizeof(kTimeStampPaths[0]);
+
+    std::atomic<FieldInitializer> g_fieldInitializer { nullptr };
 
 } // namespace
 
@@ -41,10 +45,18 @@ LockedFieldFactory& presetInfoFactory()
     return factory;
 }
 
-int32_t fillInitialValues(MMS::IField* field, const char* rootName)
+void setFieldInitializer(FieldInitializer initializer)
+{
+    g_fieldInitializer.store(initializer);
+}
+
+int32_t fillInitialValues(MMS::IField* field, const char* rootName, int32_t fieldIndex)
 {
     if (!field)
         return kResultFailed;
+    const FieldInitializer initializer = g_fieldInitializer.load();
+    if (initializer != nullptr)
+        return initializer(fieldIndex, field) < 0 ? kResultFailed : 0;
     return field->resetToDefaults(rootName, kNoWriterTag, kNoNotifyOrigin, kNoOriginKey) < 0 ? kResultFailed : 0;
 }
 
