@@ -17,9 +17,6 @@ using testing::Not;
 
 namespace {
 
-constexpr int32_t kVolatile = 6;
-constexpr int32_t kSceneInfo = 12;
-
 // Counts what the stereo link tells its observers.
 class PairObserver : public ZEPHRA::ZephraStLinkOtherField {
 public:
@@ -216,7 +213,7 @@ TEST_F(StereoLinkTest, PairedChangesAreMirroredExceptPerChannelSettings)
         { kMixing, "Stereo/Delay/Time", { 0 }, { 1 }, u(96), false },
         // Other fields, by the relation cache.
         { kSetup, "MuteSafe/InputChannel/On", { 0, 4 }, { 0, 3 }, u(1), true },
-        { kVolatile, "Cue/InputChannel/On", { 0, 4 }, { 0, 3 }, u(1), false },
+        { kVolatile, "Cue/InputChannel/On", { 0, 4 }, { 0, 3 }, u(1), true }, // by the cue stack
         { kVolatile, "InputChannel/GainUnlink", { 3 }, { 4 }, u(1), true },
         { kVolatile, "TemporaryRecallSafe/InputChannel/On", { 0, 3 }, { 0, 4 }, u(1), true },
         { kSceneInfo, "Fading/StInChannel/On", { 0, 0 }, { 0, 1 }, u(1), true },
