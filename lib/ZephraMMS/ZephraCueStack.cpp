@@ -314,13 +314,18 @@ void ZephraCueStack::resetState()
 ZephraCueStack::CueGroup ZephraCueStack::newGroup(
     const AddressRecord* record, const CategoryRow& row, uint32_t channel)
 {
+    return newGroup(record, row, channel, stereoPartner(channel, row.item));
+}
+
+ZephraCueStack::CueGroup ZephraCueStack::newGroup(
+    const AddressRecord* record, const CategoryRow& row, uint32_t channel, uint32_t partner)
+{
     CueGroup group;
     group.record = record;
     group.item = row.item;
     group.category = row.category;
     group.priority = row.priority;
     group.channels.push_back(channel);
-    const uint32_t partner = stereoPartner(channel, row.item);
     if (partner != channel)
         group.channels.push_back(partner);
     return group;
@@ -333,8 +338,8 @@ uint32_t ZephraCueStack::stereoPartner(uint32_t channel, uint32_t item)
     const int32_t type = pairingType(item);
     if (type < 0)
         return partnerIndex(channel);
-    const int32_t index = static_cast<int32_t>(channel);
-    return relations()->isLinked(type, index) ? static_cast<uint32_t>(relations()->getPartner(type, index)) : channel;
+    // The table answers the channel itself for an unpaired one; one question takes its mutex once.
+    return static_cast<uint32_t>(relations()->getPartner(type, static_cast<int32_t>(channel)));
 }
 
 int32_t ZephraCueStack::lastCueChanged(const Change& change)
@@ -441,7 +446,7 @@ int32_t ZephraCueStack::mixCueOn(const Change& change, uint32_t partner, int32_t
             m_active.clear();
         }
     }
-    m_active.push_back(newGroup(change.record, change.row, c));
+    m_active.push_back(newGroup(change.record, change.row, c, partner));
     return kLinkOk;
 }
 

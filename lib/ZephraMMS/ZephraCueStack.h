@@ -90,6 +90,7 @@ private:
     void installHandler(uint8_t lastCue);
     void resetState();
     CueGroup newGroup(const AddressRecord* record, const CategoryRow& row, uint32_t channel);
+    CueGroup newGroup(const AddressRecord* record, const CategoryRow& row, uint32_t channel, uint32_t partner);
     const CategoryRow* rowOf(const AddressRecord* record) const;
     int32_t lastToMix();
     int32_t sameModeFixUp();
