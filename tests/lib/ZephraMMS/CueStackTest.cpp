@@ -2,6 +2,7 @@
 
 #include "ZephraMMS/ZephraCueStack.h"
 #include "ZephraMMS/ZephraMMSStLinkInfo.h"
+#include "mms/IField.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,32 @@ TEST_F(CueStackTest, MixCueReleaseOfAnUnheldSourceChangesNothing)
     EXPECT_EQ(category(), 6);
     EXPECT_EQ(stack().savedSets().size(), 1u);
     EXPECT_EQ(stack().writeChannels(u(1), mixes, {}), int32_t(0x80000000u));
+    EXPECT_EQ(stack().writeChannels(u(1), mixes, { 6 }), int32_t(0x80000000u)) << "six mixes";
     EXPECT_EQ(stack().writeChannels(u(1), ZEPHRA::ZephraCueStack::CueGroup(), { 1 }), int32_t(0x80000000u));
+}
+
+// The block write runs no node, yet a subscriber of "Volatile" still learns of the change.
+TEST_F(CueStackTest, BlockWriteMarksTheSubscribers)
+{
+    constexpr uint32_t kSubscriber = 0x10077;
+    MMS::IField* field = model.fields().facade(kVolatile);
+    ASSERT_GE(field->subscribe(0, kSubscriber, 1, 0), 0);
+    cue("Mix:2", 1);
+    const ZEPHRA::ZephraCueStack::CueGroup mixes = stack().activeGroups().at(0);
+    const auto changed = [&](uint32_t mix) {
+        static const char kPath[] = "Cue/Mix/On";
+        const uint32_t indexes[5] = { 0, mix, 0, 0, 0 };
+        uint8_t flag = 0;
+        EXPECT_GE(field->isChangedByPath(&flag, "Volatile", kPath, sizeof(kPath), indexes, 5, 1, kSubscriber), 0);
+        return flag != 0;
+    };
+    static_cast<void>(changed(2));
+    ASSERT_EQ(stack().writeChannels(u(1), mixes, { 4, 5 }), 0);
+    EXPECT_EQ(cued(), "Mix:2 Mix:4 Mix:5");
+    EXPECT_TRUE(changed(4));
+    EXPECT_TRUE(changed(5));
+    EXPECT_FALSE(changed(2)) << "unchanged elements stay unmarked";
+    EXPECT_EQ(stack().activeGroups().at(0).channels, (std::vector<uint32_t> { 2 }));
 }
 
 TEST_F(CueStackTest, ModeChanges)
