@@ -269,6 +269,14 @@ TEST_F(CueStackTest, RebuildFromTheModel)
     EXPECT_EQ(category(), 0);
     EXPECT_TRUE(stack().currentGroup().isNone());
 
+    // Input 0 and stereo input 0 share a channel number, not a cue.
+    ASSERT_EQ(stack().applyCueMode(u(0)), 0);
+    cue("InputChannel:0", 1);
+    cue("StInChannel:0", 1);
+    ASSERT_EQ(cued(), "InputChannel:0 StInChannel:0 StInChannel:1");
+    EXPECT_EQ(stack().applyCueMode(u(1)), 0);
+    EXPECT_EQ(cued(), "");
+
     // A pair found on stays one group.
     pair("InputChannel", 4);
     cue("InputChannel:4", 1);
