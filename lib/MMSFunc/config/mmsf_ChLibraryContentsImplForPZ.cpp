@@ -153,16 +153,6 @@ namespace {
         return true;
     }
 
-    // The same place in another field of the same layout.
-    bool sameAddressIn(MMSAddress& out, const MMSAddress& address, MMS::IField* field, const char* rootName)
-    {
-        int32_t indexes[MMSAddress::kMaxDepth] = {};
-        for (uint32_t level = 0; level < address.depth(); ++level)
-            indexes[level] = static_cast<int32_t>(address.indexArray()[level]);
-        return !isFailure(out.setIds(field, rootName, address.idArray(), address.depth()))
-            && !isFailure(out.setIndexArray(indexes, address.depth()));
-    }
-
     // Every element the address covers takes the value; a missing path writes nothing.
     void writeEvery(MMS::IField* field, const std::string& path, uint32_t channel, int32_t value)
     {
@@ -180,6 +170,24 @@ namespace {
     constexpr const char* kSendPans[] = { "/ToMix/Pan", "/ToStMix/Pan", "/ToStereo/Pan", "/ToMatrix/Pan" };
 
 } // namespace
+
+bool ChLibraryContentsImplForPZ::addressInCopy(
+    MMSAddress& out, const MMSAddress& address, MMS::IField* field, const char* rootName)
+{
+    int32_t indexes[MMSAddress::kMaxDepth] = {};
+    for (uint32_t level = 0; level < address.depth(); ++level)
+        indexes[level] = static_cast<int32_t>(address.indexArray()[level]);
+    return !isFailure(out.setIds(field, rootName, address.idArray(), address.depth()))
+        && !isFailure(out.setIndexArray(indexes, address.depth()));
+}
+
+std::array<ChLibraryContentsImplForPZ::RecordPart, 3> ChLibraryContentsImplForPZ::partsOf(
+    LibraryItemChannelRecord& record)
+{
+    return { RecordPart { kMixingKind, &record.mixing, &record.hasMixing },
+        RecordPart { kProcessingKind, &record.processing, &record.hasProcessing },
+        RecordPart { kFxKind, &record.fx, &record.hasFx } };
+}
 
 uint32_t ChLibraryContentsImplForPZ::kindNumberOfCode(const char* code)
 {
@@ -314,17 +322,7 @@ int32_t ChLibraryContentsImplForPZ::capture(
 
 int32_t ChLibraryContentsImplForPZ::captureRecord(LibraryItemChannelRecord& record, bool withDefaults)
 {
-    struct Part {
-        int32_t kind;
-        DataSnapshot* snapshot;
-        uint8_t* hasData;
-    };
-    const Part parts[] = {
-        { kMixingKind, &record.mixing, &record.hasMixing },
-        { kProcessingKind, &record.processing, &record.hasProcessing },
-        { kFxKind, &record.fx, &record.hasFx },
-    };
-    for (const Part& part : parts) {
+    for (const RecordPart& part : partsOf(record)) {
         *part.hasData = 0;
         part.snapshot->clear();
         if (part.kind == kFxKind && m_collection->fieldCount() <= kFxKind)
@@ -501,7 +499,7 @@ int32_t ChLibraryContentsImplForPZ::recallField(int32_t fieldKind, const DataSna
         return kResultFailed;
     int32_t result = 0;
     MMSAddress wholeInScratch;
-    if (!sameAddressIn(wholeInScratch, whole, scratch, kScratchRoot)
+    if (!addressInCopy(wholeInScratch, whole, scratch, kScratchRoot)
         || isFailure(
             snapshot.restore(scratch, kScratchRoot, wholeInScratch, nullptr, origin, kNoGroup, false, kLastWrite)))
         result = kResultFailed;
@@ -510,7 +508,7 @@ int32_t ChLibraryContentsImplForPZ::recallField(int32_t fieldKind, const DataSna
         std::vector<KVariant> values;
         MMSAddress inScratch;
         if (isFailure(result) || isFailure(exclusion.getValues(MMSAddress::kAccessValue, values))
-            || !sameAddressIn(inScratch, exclusion, scratch, kScratchRoot))
+            || !addressInCopy(inScratch, exclusion, scratch, kScratchRoot))
             continue;
         inScratch.setUserLevelExempt();
         inScratch.setValues(values, origin);
@@ -519,7 +517,7 @@ int32_t ChLibraryContentsImplForPZ::recallField(int32_t fieldKind, const DataSna
         writeEffectName(scratch, kScratchRoot, target, title);
     MMSAddress moduleInScratch;
     DataSnapshot image;
-    if (isFailure(result) || !sameAddressIn(moduleInScratch, address, scratch, kScratchRoot)
+    if (isFailure(result) || !addressInCopy(moduleInScratch, address, scratch, kScratchRoot)
         || isFailure(image.capture(scratch, kScratchRoot, moduleInScratch, 0))
         || isFailure(image.restore(live, nullptr, address, filter, origin, kNoGroup, true, kLastWrite)))
         result = kResultFailed;

@@ -3,6 +3,7 @@
 #include "MMSFunc/config/mmsf_ChannelRef.h"
 #include "MMSFunc/mmsf_DataSnapshot.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -82,6 +83,16 @@ public:
     const std::vector<LibraryItemChannelRecord>& records() const { return m_records; }
 
 protected:
+    // A record's three parts by field kind.
+    struct RecordPart {
+        int32_t kind;
+        DataSnapshot* snapshot;
+        uint8_t* hasData;
+    };
+    static std::array<RecordPart, 3> partsOf(LibraryItemChannelRecord& record);
+
+    // The same place in a copy of the address's field (same layout).
+    static bool addressInCopy(MMSAddress& out, const MMSAddress& address, MMS::IField* field, const char* rootName);
     int32_t captureRecord(LibraryItemChannelRecord& record, bool withDefaults);
     int32_t captureDefaultPort(const ChannelRef& channel, DataSnapshot& snapshot, uint8_t& hasData);
     int32_t recallRecord(const LibraryItemChannelRecord& record, const ChannelRef& target, const char* title,

@@ -1,6 +1,7 @@
 #include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
 
 #include "MMSFunc/config/mmsf_ConsoleModelAccess.h"
+#include "MMSFunc/config/mmsf_LibraryItemImplForPZ.h"
 #include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
 #include "MMSFunc/config/mmsf_RecallCreatorsForPZ.h"
 #include "MMSFunc/config/mmsf_SceneItemImplForPZ.h"
@@ -31,6 +32,7 @@ void bindConsoleStorage()
     bindRecallImplementations(bindings);
     bindSceneListImplementation(bindings);
     bindSceneItemImplementation(bindings);
+    bindLibraryItemImplementation(bindings);
     setProductBindings(bindings);
     ModelFramework::setPermissionDeniedReporter(&reportPermissionDenied);
     // Views and messages carry list items and the load choice in their parameters.

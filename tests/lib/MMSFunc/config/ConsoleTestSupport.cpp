@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace ConsoleTest {
 
@@ -96,6 +97,13 @@ namespace {
     };
 
 } // namespace
+
+void linkDescriptorFolder()
+{
+    std::error_code ignored;
+    if (!std::filesystem::exists("Descriptor"))
+        std::filesystem::create_directory_symlink(TZ8_DESCRIPTOR_DIR, "Descriptor", ignored);
+}
 
 std::unique_ptr<MMSFUNC::IStereoLinkControl> makePairLinks(MMSFUNC::FieldCollection&)
 {

@@ -61,6 +61,10 @@ private:
 // MMSFUNC::setStereoLinkControlFactory.
 std::unique_ptr<MMSFUNC::IStereoLinkControl> makePairLinks(MMSFUNC::FieldCollection& collection);
 
+// Links "./Descriptor" to the shipped definitions, where the product looks for the information
+// fields' definitions; an existing link stays.
+void linkDescriptorFolder();
+
 using WmsgTest::WarningRecorder;
 
 } // namespace ConsoleTest
