@@ -1,6 +1,7 @@
 #include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
 
 #include "MMSFunc/config/mmsf_ConsoleModelAccess.h"
+#include "MMSFunc/config/mmsf_LibraryItemImplForPZ.h"
 #include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
 #include "MMSFunc/config/mmsf_LoadPreCheckResult.h"
 #include "MMSFunc/config/mmsf_RecallCreatorsForPZ.h"
@@ -38,6 +39,7 @@ void bindConsoleStorage()
     bindUserLevelImplementation(bindings);
     bindUserLevelFilterImplementation(bindings);
     bindStorageFunctions(bindings);
+    bindLibraryItemImplementation(bindings);
     setProductBindings(bindings);
     ModelFramework::setPermissionDeniedReporter(&reportPermissionDenied);
     // Views and messages carry list items and the load choice in their parameters.
