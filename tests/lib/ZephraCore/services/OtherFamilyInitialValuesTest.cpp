@@ -109,6 +109,46 @@ TEST_F(OtherFamilyInitialValuesTest, AnOwnLabelBeyondItsListIsMarked)
     EXPECT_EQ(textOf(value), "???");
 }
 
+// Providers read only the indexes of their levels, so a probe wider than the model asks them
+// beyond their tables: such elements fail and, where the row says so, leave the output alone.
+TEST_F(OtherFamilyInitialValuesTest, ProvidersRefuseElementsBeyondTheirTables)
+{
+    const ZEPHRA::InitialValueTable own = ZephraInitialValues::ownTable();
+    auto providerOf = [&](const char* path) {
+        for (uint32_t row = 0; row < own.count; ++row)
+            if (std::string(own.rows[row].path) == path)
+                return own.rows[row].provider;
+        ADD_FAILURE() << path;
+        return own.rows[0].provider;
+    };
+    struct Case {
+        const char* path;
+        int32_t bank;
+        int32_t item;
+        int32_t param;
+        const char* text;
+        int32_t result;
+    };
+    const Case cases[] = {
+        { "MIDI/ControlChange/Event/Param", 0, 1, 2, "CH 1", 0 },
+        { "MIDI/ControlChange/Event/Param", 0, 120, 0, "untouched", ConsoleTest::kFailed },
+        { "MIDI/ControlChange/Event/Param", 0, 1, 3, "untouched", ConsoleTest::kFailed },
+        { "MIDI/ProgramChange/Bank/ProgramNumber/AssignedNumber", 0, 0, 128, "untouched", ConsoleTest::kFailed },
+        { "MIDI/ProgramChange/Bank/ProgramNumber/AssignedNumber", 0, 2, 5, "", 0 }, // no such bank: unassigned
+        { "UserDefinedKeys/Bank/Key/Function", 1, 0, 0, "untouched", ConsoleTest::kFailed },
+        { "UserDefinedKeys/Bank/Key/Function", 0, 6, 0, "untouched", ConsoleTest::kFailed },
+        { "UserDefinedKeys/Bank/Key/Parameter1", 0, 4, 0, "BOOKMARK", 0 },
+    };
+    for (const Case& c : cases) {
+        MMSFUNC::MMSAddress probe = at(Row::kMixingRow, "Probe/Bank/Item/Param", 1, c.bank);
+        ASSERT_EQ(probe.setIndex(2, c.item), 0);
+        ASSERT_EQ(probe.setIndex(3, c.param), 0);
+        KVariant value("untouched", 16);
+        EXPECT_EQ(providerOf(c.path)(value, probe), c.result) << c.path << " " << c.item << "/" << c.param;
+        EXPECT_EQ(textOf(value), c.text) << c.path << " " << c.item << "/" << c.param;
+    }
+}
+
 // The insert racks' fixed plug-ins by rack (level 0); racks 8 and up have none.
 TEST_F(OtherFamilyInitialValuesTest, InsertRacksStartWithTheirFixedPlugins)
 {
