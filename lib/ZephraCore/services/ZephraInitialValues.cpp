@@ -3,17 +3,15 @@
 #include "MMSFunc/config/mmsf_ConsoleModelAccess.h"
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/config/mmsf_InformationFieldsForPZ.h"
+#include "ZephraCore/services/ZephraInitialValueIndex.h"
 #include "MMSFunc/mmsf_FieldInfo.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
 #include "ZephraCore/services/ZephraFxDefaultStrategy.h"
 #include "klib/KVariant.h"
 #include "mms/IField.h"
 
-#include <array>
 #include <cstring>
-#include <map>
 #include <mutex>
-#include <tuple>
 
 namespace ZEPHRA {
 
@@ -29,49 +27,16 @@ namespace {
     constexpr int32_t kKindSceneList = 2;
     constexpr int32_t kKindCalibration = 4;
 
-    // ---- the index: one ordered look-up by field, depth and node ids -----------------------------
-
-    struct IndexKey {
-        const MMS::IField* field;
-        uint32_t depth;
-        std::array<uint32_t, MMSAddress::kMaxDepth> ids;
-
-        bool operator<(const IndexKey& other) const
-        {
-            return std::tie(field, depth, ids) < std::tie(other.field, other.depth, other.ids);
-        }
-    };
-
-    IndexKey keyOf(const MMSAddress& address)
+    // Built once, with the mixer type and the fields of that moment.
+    ZephraInitialValueIndex& valueIndex()
     {
-        IndexKey key { address.field(), address.depth(), {} };
-        for (uint32_t level = 0; level < address.depth() && level < MMSAddress::kMaxDepth; ++level)
-            key.ids[level] = address.id(level);
-        return key;
-    }
-
-    using InitialValueIndex = std::map<IndexKey, const InitialValueEntry*>;
-
-    InitialValueIndex& valueIndex()
-    {
-        static InitialValueIndex index;
+        static ZephraInitialValueIndex index;
         return index;
     }
 
-    // Once, with the mixer type of that moment; the earlier of two rows on one parameter wins.
     void buildIndex()
     {
-        const InitialValueTable table = ZephraInitialValues::currentTable();
-        FieldCollectionForPZ collection;
-        InitialValueIndex& index = valueIndex();
-        for (uint32_t row = 0; row < table.count; ++row) {
-            const InitialValueEntry& entry = table.rows[row];
-            MMSAddress address;
-            if (address.setPathInCollection(&collection, entry.fieldIndex, nullptr, entry.path) != 0
-                || address.depth() == 0)
-                continue;
-            index.emplace(keyOf(address), &entry);
-        }
+        valueIndex().build(ZephraInitialValues::currentTable(), FieldCollectionForPZ());
     }
 
     std::once_flag g_IndexBuilt;
@@ -172,11 +137,10 @@ int32_t ZephraInitialValues::getInitialValue(KVariant& out, const MMSAddress& ad
     if (address.field() == nullptr || address.depth() == 0)
         return getDefinitionDefault(out, address);
     std::call_once(g_IndexBuilt, buildIndex);
-    const InitialValueIndex& index = valueIndex();
-    const auto found = index.find(keyOf(address));
-    if (found == index.end())
+    const InitialValueEntry* entry = valueIndex().find(address);
+    if (entry == nullptr)
         return getDefinitionDefault(out, address);
-    return found->second->provider(out, address);
+    return entry->provider(out, address);
 }
 
 int32_t ZephraInitialValues::getDefinitionDefault(KVariant& out, const MMSAddress& address)

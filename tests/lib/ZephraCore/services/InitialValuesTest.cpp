@@ -1,5 +1,7 @@
 #include "ZephraCore/services/ZephraInitialValues.h"
 
+#include "ZephraCore/services/ZephraInitialValueIndex.h"
+
 #include "FxAPI/fxapi_FxParamInfo.h"
 #include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
@@ -126,6 +128,38 @@ TEST_F(InitialValuesTest, DefaultValuesComeFromTheTableRowOfTheParameter)
         else
             EXPECT_EQ(value.getInteger(), c.number) << c.path << " " << c.indexes.back();
     }
+}
+
+int32_t firstProvider(KVariant& out, const MMSFUNC::MMSAddress&)
+{
+    out = KVariant(static_cast<int32_t>(1));
+    return 0;
+}
+
+int32_t secondProvider(KVariant& out, const MMSFUNC::MMSAddress&)
+{
+    out = KVariant(static_cast<int32_t>(2));
+    return 0;
+}
+
+// One row answers every element of its parameter; of two rows on one parameter the earlier
+// decides; a path the model does not know is left out.
+TEST_F(InitialValuesTest, TheIndexKeepsTheEarlierOfTwoRowsAndSkipsUnknownPaths)
+{
+    const ZEPHRA::InitialValueEntry rows[] = {
+        { Row::kMixingRow, "InputChannel/Fader/Level", &firstProvider },
+        { Row::kMixingRow, "InputChannel/NoSuchNode/Level", &secondProvider },
+        { Row::kMixingRow, "InputChannel/Fader/Level", &secondProvider },
+        { Row::kSetupRow, "MuteMaster/Name", &secondProvider },
+    };
+    ZEPHRA::ZephraInitialValueIndex index;
+    index.build({ rows, 4 }, MMSFUNC::FieldCollectionForPZ());
+    EXPECT_EQ(index.size(), 2u);
+    EXPECT_EQ(index.find(at(Row::kMixingRow, "InputChannel/Fader/Level", { 7 })), &rows[0]);
+    EXPECT_EQ(index.find(at(Row::kMixingRow, "InputChannel/Fader/Level", { 0 })), &rows[0]);
+    EXPECT_EQ(index.find(at(Row::kSetupRow, "MuteMaster/Name", { 3 })), &rows[3]);
+    EXPECT_EQ(index.find(at(Row::kMixingRow, "InputChannel/Fader/On", { 7 })), nullptr);
+    EXPECT_EQ(index.find(MMSFUNC::MMSAddress()), nullptr);
 }
 
 // The panel banks' first strip showing a real channel.

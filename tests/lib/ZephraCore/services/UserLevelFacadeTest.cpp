@@ -1,5 +1,6 @@
 #include "ZephraCore/services/ZephraUserLevelFacade.h"
 
+#include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/mmsf_FieldInfo.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
@@ -180,6 +181,20 @@ TEST_F(UserLevelFacadeTest, TheAccountDumpNeverShowsThePassword)
     printer.text.clear();
     ASSERT_EQ(m_Facade.dumpAccount(printer, 0), 0);
     EXPECT_NE(printer.text.find("Password  : (empty)\n"), std::string::npos) << printer.text;
+}
+
+// The console's own account service and filter, as start-up binds them.
+TEST_F(UserLevelFacadeTest, StartsOnTheConsolesOwnServices)
+{
+    MMSFUNC::bindConsoleStorage();
+    setText("UserAccount/TZ8/Account/Password", 0, "secret");
+    ASSERT_EQ(ZephraUserLevelFacade::initializeUserLevel(), 0);
+    ASSERT_NE(m_Facade.getUserLevel(), nullptr);
+    EXPECT_EQ(ModelFramework::getUserLevelFilter(), m_Facade.getUserLevelFilter());
+    EXPECT_EQ(lock(), 1);
+    EXPECT_EQ(m_Facade.releaseConsoleLock(), 0);
+    EXPECT_EQ(lock(), 0);
+    EXPECT_TRUE(m_Facade.isPermitted(ZephraUserLevelFacade::kRightNetwork, 0));
 }
 
 TEST_F(UserLevelFacadeTest, ADeniedActionRaisesThePermissionWarning)
