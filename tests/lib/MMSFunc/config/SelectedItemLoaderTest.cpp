@@ -245,6 +245,26 @@ TEST_F(SelectedItemLoaderTest, MissingLibraryLocationsRefuseWithoutNotice)
     EXPECT_TRUE(m_progress.texts.empty());
 }
 
+TEST_F(SelectedItemLoaderTest, ACleaningThatCannotRunStopsTheLoadBeforeAnythingIsExtracted)
+{
+    const std::string tree = folder("project");
+    preset(tree + "/p1.tz8p", "CH");
+    writeProject({ { "Library:A", tree + "/p1.tz8p" } });
+    ConsoleTest::ShippedFields withoutSceneFields { 0 };
+    SelectedItemLoaderForPZ loader(&withoutSceneFields);
+    loader.setLocationSnapshot(m_loader.locationSnapshot());
+    loader.setTemporaryFolder(folder("Temp"), "");
+    LoadItemSelectorForPZ selector;
+    selector.setSelected(LoadItemSelectorForPZ::kSceneBankA, 1);
+    selector.setSelected(LoadItemSelectorForPZ::kLibraryBankA, 1);
+    ASSERT_TRUE(loader.preCheck(m_project, &m_progress, &selector, &m_progress.abortFlag));
+    EXPECT_EQ(loader.load(m_projectPath.c_str(), m_file, m_project, &m_progress.abortFlag, &m_progress, &selector, 0),
+        static_cast<int32_t>(0x80000008u));
+    EXPECT_EQ(m_progress.failures, (std::vector<int32_t> { static_cast<int32_t>(0x80000004u) }));
+    EXPECT_TRUE(entries(folder("LibA")).empty());
+    EXPECT_TRUE(leavesNoMirror(folder("Temp"), m_scratch.path("data")));
+}
+
 // Every file below a folder with its content, by path relative to it.
 std::map<std::string, std::string> filesBelow(const std::string& folder)
 {
