@@ -1,12 +1,22 @@
-// Loading a whole project (extraction into the seven locations, no selector) of a full console:
+// Loading a whole project (extraction into the seven locations, no selector) of a full console,
+// and the same project through the selected-item loader (File > Load):
 // 2 x 100 scenes, 1000 + 1000 channel presets, 20 Dante presets and the current backups, each
-// kind as copies of one stored item under fresh names. Beside it the floor, reading the same
-// file's bytes from disk, and the two shares of the load: inflating the file contents, and
-// writing every file with its own sync, as extraction does.
+// kind as copies of one stored item under fresh names, and real backups of the current memory
+// and the scene list. Beside them the floor, reading the same file's bytes from disk, and the
+// shares of the loads: inflating the file contents, writing every file with its own sync, as
+// extraction does, and the selective load's model imports.
 #include "FileCache/fcache_FileAccessor.h"
+#include "FileCache/fcache_MBDF.h"
+#include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
+#include "MMSFunc/config/mmsf_SelectedItemLoaderForPZ.h"
+#include "MMSFunc/mmsf_FieldInfo.h"
+#include "MMSFunc/mmsf_MBDFMMSFieldBlock.h"
+#include "MMSFunc/mmsf_MMSAddress.h"
 #include "MMSFunc/mmsf_ProjectFile.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "os/os.h"
+#include "klib/KVariant.h"
+#include "support/ListStandIns.h"
 #include "support/TestFieldCollection.h"
 
 #include <benchmark/benchmark.h>
@@ -68,6 +78,45 @@ void writeWhole(const std::string& path, const std::string& content)
         std::abort();
 }
 
+// Rows of the console's field table the selective load reads and writes.
+const std::vector<int32_t> kConsoleRows { 0, 1, 2, 3, 5, 10, 11, 12, 13, 15 };
+
+// A backup archive of the fields' images, as the device-control thread writes before a save.
+void writeBackup(const std::string& path, const MMSFUNC::FieldCollection& fields, const std::vector<int32_t>& rows)
+{
+    FILECACHE::MBDF archive;
+    const uint8_t fileId[16] = { 1 };
+    if (archive.create("Backup", "TZ8", 0, fileId, sizeof(fileId)) != 0)
+        std::abort();
+    for (int32_t row : rows) {
+        MMSFUNC::MBDFMMSFieldBlock block;
+        if (block.setFieldImage(fields.fieldInfo(row)->shortName, fields.facade(row), nullptr) != 0
+            || archive.addBlock(block) != 0)
+            std::abort();
+    }
+    if (archive.save(path.c_str(), nullptr, nullptr) != 0)
+        std::abort();
+}
+
+// The current memory and the scene list as real images: the scene list names every scene file,
+// so that a selective load follows the same files as the whole load.
+void writeModelBackups(const std::string& data)
+{
+    ListTest::ShippedRowFields project(TZ8_DESCRIPTOR_DIR, kConsoleRows);
+    if (!project.isBuilt())
+        std::abort();
+    MMSFUNC::MMSAddress fileName(&project, 10, nullptr, "Bank/Info/FileName");
+    for (int32_t bank = 0; bank < 2; ++bank)
+        for (int32_t number = 0; number < 100; ++number) {
+            const std::string name = std::to_string(100000 + number) + ".tz8s";
+            fileName.setIndices(bank, number, 0, 0, 0);
+            if (fileName.setStringValue(name.c_str(), 0) != 0)
+                std::abort();
+        }
+    writeBackup(data + "/Current/CurrentBackupFile.bup", project, { 0, 1, 2, 3, 5, 12, 13, 15 });
+    writeBackup(data + "/CurrentList/CurrentListBackupFile.bup", project, { 10 });
+}
+
 class Workspace {
 public:
     Workspace()
@@ -93,9 +142,13 @@ public:
                 m_files.push_back(&m_items.emplace(kind.location, item).first->second);
             }
         }
+        writeModelBackups(m_root + "/Data");
         MMSFUNC::ProjectFile project;
         if (project.initialize(&m_fields, projects().c_str()) != 0
             || project.save(kProjectName, "benchmark", "", nullptr, nullptr, 0, 0) != 0)
+            std::abort();
+        m_loader.setTemporaryFolder(m_root + "/Temp", "");
+        if (MMSFUNC::setSelectedItemLoader(&m_loader) != 0)
             std::abort();
     }
     ~Workspace()
@@ -107,6 +160,7 @@ public:
     std::string projects() const { return m_root + "/Projects"; }
     std::string projectPath() const { return projects() + "/" + kProjectName; }
     std::string scratch() const { return m_root + "/Scratch"; }
+    std::string data() const { return m_root + "/Data"; }
     MMSFuncTest::TestFieldCollection& fields() { return m_fields; }
     // Every file of the project, in order.
     const std::vector<const std::string*>& files() const { return m_files; }
@@ -114,6 +168,8 @@ public:
 private:
     std::string m_root;
     MMSFuncTest::TestFieldCollection m_fields;
+    ListTest::ShippedRowFields m_console { TZ8_DESCRIPTOR_DIR, kConsoleRows };
+    MMSFUNC::SelectedItemLoaderForPZ m_loader { &m_console };
     std::map<std::string, std::string> m_items;
     std::vector<const std::string*> m_files;
 };
@@ -142,6 +198,46 @@ void BM_WholeProjectLoad(benchmark::State& state)
     state.counters["files"] = static_cast<double>(space.files().size());
 }
 BENCHMARK(BM_WholeProjectLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// File > Load: the same project through the selected-item loader, everything chosen, overriding
+// (banks cleaned, presets straight into the banks, the current memory and both scene banks
+// imported into running fields of the console's definitions).
+void BM_SelectiveProjectLoad(benchmark::State& state)
+{
+    Workspace& space = workspace();
+    MMSFUNC::LoadItemSelectorForPZ selector;
+    selector.setSelected(MMSFUNC::LoadItemSelectorForPZ::kEverything, 1);
+    for (auto _ : state) {
+        MMSFUNC::ProjectFile project;
+        if (project.initialize(&space.fields(), space.projects().c_str()) != 0
+            || project.load(kProjectName, nullptr, nullptr, &selector, 0) != 0)
+            std::abort();
+    }
+    state.SetBytesProcessed(state.iterations() * projectSize());
+}
+BENCHMARK(BM_SelectiveProjectLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The model-import share of the selective load: the current memory and the scene banks
+// imported from the extracted backups.
+void BM_SelectiveModelImports(benchmark::State& state)
+{
+    Workspace& space = workspace();
+    ListTest::ShippedRowFields live(TZ8_DESCRIPTOR_DIR, kConsoleRows);
+    MMSFUNC::LoadItemSelectorForPZ selector;
+    selector.setSelected(MMSFUNC::LoadItemSelectorForPZ::kEverything, 1);
+    MMSFUNC::SelectiveImportForPZ import(live, selector, 0);
+    FILECACHE::MBDF none;
+    FILECACHE::FileAccessor noFile;
+    MMSFUNC::SelectiveImportForPZ::SceneBankSources sources;
+    sources.currentBackup = space.data() + "/Current/CurrentBackupFile.bup";
+    sources.sceneListBackup = space.data() + "/CurrentList/CurrentListBackupFile.bup";
+    for (auto _ : state) {
+        if (import.importCurrentMemory(sources.currentBackup) != 0
+            || import.loadSceneBanks(none, noFile, sources, nullptr) != 0)
+            std::abort();
+    }
+}
+BENCHMARK(BM_SelectiveModelImports)->Unit(benchmark::kMillisecond);
 
 // The floor: the project file's bytes read from disk.
 void BM_ReadProjectBytes(benchmark::State& state)

@@ -5,6 +5,8 @@
 #include "MMSFunc/config/mmsf_SelectedItemLoaderForPZ.h"
 #include "MMSFunc/mmsf_FieldInfo.h"
 #include "MMSFunc/mmsf_MBDFMMSFieldBlock.h"
+#include "MMSFunc/mmsf_ProjectFile.h"
+#include "MMSFunc/mmsf_SelectedItemLoader.h"
 #include "lib/MMSFunc/support/ListStandIns.h"
 #include "lib/MMSFunc/support/ModelTestAccess.h"
 
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -240,6 +243,91 @@ TEST_F(SelectedItemLoaderTest, MissingLibraryLocationsRefuseWithoutNotice)
     EXPECT_FALSE(m_loader.preCheck(m_project, &m_progress, &selector, &m_progress.abortFlag));
     EXPECT_EQ(g_notices, 0);
     EXPECT_TRUE(m_progress.texts.empty());
+}
+
+TEST_F(SelectedItemLoaderTest, ACleaningThatCannotRunStopsTheLoadBeforeAnythingIsExtracted)
+{
+    const std::string tree = folder("project");
+    preset(tree + "/p1.tz8p", "CH");
+    writeProject({ { "Library:A", tree + "/p1.tz8p" } });
+    ConsoleTest::ShippedFields withoutSceneFields { 0 };
+    SelectedItemLoaderForPZ loader(&withoutSceneFields);
+    loader.setLocationSnapshot(m_loader.locationSnapshot());
+    loader.setTemporaryFolder(folder("Temp"), "");
+    LoadItemSelectorForPZ selector;
+    selector.setSelected(LoadItemSelectorForPZ::kSceneBankA, 1);
+    selector.setSelected(LoadItemSelectorForPZ::kLibraryBankA, 1);
+    ASSERT_TRUE(loader.preCheck(m_project, &m_progress, &selector, &m_progress.abortFlag));
+    EXPECT_EQ(loader.load(m_projectPath.c_str(), m_file, m_project, &m_progress.abortFlag, &m_progress, &selector, 0),
+        static_cast<int32_t>(0x80000008u));
+    EXPECT_EQ(m_progress.failures, (std::vector<int32_t> { static_cast<int32_t>(0x80000004u) }));
+    EXPECT_TRUE(entries(folder("LibA")).empty());
+    EXPECT_TRUE(leavesNoMirror(folder("Temp"), m_scratch.path("data")));
+}
+
+// Every file below a folder with its content, by path relative to it.
+std::map<std::string, std::string> filesBelow(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, error))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).string()] = ListTest::readFile(entry.path().string());
+    return files;
+}
+
+// File > Load of a project the writer saved: the project file registers the scratch locations
+// (first registration wins in this process) and hands the load to the registered loader.
+TEST_F(SelectedItemLoaderTest, AProjectTheWriterSavedComesBackFileByFile)
+{
+    for (const auto& location : m_loader.locationSnapshot())
+        ASSERT_EQ(MMSFUNC::ProjectFile::registerLocation(location.first.c_str(), location.second.c_str()), 0);
+    ASSERT_EQ(MMSFUNC::setSelectedItemLoader(&m_loader), 0);
+    for (int32_t number = 0; number < 3; ++number) {
+        const std::string name = "S" + std::to_string(number) + ".tz8s";
+        ASSERT_TRUE(ListTest::writeFile(folder("SceneA") + "/" + name, "scene " + name));
+        ASSERT_EQ(MMSFuncTest::addressOf(m_fields, 10, "Bank/Info/FileName", { 0, number }).setStringValue(name.c_str(), 0), 0);
+    }
+    ASSERT_TRUE(ListTest::writeFile(folder("SceneB") + "/B0.tz8s", "scene B0"));
+    ASSERT_EQ(MMSFuncTest::addressOf(m_fields, 10, "Bank/Info/FileName", { 1, 0 }).setStringValue("B0.tz8s", 0), 0);
+    for (int n = 0; n < 5; ++n)
+        preset(folder("LibA") + "/a" + std::to_string(n) + ".tz8p", n % 2 ? "CH" : "MX");
+    preset(folder("LibB") + "/b0.tz8p", "FX");
+    preset(folder("Dante") + "/d0.tz8p", "DNTP");
+    MMSFuncTest::setIntegerAt(gain(), kGain);
+    backup(folder("Current") + "/CurrentBackupFile.bup", "Mixing", 0);
+    backup(folder("CurrentList") + "/CurrentListBackupFile.bup", "SceneList", 10);
+    const auto saved = filesBelow(m_scratch.path("data"));
+
+    const std::string projects = m_scratch.path("projects");
+    fs::create_directories(projects);
+    {
+        MMSFUNC::ProjectFile writer;
+        ASSERT_EQ(writer.initialize(&m_fields, projects.c_str()), 0);
+        ASSERT_EQ(writer.save("Full.tz8f", "all", "", nullptr, nullptr, 0, 0), 0);
+    }
+    // The console moves on: other banks, other values.
+    for (const char* name : { "SceneA", "SceneB", "LibA", "LibB", "Dante" }) {
+        fs::remove_all(folder(name));
+        fs::create_directories(folder(name));
+    }
+    preset(folder("LibA") + "/other.tz8p", "CH");
+    ASSERT_TRUE(ListTest::writeFile(folder("SceneA") + "/Other.tz8s", "scene other"));
+    MMSFuncTest::setIntegerAt(gain(), 0);
+
+    LoadItemSelectorForPZ selector;
+    selector.setSelected(LoadItemSelectorForPZ::kEverything, 1);
+    MMSFUNC::ProjectFile reader;
+    ASSERT_EQ(reader.initialize(&m_fields, projects.c_str()), 0);
+    std::atomic<uint8_t> abortFlag { 0 };
+    ASSERT_EQ(reader.load("Full.tz8f", &abortFlag, &m_progress, &selector, 0), 0);
+
+    auto loaded = filesBelow(m_scratch.path("data"));
+    EXPECT_EQ(loaded.erase("SceneA/Other.tz8s"), 1u) << "a scene file the list no longer names stays on disk";
+    EXPECT_EQ(loaded, saved);
+    EXPECT_EQ(MMSFuncTest::integerAt(gain()), kGain);
+    EXPECT_EQ(m_progress.last.text, "Finshed.");
+    EXPECT_TRUE(leavesNoMirror(folder("Temp"), m_scratch.path("data")));
 }
 
 } // namespace
