@@ -1,6 +1,7 @@
 #include "ZephraGUI/ZephraGUISystem.h"
 
 #include "FaderBank/faderbank_DCAChList.h"
+#include "MMSFunc/config/mmsf_LoadPreCheckResult.h"
 #include "ModelFramework/IModelData.h"
 #include "ModelFramework/ModelCore.h"
 #include "ModelFramework/ModelCoreCollection.h"
@@ -101,6 +102,15 @@ namespace {
         return TMS::ThreadRepository::findThread(ZephraGUIBridgeThread::kName);
     }
 
+    // The GUI system the project loader's refusals go to; the loader runs on "DeviceControl".
+    std::atomic<ZephraGUISystem*> g_preCheckTarget { nullptr };
+
+    void forwardLoadPreCheck(const MMSFUNC::LoadPreCheckResult& estimate)
+    {
+        if (ZephraGUISystem* target = g_preCheckTarget.load())
+            target->notifyLoadPreCheck(estimate);
+    }
+
     int32_t readInfo(TMS::AbstractThread& thread, const char* name)
     {
         KVariant value;
@@ -147,10 +157,16 @@ ZephraGUISystem::ZephraGUISystem(std::unique_ptr<ModelFramework::ModelCoreCollec
     m_moduleOfKind = { kNoModule, kNoModule, kNoModule, 0, 0, 0, thisConsole ? 0 : 8, 1, kNoModule, 2, 2, kNoModule,
         2, 3, 2, thisConsole ? 8 : kNoModule };
     startTimer(m_eventTimer, kEventTickMs);
+    MMSFUNC::LoadPreCheckResult::registerMetaType();
+    g_preCheckTarget.store(this);
+    MMSFUNC::setLoadPreCheckNotifier(&forwardLoadPreCheck);
 }
 
 ZephraGUISystem::~ZephraGUISystem()
 {
+    ZephraGUISystem* self = this;
+    if (g_preCheckTarget.compare_exchange_strong(self, nullptr))
+        MMSFUNC::setLoadPreCheckNotifier(nullptr);
     moduleCopyBuffer().release();
     if (m_warningTable)
         WMSG::WarningManager::getInstance()->release();
@@ -548,6 +564,14 @@ int32_t ZephraGUISystem::notifySaveLoadProgress(uint32_t type, uint32_t current,
     properties.insert(QStringLiteral("_Max"), maximum);
     properties.insert(QStringLiteral("_Message"), message);
     notifyView(properties, kLayerConfirmation, QStringLiteral("View_ConfirmProgressBarSaveLoad"), true);
+    return 0;
+}
+
+int32_t ZephraGUISystem::notifyLoadPreCheck(const MMSFUNC::LoadPreCheckResult& estimate)
+{
+    notifyView({ { kNotificationType, QStringLiteral("_NotifyLoadPreCheck") },
+                   { QStringLiteral("_EstimatedLoadResult"), QVariant::fromValue(estimate) } },
+        kLayerConfirmation, QStringLiteral("View_ConfirmProgressBarSaveLoad"), true);
     return 0;
 }
 

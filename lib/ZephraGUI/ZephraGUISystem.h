@@ -37,6 +37,10 @@ class IModelData;
 class ModelCore;
 class ModelCoreCollection;
 }
+namespace MMSFUNC {
+struct LoadPreCheckResult;
+}
+
 namespace TMS {
 class AbstractThread;
 class ThreadLogger;
@@ -78,6 +82,9 @@ public:
     virtual QWidget* focusWidget() const;
     virtual int32_t notifySaveLoadProgress(uint32_t type, uint32_t current, uint32_t maximum, const QString& fileName,
         const QString& message, uint32_t stopped, uint32_t result);
+    // A project load refused by its estimate: posted to the save/load confirmation. Safe from any
+    // thread; the system installs itself as the loader's notifier while it lives.
+    virtual int32_t notifyLoadPreCheck(const MMSFUNC::LoadPreCheckResult& estimate);
     virtual int32_t onMenuConditionChanged();
     virtual int32_t onChangeMMSState(int32_t state);
     virtual int32_t onFacadeDataChanged();

@@ -1,5 +1,6 @@
 #include "ConsoleGUITestSupport.h"
 
+#include "MMSFunc/config/mmsf_LoadPreCheckResult.h"
 #include "ModelFramework/IModelData.h"
 #include "ModelFramework/IModelDataObserver.h"
 #include "ModelFramework/ModelCore.h"
@@ -192,6 +193,25 @@ TEST_F(SystemTest, AFailedProgressGoesToEveryViewWithoutItsCounts)
     EXPECT_EQ(progress->notifications.back().value("_Current"), QVariant(5u));
     EXPECT_EQ(progress->notifications.back().value("_Max"), QVariant(10u));
     EXPECT_EQ(progress->notifications.back().value("_Message"), QVariant("busy"));
+}
+
+// The loader reports a refused estimate from "DeviceControl": the copy reaches the confirmation whole.
+TEST_F(SystemTest, ARefusedLoadEstimateReachesTheSaveLoadConfirmationFromAnotherThread)
+{
+    m_gui.open("View_ConfirmProgressBarSaveLoad");
+    RecordingView* progress = m_gui.holderOf("View_ConfirmProgressBarSaveLoad").view();
+    TestConsoleGUI::spin(20);
+    progress->notifications.clear();
+
+    std::thread loader([] { MMSFUNC::notifyLoadPreCheck(MMSFUNC::LoadPreCheckResult { 1020, 7 }); });
+    loader.join();
+    TestConsoleGUI::spin(20);
+    ASSERT_EQ(progress->notifications.size(), 1u);
+    const QVariantMap& notification = progress->notifications.back();
+    EXPECT_EQ(notification.value("_NotificationType"), QVariant("_NotifyLoadPreCheck"));
+    const auto estimate = notification.value("_EstimatedLoadResult").value<MMSFUNC::LoadPreCheckResult>();
+    EXPECT_EQ(estimate.libraryA, 1020u);
+    EXPECT_EQ(estimate.libraryB, 7u);
 }
 
 TEST_F(SystemTest, PopupWarningsOpenTheConfirmationAndBannerWarningsOnlySignal)
