@@ -5,6 +5,7 @@
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
 #include "ZephraCore/PatchValue.h"
+#include "expression/EnumExpressions.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/ZephraPortInfo.h"
 #include "ZephraCore/ZephraProductInfo.h"
@@ -161,6 +162,38 @@ namespace {
                 return QVariant(value);
         }
         return QVariant(text);
+    }
+
+    struct EffectTypeInfo {
+        const char* name;
+        const char* category;
+        const char* icons[2];
+    };
+    // Indexed by effect type.
+    constexpr EffectTypeInfo kEffectTypes[] = {
+        { "REV HD HALL", "REV", { ":/FX/Fx_icon_revhdhall", ":/FX/Fx_icon_revhdhall_handled" } },
+        { "REV HD ROOM", "REV", { ":/FX/Fx_icon_revhdroom", ":/FX/Fx_icon_revhdroom_handled" } },
+        { "REV HD PLATE", "REV", { ":/FX/Fx_icon_revhdplate", ":/FX/Fx_icon_revhdplate_handled" } },
+        { "REV R3 HALL", "REV", { ":/FX/Fx_icon_revr3hall", ":/FX/Fx_icon_revr3hall_handled" } },
+        { "REV R3 ROOM", "REV", { ":/FX/Fx_icon_revr3room", ":/FX/Fx_icon_revr3room_handled" } },
+        { "REV R3 PLATE", "REV", { ":/FX/Fx_icon_revr3plate", ":/FX/Fx_icon_revr3plate_handled" } },
+        { "EARLY REF", "ER", { ":/FX/FX_icon_ref", ":/FX/FX_icon_ref_handled" } },
+        { "GATE REVERB", "ER", { ":/FX/FX_icon_gaterev", ":/FX/FX_icon_gaterev_handled" } },
+        { "MONO DELAY", "DLY", { ":/FX/FX_icon_monodelay", ":/FX/FX_icon_monodelay_handled" } },
+        { "STEREO DELAY", "DLY", { ":/FX/FX_icon_stereodelay", ":/FX/FX_icon_stereodelay_handled" } },
+        { "DELAY LCR", "DLY", { ":/FX/FX_icon_delaylcr", ":/FX/FX_icon_delaylcr_handled" } },
+        { "ECHO", "DLY", { ":/FX/FX_icon_echo", ":/FX/FX_icon_echo_handled" } },
+        { "PING PONG DELAY", "DLY", { ":/FX/FX_icon_pingpongdelay", ":/FX/FX_icon_pingpongdelay_handled" } },
+        { "CHORUS", "CHO", { ":/FX/FX_icon_chorus", ":/FX/FX_icon_chorus_handled" } },
+        { "FLANGE", "FLG", { ":/FX/FX_icon_franger", ":/FX/FX_icon_franger_handled" } },
+        { "SYMPHONIC", "SYM", { ":/FX/FX_icon_symphonic", ":/FX/FX_icon_symphonic_handled" } },
+        { "PHASER", "PHA", { ":/FX/FX_icon_phaser", ":/FX/FX_icon_phaser_handled" } },
+        { "DUAL PITCH", "PITCH", { ":/FX/FX_icon_dualpitch", ":/FX/FX_icon_dualpitch_handled" } },
+    };
+
+    const EffectTypeInfo* effectTypeInfo(int32_t type)
+    {
+        return type >= 0 && static_cast<size_t>(type) < std::size(kEffectTypes) ? &kEffectTypes[type] : nullptr;
     }
 
     constexpr int32_t kMixChannelKind = 9;
@@ -515,6 +548,49 @@ void recomputeModuleThumbs(QWidget* widget)
         thumb->recompute();
         thumb->update();
     }
+}
+
+QString effectTypeName(int32_t type)
+{
+    const EffectTypeInfo* info = effectTypeInfo(type);
+    return info != nullptr ? QLatin1String(info->name) : QString();
+}
+
+QString effectTypeCategory(int32_t type)
+{
+    const EffectTypeInfo* info = effectTypeInfo(type);
+    return info != nullptr ? QLatin1String(info->category) : QString();
+}
+
+QString effectTypeIcon(int32_t type, int32_t which)
+{
+    const EffectTypeInfo* info = effectTypeInfo(type);
+    return info != nullptr && (which == 0 || which == 1) ? QLatin1String(info->icons[which]) : QString();
+}
+
+const char* effectTypeText(int32_t type)
+{
+    constexpr uint32_t kNameForm = 1;
+    static const Expression::EffectTypeExpression expression;
+    const char* text = nullptr;
+    if (effectTypeInfo(type) == nullptr || expression.textOf(static_cast<uint32_t>(type), kNameForm, text) < 0)
+        return nullptr;
+    return text;
+}
+
+int32_t fxPluginNamePath(int32_t kind, int32_t index, QString& path)
+{
+    QString effect;
+    if (kind == 0 || kind == 1)
+        effect = QStringLiteral("FX:%1").arg(kind);
+    else if (kind == 2)
+        effect = QStringLiteral("InsFX:%1").arg(index);
+    else if (kind == 3)
+        effect = QStringLiteral("FX:%1").arg(index);
+    else
+        return kResultFailed;
+    path = QStringLiteral("/FX/#FX/Param:0/PluginName:0").replace(QStringLiteral("#FX"), effect);
+    return kResultOk;
 }
 
 const WMSG::WarningMessageRecord* warningMessageTable(uint32_t& count)

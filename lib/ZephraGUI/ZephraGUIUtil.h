@@ -119,6 +119,17 @@ namespace ZephraGUIUtil {
     // Every module thumbnail below the widget recomputes and repaints.
     void recomputeModuleThumbs(QWidget* widget);
 
+    // Name, category and icon (which 0) or pressed icon (which 1) of an effect type 0..17; empty
+    // for another type or another `which`.
+    QString effectTypeName(int32_t type);
+    QString effectTypeCategory(int32_t type);
+    QString effectTypeIcon(int32_t type, int32_t which);
+    // The effect-type expression's item of the type ("RevHDHall" for 0); null outside 0..17.
+    const char* effectTypeText(int32_t type);
+    // The plug-in name parameter of an effect: kinds 0 and 1 name "FX:<kind>", kind 2
+    // "InsFX:<index>", kind 3 "FX:<index>". 0; 0x80000000 (text untouched) for another kind.
+    int32_t fxPluginNamePath(int32_t kind, int32_t index, QString& path);
+
     // The console's warning records (no terminating record); `count` receives their number.
     const WMSG::WarningMessageRecord* warningMessageTable(uint32_t& count);
 

@@ -276,3 +276,42 @@ TEST_F(GUIUtilTest, ModuleThumbsBelowTheWidgetRecompute)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GUIUtilTest, EffectTypeTableAndPluginNamePaths)
+{
+    EXPECT_EQ(ZephraGUIUtil::effectTypeName(0), QStringLiteral("REV HD HALL"));
+    EXPECT_EQ(ZephraGUIUtil::effectTypeName(11), QStringLiteral("ECHO"));
+    EXPECT_EQ(ZephraGUIUtil::effectTypeCategory(17), QStringLiteral("PITCH"));
+    EXPECT_EQ(ZephraGUIUtil::effectTypeIcon(14, 0), QStringLiteral(":/FX/FX_icon_franger"));
+    EXPECT_EQ(ZephraGUIUtil::effectTypeIcon(14, 1), QStringLiteral(":/FX/FX_icon_franger_handled"));
+    for (int32_t type : { -1, 18 }) {
+        EXPECT_TRUE(ZephraGUIUtil::effectTypeName(type).isEmpty()) << type;
+        EXPECT_TRUE(ZephraGUIUtil::effectTypeCategory(type).isEmpty()) << type;
+        EXPECT_TRUE(ZephraGUIUtil::effectTypeIcon(type, 0).isEmpty()) << type;
+    }
+    EXPECT_TRUE(ZephraGUIUtil::effectTypeIcon(0, 2).isEmpty());
+    EXPECT_STREQ(ZephraGUIUtil::effectTypeText(0), "RevHDHall");
+    EXPECT_STREQ(ZephraGUIUtil::effectTypeText(17), "DualPitch");
+    EXPECT_EQ(ZephraGUIUtil::effectTypeText(18), nullptr);
+    EXPECT_EQ(ZephraGUIUtil::effectTypeText(-1), nullptr);
+
+    const struct {
+        int32_t kind;
+        int32_t index;
+        const char* path;
+    } rows[] = { { 0, 9, "/FX/FX:0/Param:0/PluginName:0" }, { 1, 7, "/FX/FX:1/Param:0/PluginName:0" },
+        { 2, 5, "/FX/InsFX:5/Param:0/PluginName:0" }, { 3, 2, "/FX/FX:2/Param:0/PluginName:0" } };
+    for (const auto& row : rows) {
+        QString path;
+        EXPECT_EQ(ZephraGUIUtil::fxPluginNamePath(row.kind, row.index, path), 0);
+        EXPECT_EQ(path, QLatin1String(row.path)) << row.kind;
+    }
+    QString untouched = QStringLiteral("kept");
+    EXPECT_EQ(ZephraGUIUtil::fxPluginNamePath(4, 0, untouched), kFailed);
+    EXPECT_EQ(ZephraGUIUtil::fxPluginNamePath(-1, 0, untouched), kFailed);
+    EXPECT_EQ(untouched, QStringLiteral("kept"));
+}
+
+} // namespace
