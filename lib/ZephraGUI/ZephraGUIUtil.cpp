@@ -1,6 +1,13 @@
 #include "ZephraGUI/ZephraGUIUtil.h"
 
+#include "ZephraGUI/Common/widget_AbstractModuleThumb.h"
+
+#include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
+#include "MMSFunc/mmsf_MMSAddress.h"
+#include "ZephraCore/PatchValue.h"
+#include "expression/EnumExpressions.h"
 #include "ZephraCore/ZephraChInfo.h"
+#include "ZephraCore/ZephraPortInfo.h"
 #include "ZephraCore/ZephraProductInfo.h"
 
 #include "UI/GUISystem/gui_ResourceCache.h"
@@ -9,6 +16,8 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QImage>
@@ -116,6 +125,21 @@ namespace {
         { 13, "View_SelChEmpty" }, { 14, "View_SelChEmpty" }, { 15, "View_SelChOutput" }, { 16, "View_SelChAssign" },
         { 17, "View_ChView" }, { 18, "View_SelChDelay" } };
 
+    // The help fonts: key, pixel size; their face follows the help language.
+    constexpr std::array<std::pair<uint32_t, int>, 7> kHelpFonts { { { 16, 12 }, { 17, 13 }, { 18, 14 }, { 19, 15 },
+        { 20, 16 }, { 21, 18 }, { 22, 24 } } };
+    struct LanguageGroup {
+        const char* language;
+        int32_t group;
+    };
+    constexpr LanguageGroup kLanguageGroups[] = { { "ARABIC", 2 }, { "PERSIAN", 2 }, { "SIMPLIFIED CHINESE", 3 },
+        { "CHINESE", 3 }, { "TRADITIONAL CHINESE", 4 }, { "CHINESE TW", 4 }, { "KOREAN", 5 }, { "HINDI", 6 },
+        { "TAGALOG", 7 }, { "THAI", 8 } };
+    constexpr int32_t kDefaultLanguageGroup = 1;
+    // Face of each language group: every group has the bold face so far.
+    constexpr const FontFace* kGroupFaces[] = { &kMediumFace, &kBoldFace, &kBoldFace, &kBoldFace, &kBoldFace,
+        &kBoldFace, &kBoldFace, &kBoldFace, &kBoldFace };
+
     const QString kFxKind = QStringLiteral("_FxKind");
     // The effect module of each "_FxKind".
     constexpr std::array<int32_t, 4> kFxModules { 9, 10, 11, 8 };
@@ -138,6 +162,98 @@ namespace {
                 return QVariant(value);
         }
         return QVariant(text);
+    }
+
+    struct EffectTypeInfo {
+        const char* name;
+        const char* category;
+        const char* icons[2];
+    };
+    // Indexed by effect type.
+    constexpr EffectTypeInfo kEffectTypes[] = {
+        { "REV HD HALL", "REV", { ":/FX/Fx_icon_revhdhall", ":/FX/Fx_icon_revhdhall_handled" } },
+        { "REV HD ROOM", "REV", { ":/FX/Fx_icon_revhdroom", ":/FX/Fx_icon_revhdroom_handled" } },
+        { "REV HD PLATE", "REV", { ":/FX/Fx_icon_revhdplate", ":/FX/Fx_icon_revhdplate_handled" } },
+        { "REV R3 HALL", "REV", { ":/FX/Fx_icon_revr3hall", ":/FX/Fx_icon_revr3hall_handled" } },
+        { "REV R3 ROOM", "REV", { ":/FX/Fx_icon_revr3room", ":/FX/Fx_icon_revr3room_handled" } },
+        { "REV R3 PLATE", "REV", { ":/FX/Fx_icon_revr3plate", ":/FX/Fx_icon_revr3plate_handled" } },
+        { "EARLY REF", "ER", { ":/FX/FX_icon_ref", ":/FX/FX_icon_ref_handled" } },
+        { "GATE REVERB", "ER", { ":/FX/FX_icon_gaterev", ":/FX/FX_icon_gaterev_handled" } },
+        { "MONO DELAY", "DLY", { ":/FX/FX_icon_monodelay", ":/FX/FX_icon_monodelay_handled" } },
+        { "STEREO DELAY", "DLY", { ":/FX/FX_icon_stereodelay", ":/FX/FX_icon_stereodelay_handled" } },
+        { "DELAY LCR", "DLY", { ":/FX/FX_icon_delaylcr", ":/FX/FX_icon_delaylcr_handled" } },
+        { "ECHO", "DLY", { ":/FX/FX_icon_echo", ":/FX/FX_icon_echo_handled" } },
+        { "PING PONG DELAY", "DLY", { ":/FX/FX_icon_pingpongdelay", ":/FX/FX_icon_pingpongdelay_handled" } },
+        { "CHORUS", "CHO", { ":/FX/FX_icon_chorus", ":/FX/FX_icon_chorus_handled" } },
+        { "FLANGE", "FLG", { ":/FX/FX_icon_franger", ":/FX/FX_icon_franger_handled" } },
+        { "SYMPHONIC", "SYM", { ":/FX/FX_icon_symphonic", ":/FX/FX_icon_symphonic_handled" } },
+        { "PHASER", "PHA", { ":/FX/FX_icon_phaser", ":/FX/FX_icon_phaser_handled" } },
+        { "DUAL PITCH", "PITCH", { ":/FX/FX_icon_dualpitch", ":/FX/FX_icon_dualpitch_handled" } },
+    };
+
+    const EffectTypeInfo* effectTypeInfo(int32_t type)
+    {
+        return type >= 0 && static_cast<size_t>(type) < std::size(kEffectTypes) ? &kEffectTypes[type] : nullptr;
+    }
+
+    constexpr int32_t kMixChannelKind = 9;
+    constexpr int32_t kStereoChannelKind = 13;
+    constexpr int32_t kMatrixChannelKind = 14;
+    constexpr int32_t kRackMixerType = 4;
+    constexpr int32_t kSmallMixerType = 5;
+    constexpr int32_t kDantePortCount = 16;
+
+    using Fields = MMSFUNC::FieldCollectionForPZ;
+    // The port and channel counts are those of the mixer type current at the search.
+    std::array<PatchRule, 4> outputPortRules()
+    {
+        const PatchRule omni { Fields::kProcessingRow, "Omni/OutputPort/Patch/Source", 1,
+            ZephraPortInfo::getOmniOutCount(), ZephraPortInfo::kOmniOutput };
+        const PatchRule usb { Fields::kProcessingRow, "USBToHost/OutputPort/Patch/Source", 1,
+            ZephraPortInfo::getUsbOutCount(), ZephraPortInfo::kUSBOutput };
+        const PatchRule recorder { Fields::kSetupRow, "Recorder/Record/OutputPort/Patch/Source", 2,
+            ZephraPortInfo::getRecorderInCount(), ZephraPortInfo::kRecorderInput };
+        const PatchRule dante { Fields::kProcessingRow, "Dante/OutputPort/Patch/Source", 1, kDantePortCount,
+            ZephraPortInfo::kDanteOutput };
+        if (ZephraProductInfo::getInstance().getMixerType(ZephraProductInfo::kCurrentType) == kSmallMixerType)
+            return { omni, usb, recorder, dante };
+        return { omni, dante, usb, recorder };
+    }
+
+    std::array<PatchRule, 3> channelRules()
+    {
+        return { PatchRule { Fields::kMixingRow, "InputChannel/Patch/Source", 0, ZephraChInfo::getInputChCount(), 3 },
+            PatchRule { Fields::kMixingRow, "StInChannel/Patch/Source", 0, ZephraChInfo::getStInChCount(false), 5 },
+            PatchRule { Fields::kMixingRow, "FxRtnChannel/Patch/Source", 0, ZephraChInfo::getFxRtnChCount(false), 6 } };
+    }
+
+    int32_t searchOutputPort(const ZephraChInfo& channel, int32_t offset, ZephraPortInfo& port, bool* several)
+    {
+        PatchValue value;
+        channelOutputPatchValue(channel, offset, value);
+        const auto rules = outputPortRules();
+        PatchMatch match;
+        const PatchQuery query { rules.data(), static_cast<uint32_t>(rules.size()), static_cast<int32_t>(value.toId()),
+            several != nullptr ? 1 : 0 };
+        const int32_t result = findPatchSource(query, match);
+        port = match.found ? ZephraPortInfo(match.kind, 0, match.index) : ZephraPortInfo(ZephraPortInfo::kNone, 0, 0);
+        if (several != nullptr)
+            *several = match.several;
+        return result;
+    }
+
+    int32_t searchChannel(uint32_t source, ZephraChInfo& channel, bool* several)
+    {
+        const auto rules = channelRules();
+        PatchMatch match;
+        const PatchQuery query { rules.data(), static_cast<uint32_t>(rules.size()), static_cast<int32_t>(source),
+            several != nullptr ? 1 : 0 };
+        const int32_t result = findPatchSource(query, match);
+        if (match.found)
+            channel.set(match.kind, match.index, ZephraChInfo::kAnyAttributes);
+        if (several != nullptr)
+            *several = match.several;
+        return result;
     }
 } // namespace
 
@@ -166,6 +282,46 @@ QFont& applicationFont(int pointSize)
             shared.setPointSize(pointSize);
     }
     return shared;
+}
+
+int32_t helpLanguageGroup(const QString& language)
+{
+    const QString name = language.toUpper();
+    for (const LanguageGroup& row : kLanguageGroups)
+        if (name == QLatin1String(row.language))
+            return row.group;
+    return kDefaultLanguageGroup;
+}
+
+QString helpLanguage()
+{
+    using MMSFUNC::FieldCollectionForPZ;
+    const FieldCollectionForPZ fields;
+    const MMSFUNC::MMSAddress address(&fields, FieldCollectionForPZ::kStaticSetupRow, nullptr, "Preference/Help/Language");
+    KVariant value;
+    if (address.getValue(value) < 0)
+        return QString();
+    bool ok = false;
+    const char* text = value.getString(&ok);
+    if (ok)
+        return QString::fromUtf8(text != nullptr ? text : "");
+    // The shipped definitions keep the language as its place in the list.
+    const int32_t index = value.toInt(&ok);
+    if (ok && index >= 0 && static_cast<size_t>(index) < std::size(kHelpLanguages))
+        return QLatin1String(kHelpLanguages[index]);
+    return QString();
+}
+
+int32_t applyHelpLanguageFonts()
+{
+    const int32_t group = helpLanguageGroup(helpLanguage());
+    int32_t result = kResultOk;
+    for (const auto& [key, pixelSize] : kHelpFonts) {
+        QFont font = fontOf(*kGroupFaces[group], 0);
+        font.setPixelSize(pixelSize);
+        result |= UIWidgets::ResourceCache::instance().registerFont(key, font);
+    }
+    return result;
 }
 
 int32_t languageList(QStringList& list)
@@ -281,6 +437,160 @@ bool hasChannelFeature(const ZephraChInfo& channel, int32_t module)
         return false;
     return channel.isValid() && channel.getAttributes() != -1
         && (static_cast<uint32_t>(channel.getAttributes()) & (1U << module)) != 0;
+}
+
+int32_t channelOutputPatchValue(const ZephraChInfo& channel, int32_t offset, PatchValue& value)
+{
+    int32_t kind = PatchValue::kNone;
+    switch (channel.getKind()) {
+    case kMixChannelKind:
+        kind = PatchValue::kMix;
+        break;
+    case kStereoChannelKind:
+        kind = PatchValue::kStereo;
+        break;
+    case kMatrixChannelKind:
+        kind = PatchValue::kMatrix;
+        break;
+    default:
+        break;
+    }
+    value = PatchValue(0, kind, 0, 0, channel.getNumber() + offset);
+    return kResultOk;
+}
+
+int32_t findPatchSource(const PatchQuery& query, PatchMatch& match)
+{
+    if (query.rules == nullptr)
+        return kResultFailed;
+    const MMSFUNC::FieldCollectionForPZ fields;
+    for (uint32_t r = 0; r < query.ruleCount; ++r) {
+        const PatchRule& rule = query.rules[r];
+        MMSFUNC::MMSAddress address(&fields, rule.fieldIndex, nullptr, rule.path);
+        for (int32_t index = 0; index < rule.count; ++index) {
+            if (address.setIndex(rule.indexElement, index) < 0)
+                break;
+            KVariant value;
+            bool ok = false;
+            if (address.getValue(value) < 0 || value.toInt(&ok) != query.wanted || !ok)
+                continue;
+            if (match.found) {
+                match.several = true;
+                return kResultOk;
+            }
+            match.kind = rule.kind;
+            match.index = index;
+            match.found = true;
+            if (query.mode == 0)
+                return kResultOk;
+        }
+    }
+    return kResultOk;
+}
+
+int32_t outputPortOfChannel(const ZephraChInfo& channel, int32_t offset, ZephraPortInfo& port, bool& several)
+{
+    return searchOutputPort(channel, offset, port, &several);
+}
+
+int32_t firstOutputPortOfChannel(const ZephraChInfo& channel, int32_t offset, ZephraPortInfo& port)
+{
+    return searchOutputPort(channel, offset, port, nullptr);
+}
+
+int32_t channelOfSource(uint32_t source, ZephraChInfo& channel, bool& several)
+{
+    return searchChannel(source, channel, &several);
+}
+
+int32_t firstChannelOfSource(uint32_t source, ZephraChInfo& channel)
+{
+    return searchChannel(source, channel, nullptr);
+}
+
+int32_t openingSplashImages(QStringList& paths)
+{
+    const QString folder = QString::fromStdString(ZephraProductInfo::getInstance().getOpeningPath()) + QLatin1Char('/');
+    const QDir dir(folder);
+    if (!dir.exists() || !dir.isReadable())
+        return kResultFailed;
+    const ZephraProductInfo& product = ZephraProductInfo::getInstance();
+    const int32_t mixerType = product.getMixerType(ZephraProductInfo::kCurrentType);
+    QString suffix;
+    if (mixerType == kRackMixerType)
+        suffix = QStringLiteral("_PZRACK");
+    else if (mixerType != 0)
+        suffix = QStringLiteral("(_%1)?").arg(QLatin1String(product.getMixerTypeName(ZephraProductInfo::kCurrentType)));
+    // As the installation names them: the "." before "png" is not escaped.
+    const QRegularExpression pattern(QStringLiteral("^\\d{2}%1.png").arg(suffix));
+    const QStringList files
+        = dir.entryList({ QStringLiteral("*.png") }, QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& file : files)
+        if (pattern.match(file).hasMatch())
+            paths.append(dir.path() + QLatin1Char('/') + file);
+    return kResultOk;
+}
+
+QString lockScreenImage()
+{
+    const QString path
+        = QString::fromStdString(ZephraProductInfo::getInstance().getDataFolder(0, 0)) + QStringLiteral("/LockScreen.png");
+    const QFileInfo file(path);
+    return file.isFile() && file.isReadable() ? path : QString();
+}
+
+void recomputeModuleThumbs(QWidget* widget)
+{
+    if (widget == nullptr)
+        return;
+    const auto thumbs = widget->findChildren<Widget_AbstractModuleThumb*>();
+    for (Widget_AbstractModuleThumb* thumb : thumbs) {
+        thumb->recompute();
+        thumb->update();
+    }
+}
+
+QString effectTypeName(int32_t type)
+{
+    const EffectTypeInfo* info = effectTypeInfo(type);
+    return info != nullptr ? QLatin1String(info->name) : QString();
+}
+
+QString effectTypeCategory(int32_t type)
+{
+    const EffectTypeInfo* info = effectTypeInfo(type);
+    return info != nullptr ? QLatin1String(info->category) : QString();
+}
+
+QString effectTypeIcon(int32_t type, int32_t which)
+{
+    const EffectTypeInfo* info = effectTypeInfo(type);
+    return info != nullptr && (which == 0 || which == 1) ? QLatin1String(info->icons[which]) : QString();
+}
+
+const char* effectTypeText(int32_t type)
+{
+    constexpr uint32_t kNameForm = 1;
+    static const Expression::EffectTypeExpression expression;
+    const char* text = nullptr;
+    if (effectTypeInfo(type) == nullptr || expression.textOf(static_cast<uint32_t>(type), kNameForm, text) < 0)
+        return nullptr;
+    return text;
+}
+
+int32_t fxPluginNamePath(int32_t kind, int32_t index, QString& path)
+{
+    QString effect;
+    if (kind == 0 || kind == 1)
+        effect = QStringLiteral("FX:%1").arg(kind);
+    else if (kind == 2)
+        effect = QStringLiteral("InsFX:%1").arg(index);
+    else if (kind == 3)
+        effect = QStringLiteral("FX:%1").arg(index);
+    else
+        return kResultFailed;
+    path = QStringLiteral("/FX/#FX/Param:0/PluginName:0").replace(QStringLiteral("#FX"), effect);
+    return kResultOk;
 }
 
 const WMSG::WarningMessageRecord* warningMessageTable(uint32_t& count)

@@ -9,6 +9,7 @@
 class QColor;
 class QFont;
 class QPixmap;
+class QWidget;
 
 namespace WMSG {
 struct WarningMessageRecord;
@@ -16,7 +17,9 @@ struct WarningMessageRecord;
 
 namespace ZEPHRA {
 
+class PatchValue;
 class ZephraChInfo;
+class ZephraPortInfo;
 
 // Helpers many console views share: help languages, bookmarks of views, channel colours and
 // coloured channel icons, the modules of the selected-channel views, the warning table. GUI
@@ -32,6 +35,14 @@ namespace ZephraGUIUtil {
     // Adds the console's font files from the product's font folder to the application fonts
     // (Qt's fallback serves while they are missing) and registers the 16 resource fonts. 0.
     int32_t registerFonts();
+    // Registers the help fonts 16..22 in the face of the help language's group (read from the
+    // model; group 1 when it cannot be read). 0.
+    int32_t applyHelpLanguageFonts();
+    // The help language the model holds: its name, or the name at that place of the language
+    // list for a number; empty when it cannot be read.
+    QString helpLanguage();
+    // The font group of a help language name (any case); 1 for an unknown name.
+    int32_t helpLanguageGroup(const QString& language);
     // One shared font of the medium face, set to the point size asked for last.
     QFont& applicationFont(int pointSize);
 
@@ -61,6 +72,63 @@ namespace ZephraGUIUtil {
     // The channel is valid and its attribute word has the module's bit; never for modules 5, 13,
     // 14 and above 18.
     bool hasChannelFeature(const ZephraChInfo& channel, int32_t module);
+
+    // The patch value of the channel's output: a MIX, STEREO or MATRIX bus numbered channel number
+    // + offset (1 names the right side of a pair); kind 0 for any other channel. 0.
+    int32_t channelOutputPatchValue(const ZephraChInfo& channel, int32_t offset, PatchValue& value);
+
+    // One place whose patch sources are searched: the parameter of a model field, the path
+    // element that takes the port or channel index, the index count and the kind a match reports.
+    struct PatchRule {
+        int32_t fieldIndex;
+        const char* path;
+        uint32_t indexElement;
+        int32_t count;
+        int32_t kind;
+    };
+    struct PatchQuery {
+        const PatchRule* rules;
+        uint32_t ruleCount;
+        int32_t wanted;
+        // 0: stop at the first match; 1: go on only to see whether there is a second one.
+        int32_t mode;
+    };
+    struct PatchMatch {
+        int32_t kind = 0;
+        int32_t index = 0;
+        bool found = false;
+        bool several = false;
+    };
+    // Walks the rules in order, each from index 0 up: the first rule and the lowest index win.
+    // 0 (also without a match); 0x80000000 without rules.
+    int32_t findPatchSource(const PatchQuery& query, PatchMatch& match);
+    // The output port the channel output feeds, among the current mixer type's OMNI, Dante, USB
+    // and recorder ports; port kind 11 when none. `several` when more than one port takes it. 0.
+    int32_t outputPortOfChannel(const ZephraChInfo& channel, int32_t offset, ZephraPortInfo& port, bool& several);
+    int32_t firstOutputPortOfChannel(const ZephraChInfo& channel, int32_t offset, ZephraPortInfo& port);
+    // The input channel, stereo input or FX return patched from the packed source; the channel
+    // is left as passed in when none is. 0.
+    int32_t channelOfSource(uint32_t source, ZephraChInfo& channel, bool& several);
+    int32_t firstChannelOfSource(uint32_t source, ZephraChInfo& channel);
+
+    // The opening images of the current mixer type, sorted by name. 0; 0x80000000 (list
+    // untouched) when the opening folder cannot be read.
+    int32_t openingSplashImages(QStringList& paths);
+    // The user's lock-screen image, empty when there is none.
+    QString lockScreenImage();
+    // Every module thumbnail below the widget recomputes and repaints.
+    void recomputeModuleThumbs(QWidget* widget);
+
+    // Name, category and icon (which 0) or pressed icon (which 1) of an effect type 0..17; empty
+    // for another type or another `which`.
+    QString effectTypeName(int32_t type);
+    QString effectTypeCategory(int32_t type);
+    QString effectTypeIcon(int32_t type, int32_t which);
+    // The effect-type expression's item of the type ("RevHDHall" for 0); null outside 0..17.
+    const char* effectTypeText(int32_t type);
+    // The plug-in name parameter of an effect: kinds 0 and 1 name "FX:<kind>", kind 2
+    // "InsFX:<index>", kind 3 "FX:<index>". 0; 0x80000000 (text untouched) for another kind.
+    int32_t fxPluginNamePath(int32_t kind, int32_t index, QString& path);
 
     // The console's warning records (no terminating record); `count` receives their number.
     const WMSG::WarningMessageRecord* warningMessageTable(uint32_t& count);

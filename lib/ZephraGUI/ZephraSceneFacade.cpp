@@ -1,6 +1,9 @@
 #include "ZephraGUI/ZephraSceneFacade.h"
 
+#include "MMSFunc/mmsf_ListItemHandle.h"
 #include "ModelFramework/IModelData.h"
+#include "ZephraCore/services/ZephraSceneList.h"
+#include "ZephraCore/services/ZephraSceneListFacade.h"
 #include "ModelFramework/IModelDataCollection.h"
 #include "UI/GUISystem/gui_Result.h"
 
@@ -106,6 +109,22 @@ int32_t ZephraSceneFacade::notifyCallbacks()
         if (std::find(m_callbacks.begin(), m_callbacks.end(), callback) != m_callbacks.end())
             callback->sceneStateChanged();
     return UIWidgets::kResultOk;
+}
+
+bool ZephraSceneFacade::sceneExists(const QString& name) const
+{
+    if (name.isEmpty())
+        return false;
+    const QChar letter = name.at(0).toUpper();
+    int32_t bank = 0;
+    if (letter == QLatin1Char('A'))
+        bank = 0;
+    else if (letter == QLatin1Char('B'))
+        bank = 1;
+    else
+        return false;
+    ZephraSceneList* list = ZephraSceneListFacade().getSceneList(bank);
+    return list != nullptr && list->getHandleByKey(name.toUtf8().constData()).isValid();
 }
 
 } // namespace ZEPHRA

@@ -3,6 +3,8 @@
 #include "ModelFramework/IModelDataObserver.h"
 #include "klib/KVariant.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -58,6 +60,10 @@ public:
     // Calls every callback in registration order; one added during the walk waits for the next
     // change, one removed during the walk is not called any more. 0.
     int32_t notifyCallbacks();
+
+    // "A…"/"a…" names a scene of the first bank, "B…"/"b…" one of the second: true when that
+    // bank holds a scene with exactly this name; false for any other name.
+    bool sceneExists(const QString& name) const;
 
     // Null while detached.
     const Cache* editFlag() const { return m_editFlag.get(); }

@@ -9,7 +9,13 @@
 #include "wmsg/ApplicationWarningRecords.h"
 #include "wmsg/WarningMessageRecord.h"
 
+#include "ZephraCore/ZephraProductInfo.h"
+#include "ZephraGUI/Common/widget_AbstractModuleThumb.h"
+
+#include <QDir>
+#include <QFile>
 #include <QPixmap>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstring>
@@ -188,6 +194,124 @@ TEST_F(GUIUtilTest, LanguagesAndTheWarningTable)
         [](const WMSG::WarningMessageRecord& record) { return std::strcmp(record.name, "WMID_RECALLED_SCENE") == 0; });
     ASSERT_NE(recalled, records + count);
     EXPECT_STREQ(recalled->text, "SCENE #%1 Recalled");
+}
+
+} // namespace
+
+namespace {
+
+// Splash files of every model in an "Opening" folder below a scratch working folder.
+TEST_F(GUIUtilTest, SplashImagesMatchTheMixerTypesNames)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(scratch.path()));
+    // Setting a mixer type sets the opening folder ("./Opening" without settings).
+    const MixerTypeScope tz8(6);
+    QStringList paths { QStringLiteral("kept") };
+    EXPECT_EQ(ZephraGUIUtil::openingSplashImages(paths), kFailed) << "no folder";
+    EXPECT_EQ(paths, QStringList { QStringLiteral("kept") });
+
+    ASSERT_TRUE(QDir(scratch.path()).mkdir(QStringLiteral("Opening")));
+    for (const char* file : { "03_TZ8S.png", "01.png", "02_TZ8.png", "1.png", "04_TZ8.txt", "x05.png" }) {
+        QFile made(scratch.path() + QStringLiteral("/Opening/") + QLatin1String(file));
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(scratch.path()).mkdir(QStringLiteral("Opening/06.png")));
+    const QString folder = QString::fromStdString(ZephraProductInfo::getInstance().getOpeningPath());
+    const struct {
+        int32_t mixerType;
+        QStringList files;
+    } rows[] = { { 6, { "01.png", "02_TZ8.png" } }, { 5, { "01.png", "03_TZ8S.png" } },
+        { 0, { "01.png" } } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mixerType);
+        const MixerTypeScope type(row.mixerType);
+        QStringList expected;
+        for (const QString& file : row.files)
+            expected.append(folder + QLatin1Char('/') + file);
+        paths.clear();
+        EXPECT_EQ(ZephraGUIUtil::openingSplashImages(paths), 0);
+        EXPECT_EQ(paths, expected);
+    }
+    QDir::setCurrent(previous);
+}
+
+TEST_F(GUIUtilTest, LockScreenImageOnlyWhenTheFileIsThere)
+{
+    const QString path = QString::fromStdString(ZephraProductInfo::getInstance().getDataFolder(0, 0))
+        + QStringLiteral("/LockScreen.png");
+    EXPECT_EQ(ZephraGUIUtil::lockScreenImage(), QFile::exists(path) ? path : QString());
+}
+
+// Counts its recomputes.
+class CountingThumb : public Widget_AbstractModuleThumb {
+public:
+    explicit CountingThumb(QWidget* parent)
+        : Widget_AbstractModuleThumb(parent, 3)
+    {
+    }
+    int32_t recompute() override
+    {
+        ++recomputes;
+        return Widget_AbstractModuleThumb::recompute();
+    }
+    int recomputes = 0;
+};
+
+TEST_F(GUIUtilTest, ModuleThumbsBelowTheWidgetRecompute)
+{
+    QWidget top;
+    QWidget inner(&top);
+    CountingThumb direct(&top);
+    CountingThumb nested(&inner);
+    QWidget elsewhere;
+    CountingThumb outside(&elsewhere);
+    ZephraGUIUtil::recomputeModuleThumbs(&top);
+    ZephraGUIUtil::recomputeModuleThumbs(nullptr);
+    EXPECT_EQ(direct.recomputes, 1);
+    EXPECT_EQ(nested.recomputes, 1);
+    EXPECT_EQ(outside.recomputes, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GUIUtilTest, EffectTypeTableAndPluginNamePaths)
+{
+    EXPECT_EQ(ZephraGUIUtil::effectTypeName(0), QStringLiteral("REV HD HALL"));
+    EXPECT_EQ(ZephraGUIUtil::effectTypeName(11), QStringLiteral("ECHO"));
+    EXPECT_EQ(ZephraGUIUtil::effectTypeCategory(17), QStringLiteral("PITCH"));
+    EXPECT_EQ(ZephraGUIUtil::effectTypeIcon(14, 0), QStringLiteral(":/FX/FX_icon_franger"));
+    EXPECT_EQ(ZephraGUIUtil::effectTypeIcon(14, 1), QStringLiteral(":/FX/FX_icon_franger_handled"));
+    for (int32_t type : { -1, 18 }) {
+        EXPECT_TRUE(ZephraGUIUtil::effectTypeName(type).isEmpty()) << type;
+        EXPECT_TRUE(ZephraGUIUtil::effectTypeCategory(type).isEmpty()) << type;
+        EXPECT_TRUE(ZephraGUIUtil::effectTypeIcon(type, 0).isEmpty()) << type;
+    }
+    EXPECT_TRUE(ZephraGUIUtil::effectTypeIcon(0, 2).isEmpty());
+    EXPECT_STREQ(ZephraGUIUtil::effectTypeText(0), "RevHDHall");
+    EXPECT_STREQ(ZephraGUIUtil::effectTypeText(17), "DualPitch");
+    EXPECT_EQ(ZephraGUIUtil::effectTypeText(18), nullptr);
+    EXPECT_EQ(ZephraGUIUtil::effectTypeText(-1), nullptr);
+
+    const struct {
+        int32_t kind;
+        int32_t index;
+        const char* path;
+    } rows[] = { { 0, 9, "/FX/FX:0/Param:0/PluginName:0" }, { 1, 7, "/FX/FX:1/Param:0/PluginName:0" },
+        { 2, 5, "/FX/InsFX:5/Param:0/PluginName:0" }, { 3, 2, "/FX/FX:2/Param:0/PluginName:0" } };
+    for (const auto& row : rows) {
+        QString path;
+        EXPECT_EQ(ZephraGUIUtil::fxPluginNamePath(row.kind, row.index, path), 0);
+        EXPECT_EQ(path, QLatin1String(row.path)) << row.kind;
+    }
+    QString untouched = QStringLiteral("kept");
+    EXPECT_EQ(ZephraGUIUtil::fxPluginNamePath(4, 0, untouched), kFailed);
+    EXPECT_EQ(ZephraGUIUtil::fxPluginNamePath(-1, 0, untouched), kFailed);
+    EXPECT_EQ(untouched, QStringLiteral("kept"));
 }
 
 } // namespace

@@ -145,3 +145,15 @@ TEST_F(SceneFacadeTest, ParameterGoingAwayUnbindsItsCache)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SceneFacadeNames, OnlyNamesOfBankAOrBAreLookedUp)
+{
+    // Before the banks are made nothing exists, whatever the name.
+    const ZephraSceneFacade& facade = ZephraSceneFacade::instance();
+    for (const char* name : { "", "A01", "a01", "B02", "b02", "C01", "01" })
+        EXPECT_FALSE(facade.sceneExists(QString::fromLatin1(name))) << name;
+}
+
+} // namespace
