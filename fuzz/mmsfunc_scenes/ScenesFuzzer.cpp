@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -42,27 +43,13 @@ void check(bool condition)
 }
 
 // Running fields of the shipped definitions at the console's rows the readers use.
-class ConsoleFields : public MMSFUNC::FieldCollection {
+class ConsoleFields : public ListTest::ShippedRowFields {
 public:
     ConsoleFields()
+        : ShippedRowFields(TZ8_DESCRIPTOR_DIR, std::vector<int32_t>(std::begin(kRows), std::end(kRows)))
     {
-        for (int32_t row : kRows) {
-            m_fields[row] = ListTest::buildShippedField(TZ8_DESCRIPTOR_DIR, m_table.fieldInfo(row)->fieldName);
-            check(m_fields[row] != nullptr);
-        }
+        check(isBuilt());
     }
-    MMS::IField* facade(int32_t index) const override
-    {
-        return index >= 0 && index < kCount ? m_fields[index].get() : nullptr;
-    }
-    const MMSFUNC::FieldInfo* fieldInfo(int32_t index) const override { return m_table.fieldInfo(index); }
-    int32_t fieldCount() const override { return kCount; }
-    int32_t reserved4() const override { return 0; }
-
-private:
-    static constexpr int32_t kCount = MMSFUNC::FieldCollectionForPZ::kFieldCount;
-    MMSFUNC::FieldCollectionForPZ m_table;
-    std::unique_ptr<MMS::Field> m_fields[kCount];
 };
 
 // The scratch root holds the definitions' link, a victim file and outer/Scene, the bank, with a

@@ -5,6 +5,7 @@
 #include "FileCache/fcache_VDirTreeItem.h"
 #include "MMSFunc/mmsf_ILibraryProgress.h"
 #include "MMSFunc/mmsf_ItemFileName.h"
+#include "MMSFunc/mmsf_ItemSlots_p.h"
 #include "MMSFunc/mmsf_LibraryItem.h"
 #include "MMSFunc/mmsf_Result.h"
 #include "klib/KVariant.h"
@@ -122,14 +123,7 @@ std::unique_ptr<LibraryItem> LibraryList::createItem()
 
 int32_t LibraryList::addItem(std::unique_ptr<LibraryItem> item)
 {
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        if (!m_items[i]) {
-            m_items[i] = std::move(item);
-            return static_cast<int32_t>(i);
-        }
-    }
-    m_items.push_back(std::move(item));
-    return static_cast<int32_t>(m_items.size() - 1);
+    return insertIntoFirstEmpty(m_items, std::move(item));
 }
 
 std::vector<std::string> LibraryList::listFiles()
@@ -414,10 +408,7 @@ uint32_t LibraryList::getSlotCount()
 
 uint32_t LibraryList::getItemCount()
 {
-    uint32_t count = 0;
-    for (const auto& item : m_items)
-        count += item ? 1 : 0;
-    return count;
+    return occupiedSlots(m_items);
 }
 
 ListItemHandle LibraryList::getLastHandle()

@@ -26,6 +26,17 @@ namespace {
         return ModelFramework::reportPermissionDenied();
     }
 
+    template <typename Binding> void takeDefault(Binding& binding, Binding fallback)
+    {
+        if (binding == nullptr)
+            binding = fallback;
+    }
+
+    int32_t doNothing()
+    {
+        return kResultOk;
+    }
+
     std::atomic<const ProductBindings*>& installedBindings()
     {
         static const ProductBindings defaults = defaultProductBindings();
@@ -42,6 +53,9 @@ ProductBindings defaultProductBindings()
     bindings.currentTaskId = &currentTaskId;
     bindings.userLevelAllowsChange = &allowEveryChange;
     bindings.reportPermissionDenied = &postPermissionDenied;
+    bindings.registerProjectLocations = &doNothing;
+    bindings.selectedItemLoaderInstance = &doNothing;
+    bindings.requestFlushStorage = &doNothing;
     return bindings;
 }
 
@@ -49,14 +63,13 @@ void setProductBindings(const ProductBindings& bindings)
 {
     const ProductBindings defaults = defaultProductBindings();
     ProductBindings completed = bindings;
-    if (completed.mmsAddressAccess == nullptr)
-        completed.mmsAddressAccess = defaults.mmsAddressAccess;
-    if (completed.currentTaskId == nullptr)
-        completed.currentTaskId = defaults.currentTaskId;
-    if (completed.userLevelAllowsChange == nullptr)
-        completed.userLevelAllowsChange = defaults.userLevelAllowsChange;
-    if (completed.reportPermissionDenied == nullptr)
-        completed.reportPermissionDenied = defaults.reportPermissionDenied;
+    for (auto binding : { &ProductBindings::registerProjectLocations, &ProductBindings::selectedItemLoaderInstance,
+             &ProductBindings::requestFlushStorage })
+        takeDefault(completed.*binding, defaults.*binding);
+    takeDefault(completed.mmsAddressAccess, defaults.mmsAddressAccess);
+    takeDefault(completed.currentTaskId, defaults.currentTaskId);
+    takeDefault(completed.userLevelAllowsChange, defaults.userLevelAllowsChange);
+    takeDefault(completed.reportPermissionDenied, defaults.reportPermissionDenied);
     // Readers may still hold an earlier set, so every set is kept; they are installed at start-up
     // (and by tests), never per call.
     static std::mutex lock;

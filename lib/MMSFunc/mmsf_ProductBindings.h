@@ -45,12 +45,20 @@ struct ProductBindings {
     std::unique_ptr<ISceneItemImpl> (*createSceneItemImpl)() = nullptr;
     std::unique_ptr<ISceneListImpl> (*createSceneListImpl)() = nullptr;
     std::unique_ptr<ILibraryItemImpl> (*createLibraryItemImpl)() = nullptr;
+
+    // Storage bindings of the project files and the file list, each answering 0: register the
+    // project locations (ProjectFile::registerLocation), register the process's selected-item
+    // loader (setSelectedItemLoader), ask the storage owner to flush after a folder change. The
+    // defaults register nothing, make no loader and do nothing.
+    int32_t (*registerProjectLocations)() = nullptr;
+    int32_t (*selectedItemLoaderInstance)() = nullptr;
+    int32_t (*requestFlushStorage)() = nullptr;
 };
 
 // The bindings a process starts with.
 ProductBindings defaultProductBindings();
 
-// Installs the bindings process-wide; a null model-access binding takes its default.
+// Installs the bindings process-wide; a null model-access or storage binding takes its default.
 void setProductBindings(const ProductBindings& bindings);
 // The installed bindings (safe to call from any thread; every value read goes through them, so
 // this takes no lock). A set of bindings stays valid for the life of the process.

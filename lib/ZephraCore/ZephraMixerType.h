@@ -14,4 +14,9 @@ inline bool isThisConsoleMixerType(int32_t type)
 // The current mixer type, read from the product settings on every call.
 int32_t readCurrentMixerType();
 
+// Tests only: the product settings never make types 1 to 4 current, so the other family's tables
+// are reached through this. A type 0..6 is answered by readCurrentMixerType from now on; any
+// other value ends the override.
+void overrideCurrentMixerType(int32_t type);
+
 } // namespace ZEPHRA

@@ -1,6 +1,6 @@
 #include "ZephraMMS/ZephraLinkRights.h"
 
-#include "ModelFramework/UserLevelCheck.h"
+#include "ZephraCore/services/ZephraUserLevelFacade.h"
 
 #include <atomic>
 
@@ -8,7 +8,7 @@ namespace ZEPHRA {
 
 namespace {
 
-    IZephraLinkRights& grantAll()
+    IZephraLinkRights& facadeRights()
     {
         static IZephraLinkRights rights;
         return rights;
@@ -18,19 +18,19 @@ namespace {
 
 } // namespace
 
-bool IZephraLinkRights::isPermitted(int32_t)
+bool IZephraLinkRights::isPermitted(int32_t right)
 {
-    return true;
+    return ZephraUserLevelFacade().isPermitted(right);
 }
 
-bool IZephraLinkRights::isChPermitted(const ZephraChInfo&, int32_t)
+bool IZephraLinkRights::isChPermitted(const ZephraChInfo& channel, int32_t rightClass)
 {
-    return true;
+    return ZephraUserLevelFacade().isChPermitted(channel, rightClass);
 }
 
 int32_t IZephraLinkRights::notifyPermissionDenied()
 {
-    return ModelFramework::reportPermissionDenied();
+    return ZephraUserLevelFacade().notifyPermissionDenied();
 }
 
 void setLinkRights(IZephraLinkRights* rights)
@@ -41,7 +41,7 @@ void setLinkRights(IZephraLinkRights* rights)
 IZephraLinkRights& linkRights()
 {
     IZephraLinkRights* rights = g_rights.load();
-    return rights != nullptr ? *rights : grantAll();
+    return rights != nullptr ? *rights : facadeRights();
 }
 
 } // namespace ZEPHRA

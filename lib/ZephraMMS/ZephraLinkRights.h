@@ -6,9 +6,9 @@ namespace ZEPHRA {
 
 class ZephraChInfo;
 
-// The current user's rights as the link control asks them. The user-level service answers them
-// once it exists; until then every right is granted (no right resolves on this program's mixer
-// types). Refusals are reported through the model framework's permission reporter.
+// The current user's rights as the link control asks them; by default the console's user-level
+// facade answers them (every right is permitted on this console's mixer types and before the
+// facade is initialised).
 class IZephraLinkRights {
 public:
     // Global rights.
@@ -21,11 +21,11 @@ public:
     virtual ~IZephraLinkRights() = default;
     virtual bool isPermitted(int32_t right);
     virtual bool isChPermitted(const ZephraChInfo& channel, int32_t rightClass);
-    // Posts "WMID_PERMISSION_DENIED"; the warning's result.
+    // Raises "WMID_PERMISSION_DENIED"; 0.
     virtual int32_t notifyPermissionDenied();
 };
 
-// Installs the rights the link control asks (not owned; null restores "every right granted").
+// Installs the rights the link control asks (not owned; null restores the user-level facade).
 void setLinkRights(IZephraLinkRights* rights);
 IZephraLinkRights& linkRights();
 

@@ -9,3 +9,9 @@ int32_t compareMemory(const void* first, const void* second, uint32_t count);
 int32_t copyMemory(void* destination, const void* source, uint32_t count);
 // 0x80000003 for a null buffer or a count of 0.
 int32_t fillMemory(void* buffer, uint8_t byte, uint32_t count);
+
+// Equality of secrets (password digests): the time taken depends on the count only, never on
+// where the bytes differ. False for a null pointer.
+bool equalInConstantTime(const void* first, const void* second, uint32_t count);
+// The same for two texts: the time depends on the longer length only. False for a null text.
+bool textEqualInConstantTime(const char* first, const char* second);

@@ -46,6 +46,17 @@ TEST_F(ProductBindingsTest, MissingModelBindingsTakeTheDefaults)
     EXPECT_EQ(installed.reportPermissionDenied, defaults.reportPermissionDenied);
 }
 
+TEST_F(ProductBindingsTest, StorageBindingsDefaultToDoingNothing)
+{
+    MMSFUNC::setProductBindings(ProductBindings {});
+    const ProductBindings& installed = MMSFUNC::productBindings();
+    for (auto binding :
+        { installed.registerProjectLocations, installed.selectedItemLoaderInstance, installed.requestFlushStorage }) {
+        ASSERT_NE(binding, nullptr);
+        EXPECT_EQ(binding(), 0);
+    }
+}
+
 TEST_F(ProductBindingsTest, FieldAccessByKind)
 {
     MMSAddress level(&m_fields, MMSFuncTest::kMixingField, nullptr, "Channel/Level");

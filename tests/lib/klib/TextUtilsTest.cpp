@@ -163,6 +163,36 @@ TEST(CompareStringTest, Table)
             << (row.first ? row.first : "null") << " / " << row.second << " / " << row.count;
 }
 
+TEST(MemoryTest, ConstantTimeEqualityOfBytesAndTexts)
+{
+    const uint8_t digest[] = {0x10, 0x20, 0x30, 0x40};
+    const uint8_t lastDiffers[] = {0x10, 0x20, 0x30, 0x41};
+    EXPECT_TRUE(equalInConstantTime(digest, digest, 4));
+    EXPECT_FALSE(equalInConstantTime(digest, lastDiffers, 4));
+    EXPECT_TRUE(equalInConstantTime(digest, lastDiffers, 3));
+    EXPECT_TRUE(equalInConstantTime(digest, lastDiffers, 0));
+    EXPECT_FALSE(equalInConstantTime(nullptr, digest, 0)) << "a missing secret never matches";
+
+    struct Row {
+        const char* first;
+        const char* second;
+        bool equal;
+    };
+    const Row rows[] = {
+        {"bWFkZS11cC1kaWdlc3Q=", "bWFkZS11cC1kaWdlc3Q=", true},
+        {"bWFkZS11cC1kaWdlc3Q=", "bWFkZS11cC1kaWdlc3R=", false},
+        {"abc", "abcd", false},
+        {"abcd", "abc", false},
+        {"", "", true},
+        {"", "a", false},
+        {nullptr, "", false},
+        {"", nullptr, false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(textEqualInConstantTime(row.first, row.second), row.equal)
+            << (row.first ? row.first : "null") << " / " << (row.second ? row.second : "null");
+}
+
 TEST(MemoryTest, CompareCopyFill)
 {
     const uint8_t base[] = {1, 2, 3};

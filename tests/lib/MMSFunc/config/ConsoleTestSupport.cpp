@@ -42,12 +42,12 @@ namespace {
         return static_cast<uint32_t>(std::strlen(text) + 1);
     }
 
-    std::unique_ptr<MMS::Field> buildShippedField(
-        const char* name, int32_t fieldIndex, const ShippedFields::WhileConfiguring& whileConfiguring)
+    std::unique_ptr<MMS::Field> buildShippedField(const char* name, int32_t fieldIndex,
+        const ShippedFields::WhileConfiguring& whileConfiguring, const char* directory,
+        MMS::IEventFlagTrigger* trigger)
     {
-        auto field = std::make_unique<MMS::Field>(nullptr, modelLock());
+        auto field = std::make_unique<MMS::Field>(trigger, modelLock());
         const std::string file = std::string("mms_") + name + ".xml";
-        const char* directory = TZ8_DESCRIPTOR_DIR;
         const uint8_t mode = whileConfiguring ? kMmsDefinitionModePrepare : kMmsDefinitionModeActivate;
         int32_t result = mmsBuildFieldFromXmlFile(field.get(), name, sizeWithTerminator(name), name,
             sizeWithTerminator(name), directory, sizeWithTerminator(directory), file.c_str(),
@@ -81,9 +81,29 @@ ShippedFields::ShippedFields(std::initializer_list<int32_t> fieldIndexes)
 
 ShippedFields::ShippedFields(std::initializer_list<int32_t> fieldIndexes, const WhileConfiguring& whileConfiguring)
 {
+    build(fieldIndexes, whileConfiguring, {}, nullptr);
+}
+
+ShippedFields::ShippedFields(
+    std::initializer_list<int32_t> fieldIndexes, const std::map<int32_t, std::string>& fixtureFolders)
+{
+    build(fieldIndexes, WhileConfiguring(), fixtureFolders, nullptr);
+}
+
+ShippedFields::ShippedFields(std::initializer_list<int32_t> fieldIndexes, MMS::IEventFlagTrigger* trigger)
+{
+    build(fieldIndexes, WhileConfiguring(), {}, trigger);
+}
+
+void ShippedFields::build(std::initializer_list<int32_t> fieldIndexes, const WhileConfiguring& whileConfiguring,
+    const std::map<int32_t, std::string>& fixtureFolders, MMS::IEventFlagTrigger* trigger)
+{
     for (int32_t index : fieldIndexes) {
-        if (index >= 0 && index < kFields)
-            m_fields[index] = buildShippedField(tableName(index), index, whileConfiguring);
+        if (index < 0 || index >= kFields)
+            continue;
+        const auto fixture = fixtureFolders.find(index);
+        const char* folder = fixture != fixtureFolders.end() ? fixture->second.c_str() : TZ8_DESCRIPTOR_DIR;
+        m_fields[index] = buildShippedField(tableName(index), index, whileConfiguring, folder, trigger);
     }
 }
 

@@ -13,6 +13,7 @@
 
 namespace MMS {
 class Field;
+class IEventFlagTrigger;
 class IMutex;
 }
 
@@ -34,6 +35,10 @@ public:
     // start-up registers its link plug-ins.
     using WhileConfiguring = std::function<void(MMS::IField* field, int32_t fieldIndex)>;
     ShippedFields(std::initializer_list<int32_t> fieldIndexes, const WhileConfiguring& whileConfiguring);
+    // Fields listed in fixtureFolders are read from "mms_<name>.xml" in that folder instead.
+    ShippedFields(std::initializer_list<int32_t> fieldIndexes, const std::map<int32_t, std::string>& fixtureFolders);
+    // The fields wake their subscribers through the trigger (not owned).
+    ShippedFields(std::initializer_list<int32_t> fieldIndexes, MMS::IEventFlagTrigger* trigger);
     ~ShippedFields() override;
     ShippedFields(const ShippedFields&) = delete;
     ShippedFields& operator=(const ShippedFields&) = delete;
@@ -48,6 +53,9 @@ public:
     void registerWithBroker();
 
 private:
+    void build(std::initializer_list<int32_t> fieldIndexes, const WhileConfiguring& whileConfiguring,
+        const std::map<int32_t, std::string>& fixtureFolders, MMS::IEventFlagTrigger* trigger);
+
     static constexpr int32_t kFields = MMSFUNC::FieldCollectionForPZ::kFieldCount;
     std::unique_ptr<MMS::Field> m_fields[kFields];
     bool m_registered = false;

@@ -2,6 +2,7 @@
 
 #include "FileCache/fcache_FileAccessor.h"
 #include "FileCache/fcache_FileTimeStamp.h"
+#include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/config/mmsf_SceneListImplForPZ.h"
 #include "MMSFunc/mmsf_DataHash.h"
 #include "MMSFunc/mmsf_DataSnapshot.h"
@@ -461,6 +462,31 @@ std::unique_ptr<MMS::Field> buildShippedField(const char* directory, const char*
         != 0)
         return nullptr;
     return field;
+}
+
+ShippedRowFields::ShippedRowFields(const char* descriptorDirectory, const std::vector<int32_t>& rows)
+{
+    const MMSFUNC::FieldCollectionForPZ table;
+    for (int32_t row : rows) {
+        if (row < 0 || row >= kTableRows) {
+            m_built = false;
+            continue;
+        }
+        m_fields[row] = buildShippedField(descriptorDirectory, table.fieldInfo(row)->fieldName);
+        m_built = m_built && m_fields[row] != nullptr;
+    }
+}
+
+ShippedRowFields::~ShippedRowFields() = default;
+
+MMS::IField* ShippedRowFields::facade(int32_t fieldIndex) const
+{
+    return fieldIndex >= 0 && fieldIndex < kTableRows ? m_fields[fieldIndex].get() : nullptr;
+}
+
+const MMSFUNC::FieldInfo* ShippedRowFields::fieldInfo(int32_t fieldIndex) const
+{
+    return MMSFUNC::FieldCollectionForPZ().fieldInfo(fieldIndex);
 }
 
 int32_t& liveValue()

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace MMS {
 class Field;
@@ -24,6 +25,28 @@ constexpr int32_t kSceneStatusRow = 11;
 // A running field of the shipped definition "mms_<name>.xml" in the directory, built without a
 // lock; null when it cannot be built.
 std::unique_ptr<MMS::Field> buildShippedField(const char* directory, const char* name);
+
+// Running fields of the shipped definitions at the given rows of the console's field table,
+// built without a lock; the other rows are empty.
+class ShippedRowFields : public MMSFUNC::FieldCollection {
+public:
+    ShippedRowFields(const char* descriptorDirectory, const std::vector<int32_t>& rows);
+    ~ShippedRowFields() override;
+    ShippedRowFields(const ShippedRowFields&) = delete;
+    ShippedRowFields& operator=(const ShippedRowFields&) = delete;
+
+    // False when a row is outside the table or its field could not be built.
+    bool isBuilt() const { return m_built; }
+    MMS::IField* facade(int32_t fieldIndex) const override;
+    const MMSFUNC::FieldInfo* fieldInfo(int32_t fieldIndex) const override;
+    int32_t fieldCount() const override { return kTableRows; }
+    int32_t reserved4() const override { return 0; }
+
+private:
+    static constexpr int32_t kTableRows = 18;
+    std::unique_ptr<MMS::Field> m_fields[kTableRows];
+    bool m_built = true;
+};
 
 // The "live model" scenes capture and recall.
 int32_t& liveValue();

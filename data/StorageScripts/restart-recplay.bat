@@ -1,0 +1,3 @@
+#!/bin/sh
+# The editor has no recorder service to restart.
+exit 0

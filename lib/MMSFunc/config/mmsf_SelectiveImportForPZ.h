@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace FILECACHE {
+class FileAccessor;
+class MBDF;
+}
+namespace MMS {
+class IField;
+}
+
+namespace MMSFUNC {
+
+class FieldCollection;
+class LoadItemSelector;
+
+// The two steps of a project load with item choice that write the model: the import of the
+// project's current-memory backup into the fields (whole, or the parts the selector names),
+// and the rebuilding of the chosen scene slots of both scene banks. Every write goes through
+// the console field table's facades with the load's write origin; a filter image keeps the
+// values whose marks are set.
+//
+// Used on the loading thread only.
+class SelectiveImportForPZ {
+public:
+    // Relative path of a scene file in the project -> index of its "#FILE" block.
+    using SceneFiles = std::map<std::string, size_t>;
+
+    struct SceneBankSources {
+        std::string sceneListBackup; // the project's scene-list backup (extracted)
+        std::string currentBackup; // the project's current-memory backup (extracted)
+        std::string bankFolders[2]; // the real scene bank folders A and B
+        const SceneFiles* files[2] = {}; // the project's scene files of banks A and B
+    };
+
+    // The selector and the fields are borrowed for the importer's life.
+    SelectiveImportForPZ(const FieldCollection& fields, const LoadItemSelector& selector, uint8_t writeOrigin);
+
+    // 0x8000000B when the backup cannot be opened or read, 0x80000000 when an import failed
+    // (the others still ran), else 0.
+    int32_t importCurrentMemory(const std::string& backupPath);
+    // Takes the selected slots of both banks from the project: their files into the real bank
+    // folders and their list and status entries into the model; calls step once per slot.
+    // 0x80000008 when a scene field is missing or no buffer can be had (nothing written).
+    int32_t loadSceneBanks(FILECACHE::MBDF& project, FILECACHE::FileAccessor& openedProject,
+        const SceneBankSources& sources, const std::function<void()>& step);
+
+    // Imports a whole-root image into the field with the filter image (or none); a filter of
+    // an older layout is first brought into the field's. 0x80000008 without the field.
+    int32_t writeFieldImage(int32_t fieldIndex, const uint8_t* image, const uint8_t* filterImage, uint32_t length);
+
+private:
+    enum class Pass { Setup, Others };
+    struct BlockImage;
+
+    int32_t runPass(FILECACHE::MBDF& backup, FILECACHE::FileAccessor& file, Pass pass, bool otherFamily);
+    int32_t importBlock(const std::string& name, BlockImage& block, bool otherFamily);
+    int32_t importOwnBlock(const std::string& name, BlockImage& block);
+    int32_t importOtherFamilyBlock(const std::string& name, BlockImage& block);
+    int32_t convertOtherFamilyFields();
+    bool all() const;
+    bool isSelected(uint32_t position) const;
+
+    const FieldCollection& m_fields;
+    const LoadItemSelector& m_selector;
+    uint8_t m_writeOrigin;
+};
+
+// A field's whole image into the buffer of exactly that length (0x80000001 for a null buffer
+// or length 0); with clearMarks every filter mark of the copy is cleared.
+int32_t readFieldImage(uint8_t* buffer, uint32_t length, MMS::IField* field, bool clearMarks);
+// Imports the first "#MMS FIELD" block of that name whose image the field takes, whole; the
+// last import's result (0 when there is none; 0x80000001 for a null field or name).
+int32_t loadFieldBlock(MMS::IField* field, const char* blockName, FILECACHE::FileAccessor& file,
+    FILECACHE::MBDF& archive, uint8_t writeOrigin);
+
+} // namespace MMSFUNC

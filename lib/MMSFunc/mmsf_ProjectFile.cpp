@@ -1,0 +1,620 @@
+#include "MMSFunc/mmsf_ProjectFile.h"
+
+#include "FileCache/fcache_AccessorIo.h"
+#include "FileCache/fcache_DeflateStream.h"
+#include "FileCache/fcache_DirectoryListing.h"
+#include "FileCache/fcache_DummyMBDFObserver.h"
+#include "FileCache/fcache_ExtractionSession.h"
+#include "FileCache/fcache_FileAccessor.h"
+#include "FileCache/fcache_FileTimeStamp.h"
+#include "FileCache/fcache_MBDFEndBlock.h"
+#include "FileCache/fcache_MBDFFileBlock.h"
+#include "FileCache/fcache_MBDFTopBlock.h"
+#include "FileCache/fcache_PathText.h"
+#include "FileCache/fcache_SafeSaveFile.h"
+#include "MMSFunc/mmsf_DataSnapshot.h"
+#include "MMSFunc/mmsf_InformationRecord.h"
+#include "MMSFunc/mmsf_ItemFileName.h"
+#include "MMSFunc/mmsf_LocationsSetAside_p.h"
+#include "MMSFunc/mmsf_LockedFieldFactory.h"
+#include "MMSFunc/mmsf_MBDFMMSFieldBlock.h"
+#include "MMSFunc/mmsf_MMSAddress.h"
+#include "MMSFunc/mmsf_ProductBindings.h"
+#include "MMSFunc/mmsf_Result.h"
+#include "MMSFunc/mmsf_SelectedItemLoader.h"
+#include "ZephraCore/ZephraProductInfo.h"
+#include "klib/KVariant.h"
+#include "klib/Report.h"
+
+#include <memory>
+#include <mutex>
+
+#define PROJECT_REPORT(...) reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, __VA_ARGS__)
+
+namespace MMSFUNC {
+
+namespace {
+
+    using FILECACHE::FileAccessor;
+    using FILECACHE::IMBDFObserver;
+    using FILECACHE::MBDF;
+
+    constexpr const char* kInfoRoot = "Root";
+    constexpr int32_t kReading = 0;
+    constexpr int kFileLevel = 6;
+    // Any fixed byte: readers take the key from each block.
+    constexpr uint8_t kScrambleKey = 0x5A;
+    constexpr uint32_t kCopyChunk = 64 * 1024;
+    constexpr uint32_t kNoGroup = 0;
+    constexpr uint8_t kLastWrite = 1;
+
+    LockedFieldFactory& projectInfoFactory()
+    {
+        static LockedFieldFactory factory("ProjectInfo", "mms_ProjectInfo.xml");
+        return factory;
+    }
+
+    struct LocationTable {
+        std::mutex lock;
+        ProjectLocations locations;
+    };
+
+    LocationTable& locationTable()
+    {
+        static LocationTable table;
+        return table;
+    }
+
+    void registerBlockKinds()
+    {
+        static std::once_flag once;
+        std::call_once(once, [] {
+            FILECACHE::registerTopBlockFactory();
+            FILECACHE::registerEndBlockFactory();
+            FILECACHE::registerFileBlockFactory();
+            registerFieldBlockFactory();
+        });
+    }
+
+    bool isAborted(const std::atomic<uint8_t>* abortFlag)
+    {
+        return abortFlag != nullptr && abortFlag->load() != 0;
+    }
+
+    bool isReadable(const std::string& path)
+    {
+        return FileAccessor::getAttributes(path.c_str(), nullptr, nullptr, nullptr, nullptr) >= 0;
+    }
+
+    // Copies length bytes from the source's offset to the target's current position.
+    int32_t copyBytes(FileAccessor& source, uint64_t offset, uint64_t length, FileAccessor& target)
+    {
+        if (FILECACHE::AccessorIo::seekTo(source, offset) < 0)
+            return kResultFailed;
+        std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kCopyChunk]);
+        if (!buffer)
+            return kResultExhausted;
+        while (length > 0) {
+            const uint32_t chunk = length < kCopyChunk ? static_cast<uint32_t>(length) : kCopyChunk;
+            uint32_t read = 0;
+            if (FILECACHE::AccessorIo::readFully(source, buffer.get(), chunk, &read) < 0 || read != chunk
+                || FILECACHE::AccessorIo::writeFully(target, buffer.get(), chunk) < 0)
+                return kResultFailed;
+            length -= chunk;
+        }
+        return kResultOk;
+    }
+
+    // A name beside fileName in the folder that nothing uses yet.
+    std::string unusedSiblingName(const std::string& folder, const std::string& fileName)
+    {
+        for (int attempt = 1;; ++attempt) {
+            const std::string candidate = "." + fileName + ".saving" + std::to_string(attempt);
+            if (!FileAccessor::exists(FILECACHE::joinPath(folder, candidate).c_str()))
+                return candidate;
+        }
+    }
+
+} // namespace
+
+int32_t addProjectItems(std::vector<std::pair<std::string, std::string>>& items, const char* path)
+{
+    if (!FILECACHE::hasText(path))
+        return kResultFailed;
+    const std::string text(path);
+    if (text == "." || text == "..")
+        return kResultOk;
+    bool directory = false;
+    if (FileAccessor::getAttributes(path, nullptr, nullptr, nullptr, &directory) < 0) {
+        PROJECT_REPORT("[E] ProjectFile::addItem - cannot read a file attribution! [%s]\n", path);
+        return kResultFailed;
+    }
+    if (!directory) {
+        items.emplace_back(std::string(), text);
+        return kResultOk;
+    }
+    FILECACHE::DirectoryListing listing;
+    if (listing.open(path) < 0) {
+        PROJECT_REPORT("[E] ProjectFile::addItem - cannot open a directory! [%s]\n", path);
+        return kResultFailed;
+    }
+    std::string name;
+    for (bool more = true; more;) {
+        switch (listing.next(name)) {
+        case FILECACHE::DirectoryListing::Step::Name: {
+            if (name == "." || name == "..")
+                break;
+            bool listed = false;
+            for (const auto& item : items)
+                listed = listed || item.second == name;
+            if (!listed)
+                items.emplace_back(text, name);
+            break;
+        }
+        case FILECACHE::DirectoryListing::Step::End:
+            more = false;
+            break;
+        case FILECACHE::DirectoryListing::Step::SizeError:
+            PROJECT_REPORT("[E] ProjectFile::addItem - cannot get a directory entry size!\n");
+            more = false;
+            break;
+        case FILECACHE::DirectoryListing::Step::ReadError:
+            PROJECT_REPORT("[E] ProjectFile::addItem - cannot read a directory entry! [%s/%s]\n", path, name.c_str());
+            more = false;
+            break;
+        }
+    }
+    if (listing.close() < 0) {
+        PROJECT_REPORT("[E] ProjectFile::addItem - cannot close a directory! [%s]\n", path);
+        return kResultFailed;
+    }
+    return kResultOk;
+}
+
+ProjectFile::ProjectFile()
+{
+    registerBlockKinds();
+    m_infoField = projectInfoFactory().createField(kInfoRoot);
+    const ProductBindings& bindings = productBindings();
+    bindings.registerProjectLocations();
+    bindings.selectedItemLoaderInstance();
+}
+
+ProjectFile::~ProjectFile()
+{
+    if (m_infoField)
+        projectInfoFactory().releaseField(&m_infoField);
+    m_archive.clear();
+}
+
+int32_t ProjectFile::registerLocation(const char* name, const char* folder)
+{
+    if (!FILECACHE::hasText(name))
+        return kResultFailed;
+    LocationTable& table = locationTable();
+    std::lock_guard<std::mutex> hold(table.lock);
+    table.locations.emplace(name, folder ? folder : "");
+    return kResultOk;
+}
+
+ProjectLocations ProjectFile::locations()
+{
+    LocationTable& table = locationTable();
+    std::lock_guard<std::mutex> hold(table.lock);
+    return table.locations;
+}
+
+MBDF::Iterator ProjectFile::findFieldBlock(const MBDF& archive, MBDF::Iterator start, const char* name)
+{
+    for (MBDF::Iterator position = start; position != archive.end(); ++position) {
+        const FILECACHE::MBDFAbstractBlock& block = archive.blockAt(position);
+        if (block.signature() == MBDFMMSFieldBlock::kSignature && (name == nullptr || block.name() == name))
+            return position;
+    }
+    return archive.end();
+}
+
+int32_t ProjectFile::initialize(FieldCollection* collection, const char* folder)
+{
+    if (m_collection || !collection || !folder)
+        return kResultBadArgument;
+    m_collection = collection;
+    m_folder = folder;
+    m_fileName.clear();
+    m_modified = false;
+    return kResultOk;
+}
+
+std::string ProjectFile::pathOf(const std::string& fileName) const
+{
+    return FILECACHE::joinPath(m_folder, fileName);
+}
+
+int32_t ProjectFile::open(const char* fileName)
+{
+    m_fileName = fileName ? fileName : "";
+    return readProject(fileName, false, nullptr, nullptr, nullptr, 0) < 0 ? kResultFailed : kResultOk;
+}
+
+int32_t ProjectFile::load(const char* fileName, const std::atomic<uint8_t>* abortFlag, IMBDFObserver* observer,
+    LoadItemSelector* selector, uint8_t option)
+{
+    if (!isInitialized() || !fileName)
+        return kResultBadArgument;
+    m_fileName = fileName;
+    return readProject(fileName, true, abortFlag, observer, selector, option) < 0 ? kResultFailed : kResultOk;
+}
+
+int32_t ProjectFile::readProject(const char* fileName, bool extract, const std::atomic<uint8_t>* abortFlag,
+    IMBDFObserver* observer, LoadItemSelector* selector, uint8_t option)
+{
+    if (!isInitialized())
+        return kResultBadArgument;
+    if (!m_infoField)
+        return kResultNotOwner;
+    if (!FILECACHE::hasText(fileName))
+        return kResultBadArgument;
+    FILECACHE::DummyMBDFObserver dummy;
+    IMBDFObserver& report = observer ? *observer : dummy;
+    const std::string path = pathOf(fileName);
+    FileAccessor file;
+    if (m_archive.load(path.c_str(), false, nullptr, nullptr) < 0
+        || file.open(path.c_str(), FileAccessor::kReadOnly) < 0) {
+        m_archive.clear();
+        report.onMBDFFailed(kReading, path.c_str(), kResultNoAccess);
+        return kResultUnreadable;
+    }
+    if (!m_archive.isDocumentType(kDocumentType)
+        || !(m_archive.isProduct(ZEPHRA::ZephraProductInfo::getProductName())
+            || m_archive.isProduct(kOtherFamilyProduct))) {
+        report.onMBDFFailed(kReading, path.c_str(), kResultFormat);
+        m_archive.clear();
+        return kResultOtherDocument;
+    }
+    if (!m_archive.isValid()) {
+        report.onMBDFFailed(kReading, path.c_str(), kResultFormat);
+        m_archive.clear();
+        return kResultExhausted;
+    }
+    SelectedItemLoader* loader = extract && selector ? getSelectedItemLoader() : nullptr;
+    if (loader) {
+        loader->setLocationSnapshot(locations());
+        if (!loader->preCheck(m_archive, observer, selector, abortFlag)) {
+            m_archive.clear();
+            return kResultNoAccess;
+        }
+    }
+    const MBDF::Iterator info = findFieldBlock(m_archive, m_archive.begin(), kInfoBlockName);
+    if (info == m_archive.end()) {
+        report.onMBDFFailed(kReading, path.c_str(), kResultFormat);
+        m_archive.clear();
+        return kResultOtherDocument;
+    }
+    if (readInformation(file) < 0) {
+        report.onMBDFFailed(kReading, path.c_str(), kResultNoAccess);
+        m_archive.clear();
+        return kResultUnreadable;
+    }
+    if (!extract)
+        return kResultOk;
+    if (loader) {
+        const int32_t loaded = loader->load(path.c_str(), file, m_archive, abortFlag, observer, selector, 0);
+        return loaded < 0 ? kResultFailed : kResultOk;
+    }
+    return extractWhole(file, path, abortFlag, report);
+}
+
+int32_t ProjectFile::readInformation(FileAccessor& file)
+{
+    const MBDF::Iterator info = findFieldBlock(m_archive, m_archive.begin(), kInfoBlockName);
+    if (projectInfoFactory().loadImage(m_infoField, kInfoRoot) < 0 || m_archive.loadBlock(info, &file) < 0)
+        return kResultFailed;
+    const FILECACHE::MBDFAbstractBlock& block = m_archive.blockAt(info);
+    DataSnapshot image;
+    const int32_t written
+        = image.setData(m_infoField, kInfoRoot, block.dataB(), static_cast<uint32_t>(block.sizeB())) < 0
+            || image.restore(m_infoField, kInfoRoot, nullptr, 0, kNoGroup, true, kLastWrite) < 0
+        ? kResultFailed
+        : kResultOk;
+    const int32_t unloaded = m_archive.unloadBlock(info);
+    return written < 0 || unloaded < 0 ? kResultFailed : kResultOk;
+}
+
+int32_t ProjectFile::extractWhole(
+    FileAccessor& file, const std::string& path, const std::atomic<uint8_t>* abortFlag, IMBDFObserver& report)
+{
+    const ProjectLocations table = locations();
+    LocationsSetAside keptEntries;
+    if (keptEntries.setAside(table) < 0) {
+        report.onMBDFFailed(kReading, path.c_str(), kResultNoAccess);
+        return kResultFailed;
+    }
+    FILECACHE::ExtractionSession session;
+    const uint32_t count = static_cast<uint32_t>(m_archive.blockCount());
+    uint32_t index = 0;
+    bool failed = false;
+    for (MBDF::Iterator position = m_archive.begin(); position != m_archive.end(); ++position, ++index) {
+        FILECACHE::MBDFFileBlock* block = m_archive.fileBlockAt(position);
+        if (!block)
+            continue;
+        const auto location = table.find(block->name());
+        if (location == table.end())
+            continue;
+        const std::string entry = block->path();
+        // Location folders are flat: an entry that is no plain file name is not followed.
+        if (block->isDirectory() || !isPlainFileName(entry.c_str())) {
+            report.onMBDFFailed(kReading, path.c_str(), kResultFormat);
+            continue;
+        }
+        const std::string target = FILECACHE::joinPath(location->second, entry);
+        if (isAborted(abortFlag)) {
+            keptEntries.restore();
+            report.onMBDFProgressChanged(kReading, index, count, target.c_str(), "Aborted.", true);
+            return kResultOk;
+        }
+        report.onMBDFProgressChanged(kReading, index, count, target.c_str(), "Extracting files...", false);
+        const int32_t loaded = m_archive.loadBlock(position, &file);
+        const int32_t extracted = loaded < 0 ? loaded : block->extract(location->second.c_str(), session);
+        const int32_t unloaded = m_archive.unloadBlock(position);
+        if (loaded < 0 || extracted < 0 || unloaded < 0) {
+            if (!isReadable(path)) {
+                keptEntries.restore();
+                report.onMBDFFailed(kReading, path.c_str(), kResultNoAccess);
+                return kResultUnreadable;
+            }
+            failed = true;
+        }
+    }
+    if (failed)
+        keptEntries.restore();
+    else
+        keptEntries.discard();
+    // The spelling is kept: the progress views compare this text.
+    report.onMBDFProgressChanged(kReading, count, count, path.c_str(), "Finshed.", true);
+    return failed ? kResultFailed : kResultOk;
+}
+
+int32_t ProjectFile::writeProjectFile(
+    const char* fileName, const std::atomic<uint8_t>* abortFlag, IMBDFObserver* observer)
+{
+    if (!isInitialized() || !FILECACHE::hasText(fileName))
+        return kResultBadArgument;
+    if (!m_infoField)
+        return kResultNotOwner;
+    bool failed = createItemArchive(m_archive, kDocumentType) < 0;
+    if (failed || addInformationBlock(m_archive, kInfoBlockName, m_infoField, kInfoRoot) < 0) {
+        PROJECT_REPORT("[E] ProjectFile::writeProjectFile - cannot add [%s] block!\n", kInfoBlockName);
+        return kResultFailed;
+    }
+    // One zlib state for the whole save, reset for every file.
+    const auto deflater = std::make_shared<FILECACHE::DeflateStream>();
+    for (const auto& location : locations()) {
+        std::vector<std::pair<std::string, std::string>> entries;
+        if (addProjectItems(entries, location.second.c_str()) < 0)
+            failed = true;
+        for (const auto& entry : entries) {
+            FILECACHE::MBDFFileBlock block;
+            if (block.setFile(location.first.c_str(), false, entry.first.c_str(), entry.second.c_str(), false,
+                    kFileLevel, kScrambleKey)
+                < 0) {
+                PROJECT_REPORT("[E] ProjectFile::writeProjectFile - cannot add [%s] block!\n", entry.second.c_str());
+                const std::string entryPath = FILECACHE::joinPath(entry.first, entry.second);
+                if (!isReadable(entryPath)) {
+                    if (observer)
+                        observer->onMBDFFailed(kReading, entryPath.c_str(), kResultNoAccess);
+                    return kResultUnreadable;
+                }
+                failed = true;
+                continue;
+            }
+            block.shareDeflater(deflater);
+            if (m_archive.addBlock(block) < 0)
+                failed = true;
+        }
+    }
+    const std::string path = pathOf(fileName);
+    if (m_archive.save(path.c_str(), abortFlag, observer) < 0)
+        return kResultFailed;
+    // An aborted save writes nothing and still answers 0.
+    if (isAborted(abortFlag))
+        return kResultFailed;
+    return failed ? kResultFailed : kResultOk;
+}
+
+int32_t ProjectFile::writeInformation(const char* comment, const char* ownerName, uint32_t writeOrigin)
+{
+    const ZEPHRA::ZephraProductInfo& product = ZEPHRA::ZephraProductInfo::getInstance();
+    const struct {
+        const char* path;
+        const char* text;
+    } texts[] = { { "Info/ProductName", ZEPHRA::ZephraProductInfo::getProductName() },
+        { "Info/ProductSubName", product.getMixerTypeName(ZEPHRA::ZephraProductInfo::kCurrentType) },
+        { "Info/Comment", comment ? comment : "" }, { "Info/OwnerName", ownerName ? ownerName : "" } };
+    int32_t result = projectInfoFactory().loadImage(m_infoField, kInfoRoot) < 0 ? kResultFailed : kResultOk;
+    for (const auto& text : texts) {
+        if (setValue(text.path, nullptr, 0, KVariant(text.text, KVariant::kMaxStringSize), writeOrigin) < 0)
+            result = kResultFailed;
+    }
+    if (writeCurrentTimeStamp(m_infoField, kInfoRoot, writeOrigin) < 0)
+        result = kResultFailed;
+    return result;
+}
+
+int32_t ProjectFile::save(const char* fileName, const char* comment, const char* ownerName,
+    const std::atomic<uint8_t>* abortFlag, IMBDFObserver* observer, uint32_t writeOrigin, int32_t option)
+{
+    if (!isInitialized() || !FILECACHE::hasText(fileName))
+        return kResultBadArgument;
+    if (!m_infoField)
+        return kResultNotOwner;
+    const std::string target = pathOf(fileName);
+    // A project saved over an existing name replaces it only once complete.
+    const bool replacing = FileAccessor::exists(target.c_str());
+    const std::string writeName = replacing ? unusedSiblingName(m_folder, fileName) : std::string(fileName);
+    bool failed = writeInformation(comment, ownerName, writeOrigin) < 0
+        || writeProjectFile(writeName.c_str(), abortFlag, observer) < 0;
+    if (!failed && replacing && FileAccessor::moveFile(pathOf(writeName).c_str(), target.c_str()) < 0)
+        failed = true;
+    if (failed) {
+        // Only what this call created goes.
+        if (FileAccessor::exists(pathOf(writeName).c_str()))
+            removeFile(writeName.c_str());
+        if (!m_fileName.empty())
+            readProject(m_fileName.c_str(), false, nullptr, observer, nullptr, static_cast<uint8_t>(option));
+        else
+            m_archive.clear();
+        return kResultFailed;
+    }
+    if (!m_fileName.empty() && m_fileName != fileName)
+        removeFile(m_fileName.c_str());
+    m_fileName = fileName;
+    m_modified = false;
+    // The headers as written, so that a later rewrite finds each block where it lies.
+    m_archive.load(target.c_str(), false, nullptr, nullptr);
+    return kResultOk;
+}
+
+int32_t ProjectFile::writeRewrite(FileAccessor& target, const std::string& currentPath)
+{
+    FileAccessor current;
+    if (current.open(currentPath.c_str(), FileAccessor::kReadOnly) < 0)
+        return kResultFailed;
+    MBDFMMSFieldBlock information;
+    if (information.setFieldImage(kInfoBlockName, m_infoField, kInfoRoot) < 0)
+        return kResultFormat;
+    // The top block and every block but the record are copied as they lie in the file.
+    if (copyBytes(current, 0, m_archive.blockOffset(m_archive.begin()), target) < 0)
+        return kResultFailed;
+    for (MBDF::Iterator position = m_archive.begin(); position != m_archive.end(); ++position) {
+        const FILECACHE::MBDFAbstractBlock& block = m_archive.blockAt(position);
+        const bool isRecord = block.signature() == MBDFMMSFieldBlock::kSignature && block.name() == kInfoBlockName;
+        const int32_t result = isRecord
+            ? information.write(target)
+            : copyBytes(current, m_archive.blockOffset(position), block.totalSize(), target);
+        if (result < 0)
+            return kResultFailed;
+    }
+    FILECACHE::MBDFEndBlock end;
+    if (end.set() < 0 || end.write(target) < 0)
+        return kResultFailed;
+    return kResultOk;
+}
+
+int32_t ProjectFile::flushToFile(const char* newFileName)
+{
+    if (!isInitialized())
+        return kResultFailed;
+    const std::string current = pathOf(m_fileName);
+    const bool renaming = FILECACHE::hasText(newFileName) && m_fileName != newFileName;
+    const std::string targetPath = renaming ? pathOf(newFileName) : current;
+    bool readOnly = false;
+    bool hidden = false;
+    bool attribute40 = false;
+    if (m_fileName.empty()
+        || FileAccessor::getAttributes(current.c_str(), &readOnly, &hidden, &attribute40, nullptr) < 0) {
+        PROJECT_REPORT("[E] ProjectFile::flushToFile - cannot get attribute!\n");
+        return kResultFailed;
+    }
+    if (findFieldBlock(m_archive, m_archive.begin(), kInfoBlockName) == m_archive.end())
+        return kResultOtherDocument;
+    // Renaming onto another file would destroy that project.
+    if (renaming && FileAccessor::exists(targetPath.c_str()))
+        return kResultFailed;
+    FILECACHE::SafeSaveFile target(targetPath);
+    if (target.open() < 0) {
+        PROJECT_REPORT("[E] ProjectFile::flushToFile - cannot open new project file!\n");
+        return kResultFailed;
+    }
+    const int32_t written = writeRewrite(target.accessor(), current);
+    if (written == kResultFormat) {
+        target.discard();
+        PROJECT_REPORT("[E] ProjectFile::flushToFile - cannot initialize [%s] block!\n", kInfoBlockName);
+        return kResultFailed;
+    }
+    if (written < 0 || target.commit() < 0) {
+        target.discard();
+        PROJECT_REPORT("[E] ProjectFile::flushToFile - cannot write new project file!\n");
+        return kResultFailed;
+    }
+    bool reverted = true;
+    if (renaming) {
+        // The new name decides whether the file is hidden; the rest goes with it.
+        reverted = FileAccessor::remove(current.c_str(), false) >= 0
+            && FileAccessor::setAttributes(
+                   targetPath.c_str(), readOnly, FileAccessor::isHidden(targetPath.c_str()), attribute40)
+                >= 0;
+    }
+    m_archive.load(targetPath.c_str(), false, nullptr, nullptr);
+    if (!reverted) {
+        PROJECT_REPORT("[E] ProjectFile::flushToFile - cannot revert attribute!\n");
+        return kResultFailed;
+    }
+    m_modified = false;
+    return kResultOk;
+}
+
+int32_t ProjectFile::getValue(
+    const char* path, const int32_t* indexes, uint32_t depth, KVariant& value, uint32_t origin)
+{
+    if (!m_infoField)
+        return kResultNotOwner;
+    MMSAddress address;
+    if (!path || address.setPath(m_infoField, kInfoRoot, path) < 0
+        || (indexes && depth > 0 && address.setIndexArray(indexes, depth) < 0))
+        return kResultFailed;
+    int32_t result = 0;
+    value = address.value(&result, nullptr, 0, origin);
+    return result < 0 ? kResultFailed : kResultOk;
+}
+
+int32_t ProjectFile::setValue(
+    const char* path, const int32_t* indexes, uint32_t depth, const KVariant& value, uint32_t writeOrigin)
+{
+    if (!m_infoField)
+        return kResultNotOwner;
+    MMSAddress address;
+    if (!path || address.setPath(m_infoField, kInfoRoot, path) < 0
+        || (indexes && depth > 0 && address.setIndexArray(indexes, depth) < 0)
+        || address.setValue(value, writeOrigin) < 0)
+        return kResultFailed;
+    m_modified = true;
+    return kResultOk;
+}
+
+bool ProjectFile::isModified(bool clear)
+{
+    const bool modified = m_modified;
+    if (clear)
+        m_modified = false;
+    return modified;
+}
+
+int32_t ProjectFile::getTimeStamp(FILECACHE::FileTimeStamp& stamp, bool toLocal)
+{
+    if (!m_infoField)
+        return kResultNotOwner;
+    readTimeStamp(m_infoField, kInfoRoot, stamp, toLocal);
+    return kResultOk;
+}
+
+std::string ProjectFile::getFileName() const
+{
+    return m_fileName;
+}
+
+int32_t ProjectFile::removeFile(const char* fileName)
+{
+    if (!isInitialized() || !FILECACHE::hasText(fileName))
+        return kResultBadArgument;
+    return FileAccessor::remove(pathOf(fileName).c_str(), false) < 0 ? kResultFailed : kResultOk;
+}
+
+int32_t ProjectFile::remove()
+{
+    const int32_t result = removeFile(m_fileName.c_str());
+    m_fileName.clear();
+    m_modified = false;
+    return result;
+}
+
+} // namespace MMSFUNC

@@ -1,0 +1,63 @@
+#include "MMSFunc/mmsf_SelectedItemLoader.h"
+
+#include "MMSFunc/mmsf_Result.h"
+
+namespace MMSFUNC {
+
+namespace {
+
+    std::atomic<SelectedItemLoader*>& loaderSlot()
+    {
+        static std::atomic<SelectedItemLoader*> slot { nullptr };
+        return slot;
+    }
+
+} // namespace
+
+SelectedItemLoader::SelectedItemLoader() = default;
+
+SelectedItemLoader::~SelectedItemLoader() = default;
+
+int32_t SelectedItemLoader::load(const char*, FILECACHE::FileAccessor&, FILECACHE::MBDF&, const std::atomic<uint8_t>*,
+    FILECACHE::IMBDFObserver*, LoadItemSelector*, uint8_t)
+{
+    return kResultOk;
+}
+
+int32_t SelectedItemLoader::temporaryDirectory(std::string&)
+{
+    return kResultFailed;
+}
+
+bool SelectedItemLoader::preCheck(
+    FILECACHE::MBDF&, FILECACHE::IMBDFObserver*, LoadItemSelector*, const std::atomic<uint8_t>*)
+{
+    return true;
+}
+
+ProjectLocations SelectedItemLoader::locationSnapshot() const
+{
+    std::lock_guard<std::mutex> hold(m_snapshotLock);
+    return m_snapshot;
+}
+
+void SelectedItemLoader::setLocationSnapshot(const ProjectLocations& locations)
+{
+    std::lock_guard<std::mutex> hold(m_snapshotLock);
+    m_snapshot = locations;
+}
+
+int32_t setSelectedItemLoader(SelectedItemLoader* loader)
+{
+    if (loader == nullptr)
+        return kResultBadArgument;
+    SelectedItemLoader* none = nullptr;
+    return loaderSlot().compare_exchange_strong(none, loader) ? kResultOk : kResultBadArgument;
+}
+
+SelectedItemLoader* getSelectedItemLoader()
+{
+    return loaderSlot().load();
+}
+
+} // namespace MMSFUNC

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+namespace MMSFUNC {
+class ILibraryListObserver;
+}
+
+namespace ZEPHRA {
+
+class ZephraLibraryList;
+
+// The front door to the three process-wide library banks, "BankA" and "BankB" (1000 presets
+// each) and "Dante" (20). Instances hold no state; "DeviceControl" initialises the banks when it
+// starts and finalises them when it stops.
+class ZephraLibraryListFacade {
+public:
+    static constexpr int32_t kBankCount = 3;
+
+    virtual ~ZephraLibraryListFacade() = default;
+
+    // Each bank in root + "/" + its name (root null: "."); 0x80000000 when initialised already
+    // or when any part fails (nothing is kept then).
+    static int32_t initializeLists(const char* root, MMSFUNC::ILibraryListObserver* observer);
+    static int32_t finalizeLists();
+
+    // Null for an index outside the banks or before initialisation.
+    ZephraLibraryList* getLibraryList(int32_t index) const;
+    // Every bank re-reads its folder; 0x80000000 before initialisation.
+    int32_t refreshAll() const;
+};
+
+} // namespace ZEPHRA

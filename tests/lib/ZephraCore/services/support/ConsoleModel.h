@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ConsoleThreads.h"
+#include "lib/MMSFunc/config/ConsoleTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// All 18 fields of the shipped definitions registered with the broker and reachable through the
+// console's field table, with the thread layer up, for the life of one test suite.
+namespace ConsoleThreadsTest {
+
+class ConsoleModelTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+    static std::unique_ptr<ThreadLayer> s_Threads;
+    static std::unique_ptr<ConsoleTest::ShippedFields> s_Fields;
+};
+
+} // namespace ConsoleThreadsTest
