@@ -38,10 +38,11 @@ function(tz8_add_library name)
 endfunction()
 
 # tz8_add_test(NAME SOURCES ... DEPENDS ... LABELS ... [GUI] [ENVIRONMENT VAR=value]
-#              [FIXTURES fixture ...])
-# GUI tests run on the offscreen platform; FIXTURES names set-ups every case needs.
+#              [FIXTURES fixture ...] [RESOURCE_LOCK name])
+# GUI tests run on the offscreen platform; FIXTURES names set-ups every case needs; cases holding
+# the same RESOURCE_LOCK (a folder they all empty and fill) never run at the same time.
 function(tz8_add_test name)
-  cmake_parse_arguments(ARG "GUI" "ENVIRONMENT" "SOURCES;DEPENDS;LABELS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "ENVIRONMENT;RESOURCE_LOCK" "SOURCES;DEPENDS;LABELS;FIXTURES" ${ARGN})
   _tz8_check_depends(${name} ${ARG_DEPENDS})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest_main)
@@ -59,7 +60,7 @@ function(tz8_add_test name)
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${env}" TIMEOUT 120
-      FIXTURES_REQUIRED "${ARG_FIXTURES}")
+      FIXTURES_REQUIRED "${ARG_FIXTURES}" RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
 endfunction()
 
 # tz8_add_benchmark(NAME SOURCES ... DEPENDS ...): built, run by hand.

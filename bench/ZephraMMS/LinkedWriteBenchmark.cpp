@@ -1,6 +1,7 @@
 // The cost the parameter links add to a "Mixing" fader write: on an unpaired channel (no node
 // acts) and on a stereo-paired one (mirrored on the partner), with the console's full node table,
-// against the floor, the same write on a field without a plug-in.
+// against the floor, the same write on a field without a plug-in. The same for a "Volatile" cue
+// switch toggled under the cue stack.
 #include <benchmark/benchmark.h>
 
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
@@ -69,20 +70,38 @@ private:
     std::unique_ptr<MMS::Field> m_fields[kCount];
 };
 
-void writeFaders(benchmark::State& state, MMS::IField& mixing, int32_t expected = 0x100)
+// One parameter written back and forth between two values; each write must answer expected.
+struct Toggle {
+    const char* root;
+    const char* path;
+    uint32_t indexes[5];
+    KVariant first;
+    KVariant second;
+};
+
+void writeToggled(benchmark::State& state, MMS::IField& field, const Toggle& toggle, int32_t expected)
 {
-    static const char kPath[] = "InputChannel/Fader/Level";
-    uint32_t indexes[5] = { 3, 0, 0, 0, 0 };
-    int32_t level = 0;
+    const uint32_t pathSize = sizeOf(toggle.path);
+    bool first = true;
     for (auto _ : state) {
-        level = level == 0 ? -1000 : 0;
-        const int32_t result = mixing.setValueByPath(
-            KVariant(level), "Mixing", kPath, sizeof(kPath), indexes, 5, 0, 0, 0, 0, 0, nullptr);
+        const int32_t result = field.setValueByPath(first ? toggle.first : toggle.second, toggle.root, toggle.path,
+            pathSize, toggle.indexes, 5, 0, 0, 0, 0, 0, nullptr);
+        first = !first;
         if ((result & ~0x400) != expected)
-            state.SkipWithError("the write did not change the fader as expected");
+            state.SkipWithError("the write did not change the value as expected");
         benchmark::DoNotOptimize(result);
     }
 }
+
+void writeFaders(benchmark::State& state, MMS::IField& mixing, int32_t expected = 0x100)
+{
+    const Toggle faders { "Mixing", "InputChannel/Fader/Level", { 3, 0, 0, 0, 0 }, KVariant(int32_t(-1000)),
+        KVariant(int32_t(0)) };
+    writeToggled(state, mixing, faders, expected);
+}
+
+const Toggle kInputCue { "Volatile", "Cue/InputChannel/On", { 0, 3, 0, 0, 0 }, KVariant(uint32_t(1)),
+    KVariant(uint32_t(0)) };
 
 void BM_MixingWriteWithoutPlugin(benchmark::State& state)
 {
@@ -122,5 +141,27 @@ void BM_MixingWriteMirroredOnPair(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MixingWriteMirroredOnPair);
+
+void BM_CueSwitchWithoutPlugin(benchmark::State& state)
+{
+    osInitialize();
+    Fields fields(nullptr);
+    writeToggled(state, *fields.facade(6), kInputCue, 0x100);
+}
+BENCHMARK(BM_CueSwitchWithoutPlugin);
+
+// Mix cue: switching on forms a group and writes "Cue/ActiveCategory", switching off drops it.
+void BM_CueSwitchWithCueStack(benchmark::State& state)
+{
+    osInitialize();
+    ZEPHRA::ZephraMMSLinkPluginManager manager;
+    {
+        Fields fields([&manager](MMS::IField* field, int32_t index) { manager.registerPlugin(field, index); });
+        if (manager.buildNodes(&fields) != 0)
+            state.SkipWithError("the link nodes were not built");
+        writeToggled(state, *fields.facade(6), kInputCue, 0x900);
+    }
+}
+BENCHMARK(BM_CueSwitchWithCueStack);
 
 } // namespace

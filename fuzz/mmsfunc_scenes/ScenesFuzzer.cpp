@@ -1,8 +1,10 @@
-// Reads untrusted bytes as a scene or patch preset file of the console's folders (a console, a
-// USB stick or a project brings them): the first byte picks the reader (scene load, load then
+// Reads untrusted bytes as a scene or preset file of the console's folders (a console, a USB
+// stick or a project brings them): the first byte picks the reader (scene load, load then
 // reload, the one-field read of an unloaded item, the importing load with the other family's
-// conversion; patch preset load and check), the rest is the file. Nothing a reader accepts may change the live model
+// conversion; patch preset load and check; channel preset load, load then reload, import in
+// place and import under a new name), the rest is the file. Nothing a reader accepts may change the live model
 // before a recall, and no file outside the bank folder may appear, change or vanish.
+#include "MMSFunc/config/mmsf_ChLibraryItemImplForPZ.h"
 #include "MMSFunc/config/mmsf_DantePatchLibraryItemImpl.h"
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/config/mmsf_RecallCreatorsForPZ.h"
@@ -120,8 +122,34 @@ void readPatchPreset(ConsoleFields& fields, const World& world, uint8_t selector
         item.loadOrImport("input.tz8s", &converted, nullptr, true);
 }
 
+void readChannelPreset(ConsoleFields& fields, const World& world, uint8_t selector)
+{
+    MMSFUNC::ChLibraryItemImplForPZ item;
+    check(item.initialize(&fields, world.bank.c_str()) == 0);
+    uint8_t converted = 0;
+    switch (selector % 4) {
+    case 0:
+        item.load("input.tz8s", true);
+        break;
+    case 1:
+        if (item.load("input.tz8s", false) == 0)
+            item.reload();
+        break;
+    case 2:
+        item.loadOrImport("input.tz8s", &converted, nullptr, true);
+        break;
+    default:
+        item.loadOrImport("input.tz8s", &converted, "converted.tz8p", true);
+        break;
+    }
+}
+
 void readScene(ConsoleFields& fields, const World& world, uint8_t selector)
 {
+    if (selector >= 0xC0) {
+        readChannelPreset(fields, world, selector);
+        return;
+    }
     if (selector >= 0x80) {
         readPatchPreset(fields, world, selector);
         return;

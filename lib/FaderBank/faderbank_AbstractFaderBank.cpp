@@ -34,7 +34,7 @@ namespace {
 
     int32_t currentMixerType()
     {
-        return ZephraProductInfo::getInstance().getMixerType(ZephraProductInfo::kCurrentType);
+        return ZEPHRA::readCurrentMixerType();
     }
 
     bool isPairSide(const ZephraChInfo& channel)

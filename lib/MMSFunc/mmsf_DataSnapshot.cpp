@@ -5,8 +5,11 @@
 #include "MMSFunc/mmsf_Result.h"
 
 #include "klib/KVariant.h"
+#include "mms/ByteOrderCode.h"
+#include "mms/ByteOrderConverter.h"
 #include "mms/IField.h"
 #include "mms/ImageFunctions.h"
+#include "mms/ImageLayout.h"
 
 #include <cstring>
 #include <new>
@@ -180,6 +183,13 @@ int32_t DataSnapshot::store(
     std::memcpy(m_data.get(), bytes, length);
     m_rootName = rootName ? rootName : "";
     m_address = address;
+    // A console of the other byte order wrote it: taken into the host's order once, so values
+    // read and written inside the copy are right. A damaged image stays as it came.
+    uint8_t order = 0;
+    if (length >= MMS::Image::kHeaderOrderAt + MMS::Image::kOrderTagSize
+        && !isFailure(MMS::Image::byteOrderFromTag(m_data.get() + MMS::Image::kHeaderOrderAt, &order))
+        && order != MMS::Image::kHostOrder)
+        MMS::Image::ByteOrderConverter::imageToHost(m_data.get(), length, nullptr);
     return 0;
 }
 

@@ -4,7 +4,7 @@ namespace ModelFramework {
 
 void NodeObserverRegistry::add(const Key& key, IModelNodeObserver* observer)
 {
-    m_entries[key].slots.add(observer, false);
+    m_entries[key].observers.add(observer, false);
 }
 
 bool NodeObserverRegistry::remove(const Key& key, IModelNodeObserver* observer)
@@ -12,8 +12,8 @@ bool NodeObserverRegistry::remove(const Key& key, IModelNodeObserver* observer)
     auto found = m_entries.find(key);
     if (found == m_entries.end())
         return true;
-    found->second.slots.remove(observer);
-    const bool empty = found->second.slots.isEmpty();
+    found->second.observers.remove(observer);
+    const bool empty = found->second.observers.isEmpty();
     dropWhenEmpty(found);
     return empty;
 }
@@ -33,13 +33,13 @@ void NodeObserverRegistry::drop(const Key& key)
     auto found = m_entries.find(key);
     if (found == m_entries.end())
         return;
-    found->second.slots = ObserverSlots<IModelNodeObserver>();
+    found->second.observers = ObserverSlots<IModelNodeObserver>();
     dropWhenEmpty(found);
 }
 
 void NodeObserverRegistry::dropWhenEmpty(std::map<Key, Entry>::iterator entry)
 {
-    if (entry->second.passes == 0 && entry->second.slots.isEmpty())
+    if (entry->second.passes == 0 && entry->second.observers.isEmpty())
         m_entries.erase(entry);
 }
 

@@ -35,14 +35,14 @@ public:
             return;
         Entry& entry = found->second;
         ++entry.passes;
-        entry.slots.notifyAll(call);
+        entry.observers.notifyAll(call);
         --entry.passes;
         dropWhenEmpty(found);
     }
 
 private:
     struct Entry {
-        ObserverSlots<IModelNodeObserver> slots;
+        ObserverSlots<IModelNodeObserver> observers; // not "slots": Qt code includes this header
         uint32_t passes = 0;
     };
 

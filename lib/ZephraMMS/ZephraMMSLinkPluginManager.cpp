@@ -5,6 +5,7 @@
 #include "ZephraMMS/StereoLink/ZephraStLink.h"
 #include "ZephraMMS/StereoLink/ZephraStLinkOtherField.h"
 #include "ZephraMMS/ZephraBusType.h"
+#include "ZephraMMS/ZephraCueStack.h"
 #include "ZephraMMS/ZephraDelayGEQLink.h"
 #include "ZephraMMS/ZephraMuteLink.h"
 #include "ZephraMMS/ZephraMMSLinkPlugin.h"
@@ -73,9 +74,7 @@ namespace {
         return std::make_unique<Node>(inputs.field, inputs.relations);
     }
 
-    // The node order of every linked field. Nodes without a maker are built by a later stage
-    // of the links and left out until then; so is the cue-mode notification of step 15, which
-    // needs the cue stack.
+    // The node order of every linked field; step 15 makes no node but starts the cue stack.
     struct NodeStep {
         int32_t step;
         int32_t field; // -1: no node, the cue-mode notification
@@ -92,7 +91,7 @@ namespace {
         { 7, kMixing, "ZephraSendPointLink", &makeWithFields<ZephraSendPointLink> },
         { 8, kMixing, "ZephraBusType", &make<ZephraBusType> },
         { 9, kMixing, "ZephraMuteLinkMixing", &makeWithFields<ZephraMuteLinkMixing> },
-        { 10, kVolatile, "ZephraCueStack", nullptr },
+        { 10, kVolatile, "ZephraCueStack", &makeInField<ZephraCueStack> },
         { 11, kVolatile, "ZephraStLinkVolatile", &makeInField<ZephraStLinkVolatile> },
         { 12, kSetup, "ZephraCueMode", &make<ZephraCueMode> },
         { 13, kSetup, "ZephraStLinkSetup", &makeInField<ZephraStLinkSetup> },
@@ -163,22 +162,40 @@ int32_t ZephraMMSLinkPluginManager::buildNodes(MMSFUNC::FieldCollection* collect
     m_collection = collection;
     for (size_t step = 0; step < kStepCount; ++step) {
         const NodeStep& row = kNodeSteps[step];
-        ZephraMMSLinkPlugin* fieldPlugin = plugin(row.field);
-        if (row.maker != nullptr) {
-            if (fieldPlugin == nullptr || collection->facade(row.field) == nullptr)
+        if (row.maker == nullptr) {
+            // The "Setup" plug-in runs by now: the cue stack learns the mode and starts with no cue on.
+            if (notifyCueMode() < 0)
                 return kLinkFailed;
-            m_nodes.push_back(row.maker({ collection, collection->facade(row.field), m_relations.get() }));
-            ZephraMMSPluginNode* node = m_nodes.back().get();
-            static_cast<void>(fieldPlugin->addNode(node));
-            if (auto* stereoLink = dynamic_cast<ZephraStLink*>(node))
-                m_stereoLink = stereoLink;
-            else if (auto* observer = dynamic_cast<ZephraStLinkOtherField*>(node); observer != nullptr && m_stereoLink)
-                static_cast<void>(m_stereoLink->addObserver(observer));
+            static_cast<void>(m_cueStack->clearAll());
+            continue;
         }
-        if (fieldPlugin != nullptr && lastStepOfField(step))
+        ZephraMMSLinkPlugin* fieldPlugin = plugin(row.field);
+        if (fieldPlugin == nullptr || collection->facade(row.field) == nullptr)
+            return kLinkFailed;
+        m_nodes.push_back(row.maker({ collection, collection->facade(row.field), m_relations.get() }));
+        adopt(m_nodes.back().get());
+        static_cast<void>(fieldPlugin->addNode(m_nodes.back().get()));
+        if (lastStepOfField(step))
             static_cast<void>(fieldPlugin->initializeNodes());
     }
     return kLinkOk;
+}
+
+void ZephraMMSLinkPluginManager::adopt(ZephraMMSPluginNode* node)
+{
+    if (auto* stereoLink = dynamic_cast<ZephraStLink*>(node)) {
+        m_stereoLink = stereoLink;
+        return;
+    }
+    if (auto* cueMode = dynamic_cast<ZephraCueMode*>(node)) {
+        if (m_cueStack != nullptr)
+            cueMode->addObserver(m_cueStack);
+        return;
+    }
+    if (auto* cueStack = dynamic_cast<ZephraCueStack*>(node))
+        m_cueStack = cueStack;
+    if (auto* observer = dynamic_cast<ZephraStLinkOtherField*>(node); observer != nullptr && m_stereoLink)
+        static_cast<void>(m_stereoLink->addObserver(observer));
 }
 
 int32_t ZephraMMSLinkPluginManager::resync()
@@ -192,7 +209,9 @@ int32_t ZephraMMSLinkPluginManager::refresh()
 {
     if (m_stereoLink == nullptr || m_stereoLink->resync() < 0)
         return kLinkFailed;
-    return kLinkOk;
+    if (m_cueStack == nullptr)
+        return kLinkOk;
+    return m_cueStack->applyCueMode(readCueMode()) < 0 ? kLinkFailed : kLinkOk;
 }
 
 KVariant ZephraMMSLinkPluginManager::readCueMode() const

@@ -19,7 +19,7 @@ namespace ZEPHRA {
 
 class ZephraMMSLinkPlugin;
 class ZephraMMSPluginNode;
-class ZephraMMSPluginNodeObserver;
+class ZephraCueStack;
 class ZephraMMSStLinkInfo;
 class ZephraStLink;
 
@@ -42,8 +42,9 @@ public:
     // registration or an index that has its plug-in already.
     int32_t registerPlugin(MMS::IField* field, int32_t fieldIndex);
     // Creates the nodes in their fixed order, field by field, initialising each field's plug-in
-    // after its last node. 0, or 0x80000000 at the first missing plug-in or field (the nodes made
-    // before stay).
+    // after its last node, then tells the cue stack the mode and clears every cue. 0, or
+    // 0x80000000 at the first missing plug-in or field or a failed cue-mode notification (the
+    // nodes made before stay).
     int32_t buildNodes(MMSFUNC::FieldCollection* collection);
     // After initialisations, project loads and recalls: the pair state, then the cue mode to the
     // cue stack. 0x80000000 when a step fails or there is no cue stack.
@@ -60,15 +61,19 @@ public:
     // The plug-in of a field index, or null.
     ZephraMMSLinkPlugin* plugin(int32_t fieldIndex) const;
     ZephraStLink* stereoLink() const { return m_stereoLink; }
+    ZephraCueStack* cueStack() const { return m_cueStack; }
     // The nodes made, in order.
     const std::vector<std::unique_ptr<ZephraMMSPluginNode>>& nodes() const { return m_nodes; }
 
 private:
+    // Keeps the nodes others talk to and wires their observers.
+    void adopt(ZephraMMSPluginNode* node);
+
     std::map<int32_t, std::unique_ptr<ZephraMMSLinkPlugin>> m_plugins;
     std::vector<std::unique_ptr<ZephraMMSPluginNode>> m_nodes;
     std::unique_ptr<ZephraMMSStLinkInfo> m_relations;
     ZephraStLink* m_stereoLink = nullptr;
-    ZephraMMSPluginNodeObserver* m_cueStack = nullptr;
+    ZephraCueStack* m_cueStack = nullptr;
     MMSFUNC::FieldCollection* m_collection = nullptr;
 };
 

@@ -22,11 +22,8 @@ int32_t mmsAddressAccess(int32_t accessKind, KVariant& value, const MMSAddress& 
 {
     if (accessKind == MMSAddress::kAccessDefault && address.field() != nullptr && address.depth() != 0) {
         const DefaultValueLookup lookup = g_defaultLookup.load();
-        KVariant provided;
-        if (lookup != nullptr && lookup(address, provided)) {
-            value = provided;
-            return 0;
-        }
+        if (lookup != nullptr)
+            return lookup(value, address);
     }
     return accessAddressOnField(accessKind, value, address, changed, option, subscriber);
 }

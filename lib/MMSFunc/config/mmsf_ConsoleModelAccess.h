@@ -12,7 +12,7 @@ class MMSAddress;
 // on whatever thread uses the address.
 
 // Kind 0 the value (changed, option and subscriber go to the field's read), 1 the default (the
-// console's default providers first, else the field's), 2 the minimum, 3 the maximum; any other
+// console core's lookup when installed, else the field's), 2 the minimum, 3 the maximum; any other
 // kind 0x80000000 with the output unchanged.
 int32_t mmsAddressAccess(int32_t accessKind, KVariant& value, const MMSAddress& address, uint8_t* changed,
     uint8_t option, uint32_t subscriber);
@@ -21,9 +21,10 @@ bool userLevelAllowsChange(const MMSAddress& address, uint32_t origin);
 // Posts "WMID_PERMISSION_DENIED"; the warning's result.
 int32_t reportPermissionDenied();
 
-// The console core's default providers: true (with the value) when a provider claims the
-// address. The core installs its lookup at start-up; null removes it.
-using DefaultValueLookup = bool (*)(const MMSAddress& address, KVariant& value);
+// The console core's default value of an address (its own providers, else the definition's
+// default) with the provider's result, which the default query passes on as it stands. The core
+// installs its lookup at start-up; null removes it (the field's default answers).
+using DefaultValueLookup = int32_t (*)(KVariant& value, const MMSAddress& address);
 void setDefaultValueLookup(DefaultValueLookup lookup);
 
 } // namespace MMSFUNC

@@ -1,11 +1,13 @@
 #include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
 
 #include "MMSFunc/config/mmsf_ConsoleModelAccess.h"
+#include "MMSFunc/config/mmsf_LibraryItemImplForPZ.h"
 #include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
 #include "MMSFunc/config/mmsf_LoadPreCheckResult.h"
 #include "MMSFunc/config/mmsf_RecallCreatorsForPZ.h"
 #include "MMSFunc/config/mmsf_SceneItemImplForPZ.h"
 #include "MMSFunc/config/mmsf_SceneListImplForPZ.h"
+#include "MMSFunc/config/mmsf_StorageBindingsForPZ.h"
 #include "MMSFunc/config/mmsf_UserLevelFilterImplForPZ.h"
 #include "MMSFunc/config/mmsf_UserLevelImplForPZ.h"
 #include "MMSFunc/mmsf_ListItemHandle.h"
@@ -36,6 +38,8 @@ void bindConsoleStorage()
     bindSceneItemImplementation(bindings);
     bindUserLevelImplementation(bindings);
     bindUserLevelFilterImplementation(bindings);
+    bindStorageFunctions(bindings);
+    bindLibraryItemImplementation(bindings);
     setProductBindings(bindings);
     ModelFramework::setPermissionDeniedReporter(&reportPermissionDenied);
     // Views and messages carry list items and the load choice in their parameters.

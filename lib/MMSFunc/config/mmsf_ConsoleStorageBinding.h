@@ -3,10 +3,11 @@
 namespace MMSFUNC {
 
 // Installs the console's implementations behind the storage library's product bindings: the
-// model-access bindings and the creators of the front ends' implementations. Also routes the
+// model-access bindings, the creators of the front ends' implementations (user levels and the
+// user-level filter included) and the storage bindings of the project files. Also routes the
 // GUI model data's refused writes to the console's reporter and registers the console's load
-// item selector as a Qt meta-type. Called once at start-up, before any storage front end is
-// initialised.
+// item selector and load estimate as Qt meta-types. Called once at start-up, before any storage
+// front end is initialised.
 void bindConsoleStorage();
 
 } // namespace MMSFUNC

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "MMSFunc/config/mmsf_ChannelRef.h"
+#include "MMSFunc/config/mmsf_PresetItemImplForPZ.h"
 #include "MMSFunc/mmsf_DataHash.h"
 #include "MMSFunc/mmsf_DataSnapshot.h"
-#include "MMSFunc/mmsf_ILibraryItemImpl.h"
 
 #include <cstdint>
 #include <string>
@@ -54,54 +54,29 @@ protected:
 
 // The console's audio-network patch preset: a "PresetDante" archive in the library folder with
 // the information block "Preset" and one "Status" block per record, tagged with the channel.
-class DantePatchLibraryItemImpl : public ILibraryItemImpl, public DantePatchLibraryContentsImpl {
+class DantePatchLibraryItemImpl : public PresetItemImplForPZ, public DantePatchLibraryContentsImpl {
 public:
     DantePatchLibraryItemImpl();
     ~DantePatchLibraryItemImpl() override;
-    DantePatchLibraryItemImpl(const DantePatchLibraryItemImpl&) = delete;
-    DantePatchLibraryItemImpl& operator=(const DantePatchLibraryItemImpl&) = delete;
 
-    int32_t initialize(FieldCollection* collection, const char* folder) override;
     int32_t store(const char* channelType, int32_t channelIndex, const char* fileName, const char* title,
         const char* comment, const char* category, const char* ownerName, uint32_t writeArg, int32_t reserved) override;
     int32_t recall(const char* channelType, int32_t channelIndex, const char* module, RecallSafe* recallSafe,
         uint32_t origin) override;
-    int32_t load(const char* fileName, bool keepData) override;
-    int32_t loadOrImport(const char* fileName, uint8_t* converted, const char* newFileName, bool keepData) override;
-    std::string fileName() const override { return m_fileName; }
-    int32_t timeStamp(FILECACHE::FileTimeStamp& stamp, bool local) override;
-    int32_t getValue(
-        const char* path, const int32_t* indexes, uint32_t depth, KVariant& value, uint32_t subscriber) override;
-    int32_t setValue(
-        const char* path, const int32_t* indexes, uint32_t depth, const KVariant& value, uint32_t writeArg) override;
-    int32_t setStringValue(
-        const char* path, const int32_t* indexes, uint32_t depth, const char* text, uint32_t writeArg) override;
-    int32_t save(int32_t reserved) override;
-    int32_t remove() override;
-    bool isModified(int32_t reserved, bool clear) override;
-    bool isInitialized() const override { return m_collection != nullptr; }
     bool isLoaded() const override;
-    int32_t reload() override;
     int32_t unload() override;
 
     DataHash fileId() const { return m_fileId; }
 
-private:
-    std::string pathOf(const std::string& name) const;
-    int32_t writeInfo(const char* path, int32_t index, const KVariant& value, uint32_t writeArg);
-    std::string channelLabel(const char* path, int32_t channelIndex) const;
-    int32_t writeInformation(const char* title, const char* comment, const char* category, const char* ownerName,
-        int32_t channelIndex, uint32_t writeArg);
-    int32_t readFile(const std::string& name);
-    int32_t readBlocks(const FILECACHE::MBDF& archive);
-    int32_t writeFile(const std::string& name);
-    int32_t checkFile(const std::string& name);
+protected:
+    void bindContents(FieldCollection* collection) override { setCollection(collection); }
+    void dropRecords() override { m_records.clear(); }
+    int32_t readBlocks(const FILECACHE::MBDF& archive) override;
+    int32_t writeFile(const std::string& name) override;
+    int32_t importOtherFamily(const std::string& name, uint8_t* converted, const char* newFileName) override;
 
-    const char* m_folder = nullptr;
-    std::string m_fileName;
-    MMS::IField* m_infoField = nullptr;
+private:
     DataHash m_fileId;
-    bool m_modified = false;
 };
 
 } // namespace MMSFUNC

@@ -5,6 +5,8 @@
 
 #include "mms/IField.h"
 
+#include <atomic>
+
 namespace MMSFUNC {
 
 namespace {
@@ -12,6 +14,8 @@ namespace {
     constexpr uint8_t kNoWriterTag = 0;
     constexpr uint8_t kNoNotifyOrigin = 0;
     constexpr uint32_t kNoOriginKey = 0;
+
+    std::atomic<FieldInitializer> g_fieldInitializer { nullptr };
 
 } // namespace
 
@@ -27,10 +31,18 @@ LockedFieldFactory& presetInfoFactory()
     return factory;
 }
 
-int32_t fillInitialValues(MMS::IField* field, const char* rootName)
+void setFieldInitializer(FieldInitializer initializer)
+{
+    g_fieldInitializer.store(initializer);
+}
+
+int32_t fillInitialValues(MMS::IField* field, const char* rootName, int32_t fieldIndex)
 {
     if (!field)
         return kResultFailed;
+    const FieldInitializer initializer = g_fieldInitializer.load();
+    if (initializer != nullptr)
+        return initializer(fieldIndex, field) < 0 ? kResultFailed : 0;
     return field->resetToDefaults(rootName, kNoWriterTag, kNoNotifyOrigin, kNoOriginKey) < 0 ? kResultFailed : 0;
 }
 

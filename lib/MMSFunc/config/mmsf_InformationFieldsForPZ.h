@@ -17,8 +17,14 @@ class LockedFieldFactory;
 LockedFieldFactory& sceneInfoFactory();
 LockedFieldFactory& presetInfoFactory();
 
-// Fills a field's root (null: the first) with the console's initial values; until the console
-// core brings its own table these are the definition's defaults. 0 or 0x80000000.
-int32_t fillInitialValues(MMS::IField* field, const char* rootName);
+// The console core's initialiser of one field of the table: the definition's defaults, then the
+// index-dependent starting values, on the field's default root. Installed at start-up; null
+// removes it.
+using FieldInitializer = int32_t (*)(int32_t fieldIndex, MMS::IField* field);
+void setFieldInitializer(FieldInitializer initializer);
+
+// Fills a scratch field of one root (rootName) as the field-table row fieldIndex starts: through
+// the installed initialiser, else with the definition's defaults. 0 or 0x80000000.
+int32_t fillInitialValues(MMS::IField* field, const char* rootName, int32_t fieldIndex);
 
 } // namespace MMSFUNC

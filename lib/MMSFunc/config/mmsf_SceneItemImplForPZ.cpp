@@ -527,7 +527,7 @@ int32_t SceneItemImplForPZ::convertFieldBlock(int32_t row, const uint8_t* data, 
     if (!scratch)
         return kResultFailed;
     DataSnapshot stored;
-    int32_t result = fillInitialValues(scratch, kScratchRoot);
+    int32_t result = fillInitialValues(scratch, kScratchRoot, row);
     if (isFailure(stored.setData(scratch, kScratchRoot, image.data(), size))
         || isFailure(stored.restore(scratch, kScratchRoot, nullptr, 0, kNoGroup, false, kLastWrite)))
         result = kResultFailed;

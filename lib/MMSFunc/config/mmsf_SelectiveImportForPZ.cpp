@@ -327,7 +327,7 @@ int32_t SelectiveImportForPZ::importOtherFamilyBlock(const std::string& name, Bl
         return writeFieldImage(fieldIndex, block.image.data(), nullptr, length);
     }
     // Processing and Mixing start from the console's initial values.
-    if (fillInitialValues(m_fields.facade(fieldIndex), nullptr) < 0)
+    if (fillInitialValues(m_fields.facade(fieldIndex), nullptr, fieldIndex) < 0)
         return kResultFailed;
     return writeFieldImage(fieldIndex, block.image.data(), filter, length);
 }

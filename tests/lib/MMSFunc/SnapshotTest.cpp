@@ -6,7 +6,10 @@
 #include "support/TestFieldCollection.h"
 
 #include "klib/KVariant.h"
+#include "mms/ByteOrderCode.h"
+#include "mms/ByteOrderConverter.h"
 #include "mms/Field.h"
+#include "mms/ImageLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +184,36 @@ TEST_F(SnapshotTest, ValueAndPutValueNeedALevelBelowTheBase)
     ASSERT_EQ(whole.capture(mixingField(), nullptr), 0);
     ASSERT_EQ(whole.putValue(mixing("Master"), KVariant(int32_t { 12 })), 0);
     EXPECT_EQ(whole.value(mixing("Master")).getInteger(), 12);
+}
+
+TEST_F(SnapshotTest, ImagesOfTheOtherByteOrderAreReadAndRestored)
+{
+    setIntegerAt(mixing("Channel/Level", { 1 }), -70);
+    setIntegerAt(mixing("Channel/Send/Level", { 1, 2, 1 }), 99);
+    DataSnapshot host;
+    ASSERT_EQ(host.capture(mixingField(), nullptr, mixing("Channel", { 1 }), 0), 0);
+    std::vector<uint8_t> image(host.data(), host.data() + host.size());
+    const uint8_t other
+        = MMS::Image::hostByteOrder() == MMS::Image::kBigEndian ? MMS::Image::kLittleEndian : MMS::Image::kBigEndian;
+    ASSERT_EQ(MMS::Image::ByteOrderConverter::imageFromHost(image.data(), uint32_t(image.size()), other), 0);
+    ASSERT_NE(image, std::vector<uint8_t>(host.data(), host.data() + host.size()));
+
+    DataSnapshot foreign;
+    ASSERT_EQ(
+        foreign.setData(mixingField(), nullptr, mixing("Channel", { 1 }), image.data(), uint32_t(image.size())), 0);
+    EXPECT_EQ(foreign.value(mixing("Channel/Level", { 1 })).getInteger(), -70);
+    ASSERT_EQ(foreign.putValue(mixing("Channel/Level", { 1 }), KVariant(int32_t { -60 })), 0);
+    ASSERT_EQ(foreign.restore(mixingField(), nullptr, mixing("Channel", { 3 }), nullptr, 0, 0, true, kLast), 0);
+    EXPECT_EQ(integerAt(mixing("Channel/Level", { 3 })), -60);
+    EXPECT_EQ(integerAt(mixing("Channel/Send/Level", { 3, 2, 1 })), 99);
+
+    // A damaged image of the other order is kept as it came and refused by the restore.
+    image.resize(image.size() / 2);
+    DataSnapshot damaged;
+    ASSERT_EQ(
+        damaged.setData(mixingField(), nullptr, mixing("Channel", { 1 }), image.data(), uint32_t(image.size())), 0);
+    EXPECT_EQ(std::vector<uint8_t>(damaged.data(), damaged.data() + damaged.size()), image);
+    EXPECT_EQ(damaged.restore(mixingField(), nullptr, mixing("Channel", { 3 }), nullptr, 0, 0, true, kLast), kFailed);
 }
 
 TEST_F(SnapshotTest, CopiesAreDeepAndMovesEmptyTheSource)

@@ -323,13 +323,14 @@ TEST_F(LinkDispatchTest, CopyAllOverTheModelsGraphicEqBands)
         EXPECT_EQ(model.readInt(kMixing, "Mix/GEQ/Band/Gain", { 1, 0, band }), static_cast<int32_t>(band) * 50 - 750);
 }
 
-TEST(LinkPluginManagerTest, BuildNodesMakesTheNodesThatExistInOrder)
+TEST(LinkPluginManagerTest, BuildNodesMakesEveryNodeInOrder)
 {
     LinkedModel model;
     ZEPHRA::ZephraMMSLinkPluginManager& manager = model.manager();
-    EXPECT_EQ(manager.nodes().size(), 15u);
-    EXPECT_EQ(manager.refresh(), 0) << "without cue stack";
-    EXPECT_EQ(manager.resync(), kFailed) << "no cue stack to tell";
+    EXPECT_EQ(manager.nodes().size(), 16u);
+    ASSERT_NE(manager.cueStack(), nullptr);
+    EXPECT_EQ(manager.refresh(), 0);
+    EXPECT_EQ(manager.resync(), 0);
     EXPECT_EQ(manager.readCueMode(), u(0));
 
     ZEPHRA::AddressRecord records[2] = { { "UserAccount/Unit/Password", {}, 0, 0 }, { "No/Such", {}, 0, 0 } };
@@ -353,6 +354,9 @@ TEST(LinkPluginManagerTest, BuildNodesMakesTheNodesThatExistInOrder)
     EXPECT_EQ(bare.buildNodes(nullptr), kFailed);
     EXPECT_EQ(bare.buildNodes(&model.fields()), kFailed) << "no plug-ins registered";
     EXPECT_TRUE(bare.nodes().empty());
+    EXPECT_EQ(bare.resync(), kFailed) << "no stereo link";
+    EXPECT_EQ(bare.refresh(), kFailed);
+    EXPECT_EQ(bare.notifyCueMode(), kFailed) << "no cue stack";
 }
 
 } // namespace

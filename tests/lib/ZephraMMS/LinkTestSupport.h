@@ -19,7 +19,9 @@ namespace LinkTest {
 constexpr int32_t kMixing = 0;
 constexpr int32_t kSetup = 3;
 constexpr int32_t kSecurity = 5;
+constexpr int32_t kVolatile = 6;
 constexpr int32_t kProperty = 9;
+constexpr int32_t kSceneInfo = 12;
 
 using Indexes = std::initializer_list<uint32_t>;
 

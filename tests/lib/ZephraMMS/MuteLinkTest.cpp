@@ -6,8 +6,6 @@ using namespace LinkTest;
 
 namespace {
 
-constexpr int32_t kVolatile = 6;
-
 class MuteLinkTest : public testing::Test {
 protected:
     void master(uint32_t group, uint32_t on) { model.write(kSetup, "MuteMaster/On", { group }, u(on)); }

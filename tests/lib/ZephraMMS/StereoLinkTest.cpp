@@ -17,9 +17,6 @@ using testing::Not;
 
 namespace {
 
-constexpr int32_t kVolatile = 6;
-constexpr int32_t kSceneInfo = 12;
-
 // Counts what the stereo link tells its observers.
 class PairObserver : public ZEPHRA::ZephraStLinkOtherField {
 public:
@@ -216,7 +213,7 @@ TEST_F(StereoLinkTest, PairedChangesAreMirroredExceptPerChannelSettings)
         { kMixing, "Stereo/Delay/Time", { 0 }, { 1 }, u(96), false },
         // Other fields, by the relation cache.
         { kSetup, "MuteSafe/InputChannel/On", { 0, 4 }, { 0, 3 }, u(1), true },
-        { kVolatile, "Cue/InputChannel/On", { 0, 4 }, { 0, 3 }, u(1), false },
+        { kVolatile, "Cue/InputChannel/On", { 0, 4 }, { 0, 3 }, u(1), true }, // by the cue stack
         { kVolatile, "InputChannel/GainUnlink", { 3 }, { 4 }, u(1), true },
         { kVolatile, "TemporaryRecallSafe/InputChannel/On", { 0, 3 }, { 0, 4 }, u(1), true },
         { kSceneInfo, "Fading/StInChannel/On", { 0, 0 }, { 0, 1 }, u(1), true },
@@ -342,6 +339,65 @@ TEST_F(StereoLinkTest, PairingMixesSetsPansAndCopiesSends)
     // Monitor source of a paired mix.
     model.write(kSetup, "Monitor/Source/Mix/On", { 0, 0, 2 }, u(1));
     EXPECT_EQ(model.readInt(kSetup, "Monitor/Source/Mix/On", { 0, 0, 3 }), 1);
+}
+
+// Sends to matrices: an unpaired matrix repeats only on/pre on the partner input; pairing
+// matrices centres bus sources, pans input pairs by side and copies level, on and pre.
+TEST_F(StereoLinkTest, PairingMatricesAndSendsToMatrices)
+{
+    pairInputs34();
+    set("InputChannel/ToMatrix/On", { 3, 0 }, u(1));
+    EXPECT_EQ(get("InputChannel/ToMatrix/On", { 4, 0 }), 1) << "unpaired matrix: on repeated";
+    set("InputChannel/ToMatrix/Pan", { 3, 0 }, s(10));
+    EXPECT_EQ(get("InputChannel/ToMatrix/Pan", { 4, 0 }), 0) << "unpaired matrix: pan per channel";
+    set("InputChannel/ToMatrix/Level", { 3, 0 }, s(-600));
+    set("Mix/ToMatrix/Pan", { 2, 0 }, s(20));
+    set("Mix/ToMatrix/Level", { 2, 0 }, s(-1200));
+    set("Matrix/Signal/PanLink", { 0 }, u(1));
+
+    EXPECT_EQ(set("Matrix/Signal/Relation", { 0 }, u(128)), 0x900);
+
+    EXPECT_EQ(get("Matrix/Signal/Relation", { 1 }), 1);
+    EXPECT_EQ(get("Matrix/Signal/PanLink", { 0 }), 0);
+    EXPECT_EQ(cache(8, 0), 1);
+    EXPECT_EQ(cache(8, 1), 2);
+    struct Probe {
+        const char* path;
+        uint32_t channel;
+        int32_t matrix0;
+        int32_t matrix1;
+    };
+    const Probe probes[] = {
+        { "InputChannel/ToMatrix/Pan", 3, -63, -63 },
+        { "InputChannel/ToMatrix/Pan", 4, 63, 63 },
+        { "InputChannel/ToMatrix/Pan", 5, 0, 0 }, // unpaired
+        { "StInChannel/ToMatrix/Pan", 0, -63, -63 },
+        { "Mix/ToMatrix/Pan", 2, 0, 0 }, // buses centred
+        { "InputChannel/ToMatrix/Level", 3, -600, -600 },
+        { "InputChannel/ToMatrix/Level", 4, -600, -600 },
+        { "InputChannel/ToMatrix/On", 4, 1, 1 },
+        { "Mix/ToMatrix/Level", 2, -1200, -1200 },
+    };
+    for (const Probe& p : probes) {
+        EXPECT_EQ(get(p.path, { p.channel, 0 }), p.matrix0) << p.path << " " << p.channel;
+        EXPECT_EQ(get(p.path, { p.channel, 1 }), p.matrix1) << p.path << " " << p.channel;
+    }
+
+    // A send to a paired matrix goes to both matrices, and to the partner input.
+    set("InputChannel/ToMatrix/Level", { 3, 1 }, s(-900));
+    for (uint32_t channel : { 3u, 4u }) {
+        for (uint32_t matrix : { 0u, 1u })
+            EXPECT_EQ(get("InputChannel/ToMatrix/Level", { channel, matrix }), -900) << channel << "/" << matrix;
+    }
+    set("InputChannel/ToMatrix/Pan", { 3, 1 }, s(-5));
+    EXPECT_EQ(get("InputChannel/ToMatrix/Pan", { 3, 0 }), -5);
+    EXPECT_EQ(get("InputChannel/ToMatrix/Pan", { 4, 1 }), 63) << "input pans stay per channel";
+
+    // Unpairing from matrix 1 centres the sends to matrix 1 only.
+    EXPECT_EQ(set("Matrix/Signal/Relation", { 1 }, u(0)), 0x900);
+    EXPECT_EQ(get("Matrix/Signal/Relation", { 0 }), 0);
+    EXPECT_EQ(get("InputChannel/ToMatrix/Pan", { 4, 1 }), 0);
+    EXPECT_EQ(get("InputChannel/ToMatrix/Pan", { 4, 0 }), 63);
 }
 
 // A channel-link switch of a bus follows its pair by the bus's relation.

@@ -152,39 +152,9 @@ TEST(ChannelRefFromChInfoTest, ChannelOfRefIsTheInverse)
 
 // --- the model: partners, members, input sources --------------------------------------------
 
-// Links input channels 2 and 3 and mixes 0 and 1.
-class PairLinks : public MMSFUNC::IStereoLinkControl {
-public:
-    bool isLinked(const ZephraChInfo& channel) override { return partnerNumber(channel) >= 0; }
-    int32_t getPartner(const ZephraChInfo& channel, ZephraChInfo& partner) override
-    {
-        partner = ZephraChInfo();
-        const int32_t number = partnerNumber(channel);
-        if (number < 0)
-            return ConsoleTest::kFailed;
-        partner = ZephraChInfo(channel.getKind(), number);
-        return 0;
-    }
-
-private:
-    static int32_t partnerNumber(const ZephraChInfo& channel)
-    {
-        const int32_t number = channel.getNumber();
-        if (channel.getKind() == ZephraChInfo::kInput && (number == 2 || number == 3))
-            return number ^ 1;
-        if (channel.getKind() == ZephraChInfo::kMix && number < 2)
-            return number ^ 1;
-        return -1;
-    }
-};
-std::unique_ptr<MMSFUNC::IStereoLinkControl> makePairLinks(MMSFUNC::FieldCollection&)
-{
-    return std::make_unique<PairLinks>();
-}
-
 class ChannelModelTest : public testing::Test {
 protected:
-    void SetUp() override { MMSFUNC::setStereoLinkControlFactory(&makePairLinks); }
+    void SetUp() override { MMSFUNC::setStereoLinkControlFactory(&ConsoleTest::makePairLinks); }
     void TearDown() override { MMSFUNC::setStereoLinkControlFactory(nullptr); }
 
     void patch(const char* path, int32_t channel, int32_t patchKind, int32_t number)

@@ -68,14 +68,22 @@ public:
     ~ScopedFilter() { ModelFramework::setUserLevelFilter(nullptr); }
 };
 
-// Claims the default of the input gain only.
-bool gainDefault(const MMSFUNC::MMSAddress& address, KVariant& value)
+// The core's lookup as it answers: its own value for the input gain, a failed provider's marker
+// for the direct-out level, the field's default elsewhere.
+int32_t gainDefault(KVariant& value, const MMSFUNC::MMSAddress& address)
 {
     char path[64] = {};
-    if (address.getPath(path, sizeof(path)) != 0 || std::string(path).find("Input/Gain") == std::string::npos)
-        return false;
-    value = KVariant(static_cast<int32_t>(-600));
-    return true;
+    if (address.getPath(path, sizeof(path)) != 0)
+        return ConsoleTest::kFailed;
+    if (std::string(path).find("Input/Gain") != std::string::npos) {
+        value = KVariant(static_cast<int32_t>(-600));
+        return 0;
+    }
+    if (std::string(path).find("DirectOut/On") != std::string::npos) {
+        value.setString("???", 3);
+        return ConsoleTest::kFailed;
+    }
+    return MMSFUNC::accessAddressOnField(MMSFUNC::MMSAddress::kAccessDefault, value, address, nullptr, 0, 0);
 }
 
 class ConsoleBindingsTest : public testing::Test {
@@ -129,6 +137,9 @@ TEST_F(ConsoleBindingsTest, DefaultProvidersAreAskedFirst)
     EXPECT_EQ(value.getInteger(), -600);
     EXPECT_EQ(address("InputChannel/DirectOut/Level").getDefaultValue(value), 0);
     EXPECT_EQ(value.getInteger(), -32768) << "an address no provider claims takes the field's default";
+    EXPECT_EQ(address("InputChannel/DirectOut/On").getDefaultValue(value), ConsoleTest::kFailed)
+        << "the provider's failure is passed on";
+    EXPECT_STREQ(value.getString(), "???");
 }
 
 TEST_F(ConsoleBindingsTest, EveryChangeIsAllowedBeforeTheUserLevelServiceExists)

@@ -1,7 +1,9 @@
 #include "ConsoleTestSupport.h"
 
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
+#include "MMSFunc/config/mmsf_StereoLinkControl.h"
 #include "MMSFunc/mmsf_FieldInfo.h"
+#include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "devctrl/MMSBroker.h"
 #include "devctrl/devctrl_MMSMutex.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace ConsoleTest {
 
@@ -49,9 +52,9 @@ namespace {
         auto field = std::make_unique<MMS::Field>(trigger, modelLock());
         const std::string file = std::string("mms_") + name + ".xml";
         const uint8_t mode = whileConfiguring ? kMmsDefinitionModePrepare : kMmsDefinitionModeActivate;
-        int32_t result = mmsBuildFieldFromXmlFile(field.get(), name, sizeWithTerminator(name), name,
-            sizeWithTerminator(name), directory, sizeWithTerminator(directory), file.c_str(),
-            sizeWithTerminator(file.c_str()), mode);
+        int32_t result
+            = mmsBuildFieldFromXmlFile(field.get(), name, sizeWithTerminator(name), name, sizeWithTerminator(name),
+                directory, sizeWithTerminator(directory), file.c_str(), sizeWithTerminator(file.c_str()), mode);
         EXPECT_EQ(result, 0) << file;
         if (result == 0 && whileConfiguring) {
             whileConfiguring(field.get(), fieldIndex);
@@ -66,7 +69,46 @@ namespace {
         return MMSFUNC::FieldCollectionForPZ().fieldInfo(fieldIndex)->fieldName;
     }
 
+    using ZEPHRA::ZephraChInfo;
+
+    class PairLinks : public MMSFUNC::IStereoLinkControl {
+    public:
+        bool isLinked(const ZephraChInfo& channel) override { return partnerNumber(channel) >= 0; }
+        int32_t getPartner(const ZephraChInfo& channel, ZephraChInfo& partner) override
+        {
+            partner = ZephraChInfo();
+            const int32_t number = partnerNumber(channel);
+            if (number < 0)
+                return kFailed;
+            partner = ZephraChInfo(channel.getKind(), number);
+            return 0;
+        }
+
+    private:
+        static int32_t partnerNumber(const ZephraChInfo& channel)
+        {
+            const int32_t number = channel.getNumber();
+            if (channel.getKind() == ZephraChInfo::kInput && (number == 2 || number == 3))
+                return number ^ 1;
+            if (channel.getKind() == ZephraChInfo::kMix && number < 2)
+                return number ^ 1;
+            return -1;
+        }
+    };
+
 } // namespace
+
+void linkDescriptorFolder()
+{
+    std::error_code ignored;
+    if (!std::filesystem::exists("Descriptor"))
+        std::filesystem::create_directory_symlink(TZ8_DESCRIPTOR_DIR, "Descriptor", ignored);
+}
+
+std::unique_ptr<MMSFUNC::IStereoLinkControl> makePairLinks(MMSFUNC::FieldCollection&)
+{
+    return std::make_unique<PairLinks>();
+}
 
 MMS::IMutex* modelLock()
 {
@@ -148,6 +190,5 @@ void ShippedFields::registerWithBroker()
     }
     m_registered = true;
 }
-
 
 } // namespace ConsoleTest

@@ -17,6 +17,10 @@ class IEventFlagTrigger;
 class IMutex;
 }
 
+namespace MMSFUNC {
+class IStereoLinkControl;
+}
+
 // The console-table tests run with the operating-system layer up, the product settings on mixer
 // type "TZ8" and the model broker initialised (ConsoleTestSupport.cpp sets this up once).
 namespace ConsoleTest {
@@ -60,6 +64,14 @@ private:
     std::unique_ptr<MMS::Field> m_fields[kFields];
     bool m_registered = false;
 };
+
+// A link control that pairs input channels 2 and 3 and mixes 0 and 1, for
+// MMSFUNC::setStereoLinkControlFactory.
+std::unique_ptr<MMSFUNC::IStereoLinkControl> makePairLinks(MMSFUNC::FieldCollection& collection);
+
+// Links "./Descriptor" to the shipped definitions, where the product looks for the information
+// fields' definitions; an existing link stays.
+void linkDescriptorFolder();
 
 using WmsgTest::WarningRecorder;
 

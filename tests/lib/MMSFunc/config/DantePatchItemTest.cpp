@@ -31,9 +31,7 @@ class DantePatchItemTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        std::error_code ignored;
-        if (!fs::exists("Descriptor"))
-            fs::create_directory_symlink(TZ8_DESCRIPTOR_DIR, "Descriptor", ignored);
+        ConsoleTest::linkDescriptorFolder();
     }
 
     void SetUp() override

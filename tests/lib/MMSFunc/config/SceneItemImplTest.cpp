@@ -50,9 +50,7 @@ protected:
     static void SetUpTestSuite()
     {
         // The product looks for its definitions in ./Descriptor.
-        std::error_code ignored;
-        if (!fs::exists("Descriptor"))
-            fs::create_directory_symlink(TZ8_DESCRIPTOR_DIR, "Descriptor", ignored);
+        ConsoleTest::linkDescriptorFolder();
     }
 
     void SetUp() override

@@ -348,6 +348,33 @@ TEST_F(ProjectFileTest, FlushingUnderAnotherNameMovesTheProjectButNeverOverAnoth
     EXPECT_EQ(infoText(reader, "Info/OwnerName"), "me");
 }
 
+TEST_F(ProjectFileTest, AFileWithoutRecordIsNotRewritten)
+{
+    ASSERT_EQ(project.save("own.tz8f", "", "", nullptr, nullptr, 0, 0), 0);
+    writeForeignProject(pathOf("own.tz8f"), pathOf("norecord.tz8f"), "ProjectFile", "TZ8", nullptr);
+    const std::string before = readFile(pathOf("norecord.tz8f"));
+    ProjectFile other;
+    ASSERT_EQ(other.initialize(&fields(), scratch.path().c_str()), 0);
+    EXPECT_EQ(other.open("norecord.tz8f"), kFailed);
+    EXPECT_EQ(other.flushToFile(nullptr), kOtherDocument);
+    EXPECT_EQ(readFile(pathOf("norecord.tz8f")), before);
+}
+
+TEST_F(ProjectFileTest, AFolderLeftAsideByAnInterruptedLoadIsNeverReused)
+{
+    fillLocations();
+    ASSERT_EQ(project.save("whole.tz8f", "", "", nullptr, nullptr, 0, 0), 0);
+    const std::string stale = dataRoot() + "/.Current.aside";
+    std::filesystem::create_directories(stale);
+    ASSERT_TRUE(writeFile(stale + "/only-copy.bup", "precious"));
+    ASSERT_TRUE(writeFile(folderOf("Current") + "/CurrentBackupFile.bup", "changed"));
+    ASSERT_EQ(project.readProject("whole.tz8f", true, nullptr, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(readFile(stale + "/only-copy.bup"), "precious");
+    EXPECT_EQ(readFile(folderOf("Current") + "/CurrentBackupFile.bup"), std::string(5000, 'c'));
+    EXPECT_FALSE(exists(dataRoot() + "/.Current.aside2")) << "the folder used instead goes after success";
+    std::filesystem::remove_all(stale);
+}
+
 TEST_F(ProjectFileTest, TimeStampsAreClamped)
 {
     ASSERT_EQ(project.setValue("Info/TimeStamp/Year", nullptr, 0, KVariant(uint32_t { 1999 }), 0), 0);

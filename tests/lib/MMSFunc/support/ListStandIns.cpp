@@ -330,6 +330,7 @@ namespace {
                 return kOtherDocument;
             m_channelType = lines[1];
             m_title = lines[2];
+            m_protected = lines.size() > 3 && lines[3] == "protected";
             m_fileName = fileName;
             m_loaded = keepData;
             m_modified = false;
@@ -364,6 +365,8 @@ namespace {
             const std::string name = path ? path : "";
             if (name == "Info/Title")
                 value = KVariant(m_title.c_str(), static_cast<uint32_t>(m_title.size()));
+            else if (name == "Info/ChType")
+                value = KVariant(m_channelType.c_str(), static_cast<uint32_t>(m_channelType.size()));
             else if (name == "Info/Protect")
                 value = KVariant(static_cast<uint32_t>(m_protected ? 1 : 0));
             else

@@ -14,7 +14,7 @@ class Field;
 
 // Stand-in scene and library items for the lists under test (with the console's scene-list
 // implementation), until the console's own items take their place. A scene file holds "scene", title, comment and the live value it captured; a
-// preset file "preset", channel type and title; files of the other console family begin "other".
+// preset file "preset", channel type, title and optionally "protected"; files of the other console family begin "other".
 // A store titled "FAIL" fails (and leaves no file).
 namespace ListTest {
 

@@ -1,18 +1,13 @@
 #include "ZephraCore/services/ZephraUserLevelFacade.h"
 
-#include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
-#include "MMSFunc/mmsf_FieldInfo.h"
-#include "MMSFunc/mmsf_MMSAddress.h"
 #include "UserLevelFacadeSupport.h"
 #include "ZephraCore/ZephraChInfo.h"
-#include "ZephraCore/ZephraMixerType.h"
 #include "klib/KVariant.h"
-#include "lib/MMSFunc/config/ConsoleTestSupport.h"
 #include "lib/MMSFunc/support/FrontEndTestBindings.h"
+#include "support/OtherFamilyAccounts.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -21,61 +16,34 @@ using ZEPHRA::ZephraUserLevelFacade;
 
 namespace {
 
-using Row = MMSFUNC::FieldCollectionForPZ::Row;
-constexpr int32_t kOtherFamilyType = 2;
-
-// The other family's accounts: mixer type 2 (forced; the product settings never make it current)
-// over a Security field that holds its rights tables. Current account 1.
+// The other family's accounts, current account 1.
 class OtherFamilyUserLevelTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        ZEPHRA::overrideCurrentMixerType(kOtherFamilyType);
-        s_Fields = std::make_unique<ConsoleTest::ShippedFields>(std::initializer_list<int32_t> { 4, 5, 6 },
-            std::map<int32_t, std::string> { { Row::kSecurityRow, TZ8_OTHER_FAMILY_DIR } });
-        s_Fields->registerWithBroker();
-        ASSERT_EQ(MMSFUNC::openFacades(), 0);
-    }
-    static void TearDownTestSuite()
-    {
-        EXPECT_EQ(MMSFUNC::closeFacades(), 0);
-        s_Fields.reset();
-        ZEPHRA::overrideCurrentMixerType(-1);
-    }
+    static void SetUpTestSuite() { s_Accounts = std::make_unique<OtherFamilyTest::OtherFamilyAccounts>(); }
+    static void TearDownTestSuite() { s_Accounts.reset(); }
     void SetUp() override
     {
-        MMSFUNC::MMSAddress current = address(Row::kStaticSetupRow, "UserAccount/CurrentUserIndex");
-        ASSERT_EQ(current.setValue(KVariant(static_cast<uint8_t>(1)), 0), 0);
+        OtherFamilyTest::OtherFamilyAccounts::selectAccount(1);
         m_Bindings.nextUserLevel();
         ON_CALL(m_Bindings.nextUserLevelFilter(), isChangeAllowed).WillByDefault(::testing::Return(true));
     }
     void TearDown() override { ZephraUserLevelFacade::finalizeUserLevel(); }
 
-    static MMSFUNC::MMSAddress address(int32_t row, const char* path)
-    {
-        MMSFUNC::FieldCollectionForPZ collection;
-        return MMSFUNC::MMSAddress(&collection, row, collection.fieldInfo(row)->fieldName, path);
-    }
-    // One value below "UserAccount/PZ/" at (account, item).
     static void store(const std::string& path, int32_t account, int32_t item, const KVariant& value)
     {
-        MMSFUNC::MMSAddress target = address(Row::kSecurityRow, ("UserAccount/PZ/" + path).c_str());
-        ASSERT_GT(target.depth(), 0u) << path;
-        ASSERT_EQ(target.setIndex(2, account), 0);
-        ASSERT_EQ(target.setIndex(3, item), 0);
-        ASSERT_EQ(target.setValue(value, 0), 0) << path;
+        OtherFamilyTest::OtherFamilyAccounts::store(path, account, item, value);
     }
     static void storeRight(const char* path, int32_t account, int32_t item, uint32_t value)
     {
-        store(std::string("UserLevel/") + path, account, item, KVariant(value));
+        OtherFamilyTest::OtherFamilyAccounts::storeRight(path, account, item, value);
     }
 
     FrontEndTest::ScopedFrontEndBindings m_Bindings;
     ZephraUserLevelFacade m_Facade;
-    static std::unique_ptr<ConsoleTest::ShippedFields> s_Fields;
+    static std::unique_ptr<OtherFamilyTest::OtherFamilyAccounts> s_Accounts;
 };
 
-std::unique_ptr<ConsoleTest::ShippedFields> OtherFamilyUserLevelTest::s_Fields;
+std::unique_ptr<OtherFamilyTest::OtherFamilyAccounts> OtherFamilyUserLevelTest::s_Accounts;
 
 TEST_F(OtherFamilyUserLevelTest, GlobalRightsFollowTheCurrentAccount)
 {

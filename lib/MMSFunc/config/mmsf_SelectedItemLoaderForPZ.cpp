@@ -1,0 +1,462 @@
+#include "MMSFunc/config/mmsf_SelectedItemLoaderForPZ.h"
+
+#include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
+#include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
+#include "MMSFunc/config/mmsf_LoadMirrorForPZ.h"
+#include "MMSFunc/config/mmsf_LoadPreCheckResult.h"
+#include "MMSFunc/config/mmsf_PresetSelectionForPZ.h"
+#include "MMSFunc/mmsf_LibraryItem.h"
+#include "MMSFunc/mmsf_LibraryList.h"
+#include "MMSFunc/mmsf_ListItemHandle.h"
+#include "MMSFunc/mmsf_MMSAddress.h"
+#include "MMSFunc/mmsf_ProjectFile.h"
+#include "MMSFunc/mmsf_Result.h"
+#include "MMSFunc/mmsf_SceneList.h"
+
+#include "FileCache/fcache_DummyMBDFObserver.h"
+#include "FileCache/fcache_FileAccessor.h"
+#include "FileCache/fcache_IMBDFObserver.h"
+#include "FileCache/fcache_MBDF.h"
+#include "FileCache/fcache_MBDFFileBlock.h"
+#include "FileCache/fcache_MBDFTopBlock.h"
+#include "klib/KVariant.h"
+#include "klib/Report.h"
+
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+namespace MMSFUNC {
+
+namespace {
+
+    namespace fs = std::filesystem;
+    using Selector = LoadItemSelectorForPZ;
+
+    constexpr int32_t kReading = 0;
+    constexpr uint32_t kScenesPerBank = 100;
+    constexpr uint32_t kCleaningExtraSteps = 200;
+    constexpr uint32_t kSceneLoadingSteps = 200;
+    constexpr uint32_t kMaxFileName = 260;
+    constexpr const char* kFileSignature = "#FILE";
+    constexpr const char* kLibraryTags[3] = { "Library:A", "Library:B", "Library:DNT" };
+    constexpr const char* kLibraryNames[3] = { "BankA", "BankB", "Dante" };
+    constexpr const char* kSceneTags[2] = { "Scene:A", "Scene:B" };
+    constexpr const char* kSceneNames[2] = { "BankA", "BankB" };
+    constexpr uint32_t kLibrarySelectors[3]
+        = { Selector::kLibraryBankA, Selector::kLibraryBankB, Selector::kDantePatchLibrary };
+    constexpr uint32_t kSceneSelectors[2] = { Selector::kSceneBankA, Selector::kSceneBankB };
+
+    int32_t libraryKindOf(const std::string& tag)
+    {
+        for (int32_t kind = 0; kind < 3; ++kind)
+            if (tag == kLibraryTags[kind])
+                return kind;
+        return -1;
+    }
+
+    // Names a project or a bank gives are file names in one folder: never a path.
+    bool isPlainFileName(const std::string& name)
+    {
+        return !name.empty() && name.size() < kMaxFileName && name != "." && name != ".."
+            && name.find_first_of("/\\:") == std::string::npos;
+    }
+
+    bool isRegularFile(const std::string& path)
+    {
+        std::error_code error;
+        return fs::is_regular_file(fs::symlink_status(path, error));
+    }
+
+    // The deepest folder all locations lie in: their mirrors lie in its mirror.
+    std::string commonFolder(const ProjectLocations& locations)
+    {
+        std::string common;
+        bool first = true;
+        for (const auto& entry : locations) {
+            const std::string folder = fs::path(entry.second).lexically_normal().string();
+            if (first)
+                common = fs::path(folder).parent_path().string();
+            first = false;
+            while (!common.empty() && folder.compare(0, common.size() + 1, common + "/") != 0) {
+                const std::string parent = fs::path(common).parent_path().string();
+                common = parent == common ? std::string() : parent;
+            }
+        }
+        return common;
+    }
+
+    FieldCollection* consoleFields()
+    {
+        static FieldCollectionForPZ table;
+        return &table;
+    }
+
+} // namespace
+
+constexpr uint32_t SelectedItemLoaderForPZ::kLibraryLimits[3];
+
+SelectedItemLoaderForPZ::SelectedItemLoaderForPZ(FieldCollection* fields)
+    : m_fields(fields ? fields : consoleFields())
+    , m_temporaryFolder(LoadMirrorForPZ::defaultTemporaryFolder())
+    , m_genericDataLocation(LoadMirrorForPZ::defaultGenericDataLocation())
+{
+    FILECACHE::registerTopBlockFactory();
+    FILECACHE::registerEndBlockFactory();
+    FILECACHE::registerFileBlockFactory();
+}
+
+SelectedItemLoaderForPZ::~SelectedItemLoaderForPZ() = default;
+
+void SelectedItemLoaderForPZ::setTemporaryFolder(const std::string& folder, const std::string& genericDataLocation)
+{
+    m_temporaryFolder = folder;
+    m_genericDataLocation = genericDataLocation;
+}
+
+int32_t SelectedItemLoaderForPZ::temporaryDirectory(std::string& folder)
+{
+    folder = m_temporaryFolder;
+    return 0;
+}
+
+bool SelectedItemLoaderForPZ::aborted() const
+{
+    return m_abortFlag != nullptr && m_abortFlag->load() != 0;
+}
+
+std::string SelectedItemLoaderForPZ::location(const char* name) const
+{
+    const ProjectLocations snapshot = locationSnapshot();
+    const auto found = snapshot.find(name);
+    return found == snapshot.end() ? std::string() : found->second;
+}
+
+void SelectedItemLoaderForPZ::onProgress(const char* path, const char* message, bool finished)
+{
+    m_progress.step(path, message, finished);
+}
+
+bool SelectedItemLoaderForPZ::preCheck(FILECACHE::MBDF& project, FILECACHE::IMBDFObserver* observer,
+    LoadItemSelector* selector, const std::atomic<uint8_t>* abortFlag)
+{
+    m_progress.setObserver(observer);
+    m_abortFlag = abortFlag;
+    m_selector = selector;
+    m_progress.startPhase(LoadProgressForPZ::kPreCheck, static_cast<uint32_t>(project.blockCount()));
+    if (selector == nullptr)
+        return false;
+    std::string folders[3];
+    for (int32_t kind = 0; kind < 3; ++kind) {
+        folders[kind] = location(kLibraryTags[kind]);
+        if (folders[kind].empty())
+            return false;
+    }
+    uint32_t protectedCount[3] = {};
+    for (int32_t kind = 0; kind < 3; ++kind) {
+        LibraryList list;
+        list.initialize(kLibraryNames[kind], m_fields, folders[kind].c_str(), kLibraryLimits[kind], nullptr);
+        m_currentCounts[kind] = list.getItemCount();
+        for (uint32_t position = 0; position < list.getSlotCount(); ++position) {
+            const ListItemHandle handle = list.getHandle(static_cast<int32_t>(position));
+            KVariant protect;
+            if (handle.isValid() && list.getInfo(handle, "Info/Protect", nullptr, 0, protect, 0) == 0
+                && protect.getInteger() != 0)
+                ++protectedCount[kind];
+        }
+    }
+    uint32_t presets[3] = {};
+    uint32_t collisions[3] = {};
+    for (auto position = project.begin(); position != project.end(); ++position) {
+        const FILECACHE::MBDFFileBlock* block = project.fileBlockAt(position);
+        const int32_t kind = block ? libraryKindOf(block->name()) : -1;
+        if (kind >= 0) {
+            ++presets[kind];
+            const std::string name = block->path();
+            if (isPlainFileName(name) && isRegularFile(folders[kind] + "/" + name)) {
+                LibraryItem existing;
+                if (existing.initialize(m_fields, folders[kind].c_str()) == 0 && existing.load(name.c_str(), false) == 0
+                    && existing.isProtected())
+                    ++collisions[kind];
+            }
+        }
+        if (aborted()) {
+            m_progress.step("", "Aborted", true);
+            return false;
+        }
+        m_progress.step("", "pre checking", false);
+    }
+    uint32_t estimate[3] = {};
+    for (int32_t kind = 0; kind < 3; ++kind) {
+        const bool chosen = selector->isSelected(Selector::kEverything) || selector->isSelected(kLibrarySelectors[kind]);
+        if (!chosen)
+            estimate[kind] = m_currentCounts[kind];
+        else if (selector->overrides())
+            estimate[kind] = presets[kind];
+        else
+            estimate[kind] = protectedCount[kind] + presets[kind] - collisions[kind];
+    }
+    if (estimate[0] <= kLibraryLimits[0] && estimate[1] <= kLibraryLimits[1] && estimate[2] <= kLibraryLimits[2])
+        return true;
+    LoadPreCheckResult result;
+    result.libraryA = estimate[0];
+    result.libraryB = estimate[1];
+    notifyLoadPreCheck(result);
+    return false;
+}
+
+int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAccessor& openedProject,
+    FILECACHE::MBDF& project, const std::atomic<uint8_t>* abortFlag, FILECACHE::IMBDFObserver* observer,
+    LoadItemSelector* selector, uint8_t writeOrigin)
+{
+    FILECACHE::DummyMBDFObserver ignoring;
+    FILECACHE::IMBDFObserver& report = observer ? *observer : ignoring;
+    const char* path = projectPath ? projectPath : "";
+    m_selector = selector;
+    m_writeOrigin = writeOrigin;
+    if (abortFlag != nullptr)
+        m_abortFlag = abortFlag;
+    if (selector == nullptr)
+        return kResultBadArgument;
+    const LoadMirrorForPZ mirror(m_temporaryFolder, m_genericDataLocation);
+    const std::string mirrorRoot = mirror.mirrorOf(commonFolder(locationSnapshot()));
+    m_heldFolder = m_temporaryFolder + "/HeldByLoad";
+    m_held.clear();
+    m_imported.clear();
+    // A leftover of an aborted load would feed this one: both start empty.
+    if (mirror.prepare(mirrorRoot) != 0 || mirror.prepare(m_heldFolder) != 0) {
+        report.onMBDFFailed(kReading, path, kResultNoAccess);
+        return kResultNoAccess;
+    }
+    auto finish = [&](int32_t result) {
+        if (result != 0)
+            putBack();
+        else
+            dropHeld();
+        mirror.remove(mirrorRoot);
+        mirror.remove(m_heldFolder);
+        return result;
+    };
+
+    m_progress.startPhase(LoadProgressForPZ::kCleaning,
+        m_currentCounts[0] + m_currentCounts[1] + m_currentCounts[2] + kCleaningExtraSteps);
+    const bool everything = selector->isSelected(Selector::kEverything);
+    int32_t cleaned = 0;
+    for (uint32_t bank = 0; bank < 2 && cleaned == 0; ++bank)
+        if (everything || selector->isSelected(kSceneSelectors[bank]))
+            cleaned = cleanSceneBank(bank, !selector->overrides());
+    if (cleaned == 0)
+        for (int32_t kind = 0; kind < 3; ++kind)
+            cleaned = cleanLibraryBank(kind);
+    m_sceneFiles[0].clear();
+    m_sceneFiles[1].clear();
+    if (cleaned != 0) {
+        report.onMBDFFailed(kReading, path, kResultNoAccess);
+        return finish(cleaned);
+    }
+
+    m_progress.startPhase(LoadProgressForPZ::kExtraction, static_cast<uint32_t>(project.blockCount()));
+    int32_t lastResult = 0;
+    for (size_t index = 0; index < project.blockCount(); ++index) {
+        const auto position = project.begin() + static_cast<std::ptrdiff_t>(index);
+        const FILECACHE::MBDFFileBlock* block = project.fileBlockAt(position);
+        const std::string folder = block ? location(block->name().c_str()) : std::string();
+        if (folder.empty())
+            continue;
+        const std::string target = mirror.mirrorOf(folder);
+        if (aborted()) {
+            m_progress.step(target.c_str(), "Aborted", true);
+            return finish(kResultFailed);
+        }
+        const int32_t loaded = project.loadBlock(position, &openedProject);
+        if (loaded >= 0) {
+            lastResult = mirror.make(target) == 0 ? handleBlock(project, index, target, mirror) : kResultNoAccess;
+            if (isFailure(lastResult))
+                report.onMBDFFailed(kReading, path, lastResult);
+        }
+        const int32_t unloaded = project.unloadBlock(position);
+        if (loaded < 0 || unloaded < 0) {
+            if (!FILECACHE::FileAccessor::exists(path)) {
+                report.onMBDFFailed(kReading, path, kResultNoAccess);
+                return finish(kResultUnreadable);
+            }
+            continue;
+        }
+        m_progress.step(target.c_str(), "Extracting files...", false);
+    }
+
+    if (!isFailure(lastResult)) {
+        m_progress.startPhase(LoadProgressForPZ::kSceneLoading, kSceneLoadingSteps);
+        SelectiveImportForPZ import(*m_fields, *selector, m_writeOrigin);
+        SelectiveImportForPZ::SceneBankSources sources;
+        sources.sceneListBackup = mirror.mirrorOf(location("SceneList")) + "/CurrentListBackupFile.bup";
+        sources.currentBackup = mirror.mirrorOf(location("Current")) + "/CurrentBackupFile.bup";
+        for (uint32_t bank = 0; bank < 2; ++bank) {
+            sources.bankFolders[bank] = location(kSceneTags[bank]);
+            sources.files[bank] = &m_sceneFiles[bank];
+        }
+        const int32_t scenes = import.loadSceneBanks(
+            project, openedProject, sources, [this] { m_progress.step("", "scene loading...", false); });
+        if (isFailure(scenes))
+            report.onMBDFFailed(kReading, path, scenes);
+    }
+    if (project.isProduct(ProjectFile::kOtherFamilyProduct))
+        convertOtherFamily();
+    const int32_t result = finish(0);
+    if (m_progress.observer() != nullptr)
+        m_progress.observer()->onMBDFProgressChanged(
+            kReading, LoadProgressForPZ::kReportCount, LoadProgressForPZ::kReportCount, path, "Finshed.", true);
+    return result;
+}
+
+int32_t SelectedItemLoaderForPZ::handleBlock(
+    FILECACHE::MBDF& project, size_t index, const std::string& target, const LoadMirrorForPZ& mirror)
+{
+    const auto position = project.begin() + static_cast<std::ptrdiff_t>(index);
+    FILECACHE::MBDFFileBlock* block = project.fileBlockAt(position);
+    const std::string tag = block->name();
+    const std::string relativePath = block->path();
+    if (tag == "Current") {
+        if (relativePath.find(".old") != std::string::npos)
+            return 0;
+        if (block->extract(target.c_str()) >= 0) {
+            SelectiveImportForPZ import(*m_fields, *m_selector, m_writeOrigin);
+            import.importCurrentMemory(mirror.mirrorOf(location("Current")) + "/CurrentBackupFile.bup");
+        }
+        return 0;
+    }
+    const int32_t kind = libraryKindOf(tag);
+    if (kind >= 0)
+        return importPreset(project, index, kind);
+    if (tag == "CurrentList" || tag == "SceneList")
+        return block->extract(target.c_str()) < 0 ? kResultNoAccess : 0;
+    for (uint32_t bank = 0; bank < 2; ++bank)
+        if (tag == kSceneTags[bank])
+            m_sceneFiles[bank][relativePath] = index;
+    return 0;
+}
+
+int32_t SelectedItemLoaderForPZ::importPreset(FILECACHE::MBDF& project, size_t index, int32_t kind)
+{
+    if (m_countsAfterCleaning[kind] >= kLibraryLimits[kind])
+        return 0;
+    FILECACHE::MBDFFileBlock* block = project.fileBlockAt(project.begin() + static_cast<std::ptrdiff_t>(index));
+    const std::string name = block->path();
+    const std::string folder = location(kLibraryTags[kind]);
+    if (!isPlainFileName(name))
+        return 0;
+    const std::string file = folder + "/" + name;
+    const bool existed = fs::exists(fs::symlink_status(file));
+    if (!isLibraryItemSelected(*m_selector, "", false, kind, existed))
+        return 0;
+    if (block->extract(folder.c_str()) < 0)
+        reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, "[Load Selector] failed to export library file\n");
+    else if (!existed)
+        m_imported.push_back(file);
+    ++m_countsAfterCleaning[kind];
+    return 0;
+}
+
+int32_t SelectedItemLoaderForPZ::cleanSceneBank(uint32_t bank, bool keepProtected)
+{
+    MMSAddress fileName(m_fields, FieldCollectionForPZ::kSceneListRow, nullptr, "Bank/Info/FileName");
+    MMSAddress protect(m_fields, FieldCollectionForPZ::kSceneStatusRow, nullptr, "Bank/Info/Protect");
+    if (fileName.depth() == 0 || protect.depth() == 0)
+        return kResultNotOwner;
+    const std::string folder = location(kSceneTags[bank]);
+    for (uint32_t number = 0; number < kScenesPerBank; ++number) {
+        fileName.setIndices(static_cast<int32_t>(bank), static_cast<int32_t>(number), 0, 0, 0);
+        protect.setIndices(static_cast<int32_t>(bank), static_cast<int32_t>(number), 0, 0, 0);
+        const KVariant value = fileName.value();
+        const char* text = value.getString();
+        const std::string name = text ? std::string(text, strnlen(text, kMaxFileName)) : std::string();
+        if (isPlainFileName(name) && (!keepProtected || protect.value().getInteger() == 0)) {
+            const std::string file = folder + "/" + name;
+            const std::string held = m_heldFolder + "/" + kSceneNames[bank] + "-" + name;
+            if (isRegularFile(file) && FILECACHE::FileAccessor::moveFile(file.c_str(), held.c_str()) >= 0)
+                m_held.emplace_back(held, file);
+        }
+        m_progress.step(name.c_str(), "clean scenes ...", false);
+    }
+    return 0;
+}
+
+int32_t SelectedItemLoaderForPZ::cleanLibraryBank(int32_t kind)
+{
+    if (kind < 0 || kind > 2)
+        return kResultBadArgument;
+    const std::string folder = location(kLibraryTags[kind]);
+    LibraryList list;
+    list.initialize(kLibraryNames[kind], m_fields, folder.c_str(), kLibraryLimits[kind], nullptr);
+    uint32_t removed = 0;
+    for (uint32_t position = 0; position < list.getSlotCount(); ++position) {
+        const ListItemHandle handle = list.getHandle(static_cast<int32_t>(position));
+        if (handle.isValid()) {
+            KVariant protect;
+            KVariant channelType;
+            const bool isProtected
+                = list.getInfo(handle, "Info/Protect", nullptr, 0, protect, 0) == 0 && protect.getInteger() != 0;
+            const bool typed = list.getInfo(handle, "Info/ChType", nullptr, 0, channelType, 0) == 0;
+            const char* type = typed && channelType.getString() ? channelType.getString() : nullptr;
+            const std::string name = handle.name();
+            const std::string file = folder + "/" + name;
+            const std::string held = m_heldFolder + "/" + kLibraryNames[kind] + "-" + name;
+            if (isLibraryItemSelected(*m_selector, type, isProtected, kind, false) && isPlainFileName(name)
+                && FILECACHE::FileAccessor::moveFile(file.c_str(), held.c_str()) >= 0) {
+                m_held.emplace_back(held, file);
+                ++removed;
+            }
+        }
+        m_progress.step("", "clean libraries ...", false);
+    }
+    const uint32_t items = list.getItemCount();
+    m_countsAfterCleaning[kind] = items > removed ? items - removed : 0;
+    return 0;
+}
+
+void SelectedItemLoaderForPZ::convertOtherFamily()
+{
+    for (int32_t kind = 0; kind < 2; ++kind) {
+        m_progress.startPhase(LoadProgressForPZ::kLibraryBankA + static_cast<uint32_t>(kind), kLibraryLimits[kind]);
+        LibraryList list;
+        list.initializeWithProgress(kLibraryNames[kind], m_fields, location(kLibraryTags[kind]).c_str(),
+            kLibraryLimits[kind], nullptr, this);
+        m_progress.step("", "library converting...", false);
+    }
+    for (uint32_t bank = 0; bank < 2; ++bank) {
+        m_progress.startPhase(LoadProgressForPZ::kSceneBankA + bank, kScenesPerBank);
+        SceneList list;
+        list.initializeWithProgress(kSceneNames[bank], m_fields, 0, nullptr, location(kSceneTags[bank]).c_str(),
+            kScenesPerBank, nullptr, this);
+        m_progress.step("", "scene converting...", false);
+    }
+}
+
+// A failed or aborted load: what it put into the banks goes, what it cleaned comes back.
+void SelectedItemLoaderForPZ::putBack()
+{
+    for (const std::string& file : m_imported)
+        FILECACHE::FileAccessor::remove(file.c_str(), false);
+    for (const auto& entry : m_held)
+        FILECACHE::FileAccessor::moveFile(entry.first.c_str(), entry.second.c_str());
+    m_imported.clear();
+    m_held.clear();
+}
+
+void SelectedItemLoaderForPZ::dropHeld()
+{
+    for (const auto& entry : m_held)
+        FILECACHE::FileAccessor::remove(entry.first.c_str(), false);
+    m_imported.clear();
+    m_held.clear();
+}
+
+int32_t selectedItemLoaderInstance()
+{
+    static SelectedItemLoaderForPZ loader;
+    static std::once_flag registered;
+    std::call_once(registered, [] { setSelectedItemLoader(&loader); });
+    return 0;
+}
+
+} // namespace MMSFUNC

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "MMSFunc/config/mmsf_LoadProgressForPZ.h"
+#include "MMSFunc/config/mmsf_SelectiveImportForPZ.h"
+#include "MMSFunc/mmsf_ILibraryProgress.h"
+#include "MMSFunc/mmsf_SelectedItemLoader.h"
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace MMSFUNC {
+
+class LoadMirrorForPZ;
+
+// The console's loader of a project with item choice: it checks that the chosen library banks
+// will not overflow, cleans the chosen banks, extracts the project into a mirror below the
+// temporary folder (presets straight into the real banks), imports the chosen parts of the
+// current memory and scene banks, converts the other family's presets and scenes and removes
+// the mirror, reporting 550 progress steps. Cleaned files are held aside until the load
+// succeeded; a failed or aborted load takes out what it imported and puts them back.
+//
+// Runs on the loading thread; the abort flag comes from another.
+class SelectedItemLoaderForPZ : public SelectedItemLoader, public ILibraryProgress {
+public:
+    static constexpr uint32_t kLibraryLimits[3] = { 1000, 1000, 20 };
+
+    // The fields it writes (null: the console's field table); not owned.
+    explicit SelectedItemLoaderForPZ(FieldCollection* fields = nullptr);
+    ~SelectedItemLoaderForPZ() override;
+
+    int32_t load(const char* projectPath, FILECACHE::FileAccessor& openedProject, FILECACHE::MBDF& project,
+        const std::atomic<uint8_t>* abortFlag, FILECACHE::IMBDFObserver* observer, LoadItemSelector* selector,
+        uint8_t writeOrigin) override;
+    // The user's generic data location + "/Temp"; 0.
+    int32_t temporaryDirectory(std::string& folder) override;
+    bool preCheck(FILECACHE::MBDF& project, FILECACHE::IMBDFObserver* observer, LoadItemSelector* selector,
+        const std::atomic<uint8_t>* abortFlag) override;
+    void onProgress(const char* path, const char* message, bool finished) override;
+
+    // Where mirrors are made (tests and the fuzz target use scratch folders).
+    void setTemporaryFolder(const std::string& folder, const std::string& genericDataLocation);
+
+private:
+    bool aborted() const;
+    std::string location(const char* name) const;
+    int32_t cleanSceneBank(uint32_t bank, bool keepProtected);
+    int32_t cleanLibraryBank(int32_t kind);
+    int32_t extract(const char* projectPath, FILECACHE::FileAccessor& openedProject, FILECACHE::MBDF& project,
+        const LoadMirrorForPZ& mirror);
+    int32_t handleBlock(FILECACHE::MBDF& project, size_t index, const std::string& target,
+        const LoadMirrorForPZ& mirror);
+    int32_t importPreset(FILECACHE::MBDF& project, size_t index, int32_t kind);
+    void convertOtherFamily();
+    void putBack();
+    void dropHeld();
+
+    FieldCollection* m_fields;
+    uint8_t m_writeOrigin = 0;
+    LoadItemSelector* m_selector = nullptr;
+    const std::atomic<uint8_t>* m_abortFlag = nullptr;
+    std::array<uint32_t, 3> m_countsAfterCleaning {};
+    std::array<uint32_t, 3> m_currentCounts {};
+    SelectiveImportForPZ::SceneFiles m_sceneFiles[2];
+    LoadProgressForPZ m_progress;
+    std::string m_temporaryFolder;
+    std::string m_genericDataLocation;
+    std::string m_heldFolder;
+    // (held copy, original place) of cleaned files, and files this load put into the banks.
+    std::vector<std::pair<std::string, std::string>> m_held;
+    std::vector<std::string> m_imported;
+};
+
+// The process's one loader, registered with the project files on first use; 0.
+int32_t selectedItemLoaderInstance();
+
+} // namespace MMSFUNC

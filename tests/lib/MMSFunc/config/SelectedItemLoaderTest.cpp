@@ -1,0 +1,245 @@
+#include "ConsoleTestSupport.h"
+
+#include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
+#include "MMSFunc/config/mmsf_LoadPreCheckResult.h"
+#include "MMSFunc/config/mmsf_SelectedItemLoaderForPZ.h"
+#include "MMSFunc/mmsf_FieldInfo.h"
+#include "MMSFunc/mmsf_MBDFMMSFieldBlock.h"
+#include "lib/MMSFunc/support/ListStandIns.h"
+#include "lib/MMSFunc/support/ModelTestAccess.h"
+
+#include "FileCache/fcache_FileAccessor.h"
+#include "FileCache/fcache_IMBDFObserver.h"
+#include "FileCache/fcache_MBDF.h"
+#include "FileCache/fcache_MBDFFileBlock.h"
+#include "FileCache/fcache_MBDFTopBlock.h"
+#include "klib/KVariant.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using MMSFUNC::LoadItemSelectorForPZ;
+using MMSFUNC::SelectedItemLoaderForPZ;
+
+constexpr uint8_t kFileId[16] = { 9 };
+constexpr int32_t kGain = -100;
+
+// No file below the temporary folder, and neither the mirror of the data root nor the folder of
+// cleaned files.
+bool leavesNoMirror(const std::string& temporary, const std::string& dataRoot)
+{
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(temporary, error))
+        if (!entry.is_directory())
+            return false;
+    return !fs::exists(temporary + dataRoot) && !fs::exists(temporary + "/HeldByLoad");
+}
+
+std::set<std::string> entries(const std::string& folder)
+{
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Records the progress; can set the abort flag on the first report of a text.
+class Progress : public FILECACHE::IMBDFObserver {
+public:
+    void onMBDFProgressChanged(int32_t, uint32_t position, uint32_t total, const char*, const char* text,
+        bool finished) override
+    {
+        last = { position, total, text ? text : "", finished };
+        texts.insert(last.text);
+        if (abortOn != nullptr && last.text == abortOn)
+            abortFlag = 1;
+    }
+    void onMBDFFailed(int32_t, const char*, int32_t result) override { failures.push_back(result); }
+
+    struct Report {
+        uint32_t position = 0;
+        uint32_t total = 0;
+        std::string text;
+        bool finished = false;
+    } last;
+    std::set<std::string> texts;
+    std::vector<int32_t> failures;
+    const char* abortOn = nullptr;
+    std::atomic<uint8_t> abortFlag { 0 };
+};
+
+MMSFUNC::LoadPreCheckResult g_estimate;
+int g_notices = 0;
+
+void recordNotice(const MMSFUNC::LoadPreCheckResult& estimate)
+{
+    g_estimate = estimate;
+    ++g_notices;
+}
+
+// A project of this console written from a scratch "project" tree, loaded over scratch banks.
+class SelectedItemLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FILECACHE::registerFileBlockFactory();
+        MMSFUNC::setLoadPreCheckNotifier(&recordNotice);
+        g_notices = 0;
+        for (const char* name : { "Current", "CurrentList", "SceneA", "SceneB", "LibA", "LibB", "Dante", "project" })
+            fs::create_directories(folder(name));
+        m_loader.setLocationSnapshot({ { "Current", folder("Current") }, { "SceneList", folder("CurrentList") },
+            { "Scene:A", folder("SceneA") }, { "Scene:B", folder("SceneB") }, { "Library:A", folder("LibA") },
+            { "Library:B", folder("LibB") }, { "Library:DNT", folder("Dante") } });
+        m_loader.setTemporaryFolder(folder("Temp"), "");
+    }
+    void TearDown() override { MMSFUNC::setLoadPreCheckNotifier(nullptr); }
+
+    std::string folder(const std::string& name) const { return m_scratch.path("data/" + name); }
+    MMSFUNC::MMSAddress gain() const { return MMSFuncTest::addressOf(m_fields, 0, "InputChannel/Input/Gain", { 3 }); }
+    static void preset(const std::string& path, const char* type, bool isProtected = false)
+    {
+        ASSERT_TRUE(ListTest::writeFile(path, std::string("preset\n") + type + "\ntitle\n" + (isProtected ? "protected\n" : "")));
+    }
+    void backup(const std::string& path, const char* blockName, int32_t field, const char* documentType = "Backup")
+    {
+        FILECACHE::MBDF archive;
+        ASSERT_EQ(archive.create(documentType, "TZ8", 0, kFileId, sizeof(kFileId)), 0);
+        MMSFUNC::MBDFMMSFieldBlock block;
+        ASSERT_EQ(block.setFieldImage(blockName, m_fields.facade(field), nullptr), 0);
+        ASSERT_EQ(archive.addBlock(block), 0);
+        ASSERT_EQ(archive.save(path.c_str(), nullptr, nullptr), 0);
+    }
+    // Blocks of (tag, file in the project tree), saved and opened as a loader gets it.
+    void writeProject(const std::vector<std::pair<const char*, std::string>>& files)
+    {
+        FILECACHE::MBDF archive;
+        ASSERT_EQ(archive.create("ProjectFile", "TZ8", 0, kFileId, sizeof(kFileId)), 0);
+        for (const auto& file : files) {
+            FILECACHE::MBDFFileBlock block;
+            const fs::path path(file.second);
+            ASSERT_EQ(block.setFile(file.first, false, path.parent_path().c_str(), path.filename().c_str(), false, 1, 0x5A), 0);
+            ASSERT_EQ(archive.addBlock(block), 0);
+        }
+        m_projectPath = m_scratch.path("Project.tz8f");
+        ASSERT_EQ(archive.save(m_projectPath.c_str(), nullptr, nullptr), 0);
+        ASSERT_EQ(m_project.load(m_projectPath.c_str(), false, nullptr, nullptr), 0);
+        ASSERT_EQ(m_file.open(m_projectPath.c_str(), FILECACHE::FileAccessor::kReadOnly), 0);
+    }
+    int32_t runLoad(LoadItemSelectorForPZ& selector)
+    {
+        if (!m_loader.preCheck(m_project, &m_progress, &selector, &m_progress.abortFlag))
+            return -1;
+        return m_loader.load(m_projectPath.c_str(), m_file, m_project, &m_progress.abortFlag, &m_progress, &selector, 0);
+    }
+
+    MMSFuncTest::ScratchFolder m_scratch;
+    ConsoleTest::ShippedFields m_fields { 0, 1, 2, 3, 5, 10, 11, 12, 13, 15 };
+    ListTest::ScopedListBindings m_bindings;
+    SelectedItemLoaderForPZ m_loader { &m_fields };
+    Progress m_progress;
+    std::string m_projectPath;
+    FILECACHE::MBDF m_project;
+    FILECACHE::FileAccessor m_file;
+};
+
+TEST_F(SelectedItemLoaderTest, LoadingEverythingReproducesTheBanksAndLeavesNoMirror)
+{
+    const std::string tree = folder("project");
+    MMSFuncTest::setIntegerAt(gain(), kGain);
+    backup(tree + "/CurrentBackupFile.bup", "Mixing", 0);
+    ASSERT_TRUE(ListTest::writeFile(tree + "/S1.tz8s", "scene file"));
+    preset(tree + "/p1.tz8p", "CH");
+    preset(tree + "/p2.tz8p", "MX");
+    ASSERT_TRUE(ListTest::writeFile(tree + "/Current.old", "stale"));
+    writeProject({ { "Current", tree + "/CurrentBackupFile.bup" }, { "Current", tree + "/Current.old" },
+        { "Library:A", tree + "/p1.tz8p" }, { "Library:A", tree + "/p2.tz8p" }, { "Scene:A", tree + "/S1.tz8s" } });
+
+    MMSFuncTest::setIntegerAt(gain(), 0);
+    preset(folder("LibA") + "/c1.tz8p", "CH");
+    preset(folder("LibA") + "/dca.tz8p", "DCA");
+    LoadItemSelectorForPZ selector;
+    selector.setSelected(LoadItemSelectorForPZ::kEverything, 1);
+    ASSERT_EQ(runLoad(selector), 0);
+
+    EXPECT_EQ(entries(folder("LibA")), (std::set<std::string> { "p1.tz8p", "p2.tz8p", "dca.tz8p" }))
+        << "a DCA preset is never cleaned";
+    EXPECT_EQ(MMSFuncTest::integerAt(gain()), kGain);
+    EXPECT_TRUE(leavesNoMirror(folder("Temp"), m_scratch.path("data")));
+    EXPECT_EQ(m_progress.last.position, 550u);
+    EXPECT_EQ(m_progress.last.total, 550u);
+    EXPECT_EQ(m_progress.last.text, "Finshed.");
+    EXPECT_TRUE(m_progress.last.finished);
+    for (const char* text : { "pre checking", "clean scenes ...", "clean libraries ...", "Extracting files...",
+             "scene loading..." })
+        EXPECT_EQ(m_progress.texts.count(text), 1u) << text;
+    EXPECT_TRUE(m_progress.failures.empty());
+}
+
+TEST_F(SelectedItemLoaderTest, AnEstimatePastTheLimitIsShownAndRefused)
+{
+    std::vector<std::pair<const char*, std::string>> files;
+    for (int n = 0; n < 900; ++n)
+        preset(folder("LibA") + "/c" + std::to_string(n) + ".tz8p", "CH", n < 50);
+    for (int n = 0; n < 980; ++n) {
+        const std::string name = n < 10 ? "c" + std::to_string(n) : "p" + std::to_string(n);
+        preset(folder("project") + "/" + name + ".tz8p", "CH");
+        files.emplace_back("Library:A", folder("project") + "/" + name + ".tz8p");
+    }
+    writeProject(files);
+    LoadItemSelectorForPZ selector;
+    selector.setSelected(LoadItemSelectorForPZ::kLibraryBankA, 1);
+    selector.setOverrides(false);
+    EXPECT_FALSE(m_loader.preCheck(m_project, &m_progress, &selector, &m_progress.abortFlag));
+    ASSERT_EQ(g_notices, 1);
+    EXPECT_EQ(g_estimate.libraryA, 1020u) << "50 protected + 980 - 10 sharing a protected name";
+    EXPECT_EQ(g_estimate.libraryB, 0u);
+
+    selector.setOverrides(true);
+    EXPECT_TRUE(m_loader.preCheck(m_project, &m_progress, &selector, &m_progress.abortFlag)) << "980 fit";
+    EXPECT_EQ(g_notices, 1);
+    m_progress.abortFlag = 1;
+    EXPECT_FALSE(m_loader.preCheck(m_project, &m_progress, &selector, &m_progress.abortFlag));
+    EXPECT_EQ(m_progress.last.text, "Aborted");
+    EXPECT_EQ(g_notices, 1) << "an abort is no estimate";
+}
+
+TEST_F(SelectedItemLoaderTest, AnAbortDuringExtractionPutsTheBanksBackAndLeavesNoMirror)
+{
+    const std::string tree = folder("project");
+    preset(tree + "/p1.tz8p", "CH");
+    preset(tree + "/p2.tz8p", "CH");
+    writeProject({ { "Library:A", tree + "/p1.tz8p" }, { "Library:A", tree + "/p2.tz8p" } });
+    preset(folder("LibA") + "/c1.tz8p", "CH");
+    const std::string before = ListTest::readFile(folder("LibA") + "/c1.tz8p");
+    m_progress.abortOn = "Extracting files...";
+    LoadItemSelectorForPZ selector;
+    selector.setSelected(LoadItemSelectorForPZ::kEverything, 1);
+    EXPECT_EQ(runLoad(selector), ConsoleTest::kFailed);
+    EXPECT_EQ(m_progress.last.text, "Aborted");
+    EXPECT_TRUE(m_progress.last.finished);
+    EXPECT_EQ(entries(folder("LibA")), (std::set<std::string> { "c1.tz8p" }));
+    EXPECT_EQ(ListTest::readFile(folder("LibA") + "/c1.tz8p"), before);
+    EXPECT_TRUE(leavesNoMirror(folder("Temp"), m_scratch.path("data")));
+}
+
+TEST_F(SelectedItemLoaderTest, MissingLibraryLocationsRefuseWithoutNotice)
+{
+    writeProject({});
+    m_loader.setLocationSnapshot({ { "Library:A", folder("LibA") } });
+    LoadItemSelectorForPZ selector;
+    selector.setSelected(LoadItemSelectorForPZ::kEverything, 1);
+    EXPECT_FALSE(m_loader.preCheck(m_project, &m_progress, &selector, &m_progress.abortFlag));
+    EXPECT_EQ(g_notices, 0);
+    EXPECT_TRUE(m_progress.texts.empty());
+}
+
+} // namespace
