@@ -7,6 +7,7 @@
 #include "ZephraCore/devicecontrol/ZephraDeviceControlMessages.h"
 #include "ZephraCore/devicecontrol/ZephraDeviceControlThread.h"
 #include "ZephraCore/devicecontrol/ZephraDeviceHooks.h"
+#include "ZephraCore/services/ZephraInitialValues.h"
 #include "ZephraCore/services/ZephraLibraryList.h"
 #include "ZephraCore/services/ZephraLibraryListFacade.h"
 #include "ZephraCore/services/ZephraSceneList.h"
@@ -147,6 +148,7 @@ int32_t ZephraDeviceControlThread::initializeTarget(const char* target)
             result |= resetDataFolder(4, bank);
         for (const char* bank : { "BankA", "BankB", "Dante" })
             result |= resetDataFolder(5, bank);
+        result |= ZephraInitialValues::initializeMemory(1);
         result |= m_Backups[kCurrent].backupTwice();
         result |= m_Backups[kCurrentUnloadable].backupTwice();
         result |= m_Backups[kCurrentList].restoreMMS();
@@ -169,6 +171,7 @@ int32_t ZephraDeviceControlThread::initializeTarget(const char* target)
     } else if (std::strcmp(target, "Current") == 0) {
         result |= resetDataFolder(1, nullptr);
         result |= resetDataFolder(3, nullptr);
+        result |= ZephraInitialValues::initializeMemory(0);
         result |= m_Backups[kCurrent].backupTwice();
         result |= m_Backups[kCurrentUnloadable].backupTwice();
         sendNumberedEvent(kRecalled);
@@ -176,6 +179,7 @@ int32_t ZephraDeviceControlThread::initializeTarget(const char* target)
         sendNumberedEvent(kSceneEditReset);
     } else if (std::strcmp(target, "System") == 0) {
         result |= resetDataFolder(7, nullptr);
+        result |= ZephraInitialValues::initializeCalibration();
         result |= m_Backups[kSystem].backupTwice();
         sendNumberedEvent(kRecalled);
         sendNumberedEvent(kSceneEditReset);

@@ -9,6 +9,7 @@
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCore/ZephraTimeZones.h"
 #include "ZephraCore/devicecontrol/ZephraDataFolderReset.h"
+#include "ZephraCore/services/ZephraInitialValues.h"
 #include "ZephraCore/services/ZephraLibraryListFacade.h"
 #include "ZephraCore/services/ZephraSceneListFacade.h"
 #include "ZephraCore/services/ZephraStorageMountChecker.h"
@@ -187,6 +188,7 @@ int32_t ZephraDeviceControlThread::startUp()
         return kFailed;
     MMSFUNC::openFacades();
     copyFactoryPresetsOnFirstRun();
+    ZephraInitialValues::initializeMemory(1);
     setUpBackups();
     MMSFUNC::MMSAddress(&m_Collection, FC::kConsoleSetupRow, nullptr, "Common/SendsOnFader/TargetBus")
         .setValue(KVariant(0), 0);

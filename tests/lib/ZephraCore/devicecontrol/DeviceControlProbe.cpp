@@ -11,6 +11,7 @@
 #include "TMS/tms.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCore/ZephraSystemInfoItems.h"
+#include "ZephraCore/services/ZephraInitialValues.h"
 #include "ZephraCore/devicecontrol/ZephraDeviceControlThread.h"
 #include "klib/DebugConsole.h"
 #include "klib/KVariant.h"
@@ -105,6 +106,7 @@ int run(int32_t mixerType)
         std::fclose(settings);
     // The console's storage implementations, as the program binds them before any list exists.
     MMSFUNC::bindConsoleStorage();
+    ZEPHRA::installInitialValues();
     if (!settings || product.initialize() != 0 || product.setMixerType(mixerType) != 0) {
         std::printf("tz8-devicecontrol-probe: cannot read \"SystemSetting.ini\" in the working folder\n");
         return 1;

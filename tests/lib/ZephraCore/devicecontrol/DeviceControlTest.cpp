@@ -6,6 +6,7 @@
 #include "TmsTestSupport.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCore/ZephraSystemInfoItems.h"
+#include "ZephraCore/services/ZephraInitialValues.h"
 #include "ZephraCore/devicecontrol/ZephraDeviceHooks.h"
 #include "ZephraCore/devicecontrol/ZephraMMSWakeupFunction.h"
 #include "devctrl/IFacade.h"
@@ -154,6 +155,7 @@ protected:
         // Once per program; the test folder holds no settings yet, the tests load their own.
         ZEPHRA::ZephraProductInfo::getInstance().initialize();
         MMSFUNC::bindConsoleStorage();
+        ZEPHRA::installInitialValues();
     }
     static void TearDownTestSuite() { fs::current_path(s_Origin); }
 
