@@ -52,6 +52,22 @@ int32_t MMSBroker::initialize(MMS::IMutex* lock, IBrokerNotifier* notifier)
     return kResultOk;
 }
 
+int32_t MMSBroker::finalize()
+{
+    if (!m_initialized.load())
+        return kResultNotInitialized;
+    {
+        MMS::MutexLock lock(m_lock, MMS::MutexLock::kParameter);
+        if (m_root && m_root->countChildren() > 0)
+            return kResultWrongState;
+        m_initialized.store(false);
+    }
+    m_lock = nullptr;
+    m_notifier = nullptr;
+    m_initializing.store(false);
+    return kResultOk;
+}
+
 int32_t MMSBroker::findItem(const char* name, BaseMmsItem** item) const
 {
     if (!m_root)

@@ -35,6 +35,10 @@ public:
     // Once, before other threads use the broker: 0x80000004 the second time. The notifier may be
     // null; neither is owned.
     int32_t initialize(MMS::IMutex* lock, IBrokerNotifier* notifier);
+    // Forgets the lock and the notifier once no field is registered, so that their owner may go
+    // and a later model may initialise the broker again; 0x80000004 while any name is registered,
+    // 0x80000009 before initialize.
+    int32_t finalize();
 
     // An owner task of 0 stands for the calling task.
     int32_t registerField(MMS::IField* field, const char* name, int32_t accessMode, uint16_t ownerTask);

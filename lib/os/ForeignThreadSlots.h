@@ -6,15 +6,19 @@
 #include <cstdint>
 #include <sys/types.h>
 
-// Ids for threads the layer did not start (such as the GUI thread). A slot is
-// claimed once and kept for the life of the process, so a thread keeps its id.
+// Ids for threads the layer did not start (such as the GUI thread). A thread keeps its id while
+// it lives; its slot is given back when the thread ends, so a later thread may get the id of an
+// ended one.
 class ForeignThreadSlots {
 public:
-    // The id (0x8000 + slot) of the thread, claiming a free slot when it has
-    // none; 0 when every slot belongs to another thread.
+    // The calling thread's id (0x8000 + slot), claiming a free slot when it has none; 0 when
+    // every slot belongs to a living thread. osThreadId is the caller's own.
     uint16_t idOf(pid_t osThreadId);
 
 private:
+    friend class ForeignSlotRelease;
+    void release(uint16_t index, pid_t osThreadId);
+
     struct Slot {
         std::atomic<uint32_t> claim { 0 }; // 0 free, 1 taken
         std::atomic<pid_t> owner { 0 };

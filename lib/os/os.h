@@ -148,8 +148,9 @@ int32_t osWakeTask(uint16_t id, uint32_t bits);
 // OS_E_NOT_MET and *bits 0. Only for threads started by the layer.
 int32_t osWaitTaskEvent(uint32_t* bits, uint32_t wantedBits, uint32_t timeoutMs);
 // The calling thread's task id, else its foreign-thread id (0x8000 + slot,
-// the same for the thread's whole life). OS_NO_FOREIGN_SLOT and id 0 when
-// every foreign slot belongs to another thread.
+// the same for the thread's whole life; the slot is freed when the thread
+// ends, so a later thread may get an ended thread's id). OS_NO_FOREIGN_SLOT
+// and id 0 when every foreign slot belongs to another living thread.
 int32_t osGetTaskId(uint16_t* id);
 
 // ---- Clock and sleep ------------------------------------------------------

@@ -103,6 +103,27 @@ TEST_F(BrokerTest, EveryOperationNeedsInitialisationFirst)
     EXPECT_EQ(MMSBroker::getInstance(), MMSBroker::getInstance());
 }
 
+TEST_F(BrokerTest, FinalizeWaitsForAnEmptyRegistryAndAllowsANewModel)
+{
+    MMSBroker broker;
+    EXPECT_EQ(broker.finalize(), kNotInitialized);
+    ASSERT_EQ(broker.initialize(m_lock.get(), &m_notifier), 0);
+    ASSERT_EQ(broker.registerField(m_field.get(), "Mixing", 0, 0), 0);
+    EXPECT_EQ(broker.finalize(), kWrongState) << "a field is still registered";
+    MMS::IField* field = nullptr;
+    ASSERT_EQ(broker.unregisterField(&field, "Mixing"), 0);
+    m_notifier.events.clear();
+    EXPECT_EQ(broker.finalize(), 0);
+    EXPECT_EQ(broker.registerField(m_field.get(), "Mixing", 0, 0), kNotInitialized);
+
+    RecordingNotifier next;
+    ASSERT_EQ(broker.initialize(m_lock.get(), &next), 0) << "a second model after the first";
+    ASSERT_EQ(broker.registerField(m_field.get(), "Mixing", 0, 0), 0);
+    EXPECT_EQ(next.events.size(), 1u);
+    EXPECT_TRUE(m_notifier.events.empty()) << "the first notifier is forgotten";
+    ASSERT_EQ(broker.unregisterField(&field, "Mixing"), 0);
+}
+
 TEST_F(BrokerTest, NamesAreRegisteredOnceAndCheckedPerComponent)
 {
     EXPECT_EQ(m_broker.registerField(m_field.get(), "Mixing", 0, 0), 0);

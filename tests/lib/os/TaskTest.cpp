@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <ostream>
 #include <pthread.h>
 #include <set>
@@ -318,33 +320,70 @@ TEST_F(Task, AForeignThreadKeepsItsOwnId)
     EXPECT_EQ(first, second);
 }
 
-// Claims every slot with short-lived threads; exits 0 when the next thread
-// is refused with id 0 after exactly 0x8000..0x8063 were handed out.
-[[noreturn]] void claimEveryForeignSlot()
+TEST_F(Task, ShortLivedThreadsGiveTheirIdsBack)
 {
+    // Three times as many threads as slots, one after the other: each ended thread frees its id.
     std::set<uint16_t> ids;
-    for (int attempt = 0; attempt <= OS_MAX_FOREIGN_THREADS; ++attempt) {
-        uint16_t id = 0xBEEF;
-        int32_t result = 0;
-        std::thread([&] { result = osGetTaskId(&id); }).join();
-        if (result == OS_NO_FOREIGN_SLOT) {
-            const bool allHandedOut
-                = ids.size() == OS_MAX_FOREIGN_THREADS && *ids.begin() == 0x8000 && *ids.rbegin() == 0x8063;
-            std::exit(allHandedOut && id == 0 ? 0 : 1);
-        }
-        if (result != OS_OK)
-            std::exit(2);
+    for (int thread = 0; thread < 3 * OS_MAX_FOREIGN_THREADS; ++thread) {
+        uint16_t id = 0, again = 0;
+        int32_t result = -1, second = -1;
+        std::thread([&] {
+            result = osGetTaskId(&id);
+            second = osGetTaskId(&again);
+        }).join();
+        ASSERT_EQ(OS_OK, result) << "thread " << thread;
+        ASSERT_EQ(OS_OK, second);
+        EXPECT_EQ(id, again) << "a thread keeps its id while it lives";
         ids.insert(id);
     }
-    std::exit(3);
+    EXPECT_LT(ids.size(), static_cast<size_t>(OS_MAX_FOREIGN_THREADS)) << "ids came back";
+}
+
+// Holds every free slot with living threads; exits 0 when one more thread is refused with id 0,
+// each held id was distinct, and a thread started after the holders ended gets an id again.
+[[noreturn]] void holdEveryForeignSlot()
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool finish = false;
+    int settled = 0;
+    std::vector<uint16_t> ids(OS_MAX_FOREIGN_THREADS + 1, 0);
+    std::vector<int32_t> results(OS_MAX_FOREIGN_THREADS + 1, -1);
+    std::vector<std::thread> holders;
+    for (int index = 0; index <= OS_MAX_FOREIGN_THREADS; ++index) {
+        holders.emplace_back([&, index] {
+            std::unique_lock<std::mutex> hold(mutex);
+            results[index] = osGetTaskId(&ids[index]);
+            ++settled;
+            changed.notify_all();
+            changed.wait(hold, [&] { return finish; });
+        });
+        std::unique_lock<std::mutex> hold(mutex);
+        changed.wait(hold, [&] { return settled == index + 1; });
+    }
+    {
+        std::lock_guard<std::mutex> hold(mutex);
+        finish = true;
+    }
+    changed.notify_all();
+    for (std::thread& holder : holders)
+        holder.join();
+
+    const int refused = static_cast<int>(std::count(results.begin(), results.end(), OS_NO_FOREIGN_SLOT));
+    const std::set<uint16_t> distinct(ids.begin(), ids.end() - 1);
+    const bool lastRefused = results.back() == OS_NO_FOREIGN_SLOT && ids.back() == 0;
+    uint16_t later = 0;
+    int32_t laterResult = -1;
+    std::thread([&] { laterResult = osGetTaskId(&later); }).join();
+    std::exit(refused == 1 && lastRefused && distinct.size() == OS_MAX_FOREIGN_THREADS && laterResult == OS_OK ? 0 : 1);
 }
 
 using ForeignThreadDeathTest = OsLayerFixture;
 
-TEST_F(ForeignThreadDeathTest, RunsOutAfterAHundredThreads)
+TEST_F(ForeignThreadDeathTest, AHundredLivingThreadsHoldEverySlot)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process with no slot taken
-    EXPECT_EXIT(claimEveryForeignSlot(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(holdEveryForeignSlot(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

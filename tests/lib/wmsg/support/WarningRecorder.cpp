@@ -22,10 +22,18 @@ WarningRecorder::~WarningRecorder()
     WMSG::WarningManager::getInstance()->release();
 }
 
-void WarningRecorder::onWarningShown(const char* key, int32_t, uint32_t, const char*)
+void WarningRecorder::onWarningShown(const char* key, int32_t, uint32_t, const char* text)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
     ++m_counts[key];
+    m_texts[key] = text ? text : "";
+}
+
+std::string WarningRecorder::lastText(const std::string& key) const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    const auto found = m_texts.find(key);
+    return found != m_texts.end() ? found->second : std::string();
 }
 
 int WarningRecorder::count(const std::string& key) const

@@ -20,11 +20,14 @@ public:
 
     void onWarningShown(const char* key, int32_t code, uint32_t displayTimeMs, const char* text) override;
     int count(const std::string& key) const;
+    // The text the key was last shown with; empty when it was not shown.
+    std::string lastText(const std::string& key) const;
 
 private:
     WMSG::WarningMessageTableStatic m_table;
     mutable std::mutex m_mutex;
     std::map<std::string, int> m_counts;
+    std::map<std::string, std::string> m_texts;
 };
 
 } // namespace WmsgTest

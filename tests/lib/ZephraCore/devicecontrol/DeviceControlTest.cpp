@@ -1,0 +1,609 @@
+#include "ZephraCore/devicecontrol/ZephraDeviceControlThread.h"
+
+#include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
+#include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
+#include "MMSFunc/mmsf_MMSAddress.h"
+#include "TmsTestSupport.h"
+#include "ZephraCore/ZephraProductInfo.h"
+#include "ZephraCore/ZephraSystemInfoItems.h"
+#include "ZephraCore/services/ZephraInitialValues.h"
+#include "ZephraCore/devicecontrol/ZephraDeviceHooks.h"
+#include "ZephraCore/devicecontrol/ZephraMMSWakeupFunction.h"
+#include "devctrl/IFacade.h"
+#include "devctrl/MMSBroker.h"
+#include "klib/KVariant.h"
+#include "lib/wmsg/support/WarningRecorder.h"
+#include "MMSFunc/mmsf_LoadItemSelector.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace TmsTest;
+using ZEPHRA::ZephraDeviceControlThread;
+using FC = MMSFUNC::FieldCollectionForPZ;
+
+constexpr uint32_t kSyncKeyOffset = 0x10000;
+
+const FC* fields()
+{
+    static const FC collection;
+    return &collection;
+}
+
+// One received message: its command name and parameters as text.
+struct Received {
+    std::string command;
+    std::map<std::string, std::string> parameters;
+};
+
+std::string textOf(const KVariant& value)
+{
+    if (value.getString())
+        return value.getString();
+    return std::to_string(static_cast<uint32_t>(value.getInteger()));
+}
+
+// A named thread of the tree that records the user events and messages it receives.
+class RecordingThread : public TestThread {
+public:
+    RecordingThread()
+        : TestThread(5)
+    {
+        onMessageHook = [this](const TMS::AbstractMessage& message) {
+            Received received;
+            for (const auto& parameter : message.getParameters())
+                received.parameters[parameter.first] = textOf(parameter.second);
+            received.command = received.parameters["CommandName"];
+            std::lock_guard<std::mutex> hold(m_Lock);
+            m_Received.push_back(received);
+        };
+    }
+    std::vector<Received> received()
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        return m_Received;
+    }
+    bool hasEvent(uint32_t bit) const
+    {
+        const std::vector<uint32_t> events = userEvents();
+        return std::find(events.begin(), events.end(), bit) != events.end();
+    }
+
+private:
+    std::mutex m_Lock;
+    std::vector<Received> m_Received;
+};
+
+// The thread with a way to run test code on itself (a user message of id kRunId).
+class TestDeviceControl : public ZephraDeviceControlThread {
+public:
+    static constexpr int32_t kRunId = 0x7FFF;
+
+    bool runOnThread(std::function<void()> code)
+    {
+        {
+            std::lock_guard<std::mutex> hold(m_Lock);
+            m_Code = std::move(code);
+            m_Done = false;
+        }
+        TMS::AbstractMessage message;
+        message.prepare(TMS::AbstractMessage::KIND_USER, kRunId);
+        if (message.sendWithWaitingTo(kThreadName) != 0)
+            return false;
+        std::unique_lock<std::mutex> hold(m_Lock);
+        return m_Ran.wait_for(hold, kPatience, [this] { return m_Done; });
+    }
+
+protected:
+    int32_t onReceiveMessage(const TMS::AbstractMessage& message) override
+    {
+        if (message.getId() != kRunId)
+            return ZephraDeviceControlThread::onReceiveMessage(message);
+        std::function<void()> code;
+        {
+            std::lock_guard<std::mutex> hold(m_Lock);
+            code = std::move(m_Code);
+        }
+        if (code)
+            code();
+        std::lock_guard<std::mutex> hold(m_Lock);
+        m_Done = true;
+        m_Ran.notify_all();
+        return 0;
+    }
+
+private:
+    std::mutex m_Lock;
+    std::condition_variable m_Ran;
+    std::function<void()> m_Code;
+    bool m_Done = false;
+};
+
+KVariant valueOf(int32_t row, const char* path)
+{
+    return MMSFUNC::MMSAddress(fields(), row, nullptr, path).value();
+}
+
+std::string textAt(int32_t row, const char* path)
+{
+    const KVariant value = valueOf(row, path);
+    return value.getString() ? value.getString() : "";
+}
+
+// Each test gets a scratch folder holding the settings, the system data (definitions and a
+// factory preset) and the user data, and runs there.
+class DeviceControlTest : public TmsFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Origin = fs::current_path();
+        // Once per program; the test folder holds no settings yet, the tests load their own.
+        ZEPHRA::ZephraProductInfo::getInstance().initialize();
+        MMSFUNC::bindConsoleStorage();
+        ZEPHRA::installInitialValues();
+    }
+    static void TearDownTestSuite() { fs::current_path(s_Origin); }
+
+    void SetUp() override
+    {
+        TmsFixture::SetUp();
+        m_Scratch = s_Origin / ("device-control-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_Scratch);
+        fs::create_directories(m_Scratch / "system" / "Descriptor");
+        fs::create_directories(m_Scratch / "system" / "FactoryPreset" / "Current");
+        std::ofstream(m_Scratch / "system" / "FactoryPreset" / "Current" / "preset.txt") << "factory";
+        m_User = m_Scratch / "user";
+        linkDefinitions("");
+        std::ofstream(m_Scratch / "SystemSetting.ini")
+            << "[ProductInfo]\nApplicationType = EDITOR\n\n[Setting]\nSystemDataPath = " << (m_Scratch / "system").string()
+            << "\nUserDataPath = " << m_User.string() << "\n";
+        fs::current_path(m_Scratch);
+        ZEPHRA::ZephraProductInfo& product = ZEPHRA::ZephraProductInfo::getInstance();
+        ASSERT_EQ(product.load(), 0);
+        ASSERT_EQ(product.setMixerType(6), 0);
+    }
+
+    void TearDown() override
+    {
+        stop();
+        fs::current_path(s_Origin);
+        fs::remove_all(m_Scratch);
+    }
+
+    // Every definition but the one named.
+    void linkDefinitions(const std::string& leftOut)
+    {
+        for (const auto& entry : fs::directory_iterator(TZ8_DESCRIPTOR_DIR)) {
+            const fs::path target = m_Scratch / "system" / "Descriptor" / entry.path().filename();
+            fs::remove(target);
+            if (entry.path().filename() != leftOut)
+                fs::create_symlink(entry.path(), target);
+        }
+    }
+
+    // The tree: "DeviceControl" at stage 2, a recording "GUIBridge" and "Sync" at stage 1.
+    void start()
+    {
+        m_DeviceControl = std::make_unique<TestDeviceControl>();
+        m_GUI = std::make_unique<RecordingThread>();
+        m_Sync = std::make_unique<RecordingThread>();
+        m_Diag = std::make_unique<RecordingThread>();
+        m_Root = std::make_unique<TestRoot>();
+        m_Root->onInitializeHook = [this](TestRoot& root) {
+            ZEPHRA::declareSystemInfoItems(root);
+            EXPECT_EQ(m_GUI->init("GUIBridge", 1), 0);
+            EXPECT_EQ(m_Sync->init("Sync", 1), 0);
+            EXPECT_EQ(m_Diag->init("Diag", 1), 0);
+            EXPECT_EQ(m_DeviceControl->initializeThread(), 0);
+            for (TMS::AbstractThread* child : { static_cast<TMS::AbstractThread*>(m_GUI.get()),
+                     static_cast<TMS::AbstractThread*>(m_Sync.get()), static_cast<TMS::AbstractThread*>(m_Diag.get()),
+                     static_cast<TMS::AbstractThread*>(m_DeviceControl.get()) })
+                EXPECT_EQ(root.addChildThread(child), 0);
+        };
+        ASSERT_EQ(m_Root->init("System", 100), 0);
+        ASSERT_TRUE(eventually([this] { return m_Root->getPhase() == TMS::SystemThread::PHASE_RUNNING; }));
+        ASSERT_EQ(m_Root->start(TMS::AbstractMessage::emptyParameters()), 0);
+        // Announced and heard: the device-control thread's own copy holds it once broadcast.
+        // The root's tick brings back the system information it held while it was stopped.
+        ASSERT_TRUE(eventually([this] { return ownModelState(*m_DeviceControl) == 1; })) << m_Console.text();
+    }
+
+    void stop()
+    {
+        if (m_Root)
+            m_Root->release();
+        m_Root.reset();
+        m_GUI.reset();
+        m_Sync.reset();
+        m_Diag.reset();
+        m_DeviceControl.reset();
+    }
+
+    static int32_t ownModelState(TMS::AbstractThread& thread)
+    {
+        KVariant value;
+        return thread.getOwnSystemInfo().getValue(value, "MMSState", 0) < 0 ? -1 : value.getInteger();
+    }
+
+    int32_t modelState()
+    {
+        KVariant value;
+        return m_Root->getSharedSystemInfo().getValue(value, "MMSState", 0) < 0 ? -1 : value.getInteger();
+    }
+
+    // Sends a command to "DeviceControl" and waits until it was handled (a reply arrives).
+    void send(const TMS::AbstractMessage& message) { ASSERT_EQ(message.sendWithWaitingTo("DeviceControl"), 0); }
+
+    std::vector<Received> repliesOf(RecordingThread& thread, const std::string& command, size_t count = 1)
+    {
+        std::vector<Received> found;
+        eventually([&] {
+            found.clear();
+            for (const Received& received : thread.received())
+                if (received.command == command)
+                    found.push_back(received);
+            return found.size() >= count;
+        });
+        return found;
+    }
+
+    static TMS::AbstractMessage command(const char* name, std::initializer_list<std::pair<const char*, const char*>> texts = {})
+    {
+        TMS::AbstractMessage message;
+        message.prepare(TMS::AbstractMessage::KIND_USER, 0);
+        message.setStringParameter("CommandName", name);
+        for (const auto& text : texts)
+            message.setStringParameter(text.first, text.second);
+        return message;
+    }
+
+    size_t consoleCount(const std::string& piece) const
+    {
+        const std::string text = m_Console.text();
+        size_t found = 0;
+        for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+            ++found;
+        return found;
+    }
+
+    static fs::path s_Origin;
+    fs::path m_Scratch;
+    fs::path m_User;
+    std::unique_ptr<TestDeviceControl> m_DeviceControl;
+    std::unique_ptr<RecordingThread> m_GUI;
+    std::unique_ptr<RecordingThread> m_Sync;
+    std::unique_ptr<RecordingThread> m_Diag;
+    std::unique_ptr<TestRoot> m_Root;
+};
+
+fs::path DeviceControlTest::s_Origin;
+
+TEST_F(DeviceControlTest, FirstStartCopiesThePresetsAndASecondStartLeavesThem)
+{
+    start();
+    EXPECT_TRUE(fs::exists(m_User / "preset_copied")) << "created with its missing folders";
+    EXPECT_TRUE(fs::exists(m_User / "Current" / "preset.txt")) << "the factory folder was copied";
+    for (const char* image : { "Current/CurrentBackupFile.bup", "CurrentList/CurrentListBackupFile.bup",
+             "CurrentUnloadable/CurrentUnloadableBackupFile.bup", "System/SystemBackupFile.bup" }) {
+        EXPECT_TRUE(fs::exists(m_User / image)) << image;
+        EXPECT_TRUE(fs::exists(m_User / (std::string(image) + ".old"))) << image;
+    }
+    EXPECT_EQ(m_DeviceControl->getFanOnThreshold(), 550) << "sheet type 0";
+    EXPECT_EQ(m_DeviceControl->getFanOffThreshold(), 500);
+    const KVariant city = MMSFUNC::MMSAddress(fields(), FC::kStaticSetupRow, nullptr, "DateTime/CityName").value();
+    ASSERT_NE(city.getString(), nullptr);
+    EXPECT_STREQ(city.getString(), "Tokyo") << "the definition's empty city is unknown";
+    stop();
+    EXPECT_EQ(consoleCount("ZephraBackupFunc::backupMMS - memory backuped."), 8u + 3u) << "two per restore, three at the end";
+
+    fs::remove(m_User / "Current" / "preset.txt");
+    std::ofstream(m_User / "Current" / "mine.txt") << "mine";
+    start();
+    EXPECT_FALSE(fs::exists(m_User / "Current" / "preset.txt")) << "the marker keeps the folders";
+    EXPECT_TRUE(fs::exists(m_User / "Current" / "mine.txt"));
+    EXPECT_EQ(consoleCount("Memories were restored from backup file."), 4u) << m_Console.text();
+}
+
+TEST_F(DeviceControlTest, AMissingDefinitionIsLoggedAndTheModelIsStillAnnounced)
+{
+    linkDefinitions("mms_Diagnostics.xml");
+    start();
+    EXPECT_TRUE(logContains(*m_DeviceControl,
+        "[E] ZephraDeviceControlThread::onInitialize - Cannot build 'MMS Field[Diagnostics]:[Diagnostics]' by "
+        "[mms_Diagnostics.xml] !"));
+    int32_t state = 0;
+    EXPECT_EQ(DeviceControl::MMSBroker::getInstance()->getFieldState(&state, "Diagnostics"), 0) << "registered empty";
+    EXPECT_EQ(m_DeviceControl->getPublishedModelState(), 1);
+}
+
+TEST_F(DeviceControlTest, AWriteWakesTheGUIBridgeAndTheSyncSubscription)
+{
+    start();
+    DeviceControl::MMSBroker* broker = DeviceControl::MMSBroker::getInstance();
+    DeviceControl::IFacade* guiFacade = nullptr;
+    DeviceControl::IFacade* syncFacade = nullptr;
+    ASSERT_EQ(broker->openFacade(&guiFacade, "Setup", 1, 0, 1, ZEPHRA::MMSWakeupFunction::kGUISubscriber), 0);
+    ASSERT_TRUE(m_Sync->runOnThread([&] {
+        const uint32_t key = m_Sync->getTaskId() + kSyncKeyOffset;
+        EXPECT_EQ(broker->openFacade(&syncFacade, "Setup", 1, 0, 1, key), 0);
+    }));
+    std::thread writer([] {
+        EXPECT_EQ(MMSFUNC::MMSAddress(fields(), FC::kSetupRow, nullptr, "Scene/EditFlag").setValue(KVariant(1), 0x42), 0);
+    });
+    writer.join();
+    EXPECT_TRUE(eventually([&] { return m_GUI->hasEvent(0); })) << "subscriber 0x80000000 is the GUI bridge";
+    EXPECT_TRUE(eventually([&] { return m_Sync->hasEvent(0); })) << "task id + 0x10000 names the Sync task";
+    EXPECT_EQ(broker->closeFacade(&guiFacade, "Setup"), 0);
+    ASSERT_TRUE(m_Sync->runOnThread([&] { EXPECT_EQ(broker->closeFacade(&syncFacade, "Setup"), 0); }));
+}
+
+TEST_F(DeviceControlTest, ShutDownWaitsForAFacadeHeldElsewhere)
+{
+    start();
+    DeviceControl::IFacade* held = nullptr;
+    ASSERT_EQ(DeviceControl::MMSBroker::getInstance()->openFacade(&held, "Mixing", 0, 0, 1, 0x7000), 0);
+    std::thread releasing([this] { m_Root->release(); });
+    EXPECT_TRUE(eventually([this] { return modelState() == 2; })) << "the holder is asked to let go";
+    EXPECT_EQ(m_DeviceControl->getPublishedModelState(), 2);
+    EXPECT_NE(m_DeviceControl->getField(FC::kMixingRow), nullptr) << "still held";
+    EXPECT_EQ(DeviceControl::MMSBroker::getInstance()->closeFacade(&held, "Mixing"), 0);
+    releasing.join();
+    EXPECT_EQ(m_DeviceControl->getPublishedModelState(), 0);
+    for (int32_t row = 0; row < ZephraDeviceControlThread::kFieldCount; ++row)
+        EXPECT_EQ(m_DeviceControl->getField(row), nullptr) << row;
+    EXPECT_EQ(consoleCount("[i] ZephraDeviceControlThread::onFinalize - Waiting all facade releasing for "
+                           "'MMS Field[Mixing]'. err = 0x80000004"),
+        1u);
+}
+
+TEST_F(DeviceControlTest, InitializeAndBackupAnswerTheGUIBridge)
+{
+    start();
+    const auto systemImage = m_User / "System" / "SystemBackupFile.bup";
+    const auto written = fs::last_write_time(systemImage);
+
+    send(command("Initialize", { { "Target", "Dante" } }));
+    send(command("Backup", { { "Target", "Current" }, { "Reason", "test" } }));
+    const std::vector<Received> initialized = repliesOf(*m_GUI, "Re:Initialize");
+    ASSERT_EQ(initialized.size(), 1u);
+    EXPECT_EQ(initialized[0].parameters.at("Target"), "Dante");
+    EXPECT_EQ(initialized[0].parameters.at("Result"), std::to_string(0x80000000u));
+    const std::vector<Received> backup = repliesOf(*m_GUI, "Re:Backup");
+    ASSERT_EQ(backup.size(), 1u);
+    EXPECT_EQ(backup[0].parameters.at("Result"), std::to_string(0x80000000u));
+    EXPECT_EQ(backup[0].parameters.at("Reason"), "test");
+    EXPECT_TRUE(logContains(*m_DeviceControl, "[E] ZephraDeviceControlThread::onReceiveMessage - initialize failed!"));
+    EXPECT_EQ(fs::last_write_time(systemImage), written) << "nothing written";
+
+    send(command("Backup", { { "Target", "System" } }));
+    const std::vector<Received> system = repliesOf(*m_GUI, "Re:Backup", 2);
+    ASSERT_EQ(system.size(), 2u);
+    EXPECT_EQ(system[1].parameters.at("Result"), "0");
+}
+
+TEST_F(DeviceControlTest, PrepareToSyncInTheEditorWaitsOnlyWhenReceiving)
+{
+    start();
+    const auto prepare = [this](const char* direction) {
+        ASSERT_TRUE(m_Sync->runOnThread([direction] {
+            TMS::AbstractMessage message = command("PrepareToSync", { { "SyncDirection", direction } });
+            message.setIntParameter("UnitId", 3);
+            message.sendWithWaitingTo("DeviceControl");
+        }));
+    };
+    auto began = std::chrono::steady_clock::now();
+    prepare("ClientToServer");
+    ASSERT_EQ(repliesOf(*m_Sync, "Re:PrepareToSync").size(), 1u);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(900));
+    EXPECT_FALSE(m_GUI->hasEvent(2));
+
+    began = std::chrono::steady_clock::now();
+    prepare("ServerToClient");
+    const std::vector<Received> replies = repliesOf(*m_Sync, "Re:PrepareToSync", 2);
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(1000));
+    EXPECT_EQ(replies[1].parameters.at("UnitId"), "3");
+    for (uint32_t event : { 2u, 3u, 9u })
+        EXPECT_TRUE(eventually([&] { return m_GUI->hasEvent(event); })) << event;
+    EXPECT_EQ(m_DeviceControl->getUnitMask(), 1u << 3);
+}
+
+TEST_F(DeviceControlTest, DiagnosticCommandsAnswerAsTheHostAllows)
+{
+    start();
+    for (const char* name : { "USB_VBUS_OFF", "RTC", "BATT", "TEMP_SENSOR", "VER_PLATFORM" }) {
+        TMS::AbstractMessage message;
+        message.prepare(TMS::AbstractMessage::KIND_USER, 0x10000000);
+        message.setStringParameter("CommandName", name);
+        message.setIntParameter("SequenceNo", 7);
+        send(message);
+    }
+    std::vector<Received> results;
+    ASSERT_TRUE(eventually([&] {
+        results.clear();
+        for (const Received& received : m_Diag->received())
+            if (received.parameters.count("Result"))
+                results.push_back(received);
+        return results.size() >= 5;
+    }));
+    const std::vector<std::pair<std::string, std::string>> expected
+        = { { "USB_VBUS_OFF", "0" }, { "RTC", "0" }, { "BATT", "1" }, { "TEMP_SENSOR", "1" }, { "VER_PLATFORM", "1" } };
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(results[i].command, expected[i].first);
+        EXPECT_EQ(results[i].parameters.at("Result"), expected[i].second) << expected[i].first;
+        EXPECT_EQ(results[i].parameters.at("SequenceNo"), "7");
+    }
+    EXPECT_EQ(results[4].parameters.at("Message"), "V1.05") << "the letter a is left out";
+    EXPECT_TRUE(eventually([&] {
+        for (const Received& received : m_Diag->received())
+            if (!received.parameters.count("Result") && received.parameters.count("Message")
+                && received.parameters.at("Message") == "VER_PLATFORM V1.05")
+                return true;
+        return false;
+    })) << "the line for the diagnosis window";
+}
+
+TEST_F(DeviceControlTest, APasswordChangeWritesTheCurrentImageInTheSameDrain)
+{
+    start();
+    const size_t before = consoleCount("ZephraBackupFunc::backupMMS - memory backuped.");
+    std::thread writer([] {
+        MMSFUNC::MMSAddress password(fields(), FC::kSecurityRow, nullptr, "UserAccount/TZ8/Account/Password");
+        ASSERT_GT(password.depth(), 0u);
+        password.setUserLevelExempt();
+        EXPECT_EQ(password.setStringValue("secret", 0x42), 0);
+    });
+    writer.join();
+    // The ten-second tick is far away: only the drain can write it now.
+    EXPECT_TRUE(eventually([&] { return consoleCount("ZephraBackupFunc::backupMMS - memory backuped.") > before; },
+        std::chrono::milliseconds(5000)));
+}
+
+TEST_F(DeviceControlTest, LoadProjectRestoresTheImagesOnlyForAWholeProject)
+{
+    start();
+    const auto load = [this](bool withSelectors) {
+        TMS::AbstractMessage message = command("LoadProject", { { "FileName", "Show.tz8" } });
+        if (withSelectors) {
+            MMSFUNC::LoadItemSelector selection(4);
+            selection.fillSelectors(1);
+            ASSERT_EQ(selection.writeToMessage(message), 0);
+        }
+        ASSERT_TRUE(m_Sync->runOnThread([&] { message.sendWithWaitingTo("DeviceControl"); }));
+        ASSERT_TRUE(m_DeviceControl->runOnThread([] {})) << "the load ran before this";
+    };
+    const std::string restored = "Memories were restored from backup file.";
+    const size_t before = consoleCount(restored);
+    load(true);
+    EXPECT_EQ(consoleCount(restored), before) << "a selection leaves the memories alone";
+    load(false);
+    EXPECT_EQ(consoleCount(restored), before + 2) << "Current and CurrentList";
+    ASSERT_EQ(repliesOf(*m_Sync, "Connect", 2).size(), 2u);
+    const std::vector<Received> syncMessages = m_Sync->received();
+    std::vector<std::string> names;
+    for (const Received& received : syncMessages)
+        names.push_back(received.command);
+    EXPECT_EQ(names, (std::vector<std::string> { "Disconnect", "Connect", "Disconnect", "Connect" }));
+    for (uint32_t event : { 1u, 2u, 3u, 5u, 8u, 9u })
+        EXPECT_TRUE(eventually([&] { return m_GUI->hasEvent(event); })) << event;
+}
+
+TEST_F(DeviceControlTest, AStoredSceneBecomesTheLastSceneAndClearsTheEditMark)
+{
+    start();
+    ASSERT_TRUE(m_DeviceControl->runOnThread([this] {
+        MMSFUNC::MMSAddress(fields(), FC::kSetupRow, nullptr, "Scene/EditFlag").setValue(KVariant(1), 0x42);
+        m_DeviceControl->onSceneEvent(1, "B07", MMSFUNC::kListActionStoreEnded, 0x11);
+    }));
+    EXPECT_EQ(textAt(FC::kSetupRow, "Scene/LastScene"), "B07");
+    EXPECT_EQ(valueOf(FC::kSetupRow, "Scene/EditFlag").getInteger(), 0);
+    ASSERT_EQ(repliesOf(*m_Sync, "Scene").size(), 1u);
+    EXPECT_EQ(m_Sync->received().back().parameters.at("Operation"), "UpdateSelect");
+}
+
+TEST_F(DeviceControlTest, AFinishedRecallCountsPostsAndWhileSynchronisedOnlyCounts)
+{
+    WmsgTest::WarningRecorder warnings;
+    start();
+    ASSERT_TRUE(m_DeviceControl->runOnThread(
+        [this] { m_DeviceControl->onSceneEvent(0, "A05", MMSFUNC::kListActionRecallEnded, 0x11); }));
+    EXPECT_EQ(warnings.lastText("WMID_RECALLED_SCENE"), "SCENE #A05 Recalled");
+    EXPECT_EQ(valueOf(FC::kConsoleStatusRow, "Scene/RecallCount").getInteger(), 1);
+    EXPECT_EQ(valueOf(FC::kConsoleStatusRow, "Scene/RecallStatus").getInteger(), 2);
+    EXPECT_EQ(textAt(FC::kSetupRow, "Scene/LastScene"), "A05");
+    EXPECT_TRUE(eventually([this] { return m_GUI->hasEvent(1); })) << "the recall reaches the other threads";
+
+    ASSERT_TRUE(m_Sync->runOnThread([this] {
+        m_Sync->setSystemInfo("EditorState", 0, KVariant(6u));
+        m_Sync->commitSystemInfo();
+    }));
+    ASSERT_TRUE(eventually([this] {
+        KVariant state;
+        return m_DeviceControl->getOwnSystemInfo().getValue(state, "EditorState", 0) == 0 && state.getInteger() == 6;
+    }));
+    ASSERT_TRUE(m_DeviceControl->runOnThread(
+        [this] { m_DeviceControl->onSceneEvent(1, "B09", MMSFUNC::kListActionRecallEnded, 0x11); }));
+    EXPECT_EQ(valueOf(FC::kConsoleStatusRow, "Scene/RecallCount").getInteger(), 2);
+    EXPECT_EQ(textAt(FC::kSetupRow, "Scene/LastScene"), "A05") << "synchronised: the console names the scene";
+    EXPECT_EQ(warnings.count("WMID_RECALLED_SCENE"), 1);
+}
+
+TEST_F(DeviceControlTest, AFadeTimeOfZeroSwitchesEveryFadeFlagOff)
+{
+    start();
+    MMS::IField* fading = m_DeviceControl->getField(ZephraDeviceControlThread::kFadingRow);
+    ASSERT_TRUE(m_DeviceControl->runOnThread([&] {
+        MMSFUNC::MMSAddress flag(fading, nullptr, "Fading/Mix/On");
+        flag.setIndex(1, 3);
+        EXPECT_EQ(flag.setValue(KVariant(1), 0), 0);
+        MMSFUNC::MMSAddress(fields(), FC::kConsoleStatusRow, nullptr, "Fading/On").setValue(KVariant(1), 0);
+        MMSFUNC::MMSAddress(fields(), FC::kSceneInfoRow, nullptr, "Fading/On").setValue(KVariant(1), 0);
+        EXPECT_EQ(m_DeviceControl->applyFadeTargets(), 0);
+    }));
+    for (const char* family : { "InputChannel", "StInChannel", "FxRtnChannel", "Mix", "Matrix", "FxBus", "Stereo" }) {
+        const std::string path = std::string("Fading/") + family + "/On";
+        MMSFUNC::MMSAddress inFading(fading, nullptr, path.c_str());
+        MMSFUNC::MMSAddress inStatus(fields(), FC::kConsoleStatusRow, nullptr, path.c_str());
+        inFading.setWildcard(1);
+        inStatus.setWildcard(1);
+        for (MMSFUNC::MMSAddress* address : { &inFading, &inStatus }) {
+            std::vector<KVariant> flags;
+            ASSERT_GE(address->getValues(MMSFUNC::MMSAddress::kAccessValue, flags), 0) << path;
+            for (const KVariant& flag : flags)
+                EXPECT_EQ(flag.getInteger(), 0) << path;
+        }
+    }
+    EXPECT_EQ(valueOf(FC::kConsoleStatusRow, "Fading/On").getInteger(), 0);
+}
+
+TEST_F(DeviceControlTest, SceneCommandsReachTheBankOfTheirCategory)
+{
+    WmsgTest::WarningRecorder warnings;
+    start();
+    const auto scene = [this](int32_t category, std::initializer_list<std::pair<const char*, const char*>> texts) {
+        TMS::AbstractMessage message = command("Scene", texts);
+        message.setIntParameter("Category", category);
+        message.setIntParameter("Factor", 0x11);
+        send(message);
+        ASSERT_TRUE(m_DeviceControl->runOnThread([] {})) << "handled";
+    };
+    const std::initializer_list<std::pair<const char*, const char*>> store
+        = { { "Operation", "Store" }, { "Status", "Do" }, { "Number", "A01" }, { "Title", "Opening" },
+              { "Comment", "" }, { "Owner", "" } };
+    const std::string before = textAt(FC::kSetupRow, "Scene/LastScene");
+    scene(2, store);
+    EXPECT_EQ(textAt(FC::kSetupRow, "Scene/LastScene"), before) << "no bank 2";
+    scene(0, store);
+    EXPECT_EQ(textAt(FC::kSetupRow, "Scene/LastScene"), "A01") << m_Console.text();
+    EXPECT_EQ(warnings.count("WMID_CANNOT_STORE"), 0);
+
+    scene(0, { { "Operation", "Recall" }, { "Status", "Do" }, { "FileName", "missing.scn" } });
+    EXPECT_EQ(warnings.count("WMID_CANNOT_RECALL"), 1);
+    EXPECT_EQ(valueOf(FC::kConsoleStatusRow, "Scene/RecallStatus").getInteger(), 0);
+}
+
+TEST(DeviceHooksTest, TheSensorTableRunsBetweenItsEnds)
+{
+    EXPECT_EQ(ZEPHRA::temperatureFromSensor(0), 1251) << "nothing at or below 0";
+    EXPECT_EQ(ZEPHRA::temperatureFromSensor(4050), -400);
+    EXPECT_EQ(ZEPHRA::temperatureFromSensor(300), 1250);
+    EXPECT_EQ(ZEPHRA::temperatureFromSensor(65535), -400);
+    EXPECT_EQ(ZEPHRA::hardwareHook(ZEPHRA::kHookFanOn), static_cast<int32_t>(0x80000000u));
+}
+
+} // namespace
