@@ -1,6 +1,7 @@
 #include "ZephraGUI/ZephraGUISystem.h"
 
 #include "FaderBank/faderbank_DCAChList.h"
+#include "FaderBank/faderbank_IChStripCollection.h"
 #include "MMSFunc/config/mmsf_LoadPreCheckResult.h"
 #include "ModelFramework/IModelData.h"
 #include "ModelFramework/ModelCore.h"
@@ -339,6 +340,9 @@ int32_t ZephraGUISystem::onChangeMMSState(int32_t state)
 void ZephraGUISystem::startModelRunning()
 {
     m_modelRunning = true;
+    m_chStripCollection = createChStripCollection();
+    if (m_chStripCollection)
+        m_chStripCollection->setModelDataCollection(m_modelCollection.get());
     FaderBank::DCAChList::getInstance().initialize(m_modelCollection.get());
     startTimer(m_dcaListTimer, kDcaListTimerMs);
     openView(QStringLiteral("View_SystemMessage"), QVariantMap(), true);
@@ -365,6 +369,7 @@ void ZephraGUISystem::releaseModelRunning()
     unobserve(m_wordClockSource);
     ZephraSceneFacade::instance().detach();
     m_keyManager.reset();
+    m_chStripCollection.reset();
     stopTimer(m_dcaListTimer);
     FaderBank::DCAChList::getInstance().finalize();
 }
@@ -565,6 +570,26 @@ int32_t ZephraGUISystem::notifySaveLoadProgress(uint32_t type, uint32_t current,
     properties.insert(QStringLiteral("_Message"), message);
     notifyView(properties, kLayerConfirmation, QStringLiteral("View_ConfirmProgressBarSaveLoad"), true);
     return 0;
+}
+
+int32_t ZephraGUISystem::requestLibraryDrag(const QString&, const QString&)
+{
+    return 0;
+}
+
+QString ZephraGUISystem::getLogFilePath() const
+{
+    return QString();
+}
+
+int32_t ZephraGUISystem::setLogFolder(const QString&)
+{
+    return 0;
+}
+
+std::unique_ptr<FaderBank::IChStripCollection> ZephraGUISystem::createChStripCollection()
+{
+    return nullptr;
 }
 
 int32_t ZephraGUISystem::notifyLoadPreCheck(const MMSFUNC::LoadPreCheckResult& estimate)

@@ -41,6 +41,10 @@ namespace MMSFUNC {
 struct LoadPreCheckResult;
 }
 
+namespace FaderBank {
+class IChStripCollection;
+}
+
 namespace TMS {
 class AbstractThread;
 class ThreadLogger;
@@ -80,6 +84,10 @@ public:
     virtual int32_t attachSystemThread(TMS::AbstractThread* systemThread, TMS::ThreadLogger* logSink);
     virtual ZephraView* currentView() const;
     virtual QWidget* focusWidget() const;
+    // The editor's hooks: a library file dragged out of a view, the log file and its folder.
+    virtual int32_t requestLibraryDrag(const QString& filePath, const QString& title);
+    virtual QString getLogFilePath() const;
+    virtual int32_t setLogFolder(const QString& folder);
     virtual int32_t notifySaveLoadProgress(uint32_t type, uint32_t current, uint32_t maximum, const QString& fileName,
         const QString& message, uint32_t stopped, uint32_t result);
     // A project load refused by its estimate: posted to the save/load confirmation. Safe from any
@@ -104,6 +112,9 @@ public:
     virtual int32_t forwardFxEdit(int32_t fxIndex, bool edited);
     virtual int32_t setLibraryLED(bool on);
     virtual int32_t setContextMenuAvailable(bool available);
+    // The strips of the surface the views show; none on the console screen itself. Owned by the
+    // system from the model's start until it goes away.
+    virtual std::unique_ptr<FaderBank::IChStripCollection> createChStripCollection();
     virtual bool filterApplicationEvent(QEvent* event);
     // The editor handles its own shortcuts first and calls this.
     virtual bool onKeyPress(QKeyEvent* event);
@@ -230,6 +241,7 @@ protected:
     ModelFramework::IModelData* m_frameRate = nullptr;
     ModelFramework::IModelData* m_wordClockSource = nullptr;
     std::unique_ptr<ZephraUDKeyManager> m_keyManager;
+    std::unique_ptr<FaderBank::IChStripCollection> m_chStripCollection;
     int m_lampTimer = 0;
     int m_dcaListTimer = 0;
     std::unique_ptr<WMSG::WarningMessageTableStatic> m_warningTable;

@@ -1,5 +1,6 @@
 #include "ConsoleGUITestSupport.h"
 
+#include "FaderBank/faderbank_IChStripCollection.h"
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "TMS/ThreadLogSink.h"
 #include "TMS/ThreadRepository.h"
@@ -143,6 +144,36 @@ TestConsoleGUI::~TestConsoleGUI()
     setClosing();
     m_holders.clear();
     g_window.reset();
+}
+
+namespace {
+
+    // Counts itself in and out of its GUI system and keeps the model it is given.
+    class CountedStripCollection : public FaderBank::AbstractChStripCollection {
+    public:
+        explicit CountedStripCollection(TestConsoleGUI& gui)
+            : m_gui(gui)
+        {
+            ++m_gui.stripCollectionsMade;
+            ++m_gui.stripCollectionsAlive;
+        }
+        ~CountedStripCollection() override { --m_gui.stripCollectionsAlive; }
+        int32_t setModelDataCollection(ModelFramework::IModelDataCollection* collection) override
+        {
+            m_gui.stripCollectionModel = collection;
+            return 0;
+        }
+        int32_t refreshStrips() override { return 0; }
+
+    private:
+        TestConsoleGUI& m_gui;
+    };
+
+} // namespace
+
+std::unique_ptr<FaderBank::IChStripCollection> TestConsoleGUI::createChStripCollection()
+{
+    return std::make_unique<CountedStripCollection>(*this);
 }
 
 int32_t TestConsoleGUI::setGUIMode(int32_t mode)

@@ -81,6 +81,7 @@ public:
     ~TestConsoleGUI() override;
 
     int32_t setGUIMode(int32_t mode) override;
+    std::unique_ptr<FaderBank::IChStripCollection> createChStripCollection() override;
     int32_t onFacadeDataChanged() override;
     int32_t onProjectChanged() override;
     void onReceiveMessage(TMS::AbstractMessage message) override;
@@ -92,6 +93,10 @@ public:
     static void spin(int ms);
 
     std::vector<int32_t> guiModes;
+    // The strip collections made and still alive, and the model the last one was given.
+    int stripCollectionsMade = 0;
+    int stripCollectionsAlive = 0;
+    ModelFramework::IModelDataCollection* stripCollectionModel = nullptr;
     std::vector<std::string> tickLog;
     std::vector<TMS::AbstractMessage> messages;
 

@@ -95,6 +95,8 @@ TEST_F(SystemTest, ModelStateBuildsReleasesAndRebuildsTheCores)
 
     setState("MMSState", 1);
     EXPECT_EQ(builtCores(), 18);
+    EXPECT_EQ(m_gui.stripCollectionsAlive, 1);
+    EXPECT_EQ(m_gui.stripCollectionModel, m_gui.modelCollection()) << "the strips read the GUI's model";
     TestConsoleGUI::spin(30);
     EXPECT_EQ(m_gui.shown("LayerSystemMessage"), "View_SystemMessage");
     ModelFramework::ModelCore* first = m_gui.modelCore(15);
@@ -103,8 +105,11 @@ TEST_F(SystemTest, ModelStateBuildsReleasesAndRebuildsTheCores)
 
     setState("MMSState", 2);
     EXPECT_EQ(builtCores(), 0);
+    EXPECT_EQ(m_gui.stripCollectionsAlive, 0);
     setState("MMSState", 1);
     EXPECT_EQ(builtCores(), 18);
+    EXPECT_EQ(m_gui.stripCollectionsMade, 2);
+    EXPECT_EQ(m_gui.stripCollectionsAlive, 1);
     KVariant selected = m_gui.getParameterValue("/ConsoleSetup/Common:0/SelectedCH:0");
     EXPECT_TRUE(selected.isValid()) << "the cores are merged under \"/\" + field name";
 }
