@@ -12,6 +12,7 @@
 #include "ZephraCore/services/ZephraInitialValues.h"
 #include "ZephraCore/services/ZephraLibraryList.h"
 #include "ZephraCore/services/ZephraNetworkSettings.h"
+#include "ZephraCore/services/ZephraSaveLoadProgress.h"
 #include "ZephraCore/services/ZephraLibraryListFacade.h"
 #include "ZephraCore/services/ZephraSceneList.h"
 #include "ZephraCore/services/ZephraSceneListFacade.h"
@@ -502,8 +503,9 @@ int32_t ZephraDeviceControlThread::onDiagResult(const TMS::AbstractMessage& mess
 // ---- Project load and save progress --------------------------------------------------------
 
 void ZephraDeviceControlThread::onMBDFProgressChanged(
-    int32_t direction, uint32_t position, uint32_t total, const char*, const char*, bool finished)
+    int32_t direction, uint32_t position, uint32_t total, const char* path, const char* text, bool finished)
 {
+    notifySaveLoadProgress(static_cast<uint32_t>(direction), position, total, path, text, finished ? 1 : 0, 0);
     if (!finished)
         return;
     const bool saving = direction == 1;
@@ -516,10 +518,11 @@ void ZephraDeviceControlThread::onMBDFProgressChanged(
     showWarning(saving ? "WMID_FILE_SAVE_ABORT" : "WMID_FILE_LOAD_ABORT");
 }
 
-void ZephraDeviceControlThread::onMBDFFailed(int32_t, const char*, int32_t code)
+void ZephraDeviceControlThread::onMBDFFailed(int32_t direction, const char* path, int32_t code)
 {
     if (code >= 0)
         return;
+    notifySaveLoadProgress(static_cast<uint32_t>(direction), 0, 0, path, nullptr, 1, static_cast<uint32_t>(code));
     switch (code & 0xFFFF) {
     case 3:
         showWarning("WMID_FILE_FORMAT_ERROR");

@@ -9,6 +9,7 @@
 #include "ZephraCore/services/ZephraFileListFacade.h"
 #include "ZephraCore/services/ZephraInitialValues.h"
 #include "ZephraCore/services/ZephraNetworkSettings.h"
+#include "ZephraCore/services/ZephraSaveLoadProgress.h"
 #include "ZephraCore/devicecontrol/ZephraDeviceHooks.h"
 #include "ZephraCore/devicecontrol/ZephraMMSWakeupFunction.h"
 #include "devctrl/IFacade.h"
@@ -136,6 +137,28 @@ private:
     std::function<void()> m_Code;
     bool m_Done = false;
 };
+
+// The finished save and load reports that reach the installed progress operation.
+struct ProgressReport {
+    uint32_t type, current, maximum, result;
+};
+std::mutex g_progressLock;
+std::vector<ProgressReport> g_finishedReports;
+
+int32_t recordProgress(uint32_t type, uint32_t current, uint32_t maximum, const char*, const char*, uint32_t stopped,
+    uint32_t result)
+{
+    std::lock_guard<std::mutex> hold(g_progressLock);
+    if (stopped != 0)
+        g_finishedReports.push_back({ type, current, maximum, result });
+    return 0;
+}
+
+std::vector<ProgressReport> finishedReports()
+{
+    std::lock_guard<std::mutex> hold(g_progressLock);
+    return g_finishedReports;
+}
 
 KVariant valueOf(int32_t row, const char* path)
 {
@@ -530,6 +553,7 @@ TEST_F(DeviceControlTest, InitializeAllReturnsTheConsoleNetworkToItsFactoryAddre
 TEST_F(DeviceControlTest, ProjectCommandsSaveChangeFolderAndLoadThroughTheFileList)
 {
     WmsgTest::WarningRecorder warnings;
+    ZEPHRA::setSaveLoadProgressNotifier(&recordProgress);
     start();
     const auto run = [this](const char* name, std::initializer_list<std::pair<const char*, const char*>> texts) {
         TMS::AbstractMessage message = command(name, texts);
@@ -543,6 +567,13 @@ TEST_F(DeviceControlTest, ProjectCommandsSaveChangeFolderAndLoadThroughTheFileLi
                            { "Comment", "" } });
     EXPECT_TRUE(fs::exists(projects / "Archive" / "Copy.tz8f")) << m_Console.text();
     EXPECT_EQ(warnings.count("WMID_FILE_SAVE_FINISH"), 2);
+    const std::vector<ProgressReport> saved = finishedReports();
+    ASSERT_EQ(saved.size(), 2u) << "the progress operation hears each save end";
+    for (const ProgressReport& report : saved) {
+        EXPECT_EQ(report.type, 1u);
+        EXPECT_EQ(report.current, report.maximum);
+        EXPECT_EQ(report.result, 0u);
+    }
 
     const std::string restored = "Memories were restored from backup file.";
     size_t before = consoleCount(restored);
@@ -585,6 +616,8 @@ TEST_F(DeviceControlTest, ProjectCommandsSaveChangeFolderAndLoadThroughTheFileLi
     EXPECT_TRUE(listed("Show.tz8f"));
     run("LoadProject", { { "FileName", "Absent.tz8f" } });
     EXPECT_EQ(warnings.count("WMID_FILE_LOAD_FINISH"), 3);
+    ZEPHRA::setSaveLoadProgressNotifier(nullptr);
+    EXPECT_GE(finishedReports().size(), 5u) << "and each load end";
 }
 
 TEST_F(DeviceControlTest, AStoredSceneBecomesTheLastSceneAndClearsTheEditMark)
