@@ -14,6 +14,7 @@
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/ZephraProductInfo.h"
+#include "ZephraCore/services/ZephraSaveLoadProgress.h"
 #include "ZephraGUI/Common/widget_PopupMenu.h"
 #include "ZephraGUI/ZephraDebugConsoleWindow.h"
 #include "ZephraGUI/ZephraFxChannelQuery.h"
@@ -112,6 +113,15 @@ namespace {
             target->notifyLoadPreCheck(estimate);
     }
 
+    int32_t forwardSaveLoadProgress(uint32_t type, uint32_t current, uint32_t maximum, const char* fileName,
+        const char* message, uint32_t stopped, uint32_t result)
+    {
+        ZephraGUISystem* target = g_preCheckTarget.load();
+        return target ? target->notifySaveLoadProgress(type, current, maximum, QString::fromUtf8(fileName),
+                            QString::fromUtf8(message), stopped, result)
+                      : 0;
+    }
+
     int32_t readInfo(TMS::AbstractThread& thread, const char* name)
     {
         KVariant value;
@@ -161,13 +171,16 @@ ZephraGUISystem::ZephraGUISystem(std::unique_ptr<ModelFramework::ModelCoreCollec
     MMSFUNC::LoadPreCheckResult::registerMetaType();
     g_preCheckTarget.store(this);
     MMSFUNC::setLoadPreCheckNotifier(&forwardLoadPreCheck);
+    setSaveLoadProgressNotifier(&forwardSaveLoadProgress);
 }
 
 ZephraGUISystem::~ZephraGUISystem()
 {
     ZephraGUISystem* self = this;
-    if (g_preCheckTarget.compare_exchange_strong(self, nullptr))
+    if (g_preCheckTarget.compare_exchange_strong(self, nullptr)) {
         MMSFUNC::setLoadPreCheckNotifier(nullptr);
+        setSaveLoadProgressNotifier(nullptr);
+    }
     moduleCopyBuffer().release();
     if (m_warningTable)
         WMSG::WarningManager::getInstance()->release();

@@ -1,4 +1,5 @@
 #include "MMSFunc/ChannelLink/mmsf_ChannelLinkManager.h"
+#include "MMSFunc/mmsf_ExclusiveFileList.h"
 #include "MMSFunc/mmsf_ListItemHandle.h"
 #include "MMSFunc/mmsf_LoadItemSelector.h"
 #include "TMS/AbstractMessage.h"
@@ -7,8 +8,11 @@
 #include "ZephraCore/devicecontrol/ZephraDeviceControlMessages.h"
 #include "ZephraCore/devicecontrol/ZephraDeviceControlThread.h"
 #include "ZephraCore/devicecontrol/ZephraDeviceHooks.h"
+#include "ZephraCore/services/ZephraFileListFacade.h"
 #include "ZephraCore/services/ZephraInitialValues.h"
 #include "ZephraCore/services/ZephraLibraryList.h"
+#include "ZephraCore/services/ZephraNetworkSettings.h"
+#include "ZephraCore/services/ZephraSaveLoadProgress.h"
 #include "ZephraCore/services/ZephraLibraryListFacade.h"
 #include "ZephraCore/services/ZephraSceneList.h"
 #include "ZephraCore/services/ZephraSceneListFacade.h"
@@ -43,6 +47,12 @@ namespace {
     {
         const char* text = message.getParameter(name).getString();
         return text ? text : "";
+    }
+
+    // Null when the message does not carry the parameter.
+    const char* optionalTextOf(const TMS::AbstractMessage& message, const char* name)
+    {
+        return message.getParameter(name).getString();
     }
 
     int32_t integerOf(const TMS::AbstractMessage& message, const char* name)
@@ -128,6 +138,12 @@ int32_t ZephraDeviceControlThread::onCommand(const TMS::AbstractMessage& message
         onSceneCommand(message);
     } else if (name == "LoadProject") {
         onLoadProject(message);
+    } else if (name == "ChangeDir") {
+        MMSFUNC::ExclusiveFileList* list = ZephraFileListFacade().getFileList();
+        if (list && list->changeDirectory(textOf(message, "Path").c_str(), false) < 0)
+            log("[E] ZephraDeviceControlThread::onReceiveMessage - change directory failed!\n");
+    } else if (name == "SaveProject") {
+        onSaveProject(message);
     } else if (name == "PrepareToSync") {
         onPrepareToSync(message);
     } else if (name == "Synchronize") {
@@ -149,6 +165,7 @@ int32_t ZephraDeviceControlThread::initializeTarget(const char* target)
         for (const char* bank : { "BankA", "BankB", "Dante" })
             result |= resetDataFolder(5, bank);
         result |= ZephraInitialValues::initializeMemory(1);
+        result |= resetNetworkSettings();
         result |= m_Backups[kCurrent].backupTwice();
         result |= m_Backups[kCurrentUnloadable].backupTwice();
         result |= m_Backups[kCurrentList].restoreMMS();
@@ -189,14 +206,38 @@ int32_t ZephraDeviceControlThread::initializeTarget(const char* target)
     return result;
 }
 
+int32_t ZephraDeviceControlThread::resetNetworkSettings()
+{
+    std::string name;
+    ZephraNetworkSettings& audio = ZephraNetworkSettings::getInstance(1);
+    int32_t result = audio.getInterfaceName(name);
+    result |= audio.completeRequest();
+    // The console network goes back to its factory address.
+    ZephraNetworkSettings& console = ZephraNetworkSettings::getInstance(0);
+    result |= console.getInterfaceName(name);
+    result |= console.setStaticAddress(name.c_str(), OSSUPPORT::parseIPv4Text("192.168.0.2"),
+        OSSUPPORT::parseIPv4Text("255.255.255.0"), OSSUPPORT::parseIPv4Text("192.168.0.1"));
+    result |= console.completeRequest();
+    return result;
+}
+
 int32_t ZephraDeviceControlThread::onLoadProject(const TMS::AbstractMessage& message)
 {
     sendIfRunning(command("Disconnect"), "Sync");
     m_Addresses[kOscillatorOn].setValue(KVariant(0), 0);
     int32_t result = m_Backups[kCurrent].backupMMS() | m_Backups[kCurrentList].backupMMS();
     prepareLists(0);
-    const MMSFUNC::LoadItemSelector selection(message);
+    MMSFUNC::LoadItemSelector selection(message);
     // Without the project-file list the load itself is skipped; everything around it still runs.
+    const ZephraFileListFacade files;
+    if (MMSFUNC::ExclusiveFileList* list = files.getFileList()) {
+        MMSFUNC::LoadItemSelector* selector = selection.hasSelectors() ? &selection : nullptr;
+        const std::string fileName = textOf(message, "FileName");
+        if (const char* folder = optionalTextOf(message, "Path"))
+            result |= list->loadFrom(folder, fileName.c_str(), files.getAbortFlag(), selector, this, 0);
+        else
+            result |= list->load(list->findHandle(fileName.c_str()), files.getAbortFlag(), selector, this, 0);
+    }
     refreshSceneLists();
     refreshLibraryLists();
     if (!selection.hasSelectors()) {
@@ -214,6 +255,27 @@ int32_t ZephraDeviceControlThread::onLoadProject(const TMS::AbstractMessage& mes
         log("[E] ZephraDeviceControlThread::onReceiveMessage - load project file failed!\n");
     sendRecallEndNotice();
     sendIfRunning(command("Connect"), "Sync");
+    return result;
+}
+
+int32_t ZephraDeviceControlThread::onSaveProject(const TMS::AbstractMessage& message)
+{
+    const ZephraFileListFacade files;
+    MMSFUNC::ExclusiveFileList* list = files.getFileList();
+    if (!list)
+        return kOk;
+    int32_t result = m_Backups[kCurrent].backupMMS() | m_Backups[kCurrentList].backupMMS();
+    const std::string name = textOf(message, "FileNameWithoutExtension");
+    const std::string comment = textOf(message, "Comment");
+    if (const char* folder = optionalTextOf(message, "Path")) {
+        result |= list->saveAs(folder, name.c_str(), comment.c_str(), "", files.getAbortFlag(), this, 0, 0);
+    } else {
+        const char* oldFileName = optionalTextOf(message, "OldFileName");
+        const MMSFUNC::ListItemHandle replaced = oldFileName ? list->findHandle(oldFileName) : MMSFUNC::ListItemHandle();
+        MMSFUNC::ListItemHandle saved;
+        result |= list->save(&saved, &replaced, name.c_str(), comment.c_str(), "", files.getAbortFlag(), this, 0, 0);
+    }
+    // Failures reach the user through the progress warnings.
     return result;
 }
 
@@ -441,8 +503,9 @@ int32_t ZephraDeviceControlThread::onDiagResult(const TMS::AbstractMessage& mess
 // ---- Project load and save progress --------------------------------------------------------
 
 void ZephraDeviceControlThread::onMBDFProgressChanged(
-    int32_t direction, uint32_t position, uint32_t total, const char*, const char*, bool finished)
+    int32_t direction, uint32_t position, uint32_t total, const char* path, const char* text, bool finished)
 {
+    notifySaveLoadProgress(static_cast<uint32_t>(direction), position, total, path, text, finished ? 1 : 0, 0);
     if (!finished)
         return;
     const bool saving = direction == 1;
@@ -455,10 +518,11 @@ void ZephraDeviceControlThread::onMBDFProgressChanged(
     showWarning(saving ? "WMID_FILE_SAVE_ABORT" : "WMID_FILE_LOAD_ABORT");
 }
 
-void ZephraDeviceControlThread::onMBDFFailed(int32_t, const char*, int32_t code)
+void ZephraDeviceControlThread::onMBDFFailed(int32_t direction, const char* path, int32_t code)
 {
     if (code >= 0)
         return;
+    notifySaveLoadProgress(static_cast<uint32_t>(direction), 0, 0, path, nullptr, 1, static_cast<uint32_t>(code));
     switch (code & 0xFFFF) {
     case 3:
         showWarning("WMID_FILE_FORMAT_ERROR");

@@ -9,8 +9,10 @@
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCore/ZephraTimeZones.h"
 #include "ZephraCore/devicecontrol/ZephraDataFolderReset.h"
+#include "ZephraCore/services/ZephraFileListFacade.h"
 #include "ZephraCore/services/ZephraInitialValues.h"
 #include "ZephraCore/services/ZephraLibraryListFacade.h"
+#include "ZephraCore/services/ZephraNetworkSettings.h"
 #include "ZephraCore/services/ZephraSceneListFacade.h"
 #include "ZephraCore/services/ZephraStorageMountChecker.h"
 #include "ZephraCore/services/ZephraUserLevelFacade.h"
@@ -209,11 +211,14 @@ int32_t ZephraDeviceControlThread::startUp()
     ZephraStorageMountChecker::getInstance().registerObserver(this);
     ZephraSceneListFacade::initializeLists(product().getDataFolder(4, 0).c_str(), this);
     ZephraLibraryListFacade::initializeLists(product().getDataFolder(5, 0).c_str(), this);
+    ZephraFileListFacade::initializeFileList(product().getStoragePath().c_str(), this);
     ZephraUserLevelFacade::initializeUserLevel();
     publishBatteryState(false);
     resolveAddresses(0, kSheetType);
     if (product().getApplicationType() == ZephraProductInfo::kOtherApplication)
         onMountStateChanged(1);
+    for (int32_t index : { 0, 1 })
+        ZephraNetworkSettings::getInstance(index).update(this);
     repairFaderBankSelection();
     m_ModelAnnounced = true;
     publishModelState(kModelBuilt);
@@ -444,6 +449,9 @@ int32_t ZephraDeviceControlThread::onFinalize()
     ZephraUserLevelFacade::finalizeUserLevel();
     ZephraSceneListFacade::finalizeLists();
     ZephraLibraryListFacade::finalizeLists();
+    ZephraFileListFacade::finalizeFileList();
+    for (int32_t index : { 0, 1 })
+        ZephraNetworkSettings::getInstance(index).removeObserver(this);
     for (Backup backup : { kCurrent, kCurrentUnloadable, kSystem })
         m_Backups[backup].backupMMS();
     stopChannelLinks();

@@ -205,6 +205,8 @@ private:
     int32_t onCommand(const TMS::AbstractMessage& message);
     int32_t initializeTarget(const char* target);
     int32_t onLoadProject(const TMS::AbstractMessage& message);
+    int32_t onSaveProject(const TMS::AbstractMessage& message);
+    int32_t resetNetworkSettings();
     int32_t onSceneCommand(const TMS::AbstractMessage& message);
     // Every scene and library bank: 0 before a project load, 1 after it, 2 before a console
     // replaces them.

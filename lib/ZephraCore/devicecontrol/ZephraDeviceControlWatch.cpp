@@ -1,4 +1,5 @@
 #include "MMSFunc/ChannelLink/mmsf_ChannelLinkManager.h"
+#include "MMSFunc/mmsf_ExclusiveFileList.h"
 #include "MMSFunc/mmsf_FieldInfo.h"
 #include "R2DServer/module/R2dDataAccessorAccess.h"
 #include "TMS/AbstractMessage.h"
@@ -7,6 +8,7 @@
 #include "ZephraCore/devicecontrol/ZephraDeviceControlMessages.h"
 #include "ZephraCore/devicecontrol/ZephraDeviceControlThread.h"
 #include "ZephraCore/devicecontrol/ZephraDeviceHooks.h"
+#include "ZephraCore/services/ZephraFileListFacade.h"
 #include "ZephraCore/services/ZephraLibraryList.h"
 #include "ZephraCore/services/ZephraLibraryListFacade.h"
 #include "ZephraCore/services/ZephraSceneList.h"
@@ -151,8 +153,13 @@ int32_t ZephraDeviceControlThread::onNetworkSettingsUpdated(const char*)
     return kOk;
 }
 
-int32_t ZephraDeviceControlThread::onOtherEvent(uint32_t)
+int32_t ZephraDeviceControlThread::onOtherEvent(uint32_t id)
 {
+    // Event 16 asks for the project folder to be read again.
+    if (id != kFirstFreeEvent)
+        return kOk;
+    if (MMSFUNC::ExclusiveFileList* list = ZephraFileListFacade().getFileList())
+        list->changeDirectory(".", true);
     return kOk;
 }
 
@@ -396,6 +403,9 @@ int32_t ZephraDeviceControlThread::onMountStateChanged(int32_t state)
     if (state < 0 || state >= static_cast<int32_t>(sizeof kMountStates / sizeof kMountStates[0]))
         return kOk;
     m_Addresses[kStorageConnectStatus].setValue(KVariant(kMountStates[state].status), 0);
+    MMSFUNC::ExclusiveFileList* list = ZephraFileListFacade().getFileList();
+    if (state == 1 && list)
+        list->changeDirectory(nullptr, true);
     if (kMountStates[state].listChanged)
         m_FilePending |= 1;
     return kOk;
@@ -410,6 +420,8 @@ void ZephraDeviceControlThread::onListTick()
             list->checkModification(0);
     }
     libraries.refreshAll();
+    const ZephraFileListFacade files;
+    files.refresh();
     for (int32_t bank = 0; bank < ZephraSceneListFacade::kBankCount; ++bank) {
         uint8_t& pending = m_ScenePending[bank];
         if (pending == 0)
@@ -440,6 +452,9 @@ void ZephraDeviceControlThread::onListTick()
         raiseOnNamedThreads(kLibraryListsRefreshed);
     }
     if (m_FilePending != 0) {
+        MMSFUNC::ExclusiveFileList* list = files.getFileList();
+        if ((m_FilePending & 2) != 0 && list)
+            list->reload();
         m_FilePending = 0;
         sendNumberedEvent(kFileListChanged);
     }

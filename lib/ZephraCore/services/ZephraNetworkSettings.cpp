@@ -98,6 +98,14 @@ int32_t ZephraNetworkSettings::update(IZephraNetworkSettingsObserver* observer)
     return 0;
 }
 
+int32_t ZephraNetworkSettings::removeObserver(const IZephraNetworkSettingsObserver* observer)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    if (m_Observer == observer)
+        m_Observer = nullptr;
+    return 0;
+}
+
 int32_t ZephraNetworkSettings::getSettings(const char* interfaceName, uint8_t* linkUp, uint8_t* dhcp,
     uint8_t* changed, OSSUPPORT::IPv4Address* address, OSSUPPORT::IPv4Address* netmask,
     OSSUPPORT::IPv4Address* gateway) const

@@ -36,6 +36,8 @@ public:
     // Registers the one observer, re-reads the present values, tells the observer and logs;
     // 0x80000000 (nothing told) when an observer is registered already.
     int32_t update(IZephraNetworkSettingsObserver* observer);
+    // Forgets the observer when it is the registered one, so that it may be destroyed; 0.
+    int32_t removeObserver(const IZephraNetworkSettingsObserver* observer);
     // For another interface: link 0, DHCP 1, 0.0.0.0 / 255.255.255.255 / 0.0.0.0, changed 0 and
     // 0x80000000. With DHCP off the static values, changed 1 when the present ones differ.
     int32_t getSettings(const char* interfaceName, uint8_t* linkUp, uint8_t* dhcp, uint8_t* changed,

@@ -22,7 +22,6 @@ class DataFolderResetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Root = fs::current_path() / "data-folder-reset";
         fs::remove_all(m_Root);
         fs::create_directories(m_Base / "Current" / "Sub");
         fs::create_directories(m_Outside);
@@ -36,7 +35,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_Root); }
 
-    fs::path m_Root = fs::current_path() / "data-folder-reset";
+    // One folder per test: ctest runs them side by side.
+    fs::path m_Root = fs::current_path()
+        / ("data-folder-reset-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::path m_Base = m_Root / "base";
     fs::path m_Outside = m_Root / "outside";
     fs::path m_Factory = m_Root / "factory";

@@ -6,7 +6,10 @@
 #include "TmsTestSupport.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCore/ZephraSystemInfoItems.h"
+#include "ZephraCore/services/ZephraFileListFacade.h"
 #include "ZephraCore/services/ZephraInitialValues.h"
+#include "ZephraCore/services/ZephraNetworkSettings.h"
+#include "ZephraCore/services/ZephraSaveLoadProgress.h"
 #include "ZephraCore/devicecontrol/ZephraDeviceHooks.h"
 #include "ZephraCore/devicecontrol/ZephraMMSWakeupFunction.h"
 #include "devctrl/IFacade.h"
@@ -14,6 +17,7 @@
 #include "klib/KVariant.h"
 #include "lib/wmsg/support/WarningRecorder.h"
 #include "MMSFunc/mmsf_LoadItemSelector.h"
+#include "MMSFunc/mmsf_ExclusiveFileList.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +138,28 @@ private:
     bool m_Done = false;
 };
 
+// The finished save and load reports that reach the installed progress operation.
+struct ProgressReport {
+    uint32_t type, current, maximum, result;
+};
+std::mutex g_progressLock;
+std::vector<ProgressReport> g_finishedReports;
+
+int32_t recordProgress(uint32_t type, uint32_t current, uint32_t maximum, const char*, const char*, uint32_t stopped,
+    uint32_t result)
+{
+    std::lock_guard<std::mutex> hold(g_progressLock);
+    if (stopped != 0)
+        g_finishedReports.push_back({ type, current, maximum, result });
+    return 0;
+}
+
+std::vector<ProgressReport> finishedReports()
+{
+    std::lock_guard<std::mutex> hold(g_progressLock);
+    return g_finishedReports;
+}
+
 KVariant valueOf(int32_t row, const char* path)
 {
     return MMSFUNC::MMSAddress(fields(), row, nullptr, path).value();
@@ -171,7 +197,9 @@ protected:
         linkDefinitions("");
         std::ofstream(m_Scratch / "SystemSetting.ini")
             << "[ProductInfo]\nApplicationType = EDITOR\n\n[Setting]\nSystemDataPath = " << (m_Scratch / "system").string()
-            << "\nUserDataPath = " << m_User.string() << "\n";
+            << "\nUserDataPath = " << m_User.string() << "\nStoragePath = " << (m_Scratch / "projects").string()
+            << "\n";
+        fs::create_directories(m_Scratch / "projects" / "Archive");
         fs::current_path(m_Scratch);
         ZEPHRA::ZephraProductInfo& product = ZEPHRA::ZephraProductInfo::getInstance();
         ASSERT_EQ(product.load(), 0);
@@ -501,6 +529,95 @@ TEST_F(DeviceControlTest, LoadProjectRestoresTheImagesOnlyForAWholeProject)
     EXPECT_EQ(names, (std::vector<std::string> { "Disconnect", "Connect", "Disconnect", "Connect" }));
     for (uint32_t event : { 1u, 2u, 3u, 5u, 8u, 9u })
         EXPECT_TRUE(eventually([&] { return m_GUI->hasEvent(event); })) << event;
+}
+
+TEST_F(DeviceControlTest, InitializeAllReturnsTheConsoleNetworkToItsFactoryAddress)
+{
+    start();
+    // Step 22 made this thread the observer: a second one is refused.
+    EXPECT_EQ(ZEPHRA::ZephraNetworkSettings::getInstance(0).update(nullptr), static_cast<int32_t>(0x80000000u));
+    const bool hadEvent = m_GUI->hasEvent(7);
+    send(command("Initialize", { { "Target", "All" } }));
+    const std::vector<Received> configured = repliesOf(*m_Sync, "ConfigNetwork");
+    ASSERT_EQ(configured.size(), 1u) << m_Console.text();
+    EXPECT_EQ(configured[0].parameters.at("IPAddress"), "192.168.0.2");
+    EXPECT_EQ(configured[0].parameters.at("Netmask"), "255.255.255.0");
+    EXPECT_EQ(configured[0].parameters.at("Gateway"), "192.168.0.1");
+    ASSERT_EQ(repliesOf(*m_GUI, "Re:Initialize").size(), 1u);
+    EXPECT_TRUE(hadEvent || eventually([this] { return m_GUI->hasEvent(7); })) << "the observer was told";
+    stop();
+    // Released with the thread, so a later start registers again.
+    EXPECT_EQ(ZEPHRA::ZephraNetworkSettings::getInstance(0).update(nullptr), 0);
+}
+
+TEST_F(DeviceControlTest, ProjectCommandsSaveChangeFolderAndLoadThroughTheFileList)
+{
+    WmsgTest::WarningRecorder warnings;
+    ZEPHRA::setSaveLoadProgressNotifier(&recordProgress);
+    start();
+    const auto run = [this](const char* name, std::initializer_list<std::pair<const char*, const char*>> texts) {
+        TMS::AbstractMessage message = command(name, texts);
+        ASSERT_TRUE(m_Sync->runOnThread([&] { message.sendWithWaitingTo("DeviceControl"); }));
+        ASSERT_TRUE(m_DeviceControl->runOnThread([] {})) << "handled";
+    };
+    const fs::path projects = m_Scratch / "projects";
+    run("SaveProject", { { "FileNameWithoutExtension", "Show" }, { "Comment", "first" } });
+    EXPECT_TRUE(fs::exists(projects / "Show.tz8f")) << m_Console.text();
+    run("SaveProject", { { "Path", (projects / "Archive").c_str() }, { "FileNameWithoutExtension", "Copy" },
+                           { "Comment", "" } });
+    EXPECT_TRUE(fs::exists(projects / "Archive" / "Copy.tz8f")) << m_Console.text();
+    EXPECT_EQ(warnings.count("WMID_FILE_SAVE_FINISH"), 2);
+    const std::vector<ProgressReport> saved = finishedReports();
+    ASSERT_EQ(saved.size(), 2u) << "the progress operation hears each save end";
+    for (const ProgressReport& report : saved) {
+        EXPECT_EQ(report.type, 1u);
+        EXPECT_EQ(report.current, report.maximum);
+        EXPECT_EQ(report.result, 0u);
+    }
+
+    const std::string restored = "Memories were restored from backup file.";
+    size_t before = consoleCount(restored);
+    run("LoadProject", { { "FileName", "Show.tz8f" } });
+    EXPECT_EQ(warnings.count("WMID_FILE_LOAD_FINISH"), 1) << m_Console.text();
+    EXPECT_EQ(consoleCount(restored), before + 2);
+    run("LoadProject", { { "FileName", "Copy.tz8f" }, { "Path", (projects / "Archive").c_str() } });
+    EXPECT_EQ(warnings.count("WMID_FILE_LOAD_FINISH"), 2) << m_Console.text();
+
+    run("ChangeDir", { { "Path", "Archive" } });
+    const std::string failed = "[E] ZephraDeviceControlThread::onReceiveMessage - change directory failed!";
+    EXPECT_EQ(consoleCount(failed), 0u) << m_Console.text();
+    // The list re-reads a changed folder on its next tick.
+    const auto listed = [this](const char* name) {
+        return eventually([&] {
+            bool found = false;
+            m_DeviceControl->runOnThread([&] {
+                MMSFUNC::ExclusiveFileList* list = ZEPHRA::ZephraFileListFacade().getFileList();
+                found = list && list->findHandle(name).name() == name;
+            });
+            return found;
+        });
+    };
+    EXPECT_TRUE(listed("Copy.tz8f"));
+    // A load with a selection from the list's own folder, found by its name.
+    before = consoleCount(restored);
+    TMS::AbstractMessage message = command("LoadProject", { { "FileName", "Copy.tz8f" } });
+    MMSFUNC::LoadItemSelector selection(4);
+    selection.fillSelectors(1);
+    ASSERT_EQ(selection.writeToMessage(message), 0);
+    ASSERT_TRUE(m_Sync->runOnThread([&] { message.sendWithWaitingTo("DeviceControl"); }));
+    ASSERT_TRUE(m_DeviceControl->runOnThread([] {}));
+    EXPECT_EQ(warnings.count("WMID_FILE_LOAD_FINISH"), 3) << m_Console.text();
+    EXPECT_EQ(consoleCount(restored), before);
+
+    run("ChangeDir", { { "Path", "../../outside" } });
+    EXPECT_EQ(consoleCount(failed), 1u) << "the list stays inside its root";
+    // A medium that arrives takes the list back to its root.
+    ASSERT_TRUE(m_DeviceControl->runOnThread([this] { m_DeviceControl->onMountStateChanged(1); }));
+    EXPECT_TRUE(listed("Show.tz8f"));
+    run("LoadProject", { { "FileName", "Absent.tz8f" } });
+    EXPECT_EQ(warnings.count("WMID_FILE_LOAD_FINISH"), 3);
+    ZEPHRA::setSaveLoadProgressNotifier(nullptr);
+    EXPECT_GE(finishedReports().size(), 5u) << "and each load end";
 }
 
 TEST_F(DeviceControlTest, AStoredSceneBecomesTheLastSceneAndClearsTheEditMark)

@@ -9,6 +9,7 @@
 #include "TMS/SystemInfoDeclaration.h"
 #include "TMS/SystemInfoLocalData.h"
 #include "ZephraCore/ZephraProductInfo.h"
+#include "ZephraCore/services/ZephraSaveLoadProgress.h"
 #include "ZephraGUI/ZephraDebugConsoleWindow.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "klib/KVariant.h"
@@ -217,6 +218,25 @@ TEST_F(SystemTest, ARefusedLoadEstimateReachesTheSaveLoadConfirmationFromAnother
     const auto estimate = notification.value("_EstimatedLoadResult").value<MMSFUNC::LoadPreCheckResult>();
     EXPECT_EQ(estimate.libraryA, 1020u);
     EXPECT_EQ(estimate.libraryB, 7u);
+}
+
+// "DeviceControl" reports the save and load progress through the installed operation, from its own thread.
+TEST_F(SystemTest, SaveLoadProgressFromAnotherThreadReachesTheProgressView)
+{
+    m_gui.open("View_ConfirmProgressBarSaveLoad");
+    RecordingView* progress = m_gui.holderOf("View_ConfirmProgressBarSaveLoad").view();
+    TestConsoleGUI::spin(20);
+    progress->notifications.clear();
+
+    std::thread loader([] { ZEPHRA::notifySaveLoadProgress(0, 3, 8, "b.tz8f", "loading", 0, 0); });
+    loader.join();
+    TestConsoleGUI::spin(20);
+    ASSERT_EQ(progress->notifications.size(), 1u);
+    const QVariantMap& notification = progress->notifications.back();
+    EXPECT_EQ(notification.value("_Current"), QVariant(3u));
+    EXPECT_EQ(notification.value("_Max"), QVariant(8u));
+    EXPECT_EQ(notification.value("_FileName"), QVariant("b.tz8f"));
+    EXPECT_EQ(notification.value("_Message"), QVariant("loading"));
 }
 
 TEST_F(SystemTest, PopupWarningsOpenTheConfirmationAndBannerWarningsOnlySignal)
