@@ -484,12 +484,13 @@ bool ZephraDeviceControlThread::removeField(int32_t row, bool reportWaiting)
 
 void ZephraDeviceControlThread::releaseFields()
 {
+    // The broker keeps a field whose last facade came back until its owner removes it; ask again
+    // after each such notice. Notices are counted from before the first try, so one arriving
+    // between that try and the wait is never missed.
+    uint32_t seen = m_ReleasedFields.load();
     bool held = false;
     for (int32_t row = 0; row < kFieldCount; ++row)
         held = (m_Fields[row] && !removeField(row, true)) || held;
-    // The broker keeps a field whose last facade came back until its owner removes it; ask again
-    // after each such notice.
-    uint32_t seen = m_ReleasedFields.load();
     uint32_t waited = 0;
     while (held) {
         sleep(kReleasePollMs);
