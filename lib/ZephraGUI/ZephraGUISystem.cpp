@@ -104,19 +104,20 @@ namespace {
         return TMS::ThreadRepository::findThread(ZephraGUIBridgeThread::kName);
     }
 
-    // The GUI system the project loader's refusals go to; the loader runs on "DeviceControl".
-    std::atomic<ZephraGUISystem*> g_preCheckTarget { nullptr };
+    // The GUI system that hears of project saves and loads: their refusals and progress come from
+    // "DeviceControl", which must not look the GUI system up itself.
+    std::atomic<ZephraGUISystem*> g_storageListener { nullptr };
 
     void forwardLoadPreCheck(const MMSFUNC::LoadPreCheckResult& estimate)
     {
-        if (ZephraGUISystem* target = g_preCheckTarget.load())
+        if (ZephraGUISystem* target = g_storageListener.load())
             target->notifyLoadPreCheck(estimate);
     }
 
     int32_t forwardSaveLoadProgress(uint32_t type, uint32_t current, uint32_t maximum, const char* fileName,
         const char* message, uint32_t stopped, uint32_t result)
     {
-        ZephraGUISystem* target = g_preCheckTarget.load();
+        ZephraGUISystem* target = g_storageListener.load();
         return target ? target->notifySaveLoadProgress(type, current, maximum, QString::fromUtf8(fileName),
                             QString::fromUtf8(message), stopped, result)
                       : 0;
@@ -169,7 +170,7 @@ ZephraGUISystem::ZephraGUISystem(std::unique_ptr<ModelFramework::ModelCoreCollec
         2, 3, 2, thisConsole ? 8 : kNoModule };
     startTimer(m_eventTimer, kEventTickMs);
     MMSFUNC::LoadPreCheckResult::registerMetaType();
-    g_preCheckTarget.store(this);
+    g_storageListener.store(this);
     MMSFUNC::setLoadPreCheckNotifier(&forwardLoadPreCheck);
     setSaveLoadProgressNotifier(&forwardSaveLoadProgress);
 }
@@ -177,7 +178,7 @@ ZephraGUISystem::ZephraGUISystem(std::unique_ptr<ModelFramework::ModelCoreCollec
 ZephraGUISystem::~ZephraGUISystem()
 {
     ZephraGUISystem* self = this;
-    if (g_preCheckTarget.compare_exchange_strong(self, nullptr)) {
+    if (g_storageListener.compare_exchange_strong(self, nullptr)) {
         MMSFUNC::setLoadPreCheckNotifier(nullptr);
         setSaveLoadProgressNotifier(nullptr);
     }
