@@ -6,7 +6,9 @@
 #include "TMS/ThreadLogger.h"
 #include "ZephraCore/ZephraMMSFieldInfo.h"
 #include "ZephraCore/ZephraMMSFieldTable.h"
+#include "devctrl/IFacade.h"
 #include "devctrl/MMSBroker.h"
+#include "klib/KVariant.h"
 
 #include <cstdarg>
 #include <new>
@@ -145,6 +147,20 @@ int32_t ZephraFacadeCollection::releaseFacade()
         m_Filters[i] = nullptr;
     }
     return result;
+}
+
+int32_t ZephraFacadeCollection::prepareFacadesForSync()
+{
+    for (DeviceControl::IFacade* facade : m_Facades) {
+        if (!facade)
+            continue;
+        // A value query of the root itself names no parameter, so the model answers without
+        // touching a change flag; the result is of no use here.
+        KVariant value;
+        uint8_t status = 0;
+        static_cast<void>(facade->getValue(&value, &status, nullptr, nullptr, nullptr, 0, 1));
+    }
+    return kOk;
 }
 
 DeviceControl::IFacade* ZephraFacadeCollection::getFacade(int32_t fieldIndex) const

@@ -41,6 +41,11 @@ public:
     // a facade could not be given back (its pointer stays).
     int32_t releaseFacade();
 
+    // Asks every open facade once about its first root for this collection's subscriber, as the
+    // console link does when a connection is made; the answers are dropped and nothing changes.
+    // Always 0.
+    int32_t prepareFacadesForSync();
+
     DeviceControl::IFacade* getFacade(int32_t fieldIndex) const;
     // The field name of 0..17, null otherwise; uses no state of the collection.
     static const char* getFieldName(int32_t fieldIndex);

@@ -117,4 +117,23 @@ TEST_F(FacadeCollectionTest, WithFiltersOnlyTheConsoleSetupGetsOneMarkingAllButT
     EXPECT_EQ(m_Collection.getFilterSize(kConsoleSetup), 0u);
 }
 
+// Run when a console connection is made: the query must not take a pending change away from the
+// collection's subscriber, or the change would never reach the console.
+TEST_F(FacadeCollectionTest, PreparingForSyncLeavesPendingChangesPending)
+{
+    constexpr uint32_t kSubscriber = 0x10005u;
+    ASSERT_EQ(m_Collection.initialize("Sync", &m_Logger), 0);
+    EXPECT_EQ(m_Collection.prepareFacadesForSync(), 0) << "no facade open yet";
+    ASSERT_EQ(m_Collection.buildFacade(1, 1, kSubscriber, false), 0);
+
+    const MMSFUNC::FieldCollectionForPZ fields;
+    MMSFUNC::MMSAddress selected(&fields, kConsoleSetup, "ConsoleSetup", "Common/SelectedCH");
+    ASSERT_EQ(selected.setValue(KVariant(int32_t { 5 }), 0), 0);
+    ASSERT_TRUE(selected.isChanged(0, kSubscriber));
+
+    EXPECT_EQ(m_Collection.prepareFacadesForSync(), 0);
+    EXPECT_TRUE(selected.isChanged(0, kSubscriber));
+    ASSERT_EQ(m_Collection.releaseFacade(), 0);
+}
+
 } // namespace

@@ -223,6 +223,18 @@ void TestConsoleGUI::spin(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+bool TestConsoleGUI::spinUntil(const std::function<bool()>& condition, int maxMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() >= maxMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
 void WarningKeys::onWarningShown(const char* key, int32_t, uint32_t, const char*)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

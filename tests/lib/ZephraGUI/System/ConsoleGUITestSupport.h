@@ -18,6 +18,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -91,6 +92,8 @@ public:
     int32_t open(const char* viewName, const QVariantMap& properties = QVariantMap());
     // Lets the posted requests and the event tick run for `ms`.
     static void spin(int ms);
+    // Spins until the condition holds or the time is up; timers may run late on a loaded machine.
+    static bool spinUntil(const std::function<bool()>& condition, int maxMs = 5000);
 
     std::vector<int32_t> guiModes;
     // The strip collections made and still alive, and the model the last one was given.

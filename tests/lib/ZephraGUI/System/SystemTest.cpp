@@ -245,12 +245,11 @@ TEST_F(SystemTest, PopupWarningsOpenTheConfirmationAndBannerWarningsOnlySignal)
     attach();
     setState("MMSState", 1); // starts the warning timer
     ASSERT_EQ(showWarning("WMID_FILE_BUSY"), 0); // code 5
-    TestConsoleGUI::spin(250);
-    EXPECT_GE(banner.count(), 1);
+    EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return banner.count() >= 1; }));
     EXPECT_TRUE(m_gui.shown("LayerConfirmation").isEmpty());
 
     ASSERT_EQ(showWarning("WMID_FILE_FORMAT_ERROR"), 0); // code 20
-    TestConsoleGUI::spin(250);
+    EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return !m_gui.shown("LayerConfirmation").isEmpty(); }));
     ASSERT_EQ(m_gui.shown("LayerConfirmation"), "View_ConfirmWarning");
     const QVariantMap& properties = m_gui.holderOf("View_ConfirmWarning").view()->openProperties;
     EXPECT_EQ(properties.value("_Level"), QVariant(1));
