@@ -8,11 +8,11 @@
 #include "comctrl/Core/comctrl_FileAccessor.h"
 #include "comctrl/Core/comctrl_FileTransferer.h"
 #include "fsw/fsw_api.h"
+#include "ScratchBank.h"
 #include "support/ScratchFolder.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,32 +32,6 @@ class NullUnit : public IUnitComponentObserver {
 public:
     int32_t onComponentChanged(UnitComponent*) override { return 0; }
 };
-
-std::vector<std::string> entries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    FswDirListing* listing = nullptr;
-    if (fsw_openDir(&listing, folder.c_str()) != 0)
-        return names;
-    char buffer[512];
-    while (fsw_readDir(listing, buffer, sizeof buffer) == 0) {
-        if (std::strcmp(buffer, ".") != 0 && std::strcmp(buffer, "..") != 0)
-            names.push_back(buffer);
-    }
-    fsw_closeDir(listing);
-    return names;
-}
-
-void writeFile(const std::string& path, size_t size)
-{
-    FswFile file { FSW_INVALID_HANDLE };
-    uint32_t written = 0;
-    const std::vector<uint8_t> bytes(size, 0x5A);
-    if (fsw_open(&file, path.c_str(), FSW_OPEN_WRITE | FSW_CREATE_ALWAYS) == 0) {
-        fsw_write(bytes.data(), &written, static_cast<uint32_t>(size), &file);
-        fsw_close(&file);
-    }
-}
 
 // One frame in, then whatever the component has to send.
 void feed(UnitComponent& component, const uint8_t* frame, uint32_t size)
@@ -112,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string bank = root + "/bank";
     FuzzSupport::removeTree(bank);
     fsw_makeDir(bank.c_str());
-    writeFile(bank + "/a.tz8s", 3000);
-    writeFile(bank + "/b.tz8s", 0);
+    ComctrlFuzz::writeFile(bank + "/a.tz8s", 3000);
+    ComctrlFuzz::writeFile(bank + "/b.tz8s", 0);
     {
         NullPort port;
         NullUnit unit;
@@ -143,10 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         sync.tick(50);
     }
-    if (entries(root) != std::vector<std::string> { "bank" })
+    if (ComctrlFuzz::folderEntries(root) != std::vector<std::string> { "bank" })
         std::abort();
     uint32_t items = 0;
-    for (const std::string& name : entries(bank)) {
+    for (const std::string& name : ComctrlFuzz::folderEntries(bank)) {
         uint32_t fileSize = 0;
         if (fsw_getFileSize(&fileSize, (bank + "/" + name).c_str()) == 0 && fileSize > FileTransferer::kMaxFileSize)
             std::abort();

@@ -382,6 +382,21 @@ void DirectorySynchronizer::checkDirectoryName(const char* name) const
         printableName(name).c_str(), printableName(m_directory.name().c_str()).c_str());
 }
 
+// The peer's answer to this side's Start (as the source) or Request: a failure ends the start.
+void DirectorySynchronizer::onStartAnswered(bool failed, bool source)
+{
+    if (m_state != kStarting)
+        return;
+    if (failed) {
+        becomeIdle();
+        return;
+    }
+    m_state = kRunning;
+    startWatching();
+    if (source) // the initial pass begins
+        m_listingCursor = m_directory.begin() != m_directory.end() ? (*m_directory.begin())->name() : "";
+}
+
 // Handles one frame; the answer to send, if any, goes to reply (code 0 for none).
 void DirectorySynchronizer::handleFrame(uint32_t code, const uint8_t* frame, uint32_t size, Answer* reply)
 {
@@ -410,15 +425,7 @@ void DirectorySynchronizer::handleFrame(uint32_t code, const uint8_t* frame, uin
         }
         break;
     case kCnpStartDirSyncReply:
-        if (m_state != kStarting)
-            break;
-        if (failed) {
-            becomeIdle();
-        } else {
-            m_state = kRunning;
-            startWatching();
-            m_listingCursor = m_directory.begin() != m_directory.end() ? (*m_directory.begin())->name() : "";
-        }
+        onStartAnswered(failed, true);
         break;
     case kCnpRequestDirSync:
         if (active) {
@@ -431,14 +438,7 @@ void DirectorySynchronizer::handleFrame(uint32_t code, const uint8_t* frame, uin
         }
         break;
     case kCnpRequestDirSyncReply:
-        if (m_state != kStarting)
-            break;
-        if (failed) {
-            becomeIdle();
-        } else {
-            m_state = kRunning;
-            startWatching();
-        }
+        onStartAnswered(failed, false);
         break;
     case kCnpStopDirSync:
         reply->code = kCnpStopDirSyncReply;

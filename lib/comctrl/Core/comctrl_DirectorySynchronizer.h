@@ -110,6 +110,7 @@ private:
         uint32_t status = 0;
         uint32_t tag = 0;
     };
+    void onStartAnswered(bool failed, bool source);
     void handleFrame(uint32_t code, const uint8_t* frame, uint32_t size, Answer* reply);
     void checkDirectoryName(const char* name) const;
 

@@ -59,21 +59,6 @@ public:
     std::vector<std::string> reports;
 };
 
-// An accessor whose renames onto one name fail as locked a given number of times.
-class LockingAccessor : public ComControl::FileAccessor {
-public:
-    int32_t rename(uint32_t handle, const char* from, const char* to) override
-    {
-        if (lockedTarget == to && locks > 0) {
-            --locks;
-            return static_cast<int32_t>(0x80000004u);
-        }
-        return FileAccessor::rename(handle, from, to);
-    }
-    std::string lockedTarget;
-    int locks = 0;
-};
-
 // One end of the link: a free-standing transferer over "files" and two banks.
 struct Side {
     explicit Side(const char* prefix)
@@ -85,7 +70,7 @@ struct Side {
 
     ScratchFolder root;
     ComControl::FileAccessor fileAccessor;
-    LockingAccessor bankAccessors[kBanks];
+    ComctrlTest::LockingAccessor bankAccessors[kBanks];
     ComctrlTest::SuffixFilter filter { "tz8s" };
     RecordingMonitor monitor;
     CountingObserver observer;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comctrl/Core/comctrl_FileAccessor.h"
 #include "comctrl/Core/comctrl_IDirSyncStrategy.h"
 
 #include <cstdint>
@@ -47,6 +48,21 @@ public:
 
 private:
     std::string m_suffix;
+};
+
+// An accessor whose renames onto one name fail as locked a given number of times.
+class LockingAccessor : public ComControl::FileAccessor {
+public:
+    int32_t rename(uint32_t handle, const char* from, const char* to) override
+    {
+        if (lockedTarget == to && locks > 0) {
+            --locks;
+            return static_cast<int32_t>(0x80000004u);
+        }
+        return FileAccessor::rename(handle, from, to);
+    }
+    std::string lockedTarget;
+    int locks = 0;
 };
 
 } // namespace ComctrlTest
