@@ -3,12 +3,12 @@
 // appear outside the bank, no file in it may grow above the cap and no new name may push the
 // folder past three items.
 // Input: a mode byte, then frames, each after its big-endian 16-bit length.
+#include "ScratchBank.h"
 #include "comctrl/Core/comctrl_ConsoleNetworkProtocol.h"
 #include "comctrl/Core/comctrl_DirectorySynchronizer.h"
 #include "comctrl/Core/comctrl_FileAccessor.h"
 #include "comctrl/Core/comctrl_FileTransferer.h"
 #include "fsw/fsw_api.h"
-#include "ScratchBank.h"
 #include "support/ScratchFolder.h"
 
 #include <algorithm>
@@ -72,7 +72,8 @@ void enterMode(DirectorySynchronizer& sync, uint8_t mode)
         feed(sync, reply.data(), static_cast<uint32_t>(reply.size()));
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -105,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         enterMode(sync, data[0]);
         size_t position = 1;
         while (position + 2 <= size) {
-            const size_t length = std::min<size_t>((size_t { data[position] } << 8) | data[position + 1], size - position - 2);
+            const size_t length
+                = std::min<size_t>((size_t { data[position] } << 8) | data[position + 1], size - position - 2);
             const uint8_t* frame = data + position + 2;
             position += 2 + length;
             // Component 4 goes to the synchroniser, everything else to its transferer.

@@ -347,13 +347,7 @@ bool AbstractUnit::isModelSynchronized(uint32_t index) const
 
 int32_t AbstractUnit::getModelSyncState(uint32_t index, int32_t* state) const
 {
-    const int32_t checked = checkIndex(index, m_modelCount);
-    if (checked < 0)
-        return checked;
-    if (state == nullptr)
-        return kBadIndex;
-    *state = m_modelSynchronizers[index].getModelSyncState();
-    return kResultOk;
+    return readState(state, index, m_modelCount, [&] { return m_modelSynchronizers[index].getModelSyncState(); });
 }
 
 bool AbstractUnit::isModelEqual(uint32_t index) const
@@ -408,13 +402,7 @@ int32_t AbstractUnit::startFileTransfer(uint32_t index, const char* fileName, in
 
 int32_t AbstractUnit::getFileTransferState(int32_t* state, uint32_t index) const
 {
-    const int32_t checked = checkIndex(index, m_fileCount);
-    if (checked < 0)
-        return checked;
-    if (state == nullptr)
-        return kBadIndex;
-    *state = m_fileTransferers[index].getFileTransferState();
-    return kResultOk;
+    return readState(state, index, m_fileCount, [&] { return m_fileTransferers[index].getFileTransferState(); });
 }
 
 int32_t AbstractUnit::fillProgress(FileTransferProgress* record, const std::string& fileName, bool receiving,
@@ -487,13 +475,8 @@ int32_t AbstractUnit::startDirectorySync(uint32_t index, int32_t direction)
 
 int32_t AbstractUnit::getDirectorySyncState(int32_t* state, uint32_t index) const
 {
-    const int32_t checked = checkIndex(index, m_directoryCount);
-    if (checked < 0)
-        return checked;
-    if (state == nullptr)
-        return kBadIndex;
-    *state = m_directorySynchronizers[index].getDirectorySyncState();
-    return kResultOk;
+    return readState(
+        state, index, m_directoryCount, [&] { return m_directorySynchronizers[index].getDirectorySyncState(); });
 }
 
 int32_t AbstractUnit::getDirectorySyncCounts(uint32_t* initial, uint32_t* pending, uint32_t index) const

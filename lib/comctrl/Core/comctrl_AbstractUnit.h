@@ -124,6 +124,18 @@ private:
     int32_t fillProgress(FileTransferProgress* record, const std::string& fileName, bool receiving,
         uint32_t bytesDone, uint32_t fileSize) const;
     int32_t checkIndex(uint32_t index, uint32_t count) const;
+    // The state of the component at index of a kind with count components.
+    template <typename Read>
+    int32_t readState(int32_t* state, uint32_t index, uint32_t count, Read read) const
+    {
+        const int32_t checked = checkIndex(index, count);
+        if (checked < 0)
+            return checked;
+        if (state == nullptr)
+            return kBadIndex;
+        *state = read();
+        return 0;
+    }
     int32_t setComponentName(UnitComponent& component, char letter, const char* name);
 
     bool m_initialized = false;

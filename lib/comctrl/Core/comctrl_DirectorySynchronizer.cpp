@@ -17,26 +17,25 @@ namespace ComControl {
 
 namespace {
 
-constexpr int32_t kFileFailed = static_cast<int32_t>(0x80002000u);
-constexpr int32_t kFileLocked = static_cast<int32_t>(0x80002001u);
-constexpr int32_t kFolderFull = static_cast<int32_t>(0x80002009u); // as a full disk answers
-constexpr uint32_t kRequestKind = 0x01;
-constexpr uint32_t kReplyKind = 0x10;
+    constexpr int32_t kFileFailed = static_cast<int32_t>(0x80002000u);
+    constexpr int32_t kFileLocked = static_cast<int32_t>(0x80002001u);
+    constexpr int32_t kFolderFull = static_cast<int32_t>(0x80002009u); // as a full disk answers
+    constexpr uint32_t kRequestKind = 0x01;
+    constexpr uint32_t kReplyKind = 0x10;
 
-uint32_t replyCodeOf(uint32_t request)
-{
-    return (request & ~0xFFu) | kReplyKind;
-}
+    uint32_t replyCodeOf(uint32_t request)
+    {
+        return (request & ~0xFFu) | kReplyKind;
+    }
 
-bool isDirectoryRequest(uint32_t code)
-{
-    return code == kCnpStartDirSync || code == kCnpRequestDirSync || code == kCnpStopDirSync;
-}
+    bool isDirectoryRequest(uint32_t code)
+    {
+        return code == kCnpStartDirSync || code == kCnpRequestDirSync || code == kCnpStopDirSync;
+    }
 
 } // namespace
 
-void DirectorySynchronizer::FileMonitor::onTransferProgress(
-    const char* fileName, int32_t kind, uint32_t, bool finished)
+void DirectorySynchronizer::FileMonitor::onTransferProgress(const char* fileName, int32_t kind, uint32_t, bool finished)
 {
     if (fileName != nullptr && finished)
         m_observer.onFileDone(fileName, kind);
@@ -80,8 +79,8 @@ int32_t DirectorySynchronizer::bindUnit(
     return kResultOk;
 }
 
-int32_t DirectorySynchronizer::bindDirectorySynchronizer(const char* name, const char* path, uint32_t maxFiles,
-    uint32_t originId, const DirectorySyncOptions* options)
+int32_t DirectorySynchronizer::bindDirectorySynchronizer(
+    const char* name, const char* path, uint32_t maxFiles, uint32_t originId, const DirectorySyncOptions* options)
 {
     if (name == nullptr || name[0] == '\0' || path == nullptr || path[0] == '\0' || maxFiles == 0 || originId == 0)
         return kResultBadArgument;
@@ -147,10 +146,14 @@ int32_t DirectorySynchronizer::stopDirectorySync()
 int32_t DirectorySynchronizer::getDirectorySyncState() const
 {
     switch (m_state) {
-    case kStarting: return 1;
-    case kRunning: return m_listingCursor.empty() ? 2 : 1;
-    case kStopping: return 3;
-    default: return 0;
+    case kStarting:
+        return 1;
+    case kRunning:
+        return m_listingCursor.empty() ? 2 : 1;
+    case kStopping:
+        return 3;
+    default:
+        return 0;
     }
 }
 
@@ -160,11 +163,11 @@ int32_t DirectorySynchronizer::getDirectorySyncCounts(uint32_t* initial, uint32_
         return kResultBadArgument;
     *initial = 0;
     if (!m_listingCursor.empty()) {
-        const auto position = std::find_if(m_directory.begin(), m_directory.end(),
-            [&](const auto& item) { return item->name() == m_listingCursor; });
+        const auto position = std::find_if(
+            m_directory.begin(), m_directory.end(), [&](const auto& item) { return item->name() == m_listingCursor; });
         // A cursor no longer listed starts over from the first entry.
-        *initial = static_cast<uint32_t>(position != m_directory.end() ? m_directory.end() - position
-                                                                       : m_directory.end() - m_directory.begin());
+        *initial = static_cast<uint32_t>(
+            position != m_directory.end() ? m_directory.end() - position : m_directory.end() - m_directory.begin());
     }
     *pending = static_cast<uint32_t>(m_pendingFiles.size());
     return kResultOk;
@@ -192,14 +195,15 @@ int32_t DirectorySynchronizer::getDirectorySyncProgress(
 
 const FILECACHE::VDirTreeItem* DirectorySynchronizer::entryOf(const std::string& name) const
 {
-    const auto found = std::find_if(
-        m_directory.begin(), m_directory.end(), [&](const auto& item) { return item->name() == name; });
+    const auto found
+        = std::find_if(m_directory.begin(), m_directory.end(), [&](const auto& item) { return item->name() == name; });
     return found != m_directory.end() ? found->get() : nullptr;
 }
 
 bool DirectorySynchronizer::skips(const std::string& name)
 {
-    return isTemporaryTransferName(name.c_str()) || (m_dirStrategy != nullptr && m_dirStrategy->isExcluded(name.c_str()))
+    return isTemporaryTransferName(name.c_str())
+        || (m_dirStrategy != nullptr && m_dirStrategy->isExcluded(name.c_str()))
         || m_receivedItems->containsItem(name.c_str());
 }
 
@@ -256,8 +260,8 @@ int32_t DirectorySynchronizer::handOver(const std::string& name)
 
 void DirectorySynchronizer::advanceCursor()
 {
-    const auto current = std::find_if(m_directory.begin(), m_directory.end(),
-        [&](const auto& item) { return item->name() == m_listingCursor; });
+    const auto current = std::find_if(
+        m_directory.begin(), m_directory.end(), [&](const auto& item) { return item->name() == m_listingCursor; });
     const auto next = current != m_directory.end() ? std::next(current) : m_directory.begin();
     m_listingCursor = next != m_directory.end() ? (*next)->name() : std::string();
 }
@@ -364,9 +368,12 @@ int32_t DirectorySynchronizer::produce(uint8_t* out, uint32_t capacity, uint32_t
     if (result < 0) {
         *length = 0;
         switch (lowBits(result)) {
-        case 2: return kResultRange;
-        case 3: return kResultNoRoom;
-        default: return kResultOtherCommand;
+        case 2:
+            return kResultRange;
+        case 3:
+            return kResultNoRoom;
+        default:
+            return kResultOtherCommand;
         }
     }
     setPending(0, 0, 0);
@@ -378,8 +385,8 @@ void DirectorySynchronizer::checkDirectoryName(const char* name) const
     if (name != nullptr && m_directory.name() == name)
         return;
     reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__,
-        "[W] DirectorySynchronizer (frame names directory \"%s\", this one is \"%s\")\n",
-        printableName(name).c_str(), printableName(m_directory.name().c_str()).c_str());
+        "[W] DirectorySynchronizer (frame names directory \"%s\", this one is \"%s\")\n", printableName(name).c_str(),
+        printableName(m_directory.name().c_str()).c_str());
 }
 
 // The peer's answer to this side's Start (as the source) or Request: a failure ends the start.
@@ -493,8 +500,8 @@ void DirectorySynchronizer::onDirTreeChanged(int32_t event, const char* name)
         queueFile(name, false);
         uint32_t now = 0;
         osGetTime(&now);
-        reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, "[i] ------ %s deleted [%d]ms\n", name,
-            static_cast<int>(now));
+        reportErrorAt(
+            KLIB::sourceBaseName(__FILE__), __LINE__, "[i] ------ %s deleted [%d]ms\n", name, static_cast<int>(now));
     }
 }
 

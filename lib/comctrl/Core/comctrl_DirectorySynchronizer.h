@@ -49,8 +49,8 @@ public:
     ~DirectorySynchronizer() override;
 
     int32_t bindUnit(bool serverSide, IUnitComponentObserver* unit, int32_t unitId, uint32_t transfererCount);
-    int32_t bindDirectorySynchronizer(const char* name, const char* path, uint32_t maxFiles, uint32_t originId,
-        const DirectorySyncOptions* options);
+    int32_t bindDirectorySynchronizer(
+        const char* name, const char* path, uint32_t maxFiles, uint32_t originId, const DirectorySyncOptions* options);
     uint32_t transfererCount() const { return m_transfererCount; }
     FileTransferer* transferer(uint32_t index) const;
 
@@ -59,8 +59,8 @@ public:
     int32_t getDirectorySyncState() const;
     int32_t getDirectorySyncCounts(uint32_t* initial, uint32_t* pending) const;
     // The first transferer with a current file; an empty name when none.
-    int32_t getDirectorySyncProgress(std::string* fileName, bool* receiving, uint32_t* bytesDone,
-        uint32_t* fileSize) const;
+    int32_t getDirectorySyncProgress(
+        std::string* fileName, bool* receiving, uint32_t* bytesDone, uint32_t* fileSize) const;
     int32_t tick(uint32_t elapsedMs);
 
     void reset() override;

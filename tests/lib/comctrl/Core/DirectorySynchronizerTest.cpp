@@ -57,7 +57,8 @@ protected:
         m_sync.transferer(0)->attachPort(&m_port);
     }
 
-    static std::vector<uint8_t> frame(uint32_t code, const char* directory, uint32_t tag = 9, const char* file = nullptr)
+    static std::vector<uint8_t> frame(
+        uint32_t code, const char* directory, uint32_t tag = 9, const char* file = nullptr)
     {
         CnpTaggedFrame fields;
         fields.tag = tag;
@@ -66,7 +67,8 @@ protected:
         fields.fileSize = 1;
         std::vector<uint8_t> bytes(512);
         uint32_t size = 0;
-        EXPECT_EQ(ComControl::cnpBuildTagged(bytes.data(), static_cast<uint32_t>(bytes.size()), &size, code, fields), 0);
+        EXPECT_EQ(
+            ComControl::cnpBuildTagged(bytes.data(), static_cast<uint32_t>(bytes.size()), &size, code, fields), 0);
         bytes.resize(size);
         return bytes;
     }

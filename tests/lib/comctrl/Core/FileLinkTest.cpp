@@ -86,8 +86,8 @@ protected:
         m_port = VsockTest::freeLoopbackPort(SOCK_STREAM);
         ASSERT_NE(m_port, 0);
         ASSERT_EQ(m_console.initialize(1, 0, 0, &m_consoleSide.observer, kLargestMessage, 1, kBanks), 0);
-        ASSERT_EQ(m_editor.initialize(0, 0, 0, 1, kBanks, m_loopback, nullptr, &m_editorSide.observer, kLargestMessage),
-            0);
+        ASSERT_EQ(
+            m_editor.initialize(0, 0, 0, 1, kBanks, m_loopback, nullptr, &m_editorSide.observer, kLargestMessage), 0);
         bindSide(m_editor, m_editorSide, 240);
         bindSide(m_console, m_consoleSide, 7);
         ASSERT_EQ(m_console.listen(m_loopback, m_port), 1);
@@ -133,8 +133,8 @@ protected:
             m_editor.processSocketEvents();
             m_console.processSocketEvents();
             const auto now = std::chrono::steady_clock::now();
-            const auto elapsed = static_cast<uint32_t>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
+            const auto elapsed
+                = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
             if (m_ticking && elapsed > 0) {
                 m_editor.tick(elapsed);
                 m_console.tick(elapsed);
@@ -147,7 +147,10 @@ protected:
         return false;
     }
 
-    void settle() { pumpUntil([] { return false; }, std::chrono::milliseconds(300)); }
+    void settle()
+    {
+        pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    }
 
     static int32_t transferState(ComControl::AbstractUnit& unit)
     {
@@ -231,8 +234,8 @@ TEST_F(FileLinkTest, HostileNamesAskedByThePeerAreRefused)
         // From the console's side direction 1 is a reception: it asks the editor with Get file.
         ASSERT_EQ(m_console.startFileTransfer(0, name, kEditorToConsole), 0) << name;
         ASSERT_TRUE(pumpUntil([&] { return bothIdle(); })) << name;
-        EXPECT_EQ(m_consoleSide.monitor.reports.back(), std::string("failed 2 ") + name + " " +
-                std::to_string(static_cast<int32_t>(0x80002000u)));
+        EXPECT_EQ(m_consoleSide.monitor.reports.back(),
+            std::string("failed 2 ") + name + " " + std::to_string(static_cast<int32_t>(0x80002000u)));
     }
     EXPECT_EQ(entryNames(m_editorSide.files()), std::vector<std::string> { "keep.tz8s" });
     EXPECT_TRUE(entryNames(m_consoleSide.files()).empty());
@@ -299,7 +302,9 @@ TEST_F(FileLinkTest, ABankIsMirroredEachWayWithDeletionsForwarded)
     writeBytes(m_consoleSide.bank(kSceneB) + "/two.tz8s", patternBytes(2049));
     writeBytes(m_consoleSide.bank(kSceneB) + "/three.tz8s", patternBytes(4096));
     startSync(kSceneB, kConsoleToEditor);
-    ASSERT_TRUE(pumpUntil([&] { return mirrored(kSceneB, { "one.tz8s", "three.tz8s", "two.tz8s" }) && banksIdle(kSceneB); }));
+    ASSERT_TRUE(pumpUntil([&] {
+        return mirrored(kSceneB, { "one.tz8s", "three.tz8s", "two.tz8s" }) && banksIdle(kSceneB);
+    }));
 }
 
 TEST_F(FileLinkTest, CountsFollowTheInitialPassOneFileAtATime)
@@ -346,7 +351,7 @@ TEST_F(FileLinkTest, AReceivedFileIsSentBackOnlyWhenChangedLater)
     settle();
     const int consoleEvents = m_consoleSide.observer.unitEvents;
 
-    struct stat arrived {};
+    struct stat arrived { };
     ASSERT_EQ(stat(editorCopy.c_str(), &arrived), 0);
     for (time_t stamp : { arrived.st_mtime - 100, arrived.st_mtime }) {
         const utimbuf times { stamp, stamp };

@@ -43,7 +43,8 @@ public:
         if (fileName == nullptr)
             return true;
         const std::string name(fileName);
-        return name.size() <= m_suffix.size() || name.compare(name.size() - m_suffix.size(), m_suffix.size(), m_suffix) != 0;
+        return name.size() <= m_suffix.size()
+            || name.compare(name.size() - m_suffix.size(), m_suffix.size(), m_suffix) != 0;
     }
 
 private:
