@@ -368,4 +368,41 @@ TEST_F(FileLinkTest, AReceivedFileIsSentBackOnlyWhenChangedLater)
     EXPECT_EQ(m_consoleSide.observer.unitEvents, consoleEvents + 1);
 }
 
+TEST(FileUnitTest, OperationsCheckTheUnitIndexAndNames)
+{
+    constexpr auto kBadIndex = static_cast<int32_t>(0x80000002u);
+    ComControl::ServerUnit unit;
+    EXPECT_EQ(unit.tick(50), static_cast<int32_t>(0x80000003u));
+    EXPECT_EQ(unit.startDirectorySync(0, kEditorToConsole), static_cast<int32_t>(0x80000003u));
+    VCOM::VComSocketAddress any;
+    ASSERT_EQ(unit.initialize(0, 0, 0, 0, 1, any, nullptr, nullptr, kLargestMessage), 0);
+    ScratchFolder bank("tz8_unit_bank");
+    ComControl::FileAccessor accessor;
+    ASSERT_EQ(accessor.initialize(1, bank.path().c_str(), 256), 0);
+    uint32_t initial = 0;
+    uint32_t pending = 0;
+    ComControl::FileTransferProgress progress;
+    int32_t state = 0;
+    const int32_t refused[] = {
+        unit.startFileTransfer(0, "x.tz8s", kEditorToConsole), // no free-standing transferer at all
+        unit.getFileTransferState(&state, 0),
+        unit.setDirectorySynchronizerName(1, "S_B"),
+        unit.setDirectorySynchronizerName(0, "SCNA"),
+        unit.startDirectorySync(0, 3),
+        unit.getDirectorySyncCounts(nullptr, &pending, 0),
+        unit.getDirectorySyncProgress(nullptr, 0),
+    };
+    for (int32_t result : refused)
+        EXPECT_EQ(result, kBadIndex);
+    ASSERT_EQ(unit.setDirectorySynchronizerName(0, "S_A"), 0);
+    ASSERT_EQ(unit.bindDirectorySynchronizer(0, "SceneA", bank.path().c_str(), 101, &accessor, 240, nullptr), 0);
+    EXPECT_EQ(unit.bindDirectorySynchronizer(0, "SceneA", bank.path().c_str(), 101, &accessor, 240, nullptr),
+        static_cast<int32_t>(0x80000007u)); // bound already
+    EXPECT_EQ(unit.startDirectorySync(0, kEditorToConsole), static_cast<int32_t>(0x80000007u)); // not connected
+    EXPECT_EQ(unit.getDirectorySyncCounts(&initial, &pending, 0), 0);
+    EXPECT_EQ(unit.getDirectorySyncProgress(&progress, 0), 0);
+    EXPECT_TRUE(progress.fileName.empty());
+    EXPECT_EQ(unit.stopDirectorySync(0), static_cast<int32_t>(0x80000007u));
+}
+
 } // namespace
