@@ -4,10 +4,10 @@
 #include "comctrl/Core/comctrl_FileAccessor.h"
 #include "comctrl/Core/comctrl_FileTransferer.h"
 #include "fsw/fsw_api.h"
+#include "ScratchBank.h"
 #include "support/ScratchFolder.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,21 +24,6 @@ public:
 const std::string& scratch()
 {
     return FuzzSupport::scratchFolder("tz8_fuzz_transfer");
-}
-
-std::vector<std::string> entries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    FswDirListing* listing = nullptr;
-    if (fsw_openDir(&listing, folder.c_str()) != 0)
-        return names;
-    char buffer[512];
-    while (fsw_readDir(listing, buffer, sizeof buffer) == 0) {
-        if (std::strcmp(buffer, ".") != 0 && std::strcmp(buffer, "..") != 0)
-            names.push_back(buffer);
-    }
-    fsw_closeDir(listing);
-    return names;
 }
 
 void feed(FileTransferer* transferer, const uint8_t* frame, uint32_t size)
@@ -89,14 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
         case 2: { // sending x.tz8s
-            FswFile file {FSW_INVALID_HANDLE};
-            uint32_t written = 0;
-            const std::vector<uint8_t> bytes(3000, 0x5A);
-            const std::string path = bank + "/x.tz8s";
-            if (fsw_open(&file, path.c_str(), FSW_OPEN_WRITE | FSW_CREATE_ALWAYS) == 0) {
-                fsw_write(bytes.data(), &written, 3000, &file);
-                fsw_close(&file);
-            }
+            ComctrlFuzz::writeFile(bank + "/x.tz8s", 3000);
             transferer.startFileTransfer(false, "x.tz8s");
             feed(&transferer, nullptr, 0);
             break;
@@ -106,9 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         feed(&transferer, data + 1, static_cast<uint32_t>(size - 1));
         transferer.tick(10);
     }
-    if (entries(scratch()) != std::vector<std::string> {"bank"})
+    if (ComctrlFuzz::folderEntries(scratch()) != std::vector<std::string> {"bank"})
         std::abort();
-    for (const std::string& name : entries(bank)) {
+    for (const std::string& name : ComctrlFuzz::folderEntries(bank)) {
         uint32_t fileSize = 0;
         if (fsw_getFileSize(&fileSize, (bank + "/" + name).c_str()) == 0 && fileSize > FileTransferer::kMaxFileSize)
             std::abort();

@@ -2,12 +2,35 @@
 // builders, packet streams of those frames, event texts, and state-prefixed frames.
 #include "SeedFrames.h"
 
+#include "comctrl/Core/comctrl_ConsoleNetworkProtocol.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace {
+
+// Frames after a mode byte, each behind its big-endian 16-bit length.
+std::vector<uint8_t> framed(uint8_t mode, const std::vector<const std::vector<uint8_t>*>& frames)
+{
+    std::vector<uint8_t> bytes { mode };
+    for (const std::vector<uint8_t>* frame : frames) {
+        bytes.push_back(static_cast<uint8_t>(frame->size() >> 8));
+        bytes.push_back(static_cast<uint8_t>(frame->size()));
+        bytes.insert(bytes.end(), frame->begin(), frame->end());
+    }
+    return bytes;
+}
+
+const std::vector<uint8_t>* frameOf(const std::vector<std::vector<uint8_t>>& frames, uint32_t code)
+{
+    for (const auto& frame : frames) {
+        if (frame.size() > 8 && ((uint32_t { frame[5] } << 16) | (uint32_t { frame[6] } << 8) | frame[7]) == code)
+            return &frame;
+    }
+    return nullptr;
+}
 
 void write(const std::filesystem::path& folder, int number, const std::vector<uint8_t>& bytes)
 {
@@ -46,12 +69,27 @@ int main(int argc, char** argv)
                 write(root / "transfer", number * 3 + mode, prefixed);
             }
         }
+        if (frame.size() > 8 && (frame[5] == 0x02 || frame[5] == 0x04)) { // idle, starting, sink, source
+            for (uint8_t mode = 0; mode < 4; ++mode)
+                write(root / "dirsync", number * 4 + mode, framed(mode, { &frame }));
+        }
         for (uint8_t state = 0; state < 5; ++state) {
             std::vector<uint8_t> prefixed { state };
             prefixed.insert(prefixed.end(), frame.begin(), frame.end());
             write(root / "modelsync", number * 5 + state, prefixed);
         }
         ++number;
+    }
+    // Whole exchanges: a reception while running as the sink, a start by request and a stop.
+    using namespace ComControl;
+    const auto* put = frameOf(frames, kCnpPutFile);
+    const auto* data = frameOf(frames, kCnpFileData);
+    const auto* request = frameOf(frames, kCnpRequestDirSync);
+    const auto* startReply = frameOf(frames, kCnpStartDirSyncReply);
+    const auto* stop = frameOf(frames, kCnpStopDirSync);
+    if (put != nullptr && data != nullptr && request != nullptr && startReply != nullptr && stop != nullptr) {
+        write(root / "dirsync", 9000, framed(2, { put, data }));
+        write(root / "dirsync", 9001, framed(0, { request, startReply, put, data, stop }));
     }
     const char* texts[] = { "NUMBER:5", "A:a\\:b\\ c B:\\t\\n", "  KEY:value  X:", "A B:1", "A:1\\", "" };
     int textNumber = 0;

@@ -1,5 +1,6 @@
 #include "comctrl/Core/comctrl_AbstractUnit.h"
 
+#include "comctrl/Core/comctrl_DirectorySynchronizer.h"
 #include "comctrl/Core/comctrl_ESP.h"
 #include "comctrl/Core/comctrl_EventMessenger.h"
 #include "comctrl/Core/comctrl_MmsSynchronizer.h"
@@ -7,6 +8,7 @@
 #include "klib/DebugConsole.h"
 #include "os/os.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -78,28 +80,41 @@ int32_t AbstractUnit::initialize(int32_t unitId, uint32_t eventCount, uint32_t m
 {
     if (m_initialized)
         return 1;
-    if (unitId < 0 || fileCount != 0 || directoryCount != 0)
+    if (unitId < 0)
         return kBadIndex;
-    const uint32_t channels = eventCount + modelCount;
-    m_esp.reset(new (std::nothrow) ESP(channels, largestMessage));
+    const uint64_t channels = uint64_t { eventCount } + modelCount + fileCount + 2 * uint64_t { directoryCount };
+    if (channels > UINT32_MAX)
+        return static_cast<int32_t>(0x80000005u);
+    m_esp.reset(new (std::nothrow) ESP(static_cast<uint32_t>(channels), largestMessage));
     m_eventMessengers.reset(new (std::nothrow) EventMessenger[eventCount > 0 ? eventCount : 1]);
     m_modelSynchronizers.reset(new (std::nothrow) MmsSynchronizer[modelCount > 0 ? modelCount : 1]);
-    if (!m_esp || !m_eventMessengers || !m_modelSynchronizers
-        || (largestMessage > 0 && m_esp->largestMessage() != largestMessage)) {
+    m_fileTransferers.reset(new (std::nothrow) FileTransferer[fileCount > 0 ? fileCount : 1]);
+    m_directorySynchronizers.reset(new (std::nothrow) DirectorySynchronizer[directoryCount > 0 ? directoryCount : 1]);
+    const bool serverSide = !isClientSide();
+    bool bound = m_esp && m_eventMessengers && m_modelSynchronizers && m_fileTransferers && m_directorySynchronizers
+        && (largestMessage == 0 || m_esp->largestMessage() == largestMessage);
+    for (uint32_t i = 0; bound && i < directoryCount; ++i)
+        bound = m_directorySynchronizers[i].bindUnit(serverSide, this, unitId, 1) >= 0;
+    if (!bound) {
         m_esp.reset();
         m_eventMessengers.reset();
         m_modelSynchronizers.reset();
+        m_fileTransferers.reset();
+        m_directorySynchronizers.reset();
         return static_cast<int32_t>(0x80000005u);
     }
     m_unitId = unitId;
     m_eventCount = eventCount;
     m_modelCount = modelCount;
-    m_channelCount = channels;
-    const bool serverSide = !isClientSide();
+    m_fileCount = fileCount;
+    m_directoryCount = directoryCount;
+    m_channelCount = static_cast<uint32_t>(channels);
     for (uint32_t i = 0; i < eventCount; ++i)
         m_eventMessengers[i].bindUnit(serverSide, this);
     for (uint32_t i = 0; i < modelCount; ++i)
         m_modelSynchronizers[i].bindUnit(serverSide, this);
+    for (uint32_t i = 0; i < fileCount; ++i)
+        m_fileTransferers[i].bindUnit(serverSide, this, unitId);
     m_observer = observer;
     m_initialized = true;
     return kResultOk;
@@ -115,9 +130,17 @@ int32_t AbstractUnit::onComponentChanged(UnitComponent* component)
             return kResultOk;
         }
     }
+    for (uint32_t i = 0; i < m_directoryCount; ++i) {
+        if (component == &m_directorySynchronizers[i]) {
+            if (m_observer != nullptr)
+                m_observer->onUnitEvent(m_unitId);
+            return kResultOk;
+        }
+    }
     return kResultOk;
 }
 
+// Events, models, files, then per directory synchroniser the synchroniser and its transferer.
 UnitComponent* AbstractUnit::componentOfChannel(uint32_t channel) const
 {
     if (channel < m_eventCount)
@@ -125,7 +148,16 @@ UnitComponent* AbstractUnit::componentOfChannel(uint32_t channel) const
     channel -= m_eventCount;
     if (channel < m_modelCount)
         return &m_modelSynchronizers[channel];
-    return nullptr;
+    channel -= m_modelCount;
+    if (channel < m_fileCount)
+        return &m_fileTransferers[channel];
+    channel -= m_fileCount;
+    if (channel / 2 >= m_directoryCount)
+        return nullptr;
+    DirectorySynchronizer& directory = m_directorySynchronizers[channel / 2];
+    if (channel % 2 == 0)
+        return &directory;
+    return directory.transferer(0);
 }
 
 int32_t AbstractUnit::connectComponents()
@@ -225,6 +257,11 @@ int32_t AbstractUnit::directionToSink(int32_t direction, bool* sink) const
     return kResultOk;
 }
 
+int32_t AbstractUnit::directionFromFlag(bool sink) const
+{
+    return isClientSide() == sink ? 2 : 1;
+}
+
 int32_t AbstractUnit::setEventMessengerName(uint32_t index, const char* name)
 {
     const int32_t checked = checkIndex(index, m_eventCount);
@@ -310,18 +347,166 @@ bool AbstractUnit::isModelSynchronized(uint32_t index) const
 
 int32_t AbstractUnit::getModelSyncState(uint32_t index, int32_t* state) const
 {
-    const int32_t checked = checkIndex(index, m_modelCount);
-    if (checked < 0)
-        return checked;
-    if (state == nullptr)
-        return kBadIndex;
-    *state = m_modelSynchronizers[index].getModelSyncState();
-    return kResultOk;
+    return readState(state, index, m_modelCount, [&] { return m_modelSynchronizers[index].getModelSyncState(); });
 }
 
 bool AbstractUnit::isModelEqual(uint32_t index) const
 {
     return checkIndex(index, m_modelCount) >= 0 && m_modelSynchronizers[index].isModelEqual();
+}
+
+int32_t AbstractUnit::tick(uint32_t elapsedMs)
+{
+    if (!m_initialized)
+        return kNotInitialized;
+    for (uint32_t i = 0; i < m_fileCount; ++i)
+        m_fileTransferers[i].tick(elapsedMs);
+    for (uint32_t i = 0; i < m_directoryCount; ++i)
+        m_directorySynchronizers[i].tick(elapsedMs);
+    return kResultOk;
+}
+
+int32_t AbstractUnit::setFileTransfererName(uint32_t index, const char* name)
+{
+    const int32_t checked = checkIndex(index, m_fileCount);
+    return checked < 0 ? checked : setComponentName(m_fileTransferers[index], 'F', name);
+}
+
+int32_t AbstractUnit::bindFileTransferer(
+    uint32_t index, const char* transferName, IFileAccessor* fileAccessor, uint32_t originId)
+{
+    const int32_t checked = checkIndex(index, m_fileCount);
+    return checked < 0 ? checked
+                       : unitResult(m_fileTransferers[index].bindFileTransferer(transferName, fileAccessor, originId));
+}
+
+IFileAccessor* AbstractUnit::getFileAccessor(uint32_t index) const
+{
+    return checkIndex(index, m_fileCount) < 0 ? nullptr : m_fileTransferers[index].fileAccessor();
+}
+
+int32_t AbstractUnit::setFileTransferObserver(uint32_t index, IProgressMonitor* observer)
+{
+    const int32_t checked = checkIndex(index, m_fileCount);
+    return checked < 0 ? checked : unitResult(m_fileTransferers[index].setFileTransferObserver(observer));
+}
+
+int32_t AbstractUnit::startFileTransfer(uint32_t index, const char* fileName, int32_t direction)
+{
+    int32_t checked = checkIndex(index, m_fileCount);
+    bool sink = false;
+    if (checked < 0 || (checked = directionToSink(direction, &sink)) < 0)
+        return checked;
+    return unitResult(m_fileTransferers[index].startFileTransfer(sink, fileName));
+}
+
+int32_t AbstractUnit::getFileTransferState(int32_t* state, uint32_t index) const
+{
+    return readState(state, index, m_fileCount, [&] { return m_fileTransferers[index].getFileTransferState(); });
+}
+
+int32_t AbstractUnit::fillProgress(FileTransferProgress* record, const std::string& fileName, bool receiving,
+    uint32_t bytesDone, uint32_t fileSize) const
+{
+    record->fileName = fileName;
+    record->direction = fileName.empty() ? 0 : directionFromFlag(receiving);
+    record->bytesDone = bytesDone;
+    record->fileSize = fileSize;
+    return kResultOk;
+}
+
+int32_t AbstractUnit::getFileTransferProgress(FileTransferProgress* record, uint32_t index) const
+{
+    const int32_t checked = checkIndex(index, m_fileCount);
+    if (checked < 0)
+        return checked;
+    if (record == nullptr)
+        return kBadIndex;
+    const FileTransferer& transferer = m_fileTransferers[index];
+    bool receiving = false;
+    uint32_t bytesDone = 0;
+    uint32_t fileSize = 0;
+    transferer.getFileTransferProgress(&receiving, &bytesDone, &fileSize);
+    return fillProgress(record, transferer.currentFile(), receiving, bytesDone, fileSize);
+}
+
+int32_t AbstractUnit::abortFileTransfer(uint32_t index)
+{
+    const int32_t checked = checkIndex(index, m_fileCount);
+    return checked < 0 ? checked : unitResult(m_fileTransferers[index].abortFileTransfer());
+}
+
+int32_t AbstractUnit::setDirectorySynchronizerName(uint32_t index, const char* name)
+{
+    int32_t checked = checkIndex(index, m_directoryCount);
+    if (checked < 0)
+        return checked;
+    if (index >= 256)
+        return kBadIndex;
+    DirectorySynchronizer& directory = m_directorySynchronizers[index];
+    if ((checked = setComponentName(directory, 'D', name)) < 0)
+        return checked;
+    char tag[8] = {};
+    std::snprintf(tag, sizeof tag, "d%02X%01X", index, 0u);
+    return unitResult(directory.transferer(0)->setName(tag));
+}
+
+int32_t AbstractUnit::bindDirectorySynchronizer(uint32_t index, const char* directoryName, const char* rootPath,
+    uint32_t maxFiles, IFileAccessor* fileAccessor, uint32_t originId, const DirectorySyncOptions* options)
+{
+    const int32_t checked = checkIndex(index, m_directoryCount);
+    if (checked < 0)
+        return checked;
+    DirectorySynchronizer& directory = m_directorySynchronizers[index];
+    const int32_t result = directory.bindDirectorySynchronizer(directoryName, rootPath, maxFiles, originId, options);
+    if (result < 0)
+        return unitResult(result);
+    return unitResult(directory.transferer(0)->bindFileTransferer(directoryName, fileAccessor, originId));
+}
+
+int32_t AbstractUnit::startDirectorySync(uint32_t index, int32_t direction)
+{
+    int32_t checked = checkIndex(index, m_directoryCount);
+    bool sink = false;
+    if (checked < 0 || (checked = directionToSink(direction, &sink)) < 0)
+        return checked;
+    return unitResult(m_directorySynchronizers[index].startDirectorySync(sink));
+}
+
+int32_t AbstractUnit::getDirectorySyncState(int32_t* state, uint32_t index) const
+{
+    return readState(
+        state, index, m_directoryCount, [&] { return m_directorySynchronizers[index].getDirectorySyncState(); });
+}
+
+int32_t AbstractUnit::getDirectorySyncCounts(uint32_t* initial, uint32_t* pending, uint32_t index) const
+{
+    const int32_t checked = checkIndex(index, m_directoryCount);
+    return checked < 0 ? checked : unitResult(m_directorySynchronizers[index].getDirectorySyncCounts(initial, pending));
+}
+
+int32_t AbstractUnit::getDirectorySyncProgress(FileTransferProgress* record, uint32_t index) const
+{
+    const int32_t checked = checkIndex(index, m_directoryCount);
+    if (checked < 0)
+        return checked;
+    if (record == nullptr)
+        return kBadIndex;
+    std::string fileName;
+    bool receiving = false;
+    uint32_t bytesDone = 0;
+    uint32_t fileSize = 0;
+    const int32_t result
+        = m_directorySynchronizers[index].getDirectorySyncProgress(&fileName, &receiving, &bytesDone, &fileSize);
+    if (result < 0)
+        return unitResult(result);
+    return fillProgress(record, fileName, receiving, bytesDone, fileSize);
+}
+
+int32_t AbstractUnit::stopDirectorySync(uint32_t index)
+{
+    const int32_t checked = checkIndex(index, m_directoryCount);
+    return checked < 0 ? checked : unitResult(m_directorySynchronizers[index].stopDirectorySync());
 }
 
 } // namespace ComControl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comctrl/Core/comctrl_FileTransferer.h"
 #include "comctrl/Core/comctrl_UnitComponent.h"
 #include "vcom/VComSocketAddress.h"
 
@@ -12,10 +13,13 @@ class IFacade;
 
 namespace ComControl {
 
+class DirectorySynchronizer;
 class ESP;
 class EventMessenger;
 class IEventExecutor;
+class IFileAccessor;
 class MmsSynchronizer;
+struct DirectorySyncOptions;
 
 // The owner's callbacks of a unit.
 class IUnitConnectObserver {
@@ -43,8 +47,7 @@ public:
 
     int32_t onComponentChanged(UnitComponent* component) override;
 
-    // 1 when already initialised. File transferers and directory synchronisers join the unit
-    // with their own issue; their counts must be 0 here.
+    // 1 when already initialised.
     virtual int32_t initialize(int32_t unitId, uint32_t eventCount, uint32_t modelCount, uint32_t fileCount,
         uint32_t directoryCount, IUnitConnectObserver* observer, uint32_t largestMessage);
     virtual bool isClientSide() const = 0;
@@ -69,6 +72,28 @@ public:
     virtual bool isModelSynchronized(uint32_t index) const;
     virtual int32_t getModelSyncState(uint32_t index, int32_t* state) const;
     virtual bool isModelEqual(uint32_t index) const;
+    // Time for the file transferers' and directory synchronisers' time-outs and queues.
+    virtual int32_t tick(uint32_t elapsedMs);
+
+    virtual int32_t setFileTransfererName(uint32_t index, const char* name);
+    virtual int32_t bindFileTransferer(
+        uint32_t index, const char* transferName, IFileAccessor* fileAccessor, uint32_t originId);
+    virtual IFileAccessor* getFileAccessor(uint32_t index) const;
+    virtual int32_t setFileTransferObserver(uint32_t index, IProgressMonitor* observer);
+    virtual int32_t startFileTransfer(uint32_t index, const char* fileName, int32_t direction);
+    virtual int32_t getFileTransferState(int32_t* state, uint32_t index) const;
+    virtual int32_t getFileTransferProgress(FileTransferProgress* record, uint32_t index) const;
+    virtual int32_t abortFileTransfer(uint32_t index);
+
+    // The index must be below 256: it names the directory's own transferer.
+    virtual int32_t setDirectorySynchronizerName(uint32_t index, const char* name);
+    virtual int32_t bindDirectorySynchronizer(uint32_t index, const char* directoryName, const char* rootPath,
+        uint32_t maxFiles, IFileAccessor* fileAccessor, uint32_t originId, const DirectorySyncOptions* options);
+    virtual int32_t startDirectorySync(uint32_t index, int32_t direction);
+    virtual int32_t getDirectorySyncState(int32_t* state, uint32_t index) const;
+    virtual int32_t getDirectorySyncCounts(uint32_t* initial, uint32_t* pending, uint32_t index) const;
+    virtual int32_t getDirectorySyncProgress(FileTransferProgress* record, uint32_t index) const;
+    virtual int32_t stopDirectorySync(uint32_t index);
 
     int32_t unitId() const { return m_unitId; }
     uint32_t channelCount() const { return m_channelCount; }
@@ -95,7 +120,22 @@ protected:
 private:
     UnitComponent* componentOfChannel(uint32_t channel) const;
     int32_t directionToSink(int32_t direction, bool* sink) const;
+    int32_t directionFromFlag(bool sink) const;
+    int32_t fillProgress(FileTransferProgress* record, const std::string& fileName, bool receiving,
+        uint32_t bytesDone, uint32_t fileSize) const;
     int32_t checkIndex(uint32_t index, uint32_t count) const;
+    // The state of the component at index of a kind with count components.
+    template <typename Read>
+    int32_t readState(int32_t* state, uint32_t index, uint32_t count, Read read) const
+    {
+        const int32_t checked = checkIndex(index, count);
+        if (checked < 0)
+            return checked;
+        if (state == nullptr)
+            return kBadIndex;
+        *state = read();
+        return 0;
+    }
     int32_t setComponentName(UnitComponent& component, char letter, const char* name);
 
     bool m_initialized = false;
@@ -109,9 +149,13 @@ private:
     uint32_t m_lastSendTime = 0;
     std::unique_ptr<EventMessenger[]> m_eventMessengers;
     std::unique_ptr<MmsSynchronizer[]> m_modelSynchronizers;
+    std::unique_ptr<FileTransferer[]> m_fileTransferers;
+    std::unique_ptr<DirectorySynchronizer[]> m_directorySynchronizers;
     uint32_t m_channelCount = 0;
     uint32_t m_eventCount = 0;
     uint32_t m_modelCount = 0;
+    uint32_t m_fileCount = 0;
+    uint32_t m_directoryCount = 0;
 };
 
 } // namespace ComControl

@@ -45,11 +45,17 @@ int32_t mapPrepareFailure(int32_t result)
     }
 }
 
-// The name as printable ASCII, other bytes as \xNN, so a line cannot be forged.
-std::string escapedName(const char* name)
+const char* textOf(const char* text)
+{
+    return text != nullptr ? text : "";
+}
+
+} // namespace
+
+std::string printableName(const char* name)
 {
     std::string text;
-    for (const char* c = name; *c != '\0' && text.size() < 512; ++c) {
+    for (const char* c = textOf(name); *c != '\0' && text.size() < 512; ++c) {
         const auto byte = static_cast<unsigned char>(*c);
         if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
             text += *c;
@@ -61,13 +67,6 @@ std::string escapedName(const char* name)
     }
     return text;
 }
-
-const char* textOf(const char* text)
-{
-    return text != nullptr ? text : "";
-}
-
-} // namespace
 
 int32_t mapFileError(int32_t accessorResult)
 {
@@ -392,7 +391,7 @@ bool FileTransferer::sameFile(const char* name) const
 void FileTransferer::reportRefusedName(const char* name) const
 {
     reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, "[E] FileTransferer (file name \"%s\" refused)\n",
-        escapedName(textOf(name)).c_str());
+        printableName(textOf(name)).c_str());
 }
 
 int32_t FileTransferer::onPutFile(const CnpTaggedFrame& frame, Reply* reply)
@@ -410,7 +409,10 @@ int32_t FileTransferer::onPutFile(const CnpTaggedFrame& frame, Reply* reply)
     }
     if (frame.fileSize > kMaxFileSize)
         return kFileTooLarge;
-    const int32_t result = prepareFile(true, true, m_state == kIdle, frame.second);
+    int32_t result = m_gate != nullptr ? m_gate->admitReception(frame.second) : kResultOk;
+    if (result < 0)
+        return result;
+    result = prepareFile(true, true, m_state == kIdle, frame.second);
     if (result < 0)
         return mapPrepareFailure(result);
     m_fileSize = frame.fileSize;
@@ -515,7 +517,7 @@ void FileTransferer::reportLateReply(uint32_t code, const CnpTaggedFrame& frame)
     }
     reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__,
         "[W] FileTransferer (reply 0x%06X for \"%s\" matches no transfer, ignored)\n", code,
-        escapedName(textOf(frame.second)).c_str());
+        printableName(textOf(frame.second)).c_str());
 }
 
 int32_t FileTransferer::onSendReply(

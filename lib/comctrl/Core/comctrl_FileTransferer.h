@@ -25,6 +25,23 @@ public:
     virtual ~IProgressMonitor() = default;
 };
 
+// Asked before a file is received under a name: 0 admits it, a file-family status refuses it.
+class IReceptionGate {
+public:
+    virtual int32_t admitReception(const char* fileName) = 0;
+    virtual ~IReceptionGate() = default;
+};
+
+// A transfer's progress: direction 1 or 2 as the unit counts them, 0 when none runs.
+struct FileTransferProgress {
+    std::string fileName;
+    int32_t direction = 0;
+    uint32_t bytesDone = 0;
+    uint32_t fileSize = 0;
+};
+
+// The name as printable ASCII, other bytes as \xNN, so a log line cannot be forged.
+std::string printableName(const char* name);
 // The file-family code of an accessor failure.
 int32_t mapFileError(int32_t accessorResult);
 // True for one plain file name a peer may name: no folder, no hidden or partial file.
@@ -47,6 +64,8 @@ public:
     int32_t bindUnit(bool serverSide, IUnitComponentObserver* unit, int32_t unitId);
     int32_t bindFileTransferer(const char* transferName, IFileAccessor* fileAccessor, uint32_t requestTag);
     int32_t setFileTransferObserver(IProgressMonitor* monitor);
+    void setReceptionGate(IReceptionGate* gate) { m_gate = gate; }
+    IFileAccessor* fileAccessor() const { return m_accessor; }
     int32_t startFileTransfer(bool sink, const char* fileName);
     int32_t deleteRemoteFile(const char* fileName);
     int32_t abortFileTransfer();
@@ -101,6 +120,7 @@ private:
     IUnitComponentObserver* m_unit = nullptr;
     IFileAccessor* m_accessor = nullptr;
     IProgressMonitor* m_monitor = nullptr;
+    IReceptionGate* m_gate = nullptr;
     std::string m_transferName;
     std::string m_tempName;
     uint32_t m_requestTag = 0;

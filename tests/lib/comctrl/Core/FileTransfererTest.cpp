@@ -1,3 +1,5 @@
+#include "support/BankFolder.h"
+
 #include "comctrl/Core/comctrl_ConsoleNetworkProtocol.h"
 #include "comctrl/Core/comctrl_FileAccessor.h"
 #include "comctrl/Core/comctrl_FileTransferer.h"
@@ -10,8 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,6 +19,7 @@ namespace {
 
 using ComControl::CnpTaggedFrame;
 using ComControl::FileTransferer;
+using ComctrlTest::patternBytes;
 
 constexpr uint32_t kFileFailed = 0x80002000u;
 
@@ -71,36 +72,13 @@ public:
     std::vector<Report> reports;
 };
 
-// An accessor whose renames onto one name fail as locked a given number of times.
-class LockingAccessor : public ComControl::FileAccessor {
-public:
-    int32_t rename(uint32_t handle, const char* from, const char* to) override
-    {
-        if (lockedTarget == to && locks > 0) {
-            --locks;
-            return static_cast<int32_t>(0x80000004u);
-        }
-        return FileAccessor::rename(handle, from, to);
-    }
-    std::string lockedTarget;
-    int locks = 0;
-};
-
 struct Side {
     std::string root;
-    LockingAccessor accessor;
+    ComctrlTest::LockingAccessor accessor;
     FileTransferer transferer;
     RecordingMonitor monitor;
     NullPort port;
 };
-
-std::vector<uint8_t> patternBytes(size_t size)
-{
-    std::vector<uint8_t> bytes(size);
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<uint8_t>(i * 7 + 3);
-    return bytes;
-}
 
 // Two transferers joined by a frame queue: what one produces or answers reaches the other.
 class FileTransfererTest : public testing::Test {
@@ -127,28 +105,13 @@ protected:
 
     static void writeBytes(const Side& side, const std::string& name, const std::vector<uint8_t>& bytes)
     {
-        std::ofstream(side.root + "/" + name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        ComctrlTest::writeBytes(side.root + "/" + name, bytes);
     }
     static std::vector<uint8_t> readBytes(const Side& side, const std::string& name)
     {
-        std::ifstream in(side.root + "/" + name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
+        return ComctrlTest::readBytes(side.root + "/" + name);
     }
-    static std::vector<std::string> names(const Side& side)
-    {
-        std::vector<std::string> found;
-        FswDirListing* listing = nullptr;
-        if (fsw_openDir(&listing, side.root.c_str()) != 0)
-            return found;
-        char buffer[512];
-        while (fsw_readDir(listing, buffer, sizeof buffer) == 0) {
-            if (std::strcmp(buffer, ".") != 0 && std::strcmp(buffer, "..") != 0)
-                found.push_back(buffer);
-        }
-        fsw_closeDir(listing);
-        return found;
-    }
+    static std::vector<std::string> names(const Side& side) { return ComctrlTest::entryNames(side.root); }
 
     // Delivers one frame to a side; its answer, if any, is queued for the other.
     void deliver(Side* to, const std::vector<uint8_t>& frame)

@@ -12,9 +12,10 @@ TestConsole::~TestConsole()
 }
 
 int32_t TestConsole::initialize(int32_t unitId, uint32_t eventCount, uint32_t modelCount,
-    ComControl::IUnitConnectObserver* observer, uint32_t largestMessage)
+    ComControl::IUnitConnectObserver* observer, uint32_t largestMessage, uint32_t fileCount, uint32_t directoryCount)
 {
-    return AbstractUnit::initialize(unitId, eventCount, modelCount, 0, 0, observer, largestMessage);
+    return AbstractUnit::initialize(
+        unitId, eventCount, modelCount, fileCount, directoryCount, observer, largestMessage);
 }
 
 int32_t TestConsole::listen(

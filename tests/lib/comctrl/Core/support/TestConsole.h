@@ -16,7 +16,8 @@ public:
     ~TestConsole() override;
 
     int32_t initialize(int32_t unitId, uint32_t eventCount, uint32_t modelCount,
-        ComControl::IUnitConnectObserver* observer, uint32_t largestMessage);
+        ComControl::IUnitConnectObserver* observer, uint32_t largestMessage, uint32_t fileCount = 0,
+        uint32_t directoryCount = 0);
     // Without a wake-up the owner polls.
     int32_t listen(const VCOM::VComSocketAddress& address, uint16_t port, VCOM::IVComWakeupFunction* wakeup = nullptr);
     bool isClientSide() const override { return false; }

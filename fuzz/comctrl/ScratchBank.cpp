@@ -1,0 +1,36 @@
+#include "ScratchBank.h"
+
+#include "fsw/fsw_api.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace ComctrlFuzz {
+
+std::vector<std::string> folderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    FswDirListing* listing = nullptr;
+    if (fsw_openDir(&listing, folder.c_str()) != 0)
+        return names;
+    char buffer[512];
+    while (fsw_readDir(listing, buffer, sizeof buffer) == 0) {
+        if (std::strcmp(buffer, ".") != 0 && std::strcmp(buffer, "..") != 0)
+            names.push_back(buffer);
+    }
+    fsw_closeDir(listing);
+    return names;
+}
+
+void writeFile(const std::string& path, size_t size)
+{
+    FswFile file { FSW_INVALID_HANDLE };
+    uint32_t written = 0;
+    const std::vector<uint8_t> bytes(size, 0x5A);
+    if (fsw_open(&file, path.c_str(), FSW_OPEN_WRITE | FSW_CREATE_ALWAYS) == 0) {
+        fsw_write(bytes.data(), &written, static_cast<uint32_t>(size), &file);
+        fsw_close(&file);
+    }
+}
+
+} // namespace ComctrlFuzz
