@@ -2,17 +2,14 @@
 #include "KMDP/KMDPClient.h"
 #include "KMDP/kmdp_ports.h"
 #include "KmdpTestSupport.h"
+#include "lib/KSDP/UdpTestSockets.h"
 #include "os/os.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <cstring>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -24,46 +21,6 @@ public:
     void TearDown() override { EXPECT_EQ(osFinalize(), OS_OK); }
 };
 ::testing::Environment* const g_osLayer = ::testing::AddGlobalTestEnvironment(new OsLayerEnvironment);
-
-sockaddr_in socketAddress(const char* text, uint16_t port)
-{
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    inet_pton(AF_INET, text, &address.sin_addr);
-    return address;
-}
-
-// Sends one datagram from a socket bound to the source address.
-bool sendFrom(const char* source, const char* destination, uint16_t port, const Bytes& datagram, bool multicast = false)
-{
-    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    const sockaddr_in local = socketAddress(source, 0);
-    const sockaddr_in target = socketAddress(destination, port);
-    bool sent = fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) == 0;
-    if (sent && multicast)
-        sent = setsockopt(fd, IPPROTO_IP, IP_MULTICAST_IF, &local.sin_addr, sizeof(local.sin_addr)) == 0;
-    if (sent)
-        sent = sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&target), sizeof(target))
-            == static_cast<ssize_t>(datagram.size());
-    if (fd >= 0)
-        close(fd);
-    return sent;
-}
-
-uint16_t freeUdpPort()
-{
-    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = socketAddress("0.0.0.0", 0);
-    socklen_t length = sizeof(address);
-    uint16_t port = 0;
-    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0
-        && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    if (fd >= 0)
-        close(fd);
-    return port;
-}
 
 // The first IPv4 address of a non-loopback adapter; empty when the machine has none.
 std::string externalAddress()
@@ -106,7 +63,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(vsockStart(), VSOCK_OK);
-        m_port = freeUdpPort();
+        m_port = UdpTest::freeUdpPort();
         ASSERT_NE(m_port, 0);
     }
     void TearDown() override { EXPECT_EQ(vsockStop(), VSOCK_OK); }
@@ -144,9 +101,9 @@ TEST_F(KmdpClientTest, UnicastTakesOnlyTheConsolesDatagrams)
     EXPECT_EQ(transportOf(client)->joinedInterface(), -1); // no interface has the address 0.0.0.0
 
     const Bytes good = KmdpTest::join({ KmdpTest::header(console), KmdpTest::block(0, 4, 4) });
-    ASSERT_TRUE(sendFrom("127.0.0.2", "127.0.0.1", m_port, good)); // right header, another sender
-    ASSERT_TRUE(sendFrom("127.0.0.1", "127.0.0.1", m_port, Bytes(1401, 0x4B)));
-    ASSERT_TRUE(sendFrom("127.0.0.1", "127.0.0.1", m_port, good));
+    ASSERT_TRUE(UdpTest::sendFrom("127.0.0.2", "127.0.0.1", m_port, good)); // right header, another sender
+    ASSERT_TRUE(UdpTest::sendFrom("127.0.0.1", "127.0.0.1", m_port, Bytes(1401, 0x4B)));
+    ASSERT_TRUE(UdpTest::sendFrom("127.0.0.1", "127.0.0.1", m_port, good));
     ASSERT_TRUE(receiveBlocks(client, 1)); // the oversized one no longer blocks the socket
     EXPECT_GE(m_callback.arrivals.load(), 1);
     client.receive();
@@ -191,7 +148,7 @@ TEST_F(KmdpClientTest, MulticastMetersArriveOnTheJoinedInterface)
         GTEST_SKIP() << "joining " << KMDP::kMeterGroup << " on " << local << " failed";
     EXPECT_EQ(joined, 2);
     const Bytes meters = KmdpTest::join({ KmdpTest::header(console), KmdpTest::block(1, 2, 2) });
-    if (!sendFrom(local.c_str(), KMDP::kMeterGroup, m_port, meters, true))
+    if (!UdpTest::sendFrom(local.c_str(), KMDP::kMeterGroup, m_port, meters, true))
         GTEST_SKIP() << "no multicast route from " << local;
     ASSERT_TRUE(receiveBlocks(client, 1));
     EXPECT_EQ(m_accessor.blocks()[0].type, 1);

@@ -1,6 +1,7 @@
 #include "KsdpTestSupport.h"
 
 #include "KSDP/ksdp_datagram.h"
+#include "UdpTestSockets.h"
 #include "os/os.h"
 
 #include <arpa/inet.h>
@@ -29,35 +30,6 @@ namespace {
     std::mutex g_noticeLock;
     std::vector<Notice> g_notices;
 
-    sockaddr_in socketAddress(const char* text, uint16_t port)
-    {
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        inet_pton(AF_INET, text, &address.sin_addr);
-        return address;
-    }
-
-    int boundSocket(const char* text, uint16_t port)
-    {
-        const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        const sockaddr_in address = socketAddress(text, port);
-        if (fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
-            close(fd);
-            return -1;
-        }
-        return fd;
-    }
-
-    bool sendOn(int fd, uint16_t port, const std::vector<uint8_t>& datagram)
-    {
-        const sockaddr_in listener = socketAddress("127.0.0.1", port);
-        return fd >= 0
-            && sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&listener),
-                   sizeof(listener))
-            == static_cast<ssize_t>(datagram.size());
-    }
-
     std::string addressText(const VSockHostAddress& address)
     {
         char text[41] = {};
@@ -66,19 +38,6 @@ namespace {
     }
 
 } // namespace
-
-uint16_t freeUdpPort()
-{
-    const int fd = boundSocket("127.0.0.1", 0);
-    sockaddr_in address {};
-    socklen_t length = sizeof(address);
-    uint16_t port = 0;
-    if (fd >= 0 && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    if (fd >= 0)
-        close(fd);
-    return port;
-}
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds patience)
 {
@@ -186,17 +145,17 @@ std::vector<uint8_t> announcement(
 
 TestDevice::TestDevice(uint16_t port)
     : m_port(port)
-    , m_searchSocket(boundSocket("127.255.255.255", port))
-    , m_answerSocket(boundSocket("127.0.0.2", 0))
+    , m_searchSocket(UdpTest::boundSocket("127.255.255.255", port))
+    , m_answerSocket(UdpTest::boundSocket("127.0.0.2", 0))
 {
 }
 
 TestDevice::~TestDevice()
 {
-    if (m_searchSocket >= 0)
-        close(m_searchSocket);
-    if (m_answerSocket >= 0)
-        close(m_answerSocket);
+    for (const int fd : { m_searchSocket, m_answerSocket }) {
+        if (fd >= 0)
+            close(fd);
+    }
 }
 
 std::vector<uint8_t> TestDevice::nextSearch(std::chrono::milliseconds patience)
@@ -212,16 +171,12 @@ std::vector<uint8_t> TestDevice::nextSearch(std::chrono::milliseconds patience)
 
 bool TestDevice::send(const std::vector<uint8_t>& datagram) const
 {
-    return sendOn(m_answerSocket, m_port, datagram);
+    return UdpTest::sendOn(m_answerSocket, "127.0.0.1", m_port, datagram);
 }
 
 bool TestDevice::sendFrom(const char* sourceAddress, const std::vector<uint8_t>& datagram) const
 {
-    const int fd = boundSocket(sourceAddress, 0);
-    const bool sent = sendOn(fd, m_port, datagram);
-    if (fd >= 0)
-        close(fd);
-    return sent;
+    return UdpTest::sendFrom(sourceAddress, "127.0.0.1", m_port, datagram);
 }
 
 KsdpNetworkDescriptor listenerDescriptor(uint16_t port, const char* type, const char* local)

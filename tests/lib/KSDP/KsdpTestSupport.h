@@ -23,8 +23,6 @@ namespace KsdpTest {
 constexpr std::chrono::milliseconds kPatience { 5000 };
 constexpr const char* kType = "_kpax-tz";
 
-// A UDP port nothing uses on 127.0.0.1 right now.
-uint16_t freeUdpPort();
 // True once the condition holds; false when patience ran out first.
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds patience = kPatience);
 
@@ -74,7 +72,7 @@ public:
     bool isReady() const { return m_searchSocket >= 0 && m_answerSocket >= 0; }
     // The next datagram sent to the subnet's broadcast address; empty on time-out.
     std::vector<uint8_t> nextSearch(std::chrono::milliseconds patience = kPatience);
-    // Sends to the listener (127.0.0.1 and the port) from 127.0.0.2.
+    // Sends to the listener (127.0.0.1 and the port) from the device's socket on 127.0.0.2.
     bool send(const std::vector<uint8_t>& datagram) const;
     // Sends from a fresh socket bound to the given local address.
     bool sendFrom(const char* sourceAddress, const std::vector<uint8_t>& datagram) const;
@@ -82,7 +80,7 @@ public:
 private:
     uint16_t m_port;
     int m_searchSocket = -1;
-    int m_answerSocket = -1;
+    int m_answerSocket = -1; // one sender port: its answers refresh one record
 };
 
 // Builds a listener descriptor on 127.0.0.1/8 with the given type and port.

@@ -1,6 +1,7 @@
 // The discovery service over the socket service on the loopback network.
 #include "KSDP/ksdp.h"
 #include "KsdpTestSupport.h"
+#include "UdpTestSockets.h"
 #include "os/os.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ protected:
     {
         ASSERT_EQ(vsockStart(), VSOCK_OK);
         KsdpTest::clearNotices();
-        m_port = KsdpTest::freeUdpPort();
+        m_port = UdpTest::freeUdpPort();
         ASSERT_NE(m_port, 0);
     }
     void TearDown() override
@@ -206,9 +207,9 @@ TEST_F(KsdpServiceTest, ADeviceIsForgotten7000MsAfterItsLastAnswer)
     ASSERT_TRUE(noticed("10.0.0.8", 1));
 
     clock.advance(5000);
-    ASSERT_TRUE(device.send(answer)); // unchanged: refreshes quietly
-    ASSERT_TRUE(KsdpTest::waitUntil([] { return KsdpTest::presentCount() == 1; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A changed answer, so that the test sees when it was taken; it restarts the time.
+    ASSERT_TRUE(device.send(KsdpTest::announcement(KsdpTest::kType, "10.0.0.8", { "Korvan", "TZ8", "Renamed", "" })));
+    ASSERT_TRUE(KsdpTest::waitUntil([] { return KsdpTest::notices().size() == 2; }));
     clock.advance(6999);
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // a few ticks
     EXPECT_EQ(KsdpTest::presentCount(), 1);

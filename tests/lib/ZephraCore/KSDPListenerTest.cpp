@@ -7,6 +7,7 @@
 #include "ZephraCoreTestSupport.h"
 #include "klib/ConsoleCapture.h"
 #include "lib/KSDP/KsdpTestSupport.h"
+#include "lib/KSDP/UdpTestSockets.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(vsockStart(), VSOCK_OK);
-        m_port = KsdpTest::freeUdpPort();
+        m_port = UdpTest::freeUdpPort();
         KSDP::setDiscoveryPortForTests(m_port);
     }
     void TearDown() override
