@@ -158,15 +158,29 @@ TestDevice::~TestDevice()
     }
 }
 
+namespace {
+
+    std::vector<uint8_t> nextDatagram(int fd, std::chrono::milliseconds patience)
+    {
+        pollfd waiting { fd, POLLIN, 0 };
+        if (poll(&waiting, 1, static_cast<int>(patience.count())) <= 0)
+            return {};
+        std::vector<uint8_t> datagram(4096);
+        const ssize_t length = recv(fd, datagram.data(), datagram.size(), 0);
+        datagram.resize(length > 0 ? static_cast<size_t>(length) : 0);
+        return datagram;
+    }
+
+} // namespace
+
 std::vector<uint8_t> TestDevice::nextSearch(std::chrono::milliseconds patience)
 {
-    pollfd waiting { m_searchSocket, POLLIN, 0 };
-    if (poll(&waiting, 1, static_cast<int>(patience.count())) <= 0)
-        return {};
-    std::vector<uint8_t> datagram(4096);
-    const ssize_t length = recv(m_searchSocket, datagram.data(), datagram.size(), 0);
-    datagram.resize(length > 0 ? static_cast<size_t>(length) : 0);
-    return datagram;
+    return nextDatagram(m_searchSocket, patience);
+}
+
+std::vector<uint8_t> TestDevice::nextAnswer(std::chrono::milliseconds patience)
+{
+    return nextDatagram(m_answerSocket, patience);
 }
 
 bool TestDevice::send(const std::vector<uint8_t>& datagram) const

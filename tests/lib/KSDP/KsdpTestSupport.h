@@ -72,6 +72,8 @@ public:
     bool isReady() const { return m_searchSocket >= 0 && m_answerSocket >= 0; }
     // The next datagram sent to the subnet's broadcast address; empty on time-out.
     std::vector<uint8_t> nextSearch(std::chrono::milliseconds patience = kPatience);
+    // The next datagram that reached the device's own socket; empty on time-out.
+    std::vector<uint8_t> nextAnswer(std::chrono::milliseconds patience = kPatience);
     // Sends to the listener (127.0.0.1 and the port) from the device's socket on 127.0.0.2.
     bool send(const std::vector<uint8_t>& datagram) const;
     // Sends from a fresh socket bound to the given local address.

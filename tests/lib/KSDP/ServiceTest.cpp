@@ -1,5 +1,6 @@
 // The discovery service over the socket service on the loopback network.
 #include "KSDP/ksdp.h"
+#include "KSDP/ksdp_datagram.h"
 #include "KsdpTestSupport.h"
 #include "UdpTestSockets.h"
 #include "os/os.h"
@@ -195,6 +196,39 @@ TEST_F(KsdpServiceTest, ForeignAndMalformedDatagramsAreDropped)
     ASSERT_TRUE(noticed("10.0.0.5", 1)); // read past the oversized one
     EXPECT_EQ(KsdpTest::presentCount(), 1);
     EXPECT_EQ(KsdpTest::notices().size(), 1u);
+}
+
+TEST_F(KsdpServiceTest, ADeviceAnswersASearchToItsSender)
+{
+    TestDevice searcher(m_port);
+    ASSERT_TRUE(searcher.isReady());
+    ASSERT_EQ(ksdpInit(), KSDP_OK);
+    const std::string payload = "\x06Korvan\x03TZ8\x05Stage\x00";
+    KsdpNetworkDescriptor device = KsdpTest::listenerDescriptor(m_port);
+    device.role = KSDP_ROLE_DEVICE;
+    device.searchPeriodMs = 0;
+    vsockTextToAddress(VSOCK_FAMILY_IPV4, "239.192.0.64", &device.group);
+    device.payloadLength = static_cast<uint16_t>(payload.size() + 1);
+    device.payload = reinterpret_cast<const uint8_t*>(payload.c_str());
+    int32_t id = -1;
+    ASSERT_EQ(ksdpAddNetwork(&id, &device), KSDP_OK);
+
+    std::vector<uint8_t> search = KsdpTest::announcement(KsdpTest::kType, "10.0.0.2", kTexts);
+    search[6] = 0;
+    std::vector<uint8_t> answer;
+    // The device's socket opens at its next tick: search until it answers.
+    ASSERT_TRUE(KsdpTest::waitUntil([&] {
+        searcher.send(search);
+        answer = searcher.nextAnswer(std::chrono::milliseconds(50));
+        return !answer.empty();
+    }));
+    KsdpServiceRecord record {};
+    ASSERT_TRUE(KSDP::parseDatagram(answer.data(), static_cast<uint32_t>(answer.size()), &record));
+    EXPECT_EQ(record.kind, KSDP_KIND_ANNOUNCEMENT);
+    EXPECT_EQ(record.payloadLength, payload.size() + 1);
+    EXPECT_EQ(record.interfaceAddress.address[0], 127);
+    ASSERT_TRUE(KsdpTest::findRecord("10.0.0.2", &record)); // the searcher is recorded
+    EXPECT_EQ(record.kind, KSDP_KIND_SEARCH);
 }
 
 TEST_F(KsdpServiceTest, ADeviceIsForgotten7000MsAfterItsLastAnswer)
