@@ -24,6 +24,7 @@ std::atomic<KsdpManager*> g_manager { nullptr };
 uint16_t g_mainLock = 0;
 uint16_t g_vsockLock = 0;
 uint16_t g_task = 0;
+bool g_taskStarted = false;
 
 class MainLock {
 public:
@@ -109,9 +110,12 @@ void stopTask()
 {
     if (g_task == 0)
         return;
-    if (osTerminateTask(g_task) != OS_OK || osDeleteTask(g_task) != OS_OK)
+    if (g_taskStarted && osTerminateTask(g_task) != OS_OK)
+        K_DBGBRK();
+    if (osDeleteTask(g_task) != OS_OK)
         K_DBGBRK();
     g_task = 0;
+    g_taskStarted = false;
 }
 
 // Tears down what set-up made, in reverse order.
@@ -165,7 +169,10 @@ int32_t setUp()
         g_task = 0;
         return KSDP_E_TASK;
     }
-    if (osStartTask(g_task, nullptr) != OS_OK || !waitForAttachment())
+    if (osStartTask(g_task, nullptr) != OS_OK)
+        return KSDP_E_TASK;
+    g_taskStarted = true;
+    if (!waitForAttachment())
         return KSDP_E_TASK;
     return KSDP_OK;
 }

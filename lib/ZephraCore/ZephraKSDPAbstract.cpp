@@ -116,7 +116,8 @@ int32_t ZephraKSDPAbstract::setMacAddress(const uint8_t* bytes, uint32_t length)
     if (bytes == nullptr && length != 0)
         return kFailed;
     std::memset(m_hardwareAddress, 0, sizeof(m_hardwareAddress));
-    std::memcpy(m_hardwareAddress, bytes, std::min<uint32_t>(length, sizeof(m_hardwareAddress)));
+    if (length != 0)
+        std::memcpy(m_hardwareAddress, bytes, std::min<uint32_t>(length, sizeof(m_hardwareAddress)));
     return 0;
 }
 
