@@ -5,6 +5,7 @@
 
 #include "ZephraGUI/Common/widget_FocusableLabel.h"
 #include "ZephraGUI/Common/widget_Fx.h"
+#include "ZephraGUI/Common/widget_FxLayout.h"
 #include "ZephraGUI/Common/widget_Slider.h"
 
 #include "ZephraCore/ZephraChInfo.h"
@@ -164,6 +165,8 @@ TEST_F(FxPageTest, EachTypeHasItsPagesTabsSlidersAndNoteBases)
         EXPECT_EQ(fx->findChild<PALabel*>(QStringLiteral("LabelBPM")) != nullptr, tempo);
         EXPECT_EQ(fx->findChild<PALabel*>(QStringLiteral("LabelBPMValue")) != nullptr, tempo);
     }
+    // No type has a single page; one would get no tabs.
+    EXPECT_EQ(FxPageTabs(QStringList { Widget_Fx::pageTabLabel(0) }).records(), nullptr);
 }
 
 TEST_F(FxPageTest, ControlsKeepTheirNamesPlacesAndParameters)
