@@ -564,16 +564,28 @@ QString effectTypeCategory(int32_t type)
 
 QString effectTypeIcon(int32_t type, int32_t which)
 {
+    const char* path = effectTypeIconPath(type, which);
+    return path != nullptr ? QLatin1String(path) : QString();
+}
+
+const char* effectTypeIconPath(int32_t type, int32_t which)
+{
     const EffectTypeInfo* info = effectTypeInfo(type);
-    return info != nullptr && (which == 0 || which == 1) ? QLatin1String(info->icons[which]) : QString();
+    return info != nullptr && (which == 0 || which == 1) ? info->icons[which] : nullptr;
+}
+
+const Expression::EffectTypeExpression& effectTypeExpression()
+{
+    static const Expression::EffectTypeExpression expression;
+    return expression;
 }
 
 const char* effectTypeText(int32_t type)
 {
     constexpr uint32_t kNameForm = 1;
-    static const Expression::EffectTypeExpression expression;
     const char* text = nullptr;
-    if (effectTypeInfo(type) == nullptr || expression.textOf(static_cast<uint32_t>(type), kNameForm, text) < 0)
+    if (effectTypeInfo(type) == nullptr
+        || effectTypeExpression().textOf(static_cast<uint32_t>(type), kNameForm, text) < 0)
         return nullptr;
     return text;
 }

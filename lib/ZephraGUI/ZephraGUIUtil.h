@@ -14,6 +14,9 @@ class QWidget;
 namespace WMSG {
 struct WarningMessageRecord;
 }
+namespace Expression {
+class EffectTypeExpression;
+}
 
 namespace ZEPHRA {
 
@@ -124,6 +127,10 @@ namespace ZephraGUIUtil {
     QString effectTypeName(int32_t type);
     QString effectTypeCategory(int32_t type);
     QString effectTypeIcon(int32_t type, int32_t which);
+    // The same icon as a static path, for backgrounds that keep the pointer; null when none.
+    const char* effectTypeIconPath(int32_t type, int32_t which);
+    // The program's one effect-type expression (names of types 0..17).
+    const Expression::EffectTypeExpression& effectTypeExpression();
     // The effect-type expression's item of the type ("RevHDHall" for 0); null outside 0..17.
     const char* effectTypeText(int32_t type);
     // The plug-in name parameter of an effect: kinds 0 and 1 name "FX:<kind>", kind 2

@@ -1,6 +1,7 @@
 #include "ZephraGUI/Common/widget_AbstractModuleThumb.h"
 
 #include "ZephraGUI/Common/widget_FocusPulse.h"
+#include "ZephraGUI/Common/widget_GUISystemLookup.h"
 
 #include "UI/GUISystem/gui_IGUISystem.h"
 #include "UI/GUISystem/gui_NinePatch.h"
@@ -9,7 +10,6 @@
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUISystem/gui_ViewInfo.h"
 
-#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -33,14 +33,6 @@ namespace {
             return true;
         }();
         (void)registered;
-    }
-
-    UIWidgets::IGUISystem* findGUISystem()
-    {
-        QCoreApplication* application = QCoreApplication::instance();
-        if (application == nullptr)
-            return nullptr;
-        return dynamic_cast<UIWidgets::IGUISystem*>(application->findChild<QObject*>(QStringLiteral("GUISystem")));
     }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "CommonTestSupport.h"
+#include "RecordingGUISystem.h"
 
 #include "lib/UI/GUISystem/FakeModel.h"
 
@@ -62,27 +63,6 @@ public:
     int overlayPaints = 0;
     int framePaints = 0;
     bool focused = false;
-};
-
-// Records what is opened instead of opening it.
-class RecordingGUISystem : public UIWidgets::GUISystem {
-public:
-    RecordingGUISystem()
-        : GUISystem(nullptr, nullptr)
-    {
-        setParent(QApplication::instance());
-    }
-    int32_t openView(const QString& viewName, const QVariantMap& properties, bool post) override
-    {
-        opened.push_back({ viewName, properties, post });
-        return 0;
-    }
-    struct Request {
-        QString viewName;
-        QVariantMap properties;
-        bool post;
-    };
-    std::vector<Request> opened;
 };
 
 class ModuleThumbTest : public CommonFixture {

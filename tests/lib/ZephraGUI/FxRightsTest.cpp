@@ -1,0 +1,83 @@
+#include "FxTestSupport.h"
+
+#include "lib/MMSFunc/config/ConsoleTestSupport.h"
+#include "lib/MMSFunc/support/FrontEndTestBindings.h"
+#include "lib/UI/GUISystem/FakeModel.h"
+#include "lib/UI/GUISystem/GuiTestSupport.h"
+#include "lib/ZephraCore/services/support/OtherFamilyAccounts.h"
+
+#include "ZephraGUI/Common/widget_FocusableLabel.h"
+#include "ZephraGUI/Common/widget_Fx.h"
+
+#include "ZephraCore/ZephraChInfo.h"
+#include "ZephraCore/services/ZephraUserLevelFacade.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <memory>
+
+using ZEPHRA::Widget_Fx;
+using ZEPHRA::ZephraChInfo;
+using ZEPHRA::ZephraUserLevelFacade;
+
+namespace {
+
+// Rights are stored only for the other family's accounts; current account 1.
+class FxRightsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ensureApplication();
+        s_Accounts = std::make_unique<OtherFamilyTest::OtherFamilyAccounts>();
+    }
+    static void TearDownTestSuite() { s_Accounts.reset(); }
+    void SetUp() override
+    {
+        OtherFamilyTest::OtherFamilyAccounts::selectAccount(1);
+        m_Bindings.nextUserLevel();
+        ON_CALL(m_Bindings.nextUserLevelFilter(), isChangeAllowed).WillByDefault(::testing::Return(true));
+        m_effect.flat = true;
+        m_effect.addParameter("DelayL");
+        m_host.setModelNode(&m_effect, nullptr);
+    }
+    void TearDown() override { ZephraUserLevelFacade::finalizeUserLevel(); }
+
+    static std::unique_ptr<OtherFamilyTest::OtherFamilyAccounts> s_Accounts;
+    FrontEndTest::ScopedFrontEndBindings m_Bindings;
+    FakeCollection m_effect;
+    QWidget m_window;
+    FxTest::FxHost m_host { &m_window };
+};
+
+std::unique_ptr<OtherFamilyTest::OtherFamilyAccounts> FxRightsTest::s_Accounts;
+
+TEST_F(FxRightsTest, DelayTimeEntryNeedsTheRightToChangeTheChannelsEffect)
+{
+    // Class 3 of a mix: bit 3 of its rights word.
+    constexpr uint32_t kMixClasses = 0x1D9;
+    constexpr uint32_t kEffectClass = 1u << 3;
+    OtherFamilyTest::OtherFamilyAccounts::storeRight("Mix/Target", 1, 1, kMixClasses & ~kEffectClass);
+    ASSERT_EQ(ZephraUserLevelFacade::initializeUserLevel(), 0);
+
+    RecordingGUISystem guiSystem;
+    Widget_Fx fx(&m_host, 9, 0, 0, 528, 420, ZEPHRA::EffectType::InsertFx, 3, ZephraChInfo(ZephraChInfo::kMix, 1));
+    UIWidgets::PAWidget holder(&fx);
+    ASSERT_EQ(holder.setParameterName(QStringLiteral("$DelayL"), 0, false), 0);
+    ZEPHRA::Widget_FocusableLabel label(&holder);
+    label.setObjectName(QStringLiteral("DelayL_ms"));
+
+    ConsoleTest::WarningRecorder warnings;
+    fx.releasedDelayTime(&label);
+    EXPECT_TRUE(guiSystem.opened.empty());
+    EXPECT_EQ(warnings.count("WMID_PERMISSION_DENIED"), 1);
+
+    OtherFamilyTest::OtherFamilyAccounts::storeRight("Mix/Target", 1, 1, kMixClasses);
+    fx.releasedDelayTime(&label);
+    ASSERT_EQ(guiSystem.opened.size(), 1u);
+    EXPECT_EQ(guiSystem.opened.front().properties.value(QStringLiteral("_Unit")).toString(), QStringLiteral("ms"));
+    EXPECT_EQ(warnings.count("WMID_PERMISSION_DENIED"), 1);
+}
+
+} // namespace
