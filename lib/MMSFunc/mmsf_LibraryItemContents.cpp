@@ -103,8 +103,13 @@ int32_t LibraryItemContents::resolve(MMSAddress& address, const char* pattern, c
     }
     address.clear();
     MMS::IField* field = fieldNamed(m_collection, parts[0]);
-    if (field != nullptr && address.setPath(field, nullptr, path.c_str()) == kResultOk)
-        address.setIndexArray(indexes.data(), static_cast<uint32_t>(indexes.size()));
+    if (field == nullptr || address.setPath(field, nullptr, path.c_str()) != kResultOk)
+        return kResultOk;
+    // An index beyond its level would leave that level at 0: another element than the one named.
+    if (address.setIndexArray(indexes.data(), static_cast<uint32_t>(indexes.size())) != kResultOk) {
+        address.clear();
+        return kResultFailed;
+    }
     return kResultOk;
 }
 

@@ -30,8 +30,9 @@ public:
     int32_t initialize(
         FieldCollection* collection, const char* channelType, const char* const* pathTable, uint32_t pathCount);
 
-    // 0x80000000 (address untouched) for fewer than two parts; an unknown field leaves the
-    // address without a field, so every access through it fails.
+    // 0x80000000 (address untouched) for fewer than two parts; an unknown field or path leaves
+    // the address without a field, so every access through it fails; an index beyond its level
+    // clears the address and answers 0x80000000.
     int32_t resolve(MMSAddress& address, const char* pattern, const TokenMap& tokens) const;
     // One entry per pattern (the first of duplicated patterns wins); the OR of the resolve
     // results, 0x80000000 without a collection.

@@ -14,13 +14,13 @@
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/ZephraProductInfo.h"
+#include "ZephraCore/services/ZephraCopyBuffer.h"
 #include "ZephraCore/services/ZephraSaveLoadProgress.h"
 #include "ZephraGUI/Common/widget_PopupMenu.h"
 #include "ZephraGUI/ZephraDebugConsoleWindow.h"
 #include "ZephraGUI/ZephraFxChannelQuery.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
-#include "ZephraGUI/ZephraModuleCopyBuffer.h"
 #include "ZephraGUI/ZephraSceneFacade.h"
 #include "ZephraGUI/ZephraView.h"
 #include "ZephraUDKey/ZephraUDKeyManager.h"
@@ -163,7 +163,7 @@ ZephraGUISystem::ZephraGUISystem(std::unique_ptr<ModelFramework::ModelCoreCollec
     m_warningTable = std::make_unique<WMSG::WarningMessageTableStatic>("JPN", records, recordCount);
     WMSG::WarningManager::getInstance()->setMessageTable(m_warningTable.get());
     WMSG::WarningManager::getInstance()->addCallback(this);
-    moduleCopyBuffer().create();
+    ZephraCopyBuffer::initialize();
 
     const bool thisConsole = isThisConsole();
     m_moduleOfKind = { kNoModule, kNoModule, kNoModule, 0, 0, 0, thisConsole ? 0 : 8, 1, kNoModule, 2, 2, kNoModule,
@@ -182,7 +182,7 @@ ZephraGUISystem::~ZephraGUISystem()
         MMSFUNC::setLoadPreCheckNotifier(nullptr);
         setSaveLoadProgressNotifier(nullptr);
     }
-    moduleCopyBuffer().release();
+    ZephraCopyBuffer::finalize();
     if (m_warningTable)
         WMSG::WarningManager::getInstance()->release();
     releaseModelRunning();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZephraCore/ZephraFaderLevelTable.h"
+
 #include <cstdint>
 
 class KVariant;
@@ -31,10 +33,5 @@ bool isPairedByRelation(const ZephraMMSPluginAddressSet* set, uint32_t relationI
 int32_t readElement(KVariant& value, const MMSFUNC::MMSAddress& address, uint32_t level, uint32_t index);
 int32_t writeElement(
     const KVariant& value, const MMSFUNC::MMSAddress& address, uint32_t level, uint32_t index, uint8_t writeOption);
-
-// The fader level of the 1024-entry level table nearest to level + offset (-32768, minus
-// infinity, counts as -14400); a sum below -13800 gives -32768, a sum midway between two entries
-// the lower one, a sum above the top the top entry.
-int32_t levelToTableIndex(int32_t level, int32_t offset);
 
 } // namespace ZEPHRA

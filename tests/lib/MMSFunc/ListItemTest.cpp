@@ -153,6 +153,9 @@ TEST_F(LibraryItemContentsTest, ResolvesPatternsWithTokens)
 
     ASSERT_EQ(contents.resolve(address, "/Nowhere/InputChannel:0", tokens), kResultOk);
     EXPECT_EQ(address.field(), nullptr) << "an unknown field leaves the address without one";
+
+    EXPECT_EQ(contents.resolve(address, "/Mixing/InputChannel:999/Gate:0/On:0", tokens), kResultFailed);
+    EXPECT_EQ(address.depth(), 0u) << "an index beyond its level names no element, not element 0";
 }
 
 TEST_F(LibraryItemContentsTest, CapturesAndAppliesTheTable)

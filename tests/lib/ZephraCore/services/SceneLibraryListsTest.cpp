@@ -8,7 +8,6 @@
 #include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/mmsf_ILibraryListObserver.h"
-#include "ZephraCore/ZephraProductInfo.h"
 #include "support/ConsoleModel.h"
 
 #include <gtest/gtest.h>
@@ -25,29 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace ZEPHRA;
+using ConsoleThreadsTest::loadApplicationType;
 using ConsoleThreadsTest::Message;
 using ConsoleThreadsTest::RecordingThread;
 
 constexpr int32_t kFailed = ConsoleTest::kFailed;
 constexpr int32_t kNotReady = static_cast<int32_t>(0x80000001u);
-constexpr int32_t kTZ8 = 6;
-
-// Loads product settings of an application type from a settings file of its own.
-void loadApplicationType(const char* type)
-{
-    std::string pattern = (fs::temp_directory_path() / "zlists-settings-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    // Scene items read the definitions below the system data path.
-    std::ofstream(pattern + "/SystemSetting.ini") << "[ProductInfo]\nApplicationType = " << type
-                                                  << "\n[Setting]\nSystemDataPath = " TZ8_DESCRIPTOR_DIR "/..\n";
-    const fs::path previous = fs::current_path();
-    fs::current_path(pattern);
-    ZephraProductInfo& settings = ZephraProductInfo::getInstance();
-    EXPECT_EQ(settings.load(), 0);
-    fs::current_path(previous);
-    fs::remove_all(pattern);
-    EXPECT_EQ(settings.setMixerType(kTZ8), 0);
-}
 
 // Sees recall begins; the first one asks for a nested recall of the same item.
 class NestingObserver : public MMSFUNC::ILibraryListObserver {

@@ -1,8 +1,37 @@
 #include "ConsoleModel.h"
 
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
+#include "ZephraCore/ZephraProductInfo.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <stdlib.h>
 
 namespace ConsoleThreadsTest {
+
+namespace {
+
+    constexpr int32_t kTZ8 = 6;
+
+} // namespace
+
+void loadApplicationType(const char* type)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "zlists-settings-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    // Scene items read the definitions below the system data path.
+    std::ofstream(pattern + "/SystemSetting.ini") << "[ProductInfo]\nApplicationType = " << type
+                                                  << "\n[Setting]\nSystemDataPath = " TZ8_DESCRIPTOR_DIR "/..\n";
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(pattern);
+    ZEPHRA::ZephraProductInfo& settings = ZEPHRA::ZephraProductInfo::getInstance();
+    EXPECT_EQ(settings.load(), 0);
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(pattern);
+    EXPECT_EQ(settings.setMixerType(kTZ8), 0);
+}
 
 std::unique_ptr<ThreadLayer> ConsoleModelTest::s_Threads;
 std::unique_ptr<ConsoleTest::ShippedFields> ConsoleModelTest::s_Fields;

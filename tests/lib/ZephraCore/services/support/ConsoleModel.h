@@ -11,6 +11,10 @@
 // console's field table, with the thread layer up, for the life of one test suite.
 namespace ConsoleThreadsTest {
 
+// Loads product settings of an application type ("editor", "none", ...) from a settings file of
+// its own, on mixer type "TZ8".
+void loadApplicationType(const char* type);
+
 class ConsoleModelTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite();
