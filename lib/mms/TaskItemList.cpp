@@ -306,9 +306,11 @@ int32_t TaskItemList::flag(const IFlagSelector& selector, uint32_t changeKinds, 
         if ((record->ignoreMask & changeKinds) != 0)
             continue;
         uint8_t* map = mapAt(selector.select(*record));
+        if (map == nullptr)
+            continue;
         for (uint32_t k = 0; k < count; ++k) {
             if (bits[k] / 8 < mapSize)
-                mmsBitSet(map, bits[k], true);
+                mmsBitMark(map, bits[k]);
         }
     }
     return result;
@@ -326,7 +328,7 @@ int32_t TaskItemList::setDirtyFlags(const uint32_t* slots, uint32_t count, uint3
     if (pending && m_pendingMap != nullptr) {
         for (uint32_t k = 0; k < count; ++k) {
             if (slots[k] / 8 < m_changeMapSize)
-                mmsBitSet(m_pendingMap, slots[k], true);
+                mmsBitMark(m_pendingMap, slots[k]);
         }
     }
     return flag(SetFlagSelector(), changeKinds, slots, count, m_changeMapSize, originKey, notifyOrigin);
