@@ -17,6 +17,13 @@ int32_t DirtyFlagHolder::setDirtyFlag(uint32_t slot)
     return m_list->setDirtyFlag(m_changeKinds, slot, m_originKey, m_notifyOrigin, m_pending != 0);
 }
 
+int32_t DirtyFlagHolder::setDirtyFlags(const uint32_t* slots, uint32_t count)
+{
+    if (m_list == nullptr)
+        return kResultBadArgument;
+    return m_list->setDirtyFlags(slots, count, m_changeKinds, m_originKey, m_notifyOrigin, m_pending != 0);
+}
+
 int32_t DirtyFlagHolder::setImportFlag(uint32_t importBit)
 {
     if (m_list == nullptr)

@@ -21,6 +21,8 @@ public:
 
     // 0x80000002 without list.
     int32_t setDirtyFlag(uint32_t slot) override;
+    // One pass over the subscriptions for all the slots.
+    int32_t setDirtyFlags(const uint32_t* slots, uint32_t count) override;
     int32_t setImportFlag(uint32_t importBit) override;
     int32_t setImportSearchFlag(uint32_t importBit) override;
 

@@ -5,6 +5,7 @@
 
 #include "klib/KVariant.h"
 #include "klib/Report.h"
+#include "mms/KeptElement.h"
 #include "mms/MmsResult.h"
 #include "mms/MmsText.h"
 #include "mms/ParameterForm.h"
@@ -208,6 +209,32 @@ int32_t ElementCodec::write(const ParameterNode& parameter, const ValueImages& i
         return kResultOk;
     std::memcpy(at, bytes, size);
     return kStatusChanged;
+}
+
+void ElementCodec::keep(const ParameterNode& parameter, const ValueImages& images, uint32_t valuePosition,
+                        uint32_t index, const KVariant& stored, KeptElement* out)
+{
+    *out = KeptElement{};
+    const ValueForm form = parameter.form();
+    if ((form != ValueForm::Signed && form != ValueForm::Unsigned) || parameter.isBit())
+        return;
+    int64_t number = 0;
+    if ((stored.getType() != KVariant::TypeInt32 && stored.getType() != KVariant::TypeUInt32) ||
+        !ParameterForm::toInteger(stored, &number))
+        return;
+    const Place place = placeOf(parameter, valuePosition, index);
+    const uint32_t size = parameter.elementSize();
+    if (images.data == nullptr || size > sizeof(out->bytes) || place.byte + size > images.dataSize)
+        return;
+    const uint8_t* at = images.data + place.byte;
+    const int64_t readBack = form == ValueForm::Signed ? loadSigned(at, size) : int64_t{loadUnsigned(at, size)};
+    if (readBack != number)
+        return;
+    out->at = at;
+    out->size = size;
+    std::memcpy(out->bytes, at, size);
+    out->number = number;
+    out->isSigned = form == ValueForm::Signed;
 }
 
 } // namespace MMS

@@ -7,6 +7,7 @@ class KVariant;
 namespace MMS {
 
 class ParameterNode;
+struct KeptElement;
 struct ValueImages;
 
 // The bytes of one parameter element in the data image and their KVariant values. Elements
@@ -24,6 +25,12 @@ public:
     // long) answers 0x80000002 and writes nothing.
     static int32_t write(const ParameterNode& parameter, const ValueImages& images, uint32_t valuePosition,
                          uint32_t index, const KVariant& value);
+    // Keeps the element's bytes after `stored` (as the range check left it) was written to it,
+    // when they read back as the same number (an integer parameter, not a bit, and a number
+    // inside its type). Checking that number again moves it no more, so storing it again changes
+    // nothing. Else keeps nothing.
+    static void keep(const ParameterNode& parameter, const ValueImages& images, uint32_t valuePosition,
+                     uint32_t index, const KVariant& stored, KeptElement* out);
     // Whether the element's value bytes (or bit) lie inside the data image.
     static bool isInside(const ParameterNode& parameter, const ValueImages& images, uint32_t valuePosition,
                          uint32_t index);

@@ -11,6 +11,17 @@ class IDirtyFlagHolder
 public:
     virtual ~IDirtyFlagHolder() = default;
     virtual int32_t setDirtyFlag(uint32_t slot) = 0;
+    // Several slots at once; the first failure is answered, the other slots are still marked.
+    virtual int32_t setDirtyFlags(const uint32_t* slots, uint32_t count)
+    {
+        int32_t result = 0;
+        for (uint32_t k = 0; k < count; ++k) {
+            const int32_t marked = setDirtyFlag(slots[k]);
+            if (marked < 0 && result >= 0)
+                result = marked;
+        }
+        return result;
+    }
     virtual int32_t setImportFlag(uint32_t importBit) = 0;
     virtual int32_t setImportSearchFlag(uint32_t importBit) = 0;
 };

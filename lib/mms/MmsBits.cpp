@@ -5,7 +5,6 @@
 #include "mms/MmsResult.h"
 
 namespace {
-inline uint8_t maskOf(uint32_t bit) { return static_cast<uint8_t>(0x80u >> (bit % 8)); }
 
 // Eight map bytes as one word, the map's first bit as the word's most significant one.
 inline uint64_t bigEndianWord(const uint8_t* bytes)
@@ -25,7 +24,7 @@ inline uint32_t leadingBit(uint64_t word)
 
 bool mmsBitTest(const uint8_t* map, uint32_t bit)
 {
-    return map != nullptr && (map[bit / 8] & maskOf(bit)) != 0;
+    return map != nullptr && (map[bit / 8] & mmsBitMask(bit)) != 0;
 }
 
 int32_t mmsBitSet(uint8_t* map, uint32_t bit, bool on)
@@ -33,12 +32,12 @@ int32_t mmsBitSet(uint8_t* map, uint32_t bit, bool on)
     if (map == nullptr)
         return MMS::kResultOk;
     uint8_t& byte = map[bit / 8];
-    const bool wasSet = (byte & maskOf(bit)) != 0;
+    const bool wasSet = (byte & mmsBitMask(bit)) != 0;
     if (on) {
-        byte |= maskOf(bit);
+        byte |= mmsBitMask(bit);
         return MMS::kStatusChanged;
     }
-    byte &= static_cast<uint8_t>(~maskOf(bit));
+    byte &= static_cast<uint8_t>(~mmsBitMask(bit));
     return wasSet ? MMS::kStatusChanged : MMS::kResultOk;
 }
 

@@ -4,6 +4,10 @@
 
 // Bit maps of the model: bit n lies in byte n / 8 under 0x80 >> (n mod 8).
 
+inline uint8_t mmsBitMask(uint32_t bit) { return static_cast<uint8_t>(0x80u >> (bit % 8)); }
+// Sets a bit of a map that is there; inline for the change marks of every write.
+inline void mmsBitMark(uint8_t* map, uint32_t bit) { map[bit / 8] |= mmsBitMask(bit); }
+
 bool mmsBitTest(const uint8_t* map, uint32_t bit);
 // Setting answers 0x100; clearing answers 0x100 when the bit was set, else 0; null map: 0.
 int32_t mmsBitSet(uint8_t* map, uint32_t bit, bool on);

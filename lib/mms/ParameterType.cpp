@@ -4,27 +4,6 @@
 
 namespace MMS {
 
-ValueForm valueFormOf(uint32_t type)
-{
-    switch (type) {
-    case kTypeInt8:
-    case kTypeInt16:
-    case kTypeInt32:
-        return ValueForm::Signed;
-    case kTypeBit:
-    case kTypeUInt8:
-    case kTypeUInt16:
-    case kTypeUInt32:
-        return ValueForm::Unsigned;
-    case kTypeFloat:
-        return ValueForm::Float;
-    case kTypeString:
-        return ValueForm::Text;
-    default:
-        return ValueForm::Unknown;
-    }
-}
-
 bool isKnownType(uint32_t type)
 {
     return valueFormOf(type) != ValueForm::Unknown;

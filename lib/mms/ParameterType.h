@@ -18,7 +18,27 @@ constexpr uint32_t kTypeFloat = 0x304;
 // The form in which a parameter's values and attribute words are compared.
 enum class ValueForm : uint8_t { Signed, Unsigned, Float, Text, Unknown };
 
-ValueForm valueFormOf(uint32_t type);
+// Inline: every stored and read element asks it.
+inline ValueForm valueFormOf(uint32_t type)
+{
+    switch (type) {
+    case kTypeInt8:
+    case kTypeInt16:
+    case kTypeInt32:
+        return ValueForm::Signed;
+    case kTypeBit:
+    case kTypeUInt8:
+    case kTypeUInt16:
+    case kTypeUInt32:
+        return ValueForm::Unsigned;
+    case kTypeFloat:
+        return ValueForm::Float;
+    case kTypeString:
+        return ValueForm::Text;
+    default:
+        return ValueForm::Unknown;
+    }
+}
 bool isKnownType(uint32_t type);
 // Value class of the type's "PR" record: 0 text, 1 signed, 2 unsigned or bit, 3 float;
 // 0 for an unknown code.

@@ -135,7 +135,8 @@ void ParameterValueAccess::markChanged(const ParameterNode& parameter, uint32_t 
 
 int32_t ParameterValueAccess::storeElement(const ParameterNode& parameter, uint32_t index,
                                            const ElementPositions& positions, const ValueImages& images,
-                                           const KVariant& value, const WriteContext& context, KVariant* previous)
+                                           const KVariant& value, const WriteContext& context, KVariant* previous,
+                                           KeptElement* kept)
 {
     KVariant checked(value);
     int32_t result = ValueRangeCheck::check(parameter, &checked, context.rangeMode);
@@ -149,6 +150,8 @@ int32_t ParameterValueAccess::storeElement(const ParameterNode& parameter, uint3
     const int32_t written = ElementCodec::write(parameter, images, positions.value, index, checked);
     if (isFailure(written))
         return written;
+    if (kept != nullptr)
+        ElementCodec::keep(parameter, images, positions.value, index, checked, kept);
     result |= written;
     if ((written & kStatusChanged) != 0) {
         markChanged(parameter, index, positions, images, context.recorder, context.writerTag);
@@ -160,13 +163,14 @@ int32_t ParameterValueAccess::storeElement(const ParameterNode& parameter, uint3
 
 int32_t ParameterValueAccess::setValue(const ParameterNode& parameter, const NodeAddress& address, uint32_t level,
                                        const ElementPositions& positions, const ValueImages& images,
-                                       const KVariant& value, const WriteContext& context, KVariant* previous)
+                                       const KVariant& value, const WriteContext& context, KVariant* previous,
+                                       KeptElement* kept)
 {
     uint32_t index = 0;
     const int32_t addressed = addressedIndex(parameter, address, level, &index);
     if (isFailure(addressed))
         return addressed;
-    return storeElement(parameter, index, positions, images, value, context, previous);
+    return storeElement(parameter, index, positions, images, value, context, previous, kept);
 }
 
 int32_t ParameterValueAccess::setValues(const ParameterNode& parameter, uint32_t first, uint32_t last,
@@ -189,7 +193,7 @@ int32_t ParameterValueAccess::setValues(const ParameterNode& parameter, uint32_t
             continue;
         KVariant before;
         const int32_t stored = storeElement(parameter, static_cast<uint32_t>(index), positions, images, value, context,
-                                            previous != nullptr ? &before : nullptr);
+                                            previous != nullptr ? &before : nullptr, nullptr);
         if (isFailure(stored))
             continue;
         if (previous != nullptr)

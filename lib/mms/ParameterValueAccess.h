@@ -11,6 +11,7 @@ class IDirtyFlagHolder;
 class ParameterNode;
 struct ChangeMap;
 struct ElementPositions;
+struct KeptElement;
 struct NodeAddress;
 struct ValueImages;
 struct WriteContext;
@@ -41,10 +42,10 @@ public:
                              uint32_t* position, uint8_t* statusOut, const ChangeMap* clearMap);
     // One element: range and step check, the previous value on request, the write filter, the
     // store; a change is recorded, notified and tagged. 0x100 changed, 0x200 adjusted, or the
-    // first failure.
+    // first failure. On request the stored element is kept (see ElementCodec::keep).
     static int32_t setValue(const ParameterNode& parameter, const NodeAddress& address, uint32_t level,
                             const ElementPositions& positions, const ValueImages& images, const KVariant& value,
-                            const WriteContext& context, KVariant* previous);
+                            const WriteContext& context, KVariant* previous, KeptElement* kept = nullptr);
     // Elements first to last from the array (its first value for all with fillFromFirst; the
     // value counter counts the values taken). Failing elements are skipped; the answer ORs the
     // others'.
@@ -65,7 +66,7 @@ public:
 private:
     static int32_t storeElement(const ParameterNode& parameter, uint32_t index, const ElementPositions& positions,
                                 const ValueImages& images, const KVariant& value, const WriteContext& context,
-                                KVariant* previous);
+                                KVariant* previous, KeptElement* kept);
 };
 
 } // namespace MMS

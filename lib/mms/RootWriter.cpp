@@ -49,10 +49,14 @@ namespace {
             return kResultNoPath;
         const uint32_t last = located.depth - 1;
         KVariant stored;
-        const int32_t read = ParameterValueAccess::decode(
-            *located.parameter, *setup.images, located.levels[last].entered.value, address.indexes[last], &stored);
-        if (isFailure(read))
-            return read;
+        if (located.kept.stillThere()) {
+            located.kept.readBack(&stored);
+        } else {
+            const int32_t read = ParameterValueAccess::decode(*located.parameter, *setup.images,
+                located.levels[last].entered.value, address.indexes[last], &stored);
+            if (isFailure(read))
+                return read;
+        }
         const int32_t run = SetValueWalk::runPlugins(located, address, stored, &previous, setup);
         if (isFailure(run))
             return run;
@@ -124,18 +128,19 @@ int32_t RootWriter::setValue(const KVariant& value, const NodeAddress& address, 
     IChannelLinker* linker = m_parts.linker;
 
     NodeAddress current = address;
-    KVariant toStore(value);
-    KVariant base(value);
+    const KVariant* toStore = &value;
+    const KVariant* base = &value;
+    KVariant converted; // the group's value, when the written channel is linked
+    KVariant relative; // a relative partner's value
     IChannelLinker::ILinkedChannel* channel = nullptr;
     LinkedVisit visit(linker);
     if (linker != nullptr) {
         channel
             = visit.track(linker->firstLinkedChannel(address.ids, address.indexes, address.depth, nullptr, nullptr));
         if (channel != nullptr) {
-            KVariant converted;
             channel->originValue(&converted, value);
-            toStore = converted;
-            base = converted;
+            toStore = &converted;
+            base = &converted;
         }
     }
     int32_t word = kResultOk;
@@ -145,7 +150,7 @@ int32_t RootWriter::setValue(const KVariant& value, const NodeAddress& address, 
         KVariant previous;
         LocatedWrite located;
         int32_t result = SetValueWalk::probe(
-            *m_parts.rootCollection, current, toStore, storing, &pluginOnPath, &previous, &located);
+            *m_parts.rootCollection, current, *toStore, storing, &pluginOnPath, &previous, &located);
         if (!isFailure(result) && (result & kStatusChanged) != 0 && pluginOnPath) {
             holder.setChangeKinds(kLinkChange);
             const int32_t pass = runPluginPass(located, current, previous, plugins);
@@ -162,9 +167,9 @@ int32_t RootWriter::setValue(const KVariant& value, const NodeAddress& address, 
         if (channel == nullptr)
             return word;
         if (channel->isRelative()) {
-            KVariant relative;
-            channel->relativeValue(&relative, base);
-            toStore = relative;
+            relative.clear(); // fresh for every partner, as the channel may leave it unset
+            channel->relativeValue(&relative, *base);
+            toStore = &relative;
         }
         current = NodeAddress { channel->nodeIds(), channel->indexes(), address.depth };
         holder.setChangeKinds(kLinkChange);

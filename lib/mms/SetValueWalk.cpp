@@ -19,6 +19,40 @@ namespace {
     // What a plug-in's partner writes may add to the answer of the walk that called it.
     constexpr int32_t kPartnerStatusBits = kStatusChanged | kStatusAdjusted | kStatusLinkChanged | kStatusLinkReported;
 
+    // The slots one store marks on its way back up the path, handed to the write's recorder in
+    // one pass over the subscriptions.
+    class SlotBatch : public IDirtyFlagHolder {
+    public:
+        explicit SlotBatch(IDirtyFlagHolder* target)
+            : m_target(target)
+        {
+        }
+
+        int32_t setDirtyFlag(uint32_t slot) override
+        {
+            if (m_count == kCapacity)
+                return m_target->setDirtyFlag(slot);
+            m_slots[m_count++] = slot;
+            return kResultOk;
+        }
+        int32_t setImportFlag(uint32_t importBit) override { return m_target->setImportFlag(importBit); }
+        int32_t setImportSearchFlag(uint32_t importBit) override { return m_target->setImportSearchFlag(importBit); }
+
+        void flush()
+        {
+            if (m_count > 0)
+                m_target->setDirtyFlags(m_slots, m_count);
+            m_count = 0;
+        }
+
+    private:
+        static constexpr uint32_t kCapacity = kMaxAddressDepth + 1; // every level and the parameter
+
+        IDirtyFlagHolder* m_target;
+        uint32_t m_slots[kCapacity];
+        uint32_t m_count = 0;
+    };
+
 } // namespace
 
 struct SetValueWalk::Pass {
@@ -98,7 +132,8 @@ int32_t SetValueWalk::walk(const CollectionNode& collection, uint32_t step, Elem
     }
     if (child.isParameter()) {
         result = ParameterValueAccess::setValue(*child.parameter, address, step, positions, *pass.setup.images,
-            pass.value, pass.setup.write, pass.probe ? pass.previousOut : nullptr);
+            pass.value, pass.setup.write, pass.probe ? pass.previousOut : nullptr,
+            pass.located != nullptr ? &pass.located->kept : nullptr);
     } else {
         const uint32_t childSlot = pluginSlot + child.collection->area(CollectionNode::kPluginArea).base;
         result = walk(*child.collection, step + 1, positions, childSlot, address.indexes[step], pass);
@@ -115,10 +150,18 @@ int32_t SetValueWalk::probe(const CollectionNode& root, const NodeAddress& addre
         return kResultNoPath;
     if (address.ids == nullptr || address.indexes == nullptr)
         return kResultInternal;
-    if (located != nullptr)
-        *located = LocatedWrite {};
-    Pass pass { address, 0, value, setup, true, false, false, nullptr, previous, false, located };
+    if (located != nullptr) {
+        located->depth = 0; // the walk fills the levels it passes
+        located->parameter = nullptr;
+        located->kept = KeptElement {};
+    }
+    WriteSetup batched = setup;
+    SlotBatch batch(setup.write.recorder);
+    if (setup.write.recorder != nullptr)
+        batched.write.recorder = &batch;
+    Pass pass { address, 0, value, batched, true, false, false, nullptr, previous, false, located };
     const int32_t result = walk(root, 0, ElementPositions { 0, 0, 0, 0 }, 0, 0, pass);
+    batch.flush();
     if (pluginOnPath != nullptr)
         *pluginOnPath = pass.pluginSeen;
     return result;
@@ -158,6 +201,8 @@ int32_t SetValueWalk::runPlugins(const LocatedWrite& located, const NodeAddress&
             return result;
         }
     }
+    if (located.kept.stillThere())
+        return kResultOk;
     const uint32_t last = located.depth - 1;
     const int32_t result = ParameterValueAccess::setValue(*located.parameter, address, last,
         located.levels[last].entered, *setup.images, value, setup.write, nullptr);

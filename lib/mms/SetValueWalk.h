@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "mms/KeptElement.h"
 #include "mms/NodeAddress.h"
 
 class KVariant;
@@ -27,6 +28,7 @@ struct LocatedWrite {
     Level levels[kMaxAddressDepth];
     uint32_t depth = 0; // levels filled; the parameter sits at level depth - 1's element
     const ParameterNode* parameter = nullptr;
+    KeptElement kept; // what the probe's store left in the element
 };
 
 // The walk of a single-value write. Every collection on the path may hold a link plug-in;
@@ -44,7 +46,8 @@ public:
     // more.
     static int32_t runPlugins(const CollectionNode& root, const NodeAddress& address, const KVariant& value,
         const KVariant* previous, const WriteSetup& setup);
-    // The same pass over the path a probe of this write located, without walking the tree.
+    // The same pass over the path a probe of this write located, without walking the tree. The
+    // value is not stored again while the element still holds what the probe kept of it.
     static int32_t runPlugins(const LocatedWrite& located, const NodeAddress& address, const KVariant& value,
         const KVariant* previous, const WriteSetup& setup);
     // A plug-in's partner write: from element `element` of the plug-in's collection down the

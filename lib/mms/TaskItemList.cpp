@@ -292,41 +292,58 @@ int32_t TaskItemList::getImportSummary(uint32_t key, bool* flagged) const
     return kResultOk;
 }
 
-int32_t TaskItemList::flag(const IFlagSelector& selector, uint32_t changeKinds, uint32_t bit, uint32_t mapSize,
-                           uint32_t originKey, uint8_t notifyOrigin)
+int32_t TaskItemList::flag(const IFlagSelector& selector, uint32_t changeKinds, const uint32_t* bits, uint32_t count,
+                           uint32_t mapSize, uint32_t originKey, uint8_t notifyOrigin)
 {
-    if (bit / 8 >= mapSize)
-        return kResultBadArgument;
+    int32_t result = kResultOk;
+    for (uint32_t k = 0; k < count; ++k) {
+        if (bits[k] / 8 >= mapSize)
+            result = kResultBadArgument;
+    }
     for (SubscriptionRecord* record = first(); record != nullptr; record = next(*record)) {
         if (notifyOrigin == 0 && record->wakeupItem != 0 && keyOf(*record) == originKey)
             continue;
         if ((record->ignoreMask & changeKinds) != 0)
             continue;
-        mmsBitSet(mapAt(selector.select(*record)), bit, true);
+        uint8_t* map = mapAt(selector.select(*record));
+        if (map == nullptr)
+            continue;
+        for (uint32_t k = 0; k < count; ++k) {
+            if (bits[k] / 8 < mapSize)
+                mmsBitMark(map, bits[k]);
+        }
     }
-    return kResultOk;
+    return result;
 }
 
 int32_t TaskItemList::setDirtyFlag(uint32_t changeKinds, uint32_t slot, uint32_t originKey, uint8_t notifyOrigin,
                                    bool pending)
 {
-    if (slot / 8 >= m_changeMapSize)
-        return kResultBadArgument;
-    if (pending && m_pendingMap != nullptr)
-        mmsBitSet(m_pendingMap, slot, true);
-    return flag(SetFlagSelector(), changeKinds, slot, m_changeMapSize, originKey, notifyOrigin);
+    return setDirtyFlags(&slot, 1, changeKinds, originKey, notifyOrigin, pending);
+}
+
+int32_t TaskItemList::setDirtyFlags(const uint32_t* slots, uint32_t count, uint32_t changeKinds, uint32_t originKey,
+                                    uint8_t notifyOrigin, bool pending)
+{
+    if (pending && m_pendingMap != nullptr) {
+        for (uint32_t k = 0; k < count; ++k) {
+            if (slots[k] / 8 < m_changeMapSize)
+                mmsBitMark(m_pendingMap, slots[k]);
+        }
+    }
+    return flag(SetFlagSelector(), changeKinds, slots, count, m_changeMapSize, originKey, notifyOrigin);
 }
 
 int32_t TaskItemList::setImportFlag(uint32_t changeKinds, uint32_t importBit, uint32_t originKey,
                                     uint8_t notifyOrigin)
 {
-    return flag(ImportFlagSelector(), changeKinds, importBit, m_importMapSize, originKey, notifyOrigin);
+    return flag(ImportFlagSelector(), changeKinds, &importBit, 1, m_importMapSize, originKey, notifyOrigin);
 }
 
 int32_t TaskItemList::setImportSearchFlag(uint32_t changeKinds, uint32_t importBit, uint32_t originKey,
                                           uint8_t notifyOrigin)
 {
-    return flag(ImportSearcherSelector(), changeKinds, importBit, m_importMapSize, originKey, notifyOrigin);
+    return flag(ImportSearcherSelector(), changeKinds, &importBit, 1, m_importMapSize, originKey, notifyOrigin);
 }
 
 WakeupList TaskItemList::getWakeupList() const

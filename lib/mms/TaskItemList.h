@@ -67,6 +67,10 @@ public:
     // (unless notifyOrigin) and those whose ignore mask meets the change kinds; with pending,
     // also in the pending map. 0x80000002 for a slot beyond the maps.
     int32_t setDirtyFlag(uint32_t changeKinds, uint32_t slot, uint32_t originKey, uint8_t notifyOrigin, bool pending);
+    // The same for several slots in one pass over the subscriptions; a slot beyond the maps is
+    // left out and answers 0x80000002, the others are still set.
+    int32_t setDirtyFlags(const uint32_t* slots, uint32_t count, uint32_t changeKinds, uint32_t originKey,
+                          uint8_t notifyOrigin, bool pending);
     int32_t setImportFlag(uint32_t changeKinds, uint32_t importBit, uint32_t originKey, uint8_t notifyOrigin);
     int32_t setImportSearchFlag(uint32_t changeKinds, uint32_t importBit, uint32_t originKey, uint8_t notifyOrigin);
 
@@ -84,8 +88,8 @@ private:
     SubscriptionRecord* find(uint32_t key) const;
     uint32_t keyOf(const SubscriptionRecord& record) const;
     uint8_t* mapAt(intptr_t offset) const;
-    int32_t flag(const IFlagSelector& selector, uint32_t changeKinds, uint32_t bit, uint32_t mapSize,
-                 uint32_t originKey, uint8_t notifyOrigin);
+    int32_t flag(const IFlagSelector& selector, uint32_t changeKinds, const uint32_t* bits, uint32_t count,
+                 uint32_t mapSize, uint32_t originKey, uint8_t notifyOrigin);
     void remove(const SharedMemWrapper* memory, SubscriptionRecord* record);
     void freeBlocks(const SharedMemWrapper* memory, const SubscriptionRecord& record);
     int32_t advance(uint32_t key, bool write);

@@ -169,6 +169,45 @@ TEST_F(PluginTest, PartnerWritesCarryNoPreviousValueAndChangeKindOne)
     EXPECT_EQ(3u, mix.drain(kObserver).size());
 }
 
+// A plug-in that answers 0 after rewriting the very element it was told of: the write stores the
+// value the plug-in was handed once more, on parameters whose bytes read back as written (Gain),
+// whose number the type cuts (Level 300 is stored as 44) and on a bit (Mute).
+TEST_F(PluginTest, ThePassStoresTheHandedValueOverAPluginsRewriteOfIt)
+{
+    CountingPlugin& plugin = makePlugin({ "Level", "Mute", "Gain" });
+    ASSERT_EQ(0, attach(plugin, { MixIds::kChannel }));
+    start();
+    KVariant rewrite;
+    plugin.action = [&rewrite](CountingPlugin& self, const CountingPlugin::Call& call, MMS::MMS_PLUGIN_STRUCT* context) {
+        const uint32_t zero[] = { 0 };
+        const int32_t result
+            = self.getWrapper()->setPrmValue(&rewrite, call.element, call.ids.data(), zero, 1, context);
+        return MMS::isFailure(result) ? result : 0;
+    };
+    struct Case {
+        uint32_t id;
+        KVariant written;
+        KVariant rewritten;
+        int32_t stored;
+    };
+    const Case cases[] = {
+        { MixIds::kGain, KVariant(int32_t { 7 }), KVariant(int32_t { 9 }), 7 },
+        { MixIds::kLevel, KVariant(uint32_t { 300 }), KVariant(uint32_t { 99 }), 44 },
+        { MixIds::kMute, KVariant(uint32_t { 1 }), KVariant(uint32_t { 0 }), 1 },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.id);
+        rewrite = row.rewritten;
+        const std::size_t calls = plugin.calls.size();
+        EXPECT_EQ(0x100, mix.set({ MixIds::kChannel, row.id }, { 3, 0 }, row.written));
+        ASSERT_EQ(calls + 1, plugin.calls.size());
+        EXPECT_EQ(row.stored, plugin.calls.back().value.toInt());
+        EXPECT_EQ(row.stored, mix.getInt({ MixIds::kChannel, row.id }, { 3, 0 }));
+        const std::vector<std::pair<Ids, Ids>> changed = { { { MixIds::kChannel, row.id }, { 3, 0 } } };
+        EXPECT_EQ(changed, mix.drain(kObserver));
+    }
+}
+
 TEST_F(PluginTest, WrapperReadsNamesSizesAndAttributes)
 {
     CountingPlugin& plugin = makePlugin({ "Gain" });
