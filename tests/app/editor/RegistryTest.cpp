@@ -170,6 +170,8 @@ TEST_F(RegistryTest, EveryViewHasItsLayerKeepRuleAndClass)
             EXPECT_EQ(view->geometry(), gui.layer(name(row.layer)).rect());
         }
     }
+    // Every view found its GUI system through its window.
+    EXPECT_EQ(m_console.text().find("K_DBGBRK"), std::string::npos) << m_console.text();
 }
 
 TEST_F(RegistryTest, OnlyTheRegisteredSpellingOpens)
