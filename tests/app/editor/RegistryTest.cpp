@@ -283,8 +283,9 @@ TEST_F(ModelHolderTest, TheLibraryOpensOnlyForChannelsWithALibrary)
         ASSERT_EQ(ZephraChInfo(static_cast<uint32_t>(m_gui.getParameterValue(name(selected)).getInteger())).getKind(),
             row.channel.getKind());
         EXPECT_EQ(open("View_ServiceLibrary", false), row.opens ? 0 : kFailed);
-        if (row.opens)
+        if (row.opens) {
             EXPECT_EQ(m_gui.layer(QStringLiteral("LayerLibrary")).currentView(), QStringLiteral("View_ServiceLibrary"));
+        }
     }
 }
 
