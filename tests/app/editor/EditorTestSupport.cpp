@@ -1,0 +1,106 @@
+#include "EditorTestSupport.h"
+
+#include "ZephraCore/ZephraProductInfo.h"
+#include "ZephraGUI/Artwork/ArtworkResource.h"
+#include "core/ZephraApplication.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+namespace EditorTest {
+
+namespace {
+
+    QTemporaryDir* g_root = nullptr;
+
+    QString folderBelowRoot(const char* utf8Name)
+    {
+        const QString folder = QDir(g_root->path()).filePath(QString::fromUtf8(utf8Name));
+        QDir().mkpath(folder);
+        return folder;
+    }
+
+} // namespace
+
+void setUpEditorEnvironment()
+{
+    static bool ready = false;
+    if (ready)
+        return;
+    ready = true;
+    // The editor's own application object first, so the shared set-up finds one.
+    static int argc = 1;
+    static char name[] = "test_editor";
+    static char* argv[] = { name, nullptr };
+    if (QCoreApplication::instance() == nullptr)
+        new ZEPHRA::ZephraApplication(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Korvan"));
+    QCoreApplication::setApplicationName(QStringLiteral("TZ8 Editor"));
+    ConsoleGUITest::ConsoleGUIFixture::SetUpTestSuite();
+    ZephraArtwork::registerArtwork();
+
+    g_root = new QTemporaryDir();
+    ASSERT_TRUE(g_root->isValid());
+    const QString userData = folderBelowRoot("Benutzerdaten-Ääkkö");
+    const QString storage = folderBelowRoot("Ablage-Ωμέγα");
+    // Read from the working folder: a folder of this program's own, so that test programs running
+    // side by side do not share the file.
+    const QString testFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(g_root->path()));
+    QFile settings(QStringLiteral("SystemSetting.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write(QStringLiteral("[ProductInfo]\nApplicationType = EDITOR\n[Setting]\nUserDataPath = %1\nStoragePath = %2\n")
+                       .arg(userData, storage)
+                       .toUtf8());
+    settings.close();
+    ZEPHRA::ZephraProductInfo& product = ZEPHRA::ZephraProductInfo::getInstance();
+    const int32_t loaded = product.load();
+    QDir::setCurrent(testFolder);
+    ASSERT_EQ(loaded, 0);
+    ASSERT_EQ(product.setMixerType(5), 0);
+    ASSERT_EQ(QString::fromStdString(product.getUserDataPath()), userData);
+}
+
+QString userDataFolder()
+{
+    return QString::fromStdString(ZEPHRA::ZephraProductInfo::getInstance().getUserDataPath());
+}
+
+QString scratchFolder()
+{
+    return folderBelowRoot("Arbeitsmappe-äöü");
+}
+
+void spin(int ms)
+{
+    QTest::qWait(ms);
+    // One more round: a long first paint can use up the wait before a due timer had its turn.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QImage render(QWidget& widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    widget.render(&image);
+    return image;
+}
+
+void EditorFixture::SetUpTestSuite()
+{
+    setUpEditorEnvironment();
+}
+
+void EditorFixture::SetUp()
+{
+    ConsoleGUITest::ConsoleGUIFixture::SetUp();
+    ZEPHRA::ZephraProductInfo::getInstance().setMixerType(5);
+}
+
+} // namespace EditorTest
