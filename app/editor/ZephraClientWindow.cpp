@@ -1,0 +1,423 @@
+#include "editor/ZephraClientWindow.h"
+
+#include "TMS/AbstractMessage.h"
+#include "UI/GUIWidget/gui_PABase.h"
+#include "ZephraCore/ZephraProductInfo.h"
+#include "core/ZephraApplication.h"
+#include "editor/ZephraClientGUI.h"
+#include "editor/ZephraEditorSetting.h"
+#include "editor/ZephraEditorWindow.h"
+#include "editor/ZephraGraphicsView.h"
+#include "klib/Report.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QMoveEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <new>
+
+namespace ZEPHRA {
+
+namespace {
+
+    constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
+    constexpr float kZoomFactors[ZephraClientWindow::kZoomCount] = { 1.0f, 1.5f, 2.0f };
+    constexpr int kDelayMs = 10;
+    constexpr int kEditorWidth = ZephraEditorWindow::kEditorWidth;
+    constexpr int kEditorHeight = ZephraEditorWindow::kEditorHeight;
+    constexpr int kMaximumHeight = ZephraEditorWindow::kMaximumHeight;
+
+    // An ordinary decorated window a window manager can move, maximise and close; never frameless.
+    constexpr Qt::WindowFlags kDecorationHints = Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+        | Qt::WindowCloseButtonHint;
+
+} // namespace
+
+ZephraClientWindow::ZephraClientWindow(UIWidgets::IGUISystem* guiSystem)
+    : QMainWindow(nullptr)
+    , m_guiSystem(guiSystem)
+{
+    setAcceptDrops(true);
+    resize(kEditorWidth, kEditorHeight);
+    buildScene();
+    setWindowFlags(((windowFlags() & ~Qt::WindowFullscreenButtonHint) & ~Qt::FramelessWindowHint) | kDecorationHints);
+    buildMenus();
+    watchScreens();
+    if (auto* application = qobject_cast<ZephraApplication*>(QCoreApplication::instance()))
+        connect(application, &ZephraApplication::projectFileHandedOver, this,
+            &ZephraClientWindow::onProjectFileHandedOver);
+}
+
+ZephraClientWindow::~ZephraClientWindow() = default;
+
+int32_t ZephraClientWindow::buildScene()
+{
+    m_editorWindow = new (std::nothrow) ZephraEditorWindow(kEditorWidth, kEditorHeight, m_guiSystem);
+    if (m_editorWindow == nullptr) {
+        K_DBGBRK();
+        return kFailed;
+    }
+    m_editorWindow->setMinimumSize(kEditorWidth, kEditorHeight);
+    m_editorArea = m_editorWindow->editorArea();
+    m_consoleScreenArea = m_editorWindow->consoleScreenArea();
+
+    m_scene = new (std::nothrow) QGraphicsScene(this);
+    if (m_scene == nullptr) {
+        K_DBGBRK();
+        delete m_editorWindow;
+        m_editorWindow = nullptr;
+        return kFailed;
+    }
+    m_scene->setBackgroundBrush(QBrush(Qt::black, Qt::SolidPattern));
+    // The scene owns the editor window from here on.
+    m_proxy = m_scene->addWidget(m_editorWindow);
+    m_view = new (std::nothrow) ZephraGraphicsView(this);
+    if (m_proxy == nullptr || m_view == nullptr) {
+        K_DBGBRK();
+        return kFailed;
+    }
+    m_view->setBackgroundBrush(QBrush(Qt::black, Qt::SolidPattern));
+    m_view->setScene(m_scene);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setAcceptDrops(false);
+    m_view->setAttribute(Qt::WA_AcceptTouchEvents);
+    m_view->viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+    m_view->setProxyWidget(m_proxy);
+    m_view->setRenderHint(QPainter::Antialiasing);
+    setCentralWidget(m_view);
+    return 0;
+}
+
+// The entries come with the menu commands; the bar and its four menus are there from the start.
+void ZephraClientWindow::buildMenus()
+{
+    m_fileMenu = menuBar()->addMenu(tr("&File"));
+    m_setupMenu = menuBar()->addMenu(tr("&Setup"));
+    m_windowMenu = menuBar()->addMenu(tr("&Window"));
+    m_helpMenu = menuBar()->addMenu(tr("&Help"));
+    menuBar()->resize(menuBar()->sizeHint());
+}
+
+// What a desktop resize tells on Windows: a screen's work area changed, or screens came or went.
+void ZephraClientWindow::watchScreens()
+{
+    for (QScreen* screen : QGuiApplication::screens()) {
+        connect(screen, &QScreen::availableGeometryChanged, this,
+            [this, screen] { onScreenChanged(QGuiApplication::screens().indexOf(screen)); }, Qt::UniqueConnection);
+    }
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (application == nullptr)
+        return;
+    connect(application, &QGuiApplication::screenAdded, this, &ZephraClientWindow::onScreenListChanged,
+        Qt::UniqueConnection);
+    connect(application, &QGuiApplication::screenRemoved, this, &ZephraClientWindow::onScreenListChanged,
+        Qt::UniqueConnection);
+}
+
+void ZephraClientWindow::onScreenListChanged()
+{
+    watchScreens();
+    updateWindowLimits(true);
+}
+
+bool ZephraClientWindow::hasController() const
+{
+    return dynamic_cast<ZephraClientGUI*>(m_guiSystem) != nullptr;
+}
+
+int32_t ZephraClientWindow::updateWindowTitle()
+{
+    const QString file = m_currentFile.isFile() ? m_currentFile.completeBaseName() : QStringLiteral("Untitled");
+    const QString model
+        = QString::fromLatin1(ZephraProductInfo::getInstance().getMixerTypeName(ZephraProductInfo::kCurrentType));
+    // One substitution of all three: a "%" in a file name stays as it is.
+    setWindowTitle(QStringLiteral("%1 - %2 - %3").arg(file, model, QCoreApplication::applicationName()));
+    return 0;
+}
+
+int32_t ZephraClientWindow::setZoom(int32_t index)
+{
+    if (index < 0 || index >= kZoomCount || m_view == nullptr)
+        return kFailed;
+    const float factor = kZoomFactors[index];
+    if (factor == m_scale)
+        return kFailed;
+    m_view->resetTransform();
+    m_view->centerOn(0, 0);
+    m_view->scale(factor, factor);
+    m_scale = factor;
+    return 0;
+}
+
+int ZephraClientWindow::menuBarHeight() const
+{
+    return menuBar()->isNativeMenuBar() ? 0 : menuBar()->height();
+}
+
+QRect ZephraClientWindow::availableScreenArea() const
+{
+    if (m_injectedScreenArea.isValid())
+        return m_injectedScreenArea;
+    const QWindow* handle = windowHandle();
+    const QScreen* screen = handle != nullptr ? handle->screen() : QGuiApplication::screenAt(geometry().center());
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+void ZephraClientWindow::injectScreenArea(const QRect& area)
+{
+    m_injectedScreenArea = area;
+}
+
+int ZephraClientWindow::screenNumber() const
+{
+    const QWindow* handle = windowHandle();
+    const QScreen* screen = handle != nullptr ? handle->screen() : QGuiApplication::screenAt(geometry().center());
+    const int number = QGuiApplication::screens().indexOf(const_cast<QScreen*>(screen));
+    return number >= 0 ? number : 0;
+}
+
+bool ZephraClientWindow::fitsScreen() const
+{
+    const QRect area = availableScreenArea();
+    return area.width() >= minimumWidth() && area.height() >= minimumHeight();
+}
+
+int32_t ZephraClientWindow::updateWindowLimits(bool updateMaximizeButton)
+{
+    if (m_editorWindow == nullptr)
+        return kFailed;
+    m_savedEditorSize = m_editorWindow->size();
+    m_savedNormalGeometry = normalGeometry();
+    if (isMaximized())
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+    m_screenNumber = screenNumber();
+    m_screenArea = availableScreenArea();
+
+    const int bar = menuBarHeight();
+    const int minimumWidth = static_cast<int>(m_scale * kEditorWidth);
+    const int minimumHeight = static_cast<int>(m_scale * kEditorHeight + bar);
+    int maximumWidth = m_screenArea.width();
+    int maximumHeight = static_cast<int>(m_scale * kMaximumHeight + bar);
+    if (maximumWidth < minimumWidth) {
+        maximumWidth = minimumWidth;
+        maximumHeight = minimumHeight;
+    }
+    setMinimumSize(minimumWidth, minimumHeight);
+    setMaximumSize(maximumWidth, maximumHeight);
+
+    const QSize editorMaximum = m_screenArea.width() >= kEditorWidth ? QSize(m_screenArea.width(), kMaximumHeight)
+                                                                      : QSize(kEditorWidth, kEditorHeight);
+    m_editorWindow->setMaximumSize(editorMaximum);
+    m_editorWindow->centralPAWidget().setMaximumSize(editorMaximum);
+
+    QTimer::singleShot(kDelayMs, this, &ZephraClientWindow::resizeWindowDelay);
+    if (updateMaximizeButton)
+        setMaximizeButtonShown(m_screenArea.width() >= minimumWidth && m_screenArea.height() >= minimumHeight);
+    return 0;
+}
+
+void ZephraClientWindow::setMaximizeButtonShown(bool shown)
+{
+    const Qt::WindowFlags flags = windowFlags();
+    const Qt::WindowFlags wanted
+        = shown ? flags | Qt::WindowMaximizeButtonHint : flags & ~Qt::WindowMaximizeButtonHint;
+    if (wanted == flags)
+        return;
+    const bool visible = isVisible();
+    setWindowFlags(wanted);
+    // Changing the flags hides a shown window.
+    if (visible)
+        show();
+}
+
+void ZephraClientWindow::resizeWindowDelay()
+{
+    const bool fits = fitsScreen();
+    const QRect area = availableScreenArea();
+    const ZephraEditorSetting& settings = ZephraEditorSetting::getInstance();
+    const int bar = menuBarHeight();
+    if (settings.maximize) {
+        QRect rect = m_savedNormalGeometry;
+        const float ratio = m_scale / m_previousScale;
+        rect.setWidth(static_cast<int>(rect.width() * ratio));
+        rect.setHeight(static_cast<int>(rect.height() * ratio));
+        setGeometry(rect);
+        if (!fits)
+            move(area.topLeft());
+    } else {
+        QRect rect = geometry();
+        rect.setWidth(static_cast<int>(m_scale * m_savedEditorSize.width()));
+        rect.setHeight(static_cast<int>(m_scale * m_savedEditorSize.height() + bar));
+        setGeometry(rect);
+        if (!rect.intersects(area))
+            move(area.topLeft());
+    }
+    m_previousScale = m_scale;
+    if (settings.maximize && fits)
+        QTimer::singleShot(kDelayMs, this, &ZephraClientWindow::showWindowMaximizedDelay);
+}
+
+void ZephraClientWindow::showWindowMaximizedDelay()
+{
+    showMaximized();
+}
+
+void ZephraClientWindow::onMenuWindowSizeMax(bool isChecked)
+{
+    if (isChecked) {
+        if (!isMaximized())
+            setWindowState(windowState() | Qt::WindowMaximized);
+    } else if (fitsScreen()) {
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+    }
+    activateWindow();
+}
+
+void ZephraClientWindow::onScreenChanged(int screen)
+{
+    if (screen == screenNumber())
+        updateWindowLimits(true);
+}
+
+void ZephraClientWindow::onWindowScreenChanged(QScreen*)
+{
+    setMaximizeButtonShown(fitsScreen());
+}
+
+void ZephraClientWindow::onProjectFileHandedOver(QString projectFilePath)
+{
+    if (!projectFilePath.isEmpty())
+        emit eventData(projectFilePath);
+}
+
+void ZephraClientWindow::storeWindowGeometry(ZephraEditorSetting& settings)
+{
+    const double scale = m_scale;
+    QPoint position;
+    QSize size;
+    if (isMaximized()) {
+        const QSize border = frameSize() - this->size();
+        const int bx = border.width() / 2;
+        const int by = border.height() - bx;
+        const QRect normal = normalGeometry();
+        position = normal.topLeft() - QPoint(bx, by);
+        size = normal.size();
+    } else {
+        position = pos();
+        size = this->size();
+    }
+    settings.size = QSize(qRound(size.width() / scale), qRound(size.height() / scale));
+    settings.position = position;
+}
+
+void ZephraClientWindow::restoreWindowGeometry()
+{
+    const ZephraEditorSetting& settings = ZephraEditorSetting::getInstance();
+    resize(settings.size);
+    setZoom(settings.scale);
+    updateWindowLimits(true);
+}
+
+bool ZephraClientWindow::closeWithoutPrompt()
+{
+    m_exitConfirmed = true;
+    return close();
+}
+
+void ZephraClientWindow::emitLibraryListChanged()
+{
+    emit libraryListChanged();
+}
+
+void ZephraClientWindow::emitSceneListChanged()
+{
+    emit sceneListChanged();
+}
+
+bool ZephraClientWindow::event(QEvent* event)
+{
+    // The native window exists (again): follow the screen it is on.
+    if (event->type() == QEvent::WinIdChange && windowHandle() != nullptr)
+        connect(windowHandle(), &QWindow::screenChanged, this, &ZephraClientWindow::onWindowScreenChanged,
+            Qt::UniqueConnection);
+    return QMainWindow::event(event);
+}
+
+void ZephraClientWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+}
+
+void ZephraClientWindow::moveEvent(QMoveEvent*)
+{
+    if (m_screenNumber < 0)
+        return;
+    if (screenNumber() != m_screenNumber || availableScreenArea() != m_screenArea)
+        updateWindowLimits(false);
+}
+
+void ZephraClientWindow::resizeEvent(QResizeEvent* event)
+{
+    const QSize size = event->size();
+    const int bar = menuBarHeight();
+    if (size.width() < minimumWidth() || size.height() < minimumHeight() - bar)
+        return;
+    const int width = static_cast<int>(size.width() / m_scale);
+    const int height = static_cast<int>((size.height() - bar) / m_scale);
+    if (m_scene != nullptr)
+        m_scene->setSceneRect(0, 0, width, height);
+    if (m_editorWindow != nullptr)
+        m_editorWindow->resize(width, height);
+    if (m_editorArea != nullptr)
+        m_editorArea->resize(width, height);
+    if (m_consoleScreenArea != nullptr)
+        m_consoleScreenArea->move(ZephraEditorWindow::consoleScreenX(width), 0);
+    const QSize old = event->oldSize();
+    emit resized(QSize(old.width(), old.height() - bar), QSize(width, height));
+}
+
+void ZephraClientWindow::changeEvent(QEvent* event)
+{
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // A window manager may maximise without asking the maximise button: undo what does not fit.
+    if (isMaximized() && !fitsScreen())
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+    ZephraEditorSetting::getInstance().maximize = isMaximized();
+}
+
+void ZephraClientWindow::sendDisconnect()
+{
+    TMS::AbstractMessage message;
+    message.prepare(TMS::AbstractMessage::KIND_USER, 0);
+    message.setStringParameter("CommandName", "Disconnect");
+    message.sendWithWaitingTo("Sync");
+}
+
+void ZephraClientWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_exitConfirmed && !hasController()) {
+        event->ignore();
+        return;
+    }
+    // Until the project prompts exist every close takes the "Don't Save" answer.
+    sendDisconnect();
+    event->accept();
+}
+
+} // namespace ZEPHRA

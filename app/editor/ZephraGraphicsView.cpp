@@ -1,0 +1,110 @@
+#include "editor/ZephraGraphicsView.h"
+
+#include "UI/GUISystem/gui_View.h"
+
+#include <QCoreApplication>
+#include <QGraphicsProxyWidget>
+#include <QMouseEvent>
+#include <QTouchEvent>
+
+namespace ZEPHRA {
+
+ZephraGraphicsView::ZephraGraphicsView(QWidget* parent)
+    : QGraphicsView(parent)
+{
+}
+
+ZephraGraphicsView::~ZephraGraphicsView() = default;
+
+QPoint ZephraGraphicsView::toScenePoint(const QPoint& viewPoint) const
+{
+    return mapToScene(viewPoint).toPoint();
+}
+
+QWidget* ZephraGraphicsView::childAtScenePoint(const QPoint& scenePoint) const
+{
+    QWidget* editorWindow = m_proxy != nullptr ? m_proxy->widget() : nullptr;
+    return editorWindow != nullptr ? editorWindow->childAt(scenePoint) : nullptr;
+}
+
+bool ZephraGraphicsView::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        routeMouseEvent(event);
+        break;
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        routeTouchEvent(static_cast<QTouchEvent*>(event));
+        break;
+    default:
+        break;
+    }
+    return QGraphicsView::viewportEvent(event);
+}
+
+// A view under the point takes the event itself first (sendEvent clears its spontaneous flag);
+// the scene's own delivery follows.
+void ZephraGraphicsView::routeMouseEvent(QEvent* event)
+{
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    auto* view = qobject_cast<UIWidgets::View*>(childAtScenePoint(toScenePoint(mouse->pos())));
+    if (view != nullptr)
+        QCoreApplication::sendEvent(view, event);
+}
+
+void ZephraGraphicsView::routeTouchEvent(QTouchEvent* event)
+{
+    QList<QTouchEvent::TouchPoint> mapped = event->touchPoints();
+    for (QTouchEvent::TouchPoint& point : mapped)
+        point.setPos(QPointF(toScenePoint(point.pos().toPoint())));
+
+    for (const QTouchEvent::TouchPoint& point : mapped) {
+        const int id = point.id();
+        QObject* target = m_touchTargets.value(id, nullptr);
+        QEvent::Type type = QEvent::None;
+        switch (point.state()) {
+        case Qt::TouchPointPressed: {
+            type = QEvent::TouchBegin;
+            QWidget* child = childAtScenePoint(point.pos().toPoint());
+            if (child == nullptr)
+                continue;
+            target = child;
+            m_touchTargets.insert(id, target);
+            connect(target, &QObject::destroyed, this, &ZephraGraphicsView::destroyedTarget, Qt::UniqueConnection);
+            break;
+        }
+        case Qt::TouchPointMoved:
+            type = QEvent::TouchUpdate;
+            break;
+        case Qt::TouchPointReleased:
+            type = QEvent::TouchEnd;
+            m_touchTargets.remove(id);
+            break;
+        default:
+            continue;
+        }
+        if (target == nullptr)
+            continue;
+        QTouchEvent routed(type, nullptr, Qt::NoModifier, Qt::TouchPointStates(point.state()), mapped);
+        routed.setTarget(target);
+        routed.setTimestamp(event->timestamp());
+        routed.setAccepted(true);
+        QCoreApplication::sendEvent(target, &routed);
+    }
+}
+
+void ZephraGraphicsView::destroyedTarget(QObject* pTargetObject)
+{
+    for (auto entry = m_touchTargets.begin(); entry != m_touchTargets.end(); ++entry) {
+        if (entry.value() == pTargetObject)
+            entry.value() = nullptr;
+    }
+}
+
+} // namespace ZEPHRA

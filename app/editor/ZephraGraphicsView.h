@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QGraphicsView>
+#include <QMap>
+
+class QEvent;
+class QGraphicsProxyWidget;
+class QObject;
+class QTouchEvent;
+
+namespace ZEPHRA {
+
+// The main window's view of the scene that hosts the editor window. It scales the editor for
+// zoom and routes mouse and touch input to the widget under the point in the unscaled editor
+// window: a view under the mouse gets the event directly, a touch goes to the widget where the
+// finger went down until it is lifted.
+class ZephraGraphicsView : public QGraphicsView {
+    Q_OBJECT
+public:
+    explicit ZephraGraphicsView(QWidget* parent = nullptr);
+    ~ZephraGraphicsView() override;
+
+    void setProxyWidget(QGraphicsProxyWidget* proxy) { m_proxy = proxy; }
+    QGraphicsProxyWidget* proxyWidget() const { return m_proxy; }
+
+public slots:
+    void destroyedTarget(QObject* pTargetObject);
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    // The deepest child of the editor window at a scene point, or null.
+    QWidget* childAtScenePoint(const QPoint& scenePoint) const;
+    QPoint toScenePoint(const QPoint& viewPoint) const;
+    void routeMouseEvent(QEvent* event);
+    void routeTouchEvent(QTouchEvent* event);
+
+    QGraphicsProxyWidget* m_proxy = nullptr;
+    QMap<int, QObject*> m_touchTargets;
+};
+
+} // namespace ZEPHRA

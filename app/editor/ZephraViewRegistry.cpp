@@ -1,0 +1,171 @@
+#include "editor/ZephraViewRegistry.h"
+
+#include "UI/GUISystem/gui_GUISystem.h"
+#include "editor/ZephraPlaceholderViewHolder.h"
+#include "klib/Report.h"
+
+#include <new>
+
+namespace ZEPHRA {
+
+namespace {
+
+    constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
+
+    enum class HolderKind { Placeholder, Overview, SelChView, ServiceLibrary };
+
+    struct ViewRow {
+        const char* layer;
+        const char* view;
+        // Null: chosen by the mixer type.
+        const char* className;
+        bool keep;
+        HolderKind holder;
+    };
+
+    // Layer by layer, bottom to top; confirmations, the splash and the diagnosis confirmations
+    // are built anew at every open, except the warning. The diagnosis layer does not exist in
+    // the editor: its three views have nowhere to open.
+    const ViewRow kConsoleViews[] = {
+        { "LayerToolBar", "View_ToolBar", "View_ToolBar", true, HolderKind::Placeholder },
+        { "LayerMain", "View_Overview", "View_Overview", true, HolderKind::Overview },
+        { "LayerMain", "View_SelChView", "View_SelChView", true, HolderKind::SelChView },
+        { "LayerMain", "View_SelChInput", nullptr, true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChEQ", "View_SelChEQ", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChGate", "View_SelChGate", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChComp", "View_SelChComp", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChAssign", "View_SelChAssign", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChDucker", "View_SelChDucker", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChGEQ", "View_SelChGEQ", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChLeveler", "View_SelChLeveler", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChSendFrom", "View_SelChSendFrom", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChToAUX", "View_SelChToAUX", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChOutput", "View_SelChOutput", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChMember", "View_SelChMember", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChFx", "View_SelChFx", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChEmpty", "View_SelChEmpty", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChDelay", "View_SelChDelay", true, HolderKind::Placeholder },
+        { "LayerChView", "View_ChView", "View_ChView", true, HolderKind::Placeholder },
+        { "LayerNavigation", "View_SelChNavigation", "View_SelChNavigation", true, HolderKind::Placeholder },
+        { "LayerService", "View_ServiceMeter", "View_ServiceMeter", true, HolderKind::Placeholder },
+        { "LayerService", "View_ServiceScene", "View_ServiceScene", true, HolderKind::Placeholder },
+        { "LayerService", "View_ServiceMonitor", "View_ServiceMonitor", true, HolderKind::Placeholder },
+        { "LayerService", "View_ServiceFx", "View_ServiceFx", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingMenu", "View_SettingMenu", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingUserDefined", "View_SettingUserDefined", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingBus", "View_SettingBus", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingFaderBank", "View_SettingFaderBank", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingOmniOut", "View_SettingOmniOut", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingPatch", "View_SettingPatch", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingDCA", "View_SettingDCA", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingRecallSafe", "View_SettingRecallSafe", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingMuteGroupAssign", "View_SettingMuteGroupAssign", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingAbout", "View_SettingAbout", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingLog", "View_SettingLog", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingPatchInput", "View_SettingPatchInput", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingPatchOutput", "View_SettingPatchOutput", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingChLink", "View_SettingChLink", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingChLinkSet", "View_SettingChLinkSet", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingWordClock", "View_SettingWordClock", true, HolderKind::Placeholder },
+        { "LayerLibrary", "View_ServiceFadeTime", "View_ServiceFadeTime", true, HolderKind::Placeholder },
+        { "LayerLibrary", "View_ServiceLibrary", "View_ServiceLibrary", true, HolderKind::ServiceLibrary },
+        { "LayerLibrary", "View_ServiceAutoMixer", "View_ServiceAutoMixer", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_SettingUserDefinedKey", "View_SettingUserDefinedKey", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_SettingUserDefinedKnob", "View_SettingUserDefinedKnob", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_SettingUserDefinedFootSwitch", "View_SettingUserDefinedFootSwitch", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_SettingDateTime", "View_SettingDateTime", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_FxSelectType", "View_FxSelectType", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_KeyboardScene", "View_KeyboardScene", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_KeyboardInputGain", "View_KeyboardInputGain", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_KeyboardOutGain", "View_KeyboardOutGain", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_KeyboardDelayTime", "View_KeyboardDelayTime", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_KeyboardChAttribute", "View_KeyboardChAttribute", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_KeyboardUnitname", "View_KeyboardUnitname", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_KeyboardAuthorization", "View_KeyboardAuthorization", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_KeyboardPFLTrim", "View_KeyboardPFLTrim", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_KeyboardRTAOffset", "View_KeyboardRTAOffset", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_KeyboardMuteGroupName", "View_KeyboardMuteGroupName", true, HolderKind::Placeholder },
+        { "LayerLibrarySub", "View_KeyboardLibrary", "View_KeyboardLibrary", true, HolderKind::Placeholder },
+        { "LayerLibrarySub", "View_KeyboardAutoMixerWeight", "View_KeyboardAutoMixerWeight", true, HolderKind::Placeholder },
+        { "LayerSysMessage", "View_SystemMessage", "View_SystemMessage", true, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmPhantomMaster", "View_ConfirmPhantomMaster", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmCustomFaderBank", "View_ConfirmCustomFaderBank", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmCompOneKnob", "View_ConfirmCompOneKnob", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmGEQLinkOn", "View_ConfirmGEQLinkOn", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmEQOneKnob", "View_ConfirmEQOneKnob", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfrimStartupHelp", "View_ConfirmStartupHelp", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmReturnDefaultChSetting", "View_ConfirmReturnDefaultChSetting", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmWordClock", "View_ConfirmWordClock", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmWarning", "View_ConfirmWarning", true, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmSaveLoad", "View_ConfirmSaveLoad", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmLibrary", "View_ConfirmLibrary", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmScene", "View_ConfirmScene", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmChangePatchSelect", "View_ConfirmChangePatchSelect", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmInput", "View_ConfirmInput", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmInputFlip", "View_ConfirmInputFlip", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmProgressBarSaveLoad", "View_ConfirmProgressBarSaveLoad", false, HolderKind::Placeholder },
+        { "LayerLogin", "View_OpeningSplash", "View_OpeningSplash", false, HolderKind::Placeholder },
+        { "LayerDiagUpper", "View_ConfirmInitializeMemory", "View_ConfirmInitializeMemory", false, HolderKind::Placeholder },
+        { "LayerDiagUpper", "View_ConfirmResetAllPortTrim", "View_ConfirmResetAllPortTrim", false, HolderKind::Placeholder },
+        { "LayerDiagUpper", "View_ConfirmFaderCalibration", "View_ConfirmFaderCalibration", false, HolderKind::Placeholder },
+    };
+
+    const ViewRow kEditorViews[] = {
+        { "LayerEditorConnect", "View_EditorConnect", "View_EditorConnect", true, HolderKind::Placeholder },
+        { "LayerEditorLibraryHome", "View_EditorLibraryHome", "View_EditorLibraryHome", true, HolderKind::Placeholder },
+        { "LayerEditorChNames", "View_EditorChNames", "View_EditorChNames", true, HolderKind::Placeholder },
+        { "LayerEditorFaderBank", "View_EditorFaderBank", "View_EditorFaderBank", true, HolderKind::Placeholder },
+        { "LayerEditorFxEdit", "View_EditorFxEdit", "View_EditorFxEdit", true, HolderKind::Placeholder },
+        { "LayerEditorMute", "View_EditorMute", "View_EditorMute", true, HolderKind::Placeholder },
+        { "LayerEditorMenu", "View_EditorMenu", "View_EditorMenu", true, HolderKind::Placeholder },
+        { "LayerEditorChStrip", "View_EditorChStrip", "View_EditorChStrip", true, HolderKind::Placeholder },
+        { "LayerEditorMasterStrip", "View_EditorMasterStrip", "View_EditorMasterStrip", true, HolderKind::Placeholder },
+        { "LayerEditorSendsOnFader", "View_EditorSendsOnFader", "View_EditorSendsOnFader", true, HolderKind::Placeholder },
+        { "LayerEditorPopup", "View_EditorPopupConnect", "View_EditorPopupConnect", true, HolderKind::Placeholder },
+        { "LayerEditorPopup", "View_EditorPopupDisconnect", "View_EditorPopupDisconnect", true, HolderKind::Placeholder },
+    };
+
+    // The selected channel's input view of this console family (types 0, 5, 6) or the other's.
+    const char* selChInputClass(int32_t mixerType)
+    {
+        return mixerType == 0 || mixerType == 5 || mixerType == 6 ? "View_SelChInput_TROV" : "View_SelChInput";
+    }
+
+    UIWidgets::ViewHolder* makeHolder(QObject* parent, const ViewRow& row, int32_t mixerType)
+    {
+        switch (row.holder) {
+        case HolderKind::Overview:
+            return new (std::nothrow) ViewHolder_Overview(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChView:
+            return new (std::nothrow) ViewHolder_SelChView(parent, row.layer, row.view, row.keep);
+        case HolderKind::ServiceLibrary:
+            return new (std::nothrow) ViewHolder_ServiceLibrary(parent, row.layer, row.view, row.keep);
+        case HolderKind::Placeholder:
+            break;
+        }
+        const char* className = row.className != nullptr ? row.className : selChInputClass(mixerType);
+        return new (std::nothrow) ZephraPlaceholderViewHolder(parent, row.layer, row.view, row.keep, className);
+    }
+
+} // namespace
+
+int32_t registerEditorViewHolders(UIWidgets::GUISystem& guiSystem, ViewCourseKind course, int32_t mixerType)
+{
+    int32_t result = 0;
+    const auto registerRows = [&](const ViewRow* rows, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            UIWidgets::ViewHolder* holder = makeHolder(&guiSystem, rows[i], mixerType);
+            if (holder == nullptr || guiSystem.registerViewHolder(holder) != 0) {
+                K_DBGBRK();
+                result = kFailed;
+            }
+        }
+    };
+    if (course == ViewCourseKind::Console)
+        registerRows(kConsoleViews, sizeof kConsoleViews / sizeof kConsoleViews[0]);
+    else
+        registerRows(kEditorViews, sizeof kEditorViews / sizeof kEditorViews[0]);
+    return result;
+}
+
+} // namespace ZEPHRA
