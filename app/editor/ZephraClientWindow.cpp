@@ -166,14 +166,18 @@ int ZephraClientWindow::menuBarHeight() const
     return menuBar()->isNativeMenuBar() ? 0 : menuBar()->height();
 }
 
+QScreen* ZephraClientWindow::currentScreen() const
+{
+    const QWindow* handle = windowHandle();
+    QScreen* screen = handle != nullptr ? handle->screen() : QGuiApplication::screenAt(geometry().center());
+    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
+}
+
 QRect ZephraClientWindow::availableScreenArea() const
 {
     if (m_injectedScreenArea.isValid())
         return m_injectedScreenArea;
-    const QWindow* handle = windowHandle();
-    const QScreen* screen = handle != nullptr ? handle->screen() : QGuiApplication::screenAt(geometry().center());
-    if (screen == nullptr)
-        screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = currentScreen();
     return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 
@@ -184,9 +188,7 @@ void ZephraClientWindow::injectScreenArea(const QRect& area)
 
 int ZephraClientWindow::screenNumber() const
 {
-    const QWindow* handle = windowHandle();
-    const QScreen* screen = handle != nullptr ? handle->screen() : QGuiApplication::screenAt(geometry().center());
-    const int number = QGuiApplication::screens().indexOf(const_cast<QScreen*>(screen));
+    const int number = QGuiApplication::screens().indexOf(currentScreen());
     return number >= 0 ? number : 0;
 }
 

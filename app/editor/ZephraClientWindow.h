@@ -110,6 +110,8 @@ private:
     int32_t buildScene();
     void buildMenus();
     void watchScreens();
+    // The screen the window is on, else the primary one; null without screens.
+    QScreen* currentScreen() const;
     int screenNumber() const;
     int menuBarHeight() const;
     bool hasController() const;

@@ -29,6 +29,7 @@ QWidget* ZephraGraphicsView::childAtScenePoint(const QPoint& scenePoint) const
 
 bool ZephraGraphicsView::viewportEvent(QEvent* event)
 {
+    bool touchRouted = false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -40,12 +41,16 @@ bool ZephraGraphicsView::viewportEvent(QEvent* event)
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
     case QEvent::TouchCancel:
-        routeTouchEvent(static_cast<QTouchEvent*>(event));
+        touchRouted = routeTouchEvent(static_cast<QTouchEvent*>(event));
         break;
     default:
         break;
     }
-    return QGraphicsView::viewportEvent(event);
+    const bool handled = QGraphicsView::viewportEvent(event);
+    // The toolkit sends a finger's later events only where its first one was accepted.
+    if (touchRouted && event->type() == QEvent::TouchBegin)
+        event->accept();
+    return handled;
 }
 
 // A view under the point takes the event itself first (sendEvent clears its spontaneous flag);
@@ -58,8 +63,9 @@ void ZephraGraphicsView::routeMouseEvent(QEvent* event)
         QCoreApplication::sendEvent(view, event);
 }
 
-void ZephraGraphicsView::routeTouchEvent(QTouchEvent* event)
+bool ZephraGraphicsView::routeTouchEvent(QTouchEvent* event)
 {
+    bool delivered = false;
     QList<QTouchEvent::TouchPoint> mapped = event->touchPoints();
     for (QTouchEvent::TouchPoint& point : mapped)
         point.setPos(QPointF(toScenePoint(point.pos().toPoint())));
@@ -96,7 +102,9 @@ void ZephraGraphicsView::routeTouchEvent(QTouchEvent* event)
         routed.setTimestamp(event->timestamp());
         routed.setAccepted(true);
         QCoreApplication::sendEvent(target, &routed);
+        delivered = true;
     }
+    return delivered;
 }
 
 void ZephraGraphicsView::destroyedTarget(QObject* pTargetObject)

@@ -34,7 +34,8 @@ private:
     QWidget* childAtScenePoint(const QPoint& scenePoint) const;
     QPoint toScenePoint(const QPoint& viewPoint) const;
     void routeMouseEvent(QEvent* event);
-    void routeTouchEvent(QTouchEvent* event);
+    // Whether a point went to a target.
+    bool routeTouchEvent(QTouchEvent* event);
 
     QGraphicsProxyWidget* m_proxy = nullptr;
     QMap<int, QObject*> m_touchTargets;

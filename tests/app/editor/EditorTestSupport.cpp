@@ -6,10 +6,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 namespace EditorTest {
@@ -48,6 +48,10 @@ void setUpEditorEnvironment()
     ASSERT_TRUE(g_root->isValid());
     const QString userData = folderBelowRoot("Benutzerdaten-Ääkkö");
     const QString storage = folderBelowRoot("Ablage-Ωμέγα");
+    // Read from the working folder: a folder of this program's own, so that test programs running
+    // side by side do not share the file.
+    const QString testFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(g_root->path()));
     QFile settings(QStringLiteral("SystemSetting.ini"));
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
     settings.write(QStringLiteral("[ProductInfo]\nApplicationType = EDITOR\n[Setting]\nUserDataPath = %1\nStoragePath = %2\n")
@@ -55,8 +59,9 @@ void setUpEditorEnvironment()
                        .toUtf8());
     settings.close();
     ZEPHRA::ZephraProductInfo& product = ZEPHRA::ZephraProductInfo::getInstance();
-    ASSERT_EQ(product.load(), 0);
-    QFile::remove(QStringLiteral("SystemSetting.ini"));
+    const int32_t loaded = product.load();
+    QDir::setCurrent(testFolder);
+    ASSERT_EQ(loaded, 0);
     ASSERT_EQ(product.setMixerType(5), 0);
     ASSERT_EQ(QString::fromStdString(product.getUserDataPath()), userData);
 }
@@ -73,12 +78,10 @@ QString scratchFolder()
 
 void spin(int ms)
 {
-    QElapsedTimer timer;
-    timer.start();
-    do {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    } while (timer.elapsed() < ms);
+    QTest::qWait(ms);
+    // One more round: a long first paint can use up the wait before a due timer had its turn.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QImage render(QWidget& widget)

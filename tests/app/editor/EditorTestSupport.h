@@ -21,7 +21,7 @@ QString userDataFolder();
 // A scratch folder for the program, non-ASCII.
 QString scratchFolder();
 
-// Lets posted events, deferred deletes and timers run for `ms`.
+// Lets posted events, deferred deletes and the timers due within `ms` run.
 void spin(int ms);
 
 // The widget as it paints offscreen.

@@ -1,0 +1,311 @@
+#include "EditorTestSupport.h"
+
+#include "lib/ZephraGUI/Artwork/ArtworkTestSupport.h"
+
+#include "UI/GUISystem/gui_ResourceCache.h"
+#include "UI/GUISystem/gui_View.h"
+#include "UI/GUISystem/gui_ViewHolder.h"
+#include "UI/GUISystem/gui_ViewLayer.h"
+#include "UI/GUIWidget/gui_PABase.h"
+#include "ZephraCore/ZephraChInfo.h"
+#include "ZephraCore/ZephraProductInfo.h"
+#include "ZephraGUI/ZephraGUIBridgeThread.h"
+#include "TMS/SystemInfoDeclaration.h"
+#include "TMS/SystemInfoLocalData.h"
+#include "editor/ZephraClientGUI.h"
+#include "editor/ZephraClientWindow.h"
+#include "editor/ZephraEditorWindow.h"
+#include "editor/ZephraPlaceholderView.h"
+#include "editor/ZephraPlaceholderViewHolder.h"
+#include "klib/KVariant.h"
+
+#include <QImage>
+#include <QPointer>
+
+using ZEPHRA::ZephraChInfo;
+using ZEPHRA::ZephraClientGUI;
+using ZEPHRA::ZephraPlaceholderView;
+using ZEPHRA::ZephraPlaceholderViewHolder;
+
+namespace EditorTest {
+namespace {
+
+struct RegistryRow {
+    const char* view;
+    const char* layer;
+    // The class the view stands for.
+    const char* className;
+    bool keep;
+    // Without model access (the library view needs a selected channel).
+    bool opens;
+    bool console;
+};
+
+const RegistryRow kRegistry[] = {
+    { "View_ToolBar", "LayerToolBar", "View_ToolBar", true, true, true },
+    { "View_Overview", "LayerMain", "View_Overview", true, true, true },
+    { "View_SelChView", "LayerMain", "View_SelChView", true, true, true },
+    { "View_SelChInput", "LayerMain", "View_SelChInput_TROV", true, true, true },
+    { "View_SelChEQ", "LayerMain", "View_SelChEQ", true, true, true },
+    { "View_SelChGate", "LayerMain", "View_SelChGate", true, true, true },
+    { "View_SelChComp", "LayerMain", "View_SelChComp", true, true, true },
+    { "View_SelChAssign", "LayerMain", "View_SelChAssign", true, true, true },
+    { "View_SelChDucker", "LayerMain", "View_SelChDucker", true, true, true },
+    { "View_SelChGEQ", "LayerMain", "View_SelChGEQ", true, true, true },
+    { "View_SelChLeveler", "LayerMain", "View_SelChLeveler", true, true, true },
+    { "View_SelChSendFrom", "LayerMain", "View_SelChSendFrom", true, true, true },
+    { "View_SelChToAUX", "LayerMain", "View_SelChToAUX", true, true, true },
+    { "View_SelChOutput", "LayerMain", "View_SelChOutput", true, true, true },
+    { "View_SelChMember", "LayerMain", "View_SelChMember", true, true, true },
+    { "View_SelChFx", "LayerMain", "View_SelChFx", true, true, true },
+    { "View_SelChEmpty", "LayerMain", "View_SelChEmpty", true, true, true },
+    { "View_SelChDelay", "LayerMain", "View_SelChDelay", true, true, true },
+    { "View_ChView", "LayerChView", "View_ChView", true, true, true },
+    { "View_SelChNavigation", "LayerNavigation", "View_SelChNavigation", true, true, true },
+    { "View_ServiceMeter", "LayerService", "View_ServiceMeter", true, true, true },
+    { "View_ServiceScene", "LayerService", "View_ServiceScene", true, true, true },
+    { "View_ServiceMonitor", "LayerService", "View_ServiceMonitor", true, true, true },
+    { "View_ServiceFx", "LayerService", "View_ServiceFx", true, true, true },
+    { "View_SettingMenu", "LayerService", "View_SettingMenu", true, true, true },
+    { "View_SettingUserDefined", "LayerService", "View_SettingUserDefined", true, true, true },
+    { "View_SettingBus", "LayerService", "View_SettingBus", true, true, true },
+    { "View_SettingFaderBank", "LayerService", "View_SettingFaderBank", true, true, true },
+    { "View_SettingOmniOut", "LayerService", "View_SettingOmniOut", true, true, true },
+    { "View_SettingPatch", "LayerService", "View_SettingPatch", true, true, true },
+    { "View_SettingDCA", "LayerService", "View_SettingDCA", true, true, true },
+    { "View_SettingRecallSafe", "LayerService", "View_SettingRecallSafe", true, true, true },
+    { "View_SettingMuteGroupAssign", "LayerService", "View_SettingMuteGroupAssign", true, true, true },
+    { "View_SettingAbout", "LayerService", "View_SettingAbout", true, true, true },
+    { "View_SettingLog", "LayerService", "View_SettingLog", true, true, true },
+    { "View_SettingPatchInput", "LayerService", "View_SettingPatchInput", true, true, true },
+    { "View_SettingPatchOutput", "LayerService", "View_SettingPatchOutput", true, true, true },
+    { "View_SettingChLink", "LayerService", "View_SettingChLink", true, true, true },
+    { "View_SettingChLinkSet", "LayerService", "View_SettingChLinkSet", true, true, true },
+    { "View_SettingWordClock", "LayerService", "View_SettingWordClock", true, true, true },
+    { "View_ServiceFadeTime", "LayerLibrary", "View_ServiceFadeTime", true, true, true },
+    { "View_ServiceLibrary", "LayerLibrary", "View_ServiceLibrary", true, false, true },
+    { "View_ServiceAutoMixer", "LayerLibrary", "View_ServiceAutoMixer", true, true, true },
+    { "View_SettingUserDefinedKey", "LayerIncoming", "View_SettingUserDefinedKey", true, true, true },
+    { "View_SettingUserDefinedKnob", "LayerIncoming", "View_SettingUserDefinedKnob", true, true, true },
+    { "View_SettingUserDefinedFootSwitch", "LayerIncoming", "View_SettingUserDefinedFootSwitch", true, true, true },
+    { "View_SettingDateTime", "LayerIncoming", "View_SettingDateTime", true, true, true },
+    { "View_FxSelectType", "LayerIncoming", "View_FxSelectType", true, true, true },
+    { "View_KeyboardScene", "LayerIncoming", "View_KeyboardScene", true, true, true },
+    { "View_KeyboardInputGain", "LayerIncoming", "View_KeyboardInputGain", true, true, true },
+    { "View_KeyboardOutGain", "LayerIncoming", "View_KeyboardOutGain", true, true, true },
+    { "View_KeyboardDelayTime", "LayerIncoming", "View_KeyboardDelayTime", true, true, true },
+    { "View_KeyboardChAttribute", "LayerIncoming", "View_KeyboardChAttribute", true, true, true },
+    { "View_KeyboardUnitname", "LayerIncoming", "View_KeyboardUnitname", true, true, true },
+    { "View_KeyboardAuthorization", "LayerIncoming", "View_KeyboardAuthorization", true, true, true },
+    { "View_KeyboardPFLTrim", "LayerIncoming", "View_KeyboardPFLTrim", true, true, true },
+    { "View_KeyboardRTAOffset", "LayerIncoming", "View_KeyboardRTAOffset", true, true, true },
+    { "View_KeyboardMuteGroupName", "LayerIncoming", "View_KeyboardMuteGroupName", true, true, true },
+    { "View_KeyboardLibrary", "LayerLibrarySub", "View_KeyboardLibrary", true, true, true },
+    { "View_KeyboardAutoMixerWeight", "LayerLibrarySub", "View_KeyboardAutoMixerWeight", true, true, true },
+    { "View_SystemMessage", "LayerSysMessage", "View_SystemMessage", true, true, true },
+    { "View_ConfirmPhantomMaster", "LayerConfirmation", "View_ConfirmPhantomMaster", false, true, true },
+    { "View_ConfirmCustomFaderBank", "LayerConfirmation", "View_ConfirmCustomFaderBank", false, true, true },
+    { "View_ConfirmCompOneKnob", "LayerConfirmation", "View_ConfirmCompOneKnob", false, true, true },
+    { "View_ConfirmGEQLinkOn", "LayerConfirmation", "View_ConfirmGEQLinkOn", false, true, true },
+    { "View_ConfirmEQOneKnob", "LayerConfirmation", "View_ConfirmEQOneKnob", false, true, true },
+    { "View_ConfrimStartupHelp", "LayerConfirmation", "View_ConfirmStartupHelp", false, true, true },
+    { "View_ConfirmReturnDefaultChSetting", "LayerConfirmation", "View_ConfirmReturnDefaultChSetting", false, true, true },
+    { "View_ConfirmWordClock", "LayerConfirmation", "View_ConfirmWordClock", false, true, true },
+    { "View_ConfirmWarning", "LayerConfirmation", "View_ConfirmWarning", true, true, true },
+    { "View_ConfirmSaveLoad", "LayerConfirmation", "View_ConfirmSaveLoad", false, true, true },
+    { "View_ConfirmLibrary", "LayerConfirmation", "View_ConfirmLibrary", false, true, true },
+    { "View_ConfirmScene", "LayerConfirmation", "View_ConfirmScene", false, true, true },
+    { "View_ConfirmChangePatchSelect", "LayerConfirmation", "View_ConfirmChangePatchSelect", false, true, true },
+    { "View_ConfirmInput", "LayerConfirmation", "View_ConfirmInput", false, true, true },
+    { "View_ConfirmInputFlip", "LayerConfirmation", "View_ConfirmInputFlip", false, true, true },
+    { "View_ConfirmProgressBarSaveLoad", "LayerConfirmation", "View_ConfirmProgressBarSaveLoad", false, true, true },
+    { "View_OpeningSplash", "LayerLogin", "View_OpeningSplash", false, true, true },
+    { "View_ConfirmInitializeMemory", "LayerDiagUpper", "View_ConfirmInitializeMemory", false, false, true },
+    { "View_ConfirmResetAllPortTrim", "LayerDiagUpper", "View_ConfirmResetAllPortTrim", false, false, true },
+    { "View_ConfirmFaderCalibration", "LayerDiagUpper", "View_ConfirmFaderCalibration", false, false, true },
+    { "View_EditorConnect", "LayerEditorConnect", "View_EditorConnect", true, true, false },
+    { "View_EditorLibraryHome", "LayerEditorLibraryHome", "View_EditorLibraryHome", true, true, false },
+    { "View_EditorChNames", "LayerEditorChNames", "View_EditorChNames", true, true, false },
+    { "View_EditorFaderBank", "LayerEditorFaderBank", "View_EditorFaderBank", true, true, false },
+    { "View_EditorFxEdit", "LayerEditorFxEdit", "View_EditorFxEdit", true, true, false },
+    { "View_EditorMute", "LayerEditorMute", "View_EditorMute", true, true, false },
+    { "View_EditorMenu", "LayerEditorMenu", "View_EditorMenu", true, true, false },
+    { "View_EditorChStrip", "LayerEditorChStrip", "View_EditorChStrip", true, true, false },
+    { "View_EditorMasterStrip", "LayerEditorMasterStrip", "View_EditorMasterStrip", true, true, false },
+    { "View_EditorSendsOnFader", "LayerEditorSendsOnFader", "View_EditorSendsOnFader", true, true, false },
+    { "View_EditorPopupConnect", "LayerEditorPopup", "View_EditorPopupConnect", true, true, false },
+    { "View_EditorPopupDisconnect", "LayerEditorPopup", "View_EditorPopupDisconnect", true, true, false },
+};
+
+QString name(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
+using RegistryTest = EditorFixture;
+
+TEST_F(RegistryTest, EveryViewHasItsLayerKeepRuleAndClass)
+{
+    for (int32_t mixerType : { 5, 6, 0 }) {
+        ASSERT_EQ(ZEPHRA::ZephraProductInfo::getInstance().setMixerType(mixerType), 0);
+        ZephraClientGUI gui;
+        QWidget* consoleScreen = gui.mainWindow()->getConsoleScreenArea();
+        QWidget* editorArea = gui.mainWindow()->getEditorArea();
+        for (const RegistryRow& row : kRegistry) {
+            SCOPED_TRACE(std::string(row.view) + " on type " + std::to_string(mixerType));
+            const auto* holder = dynamic_cast<ZephraPlaceholderViewHolder*>(gui.holder(name(row.view)));
+            ASSERT_NE(holder, nullptr);
+            EXPECT_EQ(holder->viewInfo().layerName(), name(row.layer));
+            EXPECT_EQ(holder->keepInstance(), row.keep);
+            EXPECT_EQ(holder->className(), name(row.className));
+            EXPECT_EQ(holder->parent(), &gui);
+            EXPECT_EQ(gui.doOpenView(name(row.view), QVariantMap()), row.opens ? 0 : kFailed);
+            if (!row.opens)
+                continue;
+            EXPECT_EQ(gui.layer(name(row.layer)).currentView(), name(row.view));
+            const auto* view = qobject_cast<ZephraPlaceholderView*>(holder->instance());
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->className(), name(row.className));
+            EXPECT_EQ(view->parentWidget(), row.console ? consoleScreen : editorArea);
+            EXPECT_EQ(view->geometry(), gui.layer(name(row.layer)).rect());
+        }
+    }
+    // Every view found its GUI system through its window.
+    EXPECT_EQ(m_console.text().find("K_DBGBRK"), std::string::npos) << m_console.text();
+}
+
+TEST_F(RegistryTest, OnlyTheRegisteredSpellingOpens)
+{
+    ZephraClientGUI gui;
+    EXPECT_EQ(gui.holder(QStringLiteral("View_ConfirmStartupHelp")), nullptr);
+    EXPECT_EQ(gui.doOpenView(QStringLiteral("View_ConfirmStartupHelp"), QVariantMap()), kFailed);
+    EXPECT_EQ(gui.doOpenView(QStringLiteral("View_ConfrimStartupHelp"), QVariantMap()), 0);
+    EXPECT_EQ(gui.layer(QStringLiteral("LayerConfirmation")).currentView(), QStringLiteral("View_ConfrimStartupHelp"));
+}
+
+TEST_F(RegistryTest, KeptViewsComeBackAndOthersAreBuiltAnew)
+{
+    ZephraClientGUI gui;
+    const struct {
+        const char* view;
+        const char* layer;
+        bool same;
+    } cases[] = { { "View_ConfirmScene", "LayerConfirmation", false }, { "View_OpeningSplash", "LayerLogin", false },
+        { "View_ConfirmWarning", "LayerConfirmation", true }, { "View_EditorMenu", "LayerEditorMenu", true },
+        { "View_ServiceScene", "LayerService", true } };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.view);
+        ASSERT_EQ(gui.doOpenView(name(row.view), QVariantMap()), 0);
+        QPointer<UIWidgets::View> first = gui.holder(name(row.view))->instance();
+        ASSERT_FALSE(first.isNull());
+        ASSERT_EQ(gui.doCloseLayer(name(row.layer), name(row.view)), 0);
+        spin(5);
+        EXPECT_EQ(first.isNull(), !row.same);
+        ASSERT_EQ(gui.doOpenView(name(row.view), QVariantMap()), 0);
+        UIWidgets::View* second = gui.holder(name(row.view))->instance();
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second == first.data(), row.same);
+        EXPECT_TRUE(second->isVisible());
+    }
+}
+
+const SystemInfoDeclaration kModelState[] = {
+    { "MMSState", 1, 0, SystemInfoDeclaration::TYPE_SIGNED, "0", "10", "0" },
+};
+
+// The controller with its model running, so that holders can read the home key mode and the
+// selected channel.
+class ModelHolderTest : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        ASSERT_EQ(m_system.initialize("EditorModel", 0, 0, 20000, 20000, 100, 0, TMS::AbstractMessage::emptyParameters()),
+            0);
+        ASSERT_EQ(m_bridge.initializeBridge(TMS::AbstractMessage::emptyParameters()), 0);
+        ASSERT_EQ(m_bridge.getOwnSystemInfo().addItems(kModelState, 1), 0);
+        ASSERT_EQ(m_gui.attachSystemThread(&m_system, &m_system.getLogger()), 0);
+        TMS::SystemInfoLocalData changes;
+        changes.set("MMSState", 0, KVariant(int32_t(1)));
+        ASSERT_EQ(m_bridge.applySystemInfo(changes), 0);
+        m_gui.onChangeSystemInfo();
+        ASSERT_NE(m_gui.modelCore(15), nullptr);
+    }
+    void write(const char* path, const KVariant& value)
+    {
+        ASSERT_GE(m_gui.setParameterValue(name(path), value), 0) << path;
+    }
+    int32_t open(const char* view, bool bookmark)
+    {
+        QVariantMap properties;
+        if (bookmark)
+            properties.insert(QStringLiteral("_Reason"), QStringLiteral("Bookmark"));
+        return m_gui.doOpenView(name(view), properties);
+    }
+
+    ConsoleGUITest::RecordingThread m_system;
+    ZephraClientGUI m_gui;
+    ZEPHRA::ZephraGUIBridgeThread m_bridge;
+};
+
+const char* const kHomeKeyMode = "/StaticSetup/Preference:0/HomeKey:0/Mode:0";
+
+TEST_F(ModelHolderTest, TheHomeViewsFollowTheHomeKeyModeUnlessBookmarked)
+{
+    const struct {
+        uint32_t mode;
+        bool overview;
+        bool selectedChannel;
+    } rows[] = { { 0, true, false }, { 1, true, false }, { 2, true, false }, { 3, false, true }, { 4, true, true },
+        { 7, true, true } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("mode " + std::to_string(row.mode));
+        write(kHomeKeyMode, KVariant(row.mode));
+        EXPECT_EQ(open("View_Overview", false), row.overview ? 0 : kFailed);
+        EXPECT_EQ(open("View_SelChView", false), row.selectedChannel ? 0 : kFailed);
+        EXPECT_EQ(open("View_Overview", true), 0);
+        EXPECT_EQ(open("View_SelChView", true), 0);
+    }
+}
+
+TEST_F(ModelHolderTest, TheLibraryOpensOnlyForChannelsWithALibrary)
+{
+    const char* const selected = "/ConsoleSetup/Common:0/SelectedCH:0";
+    const struct {
+        ZephraChInfo channel;
+        bool opens;
+    } rows[] = { { ZephraChInfo(3, 0), true }, { ZephraChInfo(5, 0), true }, { ZephraChInfo(9, 1), true },
+        { ZephraChInfo(15, 0), true }, { ZephraChInfo(13, 0), true }, { ZephraChInfo(7, 0), false },
+        { ZephraChInfo(11, 0), false } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("kind " + std::to_string(row.channel.getKind()));
+        write(selected, KVariant(row.channel.toId()));
+        ASSERT_EQ(ZephraChInfo(static_cast<uint32_t>(m_gui.getParameterValue(name(selected)).getInteger())).getKind(),
+            row.channel.getKind());
+        EXPECT_EQ(open("View_ServiceLibrary", false), row.opens ? 0 : kFailed);
+        if (row.opens) {
+            EXPECT_EQ(m_gui.layer(QStringLiteral("LayerLibrary")).currentView(), QStringLiteral("View_ServiceLibrary"));
+        }
+    }
+}
+
+TEST_F(RegistryTest, EveryViewAndTheEditorWindowPaintWithoutAMissingPicture)
+{
+    ZephraClientGUI gui;
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    for (const RegistryRow& row : kRegistry) {
+        if (!row.opens)
+            continue;
+        SCOPED_TRACE(row.view);
+        ASSERT_EQ(gui.doOpenView(name(row.view), QVariantMap()), 0);
+        UIWidgets::View* view = gui.holder(name(row.view))->instance();
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(hasSentinelColour(render(*view), true));
+    }
+    EXPECT_FALSE(hasSentinelColour(render(*gui.mainWindow()->editorWindow()), true));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+}
+
+} // namespace
+} // namespace EditorTest

@@ -1,0 +1,276 @@
+#include "EditorTestSupport.h"
+
+#include "UI/GUIWidget/gui_PABase.h"
+#include "core/ZephraApplication.h"
+#include "editor/ZephraClientWindow.h"
+#include "editor/ZephraEditorSetting.h"
+#include "editor/ZephraEditorWindow.h"
+#include "editor/ZephraGraphicsView.h"
+
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTouchEvent>
+
+#include <vector>
+
+using ZEPHRA::ZephraClientWindow;
+using ZEPHRA::ZephraEditorWindow;
+
+namespace EditorTest {
+namespace {
+
+// The window without controller, on a screen of the test's choosing.
+class WindowTest : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        ZEPHRA::ZephraEditorSetting::getInstance().maximize = false;
+        m_window = std::make_unique<ZephraClientWindow>(nullptr);
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        spin(20);
+    }
+    // The window on a screen of that area at the zoom, once its delayed resize has run.
+    void place(const QRect& screen, int32_t zoom)
+    {
+        m_window->injectScreenArea(screen);
+        m_window->setZoom(zoom);
+        m_window->show();
+        ASSERT_EQ(m_window->updateWindowLimits(true), 0);
+        spin(40);
+    }
+    int bar() const { return m_window->menuBar()->height(); }
+
+    std::unique_ptr<ZephraClientWindow> m_window;
+};
+
+TEST_F(WindowTest, ZoomScalesTheViewOnlyForANewFactor)
+{
+    EXPECT_EQ(m_window->scale(), 1.0f);
+    EXPECT_EQ(m_window->setZoom(0), kFailed);
+    const struct {
+        int32_t index;
+        int32_t result;
+        float scale;
+    } steps[] = { { 1, 0, 1.5f }, { 1, kFailed, 1.5f }, { 3, kFailed, 1.5f }, { -1, kFailed, 1.5f }, { 2, 0, 2.0f },
+        { 0, 0, 1.0f } };
+    for (const auto& step : steps) {
+        EXPECT_EQ(m_window->setZoom(step.index), step.result) << step.index;
+        EXPECT_EQ(m_window->scale(), step.scale) << step.index;
+        EXPECT_DOUBLE_EQ(m_window->graphicsView()->transform().m11(), step.scale) << step.index;
+        EXPECT_DOUBLE_EQ(m_window->graphicsView()->transform().m22(), step.scale) << step.index;
+    }
+    // The editor keeps its unscaled layout.
+    EXPECT_EQ(m_window->editorWindow()->width(), 1280);
+}
+
+TEST_F(WindowTest, LimitsFollowZoomAndScreen)
+{
+    place(QRect(0, 0, 1900, 1040), 0);
+    EXPECT_EQ(m_window->minimumSize(), QSize(1280, 782 + bar()));
+    EXPECT_EQ(m_window->maximumSize(), QSize(1900, 850 + bar()));
+    EXPECT_TRUE(m_window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(m_window->fitsScreen());
+    EXPECT_EQ(m_window->editorWindow()->maximumSize(), QSize(1900, 850));
+    EXPECT_EQ(m_window->editorWindow()->centralPAWidget().maximumSize(), QSize(1900, 850));
+
+    // 150 % is 1920 wide: more than the screen holds.
+    ASSERT_EQ(m_window->setZoom(1), 0);
+    ASSERT_EQ(m_window->updateWindowLimits(true), 0);
+    spin(40);
+    const QSize minimum(1920, static_cast<int>(1.5f * 782 + bar()));
+    EXPECT_EQ(m_window->minimumSize(), minimum);
+    EXPECT_EQ(m_window->maximumSize(), minimum);
+    EXPECT_FALSE(m_window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(m_window->fitsScreen());
+    // A maximise that happens all the same is undone.
+    m_window->setWindowState(Qt::WindowMaximized);
+    EXPECT_FALSE(m_window->isMaximized());
+    EXPECT_FALSE(ZEPHRA::ZephraEditorSetting::getInstance().maximize);
+
+    // A screen below the editor's width keeps the editor window at its own size.
+    place(QRect(0, 0, 1024, 700), 0);
+    EXPECT_EQ(m_window->maximumSize(), m_window->minimumSize());
+    EXPECT_EQ(m_window->editorWindow()->maximumSize(), QSize(1280, 782));
+}
+
+TEST_F(WindowTest, ResizingPlacesTheConsoleScreenOverTheLayout)
+{
+    place(QRect(0, 0, 1920, 1040), 0);
+    QSignalSpy resized(m_window.get(), &ZephraClientWindow::resized);
+    m_window->resize(1400, 800 + bar());
+    ASSERT_EQ(resized.count(), 1);
+    EXPECT_EQ(resized.at(0).at(1).toSize(), QSize(1400, 800));
+    EXPECT_EQ(m_window->getConsoleScreenArea()->geometry(), QRect(182, 0, 800, 480));
+    EXPECT_EQ(m_window->getEditorArea()->size(), QSize(1400, 800));
+    EXPECT_EQ(m_window->editorWindow()->size(), QSize(1400, 800));
+    EXPECT_EQ(m_window->graphicsView()->sceneRect(), QRectF(0, 0, 1400, 800));
+
+    // Below the minimum nothing changes and nothing is told.
+    QResizeEvent small(QSize(1000, 900), m_window->size());
+    QCoreApplication::sendEvent(m_window.get(), &small);
+    EXPECT_EQ(resized.count(), 1);
+    EXPECT_EQ(m_window->editorWindow()->size(), QSize(1400, 800));
+    EXPECT_EQ(m_window->getConsoleScreenArea()->x(), 182);
+}
+
+TEST_F(WindowTest, TheStoredGeometryIsUnscaled)
+{
+    place(QRect(0, 0, 3000, 2000), 1);
+    m_window->resize(2100, 1260 + bar());
+    spin(40);
+    ASSERT_EQ(m_window->size(), QSize(2100, 1260 + bar()));
+    ZEPHRA::ZephraEditorSetting settings(QDir(scratchFolder()).filePath(QStringLiteral("geometry.ini")));
+    m_window->storeWindowGeometry(settings);
+    EXPECT_EQ(settings.position, m_window->pos());
+    EXPECT_EQ(settings.size, QSize(1400, qRound((1260 + bar()) / 1.5)));
+}
+
+TEST_F(WindowTest, AHandedOverProjectBecomesEventData)
+{
+    auto* application = qobject_cast<ZEPHRA::ZephraApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QSignalSpy data(m_window.get(), &ZephraClientWindow::eventData);
+    const QString path = QDir(scratchFolder()).filePath(QStringLiteral("Übergabe.tz8f"));
+    emit application->projectFileHandedOver(path);
+    emit application->projectFileHandedOver(QString());
+    ASSERT_EQ(data.count(), 1);
+    EXPECT_EQ(data.at(0).at(0).toString(), path);
+}
+
+TEST_F(WindowTest, WithoutControllerOnlyAConfirmedExitCloses)
+{
+    m_window->show();
+    EXPECT_FALSE(m_window->close());
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_TRUE(m_window->closeWithoutPrompt());
+    EXPECT_FALSE(m_window->isVisible());
+}
+
+TEST_F(WindowTest, TheWindowIsAnOrdinaryDecoratedWindowWithFourMenus)
+{
+    const Qt::WindowFlags flags = m_window->windowFlags();
+    EXPECT_FALSE(flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowFullscreenButtonHint));
+    for (Qt::WindowType hint : { Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+             Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint })
+        EXPECT_TRUE(flags.testFlag(hint)) << hint;
+    EXPECT_TRUE(m_window->editorWindow()->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QStringList titles;
+    for (QAction* action : m_window->menuBar()->actions())
+        titles << action->text();
+    EXPECT_EQ(titles, QStringList({ "&File", "&Setup", "&Window", "&Help" }));
+    EXPECT_TRUE(m_window->fileMenu()->actions().isEmpty());
+}
+
+TEST(EditorWindowTest, TheConsoleScreenStaysCentredOverTheLayout)
+{
+    setUpEditorEnvironment();
+    ZephraEditorWindow window(1280, 782, nullptr);
+    window.show();
+    EXPECT_EQ(window.editorArea()->geometry(), QRect(0, 0, 1280, 782));
+    EXPECT_EQ(window.consoleScreenArea()->geometry(), QRect(122, 0, 800, 480));
+    EXPECT_EQ(window.consoleScreenArea()->parentWidget(), window.editorArea());
+    EXPECT_EQ(window.centralPAWidget().minimumSize(), QSize(1280, 782));
+    EXPECT_EQ(window.centralPAWidget().maximumHeight(), 850);
+    EXPECT_GE(window.centralPAWidget().maximumWidth(), 1280);
+
+    window.resize(1400, 800);
+    EXPECT_EQ(window.consoleScreenArea()->x(), 182);
+    EXPECT_EQ(window.editorArea()->size(), QSize(1400, 800));
+    window.resize(1280, 800);
+    EXPECT_EQ(window.consoleScreenArea()->x(), 182);
+    window.centralPAWidget().resize(1000, 900);
+    EXPECT_EQ(window.centralPAWidget().size(), QSize(1280, 850));
+}
+
+// Records the touch events it is sent.
+class TouchTarget : public QWidget {
+public:
+    explicit TouchTarget(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_AcceptTouchEvents);
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::TouchBegin || event->type() == QEvent::TouchUpdate
+            || event->type() == QEvent::TouchEnd) {
+            types.push_back(event->type());
+            const auto* touch = static_cast<QTouchEvent*>(event);
+            positions.push_back(touch->touchPoints().first().pos().toPoint());
+            return true;
+        }
+        return QWidget::event(event);
+    }
+    std::vector<QEvent::Type> types;
+    std::vector<QPoint> positions;
+};
+
+class TouchTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        place(QRect(0, 0, 1920, 1040), 0);
+        m_target = new TouchTarget(m_window->getEditorArea());
+        m_target->setGeometry(10, 10, 50, 50);
+        m_target->show();
+        spin(10);
+    }
+    void touch(QEvent::Type type, Qt::TouchPointState state, const QPoint& scenePoint)
+    {
+        ZEPHRA::ZephraGraphicsView* view = m_window->graphicsView();
+        QTouchEvent::TouchPoint point(7);
+        point.setState(state);
+        point.setPos(view->mapFromScene(scenePoint));
+        QTouchEvent event(type, m_device, Qt::NoModifier, state, { point });
+        QCoreApplication::sendEvent(view->viewport(), &event);
+    }
+
+    TouchTarget* m_target = nullptr;
+    QTouchDevice* m_device = QTest::createTouchDevice();
+};
+
+TEST_F(TouchTest, AFingerStaysWithTheWidgetItWentDownOn)
+{
+    touch(QEvent::TouchBegin, Qt::TouchPointPressed, QPoint(20, 20));
+    touch(QEvent::TouchUpdate, Qt::TouchPointMoved, QPoint(300, 300));
+    touch(QEvent::TouchEnd, Qt::TouchPointReleased, QPoint(300, 300));
+    touch(QEvent::TouchUpdate, Qt::TouchPointMoved, QPoint(20, 20));
+    EXPECT_EQ(m_target->types, (std::vector<QEvent::Type> { QEvent::TouchBegin, QEvent::TouchUpdate, QEvent::TouchEnd }));
+    ASSERT_EQ(m_target->positions.size(), 3u);
+    EXPECT_EQ(m_target->positions[1], QPoint(300, 300));
+}
+
+TEST_F(TouchTest, NothingGoesToADestroyedTargetOrWhereThereIsNoWidget)
+{
+    touch(QEvent::TouchBegin, Qt::TouchPointPressed, QPoint(20, 20));
+    QPointer<TouchTarget> target = m_target;
+    delete m_target;
+    m_target = nullptr;
+    touch(QEvent::TouchUpdate, Qt::TouchPointMoved, QPoint(25, 25));
+    touch(QEvent::TouchEnd, Qt::TouchPointReleased, QPoint(25, 25));
+    EXPECT_TRUE(target.isNull());
+
+    // Without any widget under the finger none of its events is routed.
+    auto* other = new TouchTarget(m_window->getEditorArea());
+    other->setGeometry(10, 10, 50, 50);
+    other->show();
+    m_window->editorWindow()->centralPAWidget().hide();
+    touch(QEvent::TouchBegin, Qt::TouchPointPressed, QPoint(20, 20));
+    m_window->editorWindow()->centralPAWidget().show();
+    touch(QEvent::TouchUpdate, Qt::TouchPointMoved, QPoint(20, 20));
+    touch(QEvent::TouchEnd, Qt::TouchPointReleased, QPoint(20, 20));
+    EXPECT_TRUE(other->types.empty());
+}
+
+} // namespace
+} // namespace EditorTest
