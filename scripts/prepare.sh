@@ -19,7 +19,16 @@ tz8_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-tz8_configure_and_build() {
+tz8_configure() {
   cmake -S . -B "$TZ8_BUILD_DIR" -G Ninja "$@"
-  cmake --build "$TZ8_BUILD_DIR" -j "$(nproc)"
+}
+
+# Builds the targets named, or everything.
+tz8_build() {
+  cmake --build "$TZ8_BUILD_DIR" -j "$(nproc)" ${1:+--target "$@"}
+}
+
+tz8_configure_and_build() {
+  tz8_configure "$@"
+  tz8_build
 }

@@ -42,8 +42,10 @@ ZephraApplication::ZephraApplication(int& argc, char** argv)
         const QString argument = QString::fromLocal8Bit(argv[1]);
         if (!argument.isEmpty())
             m_ProjectFilePath = QFileInfo(argument).absoluteFilePath();
-        QDir::setCurrent(QCoreApplication::applicationDirPath());
     }
+    // Whoever starts the editor, from wherever: its data files lie beside the program.
+    if (!QDir::setCurrent(QCoreApplication::applicationDirPath()))
+        qWarning("ZephraApplication: cannot make the program's folder the working directory");
 }
 
 ZephraApplication::~ZephraApplication()

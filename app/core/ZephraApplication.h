@@ -12,9 +12,9 @@ namespace ZEPHRA {
 class ProjectHandOverServer;
 class SingleInstanceLock;
 
-// The editor's application object. Started with a project file, it makes the program's folder
-// the working directory (settings and data files are addressed relative to it); it lets one
-// editor run per user and hands a project file named to a second start over to the running one.
+// The editor's application object. It makes the program's folder the working directory
+// (settings and data files are addressed relative to it); it lets one editor run per user and
+// hands a project file named to a second start over to the running one.
 class ZephraApplication : public QApplication {
     Q_OBJECT
 

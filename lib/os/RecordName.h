@@ -18,6 +18,7 @@ public:
         text_[length] = '\0';
     }
     void clear() { text_[0] = '\0'; }
+    const char* c_str() const { return text_; }
 
 private:
     char text_[kMaxLength + 1] = {};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -12,6 +13,8 @@ constexpr uint32_t kDeleteWaitMs = 5000;
 // The platform's stack requests are an initial commit; here they are the
 // whole stack, so every task gets at least this much.
 constexpr size_t kStackFloor = 1024 * 1024;
+// The system keeps 15 bytes of a thread's name.
+constexpr size_t kThreadNameLength = 15;
 
 size_t stackSizeFor(uint32_t requested)
 {
@@ -101,12 +104,18 @@ void* TaskRegistry::threadMain(void* raw)
     TaskRegistry& registry = *task.owner;
     OSTaskEntry entry = nullptr;
     void* argument = nullptr;
+    char threadName[kThreadNameLength + 1] = {};
     {
         std::lock_guard<std::recursive_mutex> hold(registry.layerLock_);
         task.osThreadId = gettid();
         entry = task.descriptor.entry;
         argument = task.argument;
+        std::strncpy(threadName, task.name.c_str(), kThreadNameLength);
     }
+    // Debuggers and the process's thread list show the task's name. A thread that cannot be
+    // named runs all the same.
+    if (threadName[0] != '\0')
+        (void)pthread_setname_np(pthread_self(), threadName);
     // Runs when the entry returns and when osExitTask unwinds the thread.
     struct EndNotice {
         TaskRegistry& registry;

@@ -62,7 +62,6 @@ TEST_F(InstanceTest, ARelativePathIsTakenAgainstTheStartFolder)
     second.start({ "Live Show.tz8f" }, m_Files.path());
     EXPECT_EQ(second.finish(), 3);
     EXPECT_EQ(second.waitFor("path"), song);
-    // The program's own folder becomes the working directory once an argument is given.
     EXPECT_EQ(second.waitFor("cwd"), QFileInfo(probeProgram()).absolutePath());
 
     EXPECT_EQ(first->waitFor("handed-over"), song) << first->output().toStdString();
@@ -113,12 +112,12 @@ TEST_F(InstanceTest, ProjectArgumentsOfASingleStart)
     }
 }
 
-TEST_F(InstanceTest, NoArgumentKeepsTheWorkingDirectory)
+TEST_F(InstanceTest, WithoutAnArgumentTheProgramFolderStillBecomesTheWorkingDirectory)
 {
     ProbeProcess single(m_Runtime.path(), false);
     single.start({}, m_Files.path());
     EXPECT_EQ(single.finish(), 0);
-    EXPECT_EQ(single.waitFor("cwd"), m_Files.path());
+    EXPECT_EQ(single.waitFor("cwd"), QFileInfo(probeProgram()).absolutePath());
     EXPECT_EQ(single.waitFor("path"), "");
 }
 

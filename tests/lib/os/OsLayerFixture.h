@@ -22,13 +22,13 @@ protected:
     void TearDown() override { EXPECT_EQ(OS_OK, osFinalize()); }
 
     // A dormant task whose thread will run body.
-    uint16_t createTask(std::function<void()> body)
+    uint16_t createTask(std::function<void()> body, const char* name = "TestTask")
     {
         bodies_.push_back(std::make_unique<std::function<void()>>(std::move(body)));
         OSTaskDescriptor descriptor {};
         descriptor.entry = &runBody;
         descriptor.stackSize = 4096;
-        descriptor.name = "TestTask";
+        descriptor.name = name;
         uint16_t id = 0;
         EXPECT_EQ(OS_OK, osCreateTask(&id, &descriptor));
         bodyById_[id] = bodies_.back().get();

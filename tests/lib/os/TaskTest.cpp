@@ -85,6 +85,26 @@ TEST_F(Task, GetsAtLeastAMebibyteOfStackWhateverItAsks)
     EXPECT_GE(stackSize, 1024u * 1024u);
 }
 
+// Seen in debuggers and in /proc/<pid>/task/<tid>/comm, which keep 15 bytes.
+TEST_F(Task, ItsThreadCarriesTheTaskName)
+{
+    const std::vector<std::pair<const char*, std::string>> rows
+        = { { "System", "System" }, { "DeviceControl", "DeviceControl" }, { "ABCDEFGHIJKLMNOPQR", "ABCDEFGHIJKLMNO" } };
+    for (const auto& [taskName, threadName] : rows) {
+        char seen[32] = {};
+        Signal done;
+        const uint16_t id = createTask(
+            [&] {
+                EXPECT_EQ(0, pthread_getname_np(pthread_self(), seen, sizeof seen));
+                done.raise();
+            },
+            taskName);
+        ASSERT_EQ(OS_OK, startTask(id));
+        ASSERT_TRUE(done.waitFor(kPatience));
+        EXPECT_EQ(std::string(seen), threadName) << taskName;
+    }
+}
+
 // ---- Waiting for task events ----------------------------------------------
 
 struct WaitCase {

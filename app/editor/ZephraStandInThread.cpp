@@ -1,0 +1,10 @@
+#include "editor/ZephraStandInThread.h"
+
+namespace ZEPHRA {
+
+ZephraStandInThread::ZephraStandInThread(uint32_t messageRingLength)
+    : TMS::AbstractThread(messageRingLength)
+{
+}
+
+} // namespace ZEPHRA

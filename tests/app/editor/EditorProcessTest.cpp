@@ -1,0 +1,187 @@
+// The real tz8-editor on the offscreen platform, in a fresh home, started from a folder that is
+// not its own, ended by the signals a session sends.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <iostream>
+
+namespace {
+
+constexpr int kStartTimeoutMs = 60000;
+constexpr int kEndTimeoutMs = 30000;
+
+QString editorProgram()
+{
+    return QString::fromUtf8(TZ8_EDITOR_PROGRAM);
+}
+
+class EditorProcess {
+public:
+    EditorProcess(const QString& home, const QString& runtime, const QString& mixerType)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "TZ8_EDITOR_MIXER_TYPE" })
+            environment.remove(QString::fromLatin1(name));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("HOME", home);
+        environment.insert("XDG_DATA_HOME", home + "/.local/share");
+        environment.insert("XDG_CONFIG_HOME", home + "/.config");
+        environment.insert("XDG_CACHE_HOME", home + "/.cache");
+        environment.insert("XDG_RUNTIME_DIR", runtime);
+        if (!mixerType.isEmpty())
+            environment.insert("TZ8_EDITOR_MIXER_TYPE", mixerType);
+        m_Process.setProcessEnvironment(environment);
+        m_Process.setProcessChannelMode(QProcess::ForwardedChannels);
+    }
+    ~EditorProcess()
+    {
+        if (m_Process.state() != QProcess::NotRunning) {
+            m_Process.kill();
+            m_Process.waitForFinished(kEndTimeoutMs);
+        }
+    }
+
+    bool start(const QString& folder)
+    {
+        m_Process.setWorkingDirectory(folder);
+        m_Process.start(editorProgram(), QStringList());
+        return m_Process.waitForStarted(kStartTimeoutMs);
+    }
+
+    bool hasThread(const QString& name) const
+    {
+        QDirIterator tasks(QString("/proc/%1/task").arg(m_Process.processId()), QDir::Dirs | QDir::NoDotAndDotDot);
+        while (tasks.hasNext()) {
+            QFile comm(tasks.next() + "/comm");
+            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name.toUtf8())
+                return true;
+        }
+        return false;
+    }
+
+    // False when the process ended or the time ran out first.
+    bool waitForThread(const QString& name, int timeoutMs = kStartTimeoutMs)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            if (m_Process.state() != QProcess::Running)
+                return false;
+            if (hasThread(name))
+                return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+
+    QString workingFolder() const
+    {
+        return QFileInfo(QString("/proc/%1/cwd").arg(m_Process.processId())).symLinkTarget();
+    }
+
+    void signal(int number) { ::kill(static_cast<pid_t>(m_Process.processId()), number); }
+
+    // The exit code of a normal end; -1 after a crash, a signal's end or no end in time.
+    int finish()
+    {
+        if (!m_Process.waitForFinished(kEndTimeoutMs))
+            return -1;
+        return m_Process.exitStatus() == QProcess::NormalExit ? m_Process.exitCode() : -1;
+    }
+
+private:
+    QProcess m_Process;
+};
+
+class EditorProcessTest : public ::testing::Test {
+protected:
+    // The editor's settings files below the fresh home.
+    QStringList settingsFiles() const
+    {
+        QStringList found;
+        QDirIterator files(m_Home.path(), { "TZ8Editor.ini" }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext())
+            found << files.next();
+        return found;
+    }
+
+    bool instanceFilesLeft() const
+    {
+        const QDir runtime(m_Runtime.path());
+        return runtime.exists("TROVEditorMutexName.lock") || runtime.exists("TROVEditorMutexName.socket");
+    }
+
+    QTemporaryDir m_Home;
+    QTemporaryDir m_Runtime;
+    QTemporaryDir m_StartFolder;
+};
+
+TEST_F(EditorProcessTest, AnUnattendedStartShowsTheMainWindowAndEndsInOrderOnSIGTERM)
+{
+    EditorProcess editor(m_Home.path(), m_Runtime.path(), "TZ8");
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(editor.start(m_StartFolder.path()));
+    // "Sync" starts only once the main window is up.
+    ASSERT_TRUE(editor.waitForThread("Sync"));
+    std::cout << "[ timing ] start to main window: " << clock.elapsed() << " ms" << std::endl;
+    for (const char* name : { "System", "DebugConsole", "DeviceControl", "GUIBridge" })
+        EXPECT_TRUE(editor.hasThread(name)) << name;
+    EXPECT_EQ(editor.workingFolder(), QFileInfo(editorProgram()).absolutePath());
+
+    editor.signal(SIGTERM);
+    EXPECT_EQ(editor.finish(), 0);
+    EXPECT_FALSE(instanceFilesLeft());
+    const QStringList settings = settingsFiles();
+    ASSERT_EQ(settings.size(), 1);
+    EXPECT_EQ(QSettings(settings[0], QSettings::IniFormat).value("MixerType/type").toString(), "TZ8");
+}
+
+TEST_F(EditorProcessTest, AKilledEditorDoesNotStopTheNextStart)
+{
+    {
+        EditorProcess killed(m_Home.path(), m_Runtime.path(), "TZ8S");
+        ASSERT_TRUE(killed.start(m_StartFolder.path()));
+        ASSERT_TRUE(killed.waitForThread("Sync"));
+        killed.signal(SIGKILL);
+        EXPECT_EQ(killed.finish(), -1);
+    }
+    EditorProcess next(m_Home.path(), m_Runtime.path(), "TZ8S");
+    ASSERT_TRUE(next.start(m_StartFolder.path()));
+    ASSERT_TRUE(next.waitForThread("Sync"));
+    next.signal(SIGHUP);
+    EXPECT_EQ(next.finish(), 0);
+    EXPECT_FALSE(instanceFilesLeft());
+}
+
+TEST_F(EditorProcessTest, SIGTERMDuringTheModelChoiceEndsWithoutSettings)
+{
+    EditorProcess editor(m_Home.path(), m_Runtime.path(), QString());
+    ASSERT_TRUE(editor.start(m_StartFolder.path()));
+    // The socket task starts just before the question is asked.
+    ASSERT_TRUE(editor.waitForThread("VSOCK"));
+    editor.signal(SIGTERM);
+    EXPECT_EQ(editor.finish(), 0);
+    EXPECT_TRUE(settingsFiles().isEmpty());
+    EXPECT_FALSE(instanceFilesLeft());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
