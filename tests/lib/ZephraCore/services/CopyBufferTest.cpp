@@ -1,4 +1,5 @@
 #include "ZephraCore/services/ZephraCopyBuffer.h"
+#include "ZephraCore/services/ZephraInitialValues.h"
 
 #include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
@@ -61,6 +62,7 @@ protected:
     {
         ConsoleModelTest::SetUpTestSuite();
         MMSFUNC::bindConsoleStorage();
+        installInitialValues();
     }
     void SetUp() override
     {
@@ -289,6 +291,22 @@ TEST_F(CopyBufferTest, ReturnToDefaultKeepsTheGateType)
     EXPECT_EQ(Buffer::getCopiedKind(), kCopyPEQ) << "the buffer is not touched";
 }
 
+TEST_F(CopyBufferTest, ReturnToDefaultLeavesTheFxStrategyItSelected)
+{
+    // FX rack 0 holds a bypassed effect: the strategy that keeps it answers its bypass.
+    const MMSFUNC::FieldCollectionForPZ collection;
+    MMSFUNC::MMSAddress bypass(&collection, MMSFUNC::FieldCollectionForPZ::kFxRow, nullptr, "FX/Bypass");
+    ASSERT_EQ(bypass.setValue(KVariant(1), 0), 0);
+
+    ASSERT_GE(Buffer::returnToDefault(kCopyChannel, kFxBus0), 0);
+    EXPECT_EQ(bypass.defaultValue().toInt(), 0) << "a whole channel starts its racks afresh";
+    ASSERT_EQ(bypass.setValue(KVariant(1), 0), 0);
+    ASSERT_EQ(Buffer::returnToDefault(kCopyGate, kInput0), 0);
+    EXPECT_EQ(bypass.defaultValue().toInt(), 1) << "a module keeps the loaded effect";
+    ZephraInitialValues::setFxDefaultStrategy(false);
+    ZephraInitialValues::setInsFxDefaultStrategy(false);
+}
+
 TEST_F(CopyBufferTest, DelayAndGraphicEqReachTheLinkedPartner)
 {
     // Inputs 2 and 3, mixes 0 and 1 are pairs.
@@ -336,6 +354,21 @@ TEST_F(CopyBufferTest, AWholeChannelGoesBetweenChannelsOfItsClass)
     ASSERT_GE(Buffer::returnToDefault(kCopyChannel, kFxReturn0), 0);
     EXPECT_EQ(readInt("FxRtnChannel/Fader/Level", { 0 }), at("FxRtnChannel/Fader/Level", { 0 }).defaultValue().toInt());
     EXPECT_EQ(Buffer::getCopiedKind(), kCopyChannel);
+}
+
+TEST_F(CopyBufferTest, CopyWithSendTakesTheBusAndTheSendsArrivingAtIt)
+{
+    write("Mix/Fader/Level", { 4 }, KVariant(-1500));
+    write("InputChannel/ToMix/Level", { 1, 4 }, KVariant(-700));
+    ASSERT_GE(Buffer::copy(kCopyChannelWithSend, ZephraChInfo(ZephraChInfo::kMix, 4)), 0);
+    ZephraChInfo source;
+    EXPECT_EQ(Buffer::getCopiedKind(&source), kCopyChannelWithSend);
+    EXPECT_EQ(source, ZephraChInfo(ZephraChInfo::kMix, 4));
+
+    ASSERT_GE(Buffer::paste(ZephraChInfo(ZephraChInfo::kMix, 5)), 0);
+    EXPECT_EQ(readInt("Mix/Fader/Level", { 5 }), -1500);
+    EXPECT_EQ(readInt("InputChannel/ToMix/Level", { 1, 5 }), -700);
+    EXPECT_EQ(Buffer::paste(kMatrix0), kOtherItemClass);
 }
 
 } // namespace
