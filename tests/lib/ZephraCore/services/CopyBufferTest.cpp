@@ -369,8 +369,8 @@ TEST_F(CopyBufferTest, AnInputCopyTakesTheHeadAmpOfThePatchedPort)
 {
     const MMSFUNC::FieldCollectionForPZ collection;
     auto headAmpGain = [&](int32_t port) {
-        MMSFUNC::MMSAddress gain(&collection, MMSFUNC::FieldCollectionForPZ::kProcessingRow, nullptr,
-            "BuiltIn/InputPort/HeadAmp/Gain");
+        MMSFUNC::MMSAddress gain(
+            &collection, MMSFUNC::FieldCollectionForPZ::kProcessingRow, nullptr, "BuiltIn/InputPort/HeadAmp/Gain");
         EXPECT_EQ(gain.setIndex(1, port), 0);
         return gain;
     };
