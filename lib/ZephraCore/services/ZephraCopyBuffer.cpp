@@ -66,8 +66,8 @@ namespace ZephraCopyBuffer {
 
     const CopyItemClassRow* chosenRow(int32_t kind)
     {
-        if (kind < 0 || kind >= kCopyKindCount || g_Matrix == nullptr || static_cast<uint32_t>(kind) >= g_Matrix->rowCount
-            || g_Matrix->rows[kind].kind != kind) {
+        if (kind < 0 || kind >= kCopyKindCount || g_Matrix == nullptr
+            || static_cast<uint32_t>(kind) >= g_Matrix->rowCount || g_Matrix->rows[kind].kind != kind) {
             K_DBGBRK();
             return nullptr;
         }

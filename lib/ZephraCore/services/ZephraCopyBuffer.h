@@ -61,8 +61,8 @@ namespace ZephraCopyBuffer {
     // The kinds' own transfers, called by transfer.
     int32_t transferItems(int32_t direction, int32_t kind, CopyContent& content, MMSFUNC::FieldCollection& collection,
         const ZephraChInfo& channel, const MMSFUNC::LibraryItemContents::TokenMap& tokens);
-    int32_t transferModule(int32_t direction, int32_t kind, CopyContent& content,
-        MMSFUNC::FieldCollection& collection, const ZephraChInfo& channel);
+    int32_t transferModule(int32_t direction, int32_t kind, CopyContent& content, MMSFUNC::FieldCollection& collection,
+        const ZephraChInfo& channel);
     int32_t transferSendFrom(
         int32_t direction, CopyContent& content, MMSFUNC::FieldCollection& collection, const ZephraChInfo& channel);
     int32_t transferInput(

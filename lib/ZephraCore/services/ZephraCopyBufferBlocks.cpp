@@ -93,8 +93,8 @@ namespace ZephraCopyBuffer {
         };
 
         // One place of the Mixing field at a channel's model index (level 0).
-        bool resolveAt(MMSAddress& address, MMSFUNC::FieldCollection& collection, const std::string& path,
-            int32_t modelIndex)
+        bool resolveAt(
+            MMSAddress& address, MMSFUNC::FieldCollection& collection, const std::string& path, int32_t modelIndex)
         {
             address = MMSAddress(&collection, kMixingField, nullptr, path.c_str());
             return address.depth() != 0 && !failed(address.setIndex(0, modelIndex));
@@ -123,8 +123,8 @@ namespace ZephraCopyBuffer {
         }
 
         // The stereo-link partner when the link parameter is on; none (invalid) otherwise.
-        ZephraChInfo linkedPartner(MMSFUNC::FieldCollection& collection, const MMSAddress& lrLink,
-            const ZephraChInfo& channel)
+        ZephraChInfo linkedPartner(
+            MMSFUNC::FieldCollection& collection, const MMSAddress& lrLink, const ZephraChInfo& channel)
         {
             KVariant link;
             ZephraChInfo partner;

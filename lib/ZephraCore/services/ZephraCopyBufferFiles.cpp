@@ -78,7 +78,8 @@ namespace ZephraCopyBuffer {
             CopyContent* buffer = bufferContent();
             if (buffer == nullptr || folder == nullptr || !hasText(fileName))
                 return kFailed;
-            if (!joinsSet(*buffer, append, kCopyProjectFiles, buffer->projectFolder == folder && buffer->projectCut == cut))
+            if (!joinsSet(
+                    *buffer, append, kCopyProjectFiles, buffer->projectFolder == folder && buffer->projectCut == cut))
                 buffer->clear();
             buffer->kind = kCopyProjectFiles;
             buffer->projectCut = cut;
@@ -89,8 +90,7 @@ namespace ZephraCopyBuffer {
 
         // The buffered set's source list and the target list; complete only when both exist and
         // the buffer holds the set's kind.
-        template <typename List>
-        struct ListPair {
+        template <typename List> struct ListPair {
             List* source = nullptr;
             List* target = nullptr;
             bool isComplete() const { return source != nullptr && target != nullptr; }

@@ -78,8 +78,8 @@ namespace ZephraCopyBuffer {
         // The lists name a few nodes that this console's own channel kinds do not have (a bus
         // has no "HPF", an input no "BandL/HPFOn"). Such a template is passed over, once
         // reported; anything else that does not resolve fails the copy.
-        bool isAbsentNode(const MMSFUNC::FieldCollection& collection, int32_t kind, const char* pattern,
-            const TokenMap& tokens)
+        bool isAbsentNode(
+            const MMSFUNC::FieldCollection& collection, int32_t kind, const char* pattern, const TokenMap& tokens)
         {
             const std::string text = substituted(pattern, tokens);
             if (text.find('#') != std::string::npos || text.find(kNoPortFamily) != std::string::npos
@@ -122,8 +122,8 @@ namespace ZephraCopyBuffer {
                 if (content.items.count(pattern) != 0)
                     continue;
                 std::vector<KVariant> values;
-                const int32_t access
-                    = direction == kCopyDefaults ? MMSFUNC::MMSAddress::kAccessDefault : MMSFUNC::MMSAddress::kAccessValue;
+                const int32_t access = direction == kCopyDefaults ? MMSFUNC::MMSAddress::kAccessDefault
+                                                                  : MMSFUNC::MMSAddress::kAccessValue;
                 if (address.getValues(access, values) < 0) {
                     result = kFailed;
                     continue;
@@ -153,8 +153,8 @@ namespace ZephraCopyBuffer {
 
         bool isInputSendOtherThanOn(const std::string& pattern)
         {
-            static const char* const kSources[] = { "/Mixing/InputChannel:*/", "/Mixing/StInChannel:*/",
-                "/Mixing/FxRtnChannel:*/" };
+            static const char* const kSources[]
+                = { "/Mixing/InputChannel:*/", "/Mixing/StInChannel:*/", "/Mixing/FxRtnChannel:*/" };
             bool fromInput = false;
             for (const char* source : kSources)
                 fromInput = fromInput || startsWith(pattern, source);
@@ -171,8 +171,7 @@ namespace ZephraCopyBuffer {
                 && isText(value, "Vocal");
         }
 
-        template <typename Predicate>
-        void dropEntries(ValueMap& items, Predicate drop)
+        template <typename Predicate> void dropEntries(ValueMap& items, Predicate drop)
         {
             for (auto entry = items.begin(); entry != items.end();)
                 entry = drop(entry->first) ? items.erase(entry) : std::next(entry);
@@ -284,8 +283,8 @@ namespace ZephraCopyBuffer {
                                     : pasteItems(direction, kind, content, collection, channel, tokens);
     }
 
-    int32_t transferModule(int32_t direction, int32_t kind, CopyContent& content,
-        MMSFUNC::FieldCollection& collection, const ZephraChInfo& channel)
+    int32_t transferModule(int32_t direction, int32_t kind, CopyContent& content, MMSFUNC::FieldCollection& collection,
+        const ZephraChInfo& channel)
     {
         TokenMap tokens;
         const int32_t named = addChannelTokens(tokens, channel);

@@ -255,7 +255,8 @@ namespace {
         "/Mixing/#TYPE:#CH/Delay:0/Time:0",
     };
 
-    // Rows by copy kind 0 to 22; columns as copyColumnOf.
+    // Rows by copy kind 0 to 22; columns as copyColumnOf. One row a line, so the columns line up.
+    // clang-format off
     constexpr CopyItemClassRow kOwnRows[] = {
         //   in    in2   stin  fxrtn daw   mix   stmix mtx   st    mono  fxbus dca
         { 0, { 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 }, nullptr, 0 },
@@ -310,6 +311,8 @@ namespace {
         { 22, { 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 }, nullptr, 0 },
     };
 
+    // clang-format on
+
     constexpr int32_t kColumnKinds[CopyItemClassRow::kColumnCount] = { 3, 4, 5, 6, 8, 9, 10, 14, 13, 12, 15, 7 };
 
     struct NodeWord {
@@ -317,8 +320,17 @@ namespace {
         const char* word;
     };
     constexpr NodeWord kNodeWords[] = {
-        { 3, "InputChannel" }, { 4, "InputChannel" }, { 5, "StInChannel" }, { 6, "FxRtnChannel" }, { 7, "DCA" },
-        { 8, "DAW" }, { 9, "Mix" }, { 10, "StMix" }, { 12, "Mono" }, { 13, "Stereo" }, { 14, "Matrix" },
+        { 3, "InputChannel" },
+        { 4, "InputChannel" },
+        { 5, "StInChannel" },
+        { 6, "FxRtnChannel" },
+        { 7, "DCA" },
+        { 8, "DAW" },
+        { 9, "Mix" },
+        { 10, "StMix" },
+        { 12, "Mono" },
+        { 13, "Stereo" },
+        { 14, "Matrix" },
         { 15, "FxBus" },
     };
 

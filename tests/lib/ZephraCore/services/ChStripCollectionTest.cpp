@@ -54,8 +54,8 @@ protected:
     static MMSFUNC::MMSAddress selectedBank()
     {
         const MMSFUNC::FieldCollectionForPZ collection;
-        return MMSFUNC::MMSAddress(&collection, MMSFUNC::FieldCollectionForPZ::kConsoleSetupRow, "ConsoleSetup",
-            "FaderBank/SelectedBank");
+        return MMSFUNC::MMSAddress(
+            &collection, MMSFUNC::FieldCollectionForPZ::kConsoleSetupRow, "ConsoleSetup", "FaderBank/SelectedBank");
     }
     void TearDown() override { selectedBank().setValue(KVariant(0u), 0); }
 

@@ -1,9 +1,11 @@
 #include "ZephraCore/services/ZephraCopyBuffer.h"
+#include "ZephraCore/services/ZephraInitialValues.h"
 
 #include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/config/mmsf_StereoLinkControl.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
+#include "ZephraCore/PatchValue.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/ZephraFaderLevelTable.h"
 #include "klib/KVariant.h"
@@ -61,6 +63,7 @@ protected:
     {
         ConsoleModelTest::SetUpTestSuite();
         MMSFUNC::bindConsoleStorage();
+        installInitialValues();
     }
     void SetUp() override
     {
@@ -289,6 +292,30 @@ TEST_F(CopyBufferTest, ReturnToDefaultKeepsTheGateType)
     EXPECT_EQ(Buffer::getCopiedKind(), kCopyPEQ) << "the buffer is not touched";
 }
 
+TEST_F(CopyBufferTest, AnFxBusRackCopiesAndAReturnToDefaultLeavesItsStrategySelected)
+{
+    // FX rack 0 holds a bypassed effect: the strategy that keeps it answers its bypass.
+    const MMSFUNC::FieldCollectionForPZ collection;
+    MMSFUNC::MMSAddress bypass(&collection, MMSFUNC::FieldCollectionForPZ::kFxRow, nullptr, "FX/Bypass");
+    ASSERT_EQ(bypass.setValue(KVariant(1), 0), 0);
+
+    ASSERT_GE(Buffer::returnToDefault(kCopyChannel, kFxBus0), 0);
+    EXPECT_EQ(bypass.defaultValue().toInt(), 0) << "a whole channel starts its racks afresh";
+    ASSERT_EQ(bypass.setValue(KVariant(1), 0), 0);
+    ASSERT_EQ(Buffer::returnToDefault(kCopyGate, kInput0), 0);
+    EXPECT_EQ(bypass.defaultValue().toInt(), 1) << "a module keeps the loaded effect";
+    ZephraInitialValues::setFxDefaultStrategy(false);
+    ZephraInitialValues::setInsFxDefaultStrategy(false);
+
+    // The rack of an FX bus is its own FX item.
+    ASSERT_EQ(Buffer::copy(kCopyFX, kFxBus0), 0);
+    MMSFUNC::MMSAddress otherBypass = bypass;
+    ASSERT_EQ(otherBypass.setIndex(0, 1), 0);
+    ASSERT_EQ(otherBypass.setValue(KVariant(0), 0), 0);
+    ASSERT_EQ(Buffer::paste(ZephraChInfo(ZephraChInfo::kFxBus, 1)), 0);
+    EXPECT_EQ(otherBypass.value().toInt(), 1);
+}
+
 TEST_F(CopyBufferTest, DelayAndGraphicEqReachTheLinkedPartner)
 {
     // Inputs 2 and 3, mixes 0 and 1 are pairs.
@@ -336,6 +363,44 @@ TEST_F(CopyBufferTest, AWholeChannelGoesBetweenChannelsOfItsClass)
     ASSERT_GE(Buffer::returnToDefault(kCopyChannel, kFxReturn0), 0);
     EXPECT_EQ(readInt("FxRtnChannel/Fader/Level", { 0 }), at("FxRtnChannel/Fader/Level", { 0 }).defaultValue().toInt());
     EXPECT_EQ(Buffer::getCopiedKind(), kCopyChannel);
+}
+
+TEST_F(CopyBufferTest, AnInputCopyTakesTheHeadAmpOfThePatchedPort)
+{
+    const MMSFUNC::FieldCollectionForPZ collection;
+    auto headAmpGain = [&](int32_t port) {
+        MMSFUNC::MMSAddress gain(
+            &collection, MMSFUNC::FieldCollectionForPZ::kProcessingRow, nullptr, "BuiltIn/InputPort/HeadAmp/Gain");
+        EXPECT_EQ(gain.setIndex(1, port), 0);
+        return gain;
+    };
+    write("InputChannel/Patch/Source", { 8 }, KVariant(PatchValue(0, PatchValue::kBuiltInInput, 0, 0, 2).toId()));
+    write("InputChannel/Patch/Source", { 9 }, KVariant(PatchValue(0, PatchValue::kBuiltInInput, 0, 0, 3).toId()));
+    write("InputChannel/Patch/Source", { 10 }, KVariant(0u));
+    write("InputChannel/Input/Phase", { 8 }, KVariant(1));
+    ASSERT_EQ(headAmpGain(2).setValue(KVariant(3000), 0), 0);
+
+    ASSERT_EQ(Buffer::copy(kCopyInput, ZephraChInfo(ZephraChInfo::kInput, 8)), 0);
+    ASSERT_EQ(Buffer::paste(ZephraChInfo(ZephraChInfo::kInput, 9)), 0);
+    EXPECT_EQ(readInt("InputChannel/Input/Phase", { 9 }), 1);
+    EXPECT_EQ(headAmpGain(3).value().toInt(), 3000);
+    EXPECT_EQ(Buffer::copy(kCopyInput, ZephraChInfo(ZephraChInfo::kInput, 10)), kFailed)
+        << "no port patched: its head amp cannot be named";
+}
+
+TEST_F(CopyBufferTest, CopyWithSendTakesTheBusAndTheSendsArrivingAtIt)
+{
+    write("Mix/Fader/Level", { 4 }, KVariant(-1500));
+    write("InputChannel/ToMix/Level", { 1, 4 }, KVariant(-700));
+    ASSERT_GE(Buffer::copy(kCopyChannelWithSend, ZephraChInfo(ZephraChInfo::kMix, 4)), 0);
+    ZephraChInfo source;
+    EXPECT_EQ(Buffer::getCopiedKind(&source), kCopyChannelWithSend);
+    EXPECT_EQ(source, ZephraChInfo(ZephraChInfo::kMix, 4));
+
+    ASSERT_GE(Buffer::paste(ZephraChInfo(ZephraChInfo::kMix, 5)), 0);
+    EXPECT_EQ(readInt("Mix/Fader/Level", { 5 }), -1500);
+    EXPECT_EQ(readInt("InputChannel/ToMix/Level", { 1, 5 }), -700);
+    EXPECT_EQ(Buffer::paste(kMatrix0), kOtherItemClass);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "TMS/SystemInfoDeclaration.h"
 #include "TMS/SystemInfoLocalData.h"
 #include "ZephraCore/ZephraProductInfo.h"
+#include "ZephraCore/services/ZephraCopyBuffer.h"
 #include "ZephraCore/services/ZephraSaveLoadProgress.h"
 #include "ZephraGUI/ZephraDebugConsoleWindow.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
@@ -83,6 +84,7 @@ TEST_F(SystemTest, ConstructionSetsTheConsolesModulesAndRefusesASecondAttach)
     EXPECT_EQ(m_gui.moduleOfKind(0), ZEPHRA::ZephraGUISystem::kNoModule);
     EXPECT_EQ(m_gui.moduleOfKind(16), ZEPHRA::ZephraGUISystem::kNoModule);
     EXPECT_EQ(m_gui.debugConsoleWindow(), nullptr) << "no settings file: the debug console is off";
+    EXPECT_EQ(ZEPHRA::ZephraCopyBuffer::initialize(), kFailed) << "the GUI system made the copy buffer";
 
     EXPECT_EQ(m_gui.attachSystemThread(&m_system, &m_logger), 0);
     EXPECT_EQ(m_system.getStatus(), TMS::AbstractThread::RUN);
