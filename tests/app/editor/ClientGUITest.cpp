@@ -110,6 +110,8 @@ TEST_F(ClientGUITest, ClosingTheLastWindowWritesTheSettingsFileFirst)
     ZephraEditorSetting::getInstance().read();
     ConsoleGUITest::RecordingThread system;
     ASSERT_TRUE(system.run("EditorClosing"));
+    ConsoleGUITest::RecordingThread sync;
+    ASSERT_TRUE(sync.run("Sync"));
     ZephraClientGUI gui;
     ASSERT_EQ(gui.attachSystemThread(&system, &system.getLogger()), 0);
     ASSERT_EQ(ZEPHRA::ZephraProductInfo::getInstance().setMixerType(6), 0);
@@ -126,6 +128,10 @@ TEST_F(ClientGUITest, ClosingTheLastWindowWritesTheSettingsFileFirst)
     EXPECT_EQ(written.value(QStringLiteral("MainWindow/size")).toSize(), gui.mainWindow()->size());
     // "System" was released after the file was written.
     EXPECT_EQ(system.getTaskId(), TMS::AbstractThread::kNoId);
+    // The console link was told to disconnect before the window went.
+    const std::vector<std::string> received = sync.received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_NE(received[0].find("CommandName=Disconnect"), std::string::npos) << received[0];
 }
 
 } // namespace

@@ -101,6 +101,27 @@ TEST_F(WindowTest, LimitsFollowZoomAndScreen)
     EXPECT_EQ(m_window->editorWindow()->maximumSize(), QSize(1280, 782));
 }
 
+TEST_F(WindowTest, AChangedScreenAreaUpdatesTheLimits)
+{
+    place(QRect(0, 0, 1900, 1040), 0);
+    ASSERT_EQ(m_window->maximumWidth(), 1900);
+
+    // The work area of another screen shrank: not the window's, nothing changes.
+    m_window->injectScreenArea(QRect(0, 0, 1024, 700));
+    m_window->onScreenChanged(5);
+    EXPECT_EQ(m_window->maximumWidth(), 1900);
+    // The window's own screen.
+    m_window->onScreenChanged(0);
+    EXPECT_EQ(m_window->maximumSize(), m_window->minimumSize());
+    EXPECT_FALSE(m_window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+
+    // Moved onto a larger work area: the limits follow the move.
+    m_window->injectScreenArea(QRect(0, 0, 2560, 1400));
+    m_window->move(m_window->pos() + QPoint(5, 5));
+    spin(10);
+    EXPECT_EQ(m_window->maximumWidth(), 2560);
+}
+
 TEST_F(WindowTest, ResizingPlacesTheConsoleScreenOverTheLayout)
 {
     place(QRect(0, 0, 1920, 1040), 0);
