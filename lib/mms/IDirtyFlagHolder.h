@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "mms/MmsResult.h"
+
 namespace MMS {
 
 // The change recorder of one write: marks a changed slot, or an import bit, for the
@@ -14,10 +16,10 @@ public:
     // Several slots at once; the first failure is answered, the other slots are still marked.
     virtual int32_t setDirtyFlags(const uint32_t* slots, uint32_t count)
     {
-        int32_t result = 0;
+        int32_t result = kResultOk;
         for (uint32_t k = 0; k < count; ++k) {
             const int32_t marked = setDirtyFlag(slots[k]);
-            if (marked < 0 && result >= 0)
+            if (isFailure(marked) && !isFailure(result))
                 result = marked;
         }
         return result;

@@ -131,9 +131,12 @@ int32_t SetValueWalk::walk(const CollectionNode& collection, uint32_t step, Elem
         }
     }
     if (child.isParameter()) {
+        // Only a plug-in pass needs the previous value and the kept element; the plug-ins on
+        // the path are all known by now.
+        const bool forPlugins = pass.probe && pass.pluginSeen;
         result = ParameterValueAccess::setValue(*child.parameter, address, step, positions, *pass.setup.images,
-            pass.value, pass.setup.write, pass.probe ? pass.previousOut : nullptr,
-            pass.located != nullptr ? &pass.located->kept : nullptr);
+            pass.value, pass.setup.write, forPlugins ? pass.previousOut : nullptr,
+            forPlugins && pass.located != nullptr ? &pass.located->kept : nullptr);
     } else {
         const uint32_t childSlot = pluginSlot + child.collection->area(CollectionNode::kPluginArea).base;
         result = walk(*child.collection, step + 1, positions, childSlot, address.indexes[step], pass);

@@ -36,8 +36,8 @@ struct LocatedWrite {
 // subscriber's summary bits cover them.
 class SetValueWalk {
 public:
-    // The store: notes whether a plug-in lies on the path, keeps the previous value and, when
-    // asked, where the write went.
+    // The store: notes whether a plug-in lies on the path, keeps the previous value (when one
+    // does) and, when asked, where the write went.
     static int32_t probe(const CollectionNode& root, const NodeAddress& address, const KVariant& value,
         const WriteSetup& setup, bool* pluginOnPath, KVariant* previous, LocatedWrite* located = nullptr);
     // The plug-in pass: the plug-ins on the path run from the root collection down; the first
