@@ -66,10 +66,15 @@ TEST_F(SettingTest, StoredModelNamesAreComparedCaseSensitively)
         const char* stored;
         int32_t type;
     } rows[] = { { "TZ8S", 5 }, { "TZ8", 6 }, { "tz8", 0 }, { "tz8s", 0 }, { "", 0 }, { "PZ6", 0 } };
+    const QString folder = scratchFolder();
     for (const auto& row : rows) {
+        // A file of its own per row: Qt keeps what it read of a settings file and may not see a
+        // rewrite of the same size within the same second.
+        m_path = QDir(folder).filePath(QStringLiteral("Einstellungen-ß-%1.ini").arg(QString::fromLatin1(row.stored)));
         writeFile(QByteArray("[MixerType]\ntype=") + row.stored + "\n");
         ZephraEditorSetting settings(m_path);
         EXPECT_EQ(settings.mixerType, row.type) << row.stored;
+        QFile::remove(m_path);
     }
 }
 
