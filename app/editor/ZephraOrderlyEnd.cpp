@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 namespace ZEPHRA {
@@ -38,8 +40,15 @@ void ZephraOrderlyEnd::rejectModalWidgets()
 
 void ZephraOrderlyEnd::closeMainWindows()
 {
+    // Closing the last window deletes other top-level windows (the debug console's): the main
+    // windows are picked out before any of them closes.
+    QList<QPointer<ZephraClientWindow>> windows;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* window = qobject_cast<ZephraClientWindow*>(widget))
+            windows.append(window);
+    }
+    for (const QPointer<ZephraClientWindow>& window : windows) {
+        if (window)
             window->closeWithoutPrompt();
     }
 }

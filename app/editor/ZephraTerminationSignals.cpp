@@ -21,6 +21,7 @@ namespace {
 ZephraTerminationSignals::ZephraTerminationSignals(QObject* parent)
     : QObject(parent)
 {
+    static_assert(sizeof kSignals / sizeof kSignals[0] == kSignalCount, "one saved handler per signal");
     if (g_ReadEnd >= 0) {
         qWarning("ZephraTerminationSignals: the signals are watched already");
         return;

@@ -31,8 +31,10 @@ private:
     void restoreHandlers();
     void closePipe();
 
+    static constexpr int kSignalCount = 3;
+
     QSocketNotifier* m_Notifier = nullptr;
-    struct sigaction m_Previous[3] = {};
+    struct sigaction m_Previous[kSignalCount] = {};
     int m_Installed = 0;
 };
 

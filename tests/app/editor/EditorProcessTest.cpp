@@ -42,6 +42,10 @@ public:
         environment.insert("XDG_RUNTIME_DIR", runtime);
         if (!mixerType.isEmpty())
             environment.insert("TZ8_EDITOR_MIXER_TYPE", mixerType);
+        // A sanitizer build would end with a leak report: Qt's offscreen platform never frees its
+        // screen. Leaks are the unit tests' business; here the exit code is the program's.
+        const QString sanitizer = environment.value("ASAN_OPTIONS");
+        environment.insert("ASAN_OPTIONS", sanitizer + (sanitizer.isEmpty() ? "" : ":") + "detect_leaks=0");
         m_Process.setProcessEnvironment(environment);
         m_Process.setProcessChannelMode(QProcess::ForwardedChannels);
     }
@@ -53,10 +57,10 @@ public:
         }
     }
 
-    bool start(const QString& folder)
+    bool start(const QString& folder, const QStringList& arguments = QStringList())
     {
         m_Process.setWorkingDirectory(folder);
-        m_Process.start(editorProgram(), QStringList());
+        m_Process.start(editorProgram(), arguments);
         return m_Process.waitForStarted(kStartTimeoutMs);
     }
 
@@ -163,6 +167,24 @@ TEST_F(EditorProcessTest, AKilledEditorDoesNotStopTheNextStart)
     next.signal(SIGHUP);
     EXPECT_EQ(next.finish(), 0);
     EXPECT_FALSE(instanceFilesLeft());
+}
+
+TEST_F(EditorProcessTest, ASecondStartHandsItsProjectOverAndEnds)
+{
+    EditorProcess first(m_Home.path(), m_Runtime.path(), "TZ8");
+    ASSERT_TRUE(first.start(m_StartFolder.path()));
+    ASSERT_TRUE(first.waitForThread("Sync"));
+
+    QFile project(QDir(m_StartFolder.path()).filePath("Live Show.tz8f"));
+    ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+    project.close();
+    EditorProcess second(m_Home.path(), m_Runtime.path(), "TZ8");
+    ASSERT_TRUE(second.start(m_StartFolder.path(), { "Live Show.tz8f" }));
+    EXPECT_EQ(second.finish(), 0);
+    EXPECT_TRUE(first.hasThread("Sync")) << "the first editor goes on";
+
+    first.signal(SIGTERM);
+    EXPECT_EQ(first.finish(), 0);
 }
 
 TEST_F(EditorProcessTest, SIGTERMDuringTheModelChoiceEndsWithoutSettings)
