@@ -7,6 +7,7 @@
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "ZephraGUI/Common/widget_GUISystemLookup.h"
 #include "editor/IEditorConnectionHost.h"
+#include "klib/Report.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -85,8 +86,9 @@ void View_EditorAbstractPopup::requestDisconnect()
 {
     connectionGUISystem().notifyView({ { QStringLiteral("_Disconnect"), QStringLiteral("Disconnect") } },
         QStringLiteral("LayerEditorConnect"), QStringLiteral("View_EditorConnect"), true);
-    // The thread ignores the request when no link exists.
-    (void)sendSyncCommand(QStringLiteral("Disconnect"));
+    // The thread ignores the request when no link exists; a refusal here means it does not run.
+    if (sendSyncCommand(QStringLiteral("Disconnect")) < 0)
+        K_DBGBRK();
 }
 
 } // namespace ZEPHRA

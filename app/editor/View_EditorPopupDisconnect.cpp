@@ -76,17 +76,24 @@ View_EditorPopupDisconnect::View_EditorPopupDisconnect(UIWidgets::ViewInfo* view
 
     // Wired in order; a missing child stops the wiring there.
     m_base = findChild<UIWidgets::PAWidget*>(QStringLiteral("Base"));
-    auto* title = findChild<UIWidgets::PALabel*>(QStringLiteral("TitleLabel"));
-    m_messageLabel = findChild<UIWidgets::PALabel*>(QStringLiteral("MessageLabel"));
-    auto* cancel = findChild<UIWidgets::PAButton*>(QStringLiteral("Cancel"));
-    auto* disconnect = findChild<UIWidgets::PAButton*>(QStringLiteral("DisonnectButton"));
-    if (m_base == nullptr || title == nullptr || m_messageLabel == nullptr || cancel == nullptr
-        || disconnect == nullptr) {
+    auto* title = m_base != nullptr ? findChild<UIWidgets::PALabel*>(QStringLiteral("TitleLabel")) : nullptr;
+    if (title == nullptr) {
         K_DBGBRK();
         return;
     }
     title->setText(QString::fromLatin1(kWarningIcon));
+    m_messageLabel = findChild<UIWidgets::PALabel*>(QStringLiteral("MessageLabel"));
+    auto* cancel = m_messageLabel != nullptr ? findChild<UIWidgets::PAButton*>(QStringLiteral("Cancel")) : nullptr;
+    if (cancel == nullptr) {
+        K_DBGBRK();
+        return;
+    }
     connect(cancel, &UIWidgets::PAButton::released, this, &View_EditorPopupDisconnect::releaseButton);
+    auto* disconnect = findChild<UIWidgets::PAButton*>(QStringLiteral("DisonnectButton"));
+    if (disconnect == nullptr) {
+        K_DBGBRK();
+        return;
+    }
     connect(disconnect, &UIWidgets::PAButton::released, this, &View_EditorPopupDisconnect::releaseButton);
 }
 

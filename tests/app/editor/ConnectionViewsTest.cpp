@@ -1,6 +1,9 @@
 #include "EditorTestSupport.h"
 
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
+#include "TMS/SystemInfoDeclaration.h"
+#include "TMS/SystemInfoLocalData.h"
+#include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
@@ -537,6 +540,93 @@ TEST_F(ConnectionViewsTest, TheInterfaceLabelNamesTheChosenAdapter)
     m_gui.setNetworkInterfaceName(QStringLiteral("eth7"));
     popup->updateNetworkInterfaceLabel();
     EXPECT_EQ(label->text(), QStringLiteral("Wired <b>7</b>"));
+}
+
+// ---- With the controller running: the bridge's "EditorState" and the model bound -------------
+
+const SystemInfoDeclaration kLinkState[] = {
+    { "MMSState", 1, 0, SystemInfoDeclaration::TYPE_SIGNED, "0", "10", "0" },
+    { "EditorState", 1, 0, SystemInfoDeclaration::TYPE_SIGNED, "0", "6", "0" },
+};
+
+class LinkedConnectionViewsTest : public ConnectionViewsTest {
+protected:
+    void SetUp() override
+    {
+        ConnectionViewsTest::SetUp();
+        ASSERT_EQ(m_system.initialize("EditorLink", 0, 0, 20000, 20000, 100, 0, TMS::AbstractMessage::emptyParameters()),
+            0);
+        ASSERT_EQ(m_bridge.initializeBridge(TMS::AbstractMessage::emptyParameters()), 0);
+        ASSERT_EQ(m_bridge.getOwnSystemInfo().addItems(kLinkState, 2), 0);
+        ASSERT_EQ(m_gui.attachSystemThread(&m_system, &m_system.getLogger()), 0);
+        setInfo("MMSState", 1);
+        setDirection(0);
+    }
+    void setInfo(const char* name, int32_t value)
+    {
+        TMS::SystemInfoLocalData changes;
+        changes.set(name, 0, KVariant(value));
+        ASSERT_EQ(m_bridge.applySystemInfo(changes), 0);
+        m_gui.onChangeSystemInfo();
+        spin(5);
+    }
+    void setDirection(int32_t value)
+    {
+        ASSERT_GE(m_gui.setParameterValue(QStringLiteral("/StaticSetup/Editor:0/Synchronize:0/Direction:0"),
+                      KVariant(static_cast<int8_t>(value))),
+            0);
+    }
+
+    ConsoleGUITest::RecordingThread m_system;
+    ZEPHRA::ZephraGUIBridgeThread m_bridge;
+};
+
+TEST_F(LinkedConnectionViewsTest, TheControllerPassesStatesAndReasonsToBothViews)
+{
+    auto* panel = open<View_EditorConnect>("View_EditorConnect");
+    ASSERT_NE(panel, nullptr);
+    m_devices = { device("Alpha", "10.0.0.7", 7, "TZ8S") };
+    auto* popup = open<View_EditorPopupConnect>("View_EditorPopupConnect");
+    ASSERT_NE(popup, nullptr);
+    setInfo("EditorState", 2);
+    EXPECT_EQ(panel->editorState(), 2u);
+    EXPECT_TRUE(m_messages.empty());
+
+    TMS::AbstractMessage disconnected;
+    ASSERT_EQ(disconnected.prepare(TMS::AbstractMessage::KIND_USER, 0), 0);
+    ASSERT_EQ(disconnected.setStringParameter("CommandName", "Disconnected"), 0);
+    ASSERT_EQ(disconnected.setStringParameter("Reason", "WrongPassword"), 0);
+    m_gui.onReceiveMessage(disconnected);
+    spin(5);
+    setInfo("EditorState", 0);
+    EXPECT_EQ(panel->editorState(), 0u);
+    EXPECT_EQ(messageTexts(), (std::vector<QString> { QStringLiteral("Wrong Password!"), QStringLiteral("Connection Failed!") }));
+    // The reason was noted: the popup stays the one the user has open, nothing is opened twice.
+    EXPECT_EQ(popupShown(), QStringLiteral("View_EditorPopupConnect"));
+
+    setInfo("EditorState", 6);
+    EXPECT_EQ(panel->editorState(), 6u);
+    EXPECT_TRUE(popupShown().isEmpty()) << "synchronised: the connect popup closes itself";
+}
+
+TEST_F(LinkedConnectionViewsTest, TheDirectionComesFromTheModel)
+{
+    m_devices = { device("Alpha", "10.0.0.7", 7, "TZ8S") };
+    auto* popup = open<View_EditorPopupConnect>("View_EditorPopupConnect");
+    ASSERT_NE(popup, nullptr);
+    click(child<UIWidgets::PAButton>(popup, "Button_PC_Console"));
+    m_gui.onFacadeDataChanged();
+    click(child<UIWidgets::PAButton>(popup, "Connect"));
+    click(child<UIWidgets::PAButton>(popup, "Cancel"));
+    spin(5);
+    popup = open<View_EditorPopupConnect>("View_EditorPopupConnect");
+    click(child<UIWidgets::PAButton>(popup, "Button_Console_PC"));
+    click(child<UIWidgets::PAButton>(popup, "Connect"));
+    const std::vector<std::string> received = syncReceived();
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_NE(received[0].find("Direction=ClientToServer"), std::string::npos) << received[0];
+    EXPECT_EQ(received[1], "0x00000000 CommandName=Disconnect");
+    EXPECT_NE(received[2].find("Direction=ServerToClient"), std::string::npos) << received[2];
 }
 
 } // namespace
