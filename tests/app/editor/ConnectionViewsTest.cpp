@@ -20,7 +20,9 @@
 #include "editor/ZephraClientWindow.h"
 #include "editor/ZephraEditorSetting.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -380,6 +382,30 @@ TEST_F(ConnectionViewsTest, ConsolesAreSortedByNameThenAddressBytesAndOtherModel
     m_devices.push_back(device("Aaa", "10.0.0.1", 9, "TZ8S"));
     ASSERT_EQ(popup->refreshConsoleList(), 0);
     EXPECT_EQ(popup->table()->selectedIndex(), 5);
+}
+
+TEST_F(ConnectionViewsTest, AClickOnARowSelectsItADragDoesNot)
+{
+    m_devices = { device("Alpha", "10.0.0.7", 7, "TZ8S"), device("Beta", "10.0.0.8", 8, "TZ8S"),
+        device("Gamma", "10.0.0.9", 9, "TZ8S") };
+    auto* popup = open<View_EditorPopupConnect>("View_EditorPopupConnect");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->table()->selectedIndex(), 0);
+    QWidget* second = popup->table()->cell(1);
+    ASSERT_NE(second, nullptr);
+    QTest::mousePress(second, Qt::LeftButton, Qt::NoModifier, QPoint(50, 20));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(50, 35), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(second, &drag);
+    QTest::mouseRelease(second, Qt::LeftButton, Qt::NoModifier, QPoint(50, 35));
+    EXPECT_EQ(popup->table()->selectedIndex(), 0) << "a drag scrolls the list";
+    QTest::mouseClick(second, Qt::LeftButton, Qt::NoModifier, QPoint(50, 20));
+    EXPECT_EQ(popup->table()->selectedIndex(), 1);
+    // Held: the row is chosen before the release.
+    QWidget* third = popup->table()->cell(2);
+    QTest::mousePress(third, Qt::LeftButton, Qt::NoModifier, QPoint(50, 20));
+    spin(ZEPHRA::Widget_EditorPopupConnectCell::kHoldMs + 100);
+    EXPECT_EQ(popup->table()->selectedIndex(), 2);
+    QTest::mouseRelease(third, Qt::LeftButton, Qt::NoModifier, QPoint(50, 20));
 }
 
 TEST_F(ConnectionViewsTest, OnlyOtherModelsSelectNothing)
