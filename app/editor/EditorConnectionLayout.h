@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/GUIWidget/gui_PAWidgetProperties.h"
 #include "ZephraGUI/ZephraWidgetRecord.h"
 
 #include <cstdint>
@@ -22,6 +23,18 @@ inline ZephraWidgetRecord layoutRecord(uint32_t type, const char* name, int32_t 
     return ZephraWidgetRecord { type, name, 0, x, y, width, height, parameter, nullptr, nullptr,
         static_cast<uint8_t>(clickable ? 1 : 0), 0, static_cast<uint8_t>(opaquePaint ? 1 : 0), nullptr, nullptr, block,
         children };
+}
+
+// A push button with one face: value 0, the font, text colour and background (and the one shown
+// while handled).
+inline UIWidgets::PAButtonProperty pushButtonBlock(const char* text, int32_t fontKey, const char* textColour,
+    int32_t backgroundType, const char* background, const char* backgroundWhenHandled)
+{
+    return UIWidgets::PAButtonProperty { kPushButtonMode, false, text, kAlignCentred, 1,
+        { { KVariant(static_cast<int32_t>(0)), fontKey, textColour, nullptr, nullptr, backgroundType, background,
+              backgroundWhenHandled },
+            {} },
+        0 };
 }
 
 } // namespace ZEPHRA

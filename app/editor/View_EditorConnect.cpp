@@ -38,11 +38,8 @@ namespace {
     struct ConnectLayout {
         PALabelProperty deviceName { false, kFont, "white", kAlignCentred, "---", KVariant(), BackgroundColour,
             "transparent" };
-        PAButtonProperty button { kPushButtonMode, false, nullptr, kAlignCentred, 1,
-            { { KVariant(static_cast<int32_t>(0)), kFont, "#dfdfdf", nullptr, nullptr, BackgroundImage,
-                  ":/Editor/Connect/connect_bt_offline", ":/Editor/Connect/connect_bt_offline_handled" },
-                {} },
-            0 };
+        PAButtonProperty button = pushButtonBlock(nullptr, kFont, "#dfdfdf", BackgroundImage,
+            ":/Editor/Connect/connect_bt_offline", ":/Editor/Connect/connect_bt_offline_handled");
         PALabelProperty status { false, kFont, "white", kAlignLeftCentred, "", KVariant(), BackgroundColour,
             "transparent" };
         ZephraWidgetRecord rows[5];

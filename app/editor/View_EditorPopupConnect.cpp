@@ -58,11 +58,8 @@ namespace {
 
     PAButtonProperty pushButton(const char* text, int32_t fontKey)
     {
-        return PAButtonProperty { kPushButtonMode, false, text, kAlignCentred, 1,
-            { { integer(0), fontKey, "#dadada", nullptr, nullptr, BackgroundNinePatch, ":/Editor/Mute/mute_bt_off",
-                  ":/Editor/Mute/mute_bt_off_handled" },
-                {} },
-            0 };
+        return pushButtonBlock(text, fontKey, "#dadada", BackgroundNinePatch, ":/Editor/Mute/mute_bt_off",
+            ":/Editor/Mute/mute_bt_off_handled");
     }
 
     PAButtonProperty radioButton(int32_t onValue, const char* offImage, const char* onImage)

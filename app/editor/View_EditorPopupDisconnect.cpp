@@ -27,11 +27,8 @@ namespace {
 
     PAButtonProperty confirmationButton(const char* text, int32_t fontKey)
     {
-        return PAButtonProperty { kPushButtonMode, false, text, kAlignCentred, 1,
-            { { KVariant(static_cast<int32_t>(0)), fontKey, "#dadada", nullptr, nullptr, BackgroundNinePatch,
-                  ":/Common/Confirmation/cfm_bt", ":/Common/Confirmation/cfm_bt_handled" },
-                {} },
-            0 };
+        return pushButtonBlock(text, fontKey, "#dadada", BackgroundNinePatch, ":/Common/Confirmation/cfm_bt",
+            ":/Common/Confirmation/cfm_bt_handled");
     }
 
     // Built once; the factory keeps pointers into the blocks only while building.
