@@ -30,6 +30,7 @@
 using ZEPHRA::View_EditorConnect;
 using ZEPHRA::View_EditorPopupConnect;
 using ZEPHRA::View_EditorPopupDisconnect;
+using ConsoleGUITest::TestConsoleGUI;
 
 namespace EditorTest {
 namespace {
@@ -506,6 +507,8 @@ TEST_F(ConnectionViewsTest, CancelWhileConnectingEndsTheAttempt)
     ASSERT_NE(popup, nullptr);
     click(child<UIWidgets::PAButton>(popup, "Connect"));
     ASSERT_TRUE(popup->isConnecting());
+    EXPECT_FALSE(popup->busyIndicator()->isRunning());
+    EXPECT_TRUE(TestConsoleGUI::spinUntil([popup] { return popup->busyIndicator()->isRunning(); })) << "busy after a second";
     QSignalSpy canceled(popup, &ZEPHRA::View_EditorAbstractPopup::canceled);
     // Disabled while connecting, but the button is pressed by the program.
     popup->releaseButton(child<UIWidgets::PAButton>(popup, "Cancel"));
@@ -515,6 +518,7 @@ TEST_F(ConnectionViewsTest, CancelWhileConnectingEndsTheAttempt)
     EXPECT_EQ(canceled.count(), 1);
     EXPECT_TRUE(popupShown().isEmpty());
     EXPECT_FALSE(popup->isConnecting());
+    EXPECT_FALSE(popup->busyIndicator()->isRunning());
 }
 
 TEST_F(ConnectionViewsTest, DirectAddressConnectsToTheTypedAddress)
