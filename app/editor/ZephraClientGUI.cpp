@@ -5,7 +5,13 @@
 #include "editor/ZephraClientWindow.h"
 #include "editor/ZephraEditorSetting.h"
 #include "editor/ZephraViewRegistry.h"
+#include "TMS/AbstractMessage.h"
+#include "TMS/ThreadRepository.h"
+#include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "klib/Report.h"
+
+#include <QMenu>
+#include <QNetworkInterface>
 
 #include <new>
 
@@ -129,6 +135,64 @@ int32_t ZephraClientGUI::onCloseLastWindow()
     if (m_systemThread != nullptr)
         m_editorFacades.releaseFacade();
     return ZephraGUISystem::onCloseLastWindow();
+}
+
+int32_t ZephraClientGUI::setMenuEnabled(bool enabled)
+{
+    if (m_mainWindow == nullptr)
+        return kFailed;
+    for (QMenu* menu : { m_mainWindow->fileMenu(), m_mainWindow->setupMenu(), m_mainWindow->helpMenu() }) {
+        if (menu != nullptr)
+            menu->setEnabled(enabled);
+    }
+    return 0;
+}
+
+int32_t ZephraClientGUI::getMainWindowSize(QSize& size) const
+{
+    if (m_mainWindow == nullptr || m_mainWindow->centralWidget() == nullptr)
+        return kFailed;
+    size = m_mainWindow->centralWidget()->size();
+    return 0;
+}
+
+QString ZephraClientGUI::getNetworkInterfaceName(const QString& systemName) const
+{
+    if (systemName.isEmpty())
+        return QString();
+    const QNetworkInterface found = QNetworkInterface::interfaceFromName(systemName);
+    return found.isValid() ? found.humanReadableName() : QString();
+}
+
+void ZephraClientGUI::notifyConnectionViews(const QVariantMap& properties)
+{
+    notifyView(properties, QStringLiteral("LayerEditorPopup"), QStringLiteral("View_EditorPopupConnect"), true);
+    notifyView(properties, QStringLiteral("LayerEditorConnect"), QStringLiteral("View_EditorConnect"), true);
+}
+
+void ZephraClientGUI::onChangeSystemInfo()
+{
+    ZephraGUISystem::onChangeSystemInfo();
+    TMS::AbstractThread* bridge = TMS::ThreadRepository::findThread(ZephraGUIBridgeThread::kName);
+    if (bridge == nullptr || bridge->isNull() || !bridge->isSystemInfoChanged("EditorState", 0, true))
+        return;
+    KVariant value;
+    if (bridge->getSystemInfo(value, "EditorState", 0) < 0 || value.toInt() == m_editorState)
+        return;
+    m_editorState = value.toInt();
+    notifyConnectionViews({ { QStringLiteral("_EditorState"), m_editorState } });
+}
+
+void ZephraClientGUI::onReceiveMessage(TMS::AbstractMessage message)
+{
+    const KVariant& command = message.getParameter("CommandName");
+    const KVariant& reason = message.getParameter("Reason");
+    if (message.getId() == 0 && command.getType() == KVariant::TypeString && reason.getType() == KVariant::TypeString
+        && QString::fromUtf8(command.getString()) == QStringLiteral("Disconnected")) {
+        notifyConnectionViews({ { QStringLiteral("_DisconnectedReason"), QString::fromUtf8(reason.getString()) } });
+        return;
+    }
+    ZephraGUISystem::onReceiveMessage(message);
 }
 
 } // namespace ZEPHRA

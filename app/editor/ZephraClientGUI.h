@@ -4,6 +4,7 @@
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "ZephraCore/services/ZephraFacadeCollection.h"
 #include "ZephraGUI/ZephraGUISystem.h"
+#include "editor/IEditorConnectionHost.h"
 
 #include <array>
 #include <cstdint>
@@ -16,7 +17,7 @@ class ZephraClientWindow;
 // course "EditorCourse" (course 0) over the 1280 x 782 editor area and "MainCourse" (course 1)
 // over the 800 x 480 console screen, their layers and one view holder per view name. Built
 // once after the model choice; on return the main window shows the opening splash. GUI thread.
-class ZephraClientGUI : public ZephraGUISystem {
+class ZephraClientGUI : public ZephraGUISystem, public IEditorConnectionHost {
     Q_OBJECT
 public:
     static constexpr int32_t kLayerCount = 11;
@@ -32,6 +33,20 @@ public:
     // Mode 0 opens the opening splash.
     int32_t setGUIMode(int32_t mode) override;
 
+    // The connection views' host.
+    int32_t setMenuEnabled(bool enabled) override;
+    int32_t getMainWindowSize(QSize& size) const override;
+    QString getNetworkInterfaceName(const QString& systemName) const override;
+    QString networkInterfaceName() const override { return m_networkInterfaceName; }
+    void setNetworkInterfaceName(const QString& systemName) { m_networkInterfaceName = systemName; }
+    QString connectedDeviceName() const override { return m_connectedDeviceName; }
+    void setConnectedDeviceName(const QString& name) override { m_connectedDeviceName = name; }
+
+    // A change of "EditorState" is told to the connection views as {"_EditorState": state}.
+    void onChangeSystemInfo() override;
+    // "Disconnected" with a "Reason" is told to the connection views as {"_DisconnectedReason": reason}.
+    void onReceiveMessage(TMS::AbstractMessage message) override;
+
     ZephraClientWindow* mainWindow() const { return m_mainWindow; }
     ZephraFacadeCollection& editorFacades() { return m_editorFacades; }
 
@@ -41,6 +56,7 @@ public slots:
     int32_t onCloseLastWindow() override;
 
 private:
+    void notifyConnectionViews(const QVariantMap& properties);
     void buildConsoleCourse();
     void buildEditorCourse();
 
@@ -51,6 +67,9 @@ private:
     std::array<UIWidgets::ViewLayer, kLayerCount> m_editorLayers;
     ZephraFacadeCollection m_editorFacades;
     int32_t m_mixerType = 0;
+    QString m_networkInterfaceName;
+    QString m_connectedDeviceName;
+    int32_t m_editorState = 0;
 };
 
 } // namespace ZEPHRA

@@ -1,6 +1,9 @@
 #include "editor/ZephraViewRegistry.h"
 
 #include "UI/GUISystem/gui_GUISystem.h"
+#include "editor/View_EditorConnect.h"
+#include "editor/View_EditorPopupConnect.h"
+#include "editor/View_EditorPopupDisconnect.h"
 #include "editor/ZephraPlaceholderViewHolder.h"
 #include "klib/Report.h"
 
@@ -12,7 +15,26 @@ namespace {
 
     constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
 
-    enum class HolderKind { Placeholder, Overview, SelChView, ServiceLibrary };
+    enum class HolderKind {
+        Placeholder,
+        Overview,
+        SelChView,
+        ServiceLibrary,
+        EditorConnect,
+        EditorPopupConnect,
+        EditorPopupDisconnect
+    };
+
+    // The holder of a view class the editor has.
+    template <class ViewClass>
+    class EditorViewHolder : public UIWidgets::ViewHolder {
+    public:
+        using UIWidgets::ViewHolder::ViewHolder;
+        UIWidgets::View* createView(QWidget* parent) override
+        {
+            return new (std::nothrow) ViewClass(&viewInfo(), parent);
+        }
+    };
 
     struct ViewRow {
         const char* layer;
@@ -111,7 +133,7 @@ namespace {
     };
 
     const ViewRow kEditorViews[] = {
-        { "LayerEditorConnect", "View_EditorConnect", "View_EditorConnect", true, HolderKind::Placeholder },
+        { "LayerEditorConnect", "View_EditorConnect", "View_EditorConnect", true, HolderKind::EditorConnect },
         { "LayerEditorLibraryHome", "View_EditorLibraryHome", "View_EditorLibraryHome", true, HolderKind::Placeholder },
         { "LayerEditorChNames", "View_EditorChNames", "View_EditorChNames", true, HolderKind::Placeholder },
         { "LayerEditorFaderBank", "View_EditorFaderBank", "View_EditorFaderBank", true, HolderKind::Placeholder },
@@ -121,8 +143,8 @@ namespace {
         { "LayerEditorChStrip", "View_EditorChStrip", "View_EditorChStrip", true, HolderKind::Placeholder },
         { "LayerEditorMasterStrip", "View_EditorMasterStrip", "View_EditorMasterStrip", true, HolderKind::Placeholder },
         { "LayerEditorSendsOnFader", "View_EditorSendsOnFader", "View_EditorSendsOnFader", true, HolderKind::Placeholder },
-        { "LayerEditorPopup", "View_EditorPopupConnect", "View_EditorPopupConnect", true, HolderKind::Placeholder },
-        { "LayerEditorPopup", "View_EditorPopupDisconnect", "View_EditorPopupDisconnect", true, HolderKind::Placeholder },
+        { "LayerEditorPopup", "View_EditorPopupConnect", "View_EditorPopupConnect", true, HolderKind::EditorPopupConnect },
+        { "LayerEditorPopup", "View_EditorPopupDisconnect", "View_EditorPopupDisconnect", true, HolderKind::EditorPopupDisconnect },
     };
 
     // The selected channel's input view of this console family (types 0, 5, 6) or the other's.
@@ -140,6 +162,13 @@ namespace {
             return new (std::nothrow) ViewHolder_SelChView(parent, row.layer, row.view, row.keep);
         case HolderKind::ServiceLibrary:
             return new (std::nothrow) ViewHolder_ServiceLibrary(parent, row.layer, row.view, row.keep);
+        case HolderKind::EditorConnect:
+            return new (std::nothrow) EditorViewHolder<View_EditorConnect>(parent, row.layer, row.view, row.keep);
+        case HolderKind::EditorPopupConnect:
+            return new (std::nothrow) EditorViewHolder<View_EditorPopupConnect>(parent, row.layer, row.view, row.keep);
+        case HolderKind::EditorPopupDisconnect:
+            return new (std::nothrow)
+                EditorViewHolder<View_EditorPopupDisconnect>(parent, row.layer, row.view, row.keep);
         case HolderKind::Placeholder:
             break;
         }

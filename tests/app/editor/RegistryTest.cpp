@@ -123,7 +123,6 @@ const RegistryRow kRegistry[] = {
     { "View_ConfirmInitializeMemory", "LayerDiagUpper", "View_ConfirmInitializeMemory", false, false, true },
     { "View_ConfirmResetAllPortTrim", "LayerDiagUpper", "View_ConfirmResetAllPortTrim", false, false, true },
     { "View_ConfirmFaderCalibration", "LayerDiagUpper", "View_ConfirmFaderCalibration", false, false, true },
-    { "View_EditorConnect", "LayerEditorConnect", "View_EditorConnect", true, true, false },
     { "View_EditorLibraryHome", "LayerEditorLibraryHome", "View_EditorLibraryHome", true, true, false },
     { "View_EditorChNames", "LayerEditorChNames", "View_EditorChNames", true, true, false },
     { "View_EditorFaderBank", "LayerEditorFaderBank", "View_EditorFaderBank", true, true, false },
@@ -133,8 +132,6 @@ const RegistryRow kRegistry[] = {
     { "View_EditorChStrip", "LayerEditorChStrip", "View_EditorChStrip", true, true, false },
     { "View_EditorMasterStrip", "LayerEditorMasterStrip", "View_EditorMasterStrip", true, true, false },
     { "View_EditorSendsOnFader", "LayerEditorSendsOnFader", "View_EditorSendsOnFader", true, true, false },
-    { "View_EditorPopupConnect", "LayerEditorPopup", "View_EditorPopupConnect", true, true, false },
-    { "View_EditorPopupDisconnect", "LayerEditorPopup", "View_EditorPopupDisconnect", true, true, false },
 };
 
 QString name(const char* text)

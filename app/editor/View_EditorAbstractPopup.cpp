@@ -1,0 +1,94 @@
+#include "editor/View_EditorAbstractPopup.h"
+
+#include "TMS/AbstractMessage.h"
+#include "UI/GUISystem/gui_IGUISystem.h"
+#include "UI/GUISystem/gui_NullGUISystem.h"
+#include "UI/GUISystem/gui_ViewInfo.h"
+#include "UI/GUISystem/gui_ViewLayer.h"
+#include "ZephraGUI/Common/widget_GUISystemLookup.h"
+#include "editor/IEditorConnectionHost.h"
+#include "klib/Report.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace ZEPHRA {
+
+namespace {
+    const QColor kDimColour(0, 0, 0, 192);
+}
+
+UIWidgets::IGUISystem& connectionGUISystem()
+{
+    UIWidgets::IGUISystem* found = findGUISystem();
+    return found != nullptr ? *found : UIWidgets::NullGUISystem::instance();
+}
+
+int32_t sendSyncCommand(const QString& command, const QVariantMap& texts)
+{
+    TMS::AbstractMessage message;
+    int32_t result = message.prepare(TMS::AbstractMessage::KIND_USER, 0);
+    if (result < 0)
+        return result;
+    result = message.setStringParameter("CommandName", command.toUtf8().constData());
+    for (auto it = texts.cbegin(); result >= 0 && it != texts.cend(); ++it)
+        result = message.setStringParameter(it.key().toUtf8().constData(), it.value().toString().toUtf8().constData());
+    if (result < 0)
+        return result;
+    return message.sendWithWaitingTo("Sync");
+}
+
+View_EditorAbstractPopup::View_EditorAbstractPopup(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
+    : ZephraView(viewInfo, parent)
+{
+    if (viewInfo != nullptr)
+        setGeometry(connectionGUISystem().layer(viewInfo->layerName()).rect());
+    setOpaquePaintEvent(false);
+}
+
+View_EditorAbstractPopup::~View_EditorAbstractPopup() = default;
+
+int32_t View_EditorAbstractPopup::eventOpen(const QRect& rect, const QVariantMap& properties)
+{
+    const int32_t result = ZephraView::eventOpen(rect, properties);
+    if (result < 0)
+        return result;
+    if (IEditorConnectionHost* host = findEditorConnectionHost())
+        host->setMenuEnabled(false);
+    return result;
+}
+
+int32_t View_EditorAbstractPopup::eventClose()
+{
+    const int32_t result = ZephraView::eventClose();
+    if (result < 0)
+        return result;
+    if (IEditorConnectionHost* host = findEditorConnectionHost())
+        host->setMenuEnabled(true);
+    return result;
+}
+
+void View_EditorAbstractPopup::paintEvent(QPaintEvent* event)
+{
+    if (!m_dim)
+        return;
+    QPainter painter(this);
+    painter.fillRect(event->rect(), kDimColour);
+}
+
+void View_EditorAbstractPopup::closePopupLayer()
+{
+    connectionGUISystem().closeView(QStringLiteral("LayerEditorPopup"), QString(), true);
+    emit canceled();
+}
+
+void View_EditorAbstractPopup::requestDisconnect()
+{
+    connectionGUISystem().notifyView({ { QStringLiteral("_Disconnect"), QStringLiteral("Disconnect") } },
+        QStringLiteral("LayerEditorConnect"), QStringLiteral("View_EditorConnect"), true);
+    // The thread ignores the request when no link exists; a refusal here means it does not run.
+    if (sendSyncCommand(QStringLiteral("Disconnect")) < 0)
+        K_DBGBRK();
+}
+
+} // namespace ZEPHRA

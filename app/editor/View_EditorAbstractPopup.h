@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ZephraGUI/ZephraView.h"
+
+#include <QString>
+
+class QPaintEvent;
+
+namespace UIWidgets {
+class IGUISystem;
+}
+
+namespace ZEPHRA {
+
+// The base of the editor's connection popups in "LayerEditorPopup": fills its layer, dims the
+// editor behind it and keeps the main window's menus off while it is open.
+class View_EditorAbstractPopup : public ZephraView {
+    Q_OBJECT
+public:
+    View_EditorAbstractPopup(UIWidgets::ViewInfo* viewInfo, QWidget* parent);
+    ~View_EditorAbstractPopup() override;
+
+    // The base open, then the menus off.
+    int32_t eventOpen(const QRect& rect, const QVariantMap& properties) override;
+    // The base close, then the menus on.
+    int32_t eventClose() override;
+
+    bool dimsBackground() const { return m_dim; }
+
+signals:
+    // The popup closed itself.
+    void canceled();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+    // Closes whatever "LayerEditorPopup" shows (posted), then tells canceled.
+    void closePopupLayer();
+    // Tells the connection panel that the user ends the link (so that it does not offer the
+    // connect popup when the link drops), then sends "Disconnect" to "Sync".
+    void requestDisconnect();
+
+private:
+    bool m_dim = true;
+};
+
+// The application's GUI system; the null one when there is none.
+UIWidgets::IGUISystem& connectionGUISystem();
+
+// The user message {"CommandName": command} of kind 2, id 0, ready for more parameters.
+// Sent to "Sync" with waiting; its result.
+int32_t sendSyncCommand(const QString& command, const QVariantMap& texts = QVariantMap());
+
+} // namespace ZEPHRA

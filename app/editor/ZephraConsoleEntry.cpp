@@ -1,0 +1,32 @@
+#include "editor/ZephraConsoleEntry.h"
+
+#include "ZephraCore/KSDPDeviceInfo.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace ZEPHRA {
+
+ConsoleEntry makeConsoleEntry(const KSDPDeviceInfo& device, const char* mixerTypeName)
+{
+    ConsoleEntry entry;
+    entry.deviceName = device.deviceName;
+    entry.address = device.address;
+    std::copy(std::begin(device.hardwareAddress), std::end(device.hardwareAddress), std::begin(entry.mac));
+    entry.sameModel = mixerTypeName != nullptr && device.modelName == mixerTypeName ? 1 : 0;
+    entry.flags = device.flags;
+    entry.modelName = device.modelName;
+    entry.displayName = device.fourthText;
+    return entry;
+}
+
+bool lessConsoleEntry(const ConsoleEntry& left, const ConsoleEntry& right)
+{
+    // std::string compares bytes as unsigned characters, a prefix first.
+    const int byName = left.displayName.compare(right.displayName);
+    if (byName != 0)
+        return byName < 0;
+    return left.address.compare(right.address) < 0;
+}
+
+} // namespace ZEPHRA
