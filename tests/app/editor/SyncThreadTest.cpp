@@ -804,3 +804,66 @@ TEST_F(SyncThreadTest, MeterBlocksGoToTheirPointOfTheRightKind)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SyncThreadTest, ANewInterfaceWhileConnectedLetsTheConsoleGoFirst)
+{
+    connectFully("ServerToClient");
+    post(command("SetInterface", { { "Interface", "lan" } }));
+    EXPECT_TRUE(reachesState(0));
+    EXPECT_EQ(warningCount("WMID_EDITOR_DISCONNECTED"), 1);
+    EXPECT_TRUE(eventually([&] { return !m_Console->isConnected(); }));
+    connectFully("ClientToServer");
+}
+
+TEST_F(SyncThreadTest, UnicastMetersAreAskedForAndReachTheMeterPool)
+{
+    MMSFUNC::FieldCollectionForPZ fields;
+    MMSFUNC::MMSAddress unicast(
+        &fields, MMSFUNC::FieldCollectionForPZ::kStaticSetupRow, "StaticSetup", "Editor/LevelMeter/Unicast/On");
+    ASSERT_EQ(unicast.setValue(KVariant(static_cast<uint32_t>(1)), 0), 0);
+    connectFully("ServerToClient");
+
+    g_ClockOffset += 8000;
+    EXPECT_TRUE(eventually([&] {
+        for (const auto& [name, text] : m_Console->eventsWithTexts()) {
+            if (name == "RequestMeter")
+                return text == "metertype:unicast operation:start target:all interval:30 duration:10000";
+        }
+        return false;
+    }));
+
+    ZEPHRA::ZephraMeterPool& pool = ZEPHRA::ZephraMeterPool::getInstance();
+    int32_t point = -1;
+    for (int32_t each = 0; each < ZEPHRA::ZephraMeterPool::kCategoryCount && point < 0; ++each) {
+        const METERPOOL::MeterGroup* group = pool.group(static_cast<uint32_t>(each));
+        if (group != nullptr && group->kind() == 1)
+            point = each;
+    }
+    ASSERT_GE(point, 0);
+    const uint8_t rest = pool.group(static_cast<uint32_t>(point))->level(0);
+    // From the console 127.0.0.1, product "TZ8": one block of levels for the point's first meter.
+    std::vector<uint8_t> datagram = { 'K', 'M', 'D', 'P', 127, 0, 0, 1, 0, 0, 0, 0, 'T', 'Z', '8', 0, 0, 0, 0, 0 };
+    const std::vector<uint8_t> block = { 0x00, static_cast<uint8_t>(point), 0, 0, 0, 0, 0, 1, 0 };
+    datagram.insert(datagram.end(), block.begin(), block.end());
+    const int sender = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(sender, 0);
+    sockaddr_in target {};
+    target.sin_family = AF_INET;
+    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    target.sin_port = htons(KMDP::meterPort(true));
+    EXPECT_TRUE(eventually([&] {
+        ::sendto(sender, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&target), sizeof target);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return pool.group(static_cast<uint32_t>(point))->level(0) != rest;
+    }));
+    ::close(sender);
+
+    post(command("Disconnect"));
+    ASSERT_TRUE(reachesState(0));
+    EXPECT_EQ(pool.group(static_cast<uint32_t>(point))->level(0), rest) << "levels reset on disconnection";
+    ASSERT_EQ(unicast.setValue(KVariant(static_cast<uint32_t>(0)), 0), 0);
+}
+
+} // namespace
