@@ -18,7 +18,6 @@ namespace {
 ZephraClientSystemThread::ZephraClientSystemThread()
     : TMS::SystemThread(kRingLength)
     , m_DebugConsole(kDebugConsoleRingLength)
-    , m_Sync(kSyncRingLength)
 {
 }
 

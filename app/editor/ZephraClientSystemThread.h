@@ -3,6 +3,7 @@
 #include "TMS/SystemThread.h"
 #include "ZephraCore/devicecontrol/ZephraDeviceControlThread.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
+#include "editor/ZephraClientSyncThread.h"
 #include "editor/ZephraStandInThread.h"
 
 #include <cstdint>
@@ -30,7 +31,6 @@ public:
     static constexpr uint32_t kDebugConsoleRingLength = 1;
     static constexpr const char* kSyncName = "Sync";
     static constexpr uint8_t kSyncStage = 4;
-    static constexpr uint32_t kSyncRingLength = 5;
 
     ZephraClientSystemThread();
     // Releases the tree unless the GUI system has done so, then the children go, "Sync" first.
@@ -59,7 +59,7 @@ private:
     ZephraStandInThread m_DebugConsole;
     ZephraDeviceControlThread m_DeviceControl;
     ZephraGUIBridgeThread m_GUIBridge;
-    ZephraStandInThread m_Sync;
+    ZephraClientSyncThread m_Sync;
 };
 
 } // namespace ZEPHRA

@@ -1,0 +1,239 @@
+#pragma once
+
+#include "KMDP/IClientMeterDataAccessor.h"
+#include "KMDP/IKMDPClientCallback.h"
+#include "KMDP/KMDPClient.h"
+#include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
+#include "MMSFunc/mmsf_MMSAddress.h"
+#include "TMS/AbstractThread.h"
+#include "ZephraCore/IZephraKSDPCallback.h"
+#include "ZephraCore/services/ZephraDirSyncCounters.h"
+#include "ZephraCore/services/ZephraDirSyncStrategy.h"
+#include "ZephraCore/services/ZephraFacadeCollection.h"
+#include "comctrl/Core/comctrl_AbstractUnit.h"
+#include "comctrl/Core/comctrl_EventMessenger.h"
+#include "comctrl/Core/comctrl_FileAccessor.h"
+#include "klib/KVariant.h"
+#include "ossupport/IIPAddressWatcherObserver.h"
+#include "ossupport/IPAddressWatcher.h"
+#include "vcom/IVComWakeupFunction.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ComControl {
+class ServerUnit;
+}
+namespace OSSUPPORT {
+class NetworkInterfaces;
+struct InterfaceName;
+}
+
+namespace ZEPHRA {
+
+// "Sync": the editor's link to one console. It builds the link unit on the chosen network
+// interface, connects on the user's "Connect", checks the console and the typed password, has
+// "DeviceControl" prepare the model, synchronises the fields in three steps, then keeps the scene
+// and library banks equal with the console and hands its level meters to the meter pool. The
+// connection state is published as "EditorState" (0 not connected .. 6 synchronised).
+//
+// Everything runs on the thread's own task; the wake-up interfaces, called from the socket and
+// discovery tasks, only set a user-event bit.
+class ZephraClientSyncThread : public TMS::AbstractThread,
+                               public ComControl::IUnitConnectObserver,
+                               public ComControl::IEventExecutor,
+                               public VCOM::IVComWakeupFunction,
+                               public OSSUPPORT::IIPAddressWatcherObserver,
+                               public KMDP::IKMDPClientCallback,
+                               public KMDP::IClientMeterDataAccessor,
+                               public IZephraKSDPCallback {
+public:
+    static constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
+    static constexpr uint32_t kRingLength = 5;
+
+    enum EditorState : uint32_t {
+        kNotConnected = 0,
+        kDisconnecting = 1,
+        kConnecting = 2,
+        kSynchronizingTemporarily = 3,
+        kPreparingMemories = 4,
+        kSynchronizingMemories = 5,
+        kSynchronized = 6,
+    };
+    enum Direction : int32_t { kNoDirection = 0, kClientToServer = 1, kServerToClient = 2 };
+    enum UserEvent : uint32_t {
+        kModelEvent = 0,
+        kSocketEvent = 16,
+        kDiscoveryEvent = 18,
+        kMeterEvent = 19,
+        kUnitEvent = 20
+    };
+    enum Timer : int32_t { kSupervisionTimer = 0, kMeterRequestTimer = 1 };
+
+    static constexpr uint32_t kOriginId = 240;
+    static constexpr uint32_t kSupervisionPeriodMs = 50;
+    static constexpr uint32_t kMeterRequestPeriodMs = 8000;
+    static constexpr uint32_t kKeepAliveAfterMs = 1000;
+    static constexpr uint32_t kReceiveTimeoutMs = 10000;
+    // A TCP connect still pending after this long is dropped like a silent console.
+    static constexpr uint32_t kConnectTimeoutMs = 10000;
+    static constexpr uint32_t kBankCount = 5;
+    static constexpr uint32_t kFieldCount = ZephraFacadeCollection::kFacadeCount;
+
+    // One directory synchroniser: its bank folder and the files it keeps.
+    struct BankRow {
+        const char* tag;
+        const char* name;
+        const char* folder; // below the user-data root
+        const char* suffix;
+        uint32_t maxItems;
+    };
+    static const BankRow kBanks[kBankCount];
+
+    // What the thread shows: warnings by key. Replaceable so tests can record them.
+    using WarningPoster = int32_t (*)(const char* key);
+
+    // Builds the bank objects and readies the discovery listener; the client starts on the first
+    // "SetInterface".
+    ZephraClientSyncThread();
+    ~ZephraClientSyncThread() override;
+
+    // Tests only: the interface list (null returns to the host's), the console port, the pause
+    // before a refused console is dropped and the warning poster (null returns to the real one).
+    void setNetworkInterfacesForTests(const OSSUPPORT::NetworkInterfaces* interfaces);
+    static void setConsolePortForTests(uint16_t port);
+    static void setRefusalPauseForTests(uint32_t milliseconds);
+    static void setWarningPosterForTests(WarningPoster poster);
+    static uint16_t consolePort();
+
+    // Connection and editor states; all answer 0 or 0x80000000.
+    int32_t setEditorState(uint32_t state);
+    int32_t connect(const char* address, int32_t direction);
+    int32_t disconnectConsole();
+    int32_t connectionStep();
+    bool areFieldsSynchronized(bool firstStep) const;
+    int32_t startClient(const char* interfaceName);
+    int32_t stopClient();
+    int32_t attachFacades();
+    int32_t notifyDirSyncStatus();
+
+    // ComControl::IUnitConnectObserver
+    int32_t onConnected(int32_t unitId) override;
+    int32_t onConnectFailed(int32_t unitId) override;
+    int32_t onDisconnected(int32_t unitId) override;
+    int32_t onUnitEvent(int32_t unitId) override;
+
+    // ComControl::IEventExecutor: one event from the console.
+    int32_t execute(uint32_t originId, const char* name, const char* text) override;
+    // VCOM::IVComWakeupFunction
+    int32_t wakeup(uint16_t taskId, VCOM::IVCom* socket) override;
+    // OSSUPPORT::IIPAddressWatcherObserver: asks the thread to look at its interface again.
+    void onIPAddressChanged() override;
+    // Posts "ChangeIPAddress" for the interface: flag bit 0 "Add", bit 1 "Delete".
+    int32_t onAddressChanged(const char* interfaceName, uint32_t flags);
+    // KMDP::IKMDPClientCallback
+    void onMeterDataArrived(KMDP::KMDPClient* client) override;
+    // KMDP::IClientMeterDataAccessor: one meter block into the meter pool.
+    int32_t putMeterBlock(const KMDP::KMDPBlockHeader* header, const uint8_t* elements, uint32_t length) override;
+    // IZephraKSDPCallback
+    void onDiscoveryEvent(const KsdpServiceRecord* record, int32_t present) override;
+
+    uint32_t editorState() const { return m_EditorState; }
+
+protected:
+    int32_t onInitialize(const TMS::ParameterMap& parameters) override;
+    int32_t onFinalize() override;
+    int32_t onChangeSystemInfo() override;
+    int32_t onUserEvent(uint32_t bit) override;
+    int32_t onReceiveMessage(const TMS::AbstractMessage& message) override;
+    int32_t onTimer(int32_t timerId, uint32_t count) override;
+
+private:
+    struct BankObjects {
+        ZephraDirSyncStrategy strategy;
+        ComControl::FileAccessor fileAccessor;
+    };
+    // The seven model addresses the thread follows while the model is up.
+    struct ModelAddresses {
+        MMSFUNC::MMSAddress selectedChannel;
+        MMSFUNC::MMSAddress syncSelectedToConsole;
+        MMSFUNC::MMSAddress unicastMeters;
+        MMSFUNC::MMSAddress sceneInitSync;
+        MMSFUNC::MMSAddress sceneRequested;
+        MMSFUNC::MMSAddress libraryInitSync;
+        MMSFUNC::MMSAddress libraryRequested;
+    };
+    // What the connection check reads of the console's "Property" field.
+    struct ConsoleProperty {
+        std::string productName;
+        std::string protocolVersion;
+        bool otherEditor = false;
+        KVariant password;
+    };
+
+    // Connection (ZephraClientSyncConnection.cpp).
+    void runEntryAction(uint32_t state);
+    void startFieldsOfKind(int32_t kind, int32_t direction);
+    int32_t buildUnit(const char* interfaceName);
+    int32_t initializeUnit();
+    int32_t openMeterClient();
+    int32_t checkConsole();
+    ConsoleProperty readConsoleProperty() const;
+    bool isPasswordRight(const KVariant& consolePassword) const;
+    void refuse(const ConsoleProperty& property, bool compatible);
+    void clearConsolePassword();
+    void supervise();
+    bool isUnitConnected() const;
+    int32_t startDirectorySyncs(uint32_t first, uint32_t last, int32_t direction);
+    int32_t stopDirectorySyncs(uint32_t first, uint32_t last);
+    int32_t sendEvent(int32_t built, const std::string& name, const std::string& arguments);
+    std::string chooseInterface(const char* requested) const;
+
+    // Commands and model (ZephraClientSyncThread.cpp).
+    void runCommand(const TMS::AbstractMessage& message);
+    void onSetInterface(const TMS::AbstractMessage& message);
+    void onConnectCommand(const TMS::AbstractMessage& message);
+    void onLibSync(const TMS::AbstractMessage& message);
+    void onSceneCommand(const TMS::AbstractMessage& message);
+    void onTransport(const TMS::AbstractMessage& message);
+    void onPlayList(const TMS::AbstractMessage& message);
+    void onChangeIPAddress(const TMS::AbstractMessage& message);
+    void onModelStateChanged(uint32_t state);
+    void onProductOrRunModeChanged();
+    void onModelChanged();
+    void receiveMeters();
+    void bindAddresses();
+    void clearAddresses();
+    uint32_t readSystemInfo(const char* name);
+    bool isSwitchOn(const MMSFUNC::MMSAddress& address) const;
+    int32_t sendSelectedChannel();
+
+    int32_t listInterfaces(std::vector<OSSUPPORT::InterfaceName>* list) const;
+    int32_t readInterfaceAddress(const std::string& name, std::string* address, std::string* netmask) const;
+    int32_t readInterfaceMac(const std::string& name, uint8_t* bytes) const;
+
+    std::unique_ptr<ComControl::ServerUnit> m_Unit;
+    ZephraFacadeCollection m_Facades;
+    MMSFUNC::FieldCollectionForPZ m_Fields;
+    ModelAddresses m_Addresses;
+    KMDP::KMDPClient m_MeterClient;
+    std::unique_ptr<BankObjects[]> m_pDirSyncObjects;
+    OSSUPPORT::IPAddressWatcher m_AddressWatcher;
+    const OSSUPPORT::NetworkInterfaces* m_Interfaces = nullptr;
+    bool m_ListenerReady = false;
+
+    std::string m_InterfaceName;
+    int32_t m_Direction = kNoDirection;
+    uint8_t m_ConsoleAddress[8] = {};
+    uint32_t m_EditorState = kNotConnected;
+    uint32_t m_ConnectStartMs = 0;
+    DirSyncCounters m_PublishedCounts;
+    KVariant m_Password;
+    uint32_t m_MMSState = 0;
+    uint32_t m_ProductState = 0;
+    uint32_t m_RunMode = 0;
+};
+
+} // namespace ZEPHRA
