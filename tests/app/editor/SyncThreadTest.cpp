@@ -620,7 +620,9 @@ TEST_F(SyncThreadTest, ATcpConnectThatNeverCompletesIsDroppedAfterTenSeconds)
     ASSERT_EQ(editorState(), 2) << "the connect is still pending";
     g_ClockOffset += 10100;
     EXPECT_TRUE(reachesState(0));
-    EXPECT_EQ(warningCount("WMID_EDITOR_DISCONNECTED"), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(warningCount("WMID_EDITOR_DISCONNECTED"), 1) << "the dropped attempt reports nothing more";
+    EXPECT_EQ(warningCount("WMID_EDITOR_CONNECTED"), 0);
 }
 
 // ---- gating -----------------------------------------------------------------------------------
