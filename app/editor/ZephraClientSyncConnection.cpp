@@ -529,6 +529,9 @@ int32_t ZephraClientSyncThread::onConnectFailed(int32_t unitId)
 
 int32_t ZephraClientSyncThread::onDisconnected(int32_t unitId)
 {
+    // A late notice of an attempt already given up: its clean-up has run.
+    if (m_EditorState == kNotConnected)
+        return 0;
     log("[i] disconnected - UnitId = %d\n", unitId);
     m_MeterClient.close();
     ZephraMeterPool::getInstance().resetLevels();
@@ -568,6 +571,8 @@ void ZephraClientSyncThread::supervise()
         else if (elapsedTime(now, m_Unit->getLastSendTime()) >= kKeepAliveAfterMs)
             sendEvent(ZephraEventMaker::makeKeepAlive(name, arguments), name, arguments);
     } else if (m_EditorState == kConnecting && elapsedTime(now, m_ConnectStartMs) >= kConnectTimeoutMs) {
+        // The pending attempt is given up, so it cannot report later.
+        m_Unit->disconnect();
         disconnectConsole();
     }
     notifyDirSyncStatus();

@@ -15,7 +15,6 @@
 #include "comctrl/Core/comctrl_FileAccessor.h"
 #include "klib/KVariant.h"
 #include "ossupport/IIPAddressWatcherObserver.h"
-#include "ossupport/IPAddressWatcher.h"
 #include "vcom/IVComWakeupFunction.h"
 
 #include <cstdint>
@@ -220,7 +219,6 @@ private:
     ModelAddresses m_Addresses;
     KMDP::KMDPClient m_MeterClient;
     std::unique_ptr<BankObjects[]> m_pDirSyncObjects;
-    OSSUPPORT::IPAddressWatcher m_AddressWatcher;
     const OSSUPPORT::NetworkInterfaces* m_Interfaces = nullptr;
     bool m_ListenerReady = false;
 

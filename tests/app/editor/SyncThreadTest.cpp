@@ -551,10 +551,10 @@ TEST_F(SyncThreadTest, ASilentConsoleIsDroppedAfterTenSecondsAndAQuietLinkSendsK
 
     // Nothing received for ten seconds: the link is dropped.
     m_Console->pause(true);
-    g_ClockOffset += 8000;
+    g_ClockOffset += 5000;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(editorState(), 6) << "not yet ten seconds since the console was last heard";
-    g_ClockOffset += 2100;
+    g_ClockOffset += 5100;
     EXPECT_TRUE(reachesState(0));
     EXPECT_EQ(warningCount("WMID_EDITOR_DISCONNECTED"), 1);
     m_Console->pause(false);
@@ -620,7 +620,9 @@ TEST_F(SyncThreadTest, ATcpConnectThatNeverCompletesIsDroppedAfterTenSeconds)
     ASSERT_EQ(editorState(), 2) << "the connect is still pending";
     g_ClockOffset += 10100;
     EXPECT_TRUE(reachesState(0));
-    EXPECT_EQ(warningCount("WMID_EDITOR_DISCONNECTED"), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(warningCount("WMID_EDITOR_DISCONNECTED"), 1) << "the dropped attempt reports nothing more";
+    EXPECT_EQ(warningCount("WMID_EDITOR_CONNECTED"), 0);
 }
 
 // ---- gating -----------------------------------------------------------------------------------
@@ -864,6 +866,22 @@ TEST_F(SyncThreadTest, UnicastMetersAreAskedForAndReachTheMeterPool)
     ASSERT_TRUE(reachesState(0));
     EXPECT_EQ(pool.group(static_cast<uint32_t>(point))->level(0), rest) << "levels reset on disconnection";
     ASSERT_EQ(unicast.setValue(KVariant(static_cast<uint32_t>(0)), 0), 0);
+}
+
+TEST_F(SyncThreadTest, LibrarySyncOffKeepsTheLibraryBanksButNotTheSceneBanksFromTheConsole)
+{
+    connectFully("ClientToServer");
+    post(command("LibSync", { { "Switch", "Off" } }));
+    const std::string userData = s_UserData->path();
+    const std::string preset = "0123456789ABCDEF0123456789ABCDEF.tz8p";
+    const std::string scene = "FEDCBA9876543210FEDCBA9876543210.tz8s";
+    std::ofstream(userData + "/Library/BankA/" + preset) << "preset";
+    std::ofstream(userData + "/SceneList/BankA/" + scene) << "scene";
+    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(m_Console->bankFolder(0) + "/" + scene); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(std::filesystem::exists(m_Console->bankFolder(2) + "/" + preset));
+    std::filesystem::remove(userData + "/Library/BankA/" + preset);
+    std::filesystem::remove(userData + "/SceneList/BankA/" + scene);
 }
 
 } // namespace

@@ -119,6 +119,11 @@ void SyncTestConsole::run()
     }
 }
 
+std::string SyncTestConsole::bankFolder(uint32_t bank) const
+{
+    return *m_banks / kTags[bank];
+}
+
 bool SyncTestConsole::isConnected()
 {
     std::lock_guard<std::mutex> hold(m_unitMutex);

@@ -42,6 +42,8 @@ public:
     void setProperty(const char* path, uint32_t session, const char* text);
     std::string property(const char* path, uint32_t session = 0) const;
     DeviceControl::IFacade* writer(int32_t fieldIndex) const { return m_model.writer(fieldIndex); }
+    // The console's folder of bank 0..4 (the editor's bank order).
+    std::string bankFolder(uint32_t bank) const;
 
     // While paused, nothing is read or written on its connection.
     void pause(bool paused) { m_paused = paused; }
