@@ -105,7 +105,8 @@ namespace {
     // The start-up settings that only "All" brings back; the rest of StaticSetup stays.
     void initializeStartupSettings(const FieldCollectionForPZ& collection)
     {
-        static constexpr const char* kPaths[] = { "Brightness/Select", "Brightness/Bank/PowerSavingSecond",
+        // Not constexpr: one entry is the path of a table row.
+        static const char* const kPaths[] = { "Brightness/Select", "Brightness/Bank/PowerSavingSecond",
             kScreenBrightnessEntry.path, "Brightness/Bank/NameBrightness", "Brightness/Bank/ChColorBrightness",
             "Brightness/Bank/PanelBrightness", "Brightness/Bank/ScreenAppearance", "Preference/Help/Language",
             "Preference/Help/ShowAtStartup", "Preference/TouchPanel/EyesightLevel", "UserAccount/CurrentUserIndex",
