@@ -5,6 +5,7 @@
 #include "mms/ElementCodec.h"
 #include "mms/IDirtyFlagHolder.h"
 #include "mms/ISetChecker.h"
+#include "mms/IntegerElementWrite.h"
 #include "mms/MmsBits.h"
 #include "mms/MmsResult.h"
 #include "mms/NodeAddress.h"
@@ -37,6 +38,16 @@ int32_t clearChange(const ChangeMap* map, uint32_t slot)
 }
 
 // The element index of an address that ends at this parameter.
+// The encode, compare and store of a checked value of any kind, keeping the element on request.
+int32_t storeGeneral(const ParameterNode& parameter, uint32_t index, const ElementPositions& positions,
+                     const ValueImages& images, const KVariant& checked, KeptElement* kept)
+{
+    const int32_t written = ElementCodec::write(parameter, images, positions.value, index, checked);
+    if (!isFailure(written) && kept != nullptr)
+        ElementCodec::keep(parameter, images, positions.value, index, checked, kept);
+    return written;
+}
+
 int32_t addressedIndex(const ParameterNode& parameter, const NodeAddress& address, uint32_t level, uint32_t* index)
 {
     if (address.depth != level + 1 || address.indexes == nullptr)
@@ -138,20 +149,27 @@ int32_t ParameterValueAccess::storeElement(const ParameterNode& parameter, uint3
                                            const KVariant& value, const WriteContext& context, KVariant* previous,
                                            KeptElement* kept)
 {
-    KVariant checked(value);
-    int32_t result = ValueRangeCheck::check(parameter, &checked, context.rangeMode);
+    IntegerElementWrite integer;
+    const bool onNumber = integer.take(parameter, images, positions.value, index, value);
+    KVariant checked;
+    if (!onNumber)
+        checked = value;
+    int32_t result = onNumber ? integer.check(context.rangeMode)
+                              : ValueRangeCheck::check(parameter, &checked, context.rangeMode);
     if (isFailure(result))
         return result;
-    if (previous != nullptr)
-        decode(parameter, images, positions.value, index, previous);
+    if (previous != nullptr) {
+        if (onNumber)
+            integer.readPrevious(images, positions.value, previous);
+        else
+            decode(parameter, images, positions.value, index, previous);
+    }
     const uint32_t slot = slotOf(parameter, positions, index);
     if (context.writeFilter != nullptr && context.writeFilter->check(statusOf(images, slot), context.writerTag) != 0)
         return result;
-    const int32_t written = ElementCodec::write(parameter, images, positions.value, index, checked);
+    const int32_t written = onNumber ? integer.store(kept) : storeGeneral(parameter, index, positions, images, checked, kept);
     if (isFailure(written))
         return written;
-    if (kept != nullptr)
-        ElementCodec::keep(parameter, images, positions.value, index, checked, kept);
     result |= written;
     if ((written & kStatusChanged) != 0) {
         markChanged(parameter, index, positions, images, context.recorder, context.writerTag);
