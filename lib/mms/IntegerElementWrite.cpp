@@ -38,6 +38,8 @@ bool IntegerElementWrite::take(const ParameterNode& parameter, const ValueImages
     if (images.data == nullptr || byte + size > images.dataSize)
         return false;
     m_parameter = &parameter;
+    m_images = &images;
+    m_valuePosition = valuePosition;
     m_at = images.data + byte;
     m_size = size;
     m_index = index;
@@ -52,13 +54,13 @@ int32_t IntegerElementWrite::check(uint8_t rangeMode)
     return ValueRangeCheck::clampInteger(*m_parameter, &m_number, rangeMode, &onBound);
 }
 
-void IntegerElementWrite::readPrevious(const ValueImages& images, uint32_t valuePosition, KVariant* out) const
+void IntegerElementWrite::readPrevious(KVariant* out) const
 {
     int64_t stored = m_signed ? loadSignedElement(m_at, m_size) : int64_t{loadUnsignedElement(m_at, m_size)};
     bool onBound = false;
     if (ValueRangeCheck::clampInteger(*m_parameter, &stored, 0, &onBound) != kResultOk) {
         // Outside the range: what stands in for it is the general decode's business.
-        ParameterValueAccess::decode(*m_parameter, images, valuePosition, m_index, out);
+        ParameterValueAccess::decode(*m_parameter, *m_images, m_valuePosition, m_index, out);
         return;
     }
     if (m_signed)

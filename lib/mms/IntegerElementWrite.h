@@ -23,13 +23,15 @@ public:
     // The range check on the number: 0, 0x200 (clamped) or 0x80000008.
     int32_t check(uint8_t rangeMode);
     // The element's value as the model hands it out (before the store).
-    void readPrevious(const ValueImages& images, uint32_t valuePosition, KVariant* out) const;
+    void readPrevious(KVariant* out) const;
     // The checked number stored: 0 when the bytes were equal, else 0x100. On request the stored
     // element is kept.
     int32_t store(KeptElement* kept);
 
 private:
     const ParameterNode* m_parameter = nullptr;
+    const ValueImages* m_images = nullptr;
+    uint32_t m_valuePosition = 0;
     uint8_t* m_at = nullptr;
     uint32_t m_size = 0;
     uint32_t m_index = 0;

@@ -94,7 +94,7 @@ TEST_P(IntegerStore, GivesWhatTheGeneralStoreGives)
     ASSERT_TRUE(integer.take(fast.parameter(), fastImages, 0, 1, row.written));
     const int32_t fastCheck = integer.check(row.rangeMode);
     KVariant fastPrevious;
-    integer.readPrevious(fastImages, 0, &fastPrevious);
+    integer.readPrevious(&fastPrevious);
     int32_t fastWrite = kResultOk;
     KeptElement fastKept;
     if (!isFailure(fastCheck))
