@@ -37,7 +37,6 @@ int32_t clearChange(const ChangeMap* map, uint32_t slot)
     return mmsBitSet(map->bits, slot, false);
 }
 
-// The element index of an address that ends at this parameter.
 // The store of a value of any kind, through KVariant: the counterpart of IntegerElementWrite.
 class GeneralElementWrite
 {
@@ -95,6 +94,7 @@ int32_t storeThrough(ElementWrite& write, const ParameterNode& parameter, uint32
     return result;
 }
 
+// The element index of an address that ends at this parameter.
 int32_t addressedIndex(const ParameterNode& parameter, const NodeAddress& address, uint32_t level, uint32_t* index)
 {
     if (address.depth != level + 1 || address.indexes == nullptr)
