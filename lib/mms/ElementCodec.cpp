@@ -5,6 +5,7 @@
 
 #include "klib/KVariant.h"
 #include "klib/Report.h"
+#include "mms/IntegerBytes.h"
 #include "mms/KeptElement.h"
 #include "mms/MmsResult.h"
 #include "mms/MmsText.h"
@@ -32,59 +33,6 @@ Place placeOf(const ParameterNode& parameter, uint32_t valuePosition, uint32_t i
         return Place{start + bit / 8, static_cast<uint8_t>(1u << (bit % 8))};
     }
     return Place{start + uint64_t{index} * parameter.elementSize(), 0};
-}
-
-int64_t loadSigned(const uint8_t* at, uint32_t size)
-{
-    switch (size) {
-    case 1:
-        return static_cast<int8_t>(at[0]);
-    case 2: {
-        int16_t value;
-        std::memcpy(&value, at, sizeof(value));
-        return value;
-    }
-    default: {
-        int32_t value;
-        std::memcpy(&value, at, sizeof(value));
-        return value;
-    }
-    }
-}
-
-uint32_t loadUnsigned(const uint8_t* at, uint32_t size)
-{
-    switch (size) {
-    case 1:
-        return at[0];
-    case 2: {
-        uint16_t value;
-        std::memcpy(&value, at, sizeof(value));
-        return value;
-    }
-    default: {
-        uint32_t value;
-        std::memcpy(&value, at, sizeof(value));
-        return value;
-    }
-    }
-}
-
-void storeLow(uint8_t* at, uint32_t size, uint32_t bits)
-{
-    switch (size) {
-    case 1:
-        at[0] = static_cast<uint8_t>(bits);
-        break;
-    case 2: {
-        const auto value = static_cast<uint16_t>(bits);
-        std::memcpy(at, &value, sizeof(value));
-        break;
-    }
-    default:
-        std::memcpy(at, &bits, sizeof(bits));
-        break;
-    }
 }
 
 bool isNonZero(const KVariant& value, bool* ok)
@@ -127,10 +75,10 @@ int32_t ElementCodec::read(const ParameterNode& parameter, const ValueImages& im
     const uint32_t size = parameter.elementSize();
     switch (parameter.form()) {
     case ValueForm::Signed:
-        out->setInt32(static_cast<int32_t>(loadSigned(at, size)));
+        out->setInt32(static_cast<int32_t>(loadSignedElement(at, size)));
         return kResultOk;
     case ValueForm::Unsigned:
-        out->setUInt32(parameter.isBit() ? ((at[0] & place.mask) != 0 ? 1u : 0u) : loadUnsigned(at, size));
+        out->setUInt32(parameter.isBit() ? ((at[0] & place.mask) != 0 ? 1u : 0u) : loadUnsignedElement(at, size));
         return kResultOk;
     case ValueForm::Float: {
         float value;
@@ -159,7 +107,7 @@ bool ElementCodec::encode(const ParameterNode& parameter, const KVariant& value,
         int64_t number = 0;
         if (!ParameterForm::toInteger(value, &number))
             return false;
-        storeLow(bytes, size, static_cast<uint32_t>(static_cast<uint64_t>(number)));
+        storeLowBits(bytes, size, static_cast<uint32_t>(static_cast<uint64_t>(number)));
         return true;
     }
     case ValueForm::Float: {
@@ -227,7 +175,7 @@ void ElementCodec::keep(const ParameterNode& parameter, const ValueImages& image
     if (images.data == nullptr || size > sizeof(out->bytes) || place.byte + size > images.dataSize)
         return;
     const uint8_t* at = images.data + place.byte;
-    const int64_t readBack = form == ValueForm::Signed ? loadSigned(at, size) : int64_t{loadUnsigned(at, size)};
+    const int64_t readBack = form == ValueForm::Signed ? loadSignedElement(at, size) : int64_t{loadUnsignedElement(at, size)};
     if (readBack != number)
         return;
     out->at = at;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "klib/KVariant.h"
+#include "mms/IntegerBytes.h"
 
 namespace MMS {
 
@@ -17,7 +18,15 @@ struct KeptElement {
     int64_t number = 0; // what the bytes read back as
     bool isSigned = false;
 
-    bool stillThere() const { return at != nullptr && std::memcmp(at, bytes, size) == 0; }
+    // Compared as a word: the check runs twice per write with a plug-in on the path.
+    bool stillThere() const
+    {
+        if (at == nullptr)
+            return false;
+        if (size == 1 || size == 2 || size == 4)
+            return loadUnsignedElement(at, size) == loadUnsignedElement(bytes, size);
+        return std::memcmp(at, bytes, size) == 0;
+    }
     // While still there: the value the model hands out for the element (the number passed the
     // range check, so no default stands in for it).
     void readBack(KVariant* out) const

@@ -5,6 +5,7 @@
 #include "mms/ElementCodec.h"
 #include "mms/IDirtyFlagHolder.h"
 #include "mms/ISetChecker.h"
+#include "mms/IntegerElementWrite.h"
 #include "mms/MmsBits.h"
 #include "mms/MmsResult.h"
 #include "mms/NodeAddress.h"
@@ -34,6 +35,63 @@ int32_t clearChange(const ChangeMap* map, uint32_t slot)
     if (map == nullptr || map->bits == nullptr || slot / 8 >= map->size)
         return kResultOk;
     return mmsBitSet(map->bits, slot, false);
+}
+
+// The store of a value of any kind, through KVariant: the counterpart of IntegerElementWrite.
+class GeneralElementWrite
+{
+public:
+    GeneralElementWrite(const ParameterNode& parameter, const ValueImages& images, uint32_t valuePosition,
+                        uint32_t index, const KVariant& value)
+        : m_parameter(parameter), m_images(images), m_valuePosition(valuePosition), m_index(index), m_checked(value)
+    {
+    }
+
+    int32_t check(uint8_t rangeMode) { return ValueRangeCheck::check(m_parameter, &m_checked, rangeMode); }
+    void readPrevious(KVariant* out) const
+    {
+        ParameterValueAccess::decode(m_parameter, m_images, m_valuePosition, m_index, out);
+    }
+    int32_t store(KeptElement* kept) const
+    {
+        const int32_t written = ElementCodec::write(m_parameter, m_images, m_valuePosition, m_index, m_checked);
+        if (!isFailure(written) && kept != nullptr)
+            ElementCodec::keep(m_parameter, m_images, m_valuePosition, m_index, m_checked, kept);
+        return written;
+    }
+
+private:
+    const ParameterNode& m_parameter;
+    const ValueImages& m_images;
+    uint32_t m_valuePosition;
+    uint32_t m_index;
+    KVariant m_checked;
+};
+
+// Range check, previous value, write filter, store; a change is recorded, notified and tagged.
+template <class ElementWrite>
+int32_t storeThrough(ElementWrite& write, const ParameterNode& parameter, uint32_t index,
+                     const ElementPositions& positions, const ValueImages& images, const WriteContext& context,
+                     KVariant* previous, KeptElement* kept)
+{
+    int32_t result = write.check(context.rangeMode);
+    if (isFailure(result))
+        return result;
+    if (previous != nullptr)
+        write.readPrevious(previous);
+    const uint32_t slot = slotOf(parameter, positions, index);
+    if (context.writeFilter != nullptr && context.writeFilter->check(statusOf(images, slot), context.writerTag) != 0)
+        return result;
+    const int32_t written = write.store(kept);
+    if (isFailure(written))
+        return written;
+    result |= written;
+    if ((written & kStatusChanged) != 0) {
+        ParameterValueAccess::markChanged(parameter, index, positions, images, context.recorder, context.writerTag);
+        if (context.notifier != nullptr)
+            context.notifier->notify(positions.elementNumber + parameter.elementNumberArea().base + index);
+    }
+    return result;
 }
 
 // The element index of an address that ends at this parameter.
@@ -138,27 +196,11 @@ int32_t ParameterValueAccess::storeElement(const ParameterNode& parameter, uint3
                                            const KVariant& value, const WriteContext& context, KVariant* previous,
                                            KeptElement* kept)
 {
-    KVariant checked(value);
-    int32_t result = ValueRangeCheck::check(parameter, &checked, context.rangeMode);
-    if (isFailure(result))
-        return result;
-    if (previous != nullptr)
-        decode(parameter, images, positions.value, index, previous);
-    const uint32_t slot = slotOf(parameter, positions, index);
-    if (context.writeFilter != nullptr && context.writeFilter->check(statusOf(images, slot), context.writerTag) != 0)
-        return result;
-    const int32_t written = ElementCodec::write(parameter, images, positions.value, index, checked);
-    if (isFailure(written))
-        return written;
-    if (kept != nullptr)
-        ElementCodec::keep(parameter, images, positions.value, index, checked, kept);
-    result |= written;
-    if ((written & kStatusChanged) != 0) {
-        markChanged(parameter, index, positions, images, context.recorder, context.writerTag);
-        if (context.notifier != nullptr)
-            context.notifier->notify(positions.elementNumber + parameter.elementNumberArea().base + index);
-    }
-    return result;
+    IntegerElementWrite integer;
+    if (integer.take(parameter, images, positions.value, index, value))
+        return storeThrough(integer, parameter, index, positions, images, context, previous, kept);
+    GeneralElementWrite general(parameter, images, positions.value, index, value);
+    return storeThrough(general, parameter, index, positions, images, context, previous, kept);
 }
 
 int32_t ParameterValueAccess::setValue(const ParameterNode& parameter, const NodeAddress& address, uint32_t level,

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "klib/KVariant.h"
@@ -130,17 +131,18 @@ int32_t RootWriter::setValue(const KVariant& value, const NodeAddress& address, 
     NodeAddress current = address;
     const KVariant* toStore = &value;
     const KVariant* base = &value;
-    KVariant converted; // the group's value, when the written channel is linked
-    KVariant relative; // a relative partner's value
+    // Made only for a linked channel: most writes have none.
+    std::optional<KVariant> converted; // the group's value, when the written channel is linked
+    std::optional<KVariant> relative; // a relative partner's value
     IChannelLinker::ILinkedChannel* channel = nullptr;
     LinkedVisit visit(linker);
     if (linker != nullptr) {
         channel
             = visit.track(linker->firstLinkedChannel(address.ids, address.indexes, address.depth, nullptr, nullptr));
         if (channel != nullptr) {
-            channel->originValue(&converted, value);
-            toStore = &converted;
-            base = &converted;
+            channel->originValue(&converted.emplace(), value);
+            toStore = &*converted;
+            base = &*converted;
         }
     }
     int32_t word = kResultOk;
@@ -167,9 +169,9 @@ int32_t RootWriter::setValue(const KVariant& value, const NodeAddress& address, 
         if (channel == nullptr)
             return word;
         if (channel->isRelative()) {
-            relative.clear(); // fresh for every partner, as the channel may leave it unset
-            channel->relativeValue(&relative, *base);
-            toStore = &relative;
+            // fresh for every partner, as the channel may leave it unset
+            channel->relativeValue(&relative.emplace(), *base);
+            toStore = &*relative;
         }
         current = NodeAddress { channel->nodeIds(), channel->indexes(), address.depth };
         holder.setChangeKinds(kLinkChange);

@@ -25,6 +25,8 @@ public:
     static int32_t applyStepGrid(const ParameterNode& parameter, KVariant* value, uint8_t rangeMode);
     // checkRange and, unless the value ended on a bound, applyStepGrid.
     static int32_t check(const ParameterNode& parameter, KVariant* value, uint8_t rangeMode);
+    // checkRange's clamp of an integer parameter's number against the bounds present.
+    static int32_t clampInteger(const ParameterNode& parameter, int64_t* number, uint8_t rangeMode, bool* onBound);
 
 private:
     static int32_t checkSigned(const ParameterNode& parameter, KVariant* value, uint8_t rangeMode, bool* onBound);
