@@ -25,32 +25,6 @@ int32_t CollectionNode::setUp(const char* name, uint32_t arraySize)
     return kResultOk;
 }
 
-ParameterNode* CollectionNode::parameterAt(uint32_t index) const
-{
-    return static_cast<ParameterNode*>(m_parameters.at(index));
-}
-
-CollectionNode* CollectionNode::collectionAt(uint32_t index) const
-{
-    return static_cast<CollectionNode*>(m_collections.at(index));
-}
-
-int32_t CollectionNode::childById(uint32_t id, TreeChild* out) const
-{
-    out->collection = nullptr;
-    out->parameter = nullptr;
-    const uint32_t parameters = parameterCount();
-    if (id < parameters) {
-        out->parameter = parameterAt(id);
-        return out->parameter != nullptr ? kResultOk : kResultInternal;
-    }
-    if (id - parameters < collectionCount()) {
-        out->collection = collectionAt(id - parameters);
-        return out->collection != nullptr ? kResultOk : kResultInternal;
-    }
-    return kResultNoPath;
-}
-
 int32_t CollectionNode::findChild(const char* name, uint32_t length, uint32_t* id) const
 {
     const auto named = [name, length](const char* nodeName) {
@@ -103,17 +77,6 @@ int32_t CollectionNode::appendCollection(const SharedMemWrapper* memory, Collect
     if (isFailure(result))
         return result;
     *id = childCount() - 1;
-    return kResultOk;
-}
-
-int32_t CollectionNode::enterElement(uint32_t index, ElementPositions* positions) const
-{
-    if (index >= m_arraySize)
-        return kResultBadArgument;
-    positions->value += static_cast<uint32_t>(m_areas[kValueArea].at(index));
-    positions->slot += static_cast<uint32_t>(m_areas[kSlotArea].at(index));
-    positions->elementNumber += static_cast<uint32_t>(m_areas[kElementNumberArea].at(index));
-    positions->importBit += static_cast<uint32_t>(m_areas[kImportArea].at(index));
     return kResultOk;
 }
 

@@ -4,14 +4,15 @@
 
 #include "mms/AreaDescriptor.h"
 #include "mms/ImageLayout.h"
+#include "mms/MmsResult.h"
+#include "mms/NodeAddress.h"
 #include "mms/NodeList.h"
+#include "mms/TreeChild.h"
 
 namespace MMS {
 
 class ParameterNode;
 class SharedMemWrapper;
-struct ElementPositions;
-struct TreeChild;
 
 // One collection of a root: a plain record in the root's node arena with its name, array size,
 // the seven area descriptors of its layout and the lists of its parameters and child
@@ -45,10 +46,28 @@ public:
     uint32_t parameterCount() const { return m_parameters.count(); }
     uint32_t collectionCount() const { return m_collections.count(); }
     uint32_t childCount() const { return parameterCount() + collectionCount(); }
-    ParameterNode* parameterAt(uint32_t index) const;
-    CollectionNode* collectionAt(uint32_t index) const;
+    // Inline with childById and enterElement: every write walks its path through them.
+    ParameterNode* parameterAt(uint32_t index) const { return static_cast<ParameterNode*>(m_parameters.at(index)); }
+    CollectionNode* collectionAt(uint32_t index) const
+    {
+        return static_cast<CollectionNode*>(m_collections.at(index));
+    }
     // The child of a node id: 0x80000006 beyond P + C, 0x80000001 for an empty entry.
-    int32_t childById(uint32_t id, TreeChild* out) const;
+    int32_t childById(uint32_t id, TreeChild* out) const
+    {
+        out->collection = nullptr;
+        out->parameter = nullptr;
+        const uint32_t parameters = parameterCount();
+        if (id < parameters) {
+            out->parameter = parameterAt(id);
+            return out->parameter != nullptr ? kResultOk : kResultInternal;
+        }
+        if (id - parameters < collectionCount()) {
+            out->collection = collectionAt(id - parameters);
+            return out->collection != nullptr ? kResultOk : kResultInternal;
+        }
+        return kResultNoPath;
+    }
     // The id of the parameter, else of the child collection, named by exactly these bytes;
     // 0x80000006 when none.
     int32_t findChild(const char* name, uint32_t length, uint32_t* id) const;
@@ -60,7 +79,16 @@ public:
 
     // Checks an element index (0x80000002 at or beyond the array size) and adds the element's
     // offsets in the value, slot, element-number and import areas.
-    int32_t enterElement(uint32_t index, ElementPositions* positions) const;
+    int32_t enterElement(uint32_t index, ElementPositions* positions) const
+    {
+        if (index >= m_arraySize)
+            return kResultBadArgument;
+        positions->value += static_cast<uint32_t>(m_areas[kValueArea].at(index));
+        positions->slot += static_cast<uint32_t>(m_areas[kSlotArea].at(index));
+        positions->elementNumber += static_cast<uint32_t>(m_areas[kElementNumberArea].at(index));
+        positions->importBit += static_cast<uint32_t>(m_areas[kImportArea].at(index));
+        return kResultOk;
+    }
 
     // Frees the entry tables of this subtree through tableMemory; with nodeMemory the child nodes
     // (built one by one, outside an arena) are freed through it as well.

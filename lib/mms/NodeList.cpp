@@ -21,11 +21,6 @@ void NodeList::clear()
     m_table = 0;
 }
 
-intptr_t* NodeList::table() const
-{
-    return m_table == 0 ? nullptr : linkedAt<intptr_t>(this, m_table);
-}
-
 int32_t NodeList::append(const SharedMemWrapper* memory, void* node)
 {
     if (memory == nullptr)
@@ -45,14 +40,6 @@ int32_t NodeList::append(const SharedMemWrapper* memory, void* node)
     m_table = offsetFrom(this, grown);
     ++m_count;
     return kResultOk;
-}
-
-void* NodeList::at(uint32_t index) const
-{
-    const intptr_t* entries = table();
-    if (entries == nullptr || index >= m_count)
-        return nullptr;
-    return linkedAt<void>(this, entries[index]);
 }
 
 int32_t NodeList::release(const SharedMemWrapper* memory)

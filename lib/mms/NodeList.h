@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "mms/OffsetLink.h"
+
 namespace MMS {
 
 class SharedMemWrapper;
@@ -19,13 +21,20 @@ public:
     // copied, the old table freed). 0x80000001 without memory, 0x80000002 without node,
     // 0x80000003 when no table can be had (the list stays as it was).
     int32_t append(const SharedMemWrapper* memory, void* node);
-    // The child at index; null beyond the count or without table.
-    void* at(uint32_t index) const;
+    // The child at index; null beyond the count or without table. Inline: every write looks its
+    // path up through it.
+    void* at(uint32_t index) const
+    {
+        const intptr_t* entries = table();
+        if (entries == nullptr || index >= m_count)
+            return nullptr;
+        return linkedAt<void>(this, entries[index]);
+    }
     // Frees the table and empties the list; without memory nothing happens.
     int32_t release(const SharedMemWrapper* memory);
 
 private:
-    intptr_t* table() const;
+    intptr_t* table() const { return m_table == 0 ? nullptr : linkedAt<intptr_t>(this, m_table); }
 
     uint32_t m_count;
     intptr_t m_table;  // offset of the entry table from this list, 0 while empty

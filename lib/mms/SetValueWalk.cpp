@@ -69,19 +69,22 @@ struct SetValueWalk::Pass {
     LocatedWrite* located; // probe only, may be null
 };
 
-int32_t SetValueWalk::callPlugin(
-    uint32_t step, const ElementPositions& positions, uint32_t pluginSlot, uint32_t element, Pass& pass, bool* ended)
+ILinkPlugin* SetValueWalk::pluginToCall(uint32_t step, uint32_t pluginSlot, Pass& pass)
 {
-    *ended = false;
     ILinkPlugin* plugin = pass.setup.plugins.at(pluginSlot);
     if (plugin == nullptr || (step == 0 && pass.skipFirstPlugin))
-        return kResultOk;
+        return nullptr;
     if (pass.probe) {
         pass.pluginSeen = true;
-        return kResultOk;
+        return nullptr;
     }
-    if (!pass.callPlugins)
-        return kResultOk;
+    return pass.callPlugins ? plugin : nullptr;
+}
+
+int32_t SetValueWalk::callPlugin(ILinkPlugin* plugin, uint32_t step, const ElementPositions& positions,
+    uint32_t pluginSlot, uint32_t element, Pass& pass, bool* ended)
+{
+    *ended = false;
     const WriteContext& write = pass.setup.write;
     MMS_PLUGIN_STRUCT context { 0, pass.baseLevel + step, write.writerTag, write.writeFilter, positions.value,
         write.recorder, positions.slot, positions.slot, pluginSlot, write.notifier, positions.elementNumber,
@@ -104,10 +107,14 @@ int32_t SetValueWalk::callPlugin(
 int32_t SetValueWalk::walk(const CollectionNode& collection, uint32_t step, ElementPositions positions,
     uint32_t pluginSlot, uint32_t element, Pass& pass)
 {
-    bool ended = false;
-    int32_t result = callPlugin(step, positions, pluginSlot, element, pass, &ended);
-    if (ended)
-        return result;
+    // Most levels have no plug-in, and the probe only notes one: only a call builds a context.
+    int32_t result = kResultOk;
+    if (ILinkPlugin* plugin = pluginToCall(step, pluginSlot, pass)) {
+        bool ended = false;
+        result = callPlugin(plugin, step, positions, pluginSlot, element, pass, &ended);
+        if (ended)
+            return result;
+    }
     LocatedWrite::Level* level = nullptr;
     if (pass.located != nullptr && step < kMaxAddressDepth) {
         level = &pass.located->levels[step];
@@ -197,8 +204,11 @@ int32_t SetValueWalk::runPlugins(const LocatedWrite& located, const NodeAddress&
     Pass pass { address, 0, value, setup, false, true, false, previous, nullptr, false, nullptr };
     for (uint32_t step = 0; step < located.depth; ++step) {
         const LocatedWrite::Level& level = located.levels[step];
+        ILinkPlugin* plugin = pluginToCall(step, level.pluginSlot, pass);
+        if (plugin == nullptr)
+            continue;
         bool ended = false;
-        const int32_t result = callPlugin(step, level.positions, level.pluginSlot, level.element, pass, &ended);
+        const int32_t result = callPlugin(plugin, step, level.positions, level.pluginSlot, level.element, pass, &ended);
         if (ended) {
             markLevels(located, step, result, pass);
             return result;

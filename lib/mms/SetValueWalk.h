@@ -10,6 +10,7 @@ class KVariant;
 namespace MMS {
 
 class CollectionNode;
+class ILinkPlugin;
 class ParameterNode;
 struct MMS_PLUGIN_STRUCT;
 struct WriteSetup;
@@ -63,8 +64,10 @@ private:
     static int32_t walk(const CollectionNode& collection, uint32_t step, ElementPositions positions,
         uint32_t pluginSlot, uint32_t element, Pass& pass);
     static void markLevels(const LocatedWrite& located, uint32_t below, int32_t result, const Pass& pass);
-    static int32_t callPlugin(uint32_t step, const ElementPositions& positions, uint32_t pluginSlot, uint32_t element,
-        Pass& pass, bool* ended);
+    // The plug-in of the level when this pass calls it; a probe only notes that there is one.
+    static ILinkPlugin* pluginToCall(uint32_t step, uint32_t pluginSlot, Pass& pass);
+    static int32_t callPlugin(ILinkPlugin* plugin, uint32_t step, const ElementPositions& positions,
+        uint32_t pluginSlot, uint32_t element, Pass& pass, bool* ended);
 };
 
 } // namespace MMS
