@@ -17,7 +17,7 @@ namespace {
 constexpr uint16_t kMaxReferences = 0xFFFF;
 
 // The map changes are flagged into.
-class SetFlagSelector : public TaskItemList::IFlagSelector
+class SetFlagSelector final : public TaskItemList::IFlagSelector
 {
 public:
     intptr_t select(const SubscriptionRecord& record) const override { return record.writePosition; }
@@ -292,7 +292,8 @@ int32_t TaskItemList::getImportSummary(uint32_t key, bool* flagged) const
     return kResultOk;
 }
 
-int32_t TaskItemList::flag(const IFlagSelector& selector, uint32_t changeKinds, const uint32_t* bits, uint32_t count,
+template <typename Selector>
+int32_t TaskItemList::flag(const Selector& selector, uint32_t changeKinds, const uint32_t* bits, uint32_t count,
                            uint32_t mapSize, uint32_t originKey, uint8_t notifyOrigin)
 {
     int32_t result = kResultOk;
@@ -300,6 +301,7 @@ int32_t TaskItemList::flag(const IFlagSelector& selector, uint32_t changeKinds, 
         if (bits[k] / 8 >= mapSize)
             result = kResultBadArgument;
     }
+    const bool allInside = result == kResultOk;
     for (SubscriptionRecord* record = first(); record != nullptr; record = next(*record)) {
         if (notifyOrigin == 0 && record->wakeupItem != 0 && keyOf(*record) == originKey)
             continue;
@@ -309,7 +311,7 @@ int32_t TaskItemList::flag(const IFlagSelector& selector, uint32_t changeKinds, 
         if (map == nullptr)
             continue;
         for (uint32_t k = 0; k < count; ++k) {
-            if (bits[k] / 8 < mapSize)
+            if (allInside || bits[k] / 8 < mapSize)
                 mmsBitMark(map, bits[k]);
         }
     }

@@ -88,7 +88,9 @@ private:
     SubscriptionRecord* find(uint32_t key) const;
     uint32_t keyOf(const SubscriptionRecord& record) const;
     uint8_t* mapAt(intptr_t offset) const;
-    int32_t flag(const IFlagSelector& selector, uint32_t changeKinds, const uint32_t* bits, uint32_t count,
+    // Over the selector's own type, so that marking calls no virtual select per subscription.
+    template <typename Selector>
+    int32_t flag(const Selector& selector, uint32_t changeKinds, const uint32_t* bits, uint32_t count,
                  uint32_t mapSize, uint32_t originKey, uint8_t notifyOrigin);
     void remove(const SharedMemWrapper* memory, SubscriptionRecord* record);
     void freeBlocks(const SharedMemWrapper* memory, const SubscriptionRecord& record);

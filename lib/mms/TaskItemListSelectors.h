@@ -18,13 +18,13 @@ protected:
     ~IFlagSelector() = default;
 };
 
-class TaskItemList::ImportFlagSelector : public TaskItemList::IFlagSelector
+class TaskItemList::ImportFlagSelector final : public TaskItemList::IFlagSelector
 {
 public:
     intptr_t select(const SubscriptionRecord& record) const override;
 };
 
-class TaskItemList::ImportSearcherSelector : public TaskItemList::IFlagSelector
+class TaskItemList::ImportSearcherSelector final : public TaskItemList::IFlagSelector
 {
 public:
     intptr_t select(const SubscriptionRecord& record) const override;
