@@ -83,6 +83,22 @@ TEST_F(Subscriptions, NotifyOriginDecidesWhetherTheWriterIsTold)
     EXPECT_EQ(list.setDirtyFlag(0, 16, kSync, 0, false), kResultBadArgument);  // beyond the maps
 }
 
+TEST_F(Subscriptions, BatchMarksEverySlotInsideTheMapsForEverySubscriber)
+{
+    for (const uint32_t key : {kGui, kSync})
+        ASSERT_EQ(list.addSubscription(&memory, 0, key, 1), kResultOk);
+    const uint32_t inside[] = {0, 15, 7};
+    ASSERT_EQ(list.setDirtyFlags(inside, 3, 0, kDevice, 0, false), kResultOk);
+    // A slot beyond the maps among others: it is left out, the others are still set.
+    const uint32_t mixed[] = {3, 16, 9};
+    EXPECT_EQ(list.setDirtyFlags(mixed, 3, 0, kDevice, 0, false), kResultBadArgument);
+    for (const uint32_t key : {kGui, kSync}) {
+        for (const uint32_t slot : {0u, 15u, 7u, 3u, 9u})
+            EXPECT_TRUE(flagged(key, slot)) << key << " " << slot;
+        EXPECT_FALSE(flagged(key, 1));
+    }
+}
+
 TEST_F(Subscriptions, IgnoreMaskHidesMatchingChangeKinds)
 {
     ASSERT_EQ(list.addSubscription(&memory, 1, kSync, 1), kResultOk);
