@@ -79,8 +79,10 @@ int32_t KMDPVsockClient::open(IClientMeterDataAccessor* accessor, IKMDPClientCal
     if (vsockTextToAddress(VSOCK_FAMILY_IPV4, localAddress, &params.local.host) < 0)
         return kFailed;
     const int32_t adapter = isMulticast(m_group.host) ? findInterface(params.local.host) : -1;
-    // This system hands group datagrams only to sockets bound to the wildcard address;
-    // the sender check keeps everything but the console's datagrams out.
+    // This system hands group datagrams only to sockets bound to the wildcard address, so the
+    // join names the interface by its address; the sender check keeps everything but the
+    // console's datagrams out.
+    m_joinedVia = params.local.host;
     if (adapter >= 0)
         std::memset(params.local.host.address, 0, sizeof(params.local.host.address));
     VSockOpenOptions options {};
@@ -90,7 +92,7 @@ int32_t KMDPVsockClient::open(IClientMeterDataAccessor* accessor, IKMDPClientCal
     if (slot < 0 || slot >= VSOCK_SLOT_COUNT)
         return kFailed;
     m_slot = slot;
-    if (adapter >= 0 && vsockJoinMulticast(m_slot, &m_group) >= 0)
+    if (adapter >= 0 && vsockJoinMulticastVia(m_slot, &m_group, &m_joinedVia) >= 0)
         m_joinedInterface = adapter;
     VCOM::VComSemaphoreGuard hold(mapLock());
     g_transports[m_slot] = this;
@@ -102,7 +104,7 @@ int32_t KMDPVsockClient::close()
     if (m_slot < 0)
         return 0;
     if (m_joinedInterface >= 0)
-        vsockLeaveMulticast(m_slot, &m_group); // closing the socket drops the membership anyway
+        vsockLeaveMulticastVia(m_slot, &m_group, &m_joinedVia); // closing drops it anyway
     m_joinedInterface = -1;
     vsockClose(m_slot);
     {

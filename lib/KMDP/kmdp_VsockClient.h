@@ -42,6 +42,7 @@ private:
     IKMDPClientCallback* m_callback = nullptr;
     KMDPClient* m_client = nullptr;
     VSockAddress m_group {};
+    VSockHostAddress m_joinedVia {}; // the local address whose interface carries the group
     uint16_t m_port = 0;
     int32_t m_joinedInterface = -1;
     int32_t m_slot = -1;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 struct VSockAddress;
+struct VSockHostAddress;
 
 namespace VCOM {
 
@@ -13,5 +14,9 @@ class SocketInterface;
 // such a socket (or for a group that is not IPv4) a join answers 0, a leave
 // VSOCK_E_OBJ.
 int32_t changeMembership(SocketInterface& sockets, const VSockAddress& group, bool join);
+// Joins or leaves an IPv4 group on one open UDP socket through the interface holding the given
+// address, whatever address the socket is bound to.
+int32_t changeSlotMembership(
+    SocketInterface& sockets, int32_t number, const VSockAddress& group, const VSockHostAddress& via, bool join);
 
 } // namespace VCOM

@@ -136,6 +136,11 @@ int32_t vsockRecvFrom(int32_t slot, void* buffer, uint32_t size, VSockAddress* s
 // address, through that address's interface. The slot names the caller only.
 int32_t vsockJoinMulticast(int32_t slot, const VSockAddress* group);
 int32_t vsockLeaveMulticast(int32_t slot, const VSockAddress* group);
+// The same for the one slot, through the interface holding the address `via`: a socket bound
+// to the wildcard address (the only kind this system hands group datagrams to) would otherwise
+// join on the default route's interface.
+int32_t vsockJoinMulticastVia(int32_t slot, const VSockAddress* group, const VSockHostAddress* via);
+int32_t vsockLeaveMulticastVia(int32_t slot, const VSockAddress* group, const VSockHostAddress* via);
 
 // ---- Adapters, address texts and the lock ------------------------------------
 // These work whether the service runs or not.

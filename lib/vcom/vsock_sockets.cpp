@@ -121,3 +121,19 @@ int32_t vsockLeaveMulticast(int32_t, const VSockAddress* group)
         return VSOCK_E_ARGUMENT;
     return withRunningService([&](SocketInterface& sockets) { return VCOM::changeMembership(sockets, *group, false); });
 }
+
+int32_t vsockJoinMulticastVia(int32_t slot, const VSockAddress* group, const VSockHostAddress* via)
+{
+    if (group == nullptr || via == nullptr)
+        return VSOCK_E_ARGUMENT;
+    return withRunningService(
+        [&](SocketInterface& sockets) { return VCOM::changeSlotMembership(sockets, slot, *group, *via, true); });
+}
+
+int32_t vsockLeaveMulticastVia(int32_t slot, const VSockAddress* group, const VSockHostAddress* via)
+{
+    if (group == nullptr || via == nullptr)
+        return VSOCK_E_ARGUMENT;
+    return withRunningService(
+        [&](SocketInterface& sockets) { return VCOM::changeSlotMembership(sockets, slot, *group, *via, false); });
+}

@@ -22,26 +22,6 @@ public:
 };
 ::testing::Environment* const g_osLayer = ::testing::AddGlobalTestEnvironment(new OsLayerEnvironment);
 
-// The first IPv4 address of a non-loopback adapter; empty when the machine has none.
-std::string externalAddress()
-{
-    VSockInterfaceAddress addresses[8];
-    for (int32_t adapter = 1; adapter < 16; ++adapter) {
-        const int32_t count = vsockGetInterfaces(adapter, VSOCK_FAMILY_IPV4, addresses, 8);
-        if (count < 0)
-            break;
-        if (count > 0) {
-            char text[41] = {};
-            const VSockHostAddress host { VSOCK_FAMILY_IPV4, {}, 0 };
-            VSockHostAddress found = host;
-            std::memcpy(found.address, addresses[0].address, 4);
-            vsockAddressToText(&found, text, sizeof(text));
-            return text;
-        }
-    }
-    return std::string();
-}
-
 // Adapters 1 and 2 hold 10.9.9.9 and the address given to the fixture.
 std::string g_fakeAdapterAddress;
 int32_t fakeAdapters(int32_t index, int32_t, VSockInterfaceAddress* addresses, uint32_t capacity)
@@ -130,9 +110,9 @@ TEST_F(KmdpClientTest, OpenAndCloseCodes)
 
 TEST_F(KmdpClientTest, MulticastMetersArriveOnTheJoinedInterface)
 {
-    const std::string local = externalAddress();
-    if (local.empty())
-        GTEST_SKIP() << "no non-loopback interface: the loopback adapter has no multicast route";
+    // Group traffic joined on and sent through the loopback address stays on this machine, so
+    // the test needs no network.
+    const std::string local = "127.0.0.1";
     g_fakeAdapterAddress = local;
     VSockHostAddress host {};
     ASSERT_GE(vsockTextToAddress(VSOCK_FAMILY_IPV4, local.c_str(), &host), 0);
@@ -143,13 +123,9 @@ TEST_F(KmdpClientTest, MulticastMetersArriveOnTheJoinedInterface)
     ASSERT_EQ(client.open(&m_accessor, &m_callback, local.c_str(), console, KMDP::kProductTag, KMDP::kMeterGroup,
                   m_port, KMDP::KMDPClient::kTransportUdp),
         0);
-    const int32_t joined = transportOf(client)->joinedInterface();
-    if (joined < 0)
-        GTEST_SKIP() << "joining " << KMDP::kMeterGroup << " on " << local << " failed";
-    EXPECT_EQ(joined, 2);
+    EXPECT_EQ(transportOf(client)->joinedInterface(), 2);
     const Bytes meters = KmdpTest::join({ KmdpTest::header(console), KmdpTest::block(1, 2, 2) });
-    if (!UdpTest::sendFrom(local.c_str(), KMDP::kMeterGroup, m_port, meters, true))
-        GTEST_SKIP() << "no multicast route from " << local;
+    ASSERT_TRUE(UdpTest::sendFrom(local.c_str(), KMDP::kMeterGroup, m_port, meters, true));
     ASSERT_TRUE(receiveBlocks(client, 1));
     EXPECT_EQ(m_accessor.blocks()[0].type, 1);
     EXPECT_GE(m_callback.arrivals.load(), 1);
