@@ -29,12 +29,6 @@ bool isInteger(uint32_t type)
 
 } // namespace
 
-KVariant::KVariant()
-    : m_Value{}, m_type(TypeEmpty)
-{
-    m_Value.m_pString = nullptr;
-}
-
 KVariant::KVariant(int8_t value) : KVariant() { setInt32(value); }
 KVariant::KVariant(int16_t value) : KVariant() { setInt32(value); }
 KVariant::KVariant(int32_t value) : KVariant() { setInt32(value); }
@@ -56,11 +50,6 @@ KVariant::KVariant(const void* data, uint32_t length) : KVariant()
 KVariant::KVariant(const KVariant& other) : KVariant()
 {
     *this = other;
-}
-
-KVariant::~KVariant()
-{
-    releaseStorage();
 }
 
 KVariant& KVariant::operator=(const KVariant& other)
@@ -119,18 +108,6 @@ bool KVariant::equals(const KVariant& other) const
     default:
         return false;
     }
-}
-
-int32_t KVariant::setInt32(int32_t value)
-{
-    setNumber(TypeInt32, static_cast<uint32_t>(value));
-    return kStored;
-}
-
-int32_t KVariant::setUInt32(uint32_t value)
-{
-    setNumber(TypeUInt32, value);
-    return kStored;
 }
 
 int32_t KVariant::setFloat(float value)
@@ -288,13 +265,6 @@ uint32_t KVariant::getBinarySize(bool* ok) const
     const bool block = m_type == TypeBinary;
     setOk(ok, block);
     return block ? getSize() : 0;
-}
-
-void KVariant::setNumber(Type type, uint32_t bits)
-{
-    clear();
-    m_Value.u = bits;
-    m_type = type;
 }
 
 void KVariant::releaseStorage()

@@ -28,7 +28,9 @@ public:
     // What a text that does not fit becomes.
     static constexpr const char* kErrorText = "ERROR:";
 
-    KVariant();
+    // The constructor, destructor and integer setters are inline: every model write makes and
+    // drops a few numbers. Only texts and blocks hold storage.
+    KVariant() : m_Value{}, m_type(TypeEmpty) { m_Value.m_pString = nullptr; }
     KVariant(int8_t value);
     KVariant(int16_t value);
     KVariant(int32_t value);
@@ -41,7 +43,11 @@ public:
     // As setBinary with the same arguments.
     KVariant(const void* data, uint32_t length);
     KVariant(const KVariant& other);
-    virtual ~KVariant();
+    virtual ~KVariant()
+    {
+        if (holdsStorage())
+            releaseStorage();
+    }
 
     // Each assignment first empties the value. A failed text or block copy leaves it empty.
     KVariant& operator=(const KVariant& other);
@@ -61,8 +67,16 @@ public:
     bool equals(const KVariant& other) const;
 
     // Store types 0, 1 and 3; 0x10000.
-    int32_t setInt32(int32_t value);
-    int32_t setUInt32(uint32_t value);
+    int32_t setInt32(int32_t value)
+    {
+        setNumber(TypeInt32, static_cast<uint32_t>(value));
+        return kStored;
+    }
+    int32_t setUInt32(uint32_t value)
+    {
+        setNumber(TypeUInt32, value);
+        return kStored;
+    }
     int32_t setFloat(float value);
     // The text up to its terminator, at most maxLength characters (null gives the empty text).
     // Longer than 1023 characters: the text "ERROR:" and 0x80010001. No memory: empty, 0x80010002.
@@ -102,7 +116,16 @@ private:
         uint8_t* m_pBinary;
     };
 
-    void setNumber(Type type, uint32_t bits);
+    bool holdsStorage() const { return m_type == TypeString || m_type == TypeBinary; }
+    // Empties the value first, as every setter does.
+    void setNumber(Type type, uint32_t bits)
+    {
+        if (holdsStorage())
+            releaseStorage();
+        m_Value.m_pString = nullptr;
+        m_Value.u = bits;
+        m_type = type;
+    }
     void releaseStorage();
     uint32_t binaryLength() const;
 

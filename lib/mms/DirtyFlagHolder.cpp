@@ -5,11 +5,6 @@
 
 namespace MMS {
 
-DirtyFlagHolder::DirtyFlagHolder(TaskItemList* list, uint32_t changeKinds, uint8_t notifyOrigin, uint32_t originKey)
-    : m_list(list), m_changeKinds(changeKinds), m_notifyOrigin(notifyOrigin), m_originKey(originKey)
-{
-}
-
 int32_t DirtyFlagHolder::setDirtyFlag(uint32_t slot)
 {
     if (m_list == nullptr)

@@ -13,7 +13,10 @@ class TaskItemList;
 class DirtyFlagHolder : public IDirtyFlagHolder
 {
 public:
-    DirtyFlagHolder(TaskItemList* list, uint32_t changeKinds, uint8_t notifyOrigin, uint32_t originKey);
+    DirtyFlagHolder(TaskItemList* list, uint32_t changeKinds, uint8_t notifyOrigin, uint32_t originKey)
+        : m_list(list), m_changeKinds(changeKinds), m_notifyOrigin(notifyOrigin), m_originKey(originKey)
+    {
+    }
 
     void setChangeKinds(uint32_t changeKinds) { m_changeKinds = changeKinds; }
     // While set, changes are recorded in the root's pending map as well.

@@ -20,11 +20,6 @@ namespace MMS {
 
 namespace {
 
-uint32_t slotOf(const ParameterNode& parameter, const ElementPositions& positions, uint32_t index)
-{
-    return positions.slot + parameter.slotArea().base + index;
-}
-
 uint8_t statusOf(const ValueImages& images, uint32_t slot)
 {
     return images.status != nullptr && slot < images.statusSize ? images.status[slot] : 0;
@@ -79,7 +74,7 @@ int32_t storeThrough(ElementWrite& write, const ParameterNode& parameter, uint32
         return result;
     if (previous != nullptr)
         write.readPrevious(previous);
-    const uint32_t slot = slotOf(parameter, positions, index);
+    const uint32_t slot = ParameterValueAccess::slotOf(parameter, positions, index);
     if (context.writeFilter != nullptr && context.writeFilter->check(statusOf(images, slot), context.writerTag) != 0)
         return result;
     const int32_t written = write.store(kept);
@@ -104,6 +99,12 @@ int32_t addressedIndex(const ParameterNode& parameter, const NodeAddress& addres
 }
 
 } // namespace
+
+uint32_t ParameterValueAccess::slotOf(const ParameterNode& parameter, const ElementPositions& positions,
+                                      uint32_t index)
+{
+    return positions.slot + parameter.slotArea().base + index;
+}
 
 int32_t ParameterValueAccess::checkValue(const ParameterNode& parameter, const NodeAddress& address, uint32_t level,
                                          KVariant* value, uint8_t rangeMode)
@@ -145,7 +146,7 @@ int32_t ParameterValueAccess::getValue(const ParameterNode& parameter, const Nod
     const int32_t result = decode(parameter, images, positions.value, index, out);
     if (isFailure(result))
         return result;
-    const uint32_t slot = slotOf(parameter, positions, index);
+    const uint32_t slot = ParameterValueAccess::slotOf(parameter, positions, index);
     if (statusOut != nullptr)
         *statusOut = statusOf(images, slot);
     return clearChange(clearMap, slot);
@@ -166,7 +167,7 @@ int32_t ParameterValueAccess::getValues(const ParameterNode& parameter, uint32_t
             const auto element = static_cast<uint32_t>(index);
             if (isFailure(decode(parameter, images, positions.value, element, &value)))
                 value.setInt32(0);
-            const uint32_t slot = slotOf(parameter, positions, element);
+            const uint32_t slot = ParameterValueAccess::slotOf(parameter, positions, element);
             status = statusOf(images, slot);
             result |= clearChange(clearMap, slot);
         }
@@ -184,17 +185,17 @@ void ParameterValueAccess::markChanged(const ParameterNode& parameter, uint32_t 
                                        const ElementPositions& positions, const ValueImages& images,
                                        IDirtyFlagHolder* recorder, uint8_t writerTag)
 {
-    const uint32_t slot = slotOf(parameter, positions, index);
+    const uint32_t slot = ParameterValueAccess::slotOf(parameter, positions, index);
     if (recorder != nullptr)
         recorder->setDirtyFlag(slot);
     if (images.status != nullptr && slot < images.statusSize)
         images.status[slot] = writerTag;
 }
 
-int32_t ParameterValueAccess::storeElement(const ParameterNode& parameter, uint32_t index,
-                                           const ElementPositions& positions, const ValueImages& images,
-                                           const KVariant& value, const WriteContext& context, KVariant* previous,
-                                           KeptElement* kept)
+int32_t ParameterValueAccess::setElement(const ParameterNode& parameter, uint32_t index,
+                                         const ElementPositions& positions, const ValueImages& images,
+                                         const KVariant& value, const WriteContext& context, KVariant* previous,
+                                         KeptElement* kept)
 {
     IntegerElementWrite integer;
     if (integer.take(parameter, images, positions.value, index, value))
@@ -212,7 +213,7 @@ int32_t ParameterValueAccess::setValue(const ParameterNode& parameter, const Nod
     const int32_t addressed = addressedIndex(parameter, address, level, &index);
     if (isFailure(addressed))
         return addressed;
-    return storeElement(parameter, index, positions, images, value, context, previous, kept);
+    return setElement(parameter, index, positions, images, value, context, previous, kept);
 }
 
 int32_t ParameterValueAccess::setValues(const ParameterNode& parameter, uint32_t first, uint32_t last,
@@ -234,7 +235,7 @@ int32_t ParameterValueAccess::setValues(const ParameterNode& parameter, uint32_t
         if (isFailure(values.getAt(&value, fillFromFirst ? 0 : taken)))
             continue;
         KVariant before;
-        const int32_t stored = storeElement(parameter, static_cast<uint32_t>(index), positions, images, value, context,
+        const int32_t stored = setElement(parameter, static_cast<uint32_t>(index), positions, images, value, context,
                                             previous != nullptr ? &before : nullptr, nullptr);
         if (isFailure(stored))
             continue;

@@ -46,6 +46,10 @@ public:
     static int32_t setValue(const ParameterNode& parameter, const NodeAddress& address, uint32_t level,
                             const ElementPositions& positions, const ValueImages& images, const KVariant& value,
                             const WriteContext& context, KVariant* previous, KeptElement* kept = nullptr);
+    // The same for an element index already checked against the array size.
+    static int32_t setElement(const ParameterNode& parameter, uint32_t index, const ElementPositions& positions,
+                              const ValueImages& images, const KVariant& value, const WriteContext& context,
+                              KVariant* previous, KeptElement* kept);
     // Elements first to last from the array (its first value for all with fillFromFirst; the
     // value counter counts the values taken). Failing elements are skipped; the answer ORs the
     // others'.
@@ -59,14 +63,12 @@ public:
     static int32_t setDefaults(const ParameterNode& parameter, const ElementPositions& positions,
                                const ValueImages& images, IDirtyFlagHolder* recorder, uint8_t writerTag);
 
+    // The slot of an element: its status byte and change-map bit.
+    static uint32_t slotOf(const ParameterNode& parameter, const ElementPositions& positions, uint32_t index);
+
     // Records a changed element through the recorder (when given) and tags its status byte.
     static void markChanged(const ParameterNode& parameter, uint32_t index, const ElementPositions& positions,
                             const ValueImages& images, IDirtyFlagHolder* recorder, uint8_t writerTag);
-
-private:
-    static int32_t storeElement(const ParameterNode& parameter, uint32_t index, const ElementPositions& positions,
-                                const ValueImages& images, const KVariant& value, const WriteContext& context,
-                                KVariant* previous, KeptElement* kept);
 };
 
 } // namespace MMS

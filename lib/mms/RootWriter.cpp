@@ -46,15 +46,12 @@ namespace {
     int32_t runPluginPass(
         const LocatedWrite& located, const NodeAddress& address, const KVariant& previous, const WriteSetup& setup)
     {
-        if (located.parameter == nullptr || located.depth != address.depth)
-            return kResultNoPath;
-        const uint32_t last = located.depth - 1;
         KVariant stored;
         if (located.kept.stillThere()) {
             located.kept.readBack(&stored);
         } else {
             const int32_t read = ParameterValueAccess::decode(*located.parameter, *setup.images,
-                located.levels[last].entered.value, address.indexes[last], &stored);
+                located.levels[located.depth - 1].entered.value, located.index, &stored);
             if (isFailure(read))
                 return read;
         }
@@ -120,52 +117,54 @@ namespace {
 
 } // namespace
 
+int32_t RootWriter::writeAt(
+    const NodeAddress& address, const KVariant& value, const WriteSetup& storing, DirtyFlagHolder& holder)
+{
+    bool pluginOnPath = false;
+    KVariant previous;
+    LocatedWrite located;
+    const int32_t result = SetValueWalk::probe(
+        *m_parts.rootCollection, address, value, storing, &pluginOnPath, &previous, located);
+    if (isFailure(result) || (result & kStatusChanged) == 0 || !pluginOnPath)
+        return result;
+    holder.setChangeKinds(kLinkChange);
+    WriteSetup plugins = storing;
+    plugins.write.notifier = nullptr;
+    const int32_t pass = runPluginPass(located, address, previous, plugins);
+    return isFailure(pass) ? pass : (result | pass);
+}
+
 int32_t RootWriter::setValue(const KVariant& value, const NodeAddress& address, const WriteArguments& arguments)
 {
     DirtyFlagHolder holder(&m_parts.subscriptions, arguments.changeKinds, arguments.notifyOrigin, arguments.originKey);
     const ValueImages images = m_parts.images();
     const WriteSetup storing = setupOf(m_parts, images, arguments, &holder, &m_parts.notifier);
-    const WriteSetup plugins = setupOf(m_parts, images, arguments, &holder, nullptr);
     IChannelLinker* linker = m_parts.linker;
+    if (linker == nullptr)
+        return writeAt(address, value, storing, holder);
 
-    NodeAddress current = address;
-    const KVariant* toStore = &value;
-    const KVariant* base = &value;
     // Made only for a linked channel: most writes have none.
     std::optional<KVariant> converted; // the group's value, when the written channel is linked
     std::optional<KVariant> relative; // a relative partner's value
-    IChannelLinker::ILinkedChannel* channel = nullptr;
+    const KVariant* toStore = &value;
+    const KVariant* base = &value;
     LinkedVisit visit(linker);
-    if (linker != nullptr) {
-        channel
-            = visit.track(linker->firstLinkedChannel(address.ids, address.indexes, address.depth, nullptr, nullptr));
-        if (channel != nullptr) {
-            channel->originValue(&converted.emplace(), value);
-            toStore = &*converted;
-            base = &*converted;
-        }
+    IChannelLinker::ILinkedChannel* channel
+        = visit.track(linker->firstLinkedChannel(address.ids, address.indexes, address.depth, nullptr, nullptr));
+    if (channel != nullptr) {
+        channel->originValue(&converted.emplace(), value);
+        toStore = &*converted;
+        base = &*converted;
     }
+    NodeAddress current = address;
     int32_t word = kResultOk;
-    bool firstPass = true;
-    for (;;) {
-        bool pluginOnPath = false;
-        KVariant previous;
-        LocatedWrite located;
-        int32_t result = SetValueWalk::probe(
-            *m_parts.rootCollection, current, *toStore, storing, &pluginOnPath, &previous, &located);
-        if (!isFailure(result) && (result & kStatusChanged) != 0 && pluginOnPath) {
-            holder.setChangeKinds(kLinkChange);
-            const int32_t pass = runPluginPass(located, current, previous, plugins);
-            result = isFailure(pass) ? pass : (result | pass);
-        }
+    for (bool firstPass = true;; firstPass = false) {
+        const int32_t result = writeAt(current, *toStore, storing, holder);
         if (isFailure(result))
             return result;
         word |= result;
-        if (linker == nullptr)
-            return word;
         if (!firstPass)
             channel = visit.track(linker->nextLinkedChannel(current.ids, current.indexes, current.depth, channel));
-        firstPass = false;
         if (channel == nullptr)
             return word;
         if (channel->isRelative()) {

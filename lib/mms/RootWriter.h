@@ -7,10 +7,12 @@ class KVariantArray;
 
 namespace MMS {
 
+class DirtyFlagHolder;
 struct NodeAddress;
 struct RangeAddress;
 struct RootParts;
 struct WriteArguments;
+struct WriteSetup;
 
 // The order of a value write on a running root: store, run the link plug-ins when the value
 // changed, repeat on the channel-link partners. Changes made by plug-ins and on partners carry
@@ -34,6 +36,11 @@ public:
 
 private:
     class RangePass;
+
+    // One store at one address and, when it changed the value with a plug-in on the path, the
+    // plug-in pass.
+    int32_t writeAt(const NodeAddress& address, const KVariant& value, const WriteSetup& storing,
+        DirtyFlagHolder& holder);
 
     RootParts& m_parts;
 };

@@ -6,6 +6,7 @@
 #include "mms/ILinkPlugin.h"
 #include "mms/ILinkReason.h"
 #include "mms/MmsResult.h"
+#include "mms/ParameterNode.h"
 #include "mms/ParameterValueAccess.h"
 #include "mms/PluginWriteContext.h"
 #include "mms/TreeChild.h"
@@ -19,40 +20,6 @@ namespace {
     // What a plug-in's partner writes may add to the answer of the walk that called it.
     constexpr int32_t kPartnerStatusBits = kStatusChanged | kStatusAdjusted | kStatusLinkChanged | kStatusLinkReported;
 
-    // The slots one store marks on its way back up the path, handed to the write's recorder in
-    // one pass over the subscriptions.
-    class SlotBatch : public IDirtyFlagHolder {
-    public:
-        explicit SlotBatch(IDirtyFlagHolder* target)
-            : m_target(target)
-        {
-        }
-
-        int32_t setDirtyFlag(uint32_t slot) override
-        {
-            if (m_count == kCapacity)
-                return m_target->setDirtyFlag(slot);
-            m_slots[m_count++] = slot;
-            return kResultOk;
-        }
-        int32_t setImportFlag(uint32_t importBit) override { return m_target->setImportFlag(importBit); }
-        int32_t setImportSearchFlag(uint32_t importBit) override { return m_target->setImportSearchFlag(importBit); }
-
-        void flush()
-        {
-            if (m_count > 0)
-                m_target->setDirtyFlags(m_slots, m_count);
-            m_count = 0;
-        }
-
-    private:
-        static constexpr uint32_t kCapacity = kMaxAddressDepth + 1; // every level and the parameter
-
-        IDirtyFlagHolder* m_target;
-        uint32_t m_slots[kCapacity];
-        uint32_t m_count = 0;
-    };
-
 } // namespace
 
 struct SetValueWalk::Pass {
@@ -60,25 +27,14 @@ struct SetValueWalk::Pass {
     uint32_t baseLevel; // depth of that collection in the root
     const KVariant& value;
     const WriteSetup& setup;
-    bool probe; // store, note plug-ins, keep the previous value
-    bool callPlugins;
     bool skipFirstPlugin; // partner writes do not visit their own plug-in again
     const KVariant* previous; // for onChanged
-    KVariant* previousOut; // probe only
-    bool pluginSeen;
-    LocatedWrite* located; // probe only, may be null
 };
 
 ILinkPlugin* SetValueWalk::pluginToCall(uint32_t step, uint32_t pluginSlot, Pass& pass)
 {
     ILinkPlugin* plugin = pass.setup.plugins.at(pluginSlot);
-    if (plugin == nullptr || (step == 0 && pass.skipFirstPlugin))
-        return nullptr;
-    if (pass.probe) {
-        pass.pluginSeen = true;
-        return nullptr;
-    }
-    return pass.callPlugins ? plugin : nullptr;
+    return step == 0 && pass.skipFirstPlugin ? nullptr : plugin;
 }
 
 int32_t SetValueWalk::callPlugin(ILinkPlugin* plugin, uint32_t step, const ElementPositions& positions,
@@ -107,18 +63,13 @@ int32_t SetValueWalk::callPlugin(ILinkPlugin* plugin, uint32_t step, const Eleme
 int32_t SetValueWalk::walk(const CollectionNode& collection, uint32_t step, ElementPositions positions,
     uint32_t pluginSlot, uint32_t element, Pass& pass)
 {
-    // Most levels have no plug-in, and the probe only notes one: only a call builds a context.
+    // Most levels have no plug-in: only a call builds a context.
     int32_t result = kResultOk;
     if (ILinkPlugin* plugin = pluginToCall(step, pluginSlot, pass)) {
         bool ended = false;
         result = callPlugin(plugin, step, positions, pluginSlot, element, pass, &ended);
         if (ended)
             return result;
-    }
-    LocatedWrite::Level* level = nullptr;
-    if (pass.located != nullptr && step < kMaxAddressDepth) {
-        level = &pass.located->levels[step];
-        *level = LocatedWrite::Level { positions, positions, pluginSlot, element };
     }
     result = collection.enterElement(element, &positions);
     if (isFailure(result))
@@ -130,20 +81,9 @@ int32_t SetValueWalk::walk(const CollectionNode& collection, uint32_t step, Elem
     result = collection.childById(address.ids[step], &child);
     if (isFailure(result))
         return result;
-    if (level != nullptr) {
-        level->entered = positions;
-        if (child.isParameter()) {
-            pass.located->depth = step + 1;
-            pass.located->parameter = child.parameter;
-        }
-    }
     if (child.isParameter()) {
-        // Only a plug-in pass needs the previous value and the kept element; the plug-ins on
-        // the path are all known by now.
-        const bool forPlugins = pass.probe && pass.pluginSeen;
         result = ParameterValueAccess::setValue(*child.parameter, address, step, positions, *pass.setup.images,
-            pass.value, pass.setup.write, forPlugins ? pass.previousOut : nullptr,
-            forPlugins && pass.located != nullptr ? &pass.located->kept : nullptr);
+            pass.value, pass.setup.write, nullptr);
     } else {
         const uint32_t childSlot = pluginSlot + child.collection->area(CollectionNode::kPluginArea).base;
         result = walk(*child.collection, step + 1, positions, childSlot, address.indexes[step], pass);
@@ -153,27 +93,74 @@ int32_t SetValueWalk::walk(const CollectionNode& collection, uint32_t step, Elem
     return result;
 }
 
+int32_t SetValueWalk::locate(const CollectionNode& root, const NodeAddress& address, const PluginTable& plugins,
+    LocatedWrite* located, bool* pluginOnPath)
+{
+    const CollectionNode* collection = &root;
+    ElementPositions positions { 0, 0, 0, 0 };
+    uint32_t pluginSlot = 0;
+    uint32_t element = 0;
+    for (uint32_t step = 0;; ++step) {
+        if (plugins.at(pluginSlot) != nullptr)
+            *pluginOnPath = true;
+        const ElementPositions enclosing = positions;
+        const int32_t entered = collection->enterElement(element, &positions);
+        if (isFailure(entered))
+            return entered;
+        if (step >= address.depth)
+            return kResultNoPath;
+        TreeChild child;
+        const int32_t found = collection->childById(address.ids[step], &child);
+        if (isFailure(found))
+            return found;
+        located->levels[step] = LocatedWrite::Level { enclosing, positions, pluginSlot, element };
+        if (child.isParameter()) {
+            if (address.depth != step + 1)
+                return kResultNoPath;
+            if (address.indexes[step] >= child.parameter->arraySize())
+                return kResultBadArgument;
+            located->depth = step + 1;
+            located->parameter = child.parameter;
+            located->index = address.indexes[step];
+            return kResultOk;
+        }
+        pluginSlot += child.collection->area(CollectionNode::kPluginArea).base;
+        element = address.indexes[step];
+        collection = child.collection;
+    }
+}
+
 int32_t SetValueWalk::probe(const CollectionNode& root, const NodeAddress& address, const KVariant& value,
-    const WriteSetup& setup, bool* pluginOnPath, KVariant* previous, LocatedWrite* located)
+    const WriteSetup& setup, bool* pluginOnPath, KVariant* previous, LocatedWrite& located)
 {
     if (address.depth == 0 || address.depth > kMaxAddressDepth)
         return kResultNoPath;
     if (address.ids == nullptr || address.indexes == nullptr)
         return kResultInternal;
-    if (located != nullptr) {
-        located->depth = 0; // the walk fills the levels it passes
-        located->parameter = nullptr;
-        located->kept = KeptElement {};
-    }
-    WriteSetup batched = setup;
-    SlotBatch batch(setup.write.recorder);
-    if (setup.write.recorder != nullptr)
-        batched.write.recorder = &batch;
-    Pass pass { address, 0, value, batched, true, false, false, nullptr, previous, false, located };
-    const int32_t result = walk(root, 0, ElementPositions { 0, 0, 0, 0 }, 0, 0, pass);
-    batch.flush();
-    if (pluginOnPath != nullptr)
-        *pluginOnPath = pass.pluginSeen;
+    located.depth = 0;
+    located.parameter = nullptr;
+    located.kept = KeptElement {};
+    *pluginOnPath = false;
+    // Nothing is stored before the whole path is known, so a path that fails changes nothing.
+    const int32_t found = locate(root, address, setup.plugins, &located, pluginOnPath);
+    if (isFailure(found))
+        return found;
+    // The element and every level above it are marked at once, in one pass over the
+    // subscriptions.
+    WriteContext write = setup.write;
+    write.recorder = nullptr;
+    // Only a plug-in pass needs the previous value and the kept element.
+    const uint32_t last = located.depth - 1;
+    const LocatedWrite::Level& leaf = located.levels[last];
+    const int32_t result = ParameterValueAccess::setElement(*located.parameter, located.index, leaf.entered,
+        *setup.images, value, write, *pluginOnPath ? previous : nullptr, *pluginOnPath ? &located.kept : nullptr);
+    if (isFailure(result) || (result & kStatusChanged) == 0 || setup.write.recorder == nullptr)
+        return result;
+    uint32_t slots[kMaxAddressDepth + 1];
+    slots[0] = ParameterValueAccess::slotOf(*located.parameter, leaf.entered, located.index);
+    for (uint32_t step = 0; step < located.depth; ++step)
+        slots[step + 1] = located.levels[located.depth - 1 - step].entered.slot;
+    setup.write.recorder->setDirtyFlags(slots, located.depth + 1);
     return result;
 }
 
@@ -184,7 +171,7 @@ int32_t SetValueWalk::runPlugins(const CollectionNode& root, const NodeAddress& 
         return kResultNoPath;
     if (address.ids == nullptr || address.indexes == nullptr)
         return kResultInternal;
-    Pass pass { address, 0, value, setup, false, true, false, previous, nullptr, false, nullptr };
+    Pass pass { address, 0, value, setup, false, previous };
     return walk(root, 0, ElementPositions { 0, 0, 0, 0 }, 0, 0, pass);
 }
 
@@ -201,7 +188,7 @@ int32_t SetValueWalk::runPlugins(const LocatedWrite& located, const NodeAddress&
 {
     if (located.parameter == nullptr || located.depth != address.depth)
         return kResultNoPath;
-    Pass pass { address, 0, value, setup, false, true, false, previous, nullptr, false, nullptr };
+    Pass pass { address, 0, value, setup, false, previous };
     for (uint32_t step = 0; step < located.depth; ++step) {
         const LocatedWrite::Level& level = located.levels[step];
         ILinkPlugin* plugin = pluginToCall(step, level.pluginSlot, pass);
@@ -217,8 +204,8 @@ int32_t SetValueWalk::runPlugins(const LocatedWrite& located, const NodeAddress&
     if (located.kept.stillThere())
         return kResultOk;
     const uint32_t last = located.depth - 1;
-    const int32_t result = ParameterValueAccess::setValue(*located.parameter, address, last,
-        located.levels[last].entered, *setup.images, value, setup.write, nullptr);
+    const int32_t result = ParameterValueAccess::setElement(*located.parameter, located.index,
+        located.levels[last].entered, *setup.images, value, setup.write, nullptr, nullptr);
     markLevels(located, located.depth, result, pass);
     return result;
 }
@@ -232,7 +219,7 @@ int32_t SetValueWalk::writePartner(const CollectionNode& collection, const MMS_P
         return kResultBadArgument;
     const WriteSetup setup { context.images, context.plugins,
         WriteContext { context.writerTag, 0, context.writeFilter, context.changeRecorder, context.notifier } };
-    Pass pass { relative, context.level, value, setup, false, true, true, nullptr, nullptr, false, nullptr };
+    Pass pass { relative, context.level, value, setup, true, nullptr };
     const ElementPositions enclosing { context.valuePosition, context.slotPosition, context.elementNumberPosition, 0 };
     return walk(collection, 0, enclosing, context.pluginPosition, element, pass);
 }

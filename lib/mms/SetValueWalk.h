@@ -13,6 +13,7 @@ class CollectionNode;
 class ILinkPlugin;
 class ParameterNode;
 struct MMS_PLUGIN_STRUCT;
+struct PluginTable;
 struct WriteSetup;
 
 // Where a single-value write went: every collection level of the path (the positions before and
@@ -29,6 +30,7 @@ struct LocatedWrite {
     Level levels[kMaxAddressDepth];
     uint32_t depth = 0; // levels filled; the parameter sits at level depth - 1's element
     const ParameterNode* parameter = nullptr;
+    uint32_t index = 0; // the parameter's element, inside its array
     KeptElement kept; // what the probe's store left in the element
 };
 
@@ -38,9 +40,9 @@ struct LocatedWrite {
 class SetValueWalk {
 public:
     // The store: notes whether a plug-in lies on the path, keeps the previous value (when one
-    // does) and, when asked, where the write went.
+    // does) and where the write went.
     static int32_t probe(const CollectionNode& root, const NodeAddress& address, const KVariant& value,
-        const WriteSetup& setup, bool* pluginOnPath, KVariant* previous, LocatedWrite* located = nullptr);
+        const WriteSetup& setup, bool* pluginOnPath, KVariant* previous, LocatedWrite& located);
     // The plug-in pass: the plug-ins on the path run from the root collection down; the first
     // positive answer ends the walk with 0x800 and the status bits of its partner writes, a
     // negative one with 0x80000001. When none reports further changes the value is stored once
@@ -61,6 +63,10 @@ public:
 private:
     struct Pass;
 
+    // The path of a single-value write down to its parameter's element, without touching the
+    // images.
+    static int32_t locate(const CollectionNode& root, const NodeAddress& address, const PluginTable& plugins,
+        LocatedWrite* located, bool* pluginOnPath);
     static int32_t walk(const CollectionNode& collection, uint32_t step, ElementPositions positions,
         uint32_t pluginSlot, uint32_t element, Pass& pass);
     static void markLevels(const LocatedWrite& located, uint32_t below, int32_t result, const Pass& pass);
