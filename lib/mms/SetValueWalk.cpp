@@ -8,6 +8,7 @@
 #include "mms/MmsResult.h"
 #include "mms/ParameterNode.h"
 #include "mms/ParameterValueAccess.h"
+#include "mms/PluginTable.h"
 #include "mms/PluginWriteContext.h"
 #include "mms/TreeChild.h"
 #include "mms/ValueImages.h"
@@ -19,6 +20,44 @@ namespace {
 
     // What a plug-in's partner writes may add to the answer of the walk that called it.
     constexpr int32_t kPartnerStatusBits = kStatusChanged | kStatusAdjusted | kStatusLinkChanged | kStatusLinkReported;
+
+    // The path of a single-value write down to its parameter's element, without touching the
+    // images.
+    int32_t locate(const CollectionNode& root, const NodeAddress& address, const PluginTable& plugins,
+        LocatedWrite* located, bool* pluginOnPath)
+    {
+        const CollectionNode* collection = &root;
+        ElementPositions positions { 0, 0, 0, 0 };
+        uint32_t pluginSlot = 0;
+        uint32_t element = 0;
+        for (uint32_t step = 0;; ++step) {
+            if (plugins.at(pluginSlot) != nullptr)
+                *pluginOnPath = true;
+            const int32_t entered = collection->enterElement(element, &positions);
+            if (isFailure(entered))
+                return entered;
+            if (step >= address.depth)
+                return kResultNoPath;
+            TreeChild child;
+            const int32_t found = collection->childById(address.ids[step], &child);
+            if (isFailure(found))
+                return found;
+            located->levels[step] = LocatedWrite::Level { positions, pluginSlot, element };
+            if (child.isParameter()) {
+                if (address.depth != step + 1)
+                    return kResultNoPath;
+                if (address.indexes[step] >= child.parameter->arraySize())
+                    return kResultBadArgument;
+                located->depth = step + 1;
+                located->parameter = child.parameter;
+                located->index = address.indexes[step];
+                return kResultOk;
+            }
+            pluginSlot += child.collection->area(CollectionNode::kPluginArea).base;
+            element = address.indexes[step];
+            collection = child.collection;
+        }
+    }
 
 } // namespace
 
@@ -93,43 +132,6 @@ int32_t SetValueWalk::walk(const CollectionNode& collection, uint32_t step, Elem
     return result;
 }
 
-int32_t SetValueWalk::locate(const CollectionNode& root, const NodeAddress& address, const PluginTable& plugins,
-    LocatedWrite* located, bool* pluginOnPath)
-{
-    const CollectionNode* collection = &root;
-    ElementPositions positions { 0, 0, 0, 0 };
-    uint32_t pluginSlot = 0;
-    uint32_t element = 0;
-    for (uint32_t step = 0;; ++step) {
-        if (plugins.at(pluginSlot) != nullptr)
-            *pluginOnPath = true;
-        const ElementPositions enclosing = positions;
-        const int32_t entered = collection->enterElement(element, &positions);
-        if (isFailure(entered))
-            return entered;
-        if (step >= address.depth)
-            return kResultNoPath;
-        TreeChild child;
-        const int32_t found = collection->childById(address.ids[step], &child);
-        if (isFailure(found))
-            return found;
-        located->levels[step] = LocatedWrite::Level { enclosing, positions, pluginSlot, element };
-        if (child.isParameter()) {
-            if (address.depth != step + 1)
-                return kResultNoPath;
-            if (address.indexes[step] >= child.parameter->arraySize())
-                return kResultBadArgument;
-            located->depth = step + 1;
-            located->parameter = child.parameter;
-            located->index = address.indexes[step];
-            return kResultOk;
-        }
-        pluginSlot += child.collection->area(CollectionNode::kPluginArea).base;
-        element = address.indexes[step];
-        collection = child.collection;
-    }
-}
-
 int32_t SetValueWalk::probe(const CollectionNode& root, const NodeAddress& address, const KVariant& value,
     const WriteSetup& setup, bool* pluginOnPath, KVariant* previous, LocatedWrite& located)
 {
@@ -195,7 +197,8 @@ int32_t SetValueWalk::runPlugins(const LocatedWrite& located, const NodeAddress&
         if (plugin == nullptr)
             continue;
         bool ended = false;
-        const int32_t result = callPlugin(plugin, step, level.positions, level.pluginSlot, level.element, pass, &ended);
+        const int32_t result
+            = callPlugin(plugin, step, located.enclosing(step), level.pluginSlot, level.element, pass, &ended);
         if (ended) {
             markLevels(located, step, result, pass);
             return result;

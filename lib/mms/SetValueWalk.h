@@ -13,7 +13,6 @@ class CollectionNode;
 class ILinkPlugin;
 class ParameterNode;
 struct MMS_PLUGIN_STRUCT;
-struct PluginTable;
 struct WriteSetup;
 
 // Where a single-value write went: every collection level of the path (the positions before and
@@ -22,7 +21,6 @@ struct WriteSetup;
 // walking the tree again.
 struct LocatedWrite {
     struct Level {
-        ElementPositions positions; // as the level's plug-in sees them
         ElementPositions entered; // inside the element, whose slot summarizes the change
         uint32_t pluginSlot;
         uint32_t element;
@@ -32,6 +30,12 @@ struct LocatedWrite {
     const ParameterNode* parameter = nullptr;
     uint32_t index = 0; // the parameter's element, inside its array
     KeptElement kept; // what the probe's store left in the element
+
+    // The positions a level's plug-in sees: those its collection was entered with.
+    ElementPositions enclosing(uint32_t step) const
+    {
+        return step == 0 ? ElementPositions { 0, 0, 0, 0 } : levels[step - 1].entered;
+    }
 };
 
 // The walk of a single-value write. Every collection on the path may hold a link plug-in;
@@ -63,10 +67,6 @@ public:
 private:
     struct Pass;
 
-    // The path of a single-value write down to its parameter's element, without touching the
-    // images.
-    static int32_t locate(const CollectionNode& root, const NodeAddress& address, const PluginTable& plugins,
-        LocatedWrite* located, bool* pluginOnPath);
     static int32_t walk(const CollectionNode& collection, uint32_t step, ElementPositions positions,
         uint32_t pluginSlot, uint32_t element, Pass& pass);
     static void markLevels(const LocatedWrite& located, uint32_t below, int32_t result, const Pass& pass);
