@@ -123,8 +123,8 @@ int32_t RootWriter::writeAt(
     bool pluginOnPath = false;
     KVariant previous;
     LocatedWrite located;
-    const int32_t result = SetValueWalk::probe(
-        *m_parts.rootCollection, address, value, storing, &pluginOnPath, &previous, located);
+    const int32_t result
+        = SetValueWalk::probe(*m_parts.rootCollection, address, value, storing, &pluginOnPath, &previous, located);
     if (isFailure(result) || (result & kStatusChanged) == 0 || !pluginOnPath)
         return result;
     holder.setChangeKinds(kLinkChange);

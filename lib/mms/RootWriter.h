@@ -39,8 +39,8 @@ private:
 
     // One store at one address and, when it changed the value with a plug-in on the path, the
     // plug-in pass.
-    int32_t writeAt(const NodeAddress& address, const KVariant& value, const WriteSetup& storing,
-        DirtyFlagHolder& holder);
+    int32_t writeAt(
+        const NodeAddress& address, const KVariant& value, const WriteSetup& storing, DirtyFlagHolder& holder);
 
     RootParts& m_parts;
 };

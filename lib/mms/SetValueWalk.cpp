@@ -121,8 +121,8 @@ int32_t SetValueWalk::walk(const CollectionNode& collection, uint32_t step, Elem
     if (isFailure(result))
         return result;
     if (child.isParameter()) {
-        result = ParameterValueAccess::setValue(*child.parameter, address, step, positions, *pass.setup.images,
-            pass.value, pass.setup.write, nullptr);
+        result = ParameterValueAccess::setValue(
+            *child.parameter, address, step, positions, *pass.setup.images, pass.value, pass.setup.write, nullptr);
     } else {
         const uint32_t childSlot = pluginSlot + child.collection->area(CollectionNode::kPluginArea).base;
         result = walk(*child.collection, step + 1, positions, childSlot, address.indexes[step], pass);

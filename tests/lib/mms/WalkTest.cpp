@@ -5,6 +5,7 @@
 
 #include "RootFixture.h"
 #include "mms/MmsResult.h"
+#include "mms/RootInfo.h"
 
 using mmstest::Ids;
 using mmstest::MixIds;
@@ -56,6 +57,39 @@ TEST_F(WalkTest, AWriteFlagsEverySubscriberButTheWriter)
 
     ASSERT_EQ(0x100, mix.set({ MixIds::kChannel, MixIds::kGain }, { 3, 0 }, KVariant(int32_t { 13 }), kWriter, 1));
     EXPECT_EQ(1, changed(kWriter, { MixIds::kChannel, MixIds::kGain }, { 3, 0 }));
+}
+
+// A write locates its whole path before it stores: an address that fails anywhere answers its
+// code and leaves values, status bytes and every subscriber's changes as they were.
+TEST_F(WalkTest, AWriteWhoseAddressFailsChangesNothing)
+{
+    struct Case {
+        const char* what;
+        Ids ids;
+        Ids indexes;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        { "collection element beyond its array", { MixIds::kChannel, MixIds::kGain }, { 8, 0 },
+            MMS::kResultBadArgument },
+        { "parameter element beyond its array", { MixIds::kBus, MixIds::kSend }, { 1, 4 }, MMS::kResultBadArgument },
+        { "deep collection element beyond", { MixIds::kChannel, MixIds::kEq, MixIds::kFreq }, { 1, 2, 0 },
+            MMS::kResultBadArgument },
+        { "ids go on past a parameter", { MixIds::kChannel, MixIds::kGain, 0 }, { 1, 0, 0 }, MMS::kResultNoPath },
+        { "address ends at a collection", { MixIds::kChannel, MixIds::kEq }, { 1, 0 }, MMS::kResultNoPath },
+        { "unknown id", { MixIds::kChannel, 9 }, { 1, 0 }, MMS::kResultNoPath },
+    };
+    MMS::RootInfo info {};
+    ASSERT_EQ(0, mix.root().getRootInfo(&info));
+    const std::vector<uint8_t> data(info.dataImage, info.dataImage + info.dataSize);
+    const std::vector<uint8_t> status(info.statusBytes, info.statusBytes + info.statusSize);
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.expected, mix.set(c.ids, c.indexes, KVariant(int32_t { 7 }))) << c.what;
+        EXPECT_TRUE(std::equal(data.begin(), data.end(), info.dataImage)) << c.what;
+        EXPECT_TRUE(std::equal(status.begin(), status.end(), info.statusBytes)) << c.what;
+        for (uint32_t key : { kWriter, kReader, kGui })
+            EXPECT_TRUE(mix.drain(key).empty()) << c.what << " " << key;
+    }
 }
 
 TEST_F(WalkTest, ScansReportEachChangeOnceInTreeOrder)
