@@ -165,13 +165,6 @@ void KVariant::clear()
     m_type = TypeEmpty;
 }
 
-int32_t KVariant::getInteger(bool* ok) const
-{
-    const bool integer = isInteger(m_type);
-    setOk(ok, integer);
-    return integer ? m_Value.i : 0;
-}
-
 int32_t KVariant::toInt(bool* ok) const
 {
     if (isInteger(m_type)) {

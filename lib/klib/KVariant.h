@@ -91,7 +91,13 @@ public:
 
     // The getters write the optional ok flag. getInteger: the raw 32 bits of types 0 and 1 (a
     // float is not converted).
-    int32_t getInteger(bool* ok = nullptr) const;
+    int32_t getInteger(bool* ok = nullptr) const
+    {
+        const bool integer = m_type == TypeInt32 || m_type == TypeUInt32;
+        if (ok != nullptr)
+            *ok = integer;
+        return integer ? m_Value.i : 0;
+    }
     // Types 0, 1 and 3 as an int for arithmetic: a float is cut toward zero and held to the
     // int32 range (NaN gives 0 with ok false).
     int32_t toInt(bool* ok = nullptr) const;

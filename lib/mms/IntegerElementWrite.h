@@ -64,7 +64,19 @@ public:
     }
 
     // The element's value as the model hands it out (before the store).
-    void readPrevious(KVariant* out) const;
+    void readPrevious(KVariant* out) const
+    {
+        int64_t stored = m_signed ? loadSignedElement(m_at, m_size) : int64_t{loadUnsignedElement(m_at, m_size)};
+        bool onBound = false;
+        if (ValueRangeCheck::clampInteger(*m_parameter, &stored, 0, &onBound) != kResultOk) {
+            readOutOfRange(out);
+            return;
+        }
+        if (m_signed)
+            out->setInt32(static_cast<int32_t>(stored));
+        else
+            out->setUInt32(static_cast<uint32_t>(stored));
+    }
 
     // The checked number stored: 0 when the bytes were equal, else 0x100. On request the stored
     // element is kept.
@@ -90,6 +102,9 @@ public:
     }
 
 private:
+    // A stored value outside the range: what stands in for it is the general decode's business.
+    void readOutOfRange(KVariant* out) const;
+
     const ParameterNode* m_parameter = nullptr;
     const ValueImages* m_images = nullptr;
     uint32_t m_valuePosition = 0;

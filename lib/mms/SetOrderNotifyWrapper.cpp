@@ -1,6 +1,5 @@
 #include "mms/SetOrderNotifyWrapper.h"
 
-#include "mms/ISetOrderListener.h"
 #include "mms/MmsResult.h"
 
 namespace MMS {
@@ -17,13 +16,6 @@ int32_t SetOrderNotifyWrapper::setListener(ISetOrderListener* listener)
         return kResultFailed;
     m_listener = listener;
     return kResultOk;
-}
-
-int32_t SetOrderNotifyWrapper::notify(uint32_t elementNumber)
-{
-    if (m_listener == nullptr)
-        return kResultOk;
-    return m_listener->notify(elementNumber);
 }
 
 } // namespace MMS

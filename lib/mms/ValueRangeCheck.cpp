@@ -17,14 +17,6 @@ namespace {
 
 using Attribute = ParameterAttributeCheck;
 
-// The word of an attribute as a number of the parameter's integer form.
-int64_t integerOf(const ParameterNode& parameter, uint32_t word)
-{
-    if (parameter.form() == ValueForm::Signed)
-        return static_cast<int32_t>(word);
-    return word;
-}
-
 void storeInteger(const ParameterNode& parameter, KVariant* value, int64_t number)
 {
     if (parameter.form() == ValueForm::Signed)
@@ -43,32 +35,6 @@ int32_t ValueRangeCheck::check(const ParameterNode& parameter, KVariant* value, 
         return range;
     const int32_t grid = applyStepGrid(parameter, value, rangeMode);
     return isFailure(grid) ? grid : (range | grid);
-}
-
-int32_t ValueRangeCheck::clampInteger(const ParameterNode& parameter, int64_t* number, uint8_t rangeMode, bool* onBound)
-{
-    int32_t result = kResultOk;
-    if (parameter.hasAttribute(Attribute::kMaximum)) {
-        const int64_t maximum = integerOf(parameter, parameter.maximumWord());
-        if (*number > maximum) {
-            if ((rangeMode & kRefuseAbove) != 0)
-                return kResultRefused;
-            *number = maximum;
-            result = kStatusAdjusted;
-        }
-        *onBound |= *number == maximum;
-    }
-    if (parameter.hasAttribute(Attribute::kMinimum)) {
-        const int64_t minimum = integerOf(parameter, parameter.minimumWord());
-        if (*number < minimum) {
-            if ((rangeMode & kRefuseBelow) != 0)
-                return kResultRefused;
-            *number = minimum;
-            result = kStatusAdjusted;
-        }
-        *onBound |= *number == minimum;
-    }
-    return result;
 }
 
 int32_t ValueRangeCheck::checkRange(const ParameterNode& parameter, KVariant* value, uint8_t rangeMode, bool* onBound)

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 
+#include "mms/MmsResult.h"
+#include "mms/ParameterAttributeCheck.h"
+#include "mms/ParameterNode.h"
+
 class KVariant;
 
 namespace MMS {
-
-class ParameterNode;
 
 // The checks of a value against a parameter's range and step grid, made on the value in
 // place. Bits of rangeMode refuse (0x80000008) instead of adjusting (0x200).
@@ -25,8 +27,38 @@ public:
     static int32_t applyStepGrid(const ParameterNode& parameter, KVariant* value, uint8_t rangeMode);
     // checkRange and, unless the value ended on a bound, applyStepGrid.
     static int32_t check(const ParameterNode& parameter, KVariant* value, uint8_t rangeMode);
-    // checkRange's clamp of an integer parameter's number against the bounds present.
-    static int32_t clampInteger(const ParameterNode& parameter, int64_t* number, uint8_t rangeMode, bool* onBound);
+    // checkRange's clamp of an integer parameter's number against the bounds present. Inline:
+    // most writes run it twice.
+    static int32_t clampInteger(const ParameterNode& parameter, int64_t* number, uint8_t rangeMode, bool* onBound)
+    {
+        int32_t result = kResultOk;
+        if (parameter.hasAttribute(ParameterAttributeCheck::kMaximum)) {
+            const int64_t maximum = integerOf(parameter, parameter.maximumWord());
+            if (*number > maximum) {
+                if ((rangeMode & kRefuseAbove) != 0)
+                    return kResultRefused;
+                *number = maximum;
+                result = kStatusAdjusted;
+            }
+            *onBound |= *number == maximum;
+        }
+        if (parameter.hasAttribute(ParameterAttributeCheck::kMinimum)) {
+            const int64_t minimum = integerOf(parameter, parameter.minimumWord());
+            if (*number < minimum) {
+                if ((rangeMode & kRefuseBelow) != 0)
+                    return kResultRefused;
+                *number = minimum;
+                result = kStatusAdjusted;
+            }
+            *onBound |= *number == minimum;
+        }
+        return result;
+    }
+    // The word of an attribute as a number of the parameter's integer form.
+    static int64_t integerOf(const ParameterNode& parameter, uint32_t word)
+    {
+        return parameter.form() == ValueForm::Signed ? int64_t { static_cast<int32_t>(word) } : int64_t { word };
+    }
 
 private:
     static int32_t checkSigned(const ParameterNode& parameter, KVariant* value, uint8_t rangeMode, bool* onBound);
