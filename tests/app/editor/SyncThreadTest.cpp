@@ -93,6 +93,14 @@ int warningCount(const std::string& key)
     return static_cast<int>(std::count(g_Warnings.begin(), g_Warnings.end(), key));
 }
 
+// The thread posts a warning just after it changes the state a test waits for: wait for the
+// warning to arrive, then count.
+int settledWarningCount(const std::string& key, int expected)
+{
+    eventually([&] { return warningCount(key) >= expected; });
+    return warningCount(key);
+}
+
 // ---- the one network interface of the tests ---------------------------------------------------
 
 class LoopbackQuery : public OSSUPPORT::INetworkInterfaceQuery {
@@ -451,7 +459,7 @@ TEST_F(SyncThreadTest, ReachesSynchronizedInBothDirectionsAndDisconnectsBackToNo
         EXPECT_LT(preparing, memories);
         EXPECT_LT(memories, synchronized);
         EXPECT_GE(logIndex("[i] Started to Synchronize Scenes and Libraries"), synchronized);
-        EXPECT_EQ(warningCount("WMID_EDITOR_CONNECTED"), connectedBefore + 1);
+        EXPECT_EQ(settledWarningCount("WMID_EDITOR_CONNECTED", connectedBefore + 1), connectedBefore + 1);
         bool toldType = false;
         for (const auto& [name, text] : m_Console->eventsWithTexts())
             toldType = toldType || (name == "SetClientType" && text == std::string("TYPE:Editor ") + c.syncDir);
@@ -463,7 +471,7 @@ TEST_F(SyncThreadTest, ReachesSynchronizedInBothDirectionsAndDisconnectsBackToNo
         m_DeviceControl.clear();
         post(command("Disconnect"));
         ASSERT_TRUE(reachesState(0));
-        EXPECT_EQ(warningCount("WMID_EDITOR_DISCONNECTED"), disconnectedBefore + 1);
+        EXPECT_EQ(settledWarningCount("WMID_EDITOR_DISCONNECTED", disconnectedBefore + 1), disconnectedBefore + 1);
         EXPECT_TRUE(eventually([&] { return !m_Console->isConnected(); }));
         EXPECT_EQ(
             hasCommand(m_DeviceControl.messages(), { { "CommandName", "Scene" }, { "Operation", "ListCompensation" } }),
@@ -556,7 +564,7 @@ TEST_F(SyncThreadTest, ASilentConsoleIsDroppedAfterTenSecondsAndAQuietLinkSendsK
     EXPECT_EQ(editorState(), 6) << "not yet ten seconds since the console was last heard";
     g_ClockOffset += 5100;
     EXPECT_TRUE(reachesState(0));
-    EXPECT_EQ(warningCount("WMID_EDITOR_DISCONNECTED"), 1);
+    EXPECT_EQ(settledWarningCount("WMID_EDITOR_DISCONNECTED", 1), 1);
     m_Console->pause(false);
 }
 
@@ -620,6 +628,7 @@ TEST_F(SyncThreadTest, ATcpConnectThatNeverCompletesIsDroppedAfterTenSeconds)
     ASSERT_EQ(editorState(), 2) << "the connect is still pending";
     g_ClockOffset += 10100;
     EXPECT_TRUE(reachesState(0));
+    ASSERT_EQ(settledWarningCount("WMID_EDITOR_DISCONNECTED", 1), 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(warningCount("WMID_EDITOR_DISCONNECTED"), 1) << "the dropped attempt reports nothing more";
     EXPECT_EQ(warningCount("WMID_EDITOR_CONNECTED"), 0);
@@ -645,7 +654,7 @@ TEST_F(SyncThreadTest, StoppingTheClientWhileConnectedCleansUpFirst)
     announce("ProductState", 1);
     announce("RunMode", 2);
     ASSERT_TRUE(reachesState(0));
-    EXPECT_EQ(warningCount("WMID_EDITOR_DISCONNECTED"), 1);
+    EXPECT_EQ(settledWarningCount("WMID_EDITOR_DISCONNECTED", 1), 1);
     EXPECT_TRUE(eventually([&] { return !m_Console->isConnected(); }));
 }
 
@@ -814,7 +823,7 @@ TEST_F(SyncThreadTest, ANewInterfaceWhileConnectedLetsTheConsoleGoFirst)
     connectFully("ServerToClient");
     post(command("SetInterface", { { "Interface", "lan" } }));
     EXPECT_TRUE(reachesState(0));
-    EXPECT_EQ(warningCount("WMID_EDITOR_DISCONNECTED"), 1);
+    EXPECT_EQ(settledWarningCount("WMID_EDITOR_DISCONNECTED", 1), 1);
     EXPECT_TRUE(eventually([&] { return !m_Console->isConnected(); }));
     connectFully("ClientToServer");
 }
