@@ -141,8 +141,9 @@ void setPEQValues(const char* root, int32_t channel, int32_t seed)
         const MMSFUNC::FieldCollectionForPZ collection;
         MMSFUNC::MMSAddress address(&collection, 0, nullptr, path.c_str());
         ASSERT_EQ(address.setIndex(0, channel), 0);
-        if (band)
+        if (band) {
             ASSERT_EQ(address.setIndex(3, 1), 0);
+        }
         KVariant value(values[n]);
         ASSERT_EQ(address.setValue(value, 0), 0) << path;
     }
