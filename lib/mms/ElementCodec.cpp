@@ -172,17 +172,9 @@ void ElementCodec::keep(const ParameterNode& parameter, const ValueImages& image
         return;
     const Place place = placeOf(parameter, valuePosition, index);
     const uint32_t size = parameter.elementSize();
-    if (images.data == nullptr || size > sizeof(out->bytes) || place.byte + size > images.dataSize)
+    if (images.data == nullptr || place.byte + size > images.dataSize)
         return;
-    const uint8_t* at = images.data + place.byte;
-    const int64_t readBack = form == ValueForm::Signed ? loadSignedElement(at, size) : int64_t{loadUnsignedElement(at, size)};
-    if (readBack != number)
-        return;
-    out->at = at;
-    out->size = size;
-    std::memcpy(out->bytes, at, size);
-    out->number = number;
-    out->isSigned = form == ValueForm::Signed;
+    *out = KeptElement::ifReadsBack(images.data + place.byte, size, number, form == ValueForm::Signed);
 }
 
 } // namespace MMS

@@ -87,17 +87,8 @@ public:
         const bool equal = loadUnsignedElement(m_at, m_size) == low;
         if (!equal)
             storeLowBits(m_at, m_size, word);
-        if (kept != nullptr) {
-            *kept = KeptElement{};
-            const int64_t readBack = m_signed ? loadSignedElement(m_at, m_size) : int64_t{low};
-            if (readBack == m_number) {
-                kept->at = m_at;
-                kept->size = m_size;
-                storeLowBits(kept->bytes, m_size, word);
-                kept->number = m_number;
-                kept->isSigned = m_signed;
-            }
-        }
+        if (kept != nullptr)
+            *kept = KeptElement::ifReadsBack(m_at, m_size, m_number, m_signed);
         return equal ? kResultOk : kStatusChanged;
     }
 

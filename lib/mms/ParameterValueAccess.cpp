@@ -146,7 +146,7 @@ int32_t ParameterValueAccess::getValue(const ParameterNode& parameter, const Nod
     const int32_t result = decode(parameter, images, positions.value, index, out);
     if (isFailure(result))
         return result;
-    const uint32_t slot = ParameterValueAccess::slotOf(parameter, positions, index);
+    const uint32_t slot = slotOf(parameter, positions, index);
     if (statusOut != nullptr)
         *statusOut = statusOf(images, slot);
     return clearChange(clearMap, slot);
@@ -167,7 +167,7 @@ int32_t ParameterValueAccess::getValues(const ParameterNode& parameter, uint32_t
             const auto element = static_cast<uint32_t>(index);
             if (isFailure(decode(parameter, images, positions.value, element, &value)))
                 value.setInt32(0);
-            const uint32_t slot = ParameterValueAccess::slotOf(parameter, positions, element);
+            const uint32_t slot = slotOf(parameter, positions, element);
             status = statusOf(images, slot);
             result |= clearChange(clearMap, slot);
         }
@@ -185,7 +185,7 @@ void ParameterValueAccess::markChanged(const ParameterNode& parameter, uint32_t 
                                        const ElementPositions& positions, const ValueImages& images,
                                        IDirtyFlagHolder* recorder, uint8_t writerTag)
 {
-    const uint32_t slot = ParameterValueAccess::slotOf(parameter, positions, index);
+    const uint32_t slot = slotOf(parameter, positions, index);
     if (recorder != nullptr)
         recorder->setDirtyFlag(slot);
     if (images.status != nullptr && slot < images.statusSize)

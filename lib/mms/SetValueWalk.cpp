@@ -139,9 +139,6 @@ int32_t SetValueWalk::probe(const CollectionNode& root, const NodeAddress& addre
         return kResultNoPath;
     if (address.ids == nullptr || address.indexes == nullptr)
         return kResultInternal;
-    located.depth = 0;
-    located.parameter = nullptr;
-    located.kept = KeptElement {};
     *pluginOnPath = false;
     // Nothing is stored before the whole path is known, so a path that fails changes nothing.
     const int32_t found = locate(root, address, setup.plugins, &located, pluginOnPath);

@@ -44,7 +44,7 @@ struct LocatedWrite {
 class SetValueWalk {
 public:
     // The store: notes whether a plug-in lies on the path, keeps the previous value (when one
-    // does) and where the write went.
+    // does) and where the write went, into a fresh `located`.
     static int32_t probe(const CollectionNode& root, const NodeAddress& address, const KVariant& value,
         const WriteSetup& setup, bool* pluginOnPath, KVariant* previous, LocatedWrite& located);
     // The plug-in pass: the plug-ins on the path run from the root collection down; the first
