@@ -85,7 +85,6 @@ ZephraClientGUI::~ZephraClientGUI()
 
 int32_t ZephraClientGUI::initialise()
 {
-    m_mixerType = ZephraProductInfo::getInstance().getMixerType(ZephraProductInfo::kCurrentType);
     m_mainWindow = new (std::nothrow) ZephraClientWindow(this);
     if (m_mainWindow == nullptr) {
         K_DBGBRK();
@@ -99,10 +98,11 @@ int32_t ZephraClientGUI::initialise()
     m_consoleCourse.initialise(QStringLiteral("MainCourse"), m_mainWindow->getConsoleScreenArea());
     registerCourse(&m_consoleCourse);
 
+    const int32_t mixerType = ZephraProductInfo::getInstance().getMixerType(ZephraProductInfo::kCurrentType);
     addLayers(m_consoleCourse, m_consoleLayers, kConsoleLayers);
-    registerEditorViewHolders(*this, ViewCourseKind::Console, m_mixerType);
+    registerEditorViewHolders(*this, ViewCourseKind::Console, mixerType);
     addLayers(m_editorCourse, m_editorLayers, kEditorLayers);
-    registerEditorViewHolders(*this, ViewCourseKind::Editor, m_mixerType);
+    registerEditorViewHolders(*this, ViewCourseKind::Editor, mixerType);
 
     m_mainWindow->move(ZephraEditorSetting::getInstance().position);
     m_mainWindow->show();

@@ -66,7 +66,6 @@ private:
     UIWidgets::ViewCourse m_editorCourse;
     std::array<UIWidgets::ViewLayer, kLayerCount> m_editorLayers;
     ZephraFacadeCollection m_editorFacades;
-    int32_t m_mixerType = 0;
     QString m_networkInterfaceName;
     QString m_connectedDeviceName;
     int32_t m_editorState = 0;

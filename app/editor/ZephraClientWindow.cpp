@@ -60,6 +60,17 @@ ZephraClientWindow::ZephraClientWindow(UIWidgets::IGUISystem* guiSystem)
 
 ZephraClientWindow::~ZephraClientWindow() = default;
 
+// Asked of the editor window each time: a window that could not be set up holds no areas.
+UIWidgets::PABase* ZephraClientWindow::getEditorArea() const
+{
+    return m_editorWindow != nullptr ? m_editorWindow->editorArea() : nullptr;
+}
+
+UIWidgets::PABase* ZephraClientWindow::getConsoleScreenArea() const
+{
+    return m_editorWindow != nullptr ? m_editorWindow->consoleScreenArea() : nullptr;
+}
+
 int32_t ZephraClientWindow::buildScene()
 {
     m_editorWindow = new (std::nothrow) ZephraEditorWindow(kEditorWidth, kEditorHeight, m_guiSystem);
@@ -68,8 +79,6 @@ int32_t ZephraClientWindow::buildScene()
         return kFailed;
     }
     m_editorWindow->setMinimumSize(kEditorWidth, kEditorHeight);
-    m_editorArea = m_editorWindow->editorArea();
-    m_consoleScreenArea = m_editorWindow->consoleScreenArea();
 
     m_scene = new (std::nothrow) QGraphicsScene(this);
     if (m_scene == nullptr) {
@@ -80,9 +89,9 @@ int32_t ZephraClientWindow::buildScene()
     }
     m_scene->setBackgroundBrush(QBrush(Qt::black, Qt::SolidPattern));
     // The scene owns the editor window from here on.
-    m_proxy = m_scene->addWidget(m_editorWindow);
+    QGraphicsProxyWidget* proxy = m_scene->addWidget(m_editorWindow);
     m_view = new (std::nothrow) ZephraGraphicsView(this);
-    if (m_proxy == nullptr || m_view == nullptr) {
+    if (proxy == nullptr || m_view == nullptr) {
         K_DBGBRK();
         return kFailed;
     }
@@ -94,7 +103,7 @@ int32_t ZephraClientWindow::buildScene()
     m_view->setAcceptDrops(false);
     m_view->setAttribute(Qt::WA_AcceptTouchEvents);
     m_view->viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
-    m_view->setProxyWidget(m_proxy);
+    m_view->setProxyWidget(proxy);
     m_view->setRenderHint(QPainter::Antialiasing);
     setCentralWidget(m_view);
     return 0;
@@ -228,7 +237,7 @@ int32_t ZephraClientWindow::updateWindowLimits(bool updateMaximizeButton)
 
     QTimer::singleShot(kDelayMs, this, &ZephraClientWindow::resizeWindowDelay);
     if (updateMaximizeButton)
-        setMaximizeButtonShown(m_screenArea.width() >= minimumWidth && m_screenArea.height() >= minimumHeight);
+        setMaximizeButtonShown(fitsScreen());
     return 0;
 }
 
@@ -385,10 +394,10 @@ void ZephraClientWindow::resizeEvent(QResizeEvent* event)
         m_scene->setSceneRect(0, 0, width, height);
     if (m_editorWindow != nullptr)
         m_editorWindow->resize(width, height);
-    if (m_editorArea != nullptr)
-        m_editorArea->resize(width, height);
-    if (m_consoleScreenArea != nullptr)
-        m_consoleScreenArea->move(ZephraEditorWindow::consoleScreenX(width), 0);
+    if (UIWidgets::PABase* editorArea = getEditorArea())
+        editorArea->resize(width, height);
+    if (UIWidgets::PABase* consoleScreenArea = getConsoleScreenArea())
+        consoleScreenArea->move(ZephraEditorWindow::consoleScreenX(width), 0);
     const QSize old = event->oldSize();
     emit resized(QSize(old.width(), old.height() - bar), QSize(width, height));
 }

@@ -10,7 +10,6 @@
 
 class QCloseEvent;
 class QEvent;
-class QGraphicsProxyWidget;
 class QGraphicsScene;
 class QMenu;
 class QMoveEvent;
@@ -42,8 +41,8 @@ public:
     ~ZephraClientWindow() override;
 
     // The two areas of the editor window; null without one.
-    UIWidgets::PABase* getEditorArea() const { return m_editorArea; }
-    UIWidgets::PABase* getConsoleScreenArea() const { return m_consoleScreenArea; }
+    UIWidgets::PABase* getEditorArea() const;
+    UIWidgets::PABase* getConsoleScreenArea() const;
     ZephraEditorWindow* editorWindow() const { return m_editorWindow; }
     ZephraGraphicsView* graphicsView() const { return m_view; }
     QMenu* fileMenu() const { return m_fileMenu; }
@@ -121,9 +120,6 @@ private:
     ZephraEditorWindow* m_editorWindow = nullptr;
     ZephraGraphicsView* m_view = nullptr;
     QGraphicsScene* m_scene = nullptr;
-    QGraphicsProxyWidget* m_proxy = nullptr;
-    UIWidgets::PABase* m_editorArea = nullptr;
-    UIWidgets::PABase* m_consoleScreenArea = nullptr;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_setupMenu = nullptr;
     QMenu* m_windowMenu = nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <tuple>
 
 namespace ZEPHRA {
 
@@ -23,10 +24,7 @@ ConsoleEntry makeConsoleEntry(const KSDPDeviceInfo& device, const char* mixerTyp
 bool lessConsoleEntry(const ConsoleEntry& left, const ConsoleEntry& right)
 {
     // std::string compares bytes as unsigned characters, a prefix first.
-    const int byName = left.displayName.compare(right.displayName);
-    if (byName != 0)
-        return byName < 0;
-    return left.address.compare(right.address) < 0;
+    return std::tie(left.displayName, left.address) < std::tie(right.displayName, right.address);
 }
 
 } // namespace ZEPHRA

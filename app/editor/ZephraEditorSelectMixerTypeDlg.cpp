@@ -2,7 +2,6 @@
 
 #include "UI/GUISystem/gui_Painting.h"
 #include "ZephraCore/ZephraProductInfo.h"
-#include "ZephraGUI/Artwork/ArtworkResource.h"
 #include "editor/Widget_EditorBase.h"
 #include "editor/Widget_EditorPushButton.h"
 #include "editor/Widget_EditorRadioButton.h"
@@ -51,7 +50,6 @@ namespace {
 ZephraEditorSelectMixerTypeDlg::ZephraEditorSelectMixerTypeDlg(QWidget* parent)
     : QDialog(parent)
 {
-    ZephraArtwork::registerArtwork();
     setModal(true);
     setWindowTitle(QCoreApplication::applicationName());
     setSizeGripEnabled(false);
@@ -62,8 +60,6 @@ ZephraEditorSelectMixerTypeDlg::ZephraEditorSelectMixerTypeDlg(QWidget* parent)
     title->setImage(":/Editor/SelectMixer/select_mixer_title");
     title->setGeometry(centred(18, 304, 25));
 
-    const int32_t stored = ZephraEditorSetting::getInstance().mixerType;
-    const int32_t preselected = stored == 5 || stored == 6 ? stored : kDefaultMixerType;
     m_group = new QButtonGroup(this);
     int row = 0;
     for (const MixerTypeRow& entry : kRows) {
@@ -71,11 +67,13 @@ ZephraEditorSelectMixerTypeDlg::ZephraEditorSelectMixerTypeDlg(QWidget* parent)
         m_group->addButton(button, entry.value);
         button->setImages(":/Editor/Common/bt_radio_on", ":/Editor/Common/bt_radio_off");
         button->setLabelImages(entry.checkedLabel, entry.uncheckedLabel);
-        button->setChecked(entry.value == preselected);
         button->setGeometry(centred(kRowTop + row * (kRowHeight + kRowGap), kRowWidth, kRowHeight));
         button->setAccessibleName(QString::fromLatin1(entry.text));
         ++row;
     }
+    // The stored model when it has a row, else the standard one.
+    if (!checkMixerType(ZephraEditorSetting::getInstance().mixerType))
+        checkMixerType(kDefaultMixerType);
 
     auto* start = new Widget_EditorPushButton(this);
     start->setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -89,16 +87,13 @@ ZephraEditorSelectMixerTypeDlg::~ZephraEditorSelectMixerTypeDlg() = default;
 
 int32_t ZephraEditorSelectMixerTypeDlg::mixerTypeFromEnvironment()
 {
-    const QByteArray named = qgetenv(kMixerTypeVariable);
-    if (named.isEmpty())
-        return 0;
-    return ZephraEditorSetting::mixerTypeOfName(QString::fromLatin1(named));
+    return ZephraEditorSetting::mixerTypeOfName(QString::fromLatin1(qgetenv(kMixerTypeVariable)));
 }
 
 int ZephraEditorSelectMixerTypeDlg::exec()
 {
-    const int32_t type = mixerTypeFromEnvironment();
-    if (type != 0 && checkMixerType(type)) {
+    // Type 0 has no row.
+    if (checkMixerType(mixerTypeFromEnvironment())) {
         startButtonClicked();
         return result();
     }

@@ -53,8 +53,6 @@ QString ZephraEditorSetting::mixerTypeName(int32_t type)
 
 int32_t ZephraEditorSetting::mixerTypeOfName(const QString& name)
 {
-    if (name.isEmpty())
-        return 0;
     if (name == QLatin1String("TZ8S"))
         return 5;
     if (name == QLatin1String("TZ8"))

@@ -21,7 +21,6 @@ public:
     ~ZephraGraphicsView() override;
 
     void setProxyWidget(QGraphicsProxyWidget* proxy) { m_proxy = proxy; }
-    QGraphicsProxyWidget* proxyWidget() const { return m_proxy; }
 
 public slots:
     void destroyedTarget(QObject* pTargetObject);

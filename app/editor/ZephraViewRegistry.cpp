@@ -1,6 +1,7 @@
 #include "editor/ZephraViewRegistry.h"
 
 #include "UI/GUISystem/gui_GUISystem.h"
+#include "ZephraCore/ZephraMixerType.h"
 #include "editor/View_EditorConnect.h"
 #include "editor/View_EditorPopupConnect.h"
 #include "editor/View_EditorPopupDisconnect.h"
@@ -150,7 +151,7 @@ namespace {
     // The selected channel's input view of this console family (types 0, 5, 6) or the other's.
     const char* selChInputClass(int32_t mixerType)
     {
-        return mixerType == 0 || mixerType == 5 || mixerType == 6 ? "View_SelChInput_TROV" : "View_SelChInput";
+        return isThisConsoleMixerType(mixerType) ? "View_SelChInput_TROV" : "View_SelChInput";
     }
 
     UIWidgets::ViewHolder* makeHolder(QObject* parent, const ViewRow& row, int32_t mixerType)

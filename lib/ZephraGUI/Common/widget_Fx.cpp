@@ -28,8 +28,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <array>
-
 namespace ZEPHRA {
 
 using UIWidgets::kResultFailed;
@@ -43,14 +41,6 @@ namespace {
     constexpr int32_t kPageHeight = FxPageTable::kPageHeight;
     // The right class of effect changes on a channel.
     constexpr int32_t kFxRightClass = 3;
-    constexpr uint32_t kNameForm = 1;
-    // Effect names are read into a buffer of this size.
-    constexpr uint32_t kNameCapacity = 33;
-
-    bool isTempoType(uint32_t effectType)
-    {
-        return effectType >= FxLayout::kFirstTempoType && effectType < FxLayout::kTypeCount;
-    }
 
     // The unit word of a delay label's object name, as the entry page expects it.
     QString delayUnitOf(const QString& objectName)
@@ -95,7 +85,7 @@ Widget_Fx::Widget_Fx(QWidget* parent, uint32_t effectType, int32_t x, int32_t y,
     (void)setParameterName(QStringLiteral("/FX/#SEL_FX/Bypass:0"), kBypassSlot, false);
     // Both refuse while their parameters are unbound; a later change notice runs them again.
     (void)updateBackground();
-    if (isTempoType(effectType)) {
+    if (FxLayout::hasTempoGroup(effectType)) {
         connectNoteBases();
         setUpTempoLabels();
     }
@@ -170,21 +160,10 @@ void Widget_Fx::setUpTempoLabels()
 
 int32_t Widget_Fx::effectTypeOfName(const QString& text)
 {
-    const Expression::EffectTypeExpression& expression = ZephraGUIUtil::effectTypeExpression();
-    uint32_t count = 0;
-    uint32_t longest = 0;
-    if (expression.getItemCount(count, &longest, kNameForm) < 0 || longest >= kNameCapacity)
+    uint32_t index = 0;
+    if (ZephraGUIUtil::effectTypeExpression().findText(text.toUtf8().constData(), index) < 0)
         return kUnknownEffectType;
-    for (uint32_t index = 0; index < count; ++index) {
-        std::array<char, kNameCapacity> name {};
-        uint32_t length = 0;
-        if (expression.getItemText(name.data(), length, kNameCapacity, index, kNameForm) < 0)
-            return kUnknownEffectType;
-        if (length != 0
-            && QString::compare(QLatin1String(name.data(), static_cast<int>(length)), text, Qt::CaseInsensitive) == 0)
-            return static_cast<int32_t>(index);
-    }
-    return kUnknownEffectType;
+    return static_cast<int32_t>(index);
 }
 
 QString Widget_Fx::pageTabLabel(int32_t index)
@@ -253,9 +232,8 @@ int32_t Widget_Fx::updateBackground()
     }
     if (modelData(kBypassSlot) == nullptr)
         return kResultFailed;
-    const UIWidgets::PABaseProperty* background
-        = FxLayout::effectBackground(m_effectType, parameterValue(kBypassSlot).toInt() != 0);
-    (void)panel->setBackground(background->backgroundValue, background->backgroundType, background->background);
+    (void)panel->setBackground(KVariant(static_cast<int32_t>(0)), UIWidgets::BackgroundImage,
+        FxLayout::effectBackground(m_effectType, parameterValue(kBypassSlot).toInt() != 0));
     // Hidden and shown again so that it repaints at once.
     panel->hide();
     panel->show();

@@ -140,11 +140,6 @@ namespace {
             records.push_back(*entry);
     }
 
-    PABaseProperty effectBackgroundRecord(const char* image)
-    {
-        return PABaseProperty { zero(), BackgroundImage, image };
-    }
-
     // The family pictures of the effect types, active then bypassed.
     struct BackgroundPair {
         const char* active;
@@ -185,7 +180,7 @@ FxLayout::FxLayout(uint32_t effectType)
     static const UIWidgets::PAScrollAreaProperty scrollBlock { UIWidgets::PAScrollArea::kHorizontal, kPageWidth,
         kScrollAnimationMs };
     appendLayoutRecords(m_records, headerTable());
-    if (effectType >= kFirstTempoType && effectType < kTypeCount)
+    if (hasTempoGroup(effectType))
         appendLayoutRecords(m_records, tempoTable());
 
     // The content panel takes the page base's rectangle and the page as its children; without a
@@ -217,19 +212,12 @@ const ZephraWidgetRecord* FxLayout::backgroundTable()
     return table;
 }
 
-const UIWidgets::PABaseProperty* FxLayout::effectBackground(uint32_t effectType, bool bypassed)
+const char* FxLayout::effectBackground(uint32_t effectType, bool bypassed)
 {
-    static const std::vector<PABaseProperty> table = [] {
-        std::vector<PABaseProperty> records;
-        for (const BackgroundPair* pair : kTypeBackgrounds)
-            records.push_back(effectBackgroundRecord(pair->active));
-        for (const BackgroundPair* pair : kTypeBackgrounds)
-            records.push_back(effectBackgroundRecord(pair->bypassed));
-        return records;
-    }();
     if (effectType >= kTypeCount)
         return nullptr;
-    return &table[effectType + (bypassed ? kTypeCount : 0)];
+    const BackgroundPair& pair = *kTypeBackgrounds[effectType];
+    return bypassed ? pair.bypassed : pair.active;
 }
 
 const char* FxLayout::noteIcon(int32_t value)

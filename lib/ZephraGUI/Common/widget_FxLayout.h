@@ -22,6 +22,12 @@ public:
     static constexpr uint32_t kTypeCount = 18;
     static constexpr uint32_t kFirstTempoType = 8;
 
+    // The delay and modulation types: they carry the tempo group.
+    static constexpr bool hasTempoGroup(uint32_t effectType)
+    {
+        return effectType >= kFirstTempoType && effectType < kTypeCount;
+    }
+
     explicit FxLayout(uint32_t effectType);
     FxLayout(const FxLayout&) = delete;
     FxLayout& operator=(const FxLayout&) = delete;
@@ -32,8 +38,8 @@ public:
 
     // The one record of the "BackGround" panel, then the end record.
     static const ZephraWidgetRecord* backgroundTable();
-    // The panel background of an effect type, bypassed or not; null for a type above 17.
-    static const UIWidgets::PABaseProperty* effectBackground(uint32_t effectType, bool bypassed);
+    // The panel's background image of an effect type, bypassed or not; null for a type above 17.
+    static const char* effectBackground(uint32_t effectType, bool bypassed);
     // The note picture of a note value 0..14; null for another value.
     static const char* noteIcon(int32_t value);
 

@@ -13,7 +13,6 @@ namespace ZEPHRA {
 namespace {
     constexpr int32_t kHorizontal = 1;
     constexpr int32_t kVertical = 2;
-    constexpr int32_t kPageWidth = 500;
 
     enum ControlFlag : uint8_t {
         // The slider marks the nominal value on its groove.
