@@ -144,6 +144,8 @@ TEST_F(SystemTest, TheTickRunsFlaggedEventsOnceInIdOrder)
     ASSERT_EQ(m_gui.setEventFlag(5), 0);
     ASSERT_EQ(m_gui.setEventFlag(0), 0);
     ASSERT_EQ(m_gui.setEventFlag(5), 0);
+    // The tick's period is not ours to count on under a loaded run: wait for it, then for one more.
+    ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return !m_gui.tickLog.empty(); }));
     TestConsoleGUI::spin(100);
     EXPECT_EQ(m_gui.tickLog, (std::vector<std::string> { "0", "5" }));
 }
