@@ -132,14 +132,9 @@ int32_t DirectorySynchronizer::stopDirectorySync()
         return kResultOtherCommand;
     if (m_state == kIdle || m_state == kStopping)
         return kResultOk;
-    m_state = kStopping;
-    if (m_directory.isWatching())
-        m_directory.stopWatching();
-    m_listingCursor.clear();
-    m_pendingFiles.clear();
+    beginStopping();
     setPending(kCnpStopDirSync, 0, m_requestTag);
     requestSend();
-    m_abortPending = true;
     return kResultOk;
 }
 
