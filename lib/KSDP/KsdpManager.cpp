@@ -22,11 +22,6 @@ namespace {
         return true;
     }
 
-    bool isMulticast(const VSockHostAddress& group)
-    {
-        return group.family == VSOCK_FAMILY_IPV4 && group.address[0] >= 224 && group.address[0] <= 239;
-    }
-
     // Every bit that is clear in the netmask set.
     VSockHostAddress directedBroadcast(const VSockHostAddress& local, const VSockHostAddress& netmask)
     {
@@ -278,7 +273,7 @@ uint32_t KsdpManager::stepNetwork(KsdpNetwork& network)
         const bool searches = includesRole(entry->role, KSDP_ROLE_LISTENER);
         if (!entry->prepared) {
             entry->prepared = true;
-            if (entry->role != KSDP_ROLE_LISTENER && isMulticast(entry->group)) {
+            if (entry->role != KSDP_ROLE_LISTENER && vsockIsMulticast(entry->group)) {
                 const VSockAddress group { 0, entry->group };
                 // Without the group a device still answers searches sent to its subnet.
                 vsockJoinMulticast(comm.slot, &group);
