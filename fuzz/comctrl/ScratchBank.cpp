@@ -1,8 +1,10 @@
 #include "ScratchBank.h"
 
+#include "comctrl/Core/comctrl_FileTransferer.h"
 #include "fsw/fsw_api.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace ComctrlFuzz {
@@ -31,6 +33,21 @@ void writeFile(const std::string& path, size_t size)
         fsw_write(bytes.data(), &written, static_cast<uint32_t>(size), &file);
         fsw_close(&file);
     }
+}
+
+uint32_t checkedItemCount(const std::string& root, const std::string& bank)
+{
+    if (folderEntries(root) != std::vector<std::string> { "bank" })
+        std::abort();
+    uint32_t items = 0;
+    for (const std::string& name : folderEntries(bank)) {
+        uint32_t fileSize = 0;
+        if (fsw_getFileSize(&fileSize, (bank + "/" + name).c_str()) == 0
+            && fileSize > ComControl::FileTransferer::kMaxFileSize)
+            std::abort();
+        items += ComControl::isTemporaryTransferName(name.c_str()) ? 0 : 1;
+    }
+    return items;
 }
 
 } // namespace ComctrlFuzz

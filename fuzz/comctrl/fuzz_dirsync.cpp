@@ -3,6 +3,7 @@
 // appear outside the bank, no file in it may grow above the cap and no new name may push the
 // folder past three items.
 // Input: a mode byte, then frames, each after its big-endian 16-bit length.
+#include "ComponentFeed.h"
 #include "ScratchBank.h"
 #include "comctrl/Core/comctrl_ConsoleNetworkProtocol.h"
 #include "comctrl/Core/comctrl_DirectorySynchronizer.h"
@@ -17,31 +18,16 @@
 #include <vector>
 
 using namespace ComControl;
+using ComctrlFuzz::feed;
 
 namespace {
 
 constexpr uint32_t kMaxItems = 3;
 
-class NullPort : public IPort {
-public:
-    int32_t resize(uint32_t) override { return 0; }
-    int32_t writeRequest(const char*) override { return 0; }
-};
-
 class NullUnit : public IUnitComponentObserver {
 public:
     int32_t onComponentChanged(UnitComponent*) override { return 0; }
 };
-
-// One frame in, then whatever the component has to send.
-void feed(UnitComponent& component, const uint8_t* frame, uint32_t size)
-{
-    std::vector<uint8_t> out(4096);
-    uint32_t length = 0;
-    uint8_t flags = 0;
-    component.process(out.data(), static_cast<uint32_t>(out.size()), &length, frame, size, &flags);
-    component.process(out.data(), static_cast<uint32_t>(out.size()), &length, nullptr, 0, &flags);
-}
 
 std::vector<uint8_t> tagged(uint32_t code)
 {
@@ -90,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ComctrlFuzz::writeFile(bank + "/a.tz8s", 3000);
     ComctrlFuzz::writeFile(bank + "/b.tz8s", 0);
     {
-        NullPort port;
+        ComctrlFuzz::NullPort port;
         NullUnit unit;
         FileAccessor accessor;
         DirectorySynchronizer sync;
@@ -119,16 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         sync.tick(50);
     }
-    if (ComctrlFuzz::folderEntries(root) != std::vector<std::string> { "bank" })
-        std::abort();
-    uint32_t items = 0;
-    for (const std::string& name : ComctrlFuzz::folderEntries(bank)) {
-        uint32_t fileSize = 0;
-        if (fsw_getFileSize(&fileSize, (bank + "/" + name).c_str()) == 0 && fileSize > FileTransferer::kMaxFileSize)
-            std::abort();
-        items += isTemporaryTransferName(name.c_str()) ? 0 : 1;
-    }
-    if (items > kMaxItems)
+    if (ComctrlFuzz::checkedItemCount(root, bank) > kMaxItems)
         std::abort();
     return 0;
 }

@@ -27,10 +27,8 @@ int32_t KMDPClient::open(IClientMeterDataAccessor* accessor, IKMDPClientCallback
         return kFailed;
     if (m_transport != nullptr)
         m_transport->close();
-    m_accessor = accessor;
     std::memcpy(m_consoleAddress, consoleAddress, sizeof(m_consoleAddress));
     m_productTag = productTag;
-    m_transportKind = transportKind;
     m_transport.reset();
     m_open = true;
     if (transportKind != kTransportUdp)

@@ -41,9 +41,7 @@ public:
 private:
     bool m_open = false;
     AdapterSource m_adapters;
-    IClientMeterDataAccessor* m_accessor = nullptr;
     std::unique_ptr<IComInterfaceClient> m_transport;
-    int32_t m_transportKind = kTransportUdp;
     uint8_t m_consoleAddress[8] = {};
     std::string m_productTag;
     std::vector<uint8_t> m_buffer;

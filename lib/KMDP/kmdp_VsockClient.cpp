@@ -23,11 +23,6 @@ namespace {
     }
     KMDPVsockClient* g_transports[VSOCK_SLOT_COUNT] = {};
 
-    bool isMulticast(const VSockHostAddress& group)
-    {
-        return group.family == VSOCK_FAMILY_IPV4 && group.address[0] >= 224 && group.address[0] <= 239;
-    }
-
 } // namespace
 
 KMDPVsockClient::KMDPVsockClient(AdapterSource adapters)
@@ -68,7 +63,6 @@ int32_t KMDPVsockClient::open(IClientMeterDataAccessor* accessor, IKMDPClientCal
     m_accessor = accessor;
     m_callback = callback;
     m_client = client;
-    m_port = port;
     m_group = {};
     if (groupAddress != nullptr && vsockTextToAddress(VSOCK_FAMILY_IPV4, groupAddress, &m_group.host) < 0)
         m_group = {};
@@ -78,7 +72,7 @@ int32_t KMDPVsockClient::open(IClientMeterDataAccessor* accessor, IKMDPClientCal
     params.local.port = port;
     if (vsockTextToAddress(VSOCK_FAMILY_IPV4, localAddress, &params.local.host) < 0)
         return kFailed;
-    const int32_t adapter = isMulticast(m_group.host) ? findInterface(params.local.host) : -1;
+    const int32_t adapter = vsockIsMulticast(m_group.host) ? findInterface(params.local.host) : -1;
     // This system hands group datagrams only to sockets bound to the wildcard address, so the
     // join names the interface by its address; the sender check keeps everything but the
     // console's datagrams out.

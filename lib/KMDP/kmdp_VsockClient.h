@@ -43,7 +43,6 @@ private:
     KMDPClient* m_client = nullptr;
     VSockAddress m_group {};
     VSockHostAddress m_joinedVia {}; // the local address whose interface carries the group
-    uint16_t m_port = 0;
     int32_t m_joinedInterface = -1;
     int32_t m_slot = -1;
     std::vector<uint8_t> m_dropBuffer; // takes datagrams too long for the client's buffer off the socket

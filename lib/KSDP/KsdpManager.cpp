@@ -1,6 +1,7 @@
 #include "KSDP/KsdpManager.h"
 
 #include "KSDP/ksdp_datagram.h"
+#include "KSDP/ksdp_support.h"
 
 #include <atomic>
 #include <cstring>
@@ -12,11 +13,6 @@ namespace {
 
     std::atomic<KsdpManager*> g_active { nullptr };
 
-    bool sameHost(const VSockHostAddress& a, const VSockHostAddress& b)
-    {
-        return a.family == b.family && std::memcmp(a.address, b.address, sizeof(a.address)) == 0;
-    }
-
     bool isAllZero(const uint8_t* bytes, uint32_t count)
     {
         for (uint32_t index = 0; index < count; ++index) {
@@ -24,11 +20,6 @@ namespace {
                 return false;
         }
         return true;
-    }
-
-    bool isMulticast(const VSockHostAddress& group)
-    {
-        return group.family == VSOCK_FAMILY_IPV4 && group.address[0] >= 224 && group.address[0] <= 239;
     }
 
     // Every bit that is clear in the netmask set.
@@ -45,25 +36,6 @@ namespace {
     {
         return (role & wanted) != 0;
     }
-
-    class VsockLock {
-    public:
-        explicit VsockLock(uint16_t id)
-            : m_id(id)
-            , m_held(osWaitSemaphore(id) == OS_OK)
-        {
-        }
-        ~VsockLock()
-        {
-            if (m_held)
-                osSignalSemaphore(m_id);
-        }
-        bool held() const { return m_held; }
-
-    private:
-        uint16_t m_id;
-        bool m_held;
-    };
 
 } // namespace
 
@@ -88,7 +60,7 @@ void KsdpManager::attach(uint16_t taskId)
 KsdpNetwork* KsdpManager::findNetwork(const VSockAddress& local)
 {
     for (KsdpNetwork& network : m_networks) {
-        if (network.local.port == local.port && sameHost(network.local.host, local.host))
+        if (sameAddress(network.local, local))
             return &network;
     }
     return nullptr;
@@ -105,17 +77,16 @@ KsdpTransmitEntry* KsdpManager::entryOf(const KsdpService& service)
 
 int32_t KsdpManager::checkServices(KsdpNetwork& network, const KsdpNetworkDescriptor& descriptor)
 {
-    int32_t sameType = 0;
+    int32_t ofThisType = 0;
     for (KsdpService& service : network.services) {
         const KsdpTransmitEntry* entry = entryOf(service);
-        if (entry == nullptr || entry->typeLength != descriptor.typeLength
-            || std::memcmp(entry->type, descriptor.type, descriptor.typeLength) != 0)
+        if (entry == nullptr || !sameType(entry->type, entry->typeLength, descriptor.type, descriptor.typeLength))
             continue;
         if (entry->role == descriptor.role || entry->role == KSDP_ROLE_BOTH || descriptor.role == KSDP_ROLE_BOTH)
             return KSDP_E_EXISTS;
-        ++sameType;
+        ++ofThisType;
     }
-    if (sameType >= 2)
+    if (ofThisType >= 2)
         return KSDP_E_EXISTS;
     return network.services.isFull() ? KSDP_E_FULL : KSDP_OK;
 }
@@ -302,7 +273,7 @@ uint32_t KsdpManager::stepNetwork(KsdpNetwork& network)
         const bool searches = includesRole(entry->role, KSDP_ROLE_LISTENER);
         if (!entry->prepared) {
             entry->prepared = true;
-            if (entry->role != KSDP_ROLE_LISTENER && isMulticast(entry->group)) {
+            if (entry->role != KSDP_ROLE_LISTENER && vsockIsMulticast(entry->group)) {
                 const VSockAddress group { 0, entry->group };
                 // Without the group a device still answers searches sent to its subnet.
                 vsockJoinMulticast(comm.slot, &group);
@@ -340,7 +311,7 @@ bool KsdpManager::openSocket(KsdpNetwork& network)
     const int32_t slot = vsockOpen(&params, &options);
     if (slot < 0)
         return false;
-    VsockLock hold(m_vsockLock);
+    SemaphoreHold hold(m_vsockLock);
     SocketCounts* counts = countsOf(-1);
     if (!hold.held() || counts == nullptr) {
         K_DBGBRK();
@@ -361,7 +332,7 @@ void KsdpManager::closeSocket(KsdpNetwork& network)
     if (comm.slot < 0)
         return;
     {
-        VsockLock hold(m_vsockLock);
+        SemaphoreHold hold(m_vsockLock);
         SocketCounts* counts = countsOf(comm.slot);
         if (counts != nullptr)
             counts->slot = -1;
@@ -395,7 +366,7 @@ void KsdpManager::onSocketEvent(int32_t slot, const VSockEvent* event)
         return;
     bool wake = false;
     {
-        VsockLock hold(manager->m_vsockLock);
+        SemaphoreHold hold(manager->m_vsockLock);
         SocketCounts* counts = hold.held() ? manager->countsOf(slot) : nullptr;
         if (counts != nullptr && event->code == VSOCK_EVENT_RECVFROM) {
             ++counts->readable;
@@ -413,7 +384,7 @@ void KsdpManager::onSocketEvent(int32_t slot, const VSockEvent* event)
 uint32_t KsdpManager::takeSocketEvents()
 {
     uint32_t follow = 0;
-    VsockLock hold(m_vsockLock);
+    SemaphoreHold hold(m_vsockLock);
     if (!hold.held())
         return 0;
     for (KsdpComm& comm : m_comms) {
@@ -479,8 +450,8 @@ uint32_t KsdpManager::accept(KsdpNetwork& network, const VSockAddress& sender)
     KsdpTransmitEntry* accepting = nullptr;
     for (KsdpService& service : network.services) {
         KsdpTransmitEntry* entry = entryOf(service);
-        if (entry != nullptr && entry->typeLength == m_incoming.typeLength
-            && std::memcmp(entry->type, m_incoming.type, entry->typeLength) == 0 && includesRole(entry->role, wanted)) {
+        if (entry != nullptr && sameType(entry->type, entry->typeLength, m_incoming.type, m_incoming.typeLength)
+            && includesRole(entry->role, wanted)) {
             accepting = entry;
             break;
         }

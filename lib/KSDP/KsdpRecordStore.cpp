@@ -1,23 +1,15 @@
 #include "KSDP/KsdpRecordStore.h"
 
+#include "KSDP/ksdp_support.h"
+
 #include <cstring>
 
 namespace KSDP {
 namespace {
 
-    bool sameHost(const VSockHostAddress& a, const VSockHostAddress& b)
-    {
-        return a.family == b.family && std::memcmp(a.address, b.address, sizeof(a.address)) == 0;
-    }
-
-    bool sameAddress(const VSockAddress& a, const VSockAddress& b)
-    {
-        return a.port == b.port && sameHost(a.host, b.host);
-    }
-
     bool sameType(const KsdpServiceRecord& a, const KsdpServiceRecord& b)
     {
-        return a.typeLength == b.typeLength && std::memcmp(a.type, b.type, a.typeLength) == 0;
+        return KSDP::sameType(a.type, a.typeLength, b.type, b.typeLength);
     }
 
     bool differs(const KsdpServiceRecord& stored, const KsdpServiceRecord& incoming)

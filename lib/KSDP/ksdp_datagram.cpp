@@ -29,14 +29,14 @@ int32_t buildDatagram(const KsdpNetworkDescriptor& descriptor, uint8_t* datagram
 {
     const uint32_t typeLength = descriptor.typeLength;
     const uint32_t payloadLength = descriptor.payloadLength;
-    const uint32_t total = kHeaderSize + typeLength + 2 + payloadLength;
+    const uint32_t total = kHeaderSize + typeLength + kPayloadLengthSize + payloadLength;
     if (datagram == nullptr || length == nullptr || descriptor.type == nullptr || typeLength == 0
         || payloadLength > KSDP_MAX_PAYLOAD || (payloadLength != 0 && descriptor.payload == nullptr)
-        || total - 6 > kLengthLimit || total > capacity)
+        || total - kUncounted > kLengthLimit || total > capacity)
         return KSDP_E_ARGUMENT;
     std::memset(datagram, 0, total);
     std::memcpy(datagram, kMagic, 4);
-    writeWord(datagram + 4, total - 6);
+    writeWord(datagram + 4, total - kUncounted);
     datagram[6] = descriptor.role == KSDP_ROLE_DEVICE ? kAnnouncementFlag : 0;
     datagram[7] = descriptor.family;
     std::memcpy(datagram + 8, descriptor.localAddress.address, 16);
@@ -45,7 +45,7 @@ int32_t buildDatagram(const KsdpNetworkDescriptor& descriptor, uint8_t* datagram
     std::memcpy(datagram + kHeaderSize, descriptor.type, typeLength);
     writeWord(datagram + kHeaderSize + typeLength, payloadLength);
     if (payloadLength != 0)
-        std::memcpy(datagram + kHeaderSize + typeLength + 2, descriptor.payload, payloadLength);
+        std::memcpy(datagram + kHeaderSize + typeLength + kPayloadLengthSize, descriptor.payload, payloadLength);
     *length = total;
     return KSDP_OK;
 }
@@ -55,13 +55,14 @@ bool parseDatagram(const uint8_t* datagram, uint32_t length, KsdpServiceRecord* 
     if (datagram == nullptr || record == nullptr || length < kMinimumDatagram || std::memcmp(datagram, kMagic, 4) != 0)
         return false;
     const uint32_t declared = readWord(datagram + 4);
-    if (declared < kMinimumLength || declared > kMaximumLength || declared + 6 > length)
+    if (declared < kMinimumLength || declared > kMaximumLength || declared + kUncounted > length)
         return false;
     const uint32_t typeLength = datagram[30];
-    if (typeLength == 0 || kHeaderSize + typeLength + 2 > length)
+    if (typeLength == 0 || kHeaderSize + typeLength + kPayloadLengthSize > length)
         return false;
     const uint32_t payloadLength = readWord(datagram + kHeaderSize + typeLength);
-    if (payloadLength > KSDP_MAX_PAYLOAD || typeLength + payloadLength + 33 != declared + 6)
+    if (payloadLength > KSDP_MAX_PAYLOAD
+        || kHeaderSize + typeLength + kPayloadLengthSize + payloadLength != declared + kUncounted)
         return false;
 
     const uint8_t flags = datagram[6];
@@ -75,7 +76,7 @@ bool parseDatagram(const uint8_t* datagram, uint32_t length, KsdpServiceRecord* 
     record->typeLength = static_cast<uint8_t>(typeLength);
     std::memcpy(record->type, datagram + kHeaderSize, typeLength);
     record->payloadLength = static_cast<uint16_t>(payloadLength);
-    std::memcpy(record->payload, datagram + kHeaderSize + typeLength + 2, payloadLength);
+    std::memcpy(record->payload, datagram + kHeaderSize + typeLength + kPayloadLengthSize, payloadLength);
     std::memcpy(record->magic, datagram, 4);
     record->rawFlags = flags;
     record->rawFamily = datagram[7];

@@ -10,11 +10,16 @@
 namespace KSDP {
 
 constexpr uint32_t kHeaderSize = 31; // up to the service type
-constexpr uint32_t kMinimumDatagram = 34;
-constexpr uint32_t kMinimumLength = 28; // L
-constexpr uint32_t kMaximumLength = 1306; // L of a full type and payload
-constexpr uint32_t kLengthLimit = KSDP_MAX_DATAGRAM - 6;
+constexpr uint32_t kUncounted = 6; // magic and L itself
+constexpr uint32_t kPayloadLengthSize = 2;
+// The header, a one-byte type and the payload length.
+constexpr uint32_t kMinimumDatagram = kHeaderSize + 1 + kPayloadLengthSize;
+constexpr uint32_t kMinimumLength = kMinimumDatagram - kUncounted; // L
+constexpr uint32_t kMaximumLength // L of a full type and payload
+    = kHeaderSize + KSDP_MAX_TYPE + kPayloadLengthSize + KSDP_MAX_PAYLOAD - kUncounted;
+constexpr uint32_t kLengthLimit = KSDP_MAX_DATAGRAM - kUncounted;
 constexpr uint8_t kAnnouncementFlag = 0x80;
+static_assert(kMinimumDatagram == 34 && kMinimumLength == 28 && kMaximumLength == 1306, "the datagram layout");
 
 // Builds the datagram a service of the descriptor sends: flags 0x80 for the
 // device role, 0 otherwise. KSDP_E_ARGUMENT when it would not fit capacity or

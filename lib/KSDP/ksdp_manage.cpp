@@ -2,6 +2,7 @@
 #include "KSDP/ksdp.h"
 
 #include "KSDP/KsdpManager.h"
+#include "KSDP/ksdp_support.h"
 #include "klib/Report.h"
 #include "os/os.h"
 
@@ -26,30 +27,13 @@ uint16_t g_vsockLock = 0;
 uint16_t g_task = 0;
 bool g_taskStarted = false;
 
-class MainLock {
-public:
-    MainLock()
-        : m_held(osWaitSemaphore(g_mainLock) == OS_OK)
-    {
-    }
-    ~MainLock()
-    {
-        if (m_held)
-            osSignalSemaphore(g_mainLock);
-    }
-    bool held() const { return m_held; }
-
-private:
-    bool m_held;
-};
-
 template <typename Operation>
 int32_t underMainLock(Operation operation)
 {
     KsdpManager* manager = g_manager.load();
     if (manager == nullptr)
         return KSDP_E_STATE;
-    MainLock hold;
+    KSDP::SemaphoreHold hold(g_mainLock);
     if (!hold.held())
         return KSDP_E_STATE;
     return operation(*manager);
@@ -125,12 +109,13 @@ void tearDown()
     KsdpManager* manager = g_manager.load();
     if (manager != nullptr) {
         {
-            MainLock hold;
+            KSDP::SemaphoreHold hold(g_mainLock);
             manager->closeAll();
         }
-        if (osWaitSemaphore(g_vsockLock) == OS_OK) {
-            KSDP::setActiveManager(nullptr);
-            osSignalSemaphore(g_vsockLock);
+        {
+            KSDP::SemaphoreHold hold(g_vsockLock);
+            if (hold.held())
+                KSDP::setActiveManager(nullptr);
         }
         g_manager.store(nullptr);
         delete manager;

@@ -146,13 +146,15 @@ public:
     static int32_t getMonitorChCount(bool pairs);
     static int32_t getStereoChCount(bool pairs);
 
+    // The channel's index in the model: the second input range follows the first.
+    int32_t modelIndex() const;
+
 private:
     // Channels of a kind on the current mixer type.
     static int32_t countOfKind(int32_t kind);
     void makeInvalid();
     void store(int32_t kind, int32_t number);
     void updateStereoFlag();
-    int32_t modelIndex() const;
 
     int32_t m_Kind;
     int32_t m_Number;

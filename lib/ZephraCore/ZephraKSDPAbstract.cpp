@@ -167,8 +167,10 @@ int32_t ZephraKSDPAbstract::removeService(const char* type, const char* interfac
 
 std::vector<uint8_t> ZephraKSDPAbstract::payload() const
 {
+    // The fourth text stays empty in this editor.
+    const std::string noFourthText;
     std::vector<uint8_t> bytes;
-    for (const std::string* text : { &m_maker, &m_product, &m_deviceName, &m_fourthText })
+    for (const std::string* text : { &m_maker, &m_product, &m_deviceName, &noFourthText })
         appendPayloadText(&bytes, *text);
     return bytes;
 }

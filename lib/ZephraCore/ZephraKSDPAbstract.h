@@ -59,7 +59,6 @@ private:
     std::string m_address = "0.0.0.0";
     std::string m_netmask = "0.0.0.0";
     uint8_t m_hardwareAddress[6] = {};
-    std::string m_fourthText; // always empty in this editor
     std::vector<ServiceEntry> m_services;
 };
 

@@ -53,6 +53,12 @@ struct VSockAddress {
     VSockHostAddress host;
 };
 
+// True for an IPv4 group address (224.0.0.0 to 239.255.255.255).
+inline bool vsockIsMulticast(const VSockHostAddress& host)
+{
+    return host.family == VSOCK_FAMILY_IPV4 && host.address[0] >= 224 && host.address[0] <= 239;
+}
+
 // ---- Opening ---------------------------------------------------------------
 
 constexpr int32_t VSOCK_ROLE_UDP = 0;

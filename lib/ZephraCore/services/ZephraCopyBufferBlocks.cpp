@@ -116,12 +116,6 @@ namespace ZephraCopyBuffer {
                 && resolveAt(module.values, collection, base + values, modelIndex);
         }
 
-        int32_t modelIndexOf(const ZephraChInfo& channel)
-        {
-            return channel.getKind() == ZephraChInfo::kInput2 ? channel.getNumber() + ZephraChInfo::getInputChCount()
-                                                              : channel.getNumber();
-        }
-
         // The stereo-link partner when the link parameter is on; none (invalid) otherwise.
         ZephraChInfo linkedPartner(
             MMSFUNC::FieldCollection& collection, const MMSAddress& lrLink, const ZephraChInfo& channel)
@@ -198,7 +192,7 @@ namespace ZephraCopyBuffer {
             return kFailed;
         result = scratch.copyBlock(geq.block, geq.block);
         if (!failed(result) && partner.isValid())
-            result = scratch.copyBlock(geq.block, atIndex(geq.block, modelIndexOf(partner)));
+            result = scratch.copyBlock(geq.block, atIndex(geq.block, partner.modelIndex()));
         return result;
     }
 
@@ -207,7 +201,7 @@ namespace ZephraCopyBuffer {
         if (!isDelayTarget(target))
             return kFailed;
         const std::string base = std::string(copyNodeWordOf(target.getKind())) + "/Delay";
-        const int32_t index = modelIndexOf(target);
+        const int32_t index = target.modelIndex();
         ModuleAddresses delay;
         if (!resolveModule(delay, collection, base, "/Time", index))
             return kFailed;
@@ -221,7 +215,7 @@ namespace ZephraCopyBuffer {
             return kFailed;
         std::vector<int32_t> indexes { index };
         if (partner.isValid())
-            indexes.insert(indexes.begin(), modelIndexOf(partner));
+            indexes.insert(indexes.begin(), partner.modelIndex());
         for (int32_t channel : indexes) {
             if (failed(scratch.write(atIndex(delay.on, channel), *onValue))
                 || failed(scratch.write(atIndex(delay.values, channel), *timeValue)))
@@ -271,17 +265,14 @@ namespace ZephraCopyBuffer {
 
     int32_t resetBusFader(MMSFUNC::FieldCollection& collection, const ZephraChInfo& channel)
     {
-        const char* word = nullptr;
-        if (channel.getKind() == ZephraChInfo::kMono)
-            word = "Mono";
-        else if (channel.getKind() == ZephraChInfo::kStereo)
-            word = "Stereo";
-        else
+        const int32_t kind = channel.getKind();
+        if (kind != ZephraChInfo::kMono && kind != ZephraChInfo::kStereo)
             return 0;
+        const std::string base = copyNodeWordOf(kind);
         for (const char* parameter : { "/Fader/Level", "/Fader/On" }) {
             MMSAddress address;
             int32_t read = kFailed;
-            if (!resolveAt(address, collection, std::string(word) + parameter, 0))
+            if (!resolveAt(address, collection, base + parameter, 0))
                 continue;
             const KVariant value = address.defaultValue(&read);
             if (!failed(read))

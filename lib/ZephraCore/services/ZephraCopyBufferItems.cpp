@@ -222,11 +222,8 @@ namespace ZephraCopyBuffer {
             const char* word = copyNodeWordOf(channel.getKind());
             if (word == nullptr || !channel.isValid())
                 return kFailed;
-            int32_t number = channel.getNumber();
-            if (channel.getKind() == ZephraChInfo::kInput2)
-                number += ZephraChInfo::getInputChCount();
             tokens["#TYPE"] = word;
-            tokens["#CH"] = std::to_string(number);
+            tokens["#CH"] = std::to_string(channel.modelIndex());
             return 0;
         }
 
@@ -351,9 +348,7 @@ namespace ZephraCopyBuffer {
         const char* type = channelTypeWord(channel.getKind());
         if (type == nullptr)
             return kFailed;
-        int32_t number = channel.getNumber();
-        if (channel.getKind() == ZephraChInfo::kInput2)
-            number += ZephraChInfo::getInputChCount();
+        const int32_t number = channel.modelIndex();
         content.channelContents.setCollection(&collection);
         if (isCopying(direction)) {
             if (!isCopyable(kCopyChannel, channel))

@@ -132,14 +132,9 @@ int32_t DirectorySynchronizer::stopDirectorySync()
         return kResultOtherCommand;
     if (m_state == kIdle || m_state == kStopping)
         return kResultOk;
-    m_state = kStopping;
-    if (m_directory.isWatching())
-        m_directory.stopWatching();
-    m_listingCursor.clear();
-    m_pendingFiles.clear();
+    beginStopping();
     setPending(kCnpStopDirSync, 0, m_requestTag);
     requestSend();
-    m_abortPending = true;
     return kResultOk;
 }
 
@@ -163,8 +158,7 @@ int32_t DirectorySynchronizer::getDirectorySyncCounts(uint32_t* initial, uint32_
         return kResultBadArgument;
     *initial = 0;
     if (!m_listingCursor.empty()) {
-        const auto position = std::find_if(
-            m_directory.begin(), m_directory.end(), [&](const auto& item) { return item->name() == m_listingCursor; });
+        const auto position = positionOf(m_listingCursor);
         // A cursor no longer listed starts over from the first entry.
         *initial = static_cast<uint32_t>(
             position != m_directory.end() ? m_directory.end() - position : m_directory.end() - m_directory.begin());
@@ -193,10 +187,15 @@ int32_t DirectorySynchronizer::getDirectorySyncProgress(
     return kResultOk;
 }
 
+FILECACHE::VDir::Iterator DirectorySynchronizer::positionOf(const std::string& name) const
+{
+    return std::find_if(
+        m_directory.begin(), m_directory.end(), [&](const auto& item) { return item->name() == name; });
+}
+
 const FILECACHE::VDirTreeItem* DirectorySynchronizer::entryOf(const std::string& name) const
 {
-    const auto found
-        = std::find_if(m_directory.begin(), m_directory.end(), [&](const auto& item) { return item->name() == name; });
+    const auto found = positionOf(name);
     return found != m_directory.end() ? found->get() : nullptr;
 }
 
@@ -209,8 +208,7 @@ bool DirectorySynchronizer::skips(const std::string& name)
 
 int32_t DirectorySynchronizer::queueFile(const std::string& name, bool urgent)
 {
-    if ((m_dirStrategy != nullptr && m_dirStrategy->isExcluded(name.c_str()))
-        || m_receivedItems->containsItem(name.c_str()))
+    if (skips(name))
         return kNotQueued;
     const auto present = std::find(m_pendingFiles.begin(), m_pendingFiles.end(), name);
     if (!urgent) {
@@ -260,8 +258,7 @@ int32_t DirectorySynchronizer::handOver(const std::string& name)
 
 void DirectorySynchronizer::advanceCursor()
 {
-    const auto current = std::find_if(
-        m_directory.begin(), m_directory.end(), [&](const auto& item) { return item->name() == m_listingCursor; });
+    const auto current = positionOf(m_listingCursor);
     const auto next = current != m_directory.end() ? std::next(current) : m_directory.begin();
     m_listingCursor = next != m_directory.end() ? (*next)->name() : std::string();
 }

@@ -90,6 +90,8 @@ private:
     };
 
     bool isBound() const;
+    // Where the directory lists that exact name; end() when it does not.
+    FILECACHE::VDir::Iterator positionOf(const std::string& name) const;
     // The directory's entry of that exact name, null when none.
     const FILECACHE::VDirTreeItem* entryOf(const std::string& name) const;
     // A name the synchroniser never sends: excluded, just received or a partial file.

@@ -391,7 +391,7 @@ bool FileTransferer::sameFile(const char* name) const
 void FileTransferer::reportRefusedName(const char* name) const
 {
     reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, "[E] FileTransferer (file name \"%s\" refused)\n",
-        printableName(textOf(name)).c_str());
+        printableName(name).c_str());
 }
 
 int32_t FileTransferer::onPutFile(const CnpTaggedFrame& frame, Reply* reply)
@@ -517,7 +517,7 @@ void FileTransferer::reportLateReply(uint32_t code, const CnpTaggedFrame& frame)
     }
     reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__,
         "[W] FileTransferer (reply 0x%06X for \"%s\" matches no transfer, ignored)\n", code,
-        printableName(textOf(frame.second)).c_str());
+        printableName(frame.second).c_str());
 }
 
 int32_t FileTransferer::onSendReply(
