@@ -137,6 +137,11 @@ const ZephraClientSyncThread::BankRow ZephraClientSyncThread::kBanks[kBankCount]
     { "L_D", "LibraryDante", "Library/Dante", "tz8p", 20 },
 };
 
+std::string ZephraClientSyncThread::bankFolder(uint32_t bank)
+{
+    return ZephraProductInfo::getInstance().getDataFolder(0, 0) + "/" + kBanks[bank].folder;
+}
+
 void ZephraClientSyncThread::setConsolePortForTests(uint16_t port)
 {
     g_ConsolePort = port == 0 ? kDefaultConsolePort : port;
@@ -181,9 +186,10 @@ int32_t ZephraClientSyncThread::startClient(const char* interfaceName)
     if (interfaceName == nullptr)
         return kFailed;
     m_InterfaceName = chooseInterface(interfaceName);
-    if (m_InterfaceName.empty())
-        return kFailed;
-    if (buildUnit(m_InterfaceName.c_str()) != 0)
+    std::string address;
+    std::string netmask;
+    if (m_InterfaceName.empty() || readInterfaceAddress(m_InterfaceName, &address, &netmask) != 0
+        || buildUnit(address) != 0)
         return kFailed;
 
     getObjectTimerList().setTimer(kSupervisionTimer, kSupervisionPeriodMs, false, this);
@@ -192,14 +198,11 @@ int32_t ZephraClientSyncThread::startClient(const char* interfaceName)
     getObjectTimerList().getTimer(kMeterRequestTimer).start();
 
     uint8_t mac[6] = {};
-    std::string address;
-    std::string netmask;
     ZephraKSDPListener& listener = ZephraKSDPListener::getInstance();
     const std::string deviceName = textOf(MMSFUNC::MMSAddress(
         &m_Fields, MMSFUNC::FieldCollectionForPZ::kStaticSetupRow, "StaticSetup", "Network/DeviceName")
                                               .value());
-    if (!m_ListenerReady || readInterfaceMac(m_InterfaceName, mac) != 0
-        || readInterfaceAddress(m_InterfaceName, &address, &netmask) != 0 || listener.setMacAddress(mac, 6) != 0
+    if (!m_ListenerReady || readInterfaceMac(m_InterfaceName, mac) != 0 || listener.setMacAddress(mac, 6) != 0
         || listener.setAddress(address.c_str(), netmask.c_str()) != 0 || listener.setDeviceName(deviceName.c_str()) != 0
         || listener.addService(ZephraKSDPListener::kServiceType, m_InterfaceName.c_str(), kListenerRole) != 0
         || listener.start() != 0) {
@@ -210,13 +213,10 @@ int32_t ZephraClientSyncThread::startClient(const char* interfaceName)
     return 0;
 }
 
-int32_t ZephraClientSyncThread::buildUnit(const char* interfaceName)
+int32_t ZephraClientSyncThread::buildUnit(const std::string& localAddress)
 {
-    std::string address;
-    std::string netmask;
     VCOM::VComSocketAddress local;
-    if (readInterfaceAddress(interfaceName, &address, &netmask) != 0
-        || local.setAddress(VSOCK_FAMILY_IPV4, address.c_str()) < 0)
+    if (local.setAddress(VSOCK_FAMILY_IPV4, localAddress.c_str()) < 0)
         return kFailed;
     m_Unit = std::make_unique<ComControl::ServerUnit>();
     if (m_Unit->initialize(
@@ -243,13 +243,12 @@ int32_t ZephraClientSyncThread::initializeUnit()
         failed = true;
     if (!m_pDirSyncObjects)
         return kFailed;
-    const std::string root = ZephraProductInfo::getInstance().getDataFolder(0, 0);
     for (uint32_t bank = 0; bank < kBankCount; ++bank) {
         const BankRow& row = kBanks[bank];
         BankObjects& objects = m_pDirSyncObjects[bank];
         ComControl::DirectorySyncOptions options;
         options.dirStrategy = &objects.strategy;
-        const std::string folder = root + "/" + row.folder;
+        const std::string folder = bankFolder(bank);
         if (objects.strategy.setExtension(row.suffix) != 0 || m_Unit->setDirectorySynchronizerName(bank, row.tag) != 0
             || m_Unit->bindDirectorySynchronizer(
                    bank, row.name, folder.c_str(), row.maxItems, &objects.fileAccessor, kOriginId, &options)

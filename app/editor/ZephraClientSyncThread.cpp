@@ -56,11 +56,10 @@ ZephraClientSyncThread::ZephraClientSyncThread()
         reportErrorAt(__FILE__, __LINE__,
             "[E] ZephraClientSyncThread::ZephraClientSyncThread() - cannot create m_pDirSyncObjects!\n");
     } else {
-        const std::string root = ZephraProductInfo::getInstance().getDataFolder(0, 0);
         bool failed = false;
         for (uint32_t bank = 0; bank < kBankCount; ++bank) {
-            const std::string folder = root + "/" + kBanks[bank].folder;
-            if (m_pDirSyncObjects[bank].fileAccessor.initialize(kFileHandles, folder.c_str(), kPathCapacity) != 0)
+            if (m_pDirSyncObjects[bank].fileAccessor.initialize(kFileHandles, bankFolder(bank).c_str(), kPathCapacity)
+                != 0)
                 failed = true;
         }
         if (failed)
@@ -154,6 +153,7 @@ void ZephraClientSyncThread::bindAddresses()
         &m_Fields, Row::kStaticSetupRow, "StaticSetup", "Editor/Synchronize/SyncSelectedCH/EditorToConsole");
     m_Addresses.unicastMeters.setPathInCollection(
         &m_Fields, Row::kStaticSetupRow, "StaticSetup", "Editor/LevelMeter/Unicast/On");
+    m_Addresses.peakHold.setPathInCollection(&m_Fields, Row::kSetupRow, "Setup", "Meter/PeakHold/On");
 }
 
 void ZephraClientSyncThread::clearAddresses()
@@ -161,6 +161,7 @@ void ZephraClientSyncThread::clearAddresses()
     m_Addresses.selectedChannel.clear();
     m_Addresses.syncSelectedToConsole.clear();
     m_Addresses.unicastMeters.clear();
+    m_Addresses.peakHold.clear();
 }
 
 bool ZephraClientSyncThread::isSwitchOn(const MMSFUNC::MMSAddress& address) const
@@ -214,8 +215,7 @@ int32_t ZephraClientSyncThread::sendSelectedChannel()
 
 void ZephraClientSyncThread::receiveMeters()
 {
-    MMSFUNC::MMSAddress peakHold(&m_Fields, Row::kSetupRow, "Setup", "Meter/PeakHold/On");
-    METERPOOL::peakHoldOn = isSwitchOn(peakHold);
+    METERPOOL::peakHoldOn = isSwitchOn(m_Addresses.peakHold);
     m_MeterClient.receive();
 }
 
