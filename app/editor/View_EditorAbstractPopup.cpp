@@ -76,6 +76,12 @@ void View_EditorAbstractPopup::paintEvent(QPaintEvent* event)
     painter.fillRect(event->rect(), kDimColour);
 }
 
+QRect View_EditorAbstractPopup::centredPanel(const QSize& area, const QSize& panel)
+{
+    return QRect(area.width() / 2 - panel.width() / 2, area.height() / 2 - panel.height() / 2, panel.width(),
+        panel.height());
+}
+
 void View_EditorAbstractPopup::closePopupLayer()
 {
     connectionGUISystem().closeView(QStringLiteral("LayerEditorPopup"), QString(), true);

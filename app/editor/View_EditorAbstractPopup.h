@@ -2,6 +2,7 @@
 
 #include "ZephraGUI/ZephraView.h"
 
+#include <QRect>
 #include <QString>
 
 class QPaintEvent;
@@ -34,6 +35,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
 
+    // Where a panel of that size sits centred in an area of that size.
+    static QRect centredPanel(const QSize& area, const QSize& panel);
     // Closes whatever "LayerEditorPopup" shows (posted), then tells canceled.
     void closePopupLayer();
     // Tells the connection panel that the user ends the link (so that it does not offer the

@@ -216,7 +216,6 @@ View_EditorPopupConnect::View_EditorPopupConnect(UIWidgets::ViewInfo* viewInfo, 
 {
     setGeometry(0, 0, m_windowSize.width(), m_windowSize.height());
     setObjectName(QStringLiteral("View_EditorPopupConnect"));
-    setOpaquePaintEvent(false);
     setParameterName(QString::fromLatin1(kDirectionParameter), kDirectionSlot, false);
     setParameterName(QString::fromLatin1(kAdapterParameter), kAdapterSlot, false);
     ZephraWidgetFactory factory;
@@ -301,8 +300,7 @@ void View_EditorPopupConnect::placePanel()
     if (size() != m_windowSize)
         setGeometry(0, 0, m_windowSize.width(), m_windowSize.height());
     if (m_popupBase != nullptr)
-        m_popupBase->setGeometry(m_windowSize.width() / 2 - kPanelWidth / 2, m_windowSize.height() / 2 - kPanelHeight / 2,
-            kPanelWidth, kPanelHeight);
+        m_popupBase->setGeometry(centredPanel(m_windowSize, QSize(kPanelWidth, kPanelHeight)));
 }
 
 int32_t View_EditorPopupConnect::eventOpen(const QRect& rect, const QVariantMap& properties)

@@ -66,7 +66,6 @@ View_EditorPopupDisconnect::View_EditorPopupDisconnect(UIWidgets::ViewInfo* view
 {
     setGeometry(QRect(QPoint(0, 0), size()));
     setObjectName(QStringLiteral("View_EditorPopupDisconnect"));
-    setOpaquePaintEvent(false);
     ZephraWidgetFactory factory;
     if (factory.build(this, disconnectLayout().top) < 0)
         K_DBGBRK();
@@ -122,10 +121,8 @@ QString View_EditorPopupDisconnect::message() const
 void View_EditorPopupDisconnect::resizeEvent(QResizeEvent* event)
 {
     View_EditorAbstractPopup::resizeEvent(event);
-    const QSize now = event->size();
     if (m_base != nullptr)
-        m_base->setGeometry(now.width() / 2 - kPanelWidth / 2, now.height() / 2 - kPanelHeight / 2, kPanelWidth,
-            kPanelHeight);
+        m_base->setGeometry(centredPanel(event->size(), QSize(kPanelWidth, kPanelHeight)));
 }
 
 void View_EditorPopupDisconnect::releaseButton(UIWidgets::PAButton* pButton)
