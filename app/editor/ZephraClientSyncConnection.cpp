@@ -7,6 +7,7 @@
 #include "ZephraCore/ZephraMMSFieldInfo.h"
 #include "ZephraCore/ZephraMeterPool.h"
 #include "ZephraCore/ZephraProductInfo.h"
+#include "ZephraCore/devicecontrol/ZephraDeviceControlMessages.h"
 #include "ZephraCore/services/ZephraEventMaker.h"
 #include "comctrl/Core/comctrl_DirectorySynchronizer.h"
 #include "comctrl/Core/comctrl_ServerUnit.h"
@@ -101,15 +102,7 @@ namespace {
         return ok && text != nullptr ? std::string(text) : std::string();
     }
 
-    // Messages to other threads are user messages of id 0, sent with waiting.
-    TMS::AbstractMessage userCommand(const char* commandName)
-    {
-        TMS::AbstractMessage message;
-        message.prepare(TMS::AbstractMessage::KIND_USER, 0);
-        message.setStringParameter("CommandName", commandName);
-        return message;
-    }
-
+    // Messages to other threads are sent with waiting.
     int32_t sendTo(const TMS::AbstractMessage& message, const char* threadName)
     {
         return message.sendWithWaitingTo(threadName) == 0 ? 0 : ZephraClientSyncThread::kFailed;
@@ -117,7 +110,7 @@ namespace {
 
     int32_t sendSceneOperation(const char* operation)
     {
-        TMS::AbstractMessage message = userCommand("Scene");
+        TMS::AbstractMessage message = DeviceControlMessages::command("Scene");
         message.setStringParameter("Operation", operation);
         return sendTo(message, "DeviceControl");
     }
@@ -476,7 +469,7 @@ int32_t ZephraClientSyncThread::checkConsole()
     m_Password = KVariant();
     clearConsolePassword();
     if (compatible && !property.otherEditor && passwordRight) {
-        TMS::AbstractMessage message = userCommand("PrepareToSync");
+        TMS::AbstractMessage message = DeviceControlMessages::command("PrepareToSync");
         message.setIntParameter("UnitId", static_cast<int32_t>(kUnitId));
         message.setStringParameter("SyncDirection", directionName(m_Direction));
         return sendTo(message, "DeviceControl");
@@ -490,7 +483,7 @@ void ZephraClientSyncThread::refuse(const ConsoleProperty& property, bool compat
     sleep(g_RefusalPauseMs);
     disconnectConsole();
     if (property.otherEditor || compatible) {
-        TMS::AbstractMessage message = userCommand("Disconnected");
+        TMS::AbstractMessage message = DeviceControlMessages::command("Disconnected");
         message.setStringParameter("Reason", property.otherEditor ? "OtherEditorConnected" : "WrongPassword");
         sendTo(message, "GUIBridge");
         return;

@@ -6,6 +6,7 @@
 #include "ZephraCore/ZephraKSDPListener.h"
 #include "ZephraCore/ZephraMeterPool.h"
 #include "ZephraCore/ZephraProductInfo.h"
+#include "ZephraCore/devicecontrol/ZephraDeviceControlMessages.h"
 #include "ZephraCore/services/ZephraConsoleEvents.h"
 #include "ZephraCore/services/ZephraEventMaker.h"
 #include "comctrl/Core/comctrl_ServerUnit.h"
@@ -375,9 +376,7 @@ int32_t ZephraClientSyncThread::onAddressChanged(const char* interfaceName, uint
 {
     if (interfaceName == nullptr)
         return kFailed;
-    TMS::AbstractMessage message;
-    message.prepare(TMS::AbstractMessage::KIND_USER, 0);
-    message.setStringParameter("CommandName", "ChangeIPAddress");
+    TMS::AbstractMessage message = DeviceControlMessages::command("ChangeIPAddress");
     message.setStringParameter("Interface", interfaceName);
     if ((flags & 1u) != 0)
         message.setStringParameter("Action", "Add");
