@@ -43,6 +43,8 @@ namespace {
 
     constexpr int32_t kPanelWidth = 586;
     constexpr int32_t kPanelHeight = 550;
+    // Until the main window tells its size.
+    const QSize kDefaultWindowSize(1280, 782);
     constexpr int32_t kInputFont = 13;
     constexpr const char* kDirectionParameter = "/StaticSetup/Editor:0/Synchronize:0/Direction:0";
     constexpr const char* kAdapterParameter = "/StaticSetup/Editor:0/Synchronize:0/EthernetAdapter:0";
@@ -214,7 +216,7 @@ View_EditorPopupConnect::ConsoleListSource View_EditorPopupConnect::setConsoleLi
 View_EditorPopupConnect::View_EditorPopupConnect(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
     : View_EditorAbstractPopup(viewInfo, parent)
 {
-    setGeometry(0, 0, m_windowSize.width(), m_windowSize.height());
+    setGeometry(QRect(QPoint(0, 0), kDefaultWindowSize));
     setObjectName(QStringLiteral("View_EditorPopupConnect"));
     setParameterName(QString::fromLatin1(kDirectionParameter), kDirectionSlot, false);
     setParameterName(QString::fromLatin1(kAdapterParameter), kAdapterSlot, false);
@@ -297,18 +299,16 @@ void View_EditorPopupConnect::wireChildren()
 
 void View_EditorPopupConnect::placePanel()
 {
-    if (size() != m_windowSize)
-        setGeometry(0, 0, m_windowSize.width(), m_windowSize.height());
     if (m_popupBase != nullptr)
-        m_popupBase->setGeometry(centredPanel(m_windowSize, QSize(kPanelWidth, kPanelHeight)));
+        m_popupBase->setGeometry(centredPanel(size(), QSize(kPanelWidth, kPanelHeight)));
 }
 
 int32_t View_EditorPopupConnect::eventOpen(const QRect& rect, const QVariantMap& properties)
 {
     QSize windowSize;
     IEditorConnectionHost* host = findEditorConnectionHost();
-    if (host != nullptr && host->getMainWindowSize(windowSize) >= 0)
-        m_windowSize = windowSize;
+    if (host != nullptr && host->getMainWindowSize(windowSize) >= 0 && size() != windowSize)
+        setGeometry(QRect(QPoint(0, 0), windowSize));
     m_focusBeforeOpen = QApplication::focusWidget();
     const int32_t result = View_EditorAbstractPopup::eventOpen(rect, properties);
     placePanel();
@@ -702,7 +702,6 @@ void View_EditorPopupConnect::paintMixerIcon(UIWidgets::PAWidget& widget, QPaint
 void View_EditorPopupConnect::resizeEvent(QResizeEvent* event)
 {
     View_EditorAbstractPopup::resizeEvent(event);
-    m_windowSize = event->size();
     placePanel();
 }
 
