@@ -53,8 +53,13 @@ int32_t View_EditorAbstractPopup::eventOpen(const QRect& rect, const QVariantMap
     const int32_t result = ZephraView::eventOpen(rect, properties);
     if (result < 0)
         return result;
-    if (IEditorConnectionHost* host = findEditorConnectionHost())
-        host->setMenuEnabled(false);
+    IEditorConnectionHost* host = findEditorConnectionHost();
+    if (host == nullptr)
+        return result;
+    QSize windowSize;
+    if (host->getMainWindowSize(windowSize) >= 0)
+        setGeometry(QRect(QPoint(0, 0), windowSize));
+    host->setMenuEnabled(false);
     return result;
 }
 

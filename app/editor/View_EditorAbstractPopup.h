@@ -21,7 +21,7 @@ public:
     View_EditorAbstractPopup(UIWidgets::ViewInfo* viewInfo, QWidget* parent);
     ~View_EditorAbstractPopup() override;
 
-    // The base open, then the menus off.
+    // The base open, the main window's central area filled, then the menus off.
     int32_t eventOpen(const QRect& rect, const QVariantMap& properties) override;
     // The base close, then the menus on.
     int32_t eventClose() override;

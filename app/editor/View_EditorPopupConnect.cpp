@@ -305,10 +305,6 @@ void View_EditorPopupConnect::placePanel()
 
 int32_t View_EditorPopupConnect::eventOpen(const QRect& rect, const QVariantMap& properties)
 {
-    QSize windowSize;
-    IEditorConnectionHost* host = findEditorConnectionHost();
-    if (host != nullptr && host->getMainWindowSize(windowSize) >= 0 && size() != windowSize)
-        setGeometry(QRect(QPoint(0, 0), windowSize));
     m_focusBeforeOpen = QApplication::focusWidget();
     const int32_t result = View_EditorAbstractPopup::eventOpen(rect, properties);
     placePanel();

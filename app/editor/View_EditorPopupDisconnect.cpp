@@ -6,7 +6,6 @@
 #include "ZephraGUI/ZephraWidgetFactory.h"
 #include "ZephraGUI/ZephraWidgetRecord.h"
 #include "editor/EditorConnectionLayout.h"
-#include "editor/IEditorConnectionHost.h"
 #include "klib/Report.h"
 
 #include <QResizeEvent>
@@ -100,10 +99,6 @@ int32_t View_EditorPopupDisconnect::eventOpen(const QRect& rect, const QVariantM
     const int32_t result = View_EditorAbstractPopup::eventOpen(rect, properties);
     if (result < 0)
         return result;
-    QSize windowSize;
-    IEditorConnectionHost* host = findEditorConnectionHost();
-    if (host != nullptr && host->getMainWindowSize(windowSize) >= 0)
-        setGeometry(QRect(QPoint(0, 0), windowSize));
     QString text;
     const auto mixerName = properties.constFind(QStringLiteral("_MixerName"));
     if (mixerName != properties.cend())
