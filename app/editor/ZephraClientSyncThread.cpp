@@ -276,8 +276,10 @@ void ZephraClientSyncThread::onConnectCommand(const TMS::AbstractMessage& messag
 {
     const int32_t direction
         = isText(message.getParameter("Direction"), "ClientToServer") ? kClientToServer : kServerToClient;
-    connect(textParameter(message, "TargetIP"), direction);
-    m_Password = message.getParameter("Password");
+    // Only the attempt started here owns the digest: a refused one must not replace the digest of
+    // a link under way, nor keep its own.
+    if (connect(textParameter(message, "TargetIP"), direction) == 0)
+        m_Password = message.getParameter("Password");
 }
 
 void ZephraClientSyncThread::onLibSync(const TMS::AbstractMessage& message)
