@@ -53,8 +53,13 @@ int32_t View_EditorAbstractPopup::eventOpen(const QRect& rect, const QVariantMap
     const int32_t result = ZephraView::eventOpen(rect, properties);
     if (result < 0)
         return result;
-    if (IEditorConnectionHost* host = findEditorConnectionHost())
-        host->setMenuEnabled(false);
+    IEditorConnectionHost* host = findEditorConnectionHost();
+    if (host == nullptr)
+        return result;
+    QSize windowSize;
+    if (host->getMainWindowSize(windowSize) >= 0)
+        setGeometry(QRect(QPoint(0, 0), windowSize));
+    host->setMenuEnabled(false);
     return result;
 }
 
@@ -74,6 +79,12 @@ void View_EditorAbstractPopup::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     painter.fillRect(event->rect(), kDimColour);
+}
+
+QRect View_EditorAbstractPopup::centredPanel(const QSize& area, const QSize& panel)
+{
+    return QRect(area.width() / 2 - panel.width() / 2, area.height() / 2 - panel.height() / 2, panel.width(),
+        panel.height());
 }
 
 void View_EditorAbstractPopup::closePopupLayer()

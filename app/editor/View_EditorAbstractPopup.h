@@ -2,6 +2,7 @@
 
 #include "ZephraGUI/ZephraView.h"
 
+#include <QRect>
 #include <QString>
 
 class QPaintEvent;
@@ -20,7 +21,7 @@ public:
     View_EditorAbstractPopup(UIWidgets::ViewInfo* viewInfo, QWidget* parent);
     ~View_EditorAbstractPopup() override;
 
-    // The base open, then the menus off.
+    // The base open, the main window's central area filled, then the menus off.
     int32_t eventOpen(const QRect& rect, const QVariantMap& properties) override;
     // The base close, then the menus on.
     int32_t eventClose() override;
@@ -34,6 +35,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
 
+    // Where a panel of that size sits centred in an area of that size.
+    static QRect centredPanel(const QSize& area, const QSize& panel);
     // Closes whatever "LayerEditorPopup" shows (posted), then tells canceled.
     void closePopupLayer();
     // Tells the connection panel that the user ends the link (so that it does not offer the

@@ -208,33 +208,32 @@ void View_EditorConnect::readSyncCounters(int64_t& sceneTotal, int64_t& libraryT
     libraryTotal = sumList(fields, "LibraryList");
 }
 
-bool View_EditorConnect::showsCounters() const
+bool View_EditorConnect::readPendingTotal(int64_t& total) const
 {
+    total = 0;
     if (m_state != kSynchronized)
         return false;
     int64_t scenes = 0;
     int64_t libraries = 0;
     readSyncCounters(scenes, libraries);
+    total = scenes + libraries;
     return scenes != 0 || libraries != 0;
 }
 
 QString View_EditorConnect::statusText() const
 {
-    if (!showsCounters())
+    int64_t total = 0;
+    if (!readPendingTotal(total))
         return QString();
     return QStringLiteral("Sync") + QLatin1String(kDots[m_dotsPhase % 4]);
 }
 
 QString View_EditorConnect::counterText() const
 {
-    if (m_state != kSynchronized)
+    int64_t total = 0;
+    if (!readPendingTotal(total))
         return QString();
-    int64_t scenes = 0;
-    int64_t libraries = 0;
-    readSyncCounters(scenes, libraries);
-    if (scenes == 0 && libraries == 0)
-        return QString();
-    return QStringLiteral("%1").arg(static_cast<int32_t>(scenes + libraries));
+    return QStringLiteral("%1").arg(static_cast<int32_t>(total));
 }
 
 void View_EditorConnect::releaseButtonConnect(UIWidgets::PAButton* pButton)

@@ -55,7 +55,8 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    bool showsCounters() const;
+    // The sum of both totals; false unless synchronised with a counter not 0.
+    bool readPendingTotal(int64_t& total) const;
     void stopTimer();
 
     uint32_t m_state = 0;

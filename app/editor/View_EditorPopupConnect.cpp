@@ -43,6 +43,8 @@ namespace {
 
     constexpr int32_t kPanelWidth = 586;
     constexpr int32_t kPanelHeight = 550;
+    // Until the main window tells its size.
+    const QSize kDefaultWindowSize(1280, 782);
     constexpr int32_t kInputFont = 13;
     constexpr const char* kDirectionParameter = "/StaticSetup/Editor:0/Synchronize:0/Direction:0";
     constexpr const char* kAdapterParameter = "/StaticSetup/Editor:0/Synchronize:0/EthernetAdapter:0";
@@ -214,9 +216,8 @@ View_EditorPopupConnect::ConsoleListSource View_EditorPopupConnect::setConsoleLi
 View_EditorPopupConnect::View_EditorPopupConnect(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
     : View_EditorAbstractPopup(viewInfo, parent)
 {
-    setGeometry(0, 0, m_windowSize.width(), m_windowSize.height());
+    setGeometry(QRect(QPoint(0, 0), kDefaultWindowSize));
     setObjectName(QStringLiteral("View_EditorPopupConnect"));
-    setOpaquePaintEvent(false);
     setParameterName(QString::fromLatin1(kDirectionParameter), kDirectionSlot, false);
     setParameterName(QString::fromLatin1(kAdapterParameter), kAdapterSlot, false);
     ZephraWidgetFactory factory;
@@ -298,19 +299,12 @@ void View_EditorPopupConnect::wireChildren()
 
 void View_EditorPopupConnect::placePanel()
 {
-    if (size() != m_windowSize)
-        setGeometry(0, 0, m_windowSize.width(), m_windowSize.height());
     if (m_popupBase != nullptr)
-        m_popupBase->setGeometry(m_windowSize.width() / 2 - kPanelWidth / 2, m_windowSize.height() / 2 - kPanelHeight / 2,
-            kPanelWidth, kPanelHeight);
+        m_popupBase->setGeometry(centredPanel(size(), QSize(kPanelWidth, kPanelHeight)));
 }
 
 int32_t View_EditorPopupConnect::eventOpen(const QRect& rect, const QVariantMap& properties)
 {
-    QSize windowSize;
-    IEditorConnectionHost* host = findEditorConnectionHost();
-    if (host != nullptr && host->getMainWindowSize(windowSize) >= 0)
-        m_windowSize = windowSize;
     m_focusBeforeOpen = QApplication::focusWidget();
     const int32_t result = View_EditorAbstractPopup::eventOpen(rect, properties);
     placePanel();
@@ -704,7 +698,6 @@ void View_EditorPopupConnect::paintMixerIcon(UIWidgets::PAWidget& widget, QPaint
 void View_EditorPopupConnect::resizeEvent(QResizeEvent* event)
 {
     View_EditorAbstractPopup::resizeEvent(event);
-    m_windowSize = event->size();
     placePanel();
 }
 

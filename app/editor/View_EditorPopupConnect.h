@@ -6,7 +6,6 @@
 #include "editor/ZephraConsoleEntry.h"
 
 #include <QPointer>
-#include <QSize>
 
 #include <functional>
 #include <vector>
@@ -113,7 +112,6 @@ private:
     Widget_EditorBusyIndicator* m_busy = nullptr;
 
     std::vector<ConsoleEntry> m_consoles;
-    QSize m_windowSize { 1280, 782 };
     int m_listTimer = 0;
     int m_busyTimer = 0;
     bool m_connecting = false;

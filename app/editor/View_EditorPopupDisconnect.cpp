@@ -6,7 +6,6 @@
 #include "ZephraGUI/ZephraWidgetFactory.h"
 #include "ZephraGUI/ZephraWidgetRecord.h"
 #include "editor/EditorConnectionLayout.h"
-#include "editor/IEditorConnectionHost.h"
 #include "klib/Report.h"
 
 #include <QResizeEvent>
@@ -66,7 +65,6 @@ View_EditorPopupDisconnect::View_EditorPopupDisconnect(UIWidgets::ViewInfo* view
 {
     setGeometry(QRect(QPoint(0, 0), size()));
     setObjectName(QStringLiteral("View_EditorPopupDisconnect"));
-    setOpaquePaintEvent(false);
     ZephraWidgetFactory factory;
     if (factory.build(this, disconnectLayout().top) < 0)
         K_DBGBRK();
@@ -101,10 +99,6 @@ int32_t View_EditorPopupDisconnect::eventOpen(const QRect& rect, const QVariantM
     const int32_t result = View_EditorAbstractPopup::eventOpen(rect, properties);
     if (result < 0)
         return result;
-    QSize windowSize;
-    IEditorConnectionHost* host = findEditorConnectionHost();
-    if (host != nullptr && host->getMainWindowSize(windowSize) >= 0)
-        setGeometry(QRect(QPoint(0, 0), windowSize));
     QString text;
     const auto mixerName = properties.constFind(QStringLiteral("_MixerName"));
     if (mixerName != properties.cend())
@@ -122,10 +116,8 @@ QString View_EditorPopupDisconnect::message() const
 void View_EditorPopupDisconnect::resizeEvent(QResizeEvent* event)
 {
     View_EditorAbstractPopup::resizeEvent(event);
-    const QSize now = event->size();
     if (m_base != nullptr)
-        m_base->setGeometry(now.width() / 2 - kPanelWidth / 2, now.height() / 2 - kPanelHeight / 2, kPanelWidth,
-            kPanelHeight);
+        m_base->setGeometry(centredPanel(event->size(), QSize(kPanelWidth, kPanelHeight)));
 }
 
 void View_EditorPopupDisconnect::releaseButton(UIWidgets::PAButton* pButton)

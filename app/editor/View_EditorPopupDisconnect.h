@@ -20,7 +20,7 @@ public:
     View_EditorPopupDisconnect(UIWidgets::ViewInfo* viewInfo, QWidget* parent);
     ~View_EditorPopupDisconnect() override;
 
-    // Fills the main window's central area and shows the question.
+    // Shows the question.
     int32_t eventOpen(const QRect& rect, const QVariantMap& properties) override;
 
     UIWidgets::PAWidget* panel() const { return m_base; }

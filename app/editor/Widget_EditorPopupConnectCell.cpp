@@ -147,7 +147,7 @@ void Widget_EditorPopupConnectCell::mousePressEvent(QMouseEvent* event)
     stopHoldTimer();
     m_holdTimer = startTimer(kHoldMs);
     if (m_holdTimer == 0) {
-        qDebug() << "<< PAButton::mousePressEvent - couldn't start timer";
+        qDebug() << "<< Widget_EditorPopupConnectCell::mousePressEvent - couldn't start timer";
         m_state = Idle;
         return;
     }

@@ -7,6 +7,7 @@
 #include "ZephraCore/ZephraMMSFieldInfo.h"
 #include "ZephraCore/ZephraMeterPool.h"
 #include "ZephraCore/ZephraProductInfo.h"
+#include "ZephraCore/devicecontrol/ZephraDeviceControlMessages.h"
 #include "ZephraCore/services/ZephraEventMaker.h"
 #include "comctrl/Core/comctrl_DirectorySynchronizer.h"
 #include "comctrl/Core/comctrl_ServerUnit.h"
@@ -101,15 +102,7 @@ namespace {
         return ok && text != nullptr ? std::string(text) : std::string();
     }
 
-    // Messages to other threads are user messages of id 0, sent with waiting.
-    TMS::AbstractMessage userCommand(const char* commandName)
-    {
-        TMS::AbstractMessage message;
-        message.prepare(TMS::AbstractMessage::KIND_USER, 0);
-        message.setStringParameter("CommandName", commandName);
-        return message;
-    }
-
+    // Messages to other threads are sent with waiting.
     int32_t sendTo(const TMS::AbstractMessage& message, const char* threadName)
     {
         return message.sendWithWaitingTo(threadName) == 0 ? 0 : ZephraClientSyncThread::kFailed;
@@ -117,7 +110,7 @@ namespace {
 
     int32_t sendSceneOperation(const char* operation)
     {
-        TMS::AbstractMessage message = userCommand("Scene");
+        TMS::AbstractMessage message = DeviceControlMessages::command("Scene");
         message.setStringParameter("Operation", operation);
         return sendTo(message, "DeviceControl");
     }
@@ -136,6 +129,11 @@ const ZephraClientSyncThread::BankRow ZephraClientSyncThread::kBanks[kBankCount]
     { "L_B", "LibraryB", "Library/BankB", "tz8p", 1000 },
     { "L_D", "LibraryDante", "Library/Dante", "tz8p", 20 },
 };
+
+std::string ZephraClientSyncThread::bankFolder(uint32_t bank)
+{
+    return ZephraProductInfo::getInstance().getDataFolder(0, 0) + "/" + kBanks[bank].folder;
+}
 
 void ZephraClientSyncThread::setConsolePortForTests(uint16_t port)
 {
@@ -181,9 +179,10 @@ int32_t ZephraClientSyncThread::startClient(const char* interfaceName)
     if (interfaceName == nullptr)
         return kFailed;
     m_InterfaceName = chooseInterface(interfaceName);
-    if (m_InterfaceName.empty())
-        return kFailed;
-    if (buildUnit(m_InterfaceName.c_str()) != 0)
+    std::string address;
+    std::string netmask;
+    if (m_InterfaceName.empty() || readInterfaceAddress(m_InterfaceName, &address, &netmask) != 0
+        || buildUnit(address) != 0)
         return kFailed;
 
     getObjectTimerList().setTimer(kSupervisionTimer, kSupervisionPeriodMs, false, this);
@@ -192,14 +191,11 @@ int32_t ZephraClientSyncThread::startClient(const char* interfaceName)
     getObjectTimerList().getTimer(kMeterRequestTimer).start();
 
     uint8_t mac[6] = {};
-    std::string address;
-    std::string netmask;
     ZephraKSDPListener& listener = ZephraKSDPListener::getInstance();
     const std::string deviceName = textOf(MMSFUNC::MMSAddress(
         &m_Fields, MMSFUNC::FieldCollectionForPZ::kStaticSetupRow, "StaticSetup", "Network/DeviceName")
                                               .value());
-    if (!m_ListenerReady || readInterfaceMac(m_InterfaceName, mac) != 0
-        || readInterfaceAddress(m_InterfaceName, &address, &netmask) != 0 || listener.setMacAddress(mac, 6) != 0
+    if (!m_ListenerReady || readInterfaceMac(m_InterfaceName, mac) != 0 || listener.setMacAddress(mac, 6) != 0
         || listener.setAddress(address.c_str(), netmask.c_str()) != 0 || listener.setDeviceName(deviceName.c_str()) != 0
         || listener.addService(ZephraKSDPListener::kServiceType, m_InterfaceName.c_str(), kListenerRole) != 0
         || listener.start() != 0) {
@@ -210,13 +206,10 @@ int32_t ZephraClientSyncThread::startClient(const char* interfaceName)
     return 0;
 }
 
-int32_t ZephraClientSyncThread::buildUnit(const char* interfaceName)
+int32_t ZephraClientSyncThread::buildUnit(const std::string& localAddress)
 {
-    std::string address;
-    std::string netmask;
     VCOM::VComSocketAddress local;
-    if (readInterfaceAddress(interfaceName, &address, &netmask) != 0
-        || local.setAddress(VSOCK_FAMILY_IPV4, address.c_str()) < 0)
+    if (local.setAddress(VSOCK_FAMILY_IPV4, localAddress.c_str()) < 0)
         return kFailed;
     m_Unit = std::make_unique<ComControl::ServerUnit>();
     if (m_Unit->initialize(
@@ -243,13 +236,12 @@ int32_t ZephraClientSyncThread::initializeUnit()
         failed = true;
     if (!m_pDirSyncObjects)
         return kFailed;
-    const std::string root = ZephraProductInfo::getInstance().getDataFolder(0, 0);
     for (uint32_t bank = 0; bank < kBankCount; ++bank) {
         const BankRow& row = kBanks[bank];
         BankObjects& objects = m_pDirSyncObjects[bank];
         ComControl::DirectorySyncOptions options;
         options.dirStrategy = &objects.strategy;
-        const std::string folder = root + "/" + row.folder;
+        const std::string folder = bankFolder(bank);
         if (objects.strategy.setExtension(row.suffix) != 0 || m_Unit->setDirectorySynchronizerName(bank, row.tag) != 0
             || m_Unit->bindDirectorySynchronizer(
                    bank, row.name, folder.c_str(), row.maxItems, &objects.fileAccessor, kOriginId, &options)
@@ -477,7 +469,7 @@ int32_t ZephraClientSyncThread::checkConsole()
     m_Password = KVariant();
     clearConsolePassword();
     if (compatible && !property.otherEditor && passwordRight) {
-        TMS::AbstractMessage message = userCommand("PrepareToSync");
+        TMS::AbstractMessage message = DeviceControlMessages::command("PrepareToSync");
         message.setIntParameter("UnitId", static_cast<int32_t>(kUnitId));
         message.setStringParameter("SyncDirection", directionName(m_Direction));
         return sendTo(message, "DeviceControl");
@@ -491,7 +483,7 @@ void ZephraClientSyncThread::refuse(const ConsoleProperty& property, bool compat
     sleep(g_RefusalPauseMs);
     disconnectConsole();
     if (property.otherEditor || compatible) {
-        TMS::AbstractMessage message = userCommand("Disconnected");
+        TMS::AbstractMessage message = DeviceControlMessages::command("Disconnected");
         message.setStringParameter("Reason", property.otherEditor ? "OtherEditorConnected" : "WrongPassword");
         sendTo(message, "GUIBridge");
         return;

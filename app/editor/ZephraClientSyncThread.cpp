@@ -6,6 +6,7 @@
 #include "ZephraCore/ZephraKSDPListener.h"
 #include "ZephraCore/ZephraMeterPool.h"
 #include "ZephraCore/ZephraProductInfo.h"
+#include "ZephraCore/devicecontrol/ZephraDeviceControlMessages.h"
 #include "ZephraCore/services/ZephraConsoleEvents.h"
 #include "ZephraCore/services/ZephraEventMaker.h"
 #include "comctrl/Core/comctrl_ServerUnit.h"
@@ -56,11 +57,10 @@ ZephraClientSyncThread::ZephraClientSyncThread()
         reportErrorAt(__FILE__, __LINE__,
             "[E] ZephraClientSyncThread::ZephraClientSyncThread() - cannot create m_pDirSyncObjects!\n");
     } else {
-        const std::string root = ZephraProductInfo::getInstance().getDataFolder(0, 0);
         bool failed = false;
         for (uint32_t bank = 0; bank < kBankCount; ++bank) {
-            const std::string folder = root + "/" + kBanks[bank].folder;
-            if (m_pDirSyncObjects[bank].fileAccessor.initialize(kFileHandles, folder.c_str(), kPathCapacity) != 0)
+            if (m_pDirSyncObjects[bank].fileAccessor.initialize(kFileHandles, bankFolder(bank).c_str(), kPathCapacity)
+                != 0)
                 failed = true;
         }
         if (failed)
@@ -154,6 +154,7 @@ void ZephraClientSyncThread::bindAddresses()
         &m_Fields, Row::kStaticSetupRow, "StaticSetup", "Editor/Synchronize/SyncSelectedCH/EditorToConsole");
     m_Addresses.unicastMeters.setPathInCollection(
         &m_Fields, Row::kStaticSetupRow, "StaticSetup", "Editor/LevelMeter/Unicast/On");
+    m_Addresses.peakHold.setPathInCollection(&m_Fields, Row::kSetupRow, "Setup", "Meter/PeakHold/On");
 }
 
 void ZephraClientSyncThread::clearAddresses()
@@ -161,6 +162,7 @@ void ZephraClientSyncThread::clearAddresses()
     m_Addresses.selectedChannel.clear();
     m_Addresses.syncSelectedToConsole.clear();
     m_Addresses.unicastMeters.clear();
+    m_Addresses.peakHold.clear();
 }
 
 bool ZephraClientSyncThread::isSwitchOn(const MMSFUNC::MMSAddress& address) const
@@ -214,8 +216,7 @@ int32_t ZephraClientSyncThread::sendSelectedChannel()
 
 void ZephraClientSyncThread::receiveMeters()
 {
-    MMSFUNC::MMSAddress peakHold(&m_Fields, Row::kSetupRow, "Setup", "Meter/PeakHold/On");
-    METERPOOL::peakHoldOn = isSwitchOn(peakHold);
+    METERPOOL::peakHoldOn = isSwitchOn(m_Addresses.peakHold);
     m_MeterClient.receive();
 }
 
@@ -275,8 +276,10 @@ void ZephraClientSyncThread::onConnectCommand(const TMS::AbstractMessage& messag
 {
     const int32_t direction
         = isText(message.getParameter("Direction"), "ClientToServer") ? kClientToServer : kServerToClient;
-    connect(textParameter(message, "TargetIP"), direction);
-    m_Password = message.getParameter("Password");
+    // Only the attempt started here owns the digest: a refused one must not replace the digest of
+    // a link under way, nor keep its own.
+    if (connect(textParameter(message, "TargetIP"), direction) == 0)
+        m_Password = message.getParameter("Password");
 }
 
 void ZephraClientSyncThread::onLibSync(const TMS::AbstractMessage& message)
@@ -375,9 +378,7 @@ int32_t ZephraClientSyncThread::onAddressChanged(const char* interfaceName, uint
 {
     if (interfaceName == nullptr)
         return kFailed;
-    TMS::AbstractMessage message;
-    message.prepare(TMS::AbstractMessage::KIND_USER, 0);
-    message.setStringParameter("CommandName", "ChangeIPAddress");
+    TMS::AbstractMessage message = DeviceControlMessages::command("ChangeIPAddress");
     message.setStringParameter("Interface", interfaceName);
     if ((flags & 1u) != 0)
         message.setStringParameter("Action", "Add");

@@ -90,6 +90,8 @@ public:
         uint32_t maxItems;
     };
     static const BankRow kBanks[kBankCount];
+    // The bank's folder below the user-data root.
+    static std::string bankFolder(uint32_t bank);
 
     // What the thread shows: warnings by key. Replaceable so tests can record them.
     using WarningPoster = int32_t (*)(const char* key);
@@ -154,15 +156,12 @@ private:
         ZephraDirSyncStrategy strategy;
         ComControl::FileAccessor fileAccessor;
     };
-    // The seven model addresses the thread follows while the model is up.
+    // The model addresses the thread reads while the model is up, bound once.
     struct ModelAddresses {
         MMSFUNC::MMSAddress selectedChannel;
         MMSFUNC::MMSAddress syncSelectedToConsole;
         MMSFUNC::MMSAddress unicastMeters;
-        MMSFUNC::MMSAddress sceneInitSync;
-        MMSFUNC::MMSAddress sceneRequested;
-        MMSFUNC::MMSAddress libraryInitSync;
-        MMSFUNC::MMSAddress libraryRequested;
+        MMSFUNC::MMSAddress peakHold;
     };
     // What the connection check reads of the console's "Property" field.
     struct ConsoleProperty {
@@ -175,7 +174,7 @@ private:
     // Connection (ZephraClientSyncConnection.cpp).
     void runEntryAction(uint32_t state);
     void startFieldsOfKind(int32_t kind, int32_t direction);
-    int32_t buildUnit(const char* interfaceName);
+    int32_t buildUnit(const std::string& localAddress);
     int32_t initializeUnit();
     int32_t openMeterClient();
     int32_t checkConsole();
