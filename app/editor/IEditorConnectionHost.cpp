@@ -1,16 +1,13 @@
 #include "editor/IEditorConnectionHost.h"
 
-#include <QCoreApplication>
-#include <QObject>
+#include "UI/GUISystem/gui_IGUISystem.h"
+#include "ZephraGUI/Common/widget_GUISystemLookup.h"
 
 namespace ZEPHRA {
 
 IEditorConnectionHost* findEditorConnectionHost()
 {
-    QCoreApplication* application = QCoreApplication::instance();
-    if (application == nullptr)
-        return nullptr;
-    return dynamic_cast<IEditorConnectionHost*>(application->findChild<QObject*>(QStringLiteral("GUISystem")));
+    return dynamic_cast<IEditorConnectionHost*>(findGUISystem());
 }
 
 } // namespace ZEPHRA

@@ -3,8 +3,10 @@
 #include "TMS/AbstractMessage.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "ZephraCore/ZephraProductInfo.h"
+#include "ZephraCore/devicecontrol/ZephraDeviceControlMessages.h"
 #include "core/ZephraApplication.h"
 #include "editor/ZephraClientGUI.h"
+#include "editor/ZephraClientSystemThread.h"
 #include "editor/ZephraEditorSetting.h"
 #include "editor/ZephraEditorWindow.h"
 #include "editor/ZephraGraphicsView.h"
@@ -414,10 +416,7 @@ void ZephraClientWindow::changeEvent(QEvent* event)
 
 void ZephraClientWindow::sendDisconnect()
 {
-    TMS::AbstractMessage message;
-    message.prepare(TMS::AbstractMessage::KIND_USER, 0);
-    message.setStringParameter("CommandName", "Disconnect");
-    message.sendWithWaitingTo("Sync");
+    DeviceControlMessages::command("Disconnect").sendWithWaitingTo(ZephraClientSystemThread::kSyncName);
 }
 
 void ZephraClientWindow::closeEvent(QCloseEvent* event)
