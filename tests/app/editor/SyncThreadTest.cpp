@@ -623,7 +623,7 @@ TEST_F(SyncThreadTest, ATcpConnectThatNeverCompletesIsDroppedAfterTenSeconds)
     ASSERT_NE(listener.port(), 0);
     ZephraClientSyncThread::setConsolePortForTests(listener.port());
     requestConnection("ClientToServer");
-    ASSERT_EQ(editorState(), 2);
+    ASSERT_TRUE(reachesState(2));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_EQ(editorState(), 2) << "the connect is still pending";
     g_ClockOffset += 10100;
