@@ -102,6 +102,28 @@ namespace {
         return ok && text != nullptr ? std::string(text) : std::string();
     }
 
+    // A console's text as the log shows it: control characters cannot start a line of their own.
+    std::string printable(std::string text)
+    {
+        for (char& c : text) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                c = '?';
+        }
+        return text;
+    }
+
+    const char* expectedProductName(int32_t mixerType)
+    {
+        switch (mixerType) {
+        case 5:
+            return "TZ8S";
+        case 6:
+            return "TZ8";
+        default:
+            return nullptr;
+        }
+    }
+
     // Messages to other threads are sent with waiting.
     int32_t sendTo(const TMS::AbstractMessage& message, const char* threadName)
     {
@@ -373,6 +395,7 @@ void ZephraClientSyncThread::runEntryAction(uint32_t state)
         postWarning("WMID_EDITOR_CONNECTED");
         startDirectorySyncs(0, kBankCount - 1, m_Direction);
         openMeterClient();
+        requestMeters();
         break;
     default:
         break;
@@ -436,8 +459,8 @@ ZephraClientSyncThread::ConsoleProperty ZephraClientSyncThread::readConsolePrope
 {
     DeviceControl::IFacade* facade = m_Facades.getFacade(kPropertyField);
     ConsoleProperty property;
-    property.productName = textOf(readText(facade, "Identity/Unit/ProductName", 0));
-    property.protocolVersion = textOf(readText(facade, "Identity/Unit/ProtocolVersion", 0));
+    property.productName = textOf(readText(facade, "Specification/Unit/ProductName", 0));
+    property.protocolVersion = textOf(readText(facade, "Specification/Unit/ProtocolVersion", 0));
     for (uint32_t session = 0; session < kClientSessions && !property.otherEditor; ++session)
         property.otherEditor = textOf(readText(facade, "Status/CommSession/ClientType", session)) == kEditorClientType;
     property.password = readText(facade, "UserAccount/Unit/Password", 0);
@@ -460,9 +483,10 @@ int32_t ZephraClientSyncThread::checkConsole()
 {
     ConsoleProperty property = readConsoleProperty();
     const int32_t mixerType = ZephraProductInfo::getInstance().getMixerType(ZephraProductInfo::kCurrentType);
-    const bool productRight
-        = (mixerType == 5 && property.productName == "TZ8S") || (mixerType == 6 && property.productName == "TZ8");
-    const bool compatible = productRight && property.protocolVersion == "1.0";
+    const char* expectedProduct = expectedProductName(mixerType);
+    const bool productRight = expectedProduct != nullptr && property.productName == expectedProduct;
+    const bool protocolRight = property.protocolVersion == "1.0";
+    const bool compatible = productRight && protocolRight;
     const bool passwordRight = isPasswordRight(property.password);
     // Neither digest is kept past the check.
     property.password = KVariant();
@@ -474,6 +498,18 @@ int32_t ZephraClientSyncThread::checkConsole()
         message.setStringParameter("SyncDirection", directionName(m_Direction));
         return sendTo(message, "DeviceControl");
     }
+    // The reason the user is given decides the order: another editor first, the password last.
+    std::string reason = "wrong password";
+    if (property.otherEditor)
+        reason = "another editor connected";
+    else if (!productRight)
+        reason = expectedProduct != nullptr ? std::string("wrong product name, ") + expectedProduct + " expected"
+                                            : "no console fits mixer type " + std::to_string(mixerType);
+    else if (!protocolRight)
+        reason = "wrong protocol version, 1.0 expected";
+    log("[W] ZephraClientSyncThread::checkConsole - console refused (%s): product name \"%s\", protocol version "
+        "\"%s\"\n",
+        reason.c_str(), printable(property.productName).c_str(), printable(property.protocolVersion).c_str());
     refuse(property, compatible);
     return 0;
 }

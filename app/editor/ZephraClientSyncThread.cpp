@@ -224,13 +224,20 @@ int32_t ZephraClientSyncThread::onTimer(int32_t timerId, uint32_t)
 {
     if (timerId == kSupervisionTimer) {
         supervise();
-    } else if (timerId == kMeterRequestTimer && isUnitConnected() && isSwitchOn(m_Addresses.unicastMeters)) {
-        std::string name;
-        std::string arguments;
-        sendEvent(ZephraEventMaker::makeRequestMeter(name, arguments, "unicast", "start", "all", "30", "10000"), name,
-            arguments);
+    } else if (timerId == kMeterRequestTimer) {
+        requestMeters();
     }
     return 0;
+}
+
+int32_t ZephraClientSyncThread::requestMeters()
+{
+    if (!isUnitConnected() || !isSwitchOn(m_Addresses.unicastMeters))
+        return 0;
+    std::string name;
+    std::string arguments;
+    return sendEvent(
+        ZephraEventMaker::makeRequestMeter(name, arguments, "unicast", "start", "all", "30", "10000"), name, arguments);
 }
 
 // ---- Commands ---------------------------------------------------------------------------------

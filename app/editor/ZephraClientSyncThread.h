@@ -202,6 +202,8 @@ private:
     void onProductOrRunModeChanged();
     void onModelChanged();
     void receiveMeters();
+    // Unicast meters are sent only when asked for, so they are asked for at once and then each period.
+    int32_t requestMeters();
     void bindAddresses();
     void clearAddresses();
     uint32_t readSystemInfo(const char* name);

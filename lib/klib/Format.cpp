@@ -38,15 +38,31 @@ private:
     uint32_t m_length = 0;
 };
 
+constexpr uint32_t kNoPrecision = 0xFFFFFFFF;
+
 struct Directive
 {
     bool zeroPad = false;
     bool leftAlign = false;
     bool plusSign = false;
     uint32_t width = 0;
+    uint32_t precision = kNoPrecision;  // texts: at most this many bytes; numbers: at least this many digits
+    bool precisionFromArgument = false;  // ".*"
 };
 
-// Reads flags and width after "%"; answers the position of the conversion character.
+// A decimal number of the format, held to a limit: wider padding than any buffer is cut anyway.
+const char* readNumber(const char* p, uint32_t& value)
+{
+    constexpr uint32_t kLimit = 0xFFFF;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + static_cast<uint32_t>(*p - '0');
+        if (value > kLimit)
+            value = kLimit;
+    }
+    return p;
+}
+
+// Reads flags, width and precision after "%"; answers the position of the conversion character.
 const char* readDirective(const char* p, Directive& directive)
 {
     for (;; ++p) {
@@ -59,19 +75,23 @@ const char* readDirective(const char* p, Directive& directive)
         else
             break;
     }
-    constexpr uint32_t kWidthLimit = 0xFFFF;  // wider padding than any buffer is cut anyway
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        directive.width = directive.width * 10 + static_cast<uint32_t>(*p - '0');
-        if (directive.width > kWidthLimit)
-            directive.width = kWidthLimit;
+    p = readNumber(p, directive.width);
+    if (*p != '.')
+        return p;
+    ++p;
+    if (*p == '*') {
+        directive.precisionFromArgument = true;
+        return p + 1;
     }
-    return p;
+    directive.precision = 0;  // "." alone is a precision of 0, as in printf
+    return readNumber(p, directive.precision);
 }
 
-uint32_t textLength(const char* text)
+// Bytes before the terminator, at most maximum: a text cut by a precision need not be terminated.
+uint32_t textLength(const char* text, uint32_t maximum)
 {
     uint32_t length = 0;
-    while (text[length] != '\0')
+    while (length < maximum && text[length] != '\0')
         ++length;
     return length;
 }
@@ -80,11 +100,12 @@ void writeText(BoundedWriter& out, const Directive& directive, const char* text)
 {
     if (text == nullptr)
         text = "";
-    const uint32_t length = textLength(text);
+    const uint32_t length = textLength(text, directive.precision);
     const uint32_t padding = directive.width > length ? directive.width - length : 0;
     if (!directive.leftAlign)
         out.repeat(' ', padding);
-    out.put(text);
+    for (uint32_t i = 0; i < length; ++i)
+        out.put(text[i]);
     if (directive.leftAlign)
         out.repeat(' ', padding);
 }
@@ -94,14 +115,18 @@ void writeNumber(BoundedWriter& out, const Directive& directive, uint32_t magnit
 {
     char digits[11];
     uint32_t count = 0;
-    do {
+    // As in printf, a precision of 0 prints no digit for 0.
+    while (magnitude != 0 || (count == 0 && directive.precision != 0)) {
         digits[count++] = digitSet[magnitude % radix];
         magnitude /= radix;
-    } while (magnitude != 0);
+    }
+    const uint32_t leadingZeros
+        = directive.precision != kNoPrecision && directive.precision > count ? directive.precision - count : 0;
 
-    const uint32_t length = count + (sign != '\0' ? 1 : 0);
+    const uint32_t length = count + leadingZeros + (sign != '\0' ? 1 : 0);
     const uint32_t padding = directive.width > length ? directive.width - length : 0;
-    if (directive.zeroPad) {
+    // With a precision the "0" flag is ignored, as in printf.
+    if (directive.zeroPad && directive.precision == kNoPrecision) {
         if (sign != '\0')
             out.put(sign);
         out.repeat('0', padding);
@@ -112,9 +137,10 @@ void writeNumber(BoundedWriter& out, const Directive& directive, uint32_t magnit
     } else if (sign != '\0') {
         out.put(sign);
     }
+    out.repeat('0', leadingZeros);
     while (count > 0)
         out.put(digits[--count]);
-    if (directive.leftAlign && !directive.zeroPad)
+    if (directive.leftAlign && !(directive.zeroPad && directive.precision == kNoPrecision))
         out.repeat(' ', padding);
 }
 
@@ -146,6 +172,11 @@ int32_t formatTextV(char* buffer, uint32_t size, uint32_t* written, const char* 
         }
         Directive directive;
         p = readDirective(p + 1, directive);
+        if (directive.precisionFromArgument) {
+            // A negative precision counts as none, as in printf.
+            const int precision = va_arg(args, int);
+            directive.precision = precision < 0 ? kNoPrecision : static_cast<uint32_t>(precision);
+        }
         switch (*p) {
         case 'd':
             writeSigned(out, directive, va_arg(args, int32_t));

@@ -3,9 +3,11 @@
 #include <cstdarg>
 #include <cstdint>
 
-// The system's own printf subset: flags "0", "-", "+", a decimal width and one of
-// d u x X c s (each taking one 32-bit argument) or "%%". No precision, no length modifiers,
-// no floating point, so the output never depends on the locale.
+// The system's own printf subset: flags "0", "-", "+", a decimal width, a precision (".N", or ".*"
+// taking an int argument before the value) and one of d u x X c s (each taking one 32-bit
+// argument) or "%%". A precision cuts a text to at most N bytes and gives a number at least N
+// digits, as in printf. No length modifiers, no floating point, so the output never depends on
+// the locale; an unknown conversion prints nothing and its character is read again as text.
 // Answers 0x80000000 for a null buffer or format or a size of 0; otherwise 0. The output is
 // always terminated and silently cut at size - 1 characters; written (optional) receives the
 // characters stored without the terminator.

@@ -1,5 +1,7 @@
 #include "ArtPainter.h"
 
+#include "Captions.h"
+
 #include "ZephraGUI/Artwork/ArtworkManifest.h"
 
 #include <QFont>
@@ -501,6 +503,9 @@ void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const 
     const QRegularExpressionMatch frame = progress.match(name.lower);
     if (frame.hasMatch())
         return paintProgress(painter, rect, frame.captured(1).toInt());
+    // A key, tab or title is a face with its caption, whatever else its name says.
+    if (carriesText(entry.path))
+        return paintFace(painter, rect, name, fonts);
     if (name.contains("shade"))
         return paintShade(painter, rect, name);
     if (name.contains("indicator"))

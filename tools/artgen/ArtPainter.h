@@ -20,7 +20,4 @@ struct CaptionFonts {
 // 8-bit indexed images with alpha in the colour table, all others as ARGB32.
 QImage paintArt(const ZephraArtwork::ArtEntry& entry, const CaptionFonts& fonts);
 
-// The caption a picture carries, or an empty string for one without text.
-QString captionOf(const QString& path);
-
 } // namespace ArtGen

@@ -1,50 +1,126 @@
-#include "ArtPainter.h"
+#include "Captions.h"
 
 #include <QRegularExpression>
-#include <QStringList>
 
 namespace ArtGen {
 
 namespace {
 
-// Words glued together in the names, as the screens spell them.
 struct Caption {
-    const char* word;
+    const char* name;
     const char* text;
 };
+
+// What a user reads on a picture whose screen names it, by the picture's name without its state
+// words. Each screen adds its keys, tabs and titles here; other pictures derive a caption from the
+// words of their name.
+constexpr Caption kListed[] = {
+    // Model-choice dialog and connect popup.
+    { "select_mixer_title", "SELECT CONSOLE MODEL" },
+    { "select_mixer_TZ8S", "TZ8 STANDARD" },
+    { "select_mixer_TZ8", "TZ8" },
+    { "select_mixer_btn_start", "START" },
+    { "selectpz_title", "CONNECT TO CONSOLE" },
+    // Selected-channel views.
+    { "assign_title", "ASSIGN" },
+    { "mbr_title", "DCA ASSIGN" },
+    { "ipt_title", "INPUT" },
+    { "opt_title", "OUTPUT" },
+    { "sendfrom_ttl", "SEND FROM" },
+    { "sendto_ttl", "SEND TO" },
+    { "FX_ttl_type", "FX TYPE" },
+    // Entry pages.
+    { "scn_ttl_keyboard", "SCENE TITLE" },
+    { "lib_ttl_keyboard", "LIBRARY TITLE" },
+    { "mon_key_ttl_delay", "DELAY TIME" },
+    { "mon_key_ttl_pfltrim", "PFL TRIM" },
+    // Service views.
+    { "automixer_ttl", "AUTOMIXER" },
+    { "mon_bt_cue", "CUE/MONITOR" },
+    { "mon_bt_osc", "OSCILLATOR" },
+    { "scn_title_fadeTime", "FADE" },
+    { "scn_bt_bankA", "BANK A" },
+    { "scn_bt_bankB", "BANK B" },
+    { "lib_bt_bankA", "BANK A" },
+    { "lib_bt_bankB", "BANK B" },
+    { "meter_x1_icon_bt", "x1" },
+    { "meter_x3_icon_bt", "x3" },
+    { "meter_x9_icon_bt", "x9" },
+    { "meter_title_input1_8", "INPUT 1-8" },
+    { "meter_title_input9_16", "INPUT 9-16" },
+    { "meter_title_stin_rtn", "ST IN / FX RTN" },
+    { "meter_x1x3_title_stin", "ST IN" },
+    { "meter_x1_title_rtn", "FX RTN" },
+    { "meter_x3_title_rtn", "FX RTN" },
+    { "meter_title_fx", "FX 1-2" },
+    { "meter_title_mix", "MIX 1-6" },
+    { "meter_title_st", "ST" },
+    { "meter_title_st_long", "STEREO" },
+    { "meter_title_matrix1_4", "MATRIX 1-2" },
+    { "meter_title_mtrx1_4", "MTRX 1-2" },
+    // User-defined controls: the key numbers and the knob and foot-switch titles.
+    { "ud_keys_title_1", "1" },
+    { "ud_keys_title_2", "2" },
+    { "ud_keys_title_3", "3" },
+    { "ud_keys_title_4", "4" },
+    { "ud_keys_title_5", "5" },
+    { "ud_keys_title_6", "6" },
+    { "ud_picker_title_knob_a", "KNOB A" },
+    { "ud_picker_title_knob_b", "KNOB B" },
+    { "ud_picker_title_knob_c", "KNOB C" },
+    { "ud_picker_title_knob_d", "KNOB D" },
+    { "ud_picker_title_foot", "FOOT SW" },
+};
+
+// Words at the end of a name that pick a state of the same face.
+const QStringList kStateWords
+    = { "on", "off", "handled", "hanlded", "focused", "selected", "pressed", "disable", "dis", "Disabled" };
+
+QString baseOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString listedText(const QString& base)
+{
+    QStringList words = base.split(QLatin1Char('_'));
+    while (words.size() > 1 && kStateWords.contains(words.last()))
+        words.removeLast();
+    const QString name = words.join(QLatin1Char('_'));
+    for (const Caption& caption : kListed) {
+        if (name == QLatin1String(caption.name))
+            return QString::fromUtf8(caption.text);
+    }
+    return QString();
+}
+
+// Words glued together in the names, as the screens spell them.
 constexpr Caption kWords[] = {
     { "bussetup", "BUS SETUP" }, { "chlink", "CH LINK" }, { "chlinkset", "CH LINK SET" },
     { "chname", "CH NAME" }, { "chview", "CH VIEW" }, { "consoleLock", "CONSOLE LOCK" },
     { "customfaderbank", "CUSTOM FADER BANK" }, { "inputchpatch", "INPUT CH PATCH" },
     { "omniout", "OMNI OUT" }, { "recallsafe", "RECALL SAFE" }, { "userdefinedkeys", "USER DEFINED KEYS" },
-    { "wordclock", "WORD CLOCK" }, { "ud", "USER DEFINED" }, { "pfltrim", "PFL TRIM" }, { "dgain", "D.GAIN" },
-    { "outgain", "OUT GAIN" }, { "fadeTime", "FADE TIME" }, { "fadetime", "FADE TIME" },
-    { "rtaset", "RTA SETUP" }, { "mtrx1", "MTRX1" }, { "stin", "ST IN" }, { "rtn", "RTN" },
-    { "bankA", "A" }, { "bankB", "B" }, { "TZ8S", "TZ8S" }, { "TZ8", "TZ8" }, { "moni", "MONITOR" },
-    { "mon", "MONITOR" }, { "x1", "x1" }, { "x3", "x3" }, { "x1x3", "x1 x3" }, { "input1", "INPUT 1" },
-    { "input9", "INPUT 9" }, { "matrix1", "MATRIX 1" }, { "st", "ST" }, { "fx", "FX" }, { "mix", "MIX" },
+    { "wordclock", "WORD CLOCK" }, { "dgain", "D.GAIN" }, { "outgain", "OUT GAIN" }, { "fadetime", "FADE TIME" },
 };
 
 // Words that only say where or in which state a picture sits.
-const QStringList kDropped = { "stt", "ttl", "title", "bt", "btn", "key", "inp", "opy", "scn", "lib", "sld",
-    "off", "on", "handled", "hanlded", "focused", "selected", "disable", "dis", "Disabled", "keyboard", "select",
-    "mixer", "picker", "keys", "EQ", "GEQ", "Delay", "FX", "comp", "gate", "faderbank", "ipt", "opt", "mbr",
-    "selectpz", "meter", "preference", "automixer", "moni", "sendfrom", "sendto" };
+const QStringList kDropped = { "stt", "ttl", "title", "bt", "key", "inp", "opy", "scn", "off", "on", "handled",
+    "keyboard", "EQ", "GEQ", "FX", "preference", "automixer", "moni" };
 
-bool carriesText(const QString& base)
+// Module switches, bank tabs and titles whose name says what they read.
+bool derivesText(const QString& base)
 {
-    static const QRegularExpression withText(QStringLiteral(
-        "^(EQ_bt_|Delay_bt_|FX_bt_FX|GEQ_bt_GEQ|comp_bt_|gate_bt_|lib_bt_bank|scn_bt_bank|faderbank_bt_|"
-        "moni_ttl_|meter_title_|meter_x|select_mixer_TZ8|select_mixer_btn_start$|select_mixer_title|"
-        "[A-Za-z]+_(key_)?ttl_|[a-z]+_title(_\\d+)?$|ud_keys_title_\\d|stt_ttl_)"));
-    static const QRegularExpression withoutText(QStringLiteral("(_bg|_shade.*|_foot|_sort_up|_sort_down|_lock|_blank)$"));
+    static const QRegularExpression withText(
+        QStringLiteral("^(EQ_bt_|Delay_bt_|FX_bt_FX|GEQ_bt_GEQ|comp_bt_|gate_bt_|moni_ttl_|"
+                       "[A-Za-z]+_(key_)?ttl_|[a-z]+_title(_\\d+)?$|stt_ttl_)"));
+    static const QRegularExpression withoutText(QStringLiteral("(_bg|_shade.*|_sort_up|_sort_down|_lock|_blank)$"));
     return withText.match(base).hasMatch() && !withoutText.match(base).hasMatch();
 }
 
 QString wordText(const QString& word)
 {
     for (const Caption& caption : kWords) {
-        if (word == QLatin1String(caption.word))
+        if (word == QLatin1String(caption.name))
             return QString::fromLatin1(caption.text);
     }
     return word.toUpper();
@@ -54,22 +130,12 @@ QString wordText(const QString& word)
 
 QString captionOf(const QString& path)
 {
-    const QString base = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    if (!carriesText(base))
+    const QString base = baseOf(path);
+    const QString listed = listedText(base);
+    if (!listed.isEmpty())
+        return listed;
+    if (!derivesText(base))
         return QString();
-    if (base.startsWith(QLatin1String("faderbank_bt_")))
-        return QStringLiteral("BANK");
-    if (base.startsWith(QLatin1String("meter_title_")) || base.startsWith(QLatin1String("meter_x"))) {
-        static const QRegularExpression range(QStringLiteral("(\\d+)_(\\d+)"));
-        QString rest = base.mid(base.indexOf(QLatin1String("title_")) + 6);
-        rest.replace(range, QStringLiteral("\\1-\\2"));
-        const QStringList parts = rest.split(QLatin1Char('_'), Qt::SkipEmptyParts);
-        QStringList words;
-        for (const QString& part : parts)
-            words << (part == QLatin1String("long") ? QString() : part.toUpper());
-        words.removeAll(QString());
-        return words.join(QLatin1Char(' '));
-    }
     QStringList words;
     const QStringList parts = base.split(QLatin1Char('_'), Qt::SkipEmptyParts);
     for (int i = 0; i < parts.size(); ++i) {
@@ -84,6 +150,20 @@ QString captionOf(const QString& path)
     if (words.isEmpty())
         words << wordText(parts.value(0));
     return words.join(QLatin1Char(' '));
+}
+
+bool carriesText(const QString& path)
+{
+    const QString base = baseOf(path);
+    return !listedText(base).isEmpty() || derivesText(base);
+}
+
+QStringList listedCaptionNames()
+{
+    QStringList names;
+    for (const Caption& caption : kListed)
+        names << QString::fromLatin1(caption.name);
+    return names;
 }
 
 } // namespace ArtGen

@@ -17,6 +17,11 @@ namespace {
         reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, __VA_ARGS__);                                        \
     } while (0)
 
+    // A frame that passes the protocol's own checks but would leave a field unset or out of its
+    // bounds: refused with the consistency report alone, which names the place; the protocol's
+    // lines stay the only texts.
+#define CNP_REFUSE_UNUSABLE() (K_DBGBRK(), kResultMalformed)
+
     bool isStringType(uint8_t type)
     {
         return type >= 0x30 && type <= 0x3F;
@@ -96,15 +101,14 @@ namespace {
         return kResultOk;
     }
 
-    // A single integer: exactly one element (a count of 0 would leave the output unset).
+    // A single integer: more than one element is the protocol's "Parse Error 3"; none would leave
+    // the output unset.
     template <typename T> int32_t getSingle(const uint8_t* frame, CnpParseState* cursor, uint8_t targetType, T* out)
     {
         uint8_t type = 0;
         uint32_t count = 0;
-        if (peekParameter(frame, *cursor, &type, &count) && count != 1) {
-            CNP_PARSE_ERROR("[E] cnpGetDataValue (Error:single value count %u)\n", count);
-            return kResultMalformed;
-        }
+        if (peekParameter(frame, *cursor, &type, &count) && count == 0)
+            return CNP_REFUSE_UNUSABLE();
         return cnpGetDataValue(frame, cursor, targetType, out, 1);
     }
 
@@ -116,10 +120,8 @@ namespace {
         const int32_t result = cnpGetDataPtr(frame, cursor, true, &data, &count);
         if (result < 0)
             return result;
-        if (limit != 0 && count > limit) {
-            CNP_PARSE_ERROR("[E] cnpGetString (Error:length %u above %u)\n", count, limit);
-            return kResultMalformed;
-        }
+        if (limit != 0 && count > limit)
+            return CNP_REFUSE_UNUSABLE();
         *out = reinterpret_cast<const char*>(data);
         return kResultOk;
     }
@@ -129,23 +131,21 @@ namespace {
     {
         uint8_t type = 0;
         uint32_t announced = 0;
-        if (peekParameter(frame, *cursor, &type, &announced) && type != kCnpUInt8) {
-            CNP_PARSE_ERROR("[E] cnpGetBytes (Error:type 0x%02X)\n", type);
-            return kResultMalformed;
-        }
+        if (peekParameter(frame, *cursor, &type, &announced) && type != kCnpUInt8)
+            return CNP_REFUSE_UNUSABLE();
         return cnpGetDataPtr(frame, cursor, false, data, count);
     }
 
-    // Exactly n elements of an integer array.
-    int32_t getExactArray(const uint8_t* frame, CnpParseState* cursor, uint8_t targetType, void* target, uint32_t n)
+    // Exactly n elements of an integer array whose target holds maxCount: more than maxCount is
+    // the protocol's "Parse Error 3"; another count would leave elements unset or stray.
+    int32_t getExactArray(
+        const uint8_t* frame, CnpParseState* cursor, uint8_t targetType, void* target, uint32_t n, uint32_t maxCount)
     {
         uint8_t type = 0;
         uint32_t count = 0;
-        if (peekParameter(frame, *cursor, &type, &count) && count != n) {
-            CNP_PARSE_ERROR("[E] cnpGetDataValue (Error:count %u, expected %u)\n", count, n);
-            return kResultMalformed;
-        }
-        return cnpGetDataValue(frame, cursor, targetType, target, n);
+        if (peekParameter(frame, *cursor, &type, &count) && count != n && count <= maxCount)
+            return CNP_REFUSE_UNUSABLE();
+        return cnpGetDataValue(frame, cursor, targetType, target, maxCount);
     }
 
     // Combines the steps of a builder: the first failure is kept.
@@ -272,24 +272,20 @@ namespace {
             || (result = getString(frame, cursor, kCnpNameSize, &fields->rootName)) < 0
             || (result = getSingle(frame, cursor, kCnpUInt16, &depth)) < 0)
             return result;
-        if (depth > kCnpMaxDepth) {
-            CNP_PARSE_ERROR("[E] cnpParseSet (Error:depth %u)\n", depth);
-            return kResultMalformed;
-        }
+        if (depth > kCnpMaxDepth)
+            return CNP_REFUSE_UNUSABLE();
         fields->depth = depth;
         uint8_t type = 0;
         uint32_t count = 0;
         if (peekParameter(frame, *cursor, &type, &count) && type == kCnpString) {
             if ((result = getString(frame, cursor, kCnpPathLevelSize * depth, &fields->pathNames)) < 0)
                 return result;
-            if (depth > 0 && fields->pathNames == nullptr) {
-                CNP_PARSE_ERROR("[E] cnpParseSet (Error:no path)\n");
-                return kResultMalformed;
-            }
-        } else if ((result = getExactArray(frame, cursor, kCnpUInt32, fields->ids, depth)) < 0) {
+            if (depth > 0 && fields->pathNames == nullptr)
+                return CNP_REFUSE_UNUSABLE();
+        } else if ((result = getExactArray(frame, cursor, kCnpUInt32, fields->ids, depth, kCnpMaxDepth)) < 0) {
             return result;
         }
-        if ((result = getExactArray(frame, cursor, kCnpUInt32, fields->indexes, depth)) < 0
+        if ((result = getExactArray(frame, cursor, kCnpUInt32, fields->indexes, depth, kCnpMaxDepth)) < 0
             || (result = getSingle(frame, cursor, kCnpUInt32, &fields->origin)) < 0)
             return result;
         return kResultOk;
@@ -402,8 +398,12 @@ int32_t cnpGetDataValue(
 {
     if (frame == nullptr || cursor == nullptr || target == nullptr)
         return kResultBadArgument;
+    // The three Japanese lines are in Shift-JIS, the code page the debug console window reads.
     if (cursor->parametersRead >= cursor->parameterCount) {
-        CNP_PARSE_ERROR("[E] cnpGetDataValue -> Parse Error パラメータ数(%d) 現在のパラメータ位置(%d)\n",
+        CNP_PARSE_ERROR(
+            "[E] cnpGetDataValue -> Parse Error "
+            "\x83\x70\x83\x89\x83\x81\x81\x5B\x83\x5E\x90\x94(%d) " // パラメータ数
+            "\x8C\xBB\x8D\xDD\x82\xCC\x83\x70\x83\x89\x83\x81\x81\x5B\x83\x5E\x88\xCA\x92\x75(%d)\n", // 現在のパラメータ位置
             cursor->parameterCount, cursor->parametersRead);
         return kResultMalformed;
     }
@@ -411,7 +411,11 @@ int32_t cnpGetDataValue(
         return kResultBadArgument;
     const uint64_t head = cursor->position;
     if (head + kCnpParameterHeadSize > cursor->frameSize) {
-        CNP_PARSE_ERROR("[E] cnpGetDataValue -> Parse Error データがあると思われる位置(%d) バッファサイズ(%d)\n",
+        CNP_PARSE_ERROR("[E] cnpGetDataValue -> Parse Error "
+                        // データがあると思われる位置
+                        "\x83\x66\x81\x5B\x83\x5E\x82\xAA\x82\xA0\x82\xE9\x82\xC6\x8E\x76\x82\xED\x82\xEA\x82\xE9\x88"
+                        "\xCA\x92\x75(%d) "
+                        "\x83\x6F\x83\x62\x83\x74\x83\x40\x83\x54\x83\x43\x83\x59(%d)\n", // バッファサイズ
             static_cast<int32_t>(head + kCnpParameterHeadSize), static_cast<int32_t>(cursor->frameSize));
         return kResultMalformed;
     }
@@ -420,7 +424,9 @@ int32_t cnpGetDataValue(
     const uint32_t size = elementSize(type);
     const uint64_t end = head + kCnpParameterHeadSize + uint64_t { elements } * size;
     if (end > cursor->frameSize) {
-        CNP_PARSE_ERROR("[E] cnpGetDataValue (Error:想定サイズ(%d),実サイズ(%d))\n",
+        CNP_PARSE_ERROR("[E] cnpGetDataValue (Error:"
+                        "\x91\x7A\x92\xE8\x83\x54\x83\x43\x83\x59(%d)," // 想定サイズ
+                        "\x8E\xC0\x83\x54\x83\x43\x83\x59(%d))\n", // 実サイズ
             static_cast<int32_t>(end > 0x7FFFFFFF ? 0x7FFFFFFF : end), static_cast<int32_t>(cursor->frameSize));
         return kResultMalformed;
     }
@@ -627,10 +633,8 @@ int32_t cnpParseOpen(const uint8_t* frame, uint32_t size, const char** channelNa
     if (result < 0 || (result = getString(frame, &cursor, kCnpNameSize, channelName)) < 0
         || (result = getSingle(frame, &cursor, kCnpUInt8, &role)) < 0)
         return result;
-    if (role != 0x00 && role != 0x80) {
-        CNP_PARSE_ERROR("[E] cnpParseOpen (Error:role 0x%02X)\n", role);
-        return kResultMalformed;
-    }
+    if (role != 0x00 && role != 0x80)
+        return CNP_REFUSE_UNUSABLE();
     *senderIsSink = role == 0x80;
     return kResultOk;
 }
@@ -657,8 +661,8 @@ int32_t cnpParseRootDigest(const uint8_t* frame, uint32_t size, const char** roo
     int32_t result = beginParse(frame, size, kCnpRootDigest, &cursor);
     if (result < 0 || (result = getSingle(frame, &cursor, kCnpUInt8, &zero)) < 0
         || (result = getString(frame, &cursor, kCnpNameSize, rootName)) < 0
-        || (result = getExactArray(frame, &cursor, kCnpUInt8, definitionId, kCnpDigestSize)) < 0
-        || (result = getExactArray(frame, &cursor, kCnpUInt8, digest, kCnpDigestSize)) < 0)
+        || (result = getExactArray(frame, &cursor, kCnpUInt8, definitionId, kCnpDigestSize, kCnpDigestSize)) < 0
+        || (result = getExactArray(frame, &cursor, kCnpUInt8, digest, kCnpDigestSize, kCnpDigestSize)) < 0)
         return result;
     return kResultOk;
 }

@@ -110,7 +110,8 @@ int32_t EventMessenger::consume(
     if (nameSize > kNameSize || textSize > kTextSize) {
         // Its reply would not fit the room estimated for it.
         reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__,
-            "[W] EventMessenger::consume (event of %zu / %zu bytes dropped)\n", nameSize, textSize);
+            "[W] EventMessenger::consume (event of %u / %u bytes dropped)\n", static_cast<uint32_t>(nameSize),
+            static_cast<uint32_t>(textSize));
         return kResultOk;
     }
     if (capacity < kReplyOverhead + nameSize + textSize) {

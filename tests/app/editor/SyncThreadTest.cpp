@@ -490,17 +490,23 @@ TEST_F(SyncThreadTest, AConsoleThatFailsTheCheckIsDroppedWithItsReason)
         const char* password;
         int32_t mixerType;
         const char* reason; // to "GUIBridge"; null: the refusal warning
+        const char* logged; // the one warning line
     };
     const Case cases[] = {
-        { "wrong password", nullptr, 0, nullptr, "AAAAAAAAAAAAAAAAAAAAAA==", 6, "WrongPassword" },
-        { "no password", nullptr, 0, nullptr, nullptr, 6, "WrongPassword" },
-        { "empty password", nullptr, 0, nullptr, "", 6, "WrongPassword" },
+        { "wrong password", nullptr, 0, nullptr, "AAAAAAAAAAAAAAAAAAAAAA==", 6, "WrongPassword",
+            "(wrong password): product name \"TZ8\", protocol version \"1.0\"" },
+        { "no password", nullptr, 0, nullptr, nullptr, 6, "WrongPassword", "(wrong password)" },
+        { "empty password", nullptr, 0, nullptr, "", 6, "WrongPassword", "(wrong password)" },
         { "other editor wins over a wrong password", "Status/CommSession/ClientType", 3, "Editor", "wrong", 6,
-            "OtherEditorConnected" },
-        { "protocol with a blank", "Identity/Unit/ProtocolVersion", 0, "1.0 ", SyncTest::kPasswordDigest, 6, nullptr },
-        { "type 6 console for a type 5 editor", nullptr, 0, nullptr, SyncTest::kPasswordDigest, 5, nullptr },
-        { "type 6 console named otherwise", "Identity/Unit/ProductName", 0, "TZ8S", SyncTest::kPasswordDigest, 6,
-            nullptr },
+            "OtherEditorConnected", "(another editor connected): product name \"TZ8\"" },
+        { "protocol with a blank", "Specification/Unit/ProtocolVersion", 0, "1.0 ", SyncTest::kPasswordDigest, 6,
+            nullptr, "(wrong protocol version, 1.0 expected): product name \"TZ8\", protocol version \"1.0 \"" },
+        { "type 6 console for a type 5 editor", nullptr, 0, nullptr, SyncTest::kPasswordDigest, 5, nullptr,
+            "(wrong product name, TZ8S expected): product name \"TZ8\", protocol version \"1.0\"" },
+        { "type 6 console named otherwise", "Specification/Unit/ProductName", 0, "TZ8S", SyncTest::kPasswordDigest, 6,
+            nullptr, "(wrong product name, TZ8 expected): product name \"TZ8S\"" },
+        { "a name that would start a line of its own", "Specification/Unit/ProductName", 0, "TZ8\n[i] Synchronized",
+            SyncTest::kPasswordDigest, 6, nullptr, "product name \"TZ8?[i] Synchronized\"" },
     };
     ZephraClientSyncThread::setRefusalPauseForTests(0);
     for (const Case& c : cases) {
@@ -511,8 +517,9 @@ TEST_F(SyncThreadTest, AConsoleThatFailsTheCheckIsDroppedWithItsReason)
         ASSERT_TRUE(m_Console->ready());
         ZephraClientSyncThread::setConsolePortForTests(m_Console->port());
         if (c.path != nullptr)
-            m_Console->setProperty(c.path, c.session, c.value);
+            ASSERT_TRUE(m_Console->setProperty(c.path, c.session, c.value));
         ASSERT_EQ(ZEPHRA::ZephraProductInfo::getInstance().setMixerType(c.mixerType), 0);
+        ASSERT_EQ(m_Sync.getLogger().clear(), 0);
         const int refusedBefore = warningCount("WMID_EDITOR_REFUSED");
         const int disconnectedBefore = warningCount("WMID_EDITOR_DISCONNECTED");
 
@@ -532,9 +539,17 @@ TEST_F(SyncThreadTest, AConsoleThatFailsTheCheckIsDroppedWithItsReason)
         }
         EXPECT_EQ(editorPassword(), "");
         EXPECT_EQ(m_Console->property("UserAccount/Unit/Password"), SyncTest::kPasswordDigest);
-        // The password never reaches the log.
-        for (const std::string& line : syncLog())
+        // One warning says why; the password never reaches the log.
+        std::vector<std::string> warnings;
+        for (const std::string& line : syncLog()) {
             EXPECT_EQ(line.find(SyncTest::kPasswordDigest), std::string::npos) << line;
+            if (line.rfind("[W]", 0) == 0)
+                warnings.push_back(line);
+        }
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind("[W] ZephraClientSyncThread::checkConsole - console refused (", 0), 0u)
+            << warnings[0];
+        EXPECT_NE(warnings[0].find(c.logged), std::string::npos) << warnings[0];
     }
     ASSERT_EQ(ZEPHRA::ZephraProductInfo::getInstance().setMixerType(6), 0);
     ZephraClientSyncThread::setRefusalPauseForTests(500);
@@ -836,14 +851,20 @@ TEST_F(SyncThreadTest, UnicastMetersAreAskedForAndReachTheMeterPool)
     ASSERT_EQ(unicast.setValue(KVariant(static_cast<uint32_t>(1)), 0), 0);
     connectFully("ServerToClient");
 
-    g_ClockOffset += 8000;
-    EXPECT_TRUE(eventually([&] {
+    // Asked for on reaching Synchronized, then once a period.
+    const auto requests = [&] {
+        int count = 0;
         for (const auto& [name, text] : m_Console->eventsWithTexts()) {
-            if (name == "RequestMeter")
-                return text == "metertype:unicast operation:start target:all interval:30 duration:10000";
+            if (name == "RequestMeter") {
+                EXPECT_EQ(text, "metertype:unicast operation:start target:all interval:30 duration:10000");
+                ++count;
+            }
         }
-        return false;
-    }));
+        return count;
+    };
+    EXPECT_TRUE(eventually([&] { return requests() == 1; }));
+    g_ClockOffset += 8000;
+    EXPECT_TRUE(eventually([&] { return requests() == 2; }));
 
     ZEPHRA::ZephraMeterPool& pool = ZEPHRA::ZephraMeterPool::getInstance();
     int32_t point = -1;

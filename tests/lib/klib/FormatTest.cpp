@@ -50,6 +50,16 @@ TEST(FormatTextTest, NumberDirectives)
         {"%+u", 5, "5"},  // unsigned and hexadecimal numbers carry no sign
         {"%+x", 10, "a"},
         {"%2d", 12345, "12345"},
+        {"%.3d", 5, "005"},  // a precision is the least number of digits
+        {"%.3d", static_cast<uint32_t>(-5), "-005"},
+        {"%+.2d", 5, "+05"},
+        {"%5.3d|", 5, "  005|"},
+        {"%-5.3d|", 5, "005  |"},
+        {"%05.3d|", 5, "  005|"},  // "0" is ignored beside a precision
+        {"%.3X", 0xA, "00A"},
+        {"%.2u", 1234, "1234"},
+        {"[%.0d]", 0, "[]"},  // precision 0: no digit for 0
+        {"[%.d]", 0, "[]"},   // "." alone is precision 0
         {"%c", 'A', "A"},
         {"%5c|", 'A', "A|"},  // width ignored for characters
         {"%q", 1, "q"},       // unknown conversion: the character is read again as text
@@ -63,11 +73,43 @@ TEST(FormatTextTest, NumberDirectives)
 
 TEST(FormatTextTest, TextDirectives)
 {
-    EXPECT_EQ(formatString("%-23s|", "abc"), "abc" + std::string(20, ' ') + "|");
-    EXPECT_EQ(formatString("%5s", "ab"), "   ab");
-    EXPECT_EQ(formatString("%-3s|", "abcdef"), "abcdef|");  // never cut by the width
-    EXPECT_EQ(formatString("[%s]", nullptr), "[]");
-    EXPECT_EQ(formatString("[%3s]", nullptr), "[   ]");
+    struct Row
+    {
+        const char* format;
+        const char* text;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"%-23s|", "abc", "abc                    |"},
+        {"%5s", "ab", "   ab"},
+        {"%-3s|", "abcdef", "abcdef|"},  // never cut by the width
+        {"[%s]", nullptr, "[]"},
+        {"[%3s]", nullptr, "[   ]"},
+        {"%.4s", "MMIXtail", "MMIX"},  // a precision cuts the text
+        {"%5.2s|", "abc", "   ab|"},
+        {"%-5.2s|", "abc", "ab   |"},
+        {"[%.10s]", "abc", "[abc]"},  // longer than the text
+        {"[%.0s]", "abc", "[]"},
+        {"[%.s]", "abc", "[]"},
+        {"[%4.3s]", nullptr, "[    ]"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(formatString(row.format, row.text), row.expected) << row.format;
+}
+
+TEST(FormatTextTest, PrecisionFromTheArgumentsAndUnterminatedTexts)
+{
+    char buffer[64];
+    // The fault this guards: a precision read as a conversion shifted every later argument.
+    const char tag[4] = { 'M', 'M', 'I', 'X' };  // no terminator: nothing past the precision is read
+    ASSERT_EQ(formatText(buffer, sizeof(buffer), nullptr, "tag %.4s, length %u", tag, 71u), 0);
+    EXPECT_STREQ(buffer, "tag MMIX, length 71");
+    ASSERT_EQ(formatText(buffer, sizeof(buffer), nullptr, "%.*s|%d", 3, "abcdef", -1), 0);
+    EXPECT_STREQ(buffer, "abc|-1");
+    ASSERT_EQ(formatText(buffer, sizeof(buffer), nullptr, "%.*s|%.*d", -1, "abcdef", 4, 7), 0);
+    EXPECT_STREQ(buffer, "abcdef|0007");  // a negative precision counts as none
+    ASSERT_EQ(formatText(buffer, sizeof(buffer), nullptr, "%6.*s|", 2, tag), 0);
+    EXPECT_STREQ(buffer, "    MM|");
 }
 
 TEST(FormatTextTest, SeveralArguments)

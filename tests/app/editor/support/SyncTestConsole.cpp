@@ -88,11 +88,12 @@ SyncTestConsole::SyncTestConsole()
                 != 0)
             return;
     }
-    setProperty("Identity/Unit/ProductName", 0, "TZ8");
-    setProperty("Identity/Unit/ProtocolVersion", 0, "1.0");
-    setProperty("Status/CommSession/ClientType", 0, "Tavix");
-    setProperty("UserAccount/Unit/Password", 0, kPasswordDigest);
-    if (m_console.listen(loopback, m_port) != 1)
+    // The names every console uses, on the shipped definition: a field named otherwise is not
+    // this console's, and the editor must not get to connect to it.
+    if (!setProperty("Specification/Unit/ProductName", 0, "TZ8")
+        || !setProperty("Specification/Unit/ProtocolVersion", 0, "1.0")
+        || !setProperty("Status/CommSession/ClientType", 0, "Tavix")
+        || !setProperty("UserAccount/Unit/Password", 0, kPasswordDigest) || m_console.listen(loopback, m_port) != 1)
         return;
     m_ready = true;
     m_task = std::thread([this] { run(); });
@@ -130,11 +131,12 @@ bool SyncTestConsole::isConnected()
     return m_console.isConnected();
 }
 
-void SyncTestConsole::setProperty(const char* path, uint32_t session, const char* text)
+bool SyncTestConsole::setProperty(const char* path, uint32_t session, const char* text)
 {
     const uint32_t indexes[3] = { 0, session, 0 };
-    m_model.writer(kProperty)->setValueByPath(
-        KVariant(text, 64), nullptr, path, sizeWithTerminator(path), indexes, 3, 5, 0, 0, 0, nullptr);
+    return m_model.writer(kProperty)->setValueByPath(
+               KVariant(text, 64), nullptr, path, sizeWithTerminator(path), indexes, 3, 5, 0, 0, 0, nullptr)
+        >= 0;
 }
 
 std::string SyncTestConsole::property(const char* path, uint32_t session) const

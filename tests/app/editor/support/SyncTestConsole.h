@@ -38,8 +38,8 @@ public:
     bool ready() const { return m_ready; }
     uint16_t port() const { return m_port; }
 
-    // Property texts as the console announces them.
-    void setProperty(const char* path, uint32_t session, const char* text);
+    // Property texts as the console announces them; false when the shipped "Property" has no such text.
+    bool setProperty(const char* path, uint32_t session, const char* text);
     std::string property(const char* path, uint32_t session = 0) const;
     DeviceControl::IFacade* writer(int32_t fieldIndex) const { return m_model.writer(fieldIndex); }
     // The console's folder of bank 0..4 (the editor's bank order).

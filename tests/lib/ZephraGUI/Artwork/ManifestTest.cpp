@@ -1,8 +1,10 @@
 #include "ArtworkTestSupport.h"
 
-#include "ArtPainter.h"
+#include "Captions.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <QDirIterator>
 #include <QFile>
@@ -193,18 +195,73 @@ TEST_F(ArtworkManifestTest, CaptionsOnlyOnSwitchesTabsAndTitles)
         const char* path;
         const char* caption;
     } rows[] = {
+        // What the model-choice dialog reads.
+        { ":/Editor/SelectMixer/select_mixer_title", "SELECT CONSOLE MODEL" },
+        { ":/Editor/SelectMixer/select_mixer_TZ8S_on", "TZ8 STANDARD" },
+        { ":/Editor/SelectMixer/select_mixer_TZ8S_off", "TZ8 STANDARD" },
+        { ":/Editor/SelectMixer/select_mixer_TZ8_off", "TZ8" },
+        { ":/Editor/SelectMixer/select_mixer_btn_start_handled", "START" },
+        { ":/Editor/SelectMixer/select_mixer_btn_start_bg", "" },
+        // Listed texts of other screens.
+        { ":/Member/mbr_title", "DCA ASSIGN" },
+        { ":/Send/sendto_ttl", "SEND TO" },
+        { ":/Service/Meter/meter_title_input1_8", "INPUT 1-8" },
+        { ":/Service/Meter/meter_x3_icon_bt_on", "x3" },
+        { ":/Service/Scene/scn_bt_bankA_on", "BANK A" },
+        { ":/Setting/UserDefined/ud_keys_title_2", "2" },
+        // Derived from the name.
         { ":/Setting/stt_ttl_bussetup", "BUS SETUP" },
         { ":/Setting/stt_ttl_consoleLock", "CONSOLE LOCK" },
         { ":/EQ/EQ_bt_HPF_on", "HPF" },
         { ":/FX/FX_bt_FX1_off_handled", "FX1" },
-        { ":/Service/Scene/scn_bt_bankA_on", "A" },
-        { ":/Service/Meter/meter_title_input1_8", "INPUT1-8" },
+        // No text of its own: a plain face, a background, a meter layer, a pictogram, and a key whose
+        // widget writes its label itself.
         { ":/Common/Button/bt_tab_c_on", "" },
         { ":/Service/Scene/scn_title_bg", "" },
+        { ":/Service/Meter/meter_x1_lvlmtr_mono_base", "" },
         { ":/Common/ChIcon/ch_icon_small_kick", "" },
+        { ":/Editor/Faderbank/faderbank_bt_on_green", "" },
     };
     for (const auto& row : rows)
         EXPECT_EQ(text(ArtGen::captionOf(QString::fromLatin1(row.path))), row.caption) << row.path;
+}
+
+// Over the whole manifest: a picture with text says it in words, a title is never left without
+// one, and every listed text belongs to a picture that is drawn.
+TEST_F(ArtworkManifestTest, EveryCaptionSaysWhatAUserReads)
+{
+    // Words that say where a picture sits: never a caption alone, and the name's abbreviations
+    // never even within one.
+    const QStringList layoutWords = { "TITLE", "KEY", "KEYBOARD", "ICON", "BASE", "TTL", "STT", "BG", "BT", "BTN" };
+    const QStringList abbreviations = { "TTL", "STT", "BG", "BT", "BTN" };
+    static const QRegularExpression titleWord(QStringLiteral("(^|_)(ttl|title)(_|$)"));
+    static const QRegularExpression noText(QStringLiteral("_(bg|shade|sort|lock|blank|area)(_|$)"));
+    QSet<QString> stems;
+    for (const ArtEntry& entry : manifestEntries()) {
+        SCOPED_TRACE(text(entry.path));
+        const QString base = entry.path.mid(entry.path.lastIndexOf(QLatin1Char('/')) + 1);
+        stems.insert(base);
+        const QString caption = ArtGen::captionOf(entry.path);
+        if (titleWord.match(base).hasMatch() && !noText.match(base).hasMatch()) {
+            EXPECT_TRUE(ArtGen::carriesText(entry.path)) << "a title without a caption";
+        }
+        if (!ArtGen::carriesText(entry.path)) {
+            EXPECT_EQ(text(caption), "");
+            continue;
+        }
+        const QStringList words = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        ASSERT_FALSE(words.isEmpty());
+        EXPECT_FALSE(std::all_of(words.begin(), words.end(), [&](const QString& word) {
+            return layoutWords.contains(word);
+        })) << text(caption);
+        for (const QString& word : words)
+            EXPECT_FALSE(abbreviations.contains(word)) << text(caption);
+    }
+    for (const QString& name : ArtGen::listedCaptionNames()) {
+        const bool drawn = std::any_of(stems.begin(), stems.end(),
+            [&name](const QString& stem) { return stem == name || stem.startsWith(name + QLatin1Char('_')); });
+        EXPECT_TRUE(drawn) << "listed but not in the manifest: " << text(name);
+    }
 }
 
 // The generator draws the same bytes on every run: the build's pictures are redrawn and compared.

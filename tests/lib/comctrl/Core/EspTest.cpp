@@ -1,5 +1,6 @@
 #include "comctrl/Core/comctrl_ESP.h"
 #include "comctrl/Core/comctrl_UnitComponent.h"
+#include "klib/ConsoleCapture.h"
 #include "vcom/IVCom.h"
 
 #include <gtest/gtest.h>
@@ -148,14 +149,17 @@ TEST_F(EspTest, BreachesCloseTheConnection)
         uint32_t length;
         bool disable;
         bool fail;
+        const char* line;
     };
     const Case cases[] = {
-        { "one byte above the largest message", "EEVT", kLargest + 1, false, false },
-        { "disabled channel", "EEVT", 1, true, false },
-        { "component failure", "EEVT", 1, false, true },
+        { "one byte above the largest message", "EEVT", kLargest + 1, false, false,
+            "[E] ESP::onReceived (tag EEVT, length 65 above the largest message 64)\n" },
+        { "disabled channel", "EEVT", 1, true, false, "[E] ESP::recvEvent (tag EEVT, channel disabled, length 1)\n" },
+        { "component failure", "EEVT", 3, false, true, "[E] ESP::recvEvent (tag EEVT, component failure, length 3)\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        DBGC::ConsoleCapture console;
         FakePort port;
         m_esp.attachPort(&port);
         if (!c.disable)
@@ -164,6 +168,7 @@ TEST_F(EspTest, BreachesCloseTheConnection)
         port.push(c.tag, std::vector<uint8_t>(c.length, 1));
         EXPECT_EQ(m_esp.onReceived(), static_cast<int32_t>(0x80000000u));
         EXPECT_TRUE(port.closed);
+        EXPECT_NE(console.text().find(c.line), std::string::npos) << console.text();
         m_component.fail = false;
     }
 }

@@ -124,60 +124,107 @@ TEST(ProtocolTest, BuiltFramesParseBackToTheirFields)
     EXPECT_EQ(cnpParseTagged(buffer, size, kCnpEventReply, &parsed), static_cast<int32_t>(0x80000005u));
 }
 
+// Any of the parsers a refused frame may reach, by its code.
+int32_t parseByCode(uint32_t code, const std::vector<uint8_t>& bytes)
+{
+    const uint32_t size = static_cast<uint32_t>(bytes.size());
+    const char* name = nullptr;
+    switch (code) {
+    case kCnpRootDigest: {
+        uint8_t id[kCnpDigestSize];
+        uint8_t digest[kCnpDigestSize];
+        return cnpParseRootDigest(bytes.data(), size, &name, id, digest);
+    }
+    case kCnpSetValue: {
+        CnpSetFrame fields;
+        KVariant value;
+        return cnpParseSetValue(bytes.data(), size, &fields, &value);
+    }
+    case kCnpOpen: {
+        bool sink = false;
+        return cnpParseOpen(bytes.data(), size, &name, &sink);
+    }
+    default: {
+        CnpTaggedFrame fields;
+        return cnpParseTagged(bytes.data(), size, code, &fields);
+    }
+    }
+}
+
 TEST(ProtocolTest, RefusedFramesGiveTheirLines)
 {
     const auto word = [](uint32_t value) { return parameter(kCnpUInt32, 1, { 0, 0, 0, static_cast<uint8_t>(value) }); };
+    const auto byte = [](uint8_t value) { return parameter(kCnpUInt8, 1, { value }); };
     const auto text = [](const char* value) {
         return parameter(kCnpString, static_cast<uint32_t>(std::strlen(value) + 1),
             std::vector<uint8_t>(value, value + std::strlen(value) + 1));
     };
+    const auto bytes = [](uint32_t count) { return parameter(kCnpUInt8, count, std::vector<uint8_t>(count)); };
+    const auto ids = [](uint32_t count) { return parameter(kCnpUInt32, count, std::vector<uint8_t>(4 * count)); };
+    const auto setValue = [&](const std::vector<uint8_t>& path, const std::vector<uint8_t>& indexes) {
+        return frame(kCnpSetValue, 8,
+            join({ byte(0), text("Mixing"), text("Mixing"), parameter(kCnpUInt16, 1, { 0, 2 }), path, indexes,
+                word(0xA1), word(5) }));
+    };
     struct Case {
         const char* name;
+        uint32_t code;
         std::vector<uint8_t> bytes;
-        const char* line;
+        const char* line; // null: refused with the consistency report alone
     };
     std::vector<uint8_t> badVersion = frame(kCnpEvent, 0, {});
     badVersion[0] = 0x12;
     std::vector<uint8_t> badLength = frame(kCnpEvent, 0, {});
     badLength[4] += 1;
     const Case cases[] = {
-        { "version", badVersion, "[E] cnpGetCommand (Error:command version)\n" },
-        { "length", badLength, "[E] cnpGetCommand (Error:size)\n" },
-        { "uint32 count 0x40000001", frame(kCnpEvent, 4, join({ parameter(kCnpUInt32, 0x40000001, { 0, 0, 0, 0 }) })),
-            "[E] cnpGetDataValue (Error:" },
-        { "single value of count 0",
-            frame(kCnpEvent, 4, join({ parameter(kCnpUInt32, 0, {}), word(0), text("A"), text("") })),
-            "[E] cnpGetDataValue (Error:single value count 0)\n" },
-        { "string without terminator", frame(kCnpEvent, 4, join({ word(0), word(0), parameter(kCnpString, 1, { 'A' }) })),
+        { "version", kCnpEvent, badVersion, "[E] cnpGetCommand (Error:command version)\n" },
+        { "length", kCnpEvent, badLength, "[E] cnpGetCommand (Error:size)\n" },
+        // The Japanese lines in Shift-JIS.
+        { "no parameter left for a number", kCnpEvent, frame(kCnpEvent, 0, {}),
+            "[E] cnpGetDataValue -> Parse Error \x83\x70\x83\x89\x83\x81\x81\x5B\x83\x5E\x90\x94(0) "
+            "\x8C\xBB\x8D\xDD\x82\xCC\x83\x70\x83\x89\x83\x81\x81\x5B\x83\x5E\x88\xCA\x92\x75(0)\n" },
+        { "parameter head cut", kCnpEvent, frame(kCnpEvent, 4, { kCnpUInt32, 0, 0 }),
+            "[E] cnpGetDataValue -> Parse Error \x83\x66\x81\x5B\x83\x5E\x82\xAA\x82\xA0\x82\xE9\x82\xC6\x8E\x76"
+            "\x82\xED\x82\xEA\x82\xE9\x88\xCA\x92\x75(14) "
+            "\x83\x6F\x83\x62\x83\x74\x83\x40\x83\x54\x83\x43\x83\x59(12)\n" },
+        { "uint32 count 0x40000001", kCnpEvent,
+            frame(kCnpEvent, 4, join({ parameter(kCnpUInt32, 0x40000001, { 0, 0, 0, 0 }) })),
+            "[E] cnpGetDataValue (Error:\x91\x7A\x92\xE8\x83\x54\x83\x43\x83\x59(2147483647),"
+            "\x8E\xC0\x83\x54\x83\x43\x83\x59(18))\n" },
+        // Counts above the maximum.
+        { "single value of count 2", kCnpEvent,
+            frame(kCnpEvent, 4,
+                join({ parameter(kCnpUInt32, 2, std::vector<uint8_t>(8)), word(0), text("A"), text("") })),
+            "[E] cnpGetDataValue (Parse Error 3)\n" },
+        { "digest of 17 bytes", kCnpRootDigest,
+            frame(kCnpRootDigest, 4, join({ byte(0), text("Mixing"), bytes(16), bytes(17) })),
+            "[E] cnpGetDataValue (Parse Error 3)\n" },
+        { "six path ids", kCnpSetValue, setValue(ids(6), ids(2)), "[E] cnpGetDataValue (Parse Error 3)\n" },
+        { "a string for a number", kCnpEvent, frame(kCnpEvent, 4, join({ text(""), word(0), text("A"), text("") })),
+            "[E] cnpGetValue (Error:Parameter FromType String)!!!!!!!!!!\n" },
+        { "string without terminator", kCnpEvent,
+            frame(kCnpEvent, 4, join({ word(0), word(0), parameter(kCnpString, 1, { 'A' }) })),
             "[E] cnpGetDataPtr (Error:parse 3)\n" },
-        { "too few parameters", frame(kCnpEvent, 2, join({ word(0), word(0) })), "[E] cnpGetDataPtr (Error:parse 0)\n" },
+        { "too few parameters", kCnpEvent, frame(kCnpEvent, 2, join({ word(0), word(0) })),
+            "[E] cnpGetDataPtr (Error:parse 0)\n" },
+        // Frames the protocol lets through but that would leave fields unset.
+        { "single value of count 0", kCnpEvent,
+            frame(kCnpEvent, 4, join({ parameter(kCnpUInt32, 0, {}), word(0), text("A"), text("") })), nullptr },
+        { "digest of 15 bytes", kCnpRootDigest,
+            frame(kCnpRootDigest, 4, join({ byte(0), text("Mixing"), bytes(16), bytes(15) })), nullptr },
+        { "ids that are not the depth", kCnpSetValue, setValue(ids(1), ids(2)), nullptr },
+        { "open with another role", kCnpOpen, frame(kCnpOpen, 2, join({ text("Mixing"), byte(0x40) })), nullptr },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DBGC::ConsoleCapture console;
-        CnpTaggedFrame fields;
-        EXPECT_EQ(cnpParseTagged(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()), kCnpEvent, &fields), kMalformed);
+        EXPECT_EQ(parseByCode(c.code, c.bytes), kMalformed);
         EXPECT_NE(console.text().find("K_DBGBRK"), std::string::npos);
-        EXPECT_NE(console.text().find(c.line), std::string::npos) << console.text();
+        if (c.line != nullptr)
+            EXPECT_NE(console.text().find(c.line), std::string::npos) << console.text();
+        else
+            EXPECT_EQ(console.text().find("[E]"), std::string::npos) << console.text();
     }
-
-    // A digest of 15 bytes and ids that are not the depth.
-    const std::vector<uint8_t> digest15 = frame(kCnpRootDigest, 4,
-        join({ parameter(kCnpUInt8, 1, { 0 }), text("Mixing"), parameter(kCnpUInt8, 16, std::vector<uint8_t>(16)),
-            parameter(kCnpUInt8, 15, std::vector<uint8_t>(15)) }));
-    const char* name = nullptr;
-    uint8_t id[16];
-    uint8_t digest[16];
-    EXPECT_EQ(cnpParseRootDigest(digest15.data(), static_cast<uint32_t>(digest15.size()), &name, id, digest),
-        kMalformed);
-    const std::vector<uint8_t> idsNotDepth = frame(kCnpSetValue, 8,
-        join({ parameter(kCnpUInt8, 1, { 0 }), text("Mixing"), text("Mixing"), parameter(kCnpUInt16, 1, { 0, 2 }),
-            parameter(kCnpUInt32, 1, { 0, 0, 0, 1 }), parameter(kCnpUInt32, 2, std::vector<uint8_t>(8)), word(0xA1),
-            word(5) }));
-    CnpSetFrame fields;
-    KVariant value;
-    EXPECT_EQ(cnpParseSetValue(idsNotDepth.data(), static_cast<uint32_t>(idsNotDepth.size()), &fields, &value),
-        kMalformed);
 }
 
 TEST(ProtocolTest, ElementConversionsAndStatusMap)
