@@ -19,6 +19,8 @@ public:
     int32_t start(uint32_t milliseconds);
     // Back to idle.
     void clear();
+    // The time-out has elapsed since the start (what a host polling its timers asks).
+    bool hasExpired() const;
 
 private:
     mutable OSOneShotTimer m_timer = {OS_TIMER_STATE_IDLE, 0, 0};
