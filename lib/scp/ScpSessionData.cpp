@@ -8,13 +8,18 @@
 
 namespace SCP {
 
-ScpSessionData::ScpSessionData(uint32_t capacity)
+ScpSessionData::ScpSessionData(uint32_t capacity) : m_capacity(capacity)
 {
     m_head.next = &m_end;
     m_pRecords = KLIB::allocateArray<ScpMeterSubscription>(KLIB::kProcessHeapId, kRecordTag, capacity);
     m_pNodes = KLIB::allocateArray<Node>(KLIB::kProcessHeapId, kNodeTag, capacity);
-    if (m_pRecords != nullptr && m_pNodes != nullptr)
-        m_capacity = capacity;
+    if (m_pRecords == nullptr || m_pNodes == nullptr) {
+        // Without both pools no meter can be subscribed.
+        KLIB::releaseArray(m_pNodes);
+        KLIB::releaseArray(m_pRecords);
+        m_pNodes = nullptr;
+        m_pRecords = nullptr;
+    }
     // setFormat keeps a format already in force, so the recorded one gets its decoder here.
     m_pDecoder = KLIB::newObject<ScpDecoderRAW>(KLIB::kProcessHeapId, kDecoderTag);
 }
@@ -109,7 +114,7 @@ int32_t ScpSessionData::addMeter(int32_t meterId, uint32_t interval)
             record.intervalTimer.start(interval);
         return kScpOk;
     }
-    for (uint32_t k = 0; k < m_capacity; ++k) {
+    for (uint32_t k = 0; m_pNodes != nullptr && k < m_capacity; ++k) {
         Node& node = m_pNodes[k];
         if (node.record != nullptr)
             continue;
@@ -123,7 +128,7 @@ int32_t ScpSessionData::addMeter(int32_t meterId, uint32_t interval)
         previousOf(&m_end)->next = &node;
         return kScpOk;
     }
-    return kScpOk;  // a full pool ignores the meter
+    return kScpOk;  // a full pool, or none, ignores the meter
 }
 
 int32_t ScpSessionData::removeMeter(int32_t meterId)

@@ -259,6 +259,22 @@ INSTANTIATE_TEST_SUITE_P(
                     OverflowCase{"SixtyFourthToken", manyMembers(64)}),
     [](const testing::TestParamInfo<OverflowCase>& info) { return std::string(info.param.name); });
 
+TEST(DecoderRoomTest, FeedingNeverAllocates)
+{
+    SCP::ScpDecoderRAW raw;
+    SCP::ScpDecoderJSON json;
+    std::string output;
+    {
+        ProcessHeapTrace trace;
+        feedText(raw, manyMembers(80) + " " + std::string(2000, 'r') + "\n");
+        feedText(json, manyMembers(80) + "{\"v\":\"" + std::string(800, 'v') + "\"}");
+        raw.reset();
+        json.reset();
+        output = trace.take();
+    }
+    EXPECT_EQ(output, "");
+}
+
 TEST(KeyTableTest, SlotsAndItems)
 {
     SCP::ScpUnicodeStringTable table;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "klib/HeapTable.h"
 #include "klib/KUnicode.h"
 
 namespace ScpTest {
@@ -77,6 +78,25 @@ Encoded encodeElement(const SCP::ScpElement& element, int32_t json, int32_t utf8
     EXPECT_EQ(ring.allocate(0, capacity), 0);
     const int32_t result = element.encode(json, utf8, ring);
     return {ringText(ring), result};
+}
+
+ProcessHeapTrace::ProcessHeapTrace()
+{
+    EXPECT_EQ(KLIB::setHeapFlags(0, 1), 0);
+    testing::internal::CaptureStdout();
+}
+
+ProcessHeapTrace::~ProcessHeapTrace()
+{
+    if (!m_taken)
+        testing::internal::GetCapturedStdout();
+    EXPECT_EQ(KLIB::setHeapFlags(0, 0), 0);
+}
+
+std::string ProcessHeapTrace::take()
+{
+    m_taken = true;
+    return testing::internal::GetCapturedStdout();
 }
 
 } // namespace ScpTest

@@ -42,4 +42,16 @@ struct Encoded
 Encoded encodeElement(const SCP::ScpElement& element, int32_t json, int32_t utf8, uint32_t capacity = 1024);
 std::string ringText(const SCP::ScpOutputRing& ring);
 
+// Switches the trace lines of heap 0 on and collects the standard output while it lives.
+class ProcessHeapTrace
+{
+public:
+    ProcessHeapTrace();
+    ~ProcessHeapTrace();
+    std::string take();
+
+private:
+    bool m_taken = false;
+};
+
 } // namespace ScpTest

@@ -188,19 +188,6 @@ TEST(ServerCommandTest, BaseExecuteRefuses)
 
 using MeterStartFactory = SCP::ScpCommandFactory<SCP::IScpServerCommandFactory, MeterStartCommand>;
 
-// The trace lines of heap 0 while it lives.
-class ProcessHeapTrace
-{
-public:
-    ProcessHeapTrace()
-    {
-        EXPECT_EQ(KLIB::setHeapFlags(0, 1), 0);
-        testing::internal::CaptureStdout();
-    }
-    ~ProcessHeapTrace() { EXPECT_EQ(KLIB::setHeapFlags(0, 0), 0); }
-    std::string take() { return testing::internal::GetCapturedStdout(); }
-};
-
 int countOf(const std::string& text, const std::string& part)
 {
     int count = 0;

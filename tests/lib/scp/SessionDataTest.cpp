@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ScpTestSupport.h"
@@ -61,11 +62,17 @@ TEST_F(SessionDataTest, StartsRawWithItsDecoder)
 TEST_F(SessionDataTest, FormatBuildsItsDecoderOnlyWhenItChanges)
 {
     ScpSessionData session(4);
-    EXPECT_EQ(session.setFormat(1), 0);
+    std::string allocations;
+    {
+        ProcessHeapTrace trace;
+        EXPECT_EQ(session.setFormat(1), 0);
+        EXPECT_EQ(session.setFormat(1), 0);
+        allocations = trace.take();
+    }
+    EXPECT_EQ(allocations.find("= ScpSessionData::m_pDecoder\n"), allocations.rfind("= ScpSessionData::m_pDecoder\n"));
+    EXPECT_NE(allocations.find("= ScpSessionData::m_pDecoder\n"), std::string::npos);
     SCP::ScpAbstractDecoder* json = session.decoder();
     EXPECT_NE(dynamic_cast<SCP::ScpDecoderJSON*>(json), nullptr);
-    EXPECT_EQ(session.setFormat(1), 0);
-    EXPECT_EQ(session.decoder(), json);
     EXPECT_EQ(session.setFormat(0), 0);
     EXPECT_NE(dynamic_cast<SCP::ScpDecoderRAW*>(session.decoder()), nullptr);
     EXPECT_EQ(session.setFormat(7), 0);
