@@ -230,4 +230,22 @@ TEST(CommandFactoryTest, CreateAndDestroyThroughHeapZero)
     EXPECT_EQ(generic.destroy(nullptr), SCP::kScpRefused);
 }
 
+TEST(CommandFactoryTest, BlockNotMadeByAFactoryIsRefused)
+{
+    MeterStartFactory factory("mtrstart", "ScpServerCommandMTRSTART");
+    SCP::ScpServerCommand* command = factory.create();
+    ASSERT_NE(command, nullptr);
+    auto* header = reinterpret_cast<uint8_t*>(command) - 8;
+    const int destroyedBefore = MeterStartCommand::destroyed;
+    header[3] = 2;  // a count of two objects
+    EXPECT_EQ(factory.destroy(command), SCP::kScpRefused);
+    header[3] = 1;
+    header[0] = 31;  // a heap id without heap
+    EXPECT_EQ(factory.destroy(command), SCP::kScpRefused);
+    EXPECT_EQ(MeterStartCommand::destroyed, destroyedBefore);
+    header[0] = 0;
+    EXPECT_EQ(factory.destroy(command), 0);
+    EXPECT_EQ(MeterStartCommand::destroyed, destroyedBefore + 1);
+}
+
 } // namespace
