@@ -1,0 +1,24 @@
+#pragma once
+
+#include "scp/ScpAbstractDecoder.h"
+
+namespace SCP {
+
+// Lines of words separated by blanks or tabs; a line feed, carriage return or NUL ends the
+// command. Quoted tokens keep their quotes and escapes for the elements to translate.
+class ScpDecoderRAW : public ScpAbstractDecoder
+{
+public:
+    ScpDecoderRAW() = default;
+
+    void reset() override;
+    void restartCommand() override;
+    int32_t feed(int32_t codePoint) override;
+
+private:
+    enum State { Outside = 0, Quoted = 1, Escape = 2 };
+
+    int32_t m_state = Outside;
+};
+
+} // namespace SCP

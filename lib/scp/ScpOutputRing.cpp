@@ -1,0 +1,99 @@
+#include "scp/ScpOutputRing.h"
+
+#include "scp/ScpResult.h"
+
+namespace SCP {
+namespace {
+
+// The escape letter written for a control character, or 0 when it is written as it is.
+char escapeLetter(uint32_t codePoint)
+{
+    switch (codePoint) {
+    case '\\': return '\\';
+    case '"': return '"';
+    case 0x08: return 'b';
+    case 0x0C: return 'f';
+    case 0x0A: return 'n';
+    case 0x0D: return 'r';
+    case 0x09: return 't';
+    default: return 0;
+    }
+}
+
+} // namespace
+
+uint32_t ScpRingWriter::freeBytes() const
+{
+    if (!m_ring.isAllocated())
+        return 0;
+    return m_ring.capacity() - m_ring.count();
+}
+
+bool ScpRingWriter::putByte(uint8_t byte)
+{
+    if (m_ring.append(byte) == 0)
+        return true;
+    markDropped();
+    return false;
+}
+
+void ScpRingWriter::putText(const char* text)
+{
+    for (; *text != '\0'; ++text)
+        putByte(static_cast<uint8_t>(*text));
+}
+
+void ScpRingWriter::putWhole(const char* text, uint32_t length)
+{
+    if (length > freeBytes()) {
+        markDropped();
+        return;
+    }
+    for (uint32_t i = 0; i < length; ++i)
+        putByte(static_cast<uint8_t>(text[i]));
+}
+
+void ScpRingWriter::putCodePoint(KLIB::KUnicode character, bool utf8)
+{
+    if (!utf8) {
+        const uint32_t codePoint = character.getCodePoint();
+        putByte(codePoint < 0x80 ? static_cast<uint8_t>(codePoint) : static_cast<uint8_t>('?'));
+        return;
+    }
+    char bytes[8];
+    uint32_t length = 0;
+    if (character.encodeUtf8(bytes, sizeof(bytes), &length) != 0) {
+        markDropped();
+        return;
+    }
+    putWhole(bytes, length);
+}
+
+void ScpRingWriter::putEscaped(KLIB::KUnicode character, bool utf8)
+{
+    const char letter = escapeLetter(character.getCodePoint());
+    if (letter == 0) {
+        putCodePoint(character, utf8);
+        return;
+    }
+    const char escape[2] = {'\\', letter};
+    putWhole(escape, 2);
+}
+
+void ScpRingWriter::putEscapedByte(uint8_t byte)
+{
+    const char letter = escapeLetter(byte);
+    if (letter == 0) {
+        putByte(byte);
+        return;
+    }
+    const char escape[2] = {'\\', letter};
+    putWhole(escape, 2);
+}
+
+int32_t ScpRingWriter::result() const
+{
+    return m_dropped ? kScpRingFull : kScpOk;
+}
+
+} // namespace SCP

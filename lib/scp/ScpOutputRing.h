@@ -1,0 +1,45 @@
+#pragma once
+
+#include "klib/KRingBuffer.h"
+#include "klib/KUnicode.h"
+
+#include <cstdint>
+
+namespace SCP {
+
+// The byte ring that encoding appends to; only the reply writer reads it.
+using ScpOutputRing = KLIB::KRingBuffer<uint8_t>;
+
+// Appends to an output ring only while it has room (a full ring is never overwritten) and
+// remembers whether anything had to be dropped.
+class ScpRingWriter
+{
+public:
+    explicit ScpRingWriter(ScpOutputRing& ring) : m_ring(ring) {}
+
+    uint32_t freeBytes() const;
+    // False (and the byte dropped) when the ring is full.
+    bool putByte(uint8_t byte);
+    // Every byte that fits.
+    void putText(const char* text);
+    // All the bytes or none.
+    void putWhole(const char* text, uint32_t length);
+    // ASCII writes "?" for code points from 128 on; a UTF-8 form that does not fit whole is skipped.
+    void putCodePoint(KLIB::KUnicode character, bool utf8);
+    // As putCodePoint, with a backslash before backslash and double quote and the control
+    // characters of the escape table written as escapes, so a text never breaks its line.
+    void putEscaped(KLIB::KUnicode character, bool utf8);
+    // A stored byte as it is, escaped the same way.
+    void putEscapedByte(uint8_t byte);
+
+    // 0, or 0x80000006 once anything was dropped.
+    int32_t result() const;
+
+private:
+    void markDropped() { m_dropped = true; }
+
+    ScpOutputRing& m_ring;
+    bool m_dropped = false;
+};
+
+} // namespace SCP
