@@ -49,12 +49,12 @@ MonitoringParameterListItem::MonitoringParameterListItem(
             *result = kExplorerFailed;
         return;
     }
-    const int32_t read = update();
+    update();
     setToolTip(Address, text(Address));
     setToolTip(Current, text(Current));
     m_modelData->addObserver(this);
     if (result != nullptr)
-        *result = read < 0 ? read : 0;
+        *result = 0;
 }
 
 MonitoringParameterListItem::~MonitoringParameterListItem()

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <ostream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,13 @@
 namespace UI {
 class ExplorerModelDataCollection;
 }
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 // The explorer tests run over small roots named as the shipped ones, each a field with the GUI's
 // facade and core, drained by a 30 ms timer as the GUI system does, on the offscreen platform.
