@@ -35,7 +35,7 @@ const char* const kMixingDefinition
       "</parameter>"
       "<parameter name=\"Gain\" type=\"uint16_t\"><minimum>0</minimum><maximum>60000</maximum><default>0</default>"
       "</parameter>"
-      "<parameter name=\"Source\" type=\"uint32_t\"><default>0</default></parameter>"
+      "<parameter name=\"Source\" type=\"uint32_t\"><maximum>4294967295</maximum><default>0</default></parameter>"
       "<parameter name=\"Delay\" type=\"int32_t\"><minimum>-1000</minimum><maximum>1000</maximum><default>0</default>"
       "</parameter>"
       "<parameter name=\"Ratio\" type=\"float\"><minimum>0</minimum><maximum>10</maximum><default>1.5</default>"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MMSExplorer/ExplorerModelDataCollection.h"
 #include "MMSExplorer/ExplorerPrompts.h"
 #include "devctrl/ReadwriteFacade.h"
 #include "devctrl/devctrl_MMSMutex.h"
@@ -20,10 +21,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace UI {
-class ExplorerModelDataCollection;
-}
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& text, std::ostream* out)
