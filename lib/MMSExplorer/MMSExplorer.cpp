@@ -110,7 +110,8 @@ MMSExplorer::MMSExplorer(int32_t* result)
     m_tree = new ModelParameterList(this);
     m_list = new MonitoringParameterList(this, m_slider);
     connectActions();
-    if (buildToolBarWidgets() && result != nullptr)
+    buildToolBarWidgets();
+    if (result != nullptr)
         *result = 0;
 }
 
@@ -194,7 +195,7 @@ void MMSExplorer::connectActions()
     m_storeAction = action("action_snapshot_store");
 }
 
-bool MMSExplorer::buildToolBarWidgets()
+void MMSExplorer::buildToolBarWidgets()
 {
     m_splitter = new QSplitter(this);
     auto* down = new QPushButton(this);
@@ -203,20 +204,6 @@ bool MMSExplorer::buildToolBarWidgets()
     auto* stepLayout = new QVBoxLayout();
     m_snapshotLabel = new QLabel(kSnapshotPlaceholder, this);
     auto* tools = findChild<QToolBar*>(QStringLiteral("toolBar"));
-    if (tools == nullptr) {
-        delete m_splitter;
-        delete down;
-        delete up;
-        delete m_stepBox;
-        delete stepLayout;
-        delete m_snapshotLabel;
-        delete m_slider;
-        m_splitter = nullptr;
-        m_stepBox = nullptr;
-        m_snapshotLabel = nullptr;
-        m_slider = nullptr;
-        return false;
-    }
     m_splitter->addWidget(m_tree);
     m_splitter->addWidget(m_list);
     m_splitter->setStretchFactor(0, 0);
@@ -248,7 +235,6 @@ bool MMSExplorer::buildToolBarWidgets()
     tools->insertWidget(m_storeAction, m_stepBox);
     m_stepBox->installEventFilter(this);
     m_snapshotLabel->installEventFilter(this);
-    return true;
 }
 
 int32_t MMSExplorer::addModel(ModelFramework::ModelCore* core)
@@ -268,8 +254,7 @@ int32_t MMSExplorer::addModel(ModelFramework::ModelCore* core)
 int32_t MMSExplorer::refresh()
 {
     m_list->refresh();
-    if (m_slider != nullptr)
-        m_slider->refresh();
+    m_slider->refresh();
     return 0;
 }
 
@@ -351,13 +336,13 @@ void MMSExplorer::searchParameter()
 
 void MMSExplorer::paramsliderChanged(int value)
 {
-    IExplorerModelData* modelData = m_slider != nullptr ? m_slider->modelData() : nullptr;
+    IExplorerModelData* modelData = m_slider->modelData();
     if (modelData == nullptr)
         return;
     const uint32_t code = modelData->getType(nullptr);
-    if ((code & ExplorerType::kSignedMask) != 0 && code != ExplorerType::kNone) {
+    if ((code & ExplorerType::kSignedMask) != 0) {
         modelData->setValue(KVariant(static_cast<int32_t>(value)));
-    } else if ((code & ExplorerType::kUnsignedMask) != 0 && code != ExplorerType::kNone) {
+    } else if ((code & ExplorerType::kUnsignedMask) != 0) {
         modelData->setValue(KVariant(static_cast<uint32_t>(value)));
     } else if (code == ExplorerType::kString) {
         const QByteArray text = QByteArray::number(value);

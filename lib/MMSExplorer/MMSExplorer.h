@@ -33,6 +33,7 @@ class ParameterSlider;
 class MMSExplorer : public QMainWindow {
     Q_OBJECT
 public:
+    // The result, when asked for, is 0 once the window is built.
     explicit MMSExplorer(int32_t* result = nullptr);
     ~MMSExplorer() override;
 
@@ -70,7 +71,7 @@ protected:
 private:
     void buildForm();
     void connectActions();
-    bool buildToolBarWidgets();
+    void buildToolBarWidgets();
     void showSnapshot(uint32_t index);
     void reportFiles(const QStringList& texts, const QString& title, const QString& nothingDone);
 
