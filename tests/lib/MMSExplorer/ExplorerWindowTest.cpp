@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QWheelEvent>
+#include <QtTest/QTest>
 
 namespace ExplorerTest {
 namespace {
@@ -228,6 +229,11 @@ TEST_F(ExplorerWindowTest, TheTreeDragsAndAddsParametersButNotCollections)
     m_prompts.dialogs.push_back(chooseRanges({ { 1, 2 }, { 0, 0 }, { 0, 0 } }));
     EXPECT_EQ(m_window->modelitemDoubleClicked(level, 0), 0);
     EXPECT_EQ(list().topLevelItemCount(), 2);
+
+    tree().setCurrentItem(node({ "Processing", "InputChannel", "Fader", "Level" }));
+    m_prompts.dialogs.push_back(chooseRanges({ { 1, 1 }, { 0, 0 }, { 0, 0 } }));
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    EXPECT_EQ(list().topLevelItem(2)->text(0), "/Processing/InputChannel:1/Fader:0/Level:0") << "Return adds the current leaf";
 }
 
 class SliderTest : public ExplorerWindowTest {
