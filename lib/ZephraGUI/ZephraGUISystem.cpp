@@ -2,6 +2,7 @@
 
 #include "FaderBank/faderbank_DCAChList.h"
 #include "FaderBank/faderbank_IChStripCollection.h"
+#include "MMSExplorer/MMSExplorer.h"
 #include "MMSFunc/config/mmsf_LoadPreCheckResult.h"
 #include "ModelFramework/IModelData.h"
 #include "ModelFramework/ModelCore.h"
@@ -186,6 +187,7 @@ ZephraGUISystem::~ZephraGUISystem()
     if (m_warningTable)
         WMSG::WarningManager::getInstance()->release();
     releaseModelRunning();
+    m_mmsExplorer.reset();
     releaseModelCores();
     FaderBank::DCAChList::getInstance().finalize();
     if (m_debugConsoleWindow)
@@ -226,6 +228,11 @@ int32_t ZephraGUISystem::attachSystemThread(TMS::AbstractThread* systemThread, T
     uint32_t count = 0;
     const Expression::ExpressionIdEntry* table = Expression::getGuiExpressionTable(count);
     Expression::addExpressionTable(*m_expressions, table, count);
+    if (ZephraProductInfo::getInstance().isMMSExplorerEnabled()) {
+        m_mmsExplorer = std::make_unique<UI::MMSExplorer>();
+        // A developer window: it must not keep the program running once the editor closes.
+        m_mmsExplorer->setAttribute(Qt::WA_QuitOnClose, false);
+    }
     return 0;
 }
 
@@ -276,6 +283,8 @@ int32_t ZephraGUISystem::buildModelCores()
             result = kFailed;
             continue;
         }
+        if (m_mmsExplorer)
+            m_mmsExplorer->addModel(core.get());
         m_cores[field] = std::move(core);
     }
     refreshView(QString(), true);
@@ -343,8 +352,12 @@ int32_t ZephraGUISystem::onChangeMMSState(int32_t state)
     if (state == 1) {
         if (m_modelRunning || buildModelCores() != 0)
             return 0;
+        if (m_mmsExplorer)
+            m_mmsExplorer->show();
         startModelRunning();
     } else if (state == 2) {
+        if (m_mmsExplorer)
+            m_mmsExplorer->close();
         releaseModelRunning();
         releaseModelCores();
     }
@@ -434,6 +447,7 @@ int32_t ZephraGUISystem::onCloseLastWindow()
     stopTimer(m_eventTimer);
     stopTimer(m_dcaListTimer);
     releaseModelRunning();
+    m_mmsExplorer.reset();
     releaseModelCores();
     if (m_systemThread)
         m_systemThread->release();
@@ -505,6 +519,8 @@ int32_t ZephraGUISystem::onSceneRecalled()
 {
     refreshViews();
     notifyAllViews({ { kNotificationType, QStringLiteral("_Recalled") } });
+    if (m_mmsExplorer)
+        m_mmsExplorer->refresh();
     return 0;
 }
 
@@ -535,6 +551,8 @@ int32_t ZephraGUISystem::onProjectChanged()
     }
     refreshViews();
     notifyAllViews({ { kNotificationType, QStringLiteral("_ProjectChanged") } });
+    if (m_mmsExplorer)
+        m_mmsExplorer->refresh();
     return 0;
 }
 

@@ -52,6 +52,9 @@ class ThreadLogger;
 namespace WMSG {
 class WarningMessageTableStatic;
 }
+namespace UI {
+class MMSExplorer;
+}
 
 namespace ZEPHRA {
 
@@ -173,6 +176,8 @@ public:
     const QString& homeViewName() const { return m_homeViewName; }
     bool captureEnabled() const { return m_captureEnabled; }
     ZephraDebugConsoleWindow* debugConsoleWindow() const { return m_debugConsoleWindow; }
+    // The model explorer, made at attach when the product setting "UseMMSExplorer" is on.
+    UI::MMSExplorer* mmsExplorer() const { return m_mmsExplorer.get(); }
     ModelFramework::ModelCore* modelCore(int32_t field) const;
     ModelFramework::ModelCoreCollection& modelCoreCollection() { return *m_modelCollection; }
     // The property key under which a view's info remembers its focus widget.
@@ -249,6 +254,7 @@ protected:
     ZephraView* m_currentView = nullptr;
     QString m_bookmark;
     ZephraDebugConsoleWindow* m_debugConsoleWindow = nullptr;
+    std::unique_ptr<UI::MMSExplorer> m_mmsExplorer;
     bool m_captureEnabled = false;
     QString m_homeViewName;
     bool m_modelRunning = false;

@@ -11,6 +11,8 @@
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCore/services/ZephraCopyBuffer.h"
 #include "ZephraCore/services/ZephraSaveLoadProgress.h"
+#include "MMSExplorer/MMSExplorer.h"
+#include "MMSExplorer/ModelParameterList.h"
 #include "ZephraGUI/ZephraDebugConsoleWindow.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "klib/KVariant.h"
@@ -87,6 +89,7 @@ TEST_F(SystemTest, ConstructionSetsTheConsolesModulesAndRefusesASecondAttach)
     EXPECT_EQ(ZEPHRA::ZephraCopyBuffer::initialize(), kFailed) << "the GUI system made the copy buffer";
 
     EXPECT_EQ(m_gui.attachSystemThread(&m_system, &m_logger), 0);
+    EXPECT_EQ(m_gui.mmsExplorer(), nullptr) << "no settings file: no model explorer";
     EXPECT_EQ(m_system.getStatus(), TMS::AbstractThread::RUN);
     EXPECT_EQ(m_gui.attachSystemThread(&m_system, &m_logger), kFailed);
     EXPECT_GT(m_gui.expressionCollection() ? 1 : 0, 0);
@@ -115,6 +118,29 @@ TEST_F(SystemTest, ModelStateBuildsReleasesAndRebuildsTheCores)
     EXPECT_EQ(m_gui.stripCollectionsAlive, 1);
     KVariant selected = m_gui.getParameterValue("/ConsoleSetup/Common:0/SelectedCH:0");
     EXPECT_TRUE(selected.isValid()) << "the cores are merged under \"/\" + field name";
+}
+
+TEST_F(SystemTest, TheModelExplorerShowsEveryRootWhileTheModelRuns)
+{
+    {
+        SettingsScope settings("[Setting]\nUseMMSExplorer = 1\n");
+        attach();
+    }
+    UI::MMSExplorer* explorer = m_gui.mmsExplorer();
+    ASSERT_NE(explorer, nullptr);
+    EXPECT_FALSE(explorer->isVisible()) << "made hidden before the model exists";
+    EXPECT_EQ(explorer->modelTree()->topLevelItemCount(), 0);
+
+    setState("MMSState", 1);
+    EXPECT_EQ(explorer->modelTree()->topLevelItemCount(), 18);
+    EXPECT_TRUE(explorer->isVisible());
+    EXPECT_EQ(m_gui.onSceneRecalled(), 0);
+    setState("MMSState", 2);
+    EXPECT_FALSE(explorer->isVisible());
+    setState("MMSState", 1);
+    EXPECT_EQ(explorer->modelTree()->topLevelItemCount(), 18) << "the roots are bound again, not added twice";
+    EXPECT_EQ(m_gui.onCloseLastWindow(), 0);
+    EXPECT_EQ(m_gui.mmsExplorer(), nullptr);
 }
 
 TEST_F(SystemTest, ProductStateAndRunModeChooseTheScreenMode)
