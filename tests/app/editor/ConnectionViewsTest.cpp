@@ -129,8 +129,11 @@ protected:
         m_gui.notifyView(properties, kPopupLayer, QStringLiteral("View_EditorPopupConnect"), false);
     }
     QString popupShown() const { return m_gui.layer(kPopupLayer).currentView(); }
+    // Waits for the first message (a loaded machine can take longer than a fixed spin), then
+    // a little more so that a second, unexpected one would show too.
     std::vector<std::string> syncReceived()
     {
+        TestConsoleGUI::spinUntil([this] { return !m_sync.received().empty(); }, 1000);
         spin(30);
         return m_sync.received();
     }
