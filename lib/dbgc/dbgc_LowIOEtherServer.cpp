@@ -2,6 +2,7 @@
 
 #include "TMS/TMSMutexLocker.h"
 #include "os/os.h"
+#include "vcom/VComResult.h"
 #include "vcom/VComSocketAddress.h"
 #include "vcom/VComTcpServerSocket.h"
 
@@ -48,12 +49,24 @@ int32_t LowIOEtherServer::open(IDebugConsoleLowIOCallback* user)
         return kFailure;
     // The user is known before listening: the first wake-up may come at once.
     m_user.store(user);
-    if (server->attach(kOwnerId, this) < 0 || server->listen(local, m_port) < 0) {
+    if (server->attach(kOwnerId, this) < 0 || listen(*server, local) < 0) {
         m_user.store(nullptr);
         return kFailure;
     }
     m_server = std::move(server);
     return 0;
+}
+
+int32_t LowIOEtherServer::listen(VCOM::VComTcpServerSocket& server, const VCOM::VComSocketAddress& local)
+{
+    // The socket task lets go of a closed server's port a moment later: a stop and a start in
+    // quick succession would otherwise find the port taken by the console itself.
+    int32_t result = server.listen(local, m_port);
+    for (uint32_t attempt = 1; result == VCOM::VCOM_E_REFUSED && attempt < kListenTries; ++attempt) {
+        osSleep(kListenRetryMs);
+        result = server.listen(local, m_port);
+    }
+    return result;
 }
 
 int32_t LowIOEtherServer::close()

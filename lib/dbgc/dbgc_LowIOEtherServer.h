@@ -11,6 +11,7 @@
 #include <string>
 
 namespace VCOM {
+class VComSocketAddress;
 class VComTcpServerSocket;
 }
 
@@ -24,6 +25,8 @@ class LowIOEtherServer : public IDebugConsoleLowIO, public VCOM::IVComWakeupFunc
 public:
     static constexpr uint16_t kDefaultPort = 50002;
     static constexpr uint32_t kWriteTries = 10;
+    static constexpr uint32_t kListenTries = 20;
+    static constexpr uint32_t kListenRetryMs = 10;
 
     LowIOEtherServer(uint16_t port, const char* address);
     ~LowIOEtherServer() override;
@@ -61,6 +64,8 @@ public:
     const std::string& address() const { return m_address; }
 
 private:
+    // A refused listen is tried again for a short while.
+    int32_t listen(VCOM::VComTcpServerSocket& server, const VCOM::VComSocketAddress& local);
     VCOM::IVCom* clientLocked();
     void deleteServer();
 
