@@ -1,0 +1,183 @@
+// The editor's "DebugConsole": its window wiring and its TCP console following "DebugState".
+#include "EditorTestSupport.h"
+
+#include "TMS/AbstractMessage.h"
+#include "TMS/SystemThread.h"
+#include "ZephraCore/ZephraSystemInfoItems.h"
+#include "ZephraGUI/Common/widget_GUISystemLookup.h"
+#include "ZephraGUI/ZephraDebugConsoleWindow.h"
+#include "editor/ZephraDebugConsoleThread.h"
+#include "klib/KVariant.h"
+
+#include <QRegularExpression>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ConsoleGUITest::TestConsoleGUI;
+
+// A port of 127.0.0.1 that nothing listens on right now.
+uint16_t freeLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    uint16_t port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0)
+        ::close(fd);
+    return port;
+}
+
+// Records the TCP console's starts and stops instead of making them, and the "DebugState" it
+// has handled last.
+class RecordingConsoleThread : public ZEPHRA::ZephraDebugConsoleThread {
+public:
+    RecordingConsoleThread()
+        : ZEPHRA::ZephraDebugConsoleThread(freeLoopbackPort(), "127.0.0.1")
+    {
+    }
+    ~RecordingConsoleThread() override
+    {
+        if (getTaskId() != kNoId)
+            release();
+    }
+
+    int32_t startEtherConsole() override { return record("start"); }
+    int32_t stopEtherConsole() override { return record("stop"); }
+
+    std::vector<std::string> calls() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_calls;
+    }
+    int32_t handledDebugState() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_handled;
+    }
+
+protected:
+    int32_t onChangeSystemInfo() override
+    {
+        const int32_t result = ZEPHRA::ZephraDebugConsoleThread::onChangeSystemInfo();
+        KVariant value;
+        getSystemInfo(value, "DebugState", 0);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_handled = value.getInteger();
+        return result;
+    }
+
+private:
+    int32_t record(const char* call)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_calls.emplace_back(call);
+        return 0;
+    }
+
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_calls;
+    int32_t m_handled = -1;
+};
+
+// A root with the product's shared items and the console thread as its stage-1 child.
+class ConsoleRoot : public TMS::SystemThread {
+public:
+    explicit ConsoleRoot(TMS::AbstractThread& console)
+        : TMS::SystemThread(1)
+        , m_console(console)
+    {
+    }
+    ~ConsoleRoot() override
+    {
+        if (getTaskId() != kNoId)
+            release();
+    }
+
+protected:
+    int32_t onInitialize(const TMS::ParameterMap& parameters) override
+    {
+        if (ZEPHRA::declareSystemInfoItems(*this) != 0)
+            return static_cast<int32_t>(0x80000000);
+        m_console.initialize("DebugConsole", 0, 1, 20000, 20000, 100, 100, TMS::AbstractMessage::emptyParameters());
+        addChildThread(&m_console);
+        return TMS::SystemThread::onInitialize(parameters);
+    }
+
+private:
+    TMS::AbstractThread& m_console;
+};
+
+class DebugConsoleThreadTest : public EditorTest::EditorFixture {
+};
+
+TEST_F(DebugConsoleThreadTest, WithoutAWindowTheTcpConsoleFollowsDebugStateFromZeroToNonZeroAndBack)
+{
+    ASSERT_EQ(ZEPHRA::findGUISystem(), nullptr);
+    RecordingConsoleThread console;
+    ConsoleRoot root(console);
+    ASSERT_EQ(root.initialize("System", 0, 0, 20000, 20000, 100, 100, TMS::AbstractMessage::emptyParameters()), 0);
+    ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return root.getPhase() == TMS::SystemThread::PHASE_RUNNING; }));
+    ASSERT_EQ(root.start(TMS::AbstractMessage::emptyParameters()), 0);
+    ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return console.getStatus() == TMS::AbstractThread::RUN; }));
+
+    struct Step {
+        uint32_t state;
+        std::vector<std::string> calls;
+    };
+    const Step steps[] = {
+        { 2, { "start" } },
+        { 1, { "start" } },
+        { 2, { "start" } },
+        { 0, { "start", "stop" } },
+        { 1, { "start", "stop", "start" } },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.state);
+        ASSERT_EQ(console.setSystemInfo("DebugState", 0, KVariant(step.state)), 0);
+        ASSERT_EQ(console.commitSystemInfo(), 0);
+        ASSERT_TRUE(TestConsoleGUI::spinUntil(
+            [&] { return console.handledDebugState() == static_cast<int32_t>(step.state); }));
+        EXPECT_EQ(console.calls(), step.calls);
+    }
+}
+
+TEST_F(DebugConsoleThreadTest, TheWindowAnswersTlist)
+{
+    ConsoleGUITest::SettingsScope settings("[ProductInfo]\nApplicationType=Editor\n[Setting]\nUseDebugConsole=1\n");
+    TestConsoleGUI gui;
+    ZEPHRA::ZephraDebugConsoleWindow* window = gui.debugConsoleWindow();
+    ASSERT_NE(window, nullptr);
+    ZEPHRA::ZephraDebugConsoleThread console(freeLoopbackPort(), "127.0.0.1");
+    ASSERT_EQ(console.initialize("DebugConsole", 0, 0, 20000, 20000, 100, 100, TMS::AbstractMessage::emptyParameters()),
+        0);
+    ASSERT_EQ(console.start(TMS::AbstractMessage::emptyParameters()), 0);
+    ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return window->outputPane()->toPlainText().endsWith("Top>"); }))
+        << window->outputPane()->toPlainText().toStdString();
+    EXPECT_TRUE(window->outputPane()->toPlainText().contains("Debug Monitor"));
+
+    // "tlist" belongs to the module "Thread": switch to it, then list.
+    window->keyInput(QByteArray("thread\r"));
+    window->keyInput(QByteArray("tlist\r"));
+    const QRegularExpression row(QStringLiteral("DebugConsole +\\d+ +\\d+ +\\d+ +RUN"));
+    EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return window->outputPane()->toPlainText().contains(row); }))
+        << window->outputPane()->toPlainText().toStdString();
+}
+
+} // namespace
