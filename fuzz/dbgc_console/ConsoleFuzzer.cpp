@@ -1,9 +1,9 @@
 // Arbitrary bytes typed into a console on an in-memory channel with the modules "Top" and
 // "Thread": nothing crashes, no module ever sees more than 19 arguments or a line longer than 80.
+#include "TMS/tms.h"
 #include "dbgc/dbgc_DebugConsole.h"
 #include "dbgc/modules/dbgc_ModuleThread.h"
 #include "support/MemoryLowIO.h"
-#include "TMS/tms.h"
 
 #include <cstddef>
 #include <cstdint>

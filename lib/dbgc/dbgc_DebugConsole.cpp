@@ -1,13 +1,13 @@
 #include "dbgc/dbgc_DebugConsole.h"
 
+#include "TMS/AbstractThread.h"
+#include "TMS/ThreadRepository.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "dbgc/dbgc_ShiftJis.h"
 #include "dbgc/dbgc_stdapi.h"
 #include "klib/DataLogger.h"
 #include "klib/Format.h"
 #include "klib/Report.h"
-#include "TMS/AbstractThread.h"
-#include "TMS/ThreadRepository.h"
 
 #include <cstdarg>
 #include <cstring>

@@ -32,7 +32,9 @@ namespace {
     {
         if (hasLetter(argument.get()))
             return TMS::ThreadRepository::findThread(argument.get());
-        return TMS::findThreadByTaskId(static_cast<uint16_t>(argument.toUInt()));
+        const uint32_t taskId = argument.toUInt();
+        // An id beyond 16 bits names no thread rather than another one.
+        return taskId <= UINT16_MAX ? TMS::findThreadByTaskId(static_cast<uint16_t>(taskId)) : TMS::getNullThread();
     }
 
     int32_t printHelp(DebugConsole& console)

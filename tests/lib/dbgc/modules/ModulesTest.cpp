@@ -118,7 +118,8 @@ TEST_F(ModulesTest, TlogPrintsARangeOfAThreadsLog)
     EXPECT_EQ(run("/thread tlog Sync 38"), "[THREAD:Sync]\n38)line 38\n39)line 39\n");
     EXPECT_EQ(run("/thread tlog " + std::to_string(m_sync.getTaskId()) + " 3 4"), "[THREAD:Sync]\n03)line 3\n04)line 4\n");
 
-    for (const char* line : { "/thread tlog Sync 5 2", "/thread tlog 12345", "/thread tlog", "/thread tlog Sync x",
+    for (const char* line : { "/thread tlog Sync 5 2", "/thread tlog 12345", "/thread tlog 65536",
+             "/thread tlog", "/thread tlog Sync x",
              "/thread tlog Sync 0 y", "/thread tlogc" })
         EXPECT_EQ(run(line), "Error: Module=thread, " + kRefused) << line;
 }
