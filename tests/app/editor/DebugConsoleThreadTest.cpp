@@ -8,16 +8,13 @@
 #include "ZephraGUI/ZephraDebugConsoleWindow.h"
 #include "editor/ZephraDebugConsoleThread.h"
 #include "klib/KVariant.h"
+#include "support/TcpClient.h"
+#include "vcom/vsock.h"
 
 #include <QRegularExpression>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <mutex>
 #include <string>
@@ -26,23 +23,7 @@
 namespace {
 
 using ConsoleGUITest::TestConsoleGUI;
-
-// A port of 127.0.0.1 that nothing listens on right now.
-uint16_t freeLoopbackPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    uint16_t port = 0;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0
-        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    if (fd >= 0)
-        ::close(fd);
-    return port;
-}
+using DbgcTest::freeLoopbackPort;
 
 // Records the TCP console's starts and stops instead of making them, and the "DebugState" it
 // has handled last.
@@ -125,6 +106,21 @@ private:
 };
 
 class DebugConsoleThreadTest : public EditorTest::EditorFixture {
+protected:
+    // Starts the root with its console child and waits until the console runs.
+    static void run(ConsoleRoot& root, TMS::AbstractThread& console)
+    {
+        ASSERT_EQ(root.initialize("System", 0, 0, 20000, 20000, 100, 100, TMS::AbstractMessage::emptyParameters()), 0);
+        ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return root.getPhase() == TMS::SystemThread::PHASE_RUNNING; }));
+        ASSERT_EQ(root.start(TMS::AbstractMessage::emptyParameters()), 0);
+        ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return console.getStatus() == TMS::AbstractThread::RUN; }));
+    }
+
+    static void announce(TMS::AbstractThread& writer, uint32_t debugState)
+    {
+        ASSERT_EQ(writer.setSystemInfo("DebugState", 0, KVariant(debugState)), 0);
+        ASSERT_EQ(writer.commitSystemInfo(), 0);
+    }
 };
 
 TEST_F(DebugConsoleThreadTest, WithoutAWindowTheTcpConsoleFollowsDebugStateFromZeroToNonZeroAndBack)
@@ -132,10 +128,7 @@ TEST_F(DebugConsoleThreadTest, WithoutAWindowTheTcpConsoleFollowsDebugStateFromZ
     ASSERT_EQ(ZEPHRA::findGUISystem(), nullptr);
     RecordingConsoleThread console;
     ConsoleRoot root(console);
-    ASSERT_EQ(root.initialize("System", 0, 0, 20000, 20000, 100, 100, TMS::AbstractMessage::emptyParameters()), 0);
-    ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return root.getPhase() == TMS::SystemThread::PHASE_RUNNING; }));
-    ASSERT_EQ(root.start(TMS::AbstractMessage::emptyParameters()), 0);
-    ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return console.getStatus() == TMS::AbstractThread::RUN; }));
+    run(root, console);
 
     struct Step {
         uint32_t state;
@@ -150,12 +143,39 @@ TEST_F(DebugConsoleThreadTest, WithoutAWindowTheTcpConsoleFollowsDebugStateFromZ
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.state);
-        ASSERT_EQ(console.setSystemInfo("DebugState", 0, KVariant(step.state)), 0);
-        ASSERT_EQ(console.commitSystemInfo(), 0);
+        announce(console, step.state);
         ASSERT_TRUE(TestConsoleGUI::spinUntil(
             [&] { return console.handledDebugState() == static_cast<int32_t>(step.state); }));
         EXPECT_EQ(console.calls(), step.calls);
     }
+}
+
+// The real TCP console on a free port of 127.0.0.1.
+TEST_F(DebugConsoleThreadTest, AClientIsServedWhileDebugStateIsNonZero)
+{
+    ASSERT_EQ(vsockStart(), 0);
+    {
+        const uint16_t port = freeLoopbackPort();
+        ZEPHRA::ZephraDebugConsoleThread console(port, "127.0.0.1");
+        ConsoleRoot root(console);
+        run(root, console);
+        EXPECT_FALSE(DbgcTest::TcpClient().connectTo("127.0.0.1", port));
+
+        announce(console, 1);
+        DbgcTest::TcpClient client;
+        ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return client.connectTo("127.0.0.1", port); }));
+        ASSERT_TRUE(client.readUntil("== [?]  Help Display\n\nTop>")) << client.received();
+
+        announce(console, 2);
+        client.clearReceived();
+        ASSERT_TRUE(client.send("thread\rtlist\r"));
+        EXPECT_TRUE(client.readUntil("[Status]\n")) << client.received();
+        EXPECT_TRUE(client.readUntil("RUN\nThread>")) << client.received();
+
+        announce(console, 0);
+        EXPECT_TRUE(client.waitForClose());
+    }
+    EXPECT_EQ(vsockStop(), 0);
 }
 
 TEST_F(DebugConsoleThreadTest, TheWindowAnswersTlist)
