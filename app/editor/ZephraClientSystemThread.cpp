@@ -17,7 +17,6 @@ namespace {
 
 ZephraClientSystemThread::ZephraClientSystemThread()
     : TMS::SystemThread(kRingLength)
-    , m_DebugConsole(kDebugConsoleRingLength)
 {
 }
 

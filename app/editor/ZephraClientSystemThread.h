@@ -4,7 +4,7 @@
 #include "ZephraCore/devicecontrol/ZephraDeviceControlThread.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "editor/ZephraClientSyncThread.h"
-#include "editor/ZephraStandInThread.h"
+#include "editor/ZephraDebugConsoleThread.h"
 
 #include <cstdint>
 
@@ -28,7 +28,6 @@ public:
 
     static constexpr const char* kDebugConsoleName = "DebugConsole";
     static constexpr uint8_t kDebugConsoleStage = 1;
-    static constexpr uint32_t kDebugConsoleRingLength = 1;
     static constexpr const char* kSyncName = "Sync";
     static constexpr uint8_t kSyncStage = 4;
 
@@ -56,7 +55,7 @@ private:
     int32_t readState(const char* name);
 
     // Constructed in start order, destroyed the other way round.
-    ZephraStandInThread m_DebugConsole;
+    ZephraDebugConsoleThread m_DebugConsole;
     ZephraDeviceControlThread m_DeviceControl;
     ZephraGUIBridgeThread m_GUIBridge;
     ZephraClientSyncThread m_Sync;

@@ -67,6 +67,18 @@ AbstractThread* ThreadRepository::byTaskId(uint16_t taskId)
     return it == m_TaskIds.end() ? nullptr : it->second;
 }
 
+std::vector<AbstractThread*> ThreadRepository::snapshot()
+{
+    std::vector<AbstractThread*> threads;
+    if (!m_Lock.isValid())
+        return threads;
+    TMSMutexLocker locker(&m_Lock);
+    threads.reserve(m_Names.size());
+    for (const auto& entry : m_Names)
+        threads.push_back(entry.second);
+    return threads;
+}
+
 int32_t ThreadRepository::add(AbstractThread* thread)
 {
     if (!thread || thread->isNull() || !thread->getName())
@@ -138,6 +150,12 @@ int32_t unregisterThread(AbstractThread* thread)
 {
     ThreadRepository* repository = g_Repository.load();
     return repository ? repository->remove(thread) : TMS_E_FAILED;
+}
+
+std::vector<AbstractThread*> copyThreadList()
+{
+    ThreadRepository* repository = g_Repository.load();
+    return repository ? repository->snapshot() : std::vector<AbstractThread*>();
 }
 
 AbstractThread* findThreadByTaskId(uint16_t taskId)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace TMS {
 
@@ -41,6 +42,8 @@ public:
     AbstractThread* byName(const char* name);
     AbstractThread* byTaskId(uint16_t taskId);
     const ThreadMap& names() const { return m_Names; }
+    // The threads in name order, copied under the lock.
+    std::vector<AbstractThread*> snapshot();
 
 private:
     ThreadMap m_Names;
@@ -67,6 +70,9 @@ AbstractThread* getNullThread();
 // Iteration over the name map; callers outside the repository hold no lock, so they iterate
 // only while no thread is initialised or released.
 ThreadMap::const_iterator getThreadMapBegin();
+// The registered threads in the repository's order, copied under its lock: safe while threads
+// register. Empty without a repository.
+std::vector<AbstractThread*> copyThreadList();
 ThreadMap::const_iterator getThreadMapEnd();
 
 } // namespace TMS

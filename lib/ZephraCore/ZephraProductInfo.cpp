@@ -13,6 +13,7 @@
 
 #include <QStandardPaths>
 
+#include <arpa/inet.h>
 #include <cstring>
 
 namespace ZEPHRA {
@@ -143,8 +144,23 @@ int32_t ZephraProductInfo::load()
     m_MMSExplorer = settingSwitch("UseMMSExplorer");
     m_TestRecPlay = settingSwitch("UseTestRecPlay");
     m_DebugConsole = settingSwitch("UseDebugConsole");
+    loadDebugConsoleAddress();
     m_CpuLoad = settingSwitch("UseCpuLoad");
     return 0;
+}
+
+void ZephraProductInfo::loadDebugConsoleAddress()
+{
+    const std::string text = setting(kSettingGroup, "DebugConsoleAddress", kDebugConsoleLoopback);
+    in_addr parsed {};
+    if (inet_pton(AF_INET, text.c_str(), &parsed) == 1) {
+        m_DebugConsoleAddress = text;
+        return;
+    }
+    m_DebugConsoleAddress = kDebugConsoleLoopback;
+    reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__,
+        "[W] ZephraProductInfo::load() - DebugConsoleAddress \"%s\" is no IPv4 address, %s is used.\n", text.c_str(),
+        kDebugConsoleLoopback);
 }
 
 std::string ZephraProductInfo::setting(const char* group, const char* key, const char* fallback) const
@@ -336,6 +352,11 @@ bool ZephraProductInfo::isDebugConsoleEnabled() const
 {
     TMSMutexLocker guard(m_Lock.load());
     return m_DebugConsole;
+}
+
+std::string ZephraProductInfo::getDebugConsoleAddress() const
+{
+    return copyLocked(m_DebugConsoleAddress);
 }
 
 bool ZephraProductInfo::isCpuLoadEnabled() const

@@ -31,6 +31,7 @@ public:
     static constexpr int32_t kMaxMixerType = 6;
     static constexpr int32_t kDataFolderGroups = 8;
     static constexpr int32_t kDataFolderVariants = 2; // 0 user data, 1 factory presets
+    static constexpr const char* kDebugConsoleLoopback = "127.0.0.1";
 
     // Settings that only a developer looks at; none of them changes what the editor does.
     struct DeveloperSettings {
@@ -80,6 +81,9 @@ public:
     bool isMMSExplorerEnabled() const;
     bool isTestRecPlayEnabled() const;
     bool isDebugConsoleEnabled() const;
+    // The IPv4 address the TCP debug console listens on: "DebugConsoleAddress" of group
+    // "Setting", 127.0.0.1 when missing or not an IPv4 address (reported at load).
+    std::string getDebugConsoleAddress() const;
     bool isCpuLoadEnabled() const;
     // No setting sets it.
     bool getSpareFlag() const;
@@ -107,6 +111,7 @@ private:
     void loadFolders();
     void loadDeveloperSettings();
     void loadNetworkPortNames();
+    void loadDebugConsoleAddress();
     std::string copyLocked(const std::string& text) const;
 
     std::atomic<TMS::TMSMutex*> m_Lock { nullptr };
@@ -128,6 +133,7 @@ private:
     bool m_MMSExplorer = false;
     bool m_TestRecPlay = false;
     bool m_DebugConsole = false;
+    std::string m_DebugConsoleAddress = kDebugConsoleLoopback;
     bool m_CpuLoad = false;
     bool m_SpareFlag = false;
     DeveloperSettings m_Developer;

@@ -14,7 +14,9 @@ int32_t formatAndWrite(DBGC::ConsoleChannels& channels, const char* format, va_l
     const int32_t result = formatTextV(text, sizeof(text), &length, format, args);
     if (result != 0)
         return result;
-    return channels.write(text, length);
+    // Nothing can report an output's failure: the report would come back here.
+    channels.write(text, length);
+    return static_cast<int32_t>(length);
 }
 
 } // namespace

@@ -8,13 +8,13 @@
 // answers 0 and does nothing. Texts are formatted with formatText into 400 bytes.
 
 // Under the "DBGC" lock, writes to every output when the console is set up and its output is on;
-// answers the outputs' result (the first failure, else 0).
+// answers the number of characters printed (0 when nothing was printed).
 int32_t dbgc_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The "DBGC" lock (an operating-system semaphore, not recursive). dbgc_lock answers 0 when it
 // took the lock, 0x80000000 when the console is not set up (nothing taken).
 int32_t dbgc_lock();
 int32_t dbgc_unlock();
-// For a caller that holds the lock.
+// For a caller that holds the lock; the number of characters, 0 when not set up.
 int32_t dbgc_printfNoLock(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int32_t dbgc_vprintfNoLock(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 

@@ -96,6 +96,10 @@ public:
 
     void signal(int number) { ::kill(static_cast<pid_t>(m_Process.processId()), number); }
 
+    // Before start: standard output is kept for standardOutput instead of forwarded.
+    void keepStandardOutput() { m_Process.setProcessChannelMode(QProcess::ForwardedErrorChannel); }
+    QByteArray standardOutput() { return m_Process.readAllStandardOutput(); }
+
     // The exit code of a normal end; -1 after a crash, a signal's end or no end in time.
     int finish()
     {
@@ -150,6 +154,18 @@ TEST_F(EditorProcessTest, AnUnattendedStartShowsTheMainWindowAndEndsInOrderOnSIG
     const QStringList settings = settingsFiles();
     ASSERT_EQ(settings.size(), 1);
     EXPECT_EQ(QSettings(settings[0], QSettings::IniFormat).value("MixerType/type").toString(), "TZ8");
+}
+
+TEST_F(EditorProcessTest, ThreadLogLinesReachStandardOutput)
+{
+    EditorProcess editor(m_Home.path(), m_Runtime.path(), "TZ8");
+    editor.keepStandardOutput();
+    ASSERT_TRUE(editor.start(m_StartFolder.path()));
+    ASSERT_TRUE(editor.waitForThread("Sync"));
+    editor.signal(SIGTERM);
+    EXPECT_EQ(editor.finish(), 0);
+    const QByteArray output = editor.standardOutput();
+    EXPECT_TRUE(output.contains("[i] AbstractThread[DebugConsole] - onChangeStatus(RUN)")) << output.left(2000).constData();
 }
 
 TEST_F(EditorProcessTest, AKilledEditorDoesNotStopTheNextStart)

@@ -146,6 +146,30 @@ TEST_F(ProductInfoTest, AnEmptyOrRootUserDataPathTakesTheDefault)
     }
 }
 
+TEST_F(ProductInfoTest, TheDebugConsoleAddressIsLoopbackUnlessAnotherIPv4AddressIsNamed)
+{
+    struct Case {
+        const char* lines;
+        const char* address;
+        bool warned;
+    };
+    const Case cases[] = {
+        { "[Setting]\n", "127.0.0.1", false },
+        { "[Setting]\nDebugConsoleAddress = 0.0.0.0\n", "0.0.0.0", false },
+        { "[Setting]\nDebugConsoleAddress = 192.168.1.20\n", "192.168.1.20", false },
+        { "[Setting]\nDebugConsoleAddress = everywhere\n", "127.0.0.1", true },
+        { "[Setting]\nDebugConsoleAddress = 300.1.1.1\n", "127.0.0.1", true },
+    };
+    for (const Case& c : cases) {
+        DBGC::ConsoleCapture console;
+        ASSERT_EQ(load(c.lines), 0) << c.lines;
+        EXPECT_EQ(settings().getDebugConsoleAddress(), c.address) << c.lines;
+        EXPECT_EQ(console.text().find("[W] ZephraProductInfo::load() - DebugConsoleAddress") != std::string::npos,
+            c.warned)
+            << c.lines;
+    }
+}
+
 TEST_F(ProductInfoTest, Switches)
 {
     ASSERT_EQ(load("[Setting]\nUseMMSExplorer = on\nUseTestRecPlay = TRUE\nUseDebugConsole = 1\nUseCpuLoad = yes\n"

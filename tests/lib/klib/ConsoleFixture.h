@@ -38,10 +38,11 @@ public:
     RecordingStore() { DBGC::DataLogger::getInstance().attachStore(this); }
     ~RecordingStore() override { DBGC::DataLogger::getInstance().detachStore(); }
 
-    void append(uint32_t kind, uint32_t level, const char* file, int32_t line, const char* message) override
+    int32_t append(uint32_t kind, uint32_t level, const char* file, int32_t line, const char* message) override
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_records.push_back({kind, level, file != nullptr ? file : "(none)", line, message});
+        return 0;
     }
 
     std::vector<Record> records() const

@@ -156,16 +156,16 @@ TEST_F(ReportTest, ConsoleOutputOffSilencesPrintfOnly)
 {
     DBGC::ConsoleChannels::getInstance().setOutputOn(false);
     EXPECT_EQ(dbgc_printf("hidden %d\n", 1), 0);
-    EXPECT_EQ(dbgc_printfNoLock("shown %d\n", 2), 0);
+    EXPECT_EQ(dbgc_printfNoLock("shown %d\n", 2), 8);
     DBGC::ConsoleChannels::getInstance().setOutputOn(true);
-    EXPECT_EQ(dbgc_printf("shown %d\n", 3), 0);
+    EXPECT_EQ(dbgc_printf("shown %d\n", 3), 8);
     EXPECT_EQ(m_console.text(), "shown 2\nshown 3\n");
 }
 
 TEST_F(ReportTest, ConsoleTextIsCutAt400Bytes)
 {
     const std::string longText(600, 'x');
-    EXPECT_EQ(dbgc_printf("%s", longText.c_str()), 0);
+    EXPECT_EQ(dbgc_printf("%s", longText.c_str()), 399);
     EXPECT_EQ(m_console.text(), std::string(399, 'x'));
 }
 
@@ -175,12 +175,13 @@ public:
     int32_t write(const char*, uint32_t) override { return static_cast<int32_t>(0x80000042); }
 };
 
-TEST_F(ReportTest, PrintfAnswersTheOutputsFailure)
+// A failing output loses the text; the printer still answers the characters printed.
+TEST_F(ReportTest, PrintfAnswersTheCharactersDespiteAFailingOutput)
 {
     FailingOutput failing;
     auto& channels = DBGC::ConsoleChannels::getInstance();
     ASSERT_EQ(channels.addOutput(&failing), 0);
-    EXPECT_EQ(dbgc_printf("x"), static_cast<int32_t>(0x80000042));
+    EXPECT_EQ(dbgc_printf("x"), 1);
     EXPECT_EQ(m_console.text(), "x");  // the other outputs still get the text
     EXPECT_EQ(channels.removeOutput(&failing), 0);
     EXPECT_EQ(channels.removeOutput(&failing), kFailure);

@@ -98,11 +98,12 @@ public:
     explicit WarningStore(const char* tag = "[W]") : m_tag(tag) { DBGC::DataLogger::getInstance().attachStore(this); }
     ~WarningStore() override { DBGC::DataLogger::getInstance().detachStore(); }
 
-    void append(uint32_t, uint32_t, const char*, int32_t, const char* message) override
+    int32_t append(uint32_t, uint32_t, const char*, int32_t, const char* message) override
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         if (std::strncmp(message, m_tag, 3) == 0)
             m_warnings.emplace_back(message);
+        return 0;
     }
 
     std::vector<std::string> warnings() const

@@ -84,10 +84,11 @@ struct LogRecord {
 
 class CapturingLogStore : public DBGC::ILogStore {
 public:
-    void append(uint32_t kind, uint32_t level, const char* file, int32_t line, const char* message) override
+    int32_t append(uint32_t kind, uint32_t level, const char* file, int32_t line, const char* message) override
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         records.push_back({ kind, level, file != nullptr, line, message });
+        return 0;
     }
     std::vector<LogRecord> records;
 

@@ -201,11 +201,12 @@ public:
     WarningLines() { DBGC::DataLogger::getInstance().attachStore(this); }
     ~WarningLines() override { DBGC::DataLogger::getInstance().detachStore(); }
 
-    void append(uint32_t, uint32_t, const char*, int32_t, const char* message) override
+    int32_t append(uint32_t, uint32_t, const char*, int32_t, const char* message) override
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         if (std::strncmp(message, "[W]", 3) == 0)
             m_text += message;
+        return 0;
     }
     std::string text() const
     {

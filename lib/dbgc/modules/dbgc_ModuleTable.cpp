@@ -1,0 +1,38 @@
+#include "dbgc/modules/dbgc_ModuleTable.h"
+
+#include "dbgc/modules/dbgc_ModuleSync.h"
+#include "dbgc/modules/dbgc_ModuleThread.h"
+
+namespace DBGC {
+
+namespace {
+
+    // The modules whose commands are not here yet answer as refused, so the console prints its
+    // error line.
+    int32_t notAvailable(DebugConsole&, int32_t, StringElement*)
+    {
+        return static_cast<int32_t>(0x80000000);
+    }
+
+    const ModuleEntry kModules[kConsoleModuleCount] = {
+        { "Top", &topModule, "基本コマンド" },
+        { "Thread", &threadModule, "Threadコマンド" },
+        { "Dsp", &notAvailable, "DSPコマンド" },
+        { "Hui", &notAvailable, "HUIコマンド" },
+        { "Scene", &notAvailable, "Sceneコマンド" },
+        { "Library", &notAvailable, "Libraryコマンド" },
+        { "Initialize", &notAvailable, "Initializeコマンド" },
+        { "RecPlay", &notAvailable, "RecPlayコマンド" },
+        { "Sync", &syncModule, "Syncコマンド" },
+        { "SlotCtrl", &notAvailable, "SlotControlコマンド" },
+        { "Mms", &notAvailable, "MMSコマンド" },
+    };
+
+} // namespace
+
+const ModuleEntry* consoleModules()
+{
+    return kModules;
+}
+
+} // namespace DBGC

@@ -1,0 +1,185 @@
+#include "dbgc/modules/dbgc_ModuleTable.h"
+
+#include "TMS/ThreadRepository.h"
+#include "TmsTestSupport.h"
+#include "ZephraCore/ZephraNetworkPorts.h"
+#include "ossupport/NetworkInterfaces.h"
+#include "support/ConsoleThreads.h"
+#include "support/MemoryLowIO.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ConsoleThreadsTest::Message;
+
+const std::string kRefused = "ResultCode=-2147483648(0x80000000)\n";
+
+bool g_interfacesFail = false;
+
+int32_t twoInterfaces(std::vector<OSSUPPORT::InterfaceName>* list)
+{
+    if (g_interfacesFail)
+        return static_cast<int32_t>(0x80000000);
+    list->push_back({ "eth0", "Wired 0" });
+    list->push_back({ "eth1", "Wired 1" });
+    return 0;
+}
+
+class Owner : public DBGC::IDebugConsoleCallback {
+public:
+    int32_t requestService(DBGC::DebugConsole*) override { return 0; }
+};
+
+// The console's own table on an in-memory channel, with a recording "Sync" thread.
+class ModulesTest : public TmsTest::TmsFixture {
+protected:
+    void SetUp() override
+    {
+        TmsFixture::SetUp();
+        g_interfacesFail = false;
+        m_previousSource = ZEPHRA::setInterfaceListSource(&twoInterfaces);
+        ASSERT_EQ(m_sync.start("Sync"), 0);
+        ASSERT_EQ(m_console.initialize(&m_owner, &m_channel, DBGC::consoleModules(), DBGC::kConsoleModuleCount), 0);
+    }
+    void TearDown() override { ZEPHRA::setInterfaceListSource(m_previousSource); }
+
+    // The console's answer to one line, without its echo and the prompt after it.
+    std::string run(const std::string& line)
+    {
+        m_channel.clearOutput();
+        m_channel.type(line + "\r");
+        std::string text = m_channel.output();
+        const std::string echo = line + "\r\n";
+        EXPECT_EQ(text.find(echo), 0u) << text;
+        text.erase(0, echo.size());
+        const std::string prompt = std::string(m_console.currentModuleName()) + ">";
+        EXPECT_GE(text.size(), prompt.size());
+        text.erase(text.size() - prompt.size());
+        return text;
+    }
+
+    ZEPHRA::InterfaceListSource m_previousSource = nullptr;
+    ConsoleThreadsTest::RecordingThread m_sync;
+    Owner m_owner;
+    DbgcTest::MemoryLowIO m_channel;
+    DBGC::DebugConsole m_console;
+};
+
+TEST_F(ModulesTest, TheTableHoldsElevenModulesAndTheStandInsAnswerRefused)
+{
+    const char* names[] = { "Top", "Thread", "Dsp", "Hui", "Scene", "Library", "Initialize", "RecPlay", "Sync",
+        "SlotCtrl", "Mms" };
+    for (uint32_t i = 0; i < DBGC::kConsoleModuleCount; ++i)
+        EXPECT_STREQ(DBGC::consoleModules()[i].name, names[i]);
+    for (const char* line : { "/dsp x", "/hui x", "/scene x", "/library x", "/initialize x", "/recplay x",
+             "/slotctrl x", "/mms x" })
+        EXPECT_NE(run(line).find(kRefused), std::string::npos) << line;
+}
+
+TEST_F(ModulesTest, ThreadHelpIsVerbatim)
+{
+    EXPECT_EQ(run("/thread ?"),
+        "Thread Command help -----------------\n"
+        " (STA_IDX:start index, END_IDX:end index)\n"
+        "help | ?                                                :help\n"
+        "tlist                                                   :thread list\n"
+        "tlog  {ThreadName|TaskID} [STA_IDX(dec)] [END_IDX(dec)] :thread log\n"
+        "tlogc {ThreadName|TaskID}                               :thread log clear\n"
+        "\n");
+}
+
+TEST_F(ModulesTest, TlistShowsEveryThreadAndCountsLoopsSinceTheLastList)
+{
+    const std::string first = run("/thread tlist");
+    EXPECT_EQ(first.find("  [ ThreadName ] [TaskID] [LogSize] [ElapseCount] [Status]\n"), 0u) << first;
+    char row[128];
+    std::snprintf(row, sizeof(row), "  %-16s %4d        %2d     %10d   %-s\n", "Sync", m_sync.getTaskId(),
+        static_cast<int32_t>(m_sync.getLogger().getCount()), 0, "STOP");
+    EXPECT_NE(run("/thread tlist").find(row), std::string::npos) << row;
+}
+
+TEST_F(ModulesTest, TlogPrintsARangeOfAThreadsLog)
+{
+    run("/thread tlogc Sync");
+    for (int i = 0; i < 40; ++i)
+        m_sync.getLogger().keepLine(("line " + std::to_string(i) + "\n").c_str());
+    std::string all = "[THREAD:Sync]\n";
+    for (int i = 0; i < 40; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof(line), "%02d)line %d\n", i, i);
+        all += line;
+    }
+    EXPECT_EQ(run("/thread tlog Sync 0 999"), all);
+    EXPECT_EQ(run("/thread tlog Sync 38"), "[THREAD:Sync]\n38)line 38\n39)line 39\n");
+    EXPECT_EQ(run("/thread tlog " + std::to_string(m_sync.getTaskId()) + " 3 4"), "[THREAD:Sync]\n03)line 3\n04)line 4\n");
+
+    for (const char* line : { "/thread tlog Sync 5 2", "/thread tlog 12345", "/thread tlog 65536",
+             "/thread tlog", "/thread tlog Sync x",
+             "/thread tlog Sync 0 y", "/thread tlogc" })
+        EXPECT_EQ(run(line), "Error: Module=thread, " + kRefused) << line;
+}
+
+TEST_F(ModulesTest, TlogcEmptiesTheLog)
+{
+    m_sync.log("something\n");
+    EXPECT_EQ(run("/thread tlogc Sync"), "[THREAD:Sync] logs clear\n");
+    EXPECT_EQ(m_sync.getLogger().getCount(), 0u);
+    EXPECT_EQ(run("/thread tlogc Nobody"), "[THREAD:NullThread] logs clear\n");
+}
+
+TEST_F(ModulesTest, SyncHelpAndInterfaces)
+{
+    EXPECT_EQ(run("/sync help"),
+        "help | ?                 : This help\n"
+        "interface                : List-up all ethernet interfaces.\n"
+        "setinterface [nnn]       : Decide a interface to discover consoles. [nnn]=Interface number\n"
+        "discover                 : Discover consoles.\n"
+        "connect [dev] [to/from]  : Connect to [dev]. [dev]=DeviceName, [to/from]=Sync Direction\n"
+        "disconnect               : Disconnect\n"
+        "libsync [sw]             : Synchronize library. [sw]=\"on\" or \"off\"\n"
+        "\n");
+    EXPECT_EQ(run("/sync interface"),
+        "  [ 1]: Wired 0                        = eth0\n"
+        "  [ 2]: Wired 1                        = eth1\n");
+    g_interfacesFail = true;
+    EXPECT_EQ(run("/sync interface"), "Error: Module=sync, " + kRefused);
+}
+
+struct SyncCase {
+    const char* line;
+    bool refused;
+    std::vector<Message> sent;
+};
+
+TEST_F(ModulesTest, SyncCommandsSendTheirMessages)
+{
+    const SyncCase cases[] = {
+        { "/sync setinterface 2", false, { { { "CommandName", "SetInterface" }, { "Interface", "eth1" } } } },
+        { "/sync setinterface 0", false, {} },
+        { "/sync setinterface 3", false, {} },
+        { "/sync setinterface", true, {} },
+        { "/sync libsync ON", false, { { { "CommandName", "LibSync" }, { "Switch", "On" } } } },
+        { "/sync libsync yes", false, { { { "CommandName", "LibSync" }, { "Switch", "Off" } } } },
+        { "/sync libsync", true, {} },
+        { "/sync disconnect", false, { { { "CommandName", "Disconnect" } } } },
+        { "/sync connect Desk sideways", true, {} },
+        { "/sync connect Desk", true, {} },
+        { "/sync connect Desk to", false, {} },
+        { "/sync discover", false, {} },
+        { "/sync bogus", true, {} },
+    };
+    for (const SyncCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        m_sync.clear();
+        const std::string answer = run(c.line);
+        EXPECT_EQ(answer.find(kRefused) != std::string::npos, c.refused) << answer;
+        EXPECT_EQ(m_sync.messages(c.sent.size()), c.sent);
+    }
+}
+
+} // namespace
