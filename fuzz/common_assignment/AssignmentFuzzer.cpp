@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool ready = setUp();
     check(ready);
-    const QList<QByteArray> fields = QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(size)).split('\n');
+    const QList<QByteArray> fields
+        = QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(size)).split('\n');
     const QString functionKey = field(fields, 0);
     const QString parameter1Key = field(fields, 1);
     const QString parameter2Value = field(fields, 2);

@@ -266,8 +266,8 @@ void EQCurveCalculator::computeSection(
     passThrough(section);
 }
 
-int32_t EQCurveCalculator::setupPassFilter(
-    EQFilterRecord& band, uint32_t on, float frequency, float q, uint32_t slope, int32_t typeFor6dB, int32_t typeFor12dB)
+int32_t EQCurveCalculator::setupPassFilter(EQFilterRecord& band, uint32_t on, float frequency, float q, uint32_t slope,
+    int32_t typeFor6dB, int32_t typeFor12dB)
 {
     band.frequency = frequency;
     if (slope == 6)
@@ -281,7 +281,8 @@ int32_t EQCurveCalculator::setupPassFilter(
     return 0;
 }
 
-int32_t EQCurveCalculator::setupBands(EQBandSet& bands, int32_t channelKind, const EQParameterSnapshot& parameters) const
+int32_t EQCurveCalculator::setupBands(
+    EQBandSet& bands, int32_t channelKind, const EQParameterSnapshot& parameters) const
 {
     if (channelKind < 0 || channelKind > kHighestKind)
         return kFailed;
@@ -310,8 +311,8 @@ int32_t EQCurveCalculator::setupBands(EQBandSet& bands, int32_t channelKind, con
         lpfBand.gain = 0.0f;
     } else {
         // Another slope leaves type, gain and Q as they were.
-        (void)setupPassFilter(lpfBand, lpf.on, quantity(lpf.frequency, lpf.frequencyScaling), kButterworthQ,
-            lpf.slope, LowPassFirstOrder, LowPass);
+        (void)setupPassFilter(lpfBand, lpf.on, quantity(lpf.frequency, lpf.frequencyScaling), kButterworthQ, lpf.slope,
+            LowPassFirstOrder, LowPass);
     }
 
     bands.on = parameters.on;

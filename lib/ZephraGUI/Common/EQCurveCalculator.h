@@ -94,7 +94,7 @@ public:
         HighShelfOtherCorner = 11,
     };
 
-    struct GraphicEQ {};
+    struct GraphicEQ { };
 
     // A parametric EQ of at most 4 bands.
     EQCurveCalculator(int32_t sampleRate, uint32_t bandCount);
@@ -114,8 +114,8 @@ public:
 
     // Rate, frequency and Q below their floors (44100, 16 Hz, 0.1) are raised to them; a type
     // above 11, and the gains a type does not act on, give the pass-through section.
-    static void computeSection(EQCoefficients& section, int32_t sampleRate, float q, float gain, float frequency,
-        int32_t type);
+    static void computeSection(
+        EQCoefficients& section, int32_t sampleRate, float q, float gain, float frequency, int32_t type);
     // Writes frequency, type, gain (the on switch) and Q; 0x80000000 with only the frequency
     // written for a slope other than 6 and 12.
     static int32_t setupPassFilter(EQFilterRecord& band, uint32_t on, float frequency, float q, uint32_t slope,

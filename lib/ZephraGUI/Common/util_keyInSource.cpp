@@ -18,9 +18,18 @@ namespace {
     constexpr int32_t kFirstInputsPerRange = 16;
     constexpr int32_t kInputs = 32;
 
-    uint32_t sourceOf(uint32_t value) { return value >> 24; }
-    uint32_t tapOf(uint32_t value) { return (value >> 16) & 0xFFu; }
-    uint32_t channelOf(uint32_t value) { return value & 0xFFu; }
+    uint32_t sourceOf(uint32_t value)
+    {
+        return value >> 24;
+    }
+    uint32_t tapOf(uint32_t value)
+    {
+        return (value >> 16) & 0xFFu;
+    }
+    uint32_t channelOf(uint32_t value)
+    {
+        return value & 0xFFu;
+    }
 
     // 0 and 1 for the channel's own signal before and after its EQ; -1 otherwise.
     int32_t selfIndex(uint32_t value)
@@ -151,7 +160,8 @@ int32_t Util_keyInSource::channelSourceIndex(int32_t sourceClass, uint32_t value
         return -1;
     const int32_t m = static_cast<int32_t>(channelOf(value));
     // The second input range lists channels 16 to 31.
-    const int32_t index = sourceClass == SecondInputs ? m - (kFirstInputsPerRange - kFirstChannelIndex) : m + kFirstChannelIndex;
+    const int32_t index
+        = sourceClass == SecondInputs ? m - (kFirstInputsPerRange - kFirstChannelIndex) : m + kFirstChannelIndex;
     return index >= kFirstChannelIndex && index < sourceCount(sourceClass) ? index : -1;
 }
 
@@ -169,8 +179,8 @@ int32_t Util_keyInSource::busSourceIndex(int32_t sourceClass, uint32_t value)
 QString Util_keyInSource::name(const ZephraChInfo& editedChannel, uint32_t value)
 {
     const int32_t sourceClass = Util_keyInSource::sourceClass(editedChannel);
-    const int32_t index = sourceClass <= StereoInputs ? channelSourceIndex(sourceClass, value)
-                                                      : busSourceIndex(sourceClass, value);
+    const int32_t index
+        = sourceClass <= StereoInputs ? channelSourceIndex(sourceClass, value) : busSourceIndex(sourceClass, value);
     if (index < 0 || index >= sourceCount(sourceClass))
         return QString();
     return nameLists()[static_cast<size_t>(sourceClass)].at(index);

@@ -22,12 +22,15 @@ namespace {
     const std::array<int32_t, 10> kChannelKinds = { ZephraChInfo::kInput, ZephraChInfo::kInput2,
         ZephraChInfo::kStereoInput, ZephraChInfo::kFxReturn, ZephraChInfo::kFxBus, ZephraChInfo::kDCA,
         ZephraChInfo::kMix, ZephraChInfo::kStereo, ZephraChInfo::kMono, ZephraChInfo::kMatrix };
-    const std::array<int32_t, 8> kOscillatorKinds = { ZephraChInfo::kMix, ZephraChInfo::kStereo, ZephraChInfo::kMono,
-        ZephraChInfo::kMatrix, ZephraChInfo::kFxBus, ZephraChInfo::kInput, ZephraChInfo::kStereoInput,
-        ZephraChInfo::kFxReturn };
+    const std::array<int32_t, 8> kOscillatorKinds
+        = { ZephraChInfo::kMix, ZephraChInfo::kStereo, ZephraChInfo::kMono, ZephraChInfo::kMatrix, ZephraChInfo::kFxBus,
+              ZephraChInfo::kInput, ZephraChInfo::kStereoInput, ZephraChInfo::kFxReturn };
     const std::array<int32_t, 3> kSendTargetKinds = { ZephraChInfo::kFxBus, ZephraChInfo::kMix, ZephraChInfo::kMatrix };
 
-    QStringList sendModeNames(int32_t) { return { QStringLiteral("Normal"), QStringLiteral("With Cue") }; }
+    QStringList sendModeNames(int32_t)
+    {
+        return { QStringLiteral("Normal"), QStringLiteral("With Cue") };
+    }
 
     // The item arrays this file owns while the lists are built.
     struct RunTimeLists {
@@ -50,8 +53,9 @@ namespace {
 
     const std::array<UserDefinedChoice, 2>& sendModeItems()
     {
-        static const std::array<UserDefinedChoice, 2> items = { makeChoice(QStringLiteral("NORMAL"), QStringLiteral("Normal")),
-            makeChoice(QStringLiteral("WITH CUE"), QStringLiteral("With Cue")) };
+        static const std::array<UserDefinedChoice, 2> items
+            = { makeChoice(QStringLiteral("NORMAL"), QStringLiteral("Normal")),
+                  makeChoice(QStringLiteral("WITH CUE"), QStringLiteral("With Cue")) };
         return items;
     }
 
@@ -137,8 +141,8 @@ namespace {
         try {
             items.reserve(static_cast<size_t>(std::max(count, 0)));
             for (int32_t pair = 0; pair < fxPairs; ++pair)
-                items.push_back(
-                    channelChoice(ZephraChInfo(ZephraChInfo::kFxReturn, 2 * pair), QStringLiteral("FX %1").arg(pair + 1)));
+                items.push_back(channelChoice(
+                    ZephraChInfo(ZephraChInfo::kFxReturn, 2 * pair), QStringLiteral("FX %1").arg(pair + 1)));
             for (int32_t kind : { ZephraChInfo::kMix, ZephraChInfo::kStereoMix, ZephraChInfo::kMono }) {
                 const int32_t channels = ZephraChInfo(kind, 0).getChCount();
                 const int32_t step = isPairKind(kind) ? 2 : 1;
@@ -160,7 +164,8 @@ namespace {
         lists.sendModePointers.clear();
         try {
             lists.sendModes.assign(lists.sendTargets.size(),
-                UserDefinedChoiceList { sendModeNames, static_cast<int32_t>(sendModeItems().size()), sendModeItems().data(), false });
+                UserDefinedChoiceList {
+                    sendModeNames, static_cast<int32_t>(sendModeItems().size()), sendModeItems().data(), false });
             for (UserDefinedChoiceList& record : lists.sendModes)
                 lists.sendModePointers.push_back(&record);
         } catch (const std::bad_alloc&) {
@@ -231,8 +236,9 @@ namespace {
 
     bool isUnsignedDecimal(const QString& text)
     {
-        return !text.isEmpty()
-            && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+        return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
     }
 } // namespace
 
@@ -341,9 +347,9 @@ void freeItemLists()
     for (UserDefinedChoiceList* record : { &tables.automixerChannels, &tables.singleChannels, &tables.pairedChannels,
              &tables.cueChannels, &tables.oscillatorChannels, &tables.knobSendTargets })
         uninstall(*record);
-    for (std::vector<UserDefinedChoice>* items : { &lists.automixerChannels, &lists.singleChannels,
-             &lists.pairedChannels, &lists.cueChannels, &lists.oscillatorChannels, &lists.sendTargets,
-             &lists.knobSendTargets })
+    for (std::vector<UserDefinedChoice>* items :
+        { &lists.automixerChannels, &lists.singleChannels, &lists.pairedChannels, &lists.cueChannels,
+            &lists.oscillatorChannels, &lists.sendTargets, &lists.knobSendTargets })
         release(*items);
     std::vector<UserDefinedChoiceList>().swap(lists.sendModes);
     std::vector<UserDefinedChoiceList*>().swap(lists.sendModePointers);
@@ -410,15 +416,16 @@ bool describeAssignment(const QString& functionKey, const QString& parameter1Key
     functionName = QString::fromUtf8(function->item.displayName);
     const UserDefinedChoiceList& parameter1 = *function->parameter1;
     int32_t i = 0;
-    while (parameter1.items != nullptr && i < parameter1.count && parameter1Key != QString::fromUtf8(parameter1.items[i].key))
+    while (parameter1.items != nullptr && i < parameter1.count
+        && parameter1Key != QString::fromUtf8(parameter1.items[i].key))
         ++i;
     if (parameter1.items == nullptr || i >= parameter1.count)
         return false;
     parameter1Name = QString::fromUtf8(parameter1.items[i].displayName);
     if (functionKey == QLatin1String("PAGE CHANGE")
         && (parameter1Key == QLatin1String("BOOKMARK SEL") || parameter1Key == QLatin1String("BOOKMARK")))
-        return describeBookmark(
-            parameter1Key == QLatin1String("BOOKMARK SEL"), parameter2Value, bookmarkText, parameter1Name, parameter2Name);
+        return describeBookmark(parameter1Key == QLatin1String("BOOKMARK SEL"), parameter2Value, bookmarkText,
+            parameter1Name, parameter2Name);
     const auto f = static_cast<int32_t>(function - userDefinedTables().keys.functions.data());
     QString name;
     if (findParameter2(f, i, normaliseMonitorSource(functionKey, parameter1Key, parameter2Value), &name) < 0)

@@ -13,8 +13,14 @@ namespace {
 
     const char* const kBookmarkWithSel = "Bookmark with \"SEL\"";
 
-    QStringList noneNames(int32_t) { return { QString() }; }
-    QStringList effectNames(int32_t) { return { QStringLiteral("FX 1"), QStringLiteral("FX 2") }; }
+    QStringList noneNames(int32_t)
+    {
+        return { QString() };
+    }
+    QStringList effectNames(int32_t)
+    {
+        return { QStringLiteral("FX 1"), QStringLiteral("FX 2") };
+    }
 
     QStringList eqBandNames(int32_t)
     {
@@ -55,14 +61,35 @@ namespace {
             QStringLiteral("Loop") };
     }
 
-    QStringList automixerGroupNames(int32_t) { return { QStringLiteral("Group a"), QStringLiteral("Group b") }; }
+    QStringList automixerGroupNames(int32_t)
+    {
+        return { QStringLiteral("Group a"), QStringLiteral("Group b") };
+    }
 
-    QStringList automixerChannelNames(int32_t) { return displayNames(userDefinedTables().automixerChannels); }
-    QStringList singleChannelNames(int32_t) { return displayNames(userDefinedTables().singleChannels); }
-    QStringList pairedChannelNames(int32_t) { return displayNames(userDefinedTables().pairedChannels); }
-    QStringList cueChannelNames(int32_t) { return displayNames(userDefinedTables().cueChannels); }
-    QStringList oscillatorChannelNames(int32_t) { return displayNames(userDefinedTables().oscillatorChannels); }
-    QStringList knobSendTargetNames(int32_t) { return displayNames(userDefinedTables().knobSendTargets); }
+    QStringList automixerChannelNames(int32_t)
+    {
+        return displayNames(userDefinedTables().automixerChannels);
+    }
+    QStringList singleChannelNames(int32_t)
+    {
+        return displayNames(userDefinedTables().singleChannels);
+    }
+    QStringList pairedChannelNames(int32_t)
+    {
+        return displayNames(userDefinedTables().pairedChannels);
+    }
+    QStringList cueChannelNames(int32_t)
+    {
+        return displayNames(userDefinedTables().cueChannels);
+    }
+    QStringList oscillatorChannelNames(int32_t)
+    {
+        return displayNames(userDefinedTables().oscillatorChannels);
+    }
+    QStringList knobSendTargetNames(int32_t)
+    {
+        return displayNames(userDefinedTables().knobSendTargets);
+    }
 
     QStringList parameter1Names(const UserDefinedVocabulary& vocabulary, int32_t function)
     {
@@ -70,8 +97,14 @@ namespace {
             return {};
         return displayNames(*vocabulary.functions[static_cast<size_t>(function)].parameter1);
     }
-    QStringList keyParameter1Names(int32_t function) { return parameter1Names(userDefinedTables().keys, function); }
-    QStringList knobParameter1Names(int32_t function) { return parameter1Names(userDefinedTables().knobs, function); }
+    QStringList keyParameter1Names(int32_t function)
+    {
+        return parameter1Names(userDefinedTables().keys, function);
+    }
+    QStringList knobParameter1Names(int32_t function)
+    {
+        return parameter1Names(userDefinedTables().knobs, function);
+    }
     QStringList footSwitchParameter1Names(int32_t function)
     {
         return parameter1Names(userDefinedTables().footSwitch, function);
@@ -204,16 +237,19 @@ UserDefinedTables::UserDefinedTables()
 
     const NameListBuilder forKeys = keyParameter1Names;
     TableBuilder::add(keys, "", "No Assign", build.parameter1(forKeys, emptyChoice), noneOnly);
-    TableBuilder::add(keys, "BRIGHTNESS", "Brightness", build.parameter1(forKeys, { { "BANK CHANGE", "Bank Change" } }),
-        noneOnly);
-    TableBuilder::add(keys, "CH ON", "CH ON", build.parameter1(forKeys, specificChannel), build.parameter2({ &pairedChannels }));
+    TableBuilder::add(
+        keys, "BRIGHTNESS", "Brightness", build.parameter1(forKeys, { { "BANK CHANGE", "Bank Change" } }), noneOnly);
+    TableBuilder::add(
+        keys, "CH ON", "CH ON", build.parameter1(forKeys, specificChannel), build.parameter2({ &pairedChannels }));
     TableBuilder::add(keys, "CH SELECT", "CH Select", build.parameter1(forKeys, chSelect), chSelectLists);
-    TableBuilder::add(keys, "CUE", "CUE", build.parameter1(forKeys, specificChannel), build.parameter2({ &cueChannels }));
+    TableBuilder::add(
+        keys, "CUE", "CUE", build.parameter1(forKeys, specificChannel), build.parameter2({ &cueChannels }));
     TableBuilder::add(keys, "EFFECT", "Effect", build.parameter1(forKeys, { { "BYPASS", "Bypass" } }),
         build.parameter2({ &effects }));
     TableBuilder::add(keys, "EQ", "EQ", build.parameter1(forKeys, { { "BAND SELECT", "Band Select" } }),
         build.parameter2({ &eqBands }));
-    TableBuilder::add(keys, "METER", "Meter", build.parameter1(forKeys, { { "PEAK HOLD ON", "Peak Hold ON" } }), noneOnly);
+    TableBuilder::add(
+        keys, "METER", "Meter", build.parameter1(forKeys, { { "PEAK HOLD ON", "Peak Hold ON" } }), noneOnly);
     TableBuilder::add(keys, "MONITOR", "Monitor", build.parameter1(forKeys, monitor), monitorLists);
     TableBuilder::add(keys, "MUTE MASTER", "Mute Group Control",
         build.parameter1(forKeys, numbered("GROUP", "MUTE GROUP", 1, 6)), build.repeated(&none, 6));
@@ -242,7 +278,8 @@ UserDefinedTables::UserDefinedTables()
     TableBuilder::add(knobs, "BRIGHTNESS", "Brightness", knobBrightness, build.repeated(&none, 4));
     TableBuilder::add(knobs, "CH LEVEL", "CH Level", build.parameter1(forKnobs, specificChannel),
         build.parameter2({ &pairedChannels }));
-    TableBuilder::add(knobs, "CH SELECT", "CH Select", build.parameter1(forKnobs, { { "INC/DEC", "Inc/Dec" } }), noneOnly);
+    TableBuilder::add(
+        knobs, "CH SELECT", "CH Select", build.parameter1(forKnobs, { { "INC/DEC", "Inc/Dec" } }), noneOnly);
     TableBuilder::add(knobs, "MONITOR LEVEL", "Monitor Level", build.parameter1(forKnobs, emptyChoice), noneOnly);
     UserDefinedChoiceList* const* selectedChannelLists = build.parameter2(
         { &none, &none, &none, &none, &none, &none, &none, &none, &none, &none, &knobSendTargets, &none, &none });
@@ -271,8 +308,8 @@ UserDefinedTables::UserDefinedTables()
     TableBuilder::add(footSwitch, "CH SELECT", "CH Select", build.parameter1(forFootSwitch, chSelect), chSelectLists);
     TableBuilder::add(footSwitch, "CLEAR CUE", "Clear CUE",
         build.parameter1(forFootSwitch, { { "CLEAR CUE", "Clear CUE" } }), noneOnly);
-    TableBuilder::add(footSwitch, "CUE", "CUE", build.parameter1(forFootSwitch, specificChannel),
-        build.parameter2({ &cueChannels }));
+    TableBuilder::add(
+        footSwitch, "CUE", "CUE", build.parameter1(forFootSwitch, specificChannel), build.parameter2({ &cueChannels }));
     TableBuilder::add(footSwitch, "EFFECT", "Effect", build.parameter1(forFootSwitch, { { "BYPASS", "Bypass" } }),
         build.parameter2({ &effects }));
     TableBuilder::add(footSwitch, "EQ", "EQ", build.parameter1(forFootSwitch, { { "BAND SELECT", "Band Select" } }),
@@ -283,7 +320,8 @@ UserDefinedTables::UserDefinedTables()
     TableBuilder::add(footSwitch, "MONITOR", "Monitor", build.parameter1(forFootSwitch, monitor), monitorLists);
     TableBuilder::add(footSwitch, "MUTE MASTER", "Mute Group Control", build.parameter1(forFootSwitch, muteMaster),
         build.repeated(&none, 6));
-    TableBuilder::add(footSwitch, "OSCILLATOR", "Oscillator", build.parameter1(forFootSwitch, oscillator), oscillatorLists);
+    TableBuilder::add(
+        footSwitch, "OSCILLATOR", "Oscillator", build.parameter1(forFootSwitch, oscillator), oscillatorLists);
     TableBuilder::add(footSwitch, "PAGE CHANGE", "Page Change",
         build.parameter1(
             forFootSwitch, { { "BOOKMARK", "Bookmark" }, { "BOOKMARK SEL", kBookmarkWithSel }, { "MENU", "Menu" } }),

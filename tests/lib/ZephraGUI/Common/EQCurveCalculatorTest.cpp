@@ -26,7 +26,8 @@ double sectionMagnitude(const EQCoefficients& c, double frequency, double sample
 {
     const Complex z1 = std::polar(1.0, -2 * kPi * frequency / sampleRate);
     const Complex z2 = z1 * z1;
-    return std::abs((double(c.b0) + double(c.b1) * z1 + double(c.b2) * z2) / (1.0 - double(c.c1) * z1 - double(c.c2) * z2));
+    return std::abs(
+        (double(c.b0) + double(c.b1) * z1 + double(c.b2) * z2) / (1.0 - double(c.c1) * z1 - double(c.c2) * z2));
 }
 
 // The analog prototypes, normalised to a corner of 1 rad/s, with A = 10^(|G|/20), S = sqrt(A).
@@ -34,28 +35,88 @@ double sectionMagnitude(const EQCoefficients& c, double frequency, double sample
 // W = tan(pi f / fs) / tan(pi f0 / fs), so |H_digital(f)| = |H_analog(jW)|.
 using Prototype = std::function<Complex(Complex s, double A, double Q)>;
 
-Complex bellBoost(Complex s, double A, double Q) { return (s * s + A * s / Q + 1.0) / (s * s + s / Q + 1.0); }
-Complex bellCut(Complex s, double A, double Q) { return (s * s + s / Q + 1.0) / (s * s + A * s / Q + 1.0); }
-Complex bandPass(Complex s, double, double Q) { return (s / Q) / (s * s + s / Q + 1.0); }
-Complex notch(Complex s, double, double Q) { return (s * s + 1.0) / (s * s + s / Q + 1.0); }
+Complex bellBoost(Complex s, double A, double Q)
+{
+    return (s * s + A * s / Q + 1.0) / (s * s + s / Q + 1.0);
+}
+Complex bellCut(Complex s, double A, double Q)
+{
+    return (s * s + s / Q + 1.0) / (s * s + A * s / Q + 1.0);
+}
+Complex bandPass(Complex s, double, double Q)
+{
+    return (s / Q) / (s * s + s / Q + 1.0);
+}
+Complex notch(Complex s, double, double Q)
+{
+    return (s * s + 1.0) / (s * s + s / Q + 1.0);
+}
 // Squares of first-order shelves: gain A at DC (low) or at high frequencies (high).
-Complex lowShelfBoost(Complex s, double A, double) { return std::pow((s + std::sqrt(A)) / (s + 1.0), 2); }
-Complex lowShelfCut(Complex s, double A, double) { return std::pow((s + 1.0) / (s + std::sqrt(A)), 2); }
-Complex highShelfBoost(Complex s, double A, double) { return std::pow((std::sqrt(A) * s + 1.0) / (s + 1.0), 2); }
-Complex highShelfCut(Complex s, double A, double) { return std::pow((s + 1.0) / (std::sqrt(A) * s + 1.0), 2); }
-Complex lowPass2(Complex s, double, double Q) { return 1.0 / (s * s + s / Q + 1.0); }
-Complex highPass2(Complex s, double, double Q) { return s * s / (s * s + s / Q + 1.0); }
-Complex lowPass1(Complex s, double, double) { return 1.0 / (s + 1.0); }
-Complex highPass1(Complex s, double, double) { return s / (s + 1.0); }
+Complex lowShelfBoost(Complex s, double A, double)
+{
+    return std::pow((s + std::sqrt(A)) / (s + 1.0), 2);
+}
+Complex lowShelfCut(Complex s, double A, double)
+{
+    return std::pow((s + 1.0) / (s + std::sqrt(A)), 2);
+}
+Complex highShelfBoost(Complex s, double A, double)
+{
+    return std::pow((std::sqrt(A) * s + 1.0) / (s + 1.0), 2);
+}
+Complex highShelfCut(Complex s, double A, double)
+{
+    return std::pow((s + 1.0) / (std::sqrt(A) * s + 1.0), 2);
+}
+Complex lowPass2(Complex s, double, double Q)
+{
+    return 1.0 / (s * s + s / Q + 1.0);
+}
+Complex highPass2(Complex s, double, double Q)
+{
+    return s * s / (s * s + s / Q + 1.0);
+}
+Complex lowPass1(Complex s, double, double)
+{
+    return 1.0 / (s + 1.0);
+}
+Complex highPass1(Complex s, double, double)
+{
+    return s / (s + 1.0);
+}
 // First-order shelves: 8 low (boost corner at f0), 9 high, 10 low (cut corner at f0), 11 high.
-Complex shelf8Boost(Complex s, double A, double) { return (s + A) / (s + 1.0); }
-Complex shelf8Cut(Complex s, double A, double) { return (s + 1.0) / (s + A); }
-Complex shelf9Boost(Complex s, double A, double) { return (A * s + 1.0) / (s + 1.0); }
-Complex shelf9Cut(Complex s, double A, double) { return (s + 1.0) / (A * s + 1.0); }
-Complex shelf10Boost(Complex s, double A, double) { return (s + 1.0) / (s + 1.0 / A); }
-Complex shelf10Cut(Complex s, double A, double) { return (s + 1.0 / A) / (s + 1.0); }
-Complex shelf11Boost(Complex s, double A, double) { return A * (s + 1.0) / (s + A); }
-Complex shelf11Cut(Complex s, double A, double) { return (s / A + 1.0) / (s + 1.0); }
+Complex shelf8Boost(Complex s, double A, double)
+{
+    return (s + A) / (s + 1.0);
+}
+Complex shelf8Cut(Complex s, double A, double)
+{
+    return (s + 1.0) / (s + A);
+}
+Complex shelf9Boost(Complex s, double A, double)
+{
+    return (A * s + 1.0) / (s + 1.0);
+}
+Complex shelf9Cut(Complex s, double A, double)
+{
+    return (s + 1.0) / (A * s + 1.0);
+}
+Complex shelf10Boost(Complex s, double A, double)
+{
+    return (s + 1.0) / (s + 1.0 / A);
+}
+Complex shelf10Cut(Complex s, double A, double)
+{
+    return (s + 1.0 / A) / (s + 1.0);
+}
+Complex shelf11Boost(Complex s, double A, double)
+{
+    return A * (s + 1.0) / (s + A);
+}
+Complex shelf11Cut(Complex s, double A, double)
+{
+    return (s / A + 1.0) / (s + 1.0);
+}
 
 double referenceMagnitude(const Prototype& prototype, double f, double f0, double fs, double gainDb, double q)
 {
@@ -107,7 +168,8 @@ TEST(EQCurveCalculatorTest, SectionsFollowTheirAnalogPrototypes)
     };
     const double f0 = 1000.0;
     // 32000 is below the floor and computes as 44100.
-    const std::vector<std::pair<int32_t, double>> rates = { { 48000, 48000.0 }, { 32000, 44100.0 }, { 96000, 96000.0 } };
+    const std::vector<std::pair<int32_t, double>> rates
+        = { { 48000, 48000.0 }, { 32000, 44100.0 }, { 96000, 96000.0 } };
     for (const Row& row : rows) {
         for (const auto& [rate, effectiveRate] : rates) {
             SCOPED_TRACE(testing::Message() << "type " << row.type << " gain " << row.gain << " rate " << rate);
@@ -128,9 +190,20 @@ TEST(EQCurveCalculatorTest, GainsATypeDoesNotActOnGiveExactPassThrough)
         float gain;
     };
     const std::vector<Row> rows = {
-        { 0, 0.0f }, { 2, 0.0f }, { 3, 0.0f }, { 8, 0.0f }, { 9, 0.0f }, { 10, 0.0f }, { 11, 0.0f },
-        { 4, -1.0f }, { 5, -0.5f }, { 6, -3.0f }, { 7, -1.0f },
-        { 12, 6.0f }, { 255, -6.0f }, { -1, 6.0f },
+        { 0, 0.0f },
+        { 2, 0.0f },
+        { 3, 0.0f },
+        { 8, 0.0f },
+        { 9, 0.0f },
+        { 10, 0.0f },
+        { 11, 0.0f },
+        { 4, -1.0f },
+        { 5, -0.5f },
+        { 6, -3.0f },
+        { 7, -1.0f },
+        { 12, 6.0f },
+        { 255, -6.0f },
+        { -1, 6.0f },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "type " << row.type << " gain " << row.gain);
@@ -142,9 +215,8 @@ TEST(EQCurveCalculatorTest, GainsATypeDoesNotActOnGiveExactPassThrough)
 
 TEST(EQCurveCalculatorTest, InputsBelowTheirFloorsAreRaised)
 {
-    const auto same = [](const EQCoefficients& a, const EQCoefficients& b) {
-        return std::memcmp(&a, &b, sizeof a) == 0;
-    };
+    const auto same
+        = [](const EQCoefficients& a, const EQCoefficients& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     EQCoefficients low;
     EQCoefficients floor;
     EQCurveCalculator::computeSection(low, 8000, 1.0f, 6.0f, 1000.0f, 0);
@@ -184,7 +256,8 @@ EQBandSet sentinelBands()
     return bands;
 }
 
-ZEPHRA::EQFilterParameters filter(int32_t type, uint32_t on, uint32_t slope, uint32_t frequency, int32_t gain, uint32_t q)
+ZEPHRA::EQFilterParameters filter(
+    int32_t type, uint32_t on, uint32_t slope, uint32_t frequency, int32_t gain, uint32_t q)
 {
     return { type, on, slope, frequency, gain, q, 10, 100, 1000 };
 }
@@ -243,14 +316,10 @@ TEST_F(EQBandSetupTest, PassFilterSlopesChooseTypeAndQ)
         float q;
     };
     const std::vector<Row> rows = {
-        { 3, 0, 6, 1, 7, 1.0f, 0.707106f },
-        { 3, 0, 12, 0, 5, 0.0f, 0.707106f },
-        { 3, 0, 18, 1, 7, 1.0f, 0.707106f },
-        { 3, 0, 24, 1, 5, 1.0f, 0.541196f },
-        { 3, 0, 24, 2, 5, 0.0f, 0.541196f }, // only 1 counts as on
+        { 3, 0, 6, 1, 7, 1.0f, 0.707106f }, { 3, 0, 12, 0, 5, 0.0f, 0.707106f }, { 3, 0, 18, 1, 7, 1.0f, 0.707106f },
+        { 3, 0, 24, 1, 5, 1.0f, 0.541196f }, { 3, 0, 24, 2, 5, 0.0f, 0.541196f }, // only 1 counts as on
         { 3, 0, 36, 1, 42, 0.0f, 3.25f }, // unknown slope: only the gain is cleared
-        { 12, 1, 6, 1, 6, 1.0f, 0.707106f },
-        { 12, 1, 12, 1, 4, 1.0f, 0.707106f },
+        { 12, 1, 6, 1, 6, 1.0f, 0.707106f }, { 12, 1, 12, 1, 4, 1.0f, 0.707106f },
         { 12, 1, 8, 1, 42, -7.0f, 3.25f }, // untouched
         { 12, 0, 12, 1, 42, 0.0f, 3.25f }, // no HPF on a mono bus
     };
@@ -274,9 +343,17 @@ TEST_F(EQBandSetupTest, BandTypesDependOnTheBandsPosition)
         int32_t sectionType;
     };
     const std::vector<Row> rows = {
-        { 0, 1, 2 }, { 0, 2, 5 }, { 0, 0, 0 }, { 0, 5, 0 },
-        { 3, 1, 3 }, { 3, 2, 4 }, { 3, 7, 0 },
-        { 1, 5, 5 }, { 1, 4, 4 }, { 2, 1, 1 }, { 2, 9, 9 },
+        { 0, 1, 2 },
+        { 0, 2, 5 },
+        { 0, 0, 0 },
+        { 0, 5, 0 },
+        { 3, 1, 3 },
+        { 3, 2, 4 },
+        { 3, 7, 0 },
+        { 1, 5, 5 },
+        { 1, 4, 4 },
+        { 2, 1, 1 },
+        { 2, 9, 9 },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "band " << row.band << " type " << row.parameterType);

@@ -127,7 +127,8 @@ TEST_F(UserDefinedTest, ParameterChoicesAndStoredTexts)
         (QStringList { "Bookmark", "Bookmark with \"SEL\"", "Menu" }));
     EXPECT_FALSE(m_footSwitch.isValidParameter1(14, 3));
     EXPECT_EQ(names(m_footSwitch.parameter1NameBuilder(12), 12),
-        (QStringList { "MUTE 1 (INPUT)", "MUTE 2 (FX)", "MUTE GROUP 3", "MUTE GROUP 4", "MUTE GROUP 5", "MUTE GROUP 6" }));
+        (QStringList {
+            "MUTE 1 (INPUT)", "MUTE 2 (FX)", "MUTE GROUP 3", "MUTE GROUP 4", "MUTE GROUP 5", "MUTE GROUP 6" }));
     EXPECT_EQ(m_footSwitch.parameter1Key(12, 0), QStringLiteral("INPUT"));
     EXPECT_EQ(m_keys.parameter1Key(MuteMaster, 5), QStringLiteral("GROUP 6"));
     EXPECT_EQ(names(m_knobs.parameter1NameBuilder(5), 5).at(11), QStringLiteral("Pan/BAL"));
@@ -147,17 +148,10 @@ TEST_F(UserDefinedTest, ChoiceCountsFollowTheNamedChoices)
         bool valid;
     };
     const std::vector<Row> rows = {
-        { &m_keys, Effect, 0, 1, true },
-        { &m_keys, Effect, 0, 2, false }, // named FX 1 and FX 2 only
-        { &m_keys, Eq, 0, 4, true },
-        { &m_keys, Eq, 0, 5, false },
-        { &m_keys, Eq, 1, 0, false },
-        { &m_keys, Eq, 0, -1, false },
-        { &m_keys, Scene, 6, 199, true },
-        { &m_keys, 0, 0, 0, true },
-        { &m_keys, 0, 0, 1, false },
-        { &m_keys, ChOn, 0, 0, false },
-        { &m_keys, SendsOnFader, 0, 0, false },
+        { &m_keys, Effect, 0, 1, true }, { &m_keys, Effect, 0, 2, false }, // named FX 1 and FX 2 only
+        { &m_keys, Eq, 0, 4, true }, { &m_keys, Eq, 0, 5, false }, { &m_keys, Eq, 1, 0, false },
+        { &m_keys, Eq, 0, -1, false }, { &m_keys, Scene, 6, 199, true }, { &m_keys, 0, 0, 0, true },
+        { &m_keys, 0, 0, 1, false }, { &m_keys, ChOn, 0, 0, false }, { &m_keys, SendsOnFader, 0, 0, false },
         { &m_keys, Monitor, 1, 0, false }, // counted when the lists are built
     };
     for (const Row& row : rows)
@@ -185,7 +179,8 @@ TEST_F(UserDefinedTest, OnlyKeysAndFootSwitchHaveBookmarksWithSel)
         { &m_keys, "page change", "BOOKMARK SEL", false },
     };
     for (const Row& row : rows)
-        EXPECT_EQ(row.vocabulary->isBookmarkWithSel(QString::fromLatin1(row.function), QString::fromLatin1(row.parameter1)),
+        EXPECT_EQ(
+            row.vocabulary->isBookmarkWithSel(QString::fromLatin1(row.function), QString::fromLatin1(row.parameter1)),
             row.withSel);
 }
 
@@ -214,7 +209,8 @@ TEST_F(UserDefinedTest, ChannelLabels)
     for (const Row& row : rows) {
         const ZephraChInfo channel(row.kind, row.number);
         EXPECT_EQ(ZEPHRA::channelLabel(channel), QString::fromLatin1(row.label)) << row.kind << "/" << row.number;
-        EXPECT_EQ(ZEPHRA::channelPairLabel(channel), QString::fromLatin1(row.pairLabel)) << row.kind << "/" << row.number;
+        EXPECT_EQ(ZEPHRA::channelPairLabel(channel), QString::fromLatin1(row.pairLabel))
+            << row.kind << "/" << row.number;
     }
 }
 
@@ -224,7 +220,8 @@ TEST_F(UserDefinedTest, TheRunTimeListsFollowTheConsolesChannels)
     ASSERT_EQ(ZEPHRA::buildLists(), 0);
     const QStringList ends = { "MIX 1", "MIX 2", "MIX 3", "MIX 4", "MIX 5", "MIX 6" };
     const QStringList single = numbered(QStringLiteral("CH %1"), 1, 16)
-        + QStringList { "ST IN L", "ST IN R", "FX RTN 1L", "FX RTN 1R", "FX RTN 2L", "FX RTN 2R", "FX BUS 1", "FX BUS 2" }
+        + QStringList { "ST IN L", "ST IN R", "FX RTN 1L", "FX RTN 1R", "FX RTN 2L", "FX RTN 2R", "FX BUS 1",
+              "FX BUS 2" }
         + ends + QStringList { "STEREO L", "STEREO R", "MATRIX 1", "MATRIX 2" };
     const QStringList paired = numbered(QStringLiteral("CH %1"), 1, 16)
         + QStringList { "ST IN", "FX RTN 1", "FX RTN 2", "FX BUS 1", "FX BUS 2" } + ends
@@ -312,13 +309,15 @@ TEST_F(UserDefinedTest, StoredAssignmentsAreNamed)
         { "FADE", "", "", "", false, "(unset)", "(unset)", "(unset)" },
         { "PAGE CHANGE", "BOOKMARK SEL", "", "Main:View_Overview&Page=2", true, "Page Change", "Bookmark w/-", "Main" },
         { "PAGE CHANGE", "BOOKMARK SEL", "12ab", "NoColon", true, "Page Change", "Bookmark w/-", "" },
-        { "PAGE CHANGE", "BOOKMARK SEL", idText(5, 1), "Mix:View_Mix", true, "Page Change", "Bookmark w/STIN R", "Mix" },
+        { "PAGE CHANGE", "BOOKMARK SEL", idText(5, 1), "Mix:View_Mix", true, "Page Change", "Bookmark w/STIN R",
+            "Mix" },
         { "PAGE CHANGE", "BOOKMARK SEL", QString::number(0x44000000u), "", true, "Page Change", "Bookmark w/-", "" },
         { "PAGE CHANGE", "BOOKMARK", "", "Home:View_Home", true, "Page Change", "Bookmark", "Home" },
         { "PAGE CHANGE", "MENU", "", "", true, "Page Change", "Menu", "" },
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.function << " / " << row.parameter1 << " / " << qPrintable(row.parameter2));
+        SCOPED_TRACE(
+            testing::Message() << row.function << " / " << row.parameter1 << " / " << qPrintable(row.parameter2));
         QString functionName = unset;
         QString parameter1Name = unset;
         QString parameter2Name = unset;
@@ -348,8 +347,8 @@ TEST_F(UserDefinedTest, BookmarkTitlesAreCutOnCharacterBoundaries)
     for (const Row& row : rows) {
         QString parameter1Name;
         QString parameter2Name;
-        EXPECT_TRUE(ZEPHRA::describeBookmark(false, QString(), row.title + QStringLiteral(":View_Home"), parameter1Name,
-            parameter2Name));
+        EXPECT_TRUE(ZEPHRA::describeBookmark(
+            false, QString(), row.title + QStringLiteral(":View_Home"), parameter1Name, parameter2Name));
         EXPECT_EQ(parameter2Name, row.shown);
         EXPECT_LE(parameter2Name.toUtf8().size(), 20);
         EXPECT_EQ(parameter1Name, QString());
