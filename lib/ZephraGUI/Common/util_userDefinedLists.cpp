@@ -91,71 +91,70 @@ namespace {
         list.count = 0;
     }
 
+    // Refills the items; 0x80000000 (left empty) when memory runs out, or when the fill did not
+    // give the expected number of items.
+    template <typename Fill>
+    int32_t refill(std::vector<UserDefinedChoice>& items, size_t expected, Fill fill)
+    {
+        release(items);
+        try {
+            items.reserve(expected);
+            fill(items);
+        } catch (const std::bad_alloc&) {
+            release(items);
+            return kFailed;
+        }
+        return items.size() == expected ? 0 : kFailed;
+    }
+
     template <size_t N>
     int32_t buildChannelItems(std::vector<UserDefinedChoice>& items, const std::array<int32_t, N>& kinds, bool paired)
     {
-        release(items);
         size_t count = 0;
         for (int32_t kind : kinds) {
             const auto channels = static_cast<size_t>(std::max(ZephraChInfo(kind, 0).getChCount(), 0));
             count += paired && isPairKind(kind) ? channels / 2 : channels;
         }
-        try {
-            items.reserve(count);
+        return refill(items, count, [&kinds, paired](std::vector<UserDefinedChoice>& out) {
             for (int32_t kind : kinds) {
                 const bool pairs = paired && isPairKind(kind);
                 const int32_t channels = ZephraChInfo(kind, 0).getChCount();
                 for (int32_t c = 0; c < channels; c += pairs ? 2 : 1) {
                     const ZephraChInfo channel(kind, c);
-                    items.push_back(channelChoice(channel, pairs ? channelPairLabel(channel) : channelLabel(channel)));
+                    out.push_back(channelChoice(channel, pairs ? channelPairLabel(channel) : channelLabel(channel)));
                 }
             }
-        } catch (const std::bad_alloc&) {
-            release(items);
-            return kFailed;
-        }
-        return items.size() == count ? 0 : kFailed;
+        });
     }
 
     int32_t buildAutomixerChannels(std::vector<UserDefinedChoice>& items)
     {
-        release(items);
-        try {
+        return refill(items, kAutomixerChannels, [](std::vector<UserDefinedChoice>& out) {
             for (int32_t c = 0; c < kAutomixerChannels; ++c) {
                 const ZephraChInfo channel(ZephraChInfo::kInput, c);
-                items.push_back(channelChoice(channel, channelLabel(channel)));
+                out.push_back(channelChoice(channel, channelLabel(channel)));
             }
-        } catch (const std::bad_alloc&) {
-            release(items);
-            return kFailed;
-        }
-        return 0;
+        });
     }
 
     int32_t buildSendTargets(std::vector<UserDefinedChoice>& items)
     {
-        release(items);
         const int32_t fxPairs = ZephraChInfo::getFxRtnChCount(true);
         const int32_t count = fxPairs + ZephraChInfo::getMixChCount() + ZephraChInfo::getStMixChCount(true)
             + ZephraChInfo::getMonoChCount();
-        try {
-            items.reserve(static_cast<size_t>(std::max(count, 0)));
+        return refill(items, static_cast<size_t>(std::max(count, 0)), [fxPairs](std::vector<UserDefinedChoice>& out) {
             for (int32_t pair = 0; pair < fxPairs; ++pair)
-                items.push_back(channelChoice(
+                out.push_back(channelChoice(
                     ZephraChInfo(ZephraChInfo::kFxReturn, 2 * pair), QStringLiteral("FX %1").arg(pair + 1)));
             for (int32_t kind : { ZephraChInfo::kMix, ZephraChInfo::kStereoMix, ZephraChInfo::kMono }) {
                 const int32_t channels = ZephraChInfo(kind, 0).getChCount();
                 const int32_t step = isPairKind(kind) ? 2 : 1;
                 for (int32_t c = 0; c < channels; c += step) {
                     const ZephraChInfo channel(kind, c);
-                    items.push_back(channelChoice(channel, channelPairLabel(channel)));
+                    out.push_back(channelChoice(channel, channelPairLabel(channel)));
                 }
             }
-        } catch (const std::bad_alloc&) {
-            release(items);
-            return kFailed;
-        }
-        return static_cast<int32_t>(items.size()) == count ? 0 : kFailed;
+        });
     }
 
     int32_t buildSendModes(RunTimeLists& lists)
