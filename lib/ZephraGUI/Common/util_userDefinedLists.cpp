@@ -93,8 +93,7 @@ namespace {
 
     // Refills the items; 0x80000000 (left empty) when memory runs out, or when the fill did not
     // give the expected number of items.
-    template <typename Fill>
-    int32_t refill(std::vector<UserDefinedChoice>& items, size_t expected, Fill fill)
+    template <typename Fill> int32_t refill(std::vector<UserDefinedChoice>& items, size_t expected, Fill fill)
     {
         release(items);
         try {
