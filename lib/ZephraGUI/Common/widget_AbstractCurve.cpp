@@ -5,6 +5,7 @@
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUISystem/gui_TextPainting.h"
 
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -55,6 +56,16 @@ Widget_AbstractCurve::Widget_AbstractCurve(QWidget* parent, int32_t mode, const 
 }
 
 Widget_AbstractCurve::~Widget_AbstractCurve() = default;
+
+QPen Widget_AbstractCurve::curvePen(const QRectF& graphRect, const QColor& colour)
+{
+    QLinearGradient gradient(graphRect.left(), 0, graphRect.width(), 0);
+    gradient.setColorAt(0, Qt::transparent);
+    gradient.setColorAt(0.05, colour);
+    gradient.setColorAt(0.95, colour);
+    gradient.setColorAt(1, Qt::transparent);
+    return QPen(QBrush(gradient), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+}
 
 int32_t Widget_AbstractCurve::reloadParameters()
 {

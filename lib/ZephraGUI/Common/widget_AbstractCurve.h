@@ -63,6 +63,9 @@ public:
     const QPen* pen() const { return m_pen; }
 
 protected:
+    // The curve pen in `colour`: 2 pixels, fading in and out at the graph's left and right ends.
+    static QPen curvePen(const QRectF& graphRect, const QColor& colour);
+
     QPolygonF& curvePolygon() { return m_curve; }
     void setFillImage(const QString& path) { m_fillImage = path; }
     void setDotColour(const QColor& colour) { m_dotColour = colour; }

@@ -5,8 +5,6 @@
 
 #include "ModelFramework/IModelData.h"
 
-#include <QLinearGradient>
-
 #include <algorithm>
 
 namespace ZEPHRA {
@@ -30,13 +28,7 @@ Widget_GateCurve::Widget_GateCurve(QWidget* parent, int32_t mode, uint32_t curve
 {
     setObjectName(QStringLiteral("widget_GateCurve"));
     for (size_t state = 0; state < gateGraphStyles.size(); ++state) {
-        const QColor colour(QString::fromLatin1(gateGraphStyles[state].colour));
-        QLinearGradient gradient(graphRect.left(), 0, graphRect.width(), 0);
-        gradient.setColorAt(0, Qt::transparent);
-        gradient.setColorAt(0.05, colour);
-        gradient.setColorAt(0.95, colour);
-        gradient.setColorAt(1, Qt::transparent);
-        m_pens[state] = QPen(QBrush(gradient), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+        m_pens[state] = curvePen(graphRect, QColor(QString::fromLatin1(gateGraphStyles[state].colour)));
         // Another curve may have registered it already.
         (void)UIWidgets::ResourceCache::instance().registerPixmap(
             imagePrefix() + QString::fromLatin1(gateGraphStyles[state].imageSuffix), true);
