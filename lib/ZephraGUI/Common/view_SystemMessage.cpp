@@ -93,20 +93,23 @@ void View_SystemMessage::startBoth()
     m_fade.start();
 }
 
-void View_SystemMessage::notifiedMessage()
+void View_SystemMessage::slideToward(QAbstractAnimation::Direction direction)
 {
-    if (m_slide.direction() == QAbstractAnimation::Backward) {
-        m_slide.setDirection(QAbstractAnimation::Forward);
-        m_fade.setDirection(QAbstractAnimation::Forward);
+    // The time the slide has at its far end in this direction.
+    const int farEnd = direction == QAbstractAnimation::Forward ? kSlideMs : 0;
+    if (m_slide.direction() != direction) {
+        m_slide.setDirection(direction);
+        m_fade.setDirection(direction);
         if (m_slide.state() == QAbstractAnimation::Stopped) {
             startBoth();
         } else if (m_slide.state() == QAbstractAnimation::Paused) {
             m_slide.resume();
         } else {
+            // Reverses where it stands.
             m_slide.pause();
             m_slide.resume();
         }
-    } else if (m_slide.currentTime() != kSlideMs) {
+    } else if (m_slide.currentTime() != farEnd) {
         if (m_slide.state() == QAbstractAnimation::Stopped)
             startBoth();
         else if (m_slide.state() == QAbstractAnimation::Paused)
@@ -115,26 +118,14 @@ void View_SystemMessage::notifiedMessage()
     update();
 }
 
+void View_SystemMessage::notifiedMessage()
+{
+    slideToward(QAbstractAnimation::Forward);
+}
+
 void View_SystemMessage::closeMessage()
 {
-    if (m_slide.direction() == QAbstractAnimation::Forward) {
-        m_slide.setDirection(QAbstractAnimation::Backward);
-        m_fade.setDirection(QAbstractAnimation::Backward);
-        if (m_slide.state() == QAbstractAnimation::Stopped) {
-            startBoth();
-        } else if (m_slide.state() == QAbstractAnimation::Paused) {
-            m_slide.resume();
-        } else {
-            m_slide.pause();
-            m_slide.resume();
-        }
-    } else if (m_slide.currentTime() != 0) {
-        if (m_slide.state() == QAbstractAnimation::Stopped)
-            startBoth();
-        else if (m_slide.state() == QAbstractAnimation::Paused)
-            m_slide.resume();
-    }
-    update();
+    slideToward(QAbstractAnimation::Backward);
 }
 
 void View_SystemMessage::mouseReleaseEvent(QMouseEvent*)

@@ -54,6 +54,8 @@ private:
     // Text and code of the current low-group warning; kept as they were when there is none.
     void readCurrentMessage();
     void startBoth();
+    // In (forward) or out (backward), reversing a slide under way.
+    void slideToward(QAbstractAnimation::Direction direction);
 
     double m_opacity = 0.0;
     QPropertyAnimation m_slide;

@@ -579,30 +579,30 @@ void Widget_ChBar::pressedThumb(UIWidgets::PAButton* pButton)
     }
 }
 
-int32_t Widget_ChBar::notifyChangedFocus(int32_t type)
+int32_t Widget_ChBar::notifyOverview(const QVariantMap& notification)
 {
     UIWidgets::IGUISystem* guiSystem = findGUISystem();
     if (guiSystem == nullptr)
         return kResultFailed;
-    const QVariantMap notification {
+    return guiSystem->notifyView(notification, QStringLiteral("LayerMain"), QStringLiteral("View_Overview"), false);
+}
+
+int32_t Widget_ChBar::notifyChangedFocus(int32_t type)
+{
+    return notifyOverview({
         { QStringLiteral("_NotificationType"), QStringLiteral("_ChangedFocus") },
         { QStringLiteral("_ModuleType"), QVariant::fromValue(static_cast<ModuleType>(type)) },
         { QStringLiteral("_ChInfo"), QVariant::fromValue(m_channel) },
         { QStringLiteral("_Factor"), static_cast<uint32_t>(focusId) },
-    };
-    return guiSystem->notifyView(notification, QStringLiteral("LayerMain"), QStringLiteral("View_Overview"), false);
+    });
 }
 
 int32_t Widget_ChBar::notifyChangedSelectedStrip()
 {
-    UIWidgets::IGUISystem* guiSystem = findGUISystem();
-    if (guiSystem == nullptr)
-        return kResultFailed;
-    const QVariantMap notification {
+    return notifyOverview({
         { QStringLiteral("_NotificationType"), QStringLiteral("_ChangedSelectedStrip") },
         { QStringLiteral("_Factor"), static_cast<uint32_t>(focusId) },
-    };
-    return guiSystem->notifyView(notification, QStringLiteral("LayerMain"), QStringLiteral("View_Overview"), false);
+    });
 }
 
 int32_t Widget_ChBar::openHomeView()

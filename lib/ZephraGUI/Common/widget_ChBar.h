@@ -5,6 +5,7 @@
 #include "ZephraCore/ZephraChInfo.h"
 
 #include <QList>
+#include <QVariantMap>
 #include <QString>
 
 #include <cstdint>
@@ -109,6 +110,8 @@ private:
     Widget_AbstractModuleThumb* faderThumb() const;
     bool isFirstPress(Widget_AbstractModuleThumb& thumb);
     void writeSelectedChannel();
+    // Sent, not posted, to the overview. 0x80000000 without GUI system.
+    int32_t notifyOverview(const QVariantMap& notification);
     void paintBarImage(int y, QPainter& painter);
     int32_t paintCorners(QPainter& painter, int y, int32_t flags);
 
