@@ -124,11 +124,14 @@ Widget_ChBar::Widget_ChBar(QWidget* parent, ZephraChInfo channel, BarMode mode)
         buildNamePlate();
     setParameterName(QString::fromLatin1(kModulePath), 0, true);
     const MMSFUNC::FieldCollectionForPZ fields;
-    // Element 1 of the module pair: the overview's alternate mode.
-    if (m_moduleAddress.setPathInCollection(&fields, MMSFUNC::FieldCollectionForPZ::kConsoleStatusRow, nullptr,
-            "GUI/Module")
-        == 0)
-        m_moduleAddress.setIndices(0, 1, 0, 0, 0);
+    // Element 1 of the module pair: the overview's alternate mode. Where the model has no such
+    // element the address stays empty, so that mode reads no module and writes nothing, rather
+    // than element 0.
+    if (m_moduleAddress.setPathInCollection(
+            &fields, MMSFUNC::FieldCollectionForPZ::kConsoleStatusRow, nullptr, "GUI/Module")
+            != 0
+        || m_moduleAddress.setIndices(0, 1, 0, 0, 0) != 0)
+        m_moduleAddress.clear();
     if (m_barBase != nullptr)
         m_barBase->resize(m_barBase->width(), std::max(m_nextY, kHeight));
     // Scrolled once the content has its height: before, every offset clamps to 0.

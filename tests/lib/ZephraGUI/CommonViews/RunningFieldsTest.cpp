@@ -6,12 +6,14 @@
 #include "MMSFunc/mmsf_MMSAddress.h"
 #include "ModelFramework/ModelResult.h"
 #include "ZephraCore/ZephraMixerType.h"
+#include "ZephraGUI/Common/widget_ChBar.h"
 #include "ZephraGUI/Common/widget_FaderOnButton.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,9 +29,9 @@ const std::vector<UIWidgets::FaceStyle> kStyles = {
     { 13, QColor("#181818"), nullptr, nullptr, UIWidgets::BackgroundColour, "#40c020", "#40c020" },
 };
 
-// The key reads DCA and mute-group state from the running Mixing and Setup fields; its own slots
-// go to a fake GUI model.
-class FaderOnModelTest : public testing::Test {
+// The ON key reads DCA and mute-group state, the channel bar its overview-mode module, from the
+// running fields; their own slots go to a fake GUI model.
+class RunningFieldsTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -37,7 +39,7 @@ protected:
         // keep the type of their first use for the whole process.
         ZEPHRA::overrideCurrentMixerType(1);
         s_fields = std::make_unique<ConsoleTest::ShippedFields>(
-            std::initializer_list<int32_t> { Fields::kMixingRow, Fields::kSetupRow });
+            std::initializer_list<int32_t> { Fields::kMixingRow, Fields::kSetupRow, Fields::kConsoleStatusRow });
         s_fields->registerWithBroker();
         ASSERT_EQ(MMSFUNC::openFacades(), 0);
         ensureApplication();
@@ -78,9 +80,9 @@ protected:
     std::vector<MMSFUNC::MMSAddress> m_written;
 };
 
-std::unique_ptr<ConsoleTest::ShippedFields> FaderOnModelTest::s_fields;
+std::unique_ptr<ConsoleTest::ShippedFields> RunningFieldsTest::s_fields;
 
-TEST_F(FaderOnModelTest, AnOffDcaAndAnActiveMuteGroupSilenceTheChannelUnlessItIsMuteSafe)
+TEST_F(RunningFieldsTest, AnOffDcaAndAnActiveMuteGroupSilenceTheChannelUnlessItIsMuteSafe)
 {
     ASSERT_EQ(ZephraChInfo::getDCAChCount(), 8);
     const ZephraChInfo channel(ZephraChInfo::kInput, 3);
@@ -116,6 +118,21 @@ TEST_F(FaderOnModelTest, AnOffDcaAndAnActiveMuteGroupSilenceTheChannelUnlessItIs
     muteSafe.notify(ModelFramework::kReasonValueChanged);
     EXPECT_EQ(key.muteFlags(), 0);
     EXPECT_FALSE(key.isCountedBlinking());
+}
+
+TEST_F(RunningFieldsTest, WithoutASecondModuleElementTheOverviewModeReadsNoModuleAndWritesNothing)
+{
+    FakeModelData& module = m_model.addParameter("/ConsoleStatus/GUI:0/Module:0");
+    module.value = KVariant(static_cast<int32_t>(3));
+    ZEPHRA::Widget_ChBar bar(&m_window, ZephraChInfo(ZephraChInfo::kInput, 0), ZEPHRA::Widget_ChBar::Overview);
+    EXPECT_EQ(bar.currentModule(), 3);
+    bar.overviewMode = 1;
+    EXPECT_EQ(bar.currentModule(), INT_MAX);
+    EXPECT_EQ(bar.setCurrentModule(7), static_cast<int32_t>(0x80000000u));
+    const Fields fields;
+    MMSFUNC::MMSAddress element0(&fields, Fields::kConsoleStatusRow, nullptr, "GUI/Module");
+    ASSERT_EQ(element0.setIndices(0, 0, 0, 0, 0), 0);
+    EXPECT_NE(element0.value().getInteger(), 7);
 }
 
 } // namespace
