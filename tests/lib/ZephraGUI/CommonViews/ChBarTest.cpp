@@ -271,4 +271,31 @@ TEST_F(ChBarTest, TheCurrentModuleMarksItsThumbnailAndUnknownModulesMarkThePlate
     EXPECT_FALSE(target->findChild<Widget_AbstractModuleThumb*>(QStringLiteral("ChNamePlate"))->isBlinking());
 }
 
+TEST_F(ChBarTest, TheHomeViewFollowsTheHomeKeyMode)
+{
+    Recorder recorder;
+    FakeModelData& homeKey = m_model.addParameter("/StaticSetup/Preference:0/HomeKey:0/Mode:0");
+    auto target = bar(channelOf(ZephraChInfo::kMix, 1), Widget_ChBar::Navigation);
+    const struct {
+        int32_t mode;
+        const char* view;
+    } cases[] = { { 0, "View_Overview" }, { 3, "View_SelChView" }, { 7, "View_Overview" }, { 4, nullptr } };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.mode);
+        homeKey.value = KVariant(row.mode);
+        recorder.opened.clear();
+        if (row.view == nullptr) {
+            // The last main view is the console GUI system's; this one has none.
+            EXPECT_EQ(target->openHomeView(), UIWidgets::kResultFailed);
+            EXPECT_TRUE(recorder.opened.empty());
+            continue;
+        }
+        ASSERT_EQ(target->openHomeView(), 0);
+        ASSERT_EQ(recorder.opened.size(), 1u);
+        EXPECT_EQ(recorder.opened[0].target, QString::fromLatin1(row.view));
+        EXPECT_TRUE(recorder.opened[0].properties.value(QStringLiteral("_ChInfo")).value<ZephraChInfo>()
+            == channelOf(ZephraChInfo::kMix, 1));
+    }
+}
+
 } // namespace
