@@ -163,11 +163,6 @@ int32_t View_AbstractIncoming::eventRefresh()
     return result;
 }
 
-int32_t View_AbstractIncoming::eventNotify(const QVariantMap& properties)
-{
-    return ZephraView::eventNotify(properties);
-}
-
 bool View_AbstractIncoming::isBookmarkable() const
 {
     return false;

@@ -30,7 +30,6 @@ public:
     int32_t eventOpen(const QRect& rect, const QVariantMap& properties) override;
     int32_t eventRefresh() override;
     int32_t eventClose() override;
-    int32_t eventNotify(const QVariantMap& properties) override;
     // A pop-in is never recorded as a bookmark.
     bool isBookmarkable() const override;
     virtual int32_t executeCancel();

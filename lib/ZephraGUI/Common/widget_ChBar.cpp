@@ -146,6 +146,7 @@ Widget_ChBar::Widget_ChBar(QWidget* parent, ZephraChInfo channel, BarMode mode)
         update();
     }
     refreshThumbs();
+    // A later bar finds them registered already (0x80000000), which is what it wants.
     for (const char* path : kBarImages)
         UIWidgets::ResourceCache::instance().registerPixmap(QString::fromLatin1(path), true);
 }
