@@ -2,6 +2,7 @@
 
 #include "UI/GUISystem/gui_GUISystem.h"
 #include "ZephraCore/ZephraMixerType.h"
+#include "ZephraGUI/Common/view_SystemMessage.h"
 #include "editor/View_EditorConnect.h"
 #include "editor/View_EditorPopupConnect.h"
 #include "editor/View_EditorPopupDisconnect.h"
@@ -23,7 +24,8 @@ namespace {
         ServiceLibrary,
         EditorConnect,
         EditorPopupConnect,
-        EditorPopupDisconnect
+        EditorPopupDisconnect,
+        SystemMessage
     };
 
     // The holder of a view class the editor has.
@@ -110,7 +112,7 @@ namespace {
         { "LayerIncoming", "View_KeyboardMuteGroupName", "View_KeyboardMuteGroupName", true, HolderKind::Placeholder },
         { "LayerLibrarySub", "View_KeyboardLibrary", "View_KeyboardLibrary", true, HolderKind::Placeholder },
         { "LayerLibrarySub", "View_KeyboardAutoMixerWeight", "View_KeyboardAutoMixerWeight", true, HolderKind::Placeholder },
-        { "LayerSysMessage", "View_SystemMessage", "View_SystemMessage", true, HolderKind::Placeholder },
+        { "LayerSysMessage", "View_SystemMessage", "View_SystemMessage", true, HolderKind::SystemMessage },
         { "LayerConfirmation", "View_ConfirmPhantomMaster", "View_ConfirmPhantomMaster", false, HolderKind::Placeholder },
         { "LayerConfirmation", "View_ConfirmCustomFaderBank", "View_ConfirmCustomFaderBank", false, HolderKind::Placeholder },
         { "LayerConfirmation", "View_ConfirmCompOneKnob", "View_ConfirmCompOneKnob", false, HolderKind::Placeholder },
@@ -170,6 +172,8 @@ namespace {
         case HolderKind::EditorPopupDisconnect:
             return new (std::nothrow)
                 EditorViewHolder<View_EditorPopupDisconnect>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SystemMessage:
+            return new (std::nothrow) EditorViewHolder<View_SystemMessage>(parent, row.layer, row.view, row.keep);
         case HolderKind::Placeholder:
             break;
         }

@@ -6,6 +6,8 @@
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCore/services/ZephraInitialValues.h"
 #include "ZephraGUI/Artwork/ArtworkResource.h"
+#include "ZephraGUI/Common/widget_ChNamePlate.h"
+#include "ZephraGUI/ZephraWidgetFactory.h"
 #include "ZephraMMS/ZephraMMSLinkControl.h"
 #include "core/ZephraApplication.h"
 #include "editor/ZephraClientGUI.h"
@@ -84,6 +86,7 @@ void runEditor()
     if (product.initialize() != 0)
         qWarning("tz8-editor: the product settings did not initialise");
     ZephraArtwork::registerArtwork();
+    ZephraWidgetFactory::installChNamePlateCreator(&Widget_ChNamePlate::create);
     ZephraEditorSelectMixerTypeDlg dialog;
     if (dialog.exec() == QDialog::Accepted)
         runWithModel();

@@ -18,6 +18,7 @@
 #include "ZephraCore/services/ZephraCopyBuffer.h"
 #include "ZephraCore/services/ZephraSaveLoadProgress.h"
 #include "ZephraGUI/Common/widget_PopupMenu.h"
+#include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "ZephraGUI/ZephraDebugConsoleWindow.h"
 #include "ZephraGUI/ZephraFxChannelQuery.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
@@ -171,6 +172,7 @@ ZephraGUISystem::ZephraGUISystem(std::unique_ptr<ModelFramework::ModelCoreCollec
         2, 3, 2, thisConsole ? 8 : kNoModule };
     startTimer(m_eventTimer, kEventTickMs);
     MMSFUNC::LoadPreCheckResult::registerMetaType();
+    qRegisterMetaType<ZephraChInfo>("ZEPHRA::ZephraChInfo");
     g_storageListener.store(this);
     MMSFUNC::setLoadPreCheckNotifier(&forwardLoadPreCheck);
     setSaveLoadProgressNotifier(&forwardSaveLoadProgress);

@@ -272,10 +272,21 @@ Widget_Slider* ZephraWidgetFactory::createSlider(QWidget* parent, const Widget_S
     return slider;
 }
 
-UIWidgets::PAWidget* ZephraWidgetFactory::createChNamePlate(
-    QWidget*, const ZephraChInfo&, int32_t, int32_t, int32_t, bool, const QString&, int32_t)
+namespace {
+    ZephraWidgetFactory::ChNamePlateCreator g_chNamePlateCreator = nullptr;
+} // namespace
+
+void ZephraWidgetFactory::installChNamePlateCreator(ChNamePlateCreator creator)
 {
-    return nullptr;
+    g_chNamePlateCreator = creator;
+}
+
+UIWidgets::PAWidget* ZephraWidgetFactory::createChNamePlate(QWidget* parent, const ZephraChInfo& channel,
+    int32_t style, int32_t plateWord, int32_t popup, bool plateFlag, const QString& imageBase, int32_t buttonWord)
+{
+    if (g_chNamePlateCreator == nullptr)
+        return nullptr;
+    return g_chNamePlateCreator(parent, channel, style, plateWord, popup, plateFlag, imageBase, buttonWord);
 }
 
 int32_t ZephraWidgetFactory::applyRecord(UIWidgets::PAWidget* widget, const ZephraWidgetRecord& record)

@@ -40,8 +40,16 @@ public:
         ConsolePortPlate = 16,
     };
 
+    // Makes the channel name plate of a type-9 record; the plate lives in a library above this
+    // one, so the program entry installs it.
+    using ChNamePlateCreator = UIWidgets::PAWidget* (*)(QWidget* parent, const ZephraChInfo& channel, int32_t size,
+        int32_t cornerMask, int32_t popup, bool focusFlag, const QString& imageStem, int32_t pressDelay);
+
     ZephraWidgetFactory() = default;
     ~ZephraWidgetFactory() override;
+
+    // Null uninstalls. GUI thread only.
+    static void installChNamePlateCreator(ChNamePlateCreator creator);
 
     using UIWidgets::PAWidgetFactory::build;
     // Builds the table (up to the record of type 0) under `parent`, depth first. A record that
@@ -63,8 +71,8 @@ public:
     virtual Widget_Slider* createSlider(QWidget* parent, const Widget_SliderProperty* block);
 
 protected:
-    // The channel name plate (arguments already clamped); null while the plate is not part of
-    // the program.
+    // The channel name plate (arguments already clamped) of the installed creator; null without
+    // one.
     virtual UIWidgets::PAWidget* createChNamePlate(QWidget* parent, const ZephraChInfo& channel, int32_t style,
         int32_t plateWord, int32_t popup, bool plateFlag, const QString& imageBase, int32_t buttonWord);
 

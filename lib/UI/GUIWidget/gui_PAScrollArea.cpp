@@ -172,7 +172,7 @@ int PAScrollArea::along(const QPoint& point) const
 
 void PAScrollArea::setOffsetValue(int32_t value)
 {
-    if (m_content == nullptr)
+    if (m_scrollLocked || m_content == nullptr)
         return;
     const int32_t range = std::max(0, contentLength() - viewportLength());
     const int32_t offset = std::clamp(value, 0, range);

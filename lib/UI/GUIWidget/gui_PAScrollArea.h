@@ -50,6 +50,9 @@ public:
     bool isScrolling() const;
     bool isPressed() const { return m_pressed; }
     bool isFlickEnabled() const { return m_flickEnabled; }
+    // While locked, offset changes are ignored (a content that fits its window stays put).
+    bool isScrollLocked() const { return m_scrollLocked; }
+    void setScrollLocked(bool locked) { m_scrollLocked = locked; }
     void setFlickEnabled(bool enabled) { m_flickEnabled = enabled; }
     float flickDecay() const { return m_flickDecay; }
 
@@ -111,6 +114,7 @@ private:
     QPropertyAnimation m_animation;
     int32_t m_animationDuration = 50;
     float m_flickDecay = 0.6F;
+    bool m_scrollLocked = false;
 };
 
 } // namespace UIWidgets

@@ -9,6 +9,7 @@
 #include "UI/GUIWidget/gui_PABase.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/ZephraProductInfo.h"
+#include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "TMS/SystemInfoDeclaration.h"
 #include "TMS/SystemInfoLocalData.h"
@@ -102,7 +103,6 @@ const RegistryRow kRegistry[] = {
     { "View_KeyboardMuteGroupName", "LayerIncoming", "View_KeyboardMuteGroupName", true, true, true },
     { "View_KeyboardLibrary", "LayerLibrarySub", "View_KeyboardLibrary", true, true, true },
     { "View_KeyboardAutoMixerWeight", "LayerLibrarySub", "View_KeyboardAutoMixerWeight", true, true, true },
-    { "View_SystemMessage", "LayerSysMessage", "View_SystemMessage", true, true, true },
     { "View_ConfirmPhantomMaster", "LayerConfirmation", "View_ConfirmPhantomMaster", false, true, true },
     { "View_ConfirmCustomFaderBank", "LayerConfirmation", "View_ConfirmCustomFaderBank", false, true, true },
     { "View_ConfirmCompOneKnob", "LayerConfirmation", "View_ConfirmCompOneKnob", false, true, true },
@@ -300,6 +300,27 @@ TEST_F(RegistryTest, EveryViewAndTheEditorWindowPaintWithoutAMissingPicture)
         EXPECT_FALSE(hasSentinelColour(render(*view), true));
     }
     EXPECT_FALSE(hasSentinelColour(render(*gui.mainWindow()->editorWindow()), true));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(RegistryTest, TheSystemMessageBannerIsTheRealViewAndPaintsItsPictures)
+{
+    ZephraClientGUI gui;
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    UIWidgets::ViewHolder* holder = gui.holder(QStringLiteral("View_SystemMessage"));
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->viewInfo().layerName(), QStringLiteral("LayerSysMessage"));
+    EXPECT_TRUE(holder->keepInstance());
+    ASSERT_EQ(gui.doOpenView(QStringLiteral("View_SystemMessage"), QVariantMap()), 0);
+    auto* banner = qobject_cast<ZEPHRA::View_SystemMessage*>(holder->instance());
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->parentWidget(), gui.mainWindow()->getConsoleScreenArea());
+    EXPECT_EQ(banner->size(), QSize(764, 53));
+    // Out of sight at the layer's bottom row until a warning comes.
+    EXPECT_EQ(banner->pos().y(), 479);
+    banner->setOpacity(1.0);
+    EXPECT_FALSE(hasSentinelColour(render(*banner), true));
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
 }

@@ -96,6 +96,22 @@ TEST_F(ScrollAreaTest, ContentShorterThanTheViewportStaysAtZero)
     EXPECT_EQ(m_area.offsetValue(), 0);
 }
 
+TEST_F(ScrollAreaTest, ALockedAreaIgnoresOffsetChangesUntilUnlocked)
+{
+    QSignalSpy changed(&m_area, &PAScrollArea::offsetChanged);
+    m_area.setScrollLocked(true);
+    m_area.setOffsetValue(100);
+    press(QPoint(150, 10));
+    move(QPoint(100, 10));
+    release(QPoint(100, 10));
+    EXPECT_EQ(m_area.offsetValue(), 0);
+    EXPECT_EQ(m_content->x(), 0);
+    EXPECT_EQ(changed.count(), 0);
+    m_area.setScrollLocked(false);
+    m_area.setOffsetValue(100);
+    EXPECT_EQ(m_area.offsetValue(), 100);
+}
+
 TEST_F(ScrollAreaTest, ReleaseSnapsToTheSwipedOrTheNearestCell)
 {
     struct Row {

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "UI/GUISystem/gui_GUISystem.h"
+#include "UI/GUISystem/gui_ViewCourse.h"
+#include "UI/GUISystem/gui_ViewInfo.h"
+#include "UI/GUISystem/gui_ViewLayer.h"
+#include "UI/GUISystem/gui_Window.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Runs the event loop until the condition holds; false when it did not within `maxMs`.
+bool spinUntil(const std::function<bool()>& condition, int maxMs = 5000);
+
+// Registers the compiled-in pictures once.
+void ensureArtwork();
+
+// The 800 x 480 console course of a GUI system, shown in its window, with the pop-in layer and
+// the system-message layer; the GUI system becomes the application's "GUISystem" while it lives.
+class ConsoleScreen {
+public:
+    explicit ConsoleScreen(UIWidgets::GUISystem& guiSystem);
+    ~ConsoleScreen();
+    ConsoleScreen(const ConsoleScreen&) = delete;
+    ConsoleScreen& operator=(const ConsoleScreen&) = delete;
+
+    UIWidgets::Window& window() { return *m_window; }
+    QWidget& screen() { return m_window->centralPAWidget(); }
+
+private:
+    UIWidgets::GUISystem& m_guiSystem;
+    std::unique_ptr<UIWidgets::Window> m_window;
+    UIWidgets::ViewCourse m_course;
+    std::vector<std::unique_ptr<UIWidgets::ViewLayer>> m_layers;
+};
+
+// A GUI system that records layer closings instead of running them.
+class ClosingRecorder : public UIWidgets::GUISystem {
+public:
+    ClosingRecorder();
+    int32_t closeView(const QString& layerName, const QString& viewName, bool post) override;
+
+    struct Closing {
+        QString layerName;
+        QString viewName;
+        bool post;
+    };
+    std::vector<Closing> closings;
+};
