@@ -25,11 +25,16 @@ InterfaceListSource setInterfaceListSource(InterfaceListSource source)
     return g_InterfaceListSource.exchange(source ? source : OSSUPPORT::getInterfaceList);
 }
 
+int32_t hostInterfaceList(std::vector<OSSUPPORT::InterfaceName>* list)
+{
+    return g_InterfaceListSource.load()(list);
+}
+
 std::vector<std::string> hostInterfaceNames()
 {
     std::vector<OSSUPPORT::InterfaceName> interfaces;
     std::vector<std::string> names;
-    if (g_InterfaceListSource.load()(&interfaces) != 0)
+    if (hostInterfaceList(&interfaces) != 0)
         return names;
     for (const OSSUPPORT::InterfaceName& entry : interfaces)
         names.push_back(entry.systemName);

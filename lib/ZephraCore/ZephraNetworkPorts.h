@@ -20,6 +20,9 @@ std::array<std::string, 2> defaultNetworkPortNames(const std::vector<std::string
 using InterfaceListSource = int32_t (*)(std::vector<OSSUPPORT::InterfaceName>* list);
 InterfaceListSource setInterfaceListSource(InterfaceListSource source);
 
+// The machine's usable network interfaces from that source; its result.
+int32_t hostInterfaceList(std::vector<OSSUPPORT::InterfaceName>* list);
+
 // The system names of the machine's usable network interfaces, in the order the system gives
 // them; empty when the list cannot be read.
 std::vector<std::string> hostInterfaceNames();
