@@ -146,6 +146,8 @@ namespace {
 
 ZephraClientGUI::ZephraClientGUI()
 {
+    // The completion of a load or save is announced on the task of "DeviceControl".
+    qRegisterMetaType<uint32_t>("uint32_t");
     initialise();
     if (auto* application = qobject_cast<ZephraApplication*>(QCoreApplication::instance()))
         connect(application, &ZephraApplication::fileOpen, this, &ZephraClientGUI::onFileOpen);
@@ -168,7 +170,8 @@ int32_t ZephraClientGUI::initialise()
     }
     m_mainWindow->updateWindowTitle();
     connect(m_mainWindow, &ZephraClientWindow::resized, this, &ZephraClientGUI::resizedEditorWindow);
-    connect(this, &ZephraClientGUI::notifySaveLoadFinished, m_mainWindow, &ZephraClientWindow::onSaveLoadFinished);
+    connect(this, &ZephraClientGUI::notifySaveLoadFinished, m_mainWindow, &ZephraClientWindow::onSaveLoadFinished,
+        Qt::QueuedConnection);
 
     // Courses by number: 0 the editor's, 1 the console's.
     m_editorCourse.initialise(QStringLiteral("EditorCourse"), m_mainWindow->getEditorArea());

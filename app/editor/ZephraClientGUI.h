@@ -88,6 +88,7 @@ public:
     int32_t updateEditorMenuCurrentView();
     int32_t forwardFxEdit(int32_t fxIndex, bool edited) override;
     int32_t openChNamesWindow();
+    // Called on the task of "DeviceControl": the completion reaches the main window queued.
     int32_t notifySaveLoadProgress(uint32_t type, uint32_t current, uint32_t maximum, const QString& fileName,
         const QString& message, uint32_t stopped, uint32_t result) override;
     int32_t onSceneRecalled() override;
