@@ -660,6 +660,8 @@ void View_EditorPopupConnect::releasedDirectIPButton(UIWidgets::PAButton* pButto
     if (pButton == nullptr)
         return;
     m_directIP = pButton->isOn();
+    // The Network Interface menu is locked while the address is typed in.
+    ZephraEditorSetting::getInstance().directAddressMode = m_directIP;
     updateInputMode();
 }
 

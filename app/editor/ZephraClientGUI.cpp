@@ -1,17 +1,36 @@
 #include "editor/ZephraClientGUI.h"
 
-#include "UI/GUIWidget/gui_PABase.h"
-#include "ZephraCore/ZephraProductInfo.h"
-#include "editor/ZephraClientWindow.h"
-#include "editor/ZephraEditorSetting.h"
-#include "editor/ZephraViewRegistry.h"
+#include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
+#include "MMSFunc/mmsf_MMSAddress.h"
 #include "TMS/AbstractMessage.h"
 #include "TMS/ThreadRepository.h"
+#include "FaderBank/faderbank_IChStripCollection.h"
+#include "UI/GUISystem/gui_View.h"
+#include "UI/GUISystem/gui_ViewHolder.h"
+#include "UI/GUIWidget/gui_PABase.h"
+#include "ZephraCore/ZephraNetworkPorts.h"
+#include "ZephraCore/ZephraProductInfo.h"
+#include "ZephraCore/devicecontrol/ZephraDeviceControlMessages.h"
+#include "ZephraCore/services/ZephraUserLevelFacade.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
+#include "ZephraGUI/ZephraGUIUtil.h"
+#include "core/ZephraApplication.h"
+#include "editor/EditorDialogs.h"
+#include "editor/PeelParameterFacade.h"
+#include "editor/ZephraClientSystemThread.h"
+#include "editor/ZephraClientWindow.h"
+#include "editor/ZephraEditorSetting.h"
+#include "editor/ZephraRunLog.h"
+#include "editor/ZephraViewRegistry.h"
+#include "devctrl/IFacade.h"
 #include "klib/Report.h"
 
-#include <QMenu>
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
 #include <QNetworkInterface>
+#include <QTimerEvent>
+#include <QWheelEvent>
 
 #include <new>
 
@@ -20,6 +39,60 @@ namespace ZEPHRA {
 namespace {
 
     constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
+    constexpr int kEditorHeight = 782;
+    constexpr int kFacadeDepth = 5;
+    constexpr uint8_t kClearChange = 1;
+
+    const char* const kMainViewPath = "/ConsoleStatus/GUI:0/MainView:0";
+    const char* const kToolBarServicesPath = "/ConsoleStatus/GUI:0/View_ToolBar:0/Tab:0/Services:0";
+    const char* const kHomeKeyModePath = "/StaticSetup/Preference:0/HomeKey:0/Mode:0";
+    const char* const kEthernetAdapterPath = "/StaticSetup/Editor:0/Synchronize:0/EthernetAdapter:0";
+
+    // Opened in this order after the tool bar and the home view.
+    const char* const kEditorPanels[] = { "View_EditorConnect", "View_EditorLibraryHome", "View_EditorFaderBank",
+        "View_EditorMute", "View_EditorMenu", "View_EditorSendsOnFader", "View_EditorChStrip",
+        "View_EditorMasterStrip", "View_EditorChNames", "View_EditorFxEdit" };
+
+    // The fader banks of Ctrl+1, Ctrl+2 and Ctrl+3.
+    constexpr int32_t kShortcutBanks[] = { 0, 3, 4 };
+
+    // The console layers searched, top down, for the view the editor menu shows as current.
+    const QStringList& consoleViewLayers()
+    {
+        static const QStringList layers { QStringLiteral("LayerLogin"), QStringLiteral("LayerConfirmation"),
+            QStringLiteral("LayerHelp"), QStringLiteral("LayerLibrarySub"), QStringLiteral("LayerLibrary"),
+            QStringLiteral("LayerIncoming"), QStringLiteral("LayerService"), QStringLiteral("LayerChView"),
+            QStringLiteral("LayerMain") };
+        return layers;
+    }
+
+    bool isFilteredInput(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel: return true;
+        default: return false;
+        }
+    }
+
+    int32_t sendToSync(const TMS::AbstractMessage& message)
+    {
+        return message.sendWithWaitingTo(ZephraClientSystemThread::kSyncName);
+    }
+
+    const OSSUPPORT::InterfaceName* findInterface(
+        const std::vector<OSSUPPORT::InterfaceName>& list, const std::string& systemName)
+    {
+        for (const OSSUPPORT::InterfaceName& entry : list) {
+            if (entry.systemName == systemName)
+                return &entry;
+        }
+        return nullptr;
+    }
 
     struct LayerRow {
         const char* name;
@@ -73,7 +146,12 @@ namespace {
 
 ZephraClientGUI::ZephraClientGUI()
 {
+    // The completion of a load or save is announced on the task of "DeviceControl".
+    qRegisterMetaType<uint32_t>("uint32_t");
     initialise();
+    if (auto* application = qobject_cast<ZephraApplication*>(QCoreApplication::instance()))
+        connect(application, &ZephraApplication::fileOpen, this, &ZephraClientGUI::onFileOpen);
+    connect(this, &ZephraClientGUI::startLibraryDrag, this, &ZephraClientGUI::onLibraryDrag);
     setGUIMode(0);
 }
 
@@ -91,6 +169,9 @@ int32_t ZephraClientGUI::initialise()
         return kFailed;
     }
     m_mainWindow->updateWindowTitle();
+    connect(m_mainWindow, &ZephraClientWindow::resized, this, &ZephraClientGUI::resizedEditorWindow);
+    connect(this, &ZephraClientGUI::notifySaveLoadFinished, m_mainWindow, &ZephraClientWindow::onSaveLoadFinished,
+        Qt::QueuedConnection);
 
     // Courses by number: 0 the editor's, 1 the console's.
     m_editorCourse.initialise(QStringLiteral("EditorCourse"), m_mainWindow->getEditorArea());
@@ -118,11 +199,184 @@ int32_t ZephraClientGUI::attachSystemThread(TMS::AbstractThread* systemThread, T
     return 0;
 }
 
+// ---- GUI modes ------------------------------------------------------------------------------
+
+int32_t ZephraClientGUI::openLogged(const QString& viewName)
+{
+    const int32_t result = openView(viewName, QVariantMap(), false);
+    writeRunLog(QStringLiteral("open %1: %2").arg(viewName, resultCodeText(result)));
+    return result;
+}
+
 int32_t ZephraClientGUI::setGUIMode(int32_t mode)
 {
-    if (mode == 0)
-        return openView(QStringLiteral("View_OpeningSplash"), QVariantMap(), false);
+    if (mode < 0 || mode > 3)
+        return 0;
+    logProductReady();
+    writeRunLog(QStringLiteral("GUI mode %1").arg(mode));
+    switch (mode) {
+    case 0: openLogged(QStringLiteral("View_OpeningSplash")); break;
+    case 1: openNormalScreen(); break;
+    // The editor registers neither view: the console screen stays empty.
+    case 2: closeSplashAndOpen(QStringLiteral("View_Maintenance")); break;
+    default: closeSplashAndOpen(QStringLiteral("View_Diag")); break;
+    }
     return 0;
+}
+
+// Once, before the mode it starts.
+void ZephraClientGUI::logProductReady()
+{
+    if (m_productState != 1 || m_productReadyLogged)
+        return;
+    m_productReadyLogged = true;
+    writeRunLog(QStringLiteral("ProductState 1"));
+}
+
+int32_t ZephraClientGUI::closeSplashAndOpen(const QString& viewName)
+{
+    closeView(QStringLiteral("LayerLogin"), QString(), false);
+    return openView(viewName, QVariantMap(), false);
+}
+
+int32_t ZephraClientGUI::openNormalScreen()
+{
+    ZephraGUIUtil::applyHelpLanguageFonts();
+    closeView(QStringLiteral("LayerLogin"), QString(), false);
+    setParameterValue(QString::fromLatin1(kMainViewPath), KVariant(static_cast<int32_t>(0)));
+    setParameterValue(QString::fromLatin1(kToolBarServicesPath), KVariant(static_cast<int32_t>(0)));
+    openLogged(QStringLiteral("View_ToolBar"));
+    const int32_t homeKeyMode = getParameterValue(QString::fromLatin1(kHomeKeyModePath)).getInteger();
+    openLogged(homeKeyMode == 3 ? QStringLiteral("View_SelChView") : QStringLiteral("View_Overview"));
+    for (const char* panel : kEditorPanels)
+        openLogged(QString::fromLatin1(panel));
+    ZephraUserLevelFacade().releaseConsoleLock();
+    if (m_mainWindow != nullptr) {
+        m_mainWindow->bindPreferenceItems();
+        m_mainWindow->restoreWindowGeometry();
+    }
+    return 0;
+}
+
+// ---- Model state and system information ----------------------------------------------------
+
+int32_t ZephraClientGUI::onChangeMMSState(int32_t state)
+{
+    int32_t result = ZephraGUISystem::onChangeMMSState(state);
+    m_modelState = state;
+    if (state == 1) {
+        result = m_editorFacades.buildFacade(1, 6, kEditorSubscriber, false);
+        startModelServices();
+    } else if (state == 2) {
+        stopModelServices();
+    }
+    return result;
+}
+
+void ZephraClientGUI::startModelServices()
+{
+    PeelParameterFacade::getInstance().start();
+    const auto* application = qobject_cast<ZephraApplication*>(QCoreApplication::instance());
+    if (application != nullptr && !application->projectFilePath().isEmpty() && m_mainWindow != nullptr)
+        m_mainWindow->loadProject(application->projectFilePath());
+    connect(this, &ZephraClientGUI::changedNetworkInterfaces, this, &ZephraClientGUI::onChangedNetworkInterfaces,
+        Qt::UniqueConnection);
+    if (m_interfacePollTimer == 0)
+        m_interfacePollTimer = QObject::startTimer(kInterfacePollMs, Qt::CoarseTimer);
+}
+
+void ZephraClientGUI::stopModelServices()
+{
+    PeelParameterFacade::getInstance().stop();
+    m_editorFacades.releaseFacade();
+}
+
+void ZephraClientGUI::onChangeSystemInfo()
+{
+    TMS::AbstractThread* bridge = TMS::ThreadRepository::findThread(ZephraGUIBridgeThread::kName);
+    if (bridge == nullptr || bridge->isNull())
+        return;
+    ZephraGUISystem::onChangeSystemInfo();
+    logProductReady();
+    if (!bridge->isSystemInfoChanged("EditorState", 0, true))
+        return;
+    KVariant value;
+    if (bridge->getSystemInfo(value, "EditorState", 0) < 0 || value.toInt() == m_editorState)
+        return;
+    m_editorState = value.toInt();
+    if (m_mainWindow != nullptr)
+        m_mainWindow->setConsoleSynchronized(m_editorState > 5);
+    if (m_editorState == 0)
+        markVirtualPortsDisconnected();
+    notifyConnectionViews({ { QStringLiteral("_EditorState"), m_editorState } });
+}
+
+// Without a console every virtual input port reads as present. Written at indexes 0 to
+// (max - min) of level 1, whatever the minimum; a refused element does not stop the loop.
+void ZephraClientGUI::markVirtualPortsDisconnected()
+{
+    const MMSFUNC::FieldCollectionForPZ fields;
+    MMSFUNC::MMSAddress ports(&fields, MMSFUNC::FieldCollectionForPZ::kStatusRow, "Status", "Slot/InputPort/Virtual");
+    if (ports.depth() <= 1)
+        return;
+    const int32_t count = ports.getMaxIndex(1) - ports.getMinIndex(1) + 1;
+    for (int32_t i = 0; i < count; ++i) {
+        ports.setIndex(1, i);
+        ports.setValue(KVariant(static_cast<int32_t>(1)), 0);
+    }
+}
+
+void ZephraClientGUI::notifyConnectionViews(const QVariantMap& properties)
+{
+    notifyView(properties, QStringLiteral("LayerEditorPopup"), QStringLiteral("View_EditorPopupConnect"), true);
+    notifyView(properties, QStringLiteral("LayerEditorConnect"), QStringLiteral("View_EditorConnect"), true);
+}
+
+void ZephraClientGUI::onReceiveMessage(TMS::AbstractMessage message)
+{
+    ZephraGUISystem::onReceiveMessage(message);
+    const KVariant& command = message.getParameter("CommandName");
+    if (message.getId() != 0 || command.getType() != KVariant::TypeString
+        || QString::fromUtf8(command.getString()) != QStringLiteral("Disconnected"))
+        return;
+    const KVariant& reason = message.getParameter("Reason");
+    const QString reasonText
+        = reason.getType() == KVariant::TypeString ? QString::fromUtf8(reason.getString()) : QString();
+    const QVariantMap properties { { QStringLiteral("_DisconnectedReason"), reasonText } };
+    notifyView(properties, QStringLiteral("LayerEditorConnect"), QStringLiteral("View_EditorConnect"), true);
+    notifyView(properties, QStringLiteral("LayerEditorPopup"), QStringLiteral("View_EditorPopupConnect"), true);
+}
+
+int32_t ZephraClientGUI::onFacadeDataChanged()
+{
+    PeelParameterFacade& peel = PeelParameterFacade::getInstance();
+    for (int32_t field = 0; field < ZephraFacadeCollection::kFacadeCount; ++field) {
+        DeviceControl::IFacade* facade = m_editorFacades.getFacade(field);
+        uint32_t rootCount = 0;
+        if (facade == nullptr || facade->getRootCount(&rootCount) != 0)
+            continue;
+        for (uint32_t root = 0; root < rootCount; ++root) {
+            char rootName[64] = {};
+            if (facade->getRootName(rootName, root) != 0)
+                continue;
+            uint32_t cursor[2 * kFacadeDepth] = {};
+            uint32_t cursorDepth = 0;
+            for (;;) {
+                uint32_t ids[kFacadeDepth] = {};
+                uint32_t indexes[kFacadeDepth] = {};
+                uint32_t depth = 0;
+                if (facade->nextChange(ids, indexes, &depth, kFacadeDepth, rootName, cursorDepth ? cursor : nullptr,
+                        cursorDepth ? cursor + kFacadeDepth : nullptr, cursorDepth, kClearChange)
+                    < 0)
+                    break;
+                peel.notifyParameterChanged(field, rootName, ids, indexes, depth);
+                std::copy(ids, ids + kFacadeDepth, cursor);
+                std::copy(indexes, indexes + kFacadeDepth, cursor + kFacadeDepth);
+                cursorDepth = depth;
+            }
+        }
+    }
+    return ZephraGUISystem::onFacadeDataChanged();
 }
 
 int32_t ZephraClientGUI::onCloseLastWindow()
@@ -131,29 +385,96 @@ int32_t ZephraClientGUI::onCloseLastWindow()
     if (m_mainWindow != nullptr)
         m_mainWindow->storeWindowGeometry(settings);
     settings.write();
+    stopInterfacePoll();
+    PeelParameterFacade::getInstance().stop();
     // Named only once a thread was attached.
     if (m_systemThread != nullptr)
         m_editorFacades.releaseFacade();
     return ZephraGUISystem::onCloseLastWindow();
 }
 
-int32_t ZephraClientGUI::setMenuEnabled(bool enabled)
+void ZephraClientGUI::onFileOpen(QString projectFilePath)
 {
-    if (m_mainWindow == nullptr)
-        return kFailed;
-    for (QMenu* menu : { m_mainWindow->fileMenu(), m_mainWindow->setupMenu(), m_mainWindow->helpMenu() }) {
-        if (menu != nullptr)
-            menu->setEnabled(enabled);
-    }
-    return 0;
+    if (m_modelState == 1 && m_mainWindow != nullptr)
+        m_mainWindow->onFileOpenEvent(projectFilePath);
 }
 
-int32_t ZephraClientGUI::getMainWindowSize(QSize& size) const
+// ---- Network interface of the console link --------------------------------------------------
+
+void ZephraClientGUI::timerEvent(QTimerEvent* event)
 {
-    if (m_mainWindow == nullptr || m_mainWindow->centralWidget() == nullptr)
-        return kFailed;
-    size = m_mainWindow->centralWidget()->size();
-    return 0;
+    ZephraGUISystem::timerEvent(event);
+    if (m_interfacePollTimer != 0 && event->timerId() == m_interfacePollTimer)
+        pollInterfaces();
+}
+
+void ZephraClientGUI::pollInterfaces()
+{
+    std::vector<OSSUPPORT::InterfaceName> current;
+    if (readHostInterfaces(&current) != 0)
+        return; // keep the last list: an unreadable one is no change
+    bool changed = current.size() != m_polledInterfaces.size();
+    for (const OSSUPPORT::InterfaceName& entry : m_polledInterfaces) {
+        if (findInterface(current, entry.systemName) == nullptr)
+            changed = true;
+    }
+    m_polledInterfaces = std::move(current);
+    if (changed)
+        emit changedNetworkInterfaces();
+}
+
+void ZephraClientGUI::stopInterfacePoll()
+{
+    if (m_interfacePollTimer != 0)
+        killTimer(m_interfacePollTimer);
+    m_interfacePollTimer = 0;
+}
+
+void ZephraClientGUI::onChangedNetworkInterfaces()
+{
+    if (!m_networkInterfaceName.isEmpty()) {
+        stopInterfacePoll();
+        return;
+    }
+    const KVariant stored = getParameterValue(QString::fromLatin1(kEthernetAdapterPath));
+    const std::string storedName = stored.getType() == KVariant::TypeString ? stored.getString() : "";
+    std::vector<OSSUPPORT::InterfaceName> list;
+    if (readHostInterfaces(&list) != 0)
+        return;
+    const OSSUPPORT::InterfaceName* selected = nullptr;
+    if (!storedName.empty())
+        selected = findInterface(list, storedName);
+    else if (!list.empty())
+        selected = &list.front();
+    if (selected == nullptr)
+        return;
+    const std::string name = selected->systemName;
+    bool found = false;
+    if (switchInterface(name, found) != 0)
+        return;
+    setParameterValue(QString::fromLatin1(kEthernetAdapterPath),
+        KVariant(name.c_str(), static_cast<uint32_t>(name.size())));
+    stopInterfacePoll();
+}
+
+int32_t ZephraClientGUI::switchInterface(const std::string& systemName, bool& found)
+{
+    int32_t result = sendToSync(DeviceControlMessages::command("Disconnect"));
+    std::vector<OSSUPPORT::InterfaceName> list;
+    found = readHostInterfaces(&list) == 0 && findInterface(list, systemName) != nullptr;
+    if (!found)
+        return result;
+    TMS::AbstractMessage setInterface = DeviceControlMessages::command("SetInterface");
+    setInterface.setStringParameter("Interface", systemName.c_str());
+    result |= sendToSync(setInterface);
+    m_networkInterfaceName = QString::fromStdString(systemName);
+    return result;
+}
+
+int32_t ZephraClientGUI::setNetworkInterface(const QByteArray& systemName)
+{
+    bool found = false;
+    return switchInterface(systemName.toStdString(), found);
 }
 
 QString ZephraClientGUI::getNetworkInterfaceName(const QString& systemName) const
@@ -164,35 +485,211 @@ QString ZephraClientGUI::getNetworkInterfaceName(const QString& systemName) cons
     return found.isValid() ? found.humanReadableName() : QString();
 }
 
-void ZephraClientGUI::notifyConnectionViews(const QVariantMap& properties)
+// ---- Input --------------------------------------------------------------------------------
+
+int32_t ZephraClientGUI::setMenuEnabled(bool enabled, bool force)
 {
-    notifyView(properties, QStringLiteral("LayerEditorPopup"), QStringLiteral("View_EditorPopupConnect"), true);
-    notifyView(properties, QStringLiteral("LayerEditorConnect"), QStringLiteral("View_EditorConnect"), true);
+    if (m_mainWindow != nullptr)
+        m_mainWindow->setMenuEnabled(enabled || force);
+    m_menusEnabled = enabled;
+    return 0;
 }
 
-void ZephraClientGUI::onChangeSystemInfo()
+bool ZephraClientGUI::eventFilter(QObject* watched, QEvent* event)
 {
-    ZephraGUISystem::onChangeSystemInfo();
-    TMS::AbstractThread* bridge = TMS::ThreadRepository::findThread(ZephraGUIBridgeThread::kName);
-    if (bridge == nullptr || bridge->isNull() || !bridge->isSystemInfoChanged("EditorState", 0, true))
-        return;
-    KVariant value;
-    if (bridge->getSystemInfo(value, "EditorState", 0) < 0 || value.toInt() == m_editorState)
-        return;
-    m_editorState = value.toInt();
-    notifyConnectionViews({ { QStringLiteral("_EditorState"), m_editorState } });
+    // An editor dialog or popup has the input: the event goes to its target unfiltered.
+    if (!m_menusEnabled && isFilteredInput(event->type()))
+        return QObject::eventFilter(watched, event);
+    return ZephraGUISystem::eventFilter(watched, event);
 }
 
-void ZephraClientGUI::onReceiveMessage(TMS::AbstractMessage message)
+bool ZephraClientGUI::onKeyPress(QKeyEvent* event)
 {
-    const KVariant& command = message.getParameter("CommandName");
-    const KVariant& reason = message.getParameter("Reason");
-    if (message.getId() == 0 && command.getType() == KVariant::TypeString && reason.getType() == KVariant::TypeString
-        && QString::fromUtf8(command.getString()) == QStringLiteral("Disconnected")) {
-        notifyConnectionViews({ { QStringLiteral("_DisconnectedReason"), QString::fromUtf8(reason.getString()) } });
-        return;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    // Ctrl+Alt+1 to 3 belong to the zoom of the Window menu.
+    const bool bankShortcut = event->type() == QEvent::KeyPress && (modifiers & Qt::ControlModifier)
+        && !(modifiers & Qt::ShiftModifier) && !(modifiers & Qt::AltModifier);
+    if (bankShortcut && event->key() >= Qt::Key_1 && event->key() <= Qt::Key_3) {
+        selectFaderBank(kShortcutBanks[event->key() - Qt::Key_1]);
+        return true;
     }
-    ZephraGUISystem::onReceiveMessage(message);
+    return ZephraGUISystem::onKeyPress(event);
+}
+
+int32_t ZephraClientGUI::selectFaderBank(int32_t bank)
+{
+    return m_chStripCollection ? m_chStripCollection->selectBank(bank) : kFailed;
+}
+
+bool ZephraClientGUI::onWheelEvent(QWheelEvent* event)
+{
+    if (event->angleDelta().y() == 0) {
+        event->ignore();
+        return true;
+    }
+    return ZephraGUISystem::onWheelEvent(event);
+}
+
+// ---- Window and panels ---------------------------------------------------------------------
+
+void ZephraClientGUI::resizedEditorWindow(QSize oldSize, QSize newSize)
+{
+    if (oldSize.width() <= 0 || oldSize.height() <= 0)
+        return;
+    const int width = newSize.width();
+    const int extra = newSize.height() - kEditorHeight;
+    const int panelX = (width - 1280) / 2 + 926;
+    if (UIWidgets::View* popup = currentViewOfLayer(QStringLiteral("LayerEditorPopup")))
+        popup->resize(width, newSize.height());
+    if (UIWidgets::View* master = currentViewOfLayer(QStringLiteral("LayerEditorMasterStrip"))) {
+        master->move(width - 267, 480);
+        master->resize(260, 302 + extra);
+    }
+    if (UIWidgets::View* sends = currentViewOfLayer(QStringLiteral("LayerEditorSendsOnFader")))
+        sends->move(width - 154, 4);
+    if (UIWidgets::View* strips = currentViewOfLayer(QStringLiteral("LayerEditorChStrip")))
+        strips->resize(width - 419, 302 + extra);
+    if (UIWidgets::View* menu = currentViewOfLayer(QStringLiteral("LayerEditorMenu")))
+        menu->move(panelX, 126);
+    if (UIWidgets::View* mute = currentViewOfLayer(QStringLiteral("LayerEditorMute")))
+        mute->move(panelX, 4);
+}
+
+UIWidgets::View* ZephraClientGUI::currentViewOfLayer(const QString& layerName) const
+{
+    const UIWidgets::ViewLayer& found = layer(layerName);
+    if (found.isNull() || found.currentView().isEmpty())
+        return nullptr;
+    UIWidgets::ViewHolder* viewHolder = holder(found.currentView());
+    return viewHolder != nullptr ? viewHolder->instance() : nullptr;
+}
+
+QWidget* ZephraClientGUI::focusWidget() const
+{
+    const QWidget* editorArea = course(0).window();
+    return editorArea != nullptr ? editorArea->focusWidget() : nullptr;
+}
+
+int32_t ZephraClientGUI::getMainWindowSize(QSize& size) const
+{
+    const QWidget* editorArea = m_mainWindow != nullptr ? m_mainWindow->getEditorArea() : nullptr;
+    if (editorArea == nullptr)
+        return kFailed;
+    size = editorArea->size();
+    return 0;
+}
+
+QString ZephraClientGUI::getLogFilePath(const QString& proposedName) const
+{
+    if (m_mainWindow == nullptr)
+        return QString();
+    const QString start = QDir(ZephraEditorSetting::getInstance().logFolder).filePath(proposedName);
+    return EditorDialogs::saveFileName(m_mainWindow, tr("Save Log File"), start, tr("Log File (*.log);;All Files (*)"));
+}
+
+int32_t ZephraClientGUI::setLogFolder(const QString& folder)
+{
+    ZephraEditorSetting::getInstance().setLogFolder(folder);
+    return 0;
+}
+
+int32_t ZephraClientGUI::setLibraryLED(bool on)
+{
+    const QVariantMap properties { { QStringLiteral("_LibraryLED"), on ? QStringLiteral("_ON") : QStringLiteral("_OFF") } };
+    return notifyView(
+        properties, QStringLiteral("LayerEditorLibraryHome"), QStringLiteral("View_EditorLibraryHome"), true);
+}
+
+int32_t ZephraClientGUI::onMenuConditionChanged()
+{
+    return refreshView(QStringLiteral("View_EditorMenu"), false);
+}
+
+int32_t ZephraClientGUI::onViewOpened(const QString& layerName, const QString& viewName)
+{
+    ZephraGUISystem::onViewOpened(layerName, viewName);
+    return updateEditorMenuCurrentView();
+}
+
+int32_t ZephraClientGUI::onViewClosed(const QString& layerName, const QString& viewName)
+{
+    ZephraGUISystem::onViewClosed(layerName, viewName);
+    return updateEditorMenuCurrentView();
+}
+
+int32_t ZephraClientGUI::updateEditorMenuCurrentView()
+{
+    QString viewName;
+    if (!topViewInLayers(consoleViewLayers(), viewName))
+        return 0;
+    const UIWidgets::ViewLayer& menuLayer = layer(QStringLiteral("LayerEditorMenu"));
+    if (menuLayer.isNull() || menuLayer.currentView().isEmpty())
+        return 0;
+    notifyView({ { QStringLiteral("_CurrentView"), viewName } }, menuLayer.name(), menuLayer.currentView(), true);
+    return 0;
+}
+
+// The FX-edit panel has no key states of its own yet.
+int32_t ZephraClientGUI::forwardFxEdit(int32_t, bool)
+{
+    return kFailed;
+}
+
+int32_t ZephraClientGUI::openChNamesWindow()
+{
+    if (m_mainWindow != nullptr)
+        m_mainWindow->onMenuChNames();
+    return 0;
+}
+
+int32_t ZephraClientGUI::notifySaveLoadProgress(uint32_t type, uint32_t current, uint32_t maximum,
+    const QString& fileName, const QString& message, uint32_t stopped, uint32_t result)
+{
+    ZephraGUISystem::notifySaveLoadProgress(type, current, maximum, fileName, message, stopped, result);
+    if (stopped != 0)
+        emit notifySaveLoadFinished(type, fileName, result);
+    return 0;
+}
+
+int32_t ZephraClientGUI::onSceneRecalled()
+{
+    emit sceneRecalled();
+    return ZephraGUISystem::onSceneRecalled();
+}
+
+int32_t ZephraClientGUI::onProjectChanged()
+{
+    emit projectChanged();
+    return ZephraGUISystem::onProjectChanged();
+}
+
+int32_t ZephraClientGUI::onSceneListChanged()
+{
+    if (m_mainWindow != nullptr)
+        m_mainWindow->emitSceneListChanged();
+    return ZephraGUISystem::onSceneListChanged();
+}
+
+int32_t ZephraClientGUI::onLibraryListChanged()
+{
+    if (m_mainWindow != nullptr)
+        m_mainWindow->emitLibraryListChanged();
+    return ZephraGUISystem::onLibraryListChanged();
+}
+
+int32_t ZephraClientGUI::requestLibraryDrag(const QString& filePath, const QString& title)
+{
+    emit startLibraryDrag(filePath, title);
+    return 0;
+}
+
+// The library drag service comes with the editor's drag and drop.
+void ZephraClientGUI::onLibraryDrag(QString, QString) {}
+
+// The editor's fader banks come with its channel strips.
+std::unique_ptr<FaderBank::IChStripCollection> ZephraClientGUI::createChStripCollection()
+{
+    return nullptr;
 }
 
 } // namespace ZEPHRA

@@ -10,6 +10,7 @@
 #include "editor/ZephraEditorSetting.h"
 #include "editor/ZephraEditorWindow.h"
 #include "editor/ZephraGraphicsView.h"
+#include "ModelFramework/IModelData.h"
 #include "klib/Report.h"
 
 #include <QCloseEvent>
@@ -55,12 +56,21 @@ ZephraClientWindow::ZephraClientWindow(UIWidgets::IGUISystem* guiSystem)
     setWindowFlags(((windowFlags() & ~Qt::WindowFullscreenButtonHint) & ~Qt::FramelessWindowHint) | kDecorationHints);
     buildMenus();
     watchScreens();
+    connect(this, &ZephraClientWindow::eventData, this, &ZephraClientWindow::onFileOpenEvent);
     if (auto* application = qobject_cast<ZephraApplication*>(QCoreApplication::instance()))
         connect(application, &ZephraApplication::projectFileHandedOver, this,
             &ZephraClientWindow::onProjectFileHandedOver);
 }
 
-ZephraClientWindow::~ZephraClientWindow() = default;
+ZephraClientWindow::~ZephraClientWindow()
+{
+    for (ModelFramework::IModelData* item : m_preferenceItems) {
+        if (item != nullptr) {
+            item->removeObserver(this);
+            item->release();
+        }
+    }
+}
 
 // Asked of the editor window each time: a window that could not be set up holds no areas.
 UIWidgets::PABase* ZephraClientWindow::getEditorArea() const
@@ -111,16 +121,6 @@ int32_t ZephraClientWindow::buildScene()
     return 0;
 }
 
-// The entries come with the menu commands; the bar and its four menus are there from the start.
-void ZephraClientWindow::buildMenus()
-{
-    m_fileMenu = menuBar()->addMenu(tr("&File"));
-    m_setupMenu = menuBar()->addMenu(tr("&Setup"));
-    m_windowMenu = menuBar()->addMenu(tr("&Window"));
-    m_helpMenu = menuBar()->addMenu(tr("&Help"));
-    menuBar()->resize(menuBar()->sizeHint());
-}
-
 // What a desktop resize tells on Windows: a screen's work area changed, or screens came or went.
 void ZephraClientWindow::watchScreens()
 {
@@ -145,7 +145,16 @@ void ZephraClientWindow::onScreenListChanged()
 
 bool ZephraClientWindow::hasController() const
 {
-    return dynamic_cast<ZephraClientGUI*>(m_guiSystem) != nullptr;
+    return controller() != nullptr;
+}
+
+// The "Ch Names" window taking the input leaves the menus usable but pauses the console's filter.
+bool ZephraClientWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    ZephraClientGUI* gui = controller();
+    if (gui != nullptr && watched == m_chNamesWindow && event->type() == QEvent::WindowActivate)
+        gui->setMenuEnabled(false, true);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 int32_t ZephraClientWindow::updateWindowTitle()
@@ -367,6 +376,13 @@ bool ZephraClientWindow::event(QEvent* event)
     if (event->type() == QEvent::WinIdChange && windowHandle() != nullptr)
         connect(windowHandle(), &QWindow::screenChanged, this, &ZephraClientWindow::onWindowScreenChanged,
             Qt::UniqueConnection);
+    ZephraClientGUI* gui = controller();
+    if (gui == nullptr)
+        return QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        gui->setMenuEnabled(true, false);
+    else if (event->type() == QEvent::NonClientAreaMouseButtonRelease)
+        setMaximizeButtonShown(fitsScreen());
     return QMainWindow::event(event);
 }
 
@@ -417,17 +433,6 @@ void ZephraClientWindow::changeEvent(QEvent* event)
 void ZephraClientWindow::sendDisconnect()
 {
     DeviceControlMessages::command("Disconnect").sendWithWaitingTo(ZephraClientSystemThread::kSyncName);
-}
-
-void ZephraClientWindow::closeEvent(QCloseEvent* event)
-{
-    if (!m_exitConfirmed && !hasController()) {
-        event->ignore();
-        return;
-    }
-    // Until the project prompts exist every close takes the "Don't Save" answer.
-    sendDisconnect();
-    event->accept();
 }
 
 } // namespace ZEPHRA

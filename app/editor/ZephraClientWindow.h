@@ -1,14 +1,23 @@
 #pragma once
 
+#include "ModelFramework/IModelDataObserver.h"
+#include "editor/EditorDialogs.h"
+#include "klib/KVariant.h"
+
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QUrl>
 
 #include <cstdint>
+#include <vector>
 
+class QAction;
+class QActionGroup;
 class QCloseEvent;
+class QKeySequence;
 class QEvent;
 class QGraphicsScene;
 class QMenu;
@@ -21,21 +30,51 @@ namespace UIWidgets {
 class IGUISystem;
 class PABase;
 }
+namespace ModelFramework {
+class IModelData;
+class IModelDataCollection;
+}
 
 namespace ZEPHRA {
 
+class ZephraClientGUI;
 class ZephraEditorSetting;
 class ZephraEditorWindow;
 class ZephraGraphicsView;
 
 // The editor's main window: a graphics view showing the editor window, zoomed to 100, 150 or
 // 200 % by the view's transformation alone. Its size limits follow the zoom and the available
-// area of its screen; it refuses to maximize where the zoomed editor does not fit. A project
-// file handed over by a second start arrives as eventData.
-class ZephraClientWindow : public QMainWindow {
+// area of its screen; it refuses to maximize where the zoomed editor does not fit. Its menus
+// reach the project commands, nine console preferences, the network interface of the console
+// link, the zoom and the Help dialogs. A project file handed over by a second start arrives as
+// eventData.
+class ZephraClientWindow : public QMainWindow, public ModelFramework::IModelDataObserver {
     Q_OBJECT
 public:
     static constexpr int32_t kZoomCount = 3;
+    static constexpr int32_t kPreferenceCount = 9;
+    // The preference items, in their binding order.
+    enum Preference : int32_t {
+        kConsoleToEditor = 0,
+        kEditorToConsole,
+        kConfirmStore,
+        kConfirmRecall,
+        kConfirmPatch,
+        kEthernetAdapter,
+        kDelayScale,
+        kFrameRate,
+        kHomeKeyMode
+    };
+    // What runs after a successful save that a save-first prompt asked for.
+    enum PendingAction : int32_t {
+        kNoAction = 0,
+        kExitAction,
+        kLoadDialogAction,
+        kLoadHandedOverAction,
+        kInitializeAllAction,
+        kInitializeCurrentAction
+    };
+    static const QUrl& helpUrl();
 
     explicit ZephraClientWindow(UIWidgets::IGUISystem* guiSystem);
     ~ZephraClientWindow() override;
@@ -80,6 +119,27 @@ public:
     void emitLibraryListChanged();
     void emitSceneListChanged();
 
+    // Menus: File, Setup and Help with every entry directly in them; Window stays usable.
+    void setMenuEnabled(bool enabled);
+    // Current Memory, All Memory and Manage Library/Scene are locked while synchronised.
+    void setConsoleSynchronized(bool synchronized);
+    bool isConsoleSynchronized() const { return m_synchronized; }
+    QMenu* networkInterfaceMenu() const { return m_networkMenu; }
+    // Binds the nine preference items of the GUI system's model; 0x80000000 without model.
+    int32_t bindPreferenceItems();
+    // 0x80000000 for an index without item.
+    int32_t setPreferenceValue(int32_t index, const KVariant& value);
+    KVariant preferenceValue(int32_t index) const;
+    void onModelDataChanged(ModelFramework::IModelData* modelData, int32_t reason) override;
+
+    // Projects: 0 or a failure code.
+    int32_t loadProject(const QString& path);
+    int32_t saveProject(const QString& path, const QString& oldFileName);
+    bool showLoadDialog();
+    bool showSaveAsDialog();
+    int32_t pendingAction() const { return m_pendingAction; }
+    const QFileInfo& requestedFile() const { return m_requestedFile; }
+
 signals:
     void resized(QSize oldSize, QSize newSize);
     void eventData(QString filename);
@@ -87,6 +147,29 @@ signals:
     void sceneListChanged();
 
 public slots:
+    void onMenuFileLoad();
+    void onMenuFileSave();
+    void onMenuFileSaveAs();
+    void onMenuSceneLibManager();
+    void onMenuChNames();
+    void onMenuInitCurrentMemory();
+    void onMenuInitAllMemory();
+    void onMenuExit();
+    void onMenuChSelLink(bool checked);
+    void onMenuNetworkIFShow();
+    void onMenuNetworkIF(QAction* action);
+    void onMenuConfirmStore(bool checked);
+    void onMenuConfirmRecall(bool checked);
+    void onMenuConfirmInSelOutPatch(bool checked);
+    void onMenuDelayScale(QAction* action);
+    void onMenuFrameRate(QAction* action);
+    void onMenuHomeKeyMode(QAction* action);
+    void onMenuWindowSize(QAction* action);
+    void onMenuHelp();
+    void onMenuAbout();
+    void onMenuLegal();
+    void onFileOpenEvent(QString path);
+    void onSaveLoadFinished(uint32_t type, QString filename, uint32_t result);
     void onMenuWindowSizeMax(bool isChecked);
     void onScreenChanged(int screen);
     void resizeWindowDelay();
@@ -94,6 +177,7 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -105,9 +189,36 @@ private slots:
     void onWindowScreenChanged(QScreen* screen);
     void onScreenListChanged();
 
+private slots:
+    void onMenuFileShow();
+    void onLibSceneManagerClosed();
+    void onMenuSetupShow();
+    void onMenuShowConfirmation();
+    void onMenuShowDalayScale();
+    void onMenuShowFrameRate();
+    void onMenuShowHomeKeyMode();
+    void onMenuWindowShow();
+
 private:
     int32_t buildScene();
     void buildMenus();
+    void buildFileMenu();
+    void buildSetupMenu();
+    void buildWindowMenu();
+    void buildHelpMenu();
+    QAction* addEntry(QMenu* menu, const QString& text, const QKeySequence& shortcut, void (ZephraClientWindow::*slot)());
+    QActionGroup* addValueList(QMenu* menu, const char* const* texts, const uint32_t* values, int count);
+    void writeCheck(int32_t index, bool checked);
+    void showValueList(QActionGroup* group, int32_t index);
+    ZephraClientGUI* controller() const;
+    // The save-first prompt for an occasion: "Save" leads to the Save As dialog, and the command
+    // becomes the pending action when a file was chosen there. Cancel without the controller.
+    EditorDialogs::SaveFirstAnswer askSaveFirst(const QString& occasion, PendingAction action);
+    // As above; "Don't Save" runs the command at once.
+    void askSaveFirstThenRun(const QString& occasion, PendingAction action);
+    void runCommand(PendingAction action);
+    void runPendingAction();
+    void deleteToolWindows();
     void watchScreens();
     // The screen the window is on, else the primary one; null without screens.
     QScreen* currentScreen() const;
@@ -124,6 +235,26 @@ private:
     QMenu* m_setupMenu = nullptr;
     QMenu* m_windowMenu = nullptr;
     QMenu* m_helpMenu = nullptr;
+    QMenu* m_networkMenu = nullptr;
+    QActionGroup* m_networkGroup = nullptr;
+    QAction* m_manageAction = nullptr;
+    QAction* m_initCurrentAction = nullptr;
+    QAction* m_initAllAction = nullptr;
+    QAction* m_chSelLinkAction = nullptr;
+    QAction* m_confirmActions[3] = {};
+    QActionGroup* m_delayScaleGroup = nullptr;
+    QActionGroup* m_frameRateGroup = nullptr;
+    QActionGroup* m_homeKeyGroup = nullptr;
+    QMenu* m_zoomMenu = nullptr;
+    QAction* m_maximizeAction = nullptr;
+    bool m_synchronized = false;
+    ModelFramework::IModelDataCollection* m_modelCollection = nullptr;
+    std::vector<ModelFramework::IModelData*> m_preferenceItems;
+    QFileInfo m_requestedFile;
+    int32_t m_pendingAction = kNoAction;
+    QString m_fileToLoadAfterSave;
+    QWidget* m_libSceneManager = nullptr;
+    QWidget* m_chNamesWindow = nullptr;
     float m_scale = 1.0f;
     float m_previousScale = 1.0f;
     QFileInfo m_currentFile;

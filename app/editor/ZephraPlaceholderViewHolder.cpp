@@ -47,10 +47,13 @@ ZephraPlaceholderViewHolder::~ZephraPlaceholderViewHolder() = default;
 
 UIWidgets::View* ZephraPlaceholderViewHolder::createView(QWidget* parent)
 {
-    auto* view = new (std::nothrow) ZephraPlaceholderView(&viewInfo(), parent, m_className);
-    if (view == nullptr)
-        return nullptr;
-    view->resize(guiSystem().layer(viewInfo().layerName()).rect().size());
+    return sizedToLayer(new (std::nothrow) ZephraPlaceholderView(&viewInfo(), parent, m_className));
+}
+
+UIWidgets::View* ZephraPlaceholderViewHolder::sizedToLayer(UIWidgets::View* view)
+{
+    if (view != nullptr)
+        view->resize(guiSystem().layer(viewInfo().layerName()).rect().size());
     return view;
 }
 

@@ -25,6 +25,8 @@ public:
 protected:
     // The GUI system as the model reader; null when it is not one.
     UIWidgets::GUISystem* modelReader() const;
+    // The view made the size of its layer; null stays null.
+    UIWidgets::View* sizedToLayer(UIWidgets::View* view);
 
 private:
     QString m_className;

@@ -6,6 +6,7 @@
 #include "editor/View_EditorConnect.h"
 #include "editor/View_EditorPopupConnect.h"
 #include "editor/View_EditorPopupDisconnect.h"
+#include "editor/View_OpeningSplashPlaceholder.h"
 #include "editor/ZephraPlaceholderViewHolder.h"
 #include "klib/Report.h"
 
@@ -25,7 +26,8 @@ namespace {
         EditorConnect,
         EditorPopupConnect,
         EditorPopupDisconnect,
-        SystemMessage
+        SystemMessage,
+        OpeningSplash
     };
 
     // The holder of a view class the editor has.
@@ -129,7 +131,7 @@ namespace {
         { "LayerConfirmation", "View_ConfirmInput", "View_ConfirmInput", false, HolderKind::Placeholder },
         { "LayerConfirmation", "View_ConfirmInputFlip", "View_ConfirmInputFlip", false, HolderKind::Placeholder },
         { "LayerConfirmation", "View_ConfirmProgressBarSaveLoad", "View_ConfirmProgressBarSaveLoad", false, HolderKind::Placeholder },
-        { "LayerLogin", "View_OpeningSplash", "View_OpeningSplash", false, HolderKind::Placeholder },
+        { "LayerLogin", "View_OpeningSplash", "View_OpeningSplash", false, HolderKind::OpeningSplash },
         { "LayerDiagUpper", "View_ConfirmInitializeMemory", "View_ConfirmInitializeMemory", false, HolderKind::Placeholder },
         { "LayerDiagUpper", "View_ConfirmResetAllPortTrim", "View_ConfirmResetAllPortTrim", false, HolderKind::Placeholder },
         { "LayerDiagUpper", "View_ConfirmFaderCalibration", "View_ConfirmFaderCalibration", false, HolderKind::Placeholder },
@@ -174,6 +176,8 @@ namespace {
                 EditorViewHolder<View_EditorPopupDisconnect>(parent, row.layer, row.view, row.keep);
         case HolderKind::SystemMessage:
             return new (std::nothrow) EditorViewHolder<View_SystemMessage>(parent, row.layer, row.view, row.keep);
+        case HolderKind::OpeningSplash:
+            return new (std::nothrow) ViewHolder_OpeningSplash(parent, row.layer, row.view, row.keep);
         case HolderKind::Placeholder:
             break;
         }

@@ -1,10 +1,13 @@
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 
+#include "ZephraGUI/ZephraGUIReadyReport.h"
 #include "ZephraGUI/ZephraGUISystem.h"
 #include "dbgc/config/dbgc_DiagCommand.h"
 #include "klib/KVariant.h"
 
 #include <QCoreApplication>
+
+#include <cstring>
 
 namespace ZEPHRA {
 
@@ -84,12 +87,30 @@ int32_t ZephraGUIBridgeThread::onUserEvent(uint32_t bit)
 int32_t ZephraGUIBridgeThread::onReceiveMessage(const TMS::AbstractMessage& message)
 {
     const int32_t result = TMS::AbstractThread::onReceiveMessage(message);
+    if (isGUIReadyReport(message))
+        return markGUIReady();
     if (message.getId() != DBGC::kDiagCommandMessageId) {
         emit notifyMessageReceived(message);
         return result;
     }
     handleDiagCommand(message);
     return result;
+}
+
+bool ZephraGUIBridgeThread::isGUIReadyReport(const TMS::AbstractMessage& message)
+{
+    const KVariant& command = message.getParameter("CommandName");
+    return message.getId() == 0 && command.getType() == KVariant::TypeString
+        && std::strcmp(command.getString(), kGUIReadyCommand) == 0;
+}
+
+// Set and committed here, on this task: the GUI thread only asks for it.
+int32_t ZephraGUIBridgeThread::markGUIReady()
+{
+    const int32_t result = setSystemInfo("GUIState", 0, KVariant(static_cast<uint32_t>(1)));
+    if (result != 0)
+        return result;
+    return commitSystemInfo();
 }
 
 int32_t ZephraGUIBridgeThread::handleDiagCommand(const TMS::AbstractMessage& message)

@@ -44,6 +44,8 @@ protected:
 
 private:
     int32_t handleDiagCommand(const TMS::AbstractMessage& message);
+    static bool isGUIReadyReport(const TMS::AbstractMessage& message);
+    int32_t markGUIReady();
 
     QObject* m_guiSystem = nullptr;
 };

@@ -611,7 +611,7 @@ int32_t ZephraGUISystem::requestLibraryDrag(const QString&, const QString&)
     return 0;
 }
 
-QString ZephraGUISystem::getLogFilePath() const
+QString ZephraGUISystem::getLogFilePath(const QString&) const
 {
     return QString();
 }

@@ -87,9 +87,10 @@ public:
     virtual int32_t attachSystemThread(TMS::AbstractThread* systemThread, TMS::ThreadLogger* logSink);
     virtual ZephraView* currentView() const;
     virtual QWidget* focusWidget() const;
-    // The editor's hooks: a library file dragged out of a view, the log file and its folder.
+    // The editor's hooks: a library file dragged out of a view, the log file (the path chosen
+    // for a proposed file name; empty when none) and its folder.
     virtual int32_t requestLibraryDrag(const QString& filePath, const QString& title);
-    virtual QString getLogFilePath() const;
+    virtual QString getLogFilePath(const QString& proposedName) const;
     virtual int32_t setLogFolder(const QString& folder);
     virtual int32_t notifySaveLoadProgress(uint32_t type, uint32_t current, uint32_t maximum, const QString& fileName,
         const QString& message, uint32_t stopped, uint32_t result);

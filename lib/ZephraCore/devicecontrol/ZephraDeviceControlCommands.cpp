@@ -1,5 +1,6 @@
 #include "MMSFunc/ChannelLink/mmsf_ChannelLinkManager.h"
 #include "MMSFunc/mmsf_ExclusiveFileList.h"
+#include "MMSFunc/mmsf_FileList.h"
 #include "MMSFunc/mmsf_ListItemHandle.h"
 #include "MMSFunc/mmsf_LoadItemSelector.h"
 #include "TMS/AbstractMessage.h"
@@ -230,14 +231,19 @@ int32_t ZephraDeviceControlThread::onLoadProject(const TMS::AbstractMessage& mes
     MMSFUNC::LoadItemSelector selection(message);
     // Without the project-file list the load itself is skipped; everything around it still runs.
     const ZephraFileListFacade files;
+    const std::string fileName = textOf(message, "FileName");
+    const char* folder = optionalTextOf(message, "Path");
+    m_SaveLoadCompleted = false;
+    int32_t loaded = kFailed;
     if (MMSFUNC::ExclusiveFileList* list = files.getFileList()) {
         MMSFUNC::LoadItemSelector* selector = selection.hasSelectors() ? &selection : nullptr;
-        const std::string fileName = textOf(message, "FileName");
-        if (const char* folder = optionalTextOf(message, "Path"))
-            result |= list->loadFrom(folder, fileName.c_str(), files.getAbortFlag(), selector, this, 0);
+        if (folder)
+            loaded = list->loadFrom(folder, fileName.c_str(), files.getAbortFlag(), selector, this, 0);
         else
-            result |= list->load(list->findHandle(fileName.c_str()), files.getAbortFlag(), selector, this, 0);
+            loaded = list->load(list->findHandle(fileName.c_str()), files.getAbortFlag(), selector, this, 0);
+        result |= loaded;
     }
+    completeSaveLoad(0, folder ? std::string(folder) + "/" + fileName : fileName, loaded);
     refreshSceneLists();
     refreshLibraryLists();
     if (!selection.hasSelectors()) {
@@ -262,21 +268,41 @@ int32_t ZephraDeviceControlThread::onSaveProject(const TMS::AbstractMessage& mes
 {
     const ZephraFileListFacade files;
     MMSFUNC::ExclusiveFileList* list = files.getFileList();
-    if (!list)
-        return kOk;
-    int32_t result = m_Backups[kCurrent].backupMMS() | m_Backups[kCurrentList].backupMMS();
     const std::string name = textOf(message, "FileNameWithoutExtension");
+    const char* folder = optionalTextOf(message, "Path");
+    const std::string path = (folder ? std::string(folder) + "/" : std::string()) + name + "."
+        + MMSFUNC::FileList::kExtension;
+    m_SaveLoadCompleted = false;
+    if (!list) {
+        completeSaveLoad(1, path, kFailed);
+        return kOk;
+    }
+    int32_t result = m_Backups[kCurrent].backupMMS() | m_Backups[kCurrentList].backupMMS();
     const std::string comment = textOf(message, "Comment");
-    if (const char* folder = optionalTextOf(message, "Path")) {
-        result |= list->saveAs(folder, name.c_str(), comment.c_str(), "", files.getAbortFlag(), this, 0, 0);
+    if (folder) {
+        const int32_t saved = list->saveAs(folder, name.c_str(), comment.c_str(), "", files.getAbortFlag(), this, 0, 0);
+        result |= saved;
+        completeSaveLoad(1, path, saved);
     } else {
         const char* oldFileName = optionalTextOf(message, "OldFileName");
         const MMSFUNC::ListItemHandle replaced = oldFileName ? list->findHandle(oldFileName) : MMSFUNC::ListItemHandle();
         MMSFUNC::ListItemHandle saved;
-        result |= list->save(&saved, &replaced, name.c_str(), comment.c_str(), "", files.getAbortFlag(), this, 0, 0);
+        const int32_t written
+            = list->save(&saved, &replaced, name.c_str(), comment.c_str(), "", files.getAbortFlag(), this, 0, 0);
+        result |= written;
+        completeSaveLoad(1, path, written);
     }
     // Failures reach the user through the progress warnings.
     return result;
+}
+
+void ZephraDeviceControlThread::completeSaveLoad(int32_t direction, const std::string& path, int32_t result)
+{
+    if (m_SaveLoadCompleted)
+        return;
+    m_SaveLoadCompleted = true;
+    notifySaveLoadProgress(
+        static_cast<uint32_t>(direction), 0, 0, path.c_str(), nullptr, 1, static_cast<uint32_t>(result < 0 ? result : 0));
 }
 
 void ZephraDeviceControlThread::prepareLists(int32_t moment)
@@ -508,6 +534,7 @@ void ZephraDeviceControlThread::onMBDFProgressChanged(
     notifySaveLoadProgress(static_cast<uint32_t>(direction), position, total, path, text, finished ? 1 : 0, 0);
     if (!finished)
         return;
+    m_SaveLoadCompleted = true;
     const bool saving = direction == 1;
     if (position == total) {
         showWarning(saving ? "WMID_FILE_SAVE_FINISH" : "WMID_FILE_LOAD_FINISH");
@@ -522,6 +549,7 @@ void ZephraDeviceControlThread::onMBDFFailed(int32_t direction, const char* path
 {
     if (code >= 0)
         return;
+    m_SaveLoadCompleted = true;
     notifySaveLoadProgress(static_cast<uint32_t>(direction), 0, 0, path, nullptr, 1, static_cast<uint32_t>(code));
     switch (code & 0xFFFF) {
     case 3:

@@ -206,6 +206,8 @@ private:
     int32_t initializeTarget(const char* target);
     int32_t onLoadProject(const TMS::AbstractMessage& message);
     int32_t onSaveProject(const TMS::AbstractMessage& message);
+    // A load or save that ended before the file list said so still ends in one completion.
+    void completeSaveLoad(int32_t direction, const std::string& path, int32_t result);
     int32_t resetNetworkSettings();
     int32_t onSceneCommand(const TMS::AbstractMessage& message);
     // Every scene and library bank: 0 before a project load, 1 after it, 2 before a console
@@ -252,6 +254,8 @@ private:
     bool m_ModelAnnounced = false;
     std::atomic<bool> m_ReleasePublished { false };
     std::atomic<int32_t> m_PublishedState { 0 };
+    // Set when the file list reports the end of a load or save (this task only).
+    bool m_SaveLoadCompleted = false;
     std::atomic<uint32_t> m_ReleasedFields { 0 };
 };
 

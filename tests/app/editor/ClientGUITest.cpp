@@ -1,5 +1,7 @@
 #include "EditorTestSupport.h"
 
+#include "DialogScript.h"
+
 #include "UI/GUISystem/gui_ViewCourse.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "UI/GUIWidget/gui_PABase.h"
@@ -117,6 +119,7 @@ TEST_F(ClientGUITest, ClosingTheLastWindowWritesTheSettingsFileFirst)
     ASSERT_EQ(ZEPHRA::ZephraProductInfo::getInstance().setMixerType(6), 0);
     gui.mainWindow()->move(40, 30);
     spin(30);
+    DialogScript::answers.push_back(ZEPHRA::EditorDialogs::SaveFirstAnswer::DontSave);
     // The last window counts as closed only inside the event loop, which then ends.
     QTimer::singleShot(0, gui.mainWindow(), [&gui] { EXPECT_TRUE(gui.mainWindow()->close()); });
     QCoreApplication::exec();

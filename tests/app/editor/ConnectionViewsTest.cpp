@@ -533,6 +533,7 @@ TEST_F(ConnectionViewsTest, DirectAddressConnectsToTheTypedAddress)
     EXPECT_TRUE(popup->isListRefreshing());
     click(child<UIWidgets::PAButton>(popup, "Direct IP"));
     ASSERT_TRUE(popup->isDirectIP());
+    EXPECT_TRUE(ZEPHRA::ZephraEditorSetting::getInstance().directAddressMode) << "locks the Network Interface menu";
     EXPECT_FALSE(popup->isListRefreshing());
     EXPECT_TRUE(popup->addressBox()->isVisible());
     EXPECT_FALSE(popup->table()->isVisible());
@@ -561,6 +562,7 @@ TEST_F(ConnectionViewsTest, DirectAddressConnectsToTheTypedAddress)
         std::vector<std::string> { "0x00000000 CommandName=Connect Direction=ServerToClient Password= TargetIP=10.1.2.3" });
     EXPECT_EQ(m_gui.connectedDeviceName(), QStringLiteral("10.1.2.3"));
     click(child<UIWidgets::PAButton>(popup, "Direct IP"));
+    ZEPHRA::ZephraEditorSetting::getInstance().directAddressMode = false;
 }
 
 TEST_F(ConnectionViewsTest, TheInterfaceLabelNamesTheChosenAdapter)

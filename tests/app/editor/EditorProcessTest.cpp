@@ -47,7 +47,8 @@ public:
         const QString sanitizer = environment.value("ASAN_OPTIONS");
         environment.insert("ASAN_OPTIONS", sanitizer + (sanitizer.isEmpty() ? "" : ":") + "detect_leaks=0");
         m_Process.setProcessEnvironment(environment);
-        m_Process.setProcessChannelMode(QProcess::ForwardedChannels);
+        // Standard error carries the run log the tests follow.
+        m_Process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     }
     ~EditorProcess()
     {
@@ -89,6 +90,23 @@ public:
         return false;
     }
 
+    // Waits for a whole line of the run log ("tz8-editor: <step>"); false when the process ended
+    // or the time ran out first.
+    bool waitForLog(const QString& step, int timeoutMs = kStartTimeoutMs)
+    {
+        const QString line = "tz8-editor: " + step;
+        QDeadlineTimer deadline(timeoutMs);
+        for (;;) {
+            m_Log += QString::fromUtf8(m_Process.readAllStandardError());
+            if (m_Log.split('\n').contains(line))
+                return true;
+            if (deadline.hasExpired() || m_Process.state() != QProcess::Running)
+                return false;
+            m_Process.waitForReadyRead(50);
+        }
+    }
+    const QString& log() const { return m_Log; }
+
     QString workingFolder() const
     {
         return QFileInfo(QString("/proc/%1/cwd").arg(m_Process.processId())).symLinkTarget();
@@ -110,6 +128,7 @@ public:
 
 private:
     QProcess m_Process;
+    QString m_Log;
 };
 
 class EditorProcessTest : public ::testing::Test {
@@ -166,6 +185,40 @@ TEST_F(EditorProcessTest, ThreadLogLinesReachStandardOutput)
     EXPECT_EQ(editor.finish(), 0);
     const QByteArray output = editor.standardOutput();
     EXPECT_TRUE(output.contains("[i] AbstractThread[DebugConsole] - onChangeStatus(RUN)")) << output.left(2000).constData();
+}
+
+TEST_F(EditorProcessTest, TheNormalScreenFollowsTheSplashAndProjectsAreLoadedAndAskedFor)
+{
+    const QDir start(m_StartFolder.path());
+    for (const char* name : { "Show.tz8f", "Handed.tz8f" }) {
+        QFile project(start.filePath(name));
+        ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+    }
+    EditorProcess editor(m_Home.path(), m_Runtime.path(), "TZ8");
+    ASSERT_TRUE(editor.start(m_StartFolder.path(), { "Show.tz8f" }));
+    const QString show = QFileInfo(start.filePath("Show.tz8f")).absoluteFilePath();
+    const QStringList steps = { "ProductState 1", "GUI mode 1", "open View_ToolBar: 0x00000000",
+        "open View_Overview: 0x00000000", "open View_EditorConnect: 0x00000000",
+        "open View_EditorLibraryHome: 0x00000000", "open View_EditorFaderBank: 0x00000000",
+        "open View_EditorMute: 0x00000000", "open View_EditorMenu: 0x00000000",
+        "open View_EditorSendsOnFader: 0x00000000", "open View_EditorChStrip: 0x00000000",
+        "open View_EditorMasterStrip: 0x00000000", "open View_EditorChNames: 0x00000000",
+        "open View_EditorFxEdit: 0x00000000", "load " + show + ": 0x00000000" };
+    for (const QString& step : steps)
+        ASSERT_TRUE(editor.waitForLog(step)) << step.toStdString() << "\n" << editor.log().toStdString();
+    // The empty file cannot be read; what counts is that its completion arrives.
+    ASSERT_TRUE(editor.waitForLog("loaded " + show + ": 0x80000004")) << editor.log().toStdString();
+
+    EditorProcess second(m_Home.path(), m_Runtime.path(), "TZ8");
+    ASSERT_TRUE(second.start(m_StartFolder.path(), { "Handed.tz8f" }));
+    EXPECT_EQ(second.finish(), 0);
+    EXPECT_TRUE(editor.waitForLog("prompt: Save to a File before Loading TZ8F File ?")) << editor.log().toStdString();
+
+    // The question is still up: the end rejects it and closes without asking again.
+    editor.signal(SIGTERM);
+    EXPECT_EQ(editor.finish(), 0);
+    EXPECT_EQ(settingsFiles().size(), 1);
+    EXPECT_EQ(editor.log().count("prompt:"), 1);
 }
 
 TEST_F(EditorProcessTest, AKilledEditorDoesNotStopTheNextStart)

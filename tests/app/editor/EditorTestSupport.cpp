@@ -1,5 +1,7 @@
 #include "EditorTestSupport.h"
 
+#include "DialogScript.h"
+
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraGUI/Artwork/ArtworkResource.h"
 #include "core/ZephraApplication.h"
@@ -101,6 +103,8 @@ void EditorFixture::SetUp()
 {
     ConsoleGUITest::ConsoleGUIFixture::SetUp();
     ZEPHRA::ZephraProductInfo::getInstance().setMixerType(5);
+    // No test waits for a user.
+    DialogScript::install();
 }
 
 } // namespace EditorTest

@@ -188,7 +188,6 @@ TEST_F(WindowTest, TheWindowIsAnOrdinaryDecoratedWindowWithFourMenus)
     for (QAction* action : m_window->menuBar()->actions())
         titles << action->text();
     EXPECT_EQ(titles, QStringList({ "&File", "&Setup", "&Window", "&Help" }));
-    EXPECT_TRUE(m_window->fileMenu()->actions().isEmpty());
 }
 
 TEST(EditorWindowTest, TheConsoleScreenStaysCentredOverTheLayout)

@@ -614,10 +614,16 @@ TEST_F(DeviceControlTest, ProjectCommandsSaveChangeFolderAndLoadThroughTheFileLi
     // A medium that arrives takes the list back to its root.
     ASSERT_TRUE(m_DeviceControl->runOnThread([this] { m_DeviceControl->onMountStateChanged(1); }));
     EXPECT_TRUE(listed("Show.tz8f"));
+    const size_t ends = finishedReports().size();
+    EXPECT_GE(ends, 5u) << "and each load end";
+    // A load that fails before any file is read still ends in one failed completion.
     run("LoadProject", { { "FileName", "Absent.tz8f" } });
     EXPECT_EQ(warnings.count("WMID_FILE_LOAD_FINISH"), 3);
+    const std::vector<ProgressReport> absent = finishedReports();
+    ASSERT_EQ(absent.size(), ends + 1);
+    EXPECT_EQ(absent.back().type, 0u);
+    EXPECT_NE(absent.back().result, 0u);
     ZEPHRA::setSaveLoadProgressNotifier(nullptr);
-    EXPECT_GE(finishedReports().size(), 5u) << "and each load end";
 }
 
 TEST_F(DeviceControlTest, AStoredSceneBecomesTheLastSceneAndClearsTheEditMark)

@@ -2,6 +2,7 @@
 
 #include "TMS/AbstractMessage.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
+#include "ZephraGUI/ZephraGUIReadyReport.h"
 #include "klib/KVariant.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,19 @@ TEST_F(BridgeThreadTest, AUserMessageReachesTheGUISystemWithAllItsParameters)
     EXPECT_STREQ(received.getParameter("Target").getString(), "System");
     EXPECT_EQ(received.getParameter("Result").getInteger(), -3);
     EXPECT_EQ(received.getParameters().size(), 3u);
+}
+
+// "GUIState" itself reaches the root through the bridge's commit (the editor's process test
+// sees "ProductState" become 1); here: the report stays on the bridge and needs it.
+TEST_F(BridgeThreadTest, TheGUIReadyReportStaysOnTheBridgeAndNeedsIt)
+{
+    ASSERT_EQ(ZEPHRA::reportGUIReady(), 0);
+    sendDiag("DIAG_END", 1); // marker: messages are taken in order
+    ASSERT_TRUE(eventually([&] { return !m_diag.received().empty(); }));
+    EXPECT_TRUE(m_gui.messages.empty()) << "the report is no GUI message";
+
+    m_bridge.reset();
+    EXPECT_EQ(ZEPHRA::reportGUIReady(), kFailed) << "no bridge: the caller tries again later";
 }
 
 TEST_F(BridgeThreadTest, LcdOpensTheDiagnosisViewAndAnswersNothing)

@@ -1,0 +1,19 @@
+#include "editor/EditorToolWindows.h"
+
+namespace ZEPHRA {
+
+namespace EditorToolWindows {
+
+    QWidget* createLibrarySceneManager(QWidget*)
+    {
+        return nullptr;
+    }
+
+    QWidget* createChNames()
+    {
+        return nullptr;
+    }
+
+} // namespace EditorToolWindows
+
+} // namespace ZEPHRA

@@ -1,0 +1,303 @@
+// The main window's project commands: load, save, memory initialisation, the save-first prompt
+// with its pending action, the exit and the two tool windows of the File menu.
+#include "editor/ZephraClientWindow.h"
+
+#include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
+#include "ModelFramework/IModelData.h"
+#include "ModelFramework/IModelDataCollection.h"
+#include "TMS/ThreadRepository.h"
+#include "UI/GUISystem/gui_IGUISystem.h"
+#include "ZephraCore/services/ZephraCoreRequests.h"
+#include "ZephraCore/services/ZephraFileListFacade.h"
+#include "ZephraGUI/ZephraGUIBridgeThread.h"
+#include "editor/EditorDialogs.h"
+#include "editor/EditorToolWindows.h"
+#include "editor/ZephraClientGUI.h"
+#include "editor/ZephraEditorSetting.h"
+#include "editor/ZephraRunLog.h"
+#include "wmsg/ShowWarning.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstring>
+
+namespace ZEPHRA {
+
+namespace {
+
+    constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
+    constexpr uint32_t kLoadType = 0;
+    const char* const kDirectionPath = "/StaticSetup/Editor:0/Synchronize:0/Direction:0";
+    const char* const kProgressView = "View_ConfirmProgressBarSaveLoad";
+
+    QString applicationName()
+    {
+        return QCoreApplication::applicationName();
+    }
+
+    bool isModelReady()
+    {
+        TMS::AbstractThread* bridge = TMS::ThreadRepository::findThread(ZephraGUIBridgeThread::kName);
+        KVariant state;
+        return bridge != nullptr && !bridge->isNull() && bridge->getSystemInfo(state, "MMSState", 0) == 0
+            && state.toInt() == 1;
+    }
+
+} // namespace
+
+// ---- Save-first prompt and pending actions --------------------------------------------------
+
+EditorDialogs::SaveFirstAnswer ZephraClientWindow::askSaveFirst(const QString& occasion, PendingAction action)
+{
+    ZephraClientGUI* gui = controller();
+    if (gui == nullptr)
+        return EditorDialogs::SaveFirstAnswer::Cancel;
+    gui->setMenuEnabled(false, false);
+    const QString question = tr("Save to a File %1 ?").arg(occasion);
+    const EditorDialogs::SaveFirstAnswer answer = EditorDialogs::askSaveFirst(this, applicationName(), question);
+    if (answer == EditorDialogs::SaveFirstAnswer::Save && showSaveAsDialog())
+        m_pendingAction = action;
+    return answer;
+}
+
+void ZephraClientWindow::askSaveFirstThenRun(const QString& occasion, PendingAction action)
+{
+    if (askSaveFirst(occasion, action) == EditorDialogs::SaveFirstAnswer::DontSave)
+        runCommand(action);
+}
+
+void ZephraClientWindow::runCommand(PendingAction action)
+{
+    switch (action) {
+    case kNoAction: break;
+    case kExitAction:
+        m_exitConfirmed = true;
+        close();
+        break;
+    case kLoadDialogAction: showLoadDialog(); break;
+    case kLoadHandedOverAction: loadProject(m_fileToLoadAfterSave); break;
+    case kInitializeAllAction: requestInitializeAll(); break;
+    case kInitializeCurrentAction: requestInitializeCurrent(); break;
+    }
+}
+
+void ZephraClientWindow::runPendingAction()
+{
+    const PendingAction action = static_cast<PendingAction>(m_pendingAction);
+    runCommand(action);
+    m_pendingAction = kNoAction;
+}
+
+// ---- File menu -------------------------------------------------------------------------------
+
+void ZephraClientWindow::onMenuFileLoad()
+{
+    askSaveFirstThenRun(tr("before Loading TZ8F File"), kLoadDialogAction);
+}
+
+void ZephraClientWindow::onMenuFileSave()
+{
+    m_pendingAction = kNoAction;
+    // The file may have gone since it was loaded or saved.
+    if (m_currentFile.exists() && m_currentFile.isFile())
+        saveProject(m_currentFile.absoluteFilePath(), m_currentFile.fileName());
+    else
+        showSaveAsDialog();
+}
+
+void ZephraClientWindow::onMenuFileSaveAs()
+{
+    m_pendingAction = kNoAction;
+    showSaveAsDialog();
+}
+
+void ZephraClientWindow::onMenuInitAllMemory()
+{
+    askSaveFirstThenRun(tr("before Initializing All Memories"), kInitializeAllAction);
+}
+
+void ZephraClientWindow::onMenuInitCurrentMemory()
+{
+    askSaveFirstThenRun(tr("before Initializing Current Memories"), kInitializeCurrentAction);
+}
+
+void ZephraClientWindow::onMenuExit()
+{
+    close();
+}
+
+void ZephraClientWindow::onFileOpenEvent(QString path)
+{
+    ZephraClientGUI* gui = controller();
+    // A console dialog has the input: nobody may be there to answer.
+    if (gui == nullptr || !gui->menusEnabled())
+        return;
+    m_fileToLoadAfterSave = path;
+    askSaveFirstThenRun(tr("before Loading TZ8F File"), kLoadHandedOverAction);
+}
+
+bool ZephraClientWindow::showLoadDialog()
+{
+    const QString path = EditorDialogs::openFileName(this, tr("Open TZ8F File"),
+        ZephraEditorSetting::getInstance().projectFolder, QStringLiteral("TZ8F (*.tz8f);;PZF(*.pzf)"));
+    if (path.isEmpty())
+        return false;
+    loadProject(path);
+    return true;
+}
+
+bool ZephraClientWindow::showSaveAsDialog()
+{
+    const QString path = EditorDialogs::saveFileName(this, tr("Save TZ8F File"),
+        ZephraEditorSetting::getInstance().projectFolder, QStringLiteral("TZ8F (*.tz8f)"));
+    if (path.isEmpty())
+        return false;
+    const QFileInfo existing(path);
+    saveProject(path, existing.isFile() ? existing.fileName() : QString());
+    return true;
+}
+
+// ---- Requests and their completion -----------------------------------------------------------
+
+int32_t ZephraClientWindow::loadProject(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString suffix = file.suffix().toLower();
+    if (suffix != QStringLiteral("tz8f") && suffix != QStringLiteral("pzf")) {
+        EditorDialogs::showCritical(this, applicationName(), tr("Unsupported File!"));
+        return kFailed;
+    }
+    m_requestedFile = file;
+    const QByteArray folder = file.absolutePath().toUtf8();
+    const QByteArray name = file.fileName().toUtf8();
+    MMSFUNC::LoadItemSelectorForPZ selector;
+    selector.setOverrides(true);
+    selector.setSelected(MMSFUNC::LoadItemSelectorForPZ::kEverything, 1);
+    const int32_t result = ZephraFileListFacade().loadProject(folder.constData(), name.constData(), &selector);
+    writeRunLog(QStringLiteral("load %1: %2").arg(file.absoluteFilePath(), resultCodeText(result)));
+    if (result != 0) {
+        showWarning("WMID_OPERATION_FAILED");
+        return result;
+    }
+    m_guiSystem->openView(QString::fromLatin1(kProgressView), { { QStringLiteral("_Message"), QStringLiteral("Loading...") } }, true);
+    return 0;
+}
+
+int32_t ZephraClientWindow::saveProject(const QString& path, const QString& oldFileName)
+{
+    const QFileInfo file(path);
+    m_requestedFile = file;
+    const QByteArray folder = file.absolutePath().toUtf8();
+    const QByteArray baseName = file.completeBaseName().toUtf8();
+    const QByteArray oldName = oldFileName.toUtf8();
+    const int32_t result = ZephraFileListFacade().saveProject(
+        folder.constData(), baseName.constData(), nullptr, oldFileName.isEmpty() ? nullptr : oldName.constData());
+    writeRunLog(QStringLiteral("save %1: %2").arg(file.absoluteFilePath(), resultCodeText(result)));
+    if (result != 0) {
+        showWarning("WMID_OPERATION_FAILED");
+        return result;
+    }
+    m_guiSystem->openView(QString::fromLatin1(kProgressView), { { QStringLiteral("_Message"), QStringLiteral("Saving...") } }, true);
+    return 0;
+}
+
+void ZephraClientWindow::onSaveLoadFinished(uint32_t type, QString filename, uint32_t result)
+{
+    const bool load = type == kLoadType;
+    writeRunLog(QStringLiteral("%1 %2: %3")
+                    .arg(load ? QStringLiteral("loaded") : QStringLiteral("saved"), filename,
+                        resultCodeText(static_cast<int32_t>(result))));
+    if (result != 0) {
+        if (!load)
+            m_pendingAction = kNoAction;
+        return;
+    }
+    if (m_requestedFile.absoluteFilePath().toUtf8() == filename.toUtf8()) {
+        m_currentFile = m_requestedFile;
+        ZephraEditorSetting::getInstance().setProjectFolder(m_currentFile.absolutePath());
+        updateWindowTitle();
+        if (load) {
+            ModelFramework::IModelData* direction = nullptr;
+            if (m_modelCollection != nullptr
+                && m_modelCollection->getModelDataByPath(
+                       &direction, kDirectionPath, static_cast<uint32_t>(std::strlen(kDirectionPath)))
+                    >= 0
+                && direction != nullptr) {
+                direction->setValue(KVariant(static_cast<int32_t>(1)), 0);
+                direction->release();
+            }
+            return;
+        }
+    }
+    if (!load)
+        runPendingAction();
+}
+
+// ---- Tool windows ----------------------------------------------------------------------------
+
+void ZephraClientWindow::onMenuSceneLibManager()
+{
+    if (m_synchronized)
+        return;
+    if (m_libSceneManager == nullptr)
+        m_libSceneManager = EditorToolWindows::createLibrarySceneManager(this);
+    ZephraClientGUI* gui = controller();
+    if (m_libSceneManager == nullptr || gui == nullptr)
+        return;
+    gui->setMenuEnabled(false, false);
+    setAcceptDrops(false);
+    m_libSceneManager->show();
+}
+
+void ZephraClientWindow::onLibSceneManagerClosed()
+{
+    setAcceptDrops(true);
+    activateWindow();
+}
+
+void ZephraClientWindow::onMenuChNames()
+{
+    if (m_chNamesWindow == nullptr && isModelReady()) {
+        m_chNamesWindow = EditorToolWindows::createChNames();
+        if (m_chNamesWindow != nullptr) {
+            const QRect main = geometry();
+            m_chNamesWindow->setGeometry(
+                main.x() + (main.width() - 810) / 2, main.y() + main.height() / 10, 810, main.height() * 7 / 8);
+            m_chNamesWindow->installEventFilter(this);
+        }
+    }
+    if (m_chNamesWindow == nullptr)
+        return;
+    m_chNamesWindow->show();
+    if (m_chNamesWindow->isMinimized())
+        m_chNamesWindow->showNormal();
+    m_chNamesWindow->raise();
+    m_chNamesWindow->activateWindow();
+}
+
+void ZephraClientWindow::deleteToolWindows()
+{
+    delete m_libSceneManager;
+    m_libSceneManager = nullptr;
+    delete m_chNamesWindow;
+    m_chNamesWindow = nullptr;
+}
+
+// ---- Closing -----------------------------------------------------------------------------------
+
+void ZephraClientWindow::closeEvent(QCloseEvent* event)
+{
+    // Without the GUI controller nobody answers the prompt: the close is ignored.
+    if (!m_exitConfirmed
+        && askSaveFirst(tr("before Exiting TZ8 Editor"), kExitAction) != EditorDialogs::SaveFirstAnswer::DontSave) {
+        event->ignore();
+        return;
+    }
+    deleteToolWindows();
+    sendDisconnect();
+    event->accept();
+}
+
+} // namespace ZEPHRA
