@@ -13,6 +13,7 @@
 #include "wmsg/WarningManager.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -261,14 +262,17 @@ namespace {
 } // namespace
 
 SettingsScope::SettingsScope(const std::string& lines)
+    : m_previousFolder(QDir::currentPath())
 {
+    EXPECT_TRUE(m_folder.isValid());
+    EXPECT_TRUE(QDir::setCurrent(m_folder.path()));
     loadSettings(lines);
 }
 
 SettingsScope::~SettingsScope()
 {
     loadSettings("[Setting]\n");
-    QFile::remove(QStringLiteral("SystemSetting.ini"));
+    QDir::setCurrent(m_previousFolder);
     ZEPHRA::ZephraProductInfo::getInstance().setMixerType(6);
 }
 

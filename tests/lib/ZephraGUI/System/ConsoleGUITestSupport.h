@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QSize>
+#include <QString>
+#include <QTemporaryDir>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -125,12 +127,19 @@ private:
 
 // Loads the product settings from a "SystemSetting.ini" written into the working folder with the
 // given lines; on leaving, loads an empty one, removes it and sets mixer type "TZ8" again.
+// The product settings read from the given lines for the scope's life. The file is written in a
+// working directory of the scope's own: test cases of one folder run in parallel and read the
+// folder's "SystemSetting.ini" when they start.
 class SettingsScope {
 public:
     explicit SettingsScope(const std::string& lines);
     ~SettingsScope();
     SettingsScope(const SettingsScope&) = delete;
     SettingsScope& operator=(const SettingsScope&) = delete;
+
+private:
+    QTemporaryDir m_folder;
+    QString m_previousFolder;
 };
 
 // The running shipped field of the field-table index (the broker's, not the GUI's facade).
