@@ -59,9 +59,9 @@ namespace {
     constexpr int32_t kScrollAnimationMs = 50;
 
     // Every row of both tables holds the same cells.
-    constexpr std::array<uint8_t, kCellCount> kArrangement = { 0, 1, 2, kEmptyCell, 3, 4, 5, kEmptyCell, 6, 7,
-        kEmptyCell, kEmptyCell, 8, 9, 10, 11, 12, kEmptyCell, kEmptyCell, kEmptyCell, 13, 14, 15, 16, 17, kEmptyCell,
-        kEmptyCell, kEmptyCell };
+    constexpr std::array<uint8_t, kCellCount> kArrangement
+        = { 0, 1, 2, kEmptyCell, 3, 4, 5, kEmptyCell, 6, 7, kEmptyCell, kEmptyCell, 8, 9, 10, 11, 12, kEmptyCell,
+              kEmptyCell, kEmptyCell, 13, 14, 15, 16, 17, kEmptyCell, kEmptyCell, kEmptyCell };
 
     // The face painting of a type: its icon over the button without the name strip.
     constexpr int32_t kIconInset = 28;
@@ -337,8 +337,8 @@ int32_t View_FxSelectType::buildTypeTable()
                 0 });
             m_typeRecords.push_back(ZephraWidgetRecord { ZephraWidgetFactory::TypeButton, name.constData(),
                 kFirstTypeTag + type, kGridLeft + kCellWidth * (cell % kColumns),
-                kGridTop + kCellHeight * (cell / kColumns), kCellWidth, kCellHeight, kStatusPath, nullptr, nullptr, 1, 0,
-                0, nullptr, nullptr, &m_typeBlocks.back(), nullptr });
+                kGridTop + kCellHeight * (cell / kColumns), kCellWidth, kCellHeight, kStatusPath, nullptr, nullptr, 1,
+                0, 0, nullptr, nullptr, &m_typeBlocks.back(), nullptr });
         }
         m_typeRecords.push_back(ZephraWidgetRecord {});
     } catch (const std::bad_alloc&) {
@@ -428,8 +428,8 @@ void View_FxSelectType::releaseButton(UIWidgets::PAButton*)
             if (setParameterValue(chosen, kPluginNameSlot) < 0)
                 K_DBGBRK();
             const int32_t attributes = m_channel.getAttributes();
-            const bool pairSide = m_channel.isValid() && attributes != -1
-                && (attributes & ZephraChInfo::kStereoFlag) != 0;
+            const bool pairSide
+                = m_channel.isValid() && attributes != -1 && (attributes & ZephraChInfo::kStereoFlag) != 0;
             const int32_t number = pairSide ? m_channel.getNumber() / 2 : m_channel.getNumber();
             if (m_fxAccess.bindEffect(m_kind == kInsertKind, static_cast<uint32_t>(number), true) < 0)
                 K_DBGBRK();

@@ -70,8 +70,8 @@ namespace {
     }
 
     // The L and R tabs differ only in their caption and pictures.
-    PAButtonProperty tabBlock(const char* caption, const char* off, const char* offHandled, const char* on,
-        const char* onHandled)
+    PAButtonProperty tabBlock(
+        const char* caption, const char* off, const char* offHandled, const char* on, const char* onHandled)
     {
         return PAButtonProperty { kPushButton, false, caption, kCentred, 2,
             { { zero(), 13, "#dadada", nullptr, nullptr, BackgroundNinePatch, off, offHandled },
@@ -80,8 +80,8 @@ namespace {
     }
 
     // A switch bound to its parameter: grey text when off, dark text when lit.
-    PAButtonProperty switchBlock(const char* caption, const char* off, const char* offHandled, const char* on,
-        const char* onHandled)
+    PAButtonProperty switchBlock(
+        const char* caption, const char* off, const char* offHandled, const char* on, const char* onHandled)
     {
         return PAButtonProperty { kToggleButton, true, caption, kCentred, 2,
             { { zero(), 13, "#a6a6a6", nullptr, nullptr, BackgroundNinePatch, off, offHandled },
@@ -138,8 +138,8 @@ namespace {
             { false, 6, "white", kCentred, "20k", zero(), BackgroundColour, "black" },
         };
         static const std::vector<ZephraWidgetRecord> children = [] {
-            std::vector<ZephraWidgetRecord> records { record(kBase, "GraphOverview", 24, 20, 575, 57, { true, false },
-                &graph) };
+            std::vector<ZephraWidgetRecord> records { record(
+                kBase, "GraphOverview", 24, 20, 575, 57, { true, false }, &graph) };
             int32_t tag = 1;
             for (const PALabelProperty& label : frequency) {
                 records.push_back(
@@ -181,8 +181,8 @@ namespace {
     {
         static const PABaseProperty black { zero(), BackgroundColour, "black" };
         static const ZephraWidgetRecord content[] = {
-            withChildren(record(kBase, "FaderBase", 0, 0, GEQLayout::kContentWidth, kStripHeight, { true, false },
-                             &black),
+            withChildren(
+                record(kBase, "FaderBase", 0, 0, GEQLayout::kContentWidth, kStripHeight, { true, false }, &black),
                 faderBaseChildren()),
             ZephraWidgetRecord {},
         };
@@ -245,8 +245,8 @@ const ZephraWidgetRecord* GEQLayout::table()
         record(kBase, nullptr, 674, 130, 17, 234, {}, &scale),
         record(kBase, nullptr, 609, 396, 48, 23, {}, &bandsBackground),
         record(kLabel, "AvailableBands", 653, 393, 42, 28, kClick, &bands),
-        record(kButton, "FaderAssign", 541, 13, 136, 42, kClick, &faderAssign,
-            "/ConsoleSetup/Common:0/GEQOnFader:0/On:0"),
+        record(
+            kButton, "FaderAssign", 541, 13, 136, 42, kClick, &faderAssign, "/ConsoleSetup/Common:0/GEQOnFader:0/On:0"),
         ZephraWidgetRecord {},
     };
     return table;

@@ -42,8 +42,8 @@ const ZephraWidgetRecord* ModuleThumbCompLayout::table()
     static const UIWidgets::PALabelProperty threshold { true, 10, "white", kRightTop, nullptr, zero,
         UIWidgets::BackgroundNone, nullptr };
     static const Widget_MeterProperty keyIn = meterBlock(":/ModuleThumb/Comp/COMP_meter_keyin", kKeyInMeter);
-    static const Widget_MeterProperty gainReduction = meterBlock(":/ModuleThumb/Comp/COMP_meter_gr",
-        kGainReductionMeter);
+    static const Widget_MeterProperty gainReduction
+        = meterBlock(":/ModuleThumb/Comp/COMP_meter_gr", kGainReductionMeter);
     static const UIWidgets::PABaseProperty line { zero, UIWidgets::BackgroundColour, "white" };
     static const ZephraWidgetRecord table[] = {
         record(ZephraWidgetFactory::TypeBase, "OneKnob", 10, 6, 17, 18, false, &oneKnob),

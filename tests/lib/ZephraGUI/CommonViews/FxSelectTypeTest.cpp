@@ -3,9 +3,9 @@
 #include "lib/UI/GUISystem/FakeModel.h"
 
 #include "FxAPI/fxapi_FxModelAccess.h"
+#include "UI/GUISystem/gui_FaceStyle.h"
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUISystem/gui_Window.h"
-#include "UI/GUISystem/gui_FaceStyle.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PAScrollArea.h"
@@ -87,7 +87,10 @@ protected:
     {
         return contents()->findChild<UIWidgets::PAButton*>(QString::fromLatin1(pluginName));
     }
-    UIWidgets::PABase* contents() const { return m_view->findChild<UIWidgets::PABase*>(QStringLiteral("BaseContents")); }
+    UIWidgets::PABase* contents() const
+    {
+        return m_view->findChild<UIWidgets::PABase*>(QStringLiteral("BaseContents"));
+    }
     UIWidgets::PAScrollArea* scrollArea() const
     {
         return m_view->findChild<UIWidgets::PAScrollArea*>(QStringLiteral("ScrollArea"));
