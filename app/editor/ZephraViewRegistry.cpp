@@ -2,6 +2,7 @@
 
 #include "UI/GUISystem/gui_GUISystem.h"
 #include "ZephraCore/ZephraMixerType.h"
+#include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "editor/View_EditorConnect.h"
 #include "editor/View_EditorPopupConnect.h"
@@ -25,7 +26,8 @@ namespace {
         EditorConnect,
         EditorPopupConnect,
         EditorPopupDisconnect,
-        SystemMessage
+        SystemMessage,
+        FxSelectType
     };
 
     // The holder of a view class the editor has.
@@ -99,7 +101,7 @@ namespace {
         { "LayerIncoming", "View_SettingUserDefinedKnob", "View_SettingUserDefinedKnob", true, HolderKind::Placeholder },
         { "LayerIncoming", "View_SettingUserDefinedFootSwitch", "View_SettingUserDefinedFootSwitch", true, HolderKind::Placeholder },
         { "LayerIncoming", "View_SettingDateTime", "View_SettingDateTime", true, HolderKind::Placeholder },
-        { "LayerIncoming", "View_FxSelectType", "View_FxSelectType", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_FxSelectType", "View_FxSelectType", true, HolderKind::FxSelectType },
         { "LayerIncoming", "View_KeyboardScene", "View_KeyboardScene", true, HolderKind::Placeholder },
         { "LayerIncoming", "View_KeyboardInputGain", "View_KeyboardInputGain", true, HolderKind::Placeholder },
         { "LayerIncoming", "View_KeyboardOutGain", "View_KeyboardOutGain", true, HolderKind::Placeholder },
@@ -174,6 +176,8 @@ namespace {
                 EditorViewHolder<View_EditorPopupDisconnect>(parent, row.layer, row.view, row.keep);
         case HolderKind::SystemMessage:
             return new (std::nothrow) EditorViewHolder<View_SystemMessage>(parent, row.layer, row.view, row.keep);
+        case HolderKind::FxSelectType:
+            return new (std::nothrow) EditorViewHolder<View_FxSelectType>(parent, row.layer, row.view, row.keep);
         case HolderKind::Placeholder:
             break;
         }
