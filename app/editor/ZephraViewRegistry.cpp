@@ -2,6 +2,7 @@
 
 #include "UI/GUISystem/gui_GUISystem.h"
 #include "ZephraCore/ZephraMixerType.h"
+#include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "editor/View_EditorConnect.h"
 #include "editor/View_EditorPopupConnect.h"
@@ -27,7 +28,8 @@ namespace {
         EditorPopupConnect,
         EditorPopupDisconnect,
         SystemMessage,
-        OpeningSplash
+        OpeningSplash,
+        FxSelectType
     };
 
     // The holder of a view class the editor has.
@@ -101,7 +103,7 @@ namespace {
         { "LayerIncoming", "View_SettingUserDefinedKnob", "View_SettingUserDefinedKnob", true, HolderKind::Placeholder },
         { "LayerIncoming", "View_SettingUserDefinedFootSwitch", "View_SettingUserDefinedFootSwitch", true, HolderKind::Placeholder },
         { "LayerIncoming", "View_SettingDateTime", "View_SettingDateTime", true, HolderKind::Placeholder },
-        { "LayerIncoming", "View_FxSelectType", "View_FxSelectType", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_FxSelectType", "View_FxSelectType", true, HolderKind::FxSelectType },
         { "LayerIncoming", "View_KeyboardScene", "View_KeyboardScene", true, HolderKind::Placeholder },
         { "LayerIncoming", "View_KeyboardInputGain", "View_KeyboardInputGain", true, HolderKind::Placeholder },
         { "LayerIncoming", "View_KeyboardOutGain", "View_KeyboardOutGain", true, HolderKind::Placeholder },
@@ -178,6 +180,8 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SystemMessage>(parent, row.layer, row.view, row.keep);
         case HolderKind::OpeningSplash:
             return new (std::nothrow) ViewHolder_OpeningSplash(parent, row.layer, row.view, row.keep);
+        case HolderKind::FxSelectType:
+            return new (std::nothrow) EditorViewHolder<View_FxSelectType>(parent, row.layer, row.view, row.keep);
         case HolderKind::Placeholder:
             break;
         }

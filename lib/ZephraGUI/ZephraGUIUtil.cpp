@@ -10,7 +10,9 @@
 #include "ZephraCore/ZephraPortInfo.h"
 #include "ZephraCore/ZephraProductInfo.h"
 
+#include "UI/GUISystem/gui_FaceStyle.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
+#include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUISystem/gui_Result.h"
 #include "wmsg/ApplicationWarningRecords.h"
 
@@ -590,19 +592,40 @@ const char* effectTypeText(int32_t type)
     return text;
 }
 
+int32_t fxAlias(int32_t kind, int32_t index, QString& alias)
+{
+    if (kind == 0 || kind == 1)
+        alias = QStringLiteral("FX:%1").arg(kind);
+    else if (kind == 2)
+        alias = QStringLiteral("InsFX:%1").arg(index);
+    else if (kind == 3)
+        alias = QStringLiteral("FX:%1").arg(index);
+    else
+        return kResultFailed;
+    return kResultOk;
+}
+
 int32_t fxPluginNamePath(int32_t kind, int32_t index, QString& path)
 {
     QString effect;
-    if (kind == 0 || kind == 1)
-        effect = QStringLiteral("FX:%1").arg(kind);
-    else if (kind == 2)
-        effect = QStringLiteral("InsFX:%1").arg(index);
-    else if (kind == 3)
-        effect = QStringLiteral("FX:%1").arg(index);
-    else
+    if (fxAlias(kind, index, effect) != kResultOk)
         return kResultFailed;
     path = QStringLiteral("/FX/#FX/Param:0/PluginName:0").replace(QStringLiteral("#FX"), effect);
     return kResultOk;
+}
+
+UIWidgets::PABase* createBackgroundPanel(QWidget* parent, const QRect& geometry, const char* image)
+{
+    if (parent == nullptr)
+        return nullptr;
+    auto* panel = new UIWidgets::PABase(parent);
+    panel->setGeometry(geometry);
+    (void)panel->setBackground(KVariant(static_cast<int32_t>(0)), UIWidgets::BackgroundImage, image);
+    panel->setClickable(false);
+    panel->setDebuggable(false);
+    panel->setOpaquePaintEvent(false);
+    panel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return panel;
 }
 
 const WMSG::WarningMessageRecord* warningMessageTable(uint32_t& count)

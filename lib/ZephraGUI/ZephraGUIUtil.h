@@ -9,7 +9,12 @@
 class QColor;
 class QFont;
 class QPixmap;
+class QRect;
 class QWidget;
+
+namespace UIWidgets {
+class PABase;
+}
 
 namespace WMSG {
 struct WarningMessageRecord;
@@ -136,6 +141,14 @@ namespace ZephraGUIUtil {
     // The plug-in name parameter of an effect: kinds 0 and 1 name "FX:<kind>", kind 2
     // "InsFX:<index>", kind 3 "FX:<index>". 0; 0x80000000 (text untouched) for another kind.
     int32_t fxPluginNamePath(int32_t kind, int32_t index, QString& path);
+    // The effect part of those paths ("FX:1", "InsFX:4"). 0; 0x80000000 (text untouched) for
+    // another kind.
+    int32_t fxAlias(int32_t kind, int32_t index, QString& alias);
+
+    // A picture panel over a view: a child of `parent` drawing `image` (a static resource path)
+    // at its top-left, which takes no input, paints only its picture and is no target of the
+    // debug console. Null for a null parent.
+    UIWidgets::PABase* createBackgroundPanel(QWidget* parent, const QRect& geometry, const char* image);
 
     // The console's warning records (no terminating record); `count` receives their number.
     const WMSG::WarningMessageRecord* warningMessageTable(uint32_t& count);

@@ -9,7 +9,9 @@
 #include "UI/GUIWidget/gui_PABase.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/ZephraProductInfo.h"
+#include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
+#include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "TMS/SystemInfoDeclaration.h"
 #include "TMS/SystemInfoLocalData.h"
@@ -90,7 +92,6 @@ const RegistryRow kRegistry[] = {
     { "View_SettingUserDefinedKnob", "LayerIncoming", "View_SettingUserDefinedKnob", true, true, true },
     { "View_SettingUserDefinedFootSwitch", "LayerIncoming", "View_SettingUserDefinedFootSwitch", true, true, true },
     { "View_SettingDateTime", "LayerIncoming", "View_SettingDateTime", true, true, true },
-    { "View_FxSelectType", "LayerIncoming", "View_FxSelectType", true, true, true },
     { "View_KeyboardScene", "LayerIncoming", "View_KeyboardScene", true, true, true },
     { "View_KeyboardInputGain", "LayerIncoming", "View_KeyboardInputGain", true, true, true },
     { "View_KeyboardOutGain", "LayerIncoming", "View_KeyboardOutGain", true, true, true },
@@ -133,6 +134,27 @@ const RegistryRow kRegistry[] = {
     { "View_EditorMasterStrip", "LayerEditorMasterStrip", "View_EditorMasterStrip", true, true, false },
     { "View_EditorSendsOnFader", "LayerEditorSendsOnFader", "View_EditorSendsOnFader", true, true, false },
 };
+
+// A missing picture is a box filled with a sentinel colour; the type icons' smoothed edges may
+// hit one of those colours in single pixels, never in a 3 x 3 block.
+bool hasSentinelBlock(const QImage& rendering)
+{
+    const QImage image = rendering.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y + 2 < image.height(); ++y) {
+        for (int x = 0; x + 2 < image.width(); ++x) {
+            if (!hasSentinelColour(image.copy(x, y, 1, 1), true))
+                continue;
+            bool block = true;
+            for (int dy = 0; dy < 3 && block; ++dy) {
+                for (int dx = 0; dx < 3 && block; ++dx)
+                    block = image.pixel(x + dx, y + dy) == image.pixel(x, y);
+            }
+            if (block)
+                return true;
+        }
+    }
+    return false;
+}
 
 QString name(const char* text)
 {
@@ -321,6 +343,26 @@ TEST_F(RegistryTest, TheSystemMessageBannerIsTheRealViewAndPaintsItsPictures)
     EXPECT_EQ(banner->pos().y(), 479);
     banner->setOpacity(1.0);
     EXPECT_FALSE(hasSentinelColour(render(*banner), true));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(RegistryTest, TheEffectTypePickerIsTheRealViewAndPaintsItsPictures)
+{
+    ZephraClientGUI gui;
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    UIWidgets::ViewHolder* holder = gui.holder(QStringLiteral("View_FxSelectType"));
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->viewInfo().layerName(), QStringLiteral("LayerIncoming"));
+    EXPECT_TRUE(holder->keepInstance());
+    const QVariantMap properties { { QStringLiteral("_FxKind"), 0 }, { QStringLiteral("_FxId"), 0U },
+        { QStringLiteral("_ChInfo"), QVariant::fromValue(ZephraChInfo(3, 1)) } };
+    ASSERT_EQ(gui.doOpenView(QStringLiteral("View_FxSelectType"), properties), 0);
+    auto* picker = qobject_cast<ZEPHRA::View_FxSelectType*>(holder->instance());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->parentWidget(), gui.mainWindow()->getConsoleScreenArea());
+    EXPECT_EQ(picker->effectKind(), 0);
+    EXPECT_FALSE(hasSentinelBlock(render(*picker)));
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
 }
