@@ -49,9 +49,9 @@ int32_t EQResponseCurve::initGrid(uint32_t count, uint32_t step)
     resizeValues(count / step);
 
     m_grid[0] = m_minimumFrequency;
-    const double ratio = std::pow(kTopFrequency / m_minimumFrequency, 1.0 / double(count - 1));
+    m_ratio = std::pow(kTopFrequency / m_minimumFrequency, 1.0 / double(count - 1));
     for (uint32_t i = 1; i + 1 < count; ++i) {
-        m_grid[i] = m_grid[i - 1] * ratio;
+        m_grid[i] = m_grid[i - 1] * m_ratio;
         m_positions[i] = i;
     }
     m_grid[count - 1] = kTopFrequency;
@@ -61,8 +61,7 @@ int32_t EQResponseCurve::initGrid(uint32_t count, uint32_t step)
 
 double EQResponseCurve::cellOf(double frequency) const
 {
-    const double ratio = std::pow(kTopFrequency / m_minimumFrequency, 1.0 / double(m_grid.size() - 1));
-    return std::log10(frequency / m_minimumFrequency) / std::log10(ratio);
+    return std::log10(frequency / m_minimumFrequency) / std::log10(m_ratio);
 }
 
 void EQResponseCurve::appendPoint(uint32_t index)

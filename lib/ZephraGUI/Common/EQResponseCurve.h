@@ -58,6 +58,8 @@ private:
     uint32_t m_refinedCount = 0;
     uint32_t m_step = 1;
     double m_minimumFrequency = 20.0;
+    // Between neighbouring grid points.
+    double m_ratio = 1.0;
 };
 
 } // namespace ZEPHRA

@@ -164,24 +164,24 @@ EQParameterSnapshot Widget_ModuleThumbEQ::readSnapshot() const
 
 size_t Widget_ModuleThumbEQ::computeCurves()
 {
-    m_records = EQBandSet {};
+    EQBandSet records;
     m_snapshot = readSnapshot();
-    (void)m_calculator.setupBands(m_records, chInfo().getKind(), m_snapshot);
+    (void)m_calculator.setupBands(records, chInfo().getKind(), m_snapshot);
     EQSections sections;
-    m_calculator.computeCoefficients(sections, m_records);
-    const uint32_t count = static_cast<uint32_t>(m_records.bands.size());
-    (void)m_bandCurve.refineGrid(m_records.bands.data(), count);
-    (void)m_filterCurve.refineGrid(m_records.bands.data(), count);
-    (void)m_filterCurve.computeResponse(m_records.bands.data(), sections.data(), 2, kSampleRate);
-    (void)m_bandCurve.computeResponse(m_records.bands.data() + EQParameterSnapshot::FirstBand,
+    m_calculator.computeCoefficients(sections, records);
+    const uint32_t count = static_cast<uint32_t>(records.bands.size());
+    (void)m_bandCurve.refineGrid(records.bands.data(), count);
+    (void)m_filterCurve.refineGrid(records.bands.data(), count);
+    (void)m_filterCurve.computeResponse(records.bands.data(), sections.data(), 2, kSampleRate);
+    (void)m_bandCurve.computeResponse(records.bands.data() + EQParameterSnapshot::FirstBand,
         sections.data() + EQParameterSnapshot::FirstBand, 4, kSampleRate);
     if (m_snapshot.on != 0)
         (void)m_bandCurve.addSum(m_filterCurve);
 
     // The refined grid always ends at 20000 Hz, so such a point exists.
     const std::vector<double>& grid = m_bandCurve.refinedGrid();
-    return size_t(std::find_if(grid.begin(), grid.end(), [](double f) { return f >= kLastDrawnFrequency; })
-        - grid.begin());
+    return size_t(
+        std::find_if(grid.begin(), grid.end(), [](double f) { return f >= kLastDrawnFrequency; }) - grid.begin());
 }
 
 QPolygonF Widget_ModuleThumbEQ::curvePolygon(
@@ -210,7 +210,8 @@ Widget_ModuleThumbEQ::CurveColours Widget_ModuleThumbEQ::coloursFor(bool active)
                   : CurveColours { QColor(158, 216, 190, 102), QColor(158, 216, 190, 26) };
 }
 
-void Widget_ModuleThumbEQ::drawCurve(QPainter& painter, const std::vector<double>& values, size_t count, bool active) const
+void Widget_ModuleThumbEQ::drawCurve(
+    QPainter& painter, const std::vector<double>& values, size_t count, bool active) const
 {
     QPainterPath path;
     path.addPolygon(curvePolygon(m_bandCurve.refinedPositions(), values, count));
@@ -280,9 +281,8 @@ bool Widget_ModuleThumbEQ::panelEncoderEvent(UIWidgets::HUIEncoderEvent* event)
     ModelFramework::IModelData* depth = modelData(SlotDepth);
     const auto steps = static_cast<uint32_t>(event->acceleration() == 0 ? 1 : event->acceleration());
     // A refused step changes nothing; the thumbnail repaints from the model.
-    (void)m_stepper.stepValue(
-        depth, depth != nullptr ? expression(SlotDepth) : nullptr, event->delta(), steps, event->stepMode(),
-        kDepthWriteFlags);
+    (void)m_stepper.stepValue(depth, depth != nullptr ? expression(SlotDepth) : nullptr, event->delta(), steps,
+        event->stepMode(), kDepthWriteFlags);
     return true;
 }
 

@@ -36,7 +36,8 @@ public:
     const EQResponseCurve& filterCurve() const { return m_filterCurve; }
     // The closed polygon of the first `count` values over the refined positions: 0 dB at y 31,
     // +-20 dB at y 8 and 54.
-    static QPolygonF curvePolygon(const std::vector<double>& positions, const std::vector<double>& values, size_t count);
+    static QPolygonF curvePolygon(
+        const std::vector<double>& positions, const std::vector<double>& values, size_t count);
 
 private:
     struct CurveColours {
@@ -57,8 +58,8 @@ private:
     EQCurveCalculator m_calculator { static_cast<int32_t>(kSampleRate), EQCurveCalculator::kParametricBands };
     EQResponseCurve m_bandCurve { 4 };
     EQResponseCurve m_filterCurve { 2 };
+    // What the last recompute read.
     EQParameterSnapshot m_snapshot;
-    EQBandSet m_records;
 };
 
 } // namespace ZEPHRA

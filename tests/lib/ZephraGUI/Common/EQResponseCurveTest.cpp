@@ -116,7 +116,8 @@ TEST(EQResponseCurveTest, RowsAreSectionResponsesInDecibelsAndPeaksReachTheirGai
     ASSERT_EQ(curve.computeResponse(&bands.bands[2], &sections[2], 4, kRate), 0);
 
     const std::vector<double>& grid = curve.refinedGrid();
-    const size_t peak = size_t(std::find_if(grid.begin(), grid.end(), [](double f) { return f >= 1000.0; }) - grid.begin());
+    const size_t peak
+        = size_t(std::find_if(grid.begin(), grid.end(), [](double f) { return f >= 1000.0; }) - grid.begin());
     EXPECT_EQ(curve.row(0)[peak], 15.0);
     EXPECT_LT(curve.row(0)[peak - 1], 15.0);
     EXPECT_GT(curve.row(0)[peak - 1], 10.0);
@@ -160,9 +161,8 @@ TEST(EQResponseCurveTest, ZeroOrUndefinedResponsesFloorInsteadOfInfinity)
             EXPECT_TRUE(std::isfinite(value)) << j;
     for (double value : curve.sum())
         EXPECT_TRUE(std::isfinite(value));
-    EXPECT_TRUE(std::all_of(curve.row(2).begin(), curve.row(2).end(), [](double v) {
-        return v == EQResponseCurve::kFloorDb;
-    }));
+    EXPECT_TRUE(
+        std::all_of(curve.row(2).begin(), curve.row(2).end(), [](double v) { return v == EQResponseCurve::kFloorDb; }));
     EXPECT_LT(*std::min_element(curve.row(3).begin(), curve.row(3).end()), -60.0);
 }
 

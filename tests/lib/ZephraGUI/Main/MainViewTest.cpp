@@ -94,12 +94,10 @@ TEST_F(MainViewTest, OpeningTakesTheHandedOverChannelAndAppliesTheBookmarkRules)
         std::vector<std::pair<uint32_t, uint32_t>> writes;
         QStringList closings;
     } cases[] = {
-        { "handed over", valid, 0x161u, false, false, { ZephraChInfo::kInput, 7 },
-            { { valid.toUInt(), 0x61u } }, {} },
+        { "handed over", valid, 0x161u, false, false, { ZephraChInfo::kInput, 7 }, { { valid.toUInt(), 0x61u } }, {} },
         { "handed over without factor", valid, absent, false, false, { ZephraChInfo::kInput, 7 },
             { { valid.toUInt(), 0u } }, {} },
-        { "invalid keeps the channel", invalid, 0x61u, true, false, { ZephraChInfo::kInput, 1 }, {},
-            bookmarkClosings },
+        { "invalid keeps the channel", invalid, 0x61u, true, false, { ZephraChInfo::kInput, 1 }, {}, bookmarkClosings },
         { "absent reads the model", absent, 0x61u, true, false, { ZephraChInfo::kInput, 4 }, {}, bookmarkClosings },
         { "bookmark of the channel view", valid, 0x62u, true, true, { ZephraChInfo::kInput, 7 },
             { { valid.toUInt(), 0x62u } }, { "LayerLibrary", "LayerIncoming", "LayerHelp" } },
@@ -147,8 +145,8 @@ TEST_F(MainViewTest, AnUnboundSelectedChannelOpensWithStatusEightAndNothingElse)
     empty.addParameter(kServices);
     m_screen.window().centralPAWidget().setModelCollection(&empty, nullptr);
     auto view = mainView(m_mainInfo);
-    EXPECT_EQ(view->eventOpen(kMainRect,
-                  { { "_SelectedChannel", idOf(ZephraChInfo::kInput, 7) }, { "_Reason", "Bookmark" } }),
+    EXPECT_EQ(view->eventOpen(
+                  kMainRect, { { "_SelectedChannel", idOf(ZephraChInfo::kInput, 7) }, { "_Reason", "Bookmark" } }),
         UIWidgets::kResultNothingDone);
     EXPECT_FALSE(view->channel().isValid());
     EXPECT_EQ(closedLayers(), std::vector<QString> { QStringLiteral("LayerContextMenu") });
@@ -172,16 +170,16 @@ TEST_F(MainViewTest, ASelectedChannelChangeFollowsAndHidesThePullDownMenus)
 TEST_F(MainViewTest, ANavigationViewBindsItsChannelAndLeavesTheContextMenuOpen)
 {
     View_AbstractNavigation navigation(&m_navigationInfo, &m_screen.screen());
-    ASSERT_EQ(navigation.eventOpen(QRect(0, 46, 104, 434), { { "_SelectedChannel", idOf(ZephraChInfo::kInput, 2) } }),
-        0);
+    ASSERT_EQ(
+        navigation.eventOpen(QRect(0, 46, 104, 434), { { "_SelectedChannel", idOf(ZephraChInfo::kInput, 2) } }), 0);
     const QString address = QString::fromStdString(navigation.channel().getName(ZephraChInfo::kNameAddress));
     ASSERT_TRUE(address.startsWith(QLatin1String("/Mixing/")));
     const struct {
         QString in;
         QString out;
     } cases[] = { { "#SEL_CH/Fader:0/Level:0", address + "/Fader:0/Level:0" },
-        { "#SEL_CH/A:0 #SEL_CH/B:0", address + "/A:0 " + address + "/B:0" },
-        { "#sel_ch/Fader:0", "#sel_ch/Fader:0" }, { "/Mixing/Other:0", "/Mixing/Other:0" } };
+        { "#SEL_CH/A:0 #SEL_CH/B:0", address + "/A:0 " + address + "/B:0" }, { "#sel_ch/Fader:0", "#sel_ch/Fader:0" },
+        { "/Mixing/Other:0", "/Mixing/Other:0" } };
     UIWidgets::PALabel child(&navigation);
     for (const auto& row : cases) {
         QString parameter = row.in;

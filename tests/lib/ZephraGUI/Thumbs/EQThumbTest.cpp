@@ -37,9 +37,9 @@ protected:
     EQThumbTest()
     {
         ensureArtwork();
-        for (const char* name : { "HPF:0/On:0", "HPF:0/Frequency:0", "HPF:0/Slope:0", "LPF:0/On:0",
-                 "LPF:0/Frequency:0", "LPF:0/Slope:0", "OneKnob:0/On:0", "OneKnob:0/Mode:0", "OneKnob:0/Depth:0",
-                 "BandL:0/HPFOn:0", "BandH:0/LPFOn:0" })
+        for (const char* name :
+            { "HPF:0/On:0", "HPF:0/Frequency:0", "HPF:0/Slope:0", "LPF:0/On:0", "LPF:0/Frequency:0", "LPF:0/Slope:0",
+                "OneKnob:0/On:0", "OneKnob:0/Mode:0", "OneKnob:0/Depth:0", "BandL:0/HPFOn:0", "BandH:0/LPFOn:0" })
             m_model.addParameter(kBank + name);
         for (const char* band : { "BandL:0/", "Band:0/", "Band:1/", "BandH:0/" }) {
             for (const char* name : { "Type:0", "Frequency:0", "Gain:0", "Q:0" })
@@ -111,9 +111,8 @@ TEST_F(EQThumbTest, TheCurveSitsOnZeroDecibelsAndAPeakReachesItsGain)
 
     set("Band:0/Gain:0", 150, 10);
     const QPolygonF peak = drawnSum();
-    const auto top = std::min_element(peak.begin(), peak.end(), [](const QPointF& a, const QPointF& b) {
-        return a.y() < b.y();
-    });
+    const auto top
+        = std::min_element(peak.begin(), peak.end(), [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
     EXPECT_EQ(top->y(), 13.75);
     EXPECT_GE(m_thumb->bandCurve().refinedGrid()[size_t(top - peak.begin()) - 1], 1000.0);
 
@@ -149,9 +148,8 @@ TEST_F(EQThumbTest, ColoursFollowTheEQAndOneKnobStates)
     set("Band:0/Gain:0", 150, 10);
     // Inside the fill just below the peak at 1 kHz.
     const QPolygonF peak = drawnSum();
-    const auto top = std::min_element(peak.begin(), peak.end(), [](const QPointF& a, const QPointF& b) {
-        return a.y() < b.y();
-    });
+    const auto top
+        = std::min_element(peak.begin(), peak.end(), [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
     const QPoint probe(int(top->x()), 16);
     const struct {
         const char* name;
@@ -159,7 +157,8 @@ TEST_F(EQThumbTest, ColoursFollowTheEQAndOneKnobStates)
         bool oneKnob;
         QColor outline;
     } cases[] = { { "active", true, false, QColor(105, 255, 0) }, { "one-knob", true, true, QColor(255, 0, 140) },
-        { "inactive", false, false, QColor(158, 216, 190) }, { "one-knob inactive", false, true, QColor(217, 195, 208) } };
+        { "inactive", false, false, QColor(158, 216, 190) },
+        { "one-knob inactive", false, true, QColor(217, 195, 208) } };
     QImage images[4];
     int i = 0;
     for (const auto& row : cases) {
