@@ -1,6 +1,7 @@
 #include "ZephraGUI/Common/widget_ChBarThumbs.h"
 
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
+#include "ZephraGUI/Common/widget_ModuleThumbEQ.h"
 #include "ZephraGUI/ZephraModuleType.h"
 
 namespace ZEPHRA {
@@ -88,6 +89,8 @@ namespace ChBarThumbs {
     {
         if (type == ModuleAutoMixer && !channel.hasAutoMixer())
             return nullptr;
+        if (type == ModuleEQ)
+            return new Widget_ModuleThumbEQ(parent);
         auto* thumb = new Widget_AbstractModuleThumb(parent, 0);
         thumb->resize(kWidth, heightOf(type));
         return thumb;

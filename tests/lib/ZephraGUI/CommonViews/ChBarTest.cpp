@@ -217,12 +217,15 @@ TEST_F(ChBarTest, PressesFollowTheRulesOfTheMode)
     EXPECT_EQ(focus.value(QStringLiteral("_ModuleType")).value<ZEPHRA::ModuleType>(), ZEPHRA::ModuleEQ);
     EXPECT_TRUE(focus.value(QStringLiteral("_ChInfo")).value<ZephraChInfo>() == channel);
     EXPECT_EQ(focus.value(QStringLiteral("_Factor")).toUInt(), static_cast<uint32_t>('c'));
-    // Once it blinks, the next press tells the overview the strip was chosen.
+    // Once it blinks, the next press opens the EQ and tells the overview the strip was chosen.
     eq->setBlinking(true);
     overview->pressedThumb(eq);
     ASSERT_EQ(recorder.notified.size(), 2u);
     EXPECT_EQ(recorder.notified[1].properties.value(QStringLiteral("_NotificationType")).toString(),
         QStringLiteral("_ChangedSelectedStrip"));
+    ASSERT_EQ(recorder.opened.size(), 1u);
+    EXPECT_EQ(recorder.opened[0].target, QStringLiteral("View_SelChEQ"));
+    recorder.opened.clear();
 
     // Navigation: a press writes the module; the plate blinks; a blinking module goes home.
     auto navigation = bar(channel, Widget_ChBar::Navigation);

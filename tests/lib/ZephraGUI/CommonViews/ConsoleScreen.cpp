@@ -34,6 +34,8 @@ struct LayerRow {
 
 const LayerRow kLayers[] = {
     { "LayerMain", 0, 46, 800, 434 },
+    { "LayerNavigation", 0, 46, 104, 434 },
+    { "LayerChView", 0, 46, 800, 434 },
     { "LayerIncoming", 0, 46, 800, 434 },
     { "LayerSysMessage", 0, 427, 800, 53 },
 };

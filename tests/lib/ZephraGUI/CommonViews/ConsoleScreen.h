@@ -19,8 +19,9 @@ bool spinUntil(const std::function<bool()>& condition, int maxMs = 5000);
 // Registers the compiled-in pictures once.
 void ensureArtwork();
 
-// The 800 x 480 console course of a GUI system, shown in its window, with the pop-in layer and
-// the system-message layer; the GUI system becomes the application's "GUISystem" while it lives.
+// The 800 x 480 console course of a GUI system, shown in its window, with the main, navigation,
+// channel-view, pop-in and system-message layers; the GUI system becomes the application's
+// "GUISystem" while it lives.
 class ConsoleScreen {
 public:
     explicit ConsoleScreen(UIWidgets::GUISystem& guiSystem);

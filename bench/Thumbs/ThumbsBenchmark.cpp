@@ -1,0 +1,110 @@
+// One CH VIEW-style paint of the EQ thumbnail (recompute and draw, no cache: the blinking one
+// repaints every 100 ms) beside its floor: the same polygon, computed once, drawn with drawPath
+// plus the three scale-line images.
+#include <benchmark/benchmark.h>
+
+#include "FakeModel.h"
+
+#include "UI/GUISystem/gui_PAWidget.h"
+#include "UI/GUISystem/gui_ResourceCache.h"
+#include "ZephraGUI/Artwork/ArtworkResource.h"
+#include "ZephraGUI/Common/widget_ModuleThumbEQ.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <string>
+
+namespace {
+
+const std::string kChannel = "/Mixing/InputChannel:0";
+const char* const kScaleLines = ":/ModuleThumb/EQ/EQ_bg_v";
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "bench_Thumbs";
+    static char* argv[] = { name, nullptr };
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = new QApplication(argc, argv);
+    ZephraArtwork::registerArtwork();
+    return *app;
+}
+
+// Binds "#SEL_CH" to one input channel, as the channel view does.
+class ChannelHost : public UIWidgets::PAWidget {
+public:
+    bool evaluateParameterAddress(UIWidgets::PAWidget&, QString& parameter) override
+    {
+        parameter.replace(QLatin1String("#SEL_CH"), QString::fromStdString(kChannel));
+        return true;
+    }
+};
+
+// EQ on, a 15 dB bell at 1 kHz and a 6 dB high shelf at 8 kHz.
+void fillModel(FakeCollection& model)
+{
+    const std::string bank = kChannel + "/PEQ:0/Bank:0/";
+    model.addParameter(kChannel + "/PEQ:0/On:0").value = KVariant(static_cast<int32_t>(1));
+    const auto band = [&](const char* name, int32_t type, int32_t frequency, int32_t gain) {
+        const std::string path = bank + name;
+        model.addParameter(path + "Type:0").value = KVariant(type);
+        model.addParameter(path + "Frequency:0").value = KVariant(frequency);
+        model.addParameter(path + "Gain:0").value = KVariant(gain);
+        model.addParameter(path + "Q:0").value = KVariant(static_cast<int32_t>(1));
+    };
+    band("Band:0/", 0, 1000, 15);
+    band("BandH:0/", 1, 8000, 6);
+}
+
+void BM_EQThumbChViewPaint(benchmark::State& state)
+{
+    application();
+    FakeCollection model;
+    fillModel(model);
+    ChannelHost host;
+    host.setModelCollection(&model, nullptr);
+    ZEPHRA::Widget_ModuleThumbEQ thumb(&host);
+    thumb.setThumbChInfo(ZEPHRA::ZephraChInfo(ZEPHRA::ZephraChInfo::kInput, 0));
+    thumb.setThumbStyle(ZEPHRA::ThumbChView);
+    QImage image(thumb.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        thumb.paintContent(painter);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_EQThumbChViewPaint);
+
+void BM_EQThumbChViewPaintFloor(benchmark::State& state)
+{
+    application();
+    FakeCollection model;
+    fillModel(model);
+    ChannelHost host;
+    host.setModelCollection(&model, nullptr);
+    ZEPHRA::Widget_ModuleThumbEQ thumb(&host);
+    thumb.setThumbChInfo(ZEPHRA::ZephraChInfo(ZEPHRA::ZephraChInfo::kInput, 0));
+    const size_t count = thumb.computeCurves();
+    QPainterPath path;
+    path.addPolygon(ZEPHRA::Widget_ModuleThumbEQ::curvePolygon(
+        thumb.bandCurve().refinedPositions(), thumb.bandCurve().sum(), count));
+    const QPixmap scaleLines = UIWidgets::ResourceCache::instance().pixmap(QString::fromLatin1(kScaleLines));
+    const QPen outline(QColor(105, 255, 0, 205), 2);
+    QImage image(thumb.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        for (int x : { 26, 53, 79 })
+            painter.drawPixmap(x, 13, scaleLines);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.fillPath(path, QColor(105, 255, 0, 51));
+        painter.strokePath(path, outline);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_EQThumbChViewPaintFloor);
+
+} // namespace

@@ -1,0 +1,28 @@
+#include "ZephraGUI/Main/view_AbstractNavigation.h"
+
+#include "UI/GUISystem/gui_Result.h"
+
+namespace ZEPHRA {
+
+View_AbstractNavigation::View_AbstractNavigation(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
+    : View_AbstractMain(viewInfo, parent)
+{
+    setObjectName(QStringLiteral("View_AbstractNavigation"));
+}
+
+bool View_AbstractNavigation::evaluateParameterAddress(UIWidgets::PAWidget&, QString& parameter)
+{
+    if (parameter.contains(QLatin1String("#SEL_CH"))) {
+        parameter.replace(
+            QLatin1String("#SEL_CH"), QString::fromStdString(channel().getName(ZephraChInfo::kNameAddress)));
+    }
+    return true;
+}
+
+int32_t View_AbstractNavigation::eventClose()
+{
+    // A context menu opened from the bar stays open.
+    return UIWidgets::kResultOk;
+}
+
+} // namespace ZEPHRA
