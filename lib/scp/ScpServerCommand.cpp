@@ -68,6 +68,18 @@ int32_t ScpServerCommand::decode(ScpUnicodeStringTable& keys, ScpTokenStore& tok
     return result;
 }
 
+void ScpServerCommand::addElement(ScpElement& element, const char* name, uint8_t flags)
+{
+    element.setName(name);
+    static_cast<void>(m_elements.push(&element, flags));  // no command registers 64 elements
+}
+
+void ScpServerCommand::setCommandWord(const char* word)
+{
+    m_word = word;
+    static_cast<void>(m_command.setText(word));  // every word is a short literal
+}
+
 int32_t ScpServerCommand::execute(uint32_t clientIndex, ScpServerContext& context)
 {
     return kScpRefused;

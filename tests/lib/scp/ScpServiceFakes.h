@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "scp/ScpServerContext.h"
+
+namespace ScpTest {
+
+// A parameter service over a few named parameters that records every call as a text.
+class FakeParameterService : public SCP::IScpParameterService
+{
+public:
+    struct Parameter
+    {
+        std::string address;
+        int32_t xnum = 1;
+        int32_t ynum = 1;
+    };
+
+    std::vector<Parameter> parameters;
+    std::vector<std::string> calls;
+    // Scripted reads: the value (or failure) at an index, x and y; x by default.
+    std::function<int32_t(int32_t index, int32_t x, int32_t y)> readResult = [](int32_t, int32_t, int32_t) {
+        return 0;
+    };
+    std::function<int32_t(int32_t index, int32_t x, int32_t y)> value = [](int32_t, int32_t x, int32_t) { return x; };
+    int32_t writeResult = 0;
+    int32_t storedStep = 0;
+    std::string displayText = "0dB";
+    int32_t infoResult = 0;
+    SCP::ScpParameterInfo info;  // what getParameterInfo reports beside the counts
+
+    int32_t resolveAddress(int32_t* index, const SCP::ScpString& address) override;
+    int32_t getAddress(SCP::ScpString* address, int32_t index) override;
+    int32_t getParameterCount() override;
+    int32_t setParameterCount(int32_t) override { return 0; }
+    int32_t setValue(uint32_t clientIndex, int32_t index, int32_t x, int32_t y, const KVariant& value) override;
+    int32_t setNormalizedValue(uint32_t clientIndex, int32_t index, int32_t x, int32_t y, int32_t step,
+                               uint32_t resolution) override;
+    int32_t setRelativeValue(uint32_t clientIndex, int32_t index, int32_t x, int32_t y, int32_t steps,
+                             int32_t stepMode, int32_t acceleration) override;
+    int32_t setTextValue(uint32_t clientIndex, int32_t index, int32_t x, int32_t y, const SCP::ScpString& text) override;
+    int32_t setParameterInfo(const SCP::ScpParameterInfo&, int32_t) override { return 0; }
+    int32_t getValue(KVariant* value, uint32_t clientIndex, int32_t index, int32_t x, int32_t y) override;
+    int32_t getNormalizedValue(int32_t* step, uint32_t resolution, uint32_t clientIndex, int32_t index, int32_t x,
+                               int32_t y) override;
+    int32_t getTextValue(SCP::ScpString* text, uint32_t clientIndex, int32_t index, int32_t x, int32_t y) override;
+    int32_t getParameterInfo(SCP::ScpParameterInfo* info, int32_t index) override;
+    int32_t getSceneCount(const SCP::ScpString&) override { return 0; }
+    int32_t setSceneCount(const SCP::ScpString&, int32_t) override { return 0; }
+    int32_t getSceneInfo(SCP::ScpSceneInfo*, const SCP::ScpString&, int32_t) override { return 0; }
+    int32_t setSceneInfo(const SCP::ScpSceneInfo&, const SCP::ScpString&, int32_t, uint32_t) override { return 0; }
+    int32_t getCurrentScene(int32_t*, uint8_t*, const SCP::ScpString&) override { return 0; }
+    int32_t setCurrentScene(int32_t&, bool, uint32_t, const SCP::ScpString&) override { return 0; }
+    int32_t recallScene(uint32_t, const SCP::ScpString&, int32_t) override { return 0; }
+    int32_t storeScene(uint32_t, const SCP::ScpString&, int32_t) override { return 0; }
+
+    // How many recorded calls start with the text.
+    int32_t count(const std::string& prefix) const;
+};
+
+// A meter service over named meters (id = position) that records every call.
+class FakeMeterService : public SCP::IScpMeterService
+{
+public:
+    std::vector<std::string> meters;
+    std::vector<std::string> calls;
+    std::u16string infoAddress = u"Meter/InCh";
+    int32_t infoNum = 0;
+    int32_t infoType = 0;
+    int32_t infoResult = 0;
+
+    int32_t resolveAddress(int32_t* meter, const SCP::ScpString& address) override;
+    int32_t getAddress(SCP::ScpString* address, int32_t meter) override;
+    int32_t getMeterCount() override { return static_cast<int32_t>(meters.size()); }
+    int32_t getMeterInfo(SCP::ScpMeterInfo* info, int32_t index) override;
+    int32_t startMeter(uint32_t, int32_t) override { return 0; }
+    int32_t stopMeter(uint32_t, int32_t) override { return 0; }
+    int32_t setMeterValues(uint32_t, const uint8_t*, uint32_t, int32_t) override { return 0; }
+    int32_t setMeterInfo(uint32_t, const SCP::ScpMeterInfo&, int32_t) override { return 0; }
+    int32_t setMeterCount(uint32_t, int32_t) override { return 0; }
+};
+
+} // namespace ScpTest
