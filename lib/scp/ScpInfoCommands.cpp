@@ -42,12 +42,6 @@ void showMeterAddress(IScpMeterService& service, int32_t meter, ScpElementAlNum&
     address.setString(canonical);
 }
 
-int32_t finished(ScpTraceLine& trace, int32_t result)
-{
-    trace.finish(result);
-    return result;
-}
-
 } // namespace
 
 ScpCountCommand::ScpCountCommand(const char* word)
@@ -61,10 +55,10 @@ int32_t ScpCountCommand::execute(uint32_t clientIndex, ScpServerContext& context
     ScpTraceLine trace(clientIndex, getCommandWord());
     int32_t number = 0;
     if (!count(context, &number))
-        return finished(trace, kScpRefused);
+        return trace.finish(kScpRefused);
     m_number.setValue(number);
     trace.add("= %d", number);
-    return finished(trace, kScpOk);
+    return trace.finish(kScpOk);
 }
 
 ScpServerCommandPRMNUM::ScpServerCommandPRMNUM() : ScpCountCommand(kScpWordPrmnum) {}
@@ -98,9 +92,9 @@ int32_t ScpServerCommandPRMINFO::execute(uint32_t clientIndex, ScpServerContext&
 {
     ScpTraceLine trace(clientIndex, getCommandWord());
     if (context.m_pParameter == nullptr)
-        return finished(trace, kScpRefused);
+        return trace.finish(kScpRefused);
     if (m_index.getValue() < 0)
-        return finished(trace, kScpBadArgument);
+        return trace.finish(kScpBadArgument);
     ScpParameterInfo info;
     const int32_t result = context.m_pParameter->getParameterInfo(&info, m_index.getValue());
     m_address.setString(info.address);
@@ -121,7 +115,7 @@ int32_t ScpServerCommandPRMINFO::execute(uint32_t clientIndex, ScpServerContext&
     trace.add("[%d] xnum:%d ynum:%d min:%d max:%d type:%s ui:%s attrib:%s scaling:%d", m_index.getValue(), info.xnum,
               info.ynum, info.minimum, info.maximum, kScpValueTypeWords.word(info.type),
               kScpControlWords.word(info.ui), kScpAccessWords.word(info.access), info.scaling);
-    return finished(trace, result);
+    return trace.finish(result);
 }
 
 ScpServerCommandMTRNUM::ScpServerCommandMTRNUM() : ScpCountCommand(kScpWordMtrnum) {}
@@ -147,9 +141,9 @@ int32_t ScpServerCommandMTRINFO::execute(uint32_t clientIndex, ScpServerContext&
 {
     ScpTraceLine trace(clientIndex, getCommandWord());
     if (context.m_pMeter == nullptr)
-        return finished(trace, kScpRefused);
+        return trace.finish(kScpRefused);
     if (m_index.getValue() < 0)
-        return finished(trace, kScpBadArgument);
+        return trace.finish(kScpBadArgument);
     ScpMeterInfo info;
     const int32_t result = context.m_pMeter->getMeterInfo(&info, m_index.getValue());
     // A missing or too long address leaves the element unset.
@@ -158,7 +152,7 @@ int32_t ScpServerCommandMTRINFO::execute(uint32_t clientIndex, ScpServerContext&
     m_num.setValue(info.num);
     m_type.setText(kScpMeterTypeWords.word(info.type));
     trace.add("[%d] = num:%d type:%s", m_index.getValue(), info.num, kScpMeterTypeWords.word(info.type));
-    return finished(trace, result);
+    return trace.finish(result);
 }
 
 ScpServerCommandMTRSTART::ScpServerCommandMTRSTART()
@@ -172,16 +166,16 @@ int32_t ScpServerCommandMTRSTART::execute(uint32_t clientIndex, ScpServerContext
 {
     ScpTraceLine trace(clientIndex, getCommandWord());
     if (context.m_pMeter == nullptr || context.m_pSession == nullptr)
-        return finished(trace, kScpRefused);
+        return trace.finish(kScpRefused);
     int32_t meter = -1;
     if (resolveMeter(*context.m_pMeter, m_address, &meter) != kScpOk)
-        return finished(trace, kScpNoSuchItem);
+        return trace.finish(kScpNoSuchItem);
     if (m_interval.getValue() < 0)
-        return finished(trace, kScpBadArgument);
+        return trace.finish(kScpBadArgument);
     const int32_t result = context.m_pSession->addMeter(meter, static_cast<uint32_t>(m_interval.getValue()));
     showMeterAddress(*context.m_pMeter, meter, m_address);
     trace.add(" interval >= %dms", m_interval.getValue());
-    return finished(trace, result);
+    return trace.finish(result);
 }
 
 ScpServerCommandMTRSTOP::ScpServerCommandMTRSTOP()
@@ -194,13 +188,13 @@ int32_t ScpServerCommandMTRSTOP::execute(uint32_t clientIndex, ScpServerContext&
 {
     ScpTraceLine trace(clientIndex, getCommandWord());
     if (context.m_pMeter == nullptr || context.m_pSession == nullptr)
-        return finished(trace, kScpRefused);
+        return trace.finish(kScpRefused);
     int32_t meter = -1;
     if (resolveMeter(*context.m_pMeter, m_address, &meter) != kScpOk)
-        return finished(trace, kScpNoSuchItem);
+        return trace.finish(kScpNoSuchItem);
     const int32_t result = context.m_pSession->removeMeter(meter);
     showMeterAddress(*context.m_pMeter, meter, m_address);
-    return finished(trace, result);
+    return trace.finish(result);
 }
 
 } // namespace SCP

@@ -76,10 +76,8 @@ ScpReadingCommand::ScpReadingCommand(const char* word) : ScpParameterCommand(wor
 int32_t ScpReadingCommand::execute(uint32_t clientIndex, ScpServerContext& context)
 {
     ScpTraceLine trace(clientIndex, getCommandWord());
-    if (context.m_pParameter == nullptr) {
-        trace.finish(kScpRefused);
-        return kScpRefused;
-    }
+    if (context.m_pParameter == nullptr)
+        return trace.finish(kScpRefused);
     IScpParameterService& service = *context.m_pParameter;
     int32_t index = -1;
     int32_t result = resolve(service, &index);
@@ -87,8 +85,7 @@ int32_t ScpReadingCommand::execute(uint32_t clientIndex, ScpServerContext& conte
         result = kScpBadArgument;
     if (result == kScpOk)
         result = readRange(context, clientIndex, index, trace);
-    trace.finish(result);
-    return result;
+    return trace.finish(result);
 }
 
 int32_t ScpReadingCommand::readRange(ScpServerContext& context, uint32_t clientIndex, int32_t index,
@@ -206,10 +203,8 @@ void ScpWritingCommand::readBack(IScpParameterService& service, uint32_t clientI
 int32_t ScpValueWritingCommand::execute(uint32_t clientIndex, ScpServerContext& context)
 {
     ScpTraceLine trace(clientIndex, getCommandWord());
-    if (context.m_pParameter == nullptr) {
-        trace.finish(kScpRefused);
-        return kScpRefused;
-    }
+    if (context.m_pParameter == nullptr)
+        return trace.finish(kScpRefused);
     IScpParameterService& service = *context.m_pParameter;
     int32_t index = -1;
     int32_t result = locate(service, &index);
@@ -222,8 +217,7 @@ int32_t ScpValueWritingCommand::execute(uint32_t clientIndex, ScpServerContext& 
         if (result == kScpAdjusted)
             trace.add(" modified");
     }
-    trace.finish(result);
-    return result;
+    return trace.finish(result);
 }
 
 ScpServerCommandSET::ScpServerCommandSET() : ScpValueWritingCommand(kScpWordSet)
@@ -270,17 +264,13 @@ ScpServerCommandSETN::ScpServerCommandSETN() : ScpWritingCommand(kScpWordSetn)
 int32_t ScpServerCommandSETN::execute(uint32_t clientIndex, ScpServerContext& context)
 {
     ScpTraceLine trace(clientIndex, getCommandWord());
-    if (context.m_pParameter == nullptr || context.m_pSession == nullptr) {
-        trace.finish(kScpRefused);
-        return kScpRefused;
-    }
+    if (context.m_pParameter == nullptr || context.m_pSession == nullptr)
+        return trace.finish(kScpRefused);
     IScpParameterService& service = *context.m_pParameter;
     int32_t index = -1;
     const int32_t located = locate(service, &index);
-    if (located != kScpOk) {
-        trace.finish(located);
-        return located;
-    }
+    if (located != kScpOk)
+        return trace.finish(located);
     const uint32_t resolution = context.m_pSession->getResolution();
     const int64_t highest = resolution > 0 ? static_cast<int64_t>(resolution) - 1 : 0;
     int64_t step = m_nparam.getValue();
@@ -293,10 +283,8 @@ int32_t ScpServerCommandSETN::execute(uint32_t clientIndex, ScpServerContext& co
     const int32_t y = m_y.getValue();
     const int32_t written =
         service.setNormalizedValue(clientIndex, index, x, y, static_cast<int32_t>(step), resolution);
-    if (written < 0) {
-        trace.finish(written);
-        return written;
-    }
+    if (written < 0)
+        return trace.finish(written);
     showCanonicalAddress(service, index);
     int32_t readStep = 0;
     static_cast<void>(service.getNormalizedValue(&readStep, resolution, clientIndex, index, x, y));
@@ -307,8 +295,7 @@ int32_t ScpServerCommandSETN::execute(uint32_t clientIndex, ScpServerContext& co
     trace.add("(%d, %d) = %d / %u ", x, y, readStep, resolution);
     if (result == kScpAdjusted)
         trace.add(" modified");
-    trace.finish(result);
-    return result;
+    return trace.finish(result);
 }
 
 } // namespace SCP

@@ -95,4 +95,14 @@ bool ScpServerCommand::isComplete(uint8_t mask) const
     return true;
 }
 
+bool ScpServerCommand::isCompleteWithout(uint8_t mask, const ScpElement& optional) const
+{
+    for (uint32_t i = 0; i < m_elements.count(); ++i) {
+        const ScpElement* element = m_elements.get(i);
+        if (element != nullptr && element != &optional && m_elements.hasFlags(i, mask) && !element->isSet())
+            return false;
+    }
+    return true;
+}
+
 } // namespace SCP

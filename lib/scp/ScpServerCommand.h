@@ -46,6 +46,8 @@ public:
 protected:
     // Names the element and registers it after the ones before (the order of a RAW line).
     void addElement(ScpElement& element, const char* name, uint8_t flags);
+    // isComplete for a request that may leave one element out.
+    bool isCompleteWithout(uint8_t mask, const ScpElement& optional) const;
     // A static text: the word of the "command" element and of the trace lines.
     void setCommandWord(const char* word);
 

@@ -4,7 +4,7 @@
 
 namespace SCP {
 
-// The server command factories in the protocol's order, ended by a null pointer.
+// The 41 server command factories in the protocol's order, ended by a null pointer.
 extern IScpServerCommandFactory* const kScpServerCommandTable[];
 
 // The factory whose word equals the text ignoring ASCII letter case, or null.

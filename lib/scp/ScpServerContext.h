@@ -9,8 +9,7 @@
 namespace SCP {
 
 class ScpSessionData;
-class IScpDeviceService;
-class IScpFileService;
+class ScpUnicodeStringTable;
 
 // The console's parameters and scene memories as the commands see them. Outs come first; every
 // negative result is a failure that the commands pass on.
@@ -82,6 +81,46 @@ public:
     virtual int32_t setMeterValues(uint32_t clientIndex, const uint8_t* values, uint32_t count, int32_t meter) = 0;
     virtual int32_t setMeterInfo(uint32_t clientIndex, const ScpMeterInfo& info, int32_t index) = 0;
     virtual int32_t setMeterCount(uint32_t clientIndex, int32_t number) = 0;
+};
+
+// The device as a whole. Nothing here knows which client asked, apart from events; a service
+// reachable by peers decides itself which of these it allows.
+class IScpDeviceService
+{
+public:
+    virtual ~IScpDeviceService() = default;
+
+    // Out texts of at most 65 (information) and 201 (status) characters.
+    virtual int32_t getDeviceInfo(ScpString* text, const ScpString& tag) = 0;
+    virtual int32_t getDeviceStatus(ScpString* text, const ScpString& tag) = 0;
+    virtual int32_t setDeviceMode(const ScpString& mode) = 0;
+    // Data: at most 8 texts of at most 32 characters.
+    virtual int32_t notifyEvent(uint32_t clientIndex, const ScpString& eventId, const ScpUnicodeStringTable& data) = 0;
+    virtual int32_t getListItemCount(const ScpString& category, int32_t* number, int32_t* head, int32_t* tail) = 0;
+    // The flag is the service's own; a set flag makes the command answer 1.
+    virtual int32_t getListItem(const ScpString& category, int32_t index, KVariant* value, uint8_t* flag) = 0;
+    virtual int32_t syncTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
+                             int32_t second) = 0;
+    virtual int32_t reboot(int32_t delay) = 0;
+    virtual int32_t initialize(const ScpString& mode, int32_t delay) = 0;
+    virtual int32_t identify(int32_t duration) = 0;
+    virtual int32_t applyUpdate(const ScpString& mode, int32_t delay) = 0;
+};
+
+// File transfers in blocks. The service confines every path to its own area.
+class IScpFileService
+{
+public:
+    virtual ~IScpFileService() = default;
+
+    virtual int32_t openRead(uint32_t clientIndex, const ScpString& path) = 0;
+    virtual int32_t openWrite(uint32_t clientIndex, const ScpString& path, uint32_t fileSize, uint16_t checksum) = 0;
+    virtual int32_t close(uint32_t clientIndex, const ScpString& path) = 0;
+    virtual int32_t abort(uint32_t clientIndex, const ScpString& path) = 0;
+    virtual int32_t read(uint32_t clientIndex, const ScpString& path, int32_t start, int32_t count) = 0;
+    // block: 512 bytes, or null when the request carried none.
+    virtual int32_t write(uint32_t clientIndex, const ScpString& path, int32_t start, int32_t count,
+                          uint16_t checksum, const uint8_t* block) = 0;
 };
 
 // What a server command reaches the console through; the session is the requesting client's.

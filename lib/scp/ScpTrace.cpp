@@ -34,10 +34,11 @@ void ScpTraceLine::add(const char* format, ...)
                                                                      : kRoom - 1;
 }
 
-void ScpTraceLine::finish(int32_t result)
+int32_t ScpTraceLine::finish(int32_t result)
 {
     add(result < 0 ? " -- NG\n" : "\n");
     discardTrace(m_text);
+    return result;
 }
 
 } // namespace SCP

@@ -11,8 +11,8 @@ class ScpTraceLine
 public:
     ScpTraceLine(uint32_t clientIndex, const char* keyword);
     void add(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    // Ends the line by the command's result and hands it to the hook.
-    void finish(int32_t result);
+    // Ends the line by the command's result and hands it to the hook; the result.
+    int32_t finish(int32_t result);
 
 private:
     static constexpr uint32_t kRoom = 256;

@@ -1,6 +1,8 @@
 #include "ScpServiceFakes.h"
 
 #include "ScpTestSupport.h"
+#include "klib/HeapTable.h"
+#include "scp/ScpUnicodeStringTable.h"
 
 namespace ScpTest {
 namespace {
@@ -167,6 +169,195 @@ int32_t FakeMeterService::getMeterInfo(SCP::ScpMeterInfo* info, int32_t index)
     info->num = infoNum;
     info->type = infoType;
     return infoResult;
+}
+
+int32_t FakeParameterService::getSceneCount(const SCP::ScpString& category)
+{
+    calls.push_back("getSceneCount(" + utf8Of(category) + ")");
+    return 300;
+}
+
+int32_t FakeParameterService::getSceneInfo(SCP::ScpSceneInfo* info, const SCP::ScpString& category, int32_t scene)
+{
+    calls.push_back("getSceneInfo(" + utf8Of(category) + "," + std::to_string(scene) + ")");
+    if (sceneResult < 0)
+        return sceneResult;
+    assign(&info->numberText, std::to_string(scene));
+    assign(&info->title, "Opening");
+    assign(&info->comment, std::string(120, 'c'));
+    info->attribute = 1;
+    return sceneResult;
+}
+
+int32_t FakeParameterService::getCurrentScene(int32_t* scene, uint8_t* modified, const SCP::ScpString& category)
+{
+    calls.push_back("getCurrentScene(" + utf8Of(category) + ")");
+    if (writesCurrent) {
+        *scene = currentScene;
+        *modified = currentModified;
+    }
+    return currentResult;
+}
+
+int32_t FakeParameterService::recallScene(uint32_t clientIndex, const SCP::ScpString& category, int32_t scene)
+{
+    calls.push_back("recallScene(" + std::to_string(clientIndex) + "," + utf8Of(category) + "," +
+                    std::to_string(scene) + ")");
+    return sceneResult;
+}
+
+int32_t FakeParameterService::storeScene(uint32_t clientIndex, const SCP::ScpString& category, int32_t scene)
+{
+    calls.push_back("storeScene(" + std::to_string(clientIndex) + "," + utf8Of(category) + "," +
+                    std::to_string(scene) + ")");
+    return sceneResult;
+}
+
+int32_t FakeDeviceService::getDeviceInfo(SCP::ScpString* out, const SCP::ScpString& tag)
+{
+    calls.push_back("getDeviceInfo(" + utf8Of(tag) + ")");
+    assign(out, text);
+    return result;
+}
+
+int32_t FakeDeviceService::getDeviceStatus(SCP::ScpString* out, const SCP::ScpString& tag)
+{
+    calls.push_back("getDeviceStatus(" + utf8Of(tag) + ")");
+    assign(out, text);
+    return result;
+}
+
+int32_t FakeDeviceService::setDeviceMode(const SCP::ScpString& mode)
+{
+    calls.push_back("setDeviceMode(" + utf8Of(mode) + ")");
+    return result;
+}
+
+int32_t FakeDeviceService::notifyEvent(uint32_t clientIndex, const SCP::ScpString& eventId,
+                                       const SCP::ScpUnicodeStringTable& data)
+{
+    std::string call = "notifyEvent(" + std::to_string(clientIndex) + "," + utf8Of(eventId);
+    for (uint32_t i = 0; i < data.count(); ++i)
+        call += "," + utf8Of(*data.get(i));
+    calls.push_back(call + ")");
+    return result;
+}
+
+int32_t FakeDeviceService::getListItemCount(const SCP::ScpString& category, int32_t* number, int32_t* head,
+                                            int32_t* tail)
+{
+    calls.push_back("getListItemCount(" + utf8Of(category) + ")");
+    *number = 12;
+    *head = 1;
+    *tail = 12;
+    return result;
+}
+
+int32_t FakeDeviceService::getListItem(const SCP::ScpString& category, int32_t index, KVariant* value,
+                                       uint8_t* flagOut)
+{
+    calls.push_back("getListItem(" + utf8Of(category) + "," + std::to_string(index) + ")");
+    value->setString(text.c_str(), 64);
+    *flagOut = flag;
+    return result;
+}
+
+int32_t FakeDeviceService::syncTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
+                                    int32_t second)
+{
+    calls.push_back("syncTime(" + std::to_string(year) + "," + std::to_string(month) + "," + std::to_string(day) + "," +
+                    std::to_string(hour) + "," + std::to_string(minute) + "," + std::to_string(second) + ")");
+    return result;
+}
+
+int32_t FakeDeviceService::reboot(int32_t delay)
+{
+    calls.push_back("reboot(" + std::to_string(delay) + ")");
+    return result;
+}
+
+int32_t FakeDeviceService::initialize(const SCP::ScpString& mode, int32_t delay)
+{
+    calls.push_back("initialize(" + utf8Of(mode) + "," + std::to_string(delay) + ")");
+    return result;
+}
+
+int32_t FakeDeviceService::identify(int32_t duration)
+{
+    calls.push_back("identify(" + std::to_string(duration) + ")");
+    return result;
+}
+
+int32_t FakeDeviceService::applyUpdate(const SCP::ScpString& mode, int32_t delay)
+{
+    calls.push_back("applyUpdate(" + utf8Of(mode) + "," + std::to_string(delay) + ")");
+    return result;
+}
+
+int32_t FakeFileService::openRead(uint32_t clientIndex, const SCP::ScpString& path)
+{
+    calls.push_back("openRead(" + std::to_string(clientIndex) + "," + utf8Of(path) + ")");
+    return result;
+}
+
+int32_t FakeFileService::openWrite(uint32_t clientIndex, const SCP::ScpString& path, uint32_t fileSize,
+                                   uint16_t checksum)
+{
+    calls.push_back("openWrite(" + std::to_string(clientIndex) + "," + utf8Of(path) + "," + std::to_string(fileSize) +
+                    "," + std::to_string(checksum) + ")");
+    return result;
+}
+
+int32_t FakeFileService::close(uint32_t clientIndex, const SCP::ScpString& path)
+{
+    calls.push_back("close(" + std::to_string(clientIndex) + "," + utf8Of(path) + ")");
+    return result;
+}
+
+int32_t FakeFileService::abort(uint32_t clientIndex, const SCP::ScpString& path)
+{
+    calls.push_back("abort(" + std::to_string(clientIndex) + "," + utf8Of(path) + ")");
+    return result;
+}
+
+int32_t FakeFileService::read(uint32_t clientIndex, const SCP::ScpString& path, int32_t start, int32_t count)
+{
+    calls.push_back("read(" + std::to_string(clientIndex) + "," + utf8Of(path) + "," + std::to_string(start) + "," +
+                    std::to_string(count) + ")");
+    return result;
+}
+
+int32_t FakeFileService::write(uint32_t clientIndex, const SCP::ScpString& path, int32_t start, int32_t count,
+                               uint16_t checksum, const uint8_t* data)
+{
+    calls.push_back("write(" + std::to_string(clientIndex) + "," + utf8Of(path) + "," + std::to_string(start) + "," +
+                    std::to_string(count) + "," + std::to_string(checksum) + ")");
+    hadBlock = data != nullptr;
+    block = data != nullptr ? std::vector<uint8_t>(data, data + 512) : std::vector<uint8_t>();
+    return result;
+}
+
+ServerOverFakes::ServerOverFakes(uint32_t ringCapacity)
+{
+    parameters.parameters = {{"MIXER:Current/InCh/Fader/Level", 72, 1},
+                             {"MIXER:Current/InCh/Fader/On", 72, 1},
+                             {"MIXER:Current/Matrix/Level", 300, 3}};
+    meters.meters = {"Meter:InCh", "Meter:Mix"};
+    output.allocate(KLIB::kProcessHeapId, ringCapacity);
+    SCP::ScpServerContext services;
+    services.m_pDevice = &device;
+    services.m_pParameter = &parameters;
+    services.m_pMeter = &meters;
+    services.m_pFile = &files;
+    dispatcher = std::make_unique<SCP::ScpServerDispatcher>(2, services, output, 16);
+}
+
+std::string ServerOverFakes::send(const std::string& bytes)
+{
+    result = dispatcher->receive(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
+    std::string text = ringText(output);
+    output.makeEmpty();
+    return text;
 }
 
 } // namespace ScpTest

@@ -2,11 +2,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "scp/ScpServerContext.h"
+#include "scp/ScpServerDispatcher.h"
 
 namespace ScpTest {
 
@@ -50,14 +51,21 @@ public:
                                int32_t y) override;
     int32_t getTextValue(SCP::ScpString* text, uint32_t clientIndex, int32_t index, int32_t x, int32_t y) override;
     int32_t getParameterInfo(SCP::ScpParameterInfo* info, int32_t index) override;
-    int32_t getSceneCount(const SCP::ScpString&) override { return 0; }
+    int32_t getSceneCount(const SCP::ScpString& category) override;
     int32_t setSceneCount(const SCP::ScpString&, int32_t) override { return 0; }
-    int32_t getSceneInfo(SCP::ScpSceneInfo*, const SCP::ScpString&, int32_t) override { return 0; }
+    int32_t getSceneInfo(SCP::ScpSceneInfo* info, const SCP::ScpString& category, int32_t scene) override;
     int32_t setSceneInfo(const SCP::ScpSceneInfo&, const SCP::ScpString&, int32_t, uint32_t) override { return 0; }
-    int32_t getCurrentScene(int32_t*, uint8_t*, const SCP::ScpString&) override { return 0; }
+    int32_t getCurrentScene(int32_t* scene, uint8_t* modified, const SCP::ScpString& category) override;
     int32_t setCurrentScene(int32_t&, bool, uint32_t, const SCP::ScpString&) override { return 0; }
-    int32_t recallScene(uint32_t, const SCP::ScpString&, int32_t) override { return 0; }
-    int32_t storeScene(uint32_t, const SCP::ScpString&, int32_t) override { return 0; }
+    int32_t recallScene(uint32_t clientIndex, const SCP::ScpString& category, int32_t scene) override;
+    int32_t storeScene(uint32_t clientIndex, const SCP::ScpString& category, int32_t scene) override;
+
+    // Scenes: what the current-scene query reports (it writes nothing when writesCurrent is false).
+    int32_t currentResult = 0;
+    int32_t currentScene = 7;
+    uint8_t currentModified = 0;
+    bool writesCurrent = true;
+    int32_t sceneResult = 0;
 
     // How many recorded calls start with the text.
     int32_t count(const std::string& prefix) const;
@@ -83,6 +91,67 @@ public:
     int32_t setMeterValues(uint32_t, const uint8_t*, uint32_t, int32_t) override { return 0; }
     int32_t setMeterInfo(uint32_t, const SCP::ScpMeterInfo&, int32_t) override { return 0; }
     int32_t setMeterCount(uint32_t, int32_t) override { return 0; }
+};
+
+// A device service that records its calls with their arguments.
+class FakeDeviceService : public SCP::IScpDeviceService
+{
+public:
+    std::vector<std::string> calls;
+    int32_t result = 0;
+    std::string text = "TZ8-48";
+    uint8_t flag = 0;
+
+    int32_t getDeviceInfo(SCP::ScpString* out, const SCP::ScpString& tag) override;
+    int32_t getDeviceStatus(SCP::ScpString* out, const SCP::ScpString& tag) override;
+    int32_t setDeviceMode(const SCP::ScpString& mode) override;
+    int32_t notifyEvent(uint32_t clientIndex, const SCP::ScpString& eventId,
+                        const SCP::ScpUnicodeStringTable& data) override;
+    int32_t getListItemCount(const SCP::ScpString& category, int32_t* number, int32_t* head, int32_t* tail) override;
+    int32_t getListItem(const SCP::ScpString& category, int32_t index, KVariant* value, uint8_t* flagOut) override;
+    int32_t syncTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second) override;
+    int32_t reboot(int32_t delay) override;
+    int32_t initialize(const SCP::ScpString& mode, int32_t delay) override;
+    int32_t identify(int32_t duration) override;
+    int32_t applyUpdate(const SCP::ScpString& mode, int32_t delay) override;
+};
+
+// A file service that records its calls; write keeps a copy of the block.
+class FakeFileService : public SCP::IScpFileService
+{
+public:
+    std::vector<std::string> calls;
+    std::vector<uint8_t> block;
+    bool hadBlock = false;
+    int32_t result = 0;
+
+    int32_t openRead(uint32_t clientIndex, const SCP::ScpString& path) override;
+    int32_t openWrite(uint32_t clientIndex, const SCP::ScpString& path, uint32_t fileSize, uint16_t checksum) override;
+    int32_t close(uint32_t clientIndex, const SCP::ScpString& path) override;
+    int32_t abort(uint32_t clientIndex, const SCP::ScpString& path) override;
+    int32_t read(uint32_t clientIndex, const SCP::ScpString& path, int32_t start, int32_t count) override;
+    int32_t write(uint32_t clientIndex, const SCP::ScpString& path, int32_t start, int32_t count, uint16_t checksum,
+                  const uint8_t* data) override;
+};
+
+// One client of a server over the four recording fakes: bytes in, reply text out. Three
+// parameters (72, 72 and 300 x 3 elements) and two meters.
+class ServerOverFakes
+{
+public:
+    explicit ServerOverFakes(uint32_t ringCapacity = 64 * 1024);
+
+    // Everything the dispatcher answered to the bytes; the output ring is drained.
+    std::string send(const std::string& bytes);
+    SCP::ScpSessionData& session() { return dispatcher->session(); }
+
+    FakeParameterService parameters;
+    FakeMeterService meters;
+    FakeDeviceService device;
+    FakeFileService files;
+    SCP::ScpOutputRing output;
+    std::unique_ptr<SCP::ScpServerDispatcher> dispatcher;
+    int32_t result = 0;
 };
 
 } // namespace ScpTest

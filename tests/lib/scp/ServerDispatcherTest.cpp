@@ -26,41 +26,6 @@ void recordLogLine(const char* line)
     g_logLines.push_back(line);
 }
 
-// One client of a server over recording fakes: bytes in, reply text out.
-class Server
-{
-public:
-    explicit Server(uint32_t ringCapacity = 64 * 1024)
-    {
-        parameters.parameters = {{"MIXER:Current/InCh/Fader/Level", 72, 1},
-                                 {"MIXER:Current/InCh/Fader/On", 72, 1},
-                                 {"MIXER:Current/Matrix/Level", 300, 3}};
-        meters.meters = {"Meter:InCh", "Meter:Mix"};
-        output.allocate(KLIB::kProcessHeapId, ringCapacity);
-        SCP::ScpServerContext services;
-        services.m_pParameter = &parameters;
-        services.m_pMeter = &meters;
-        dispatcher = std::make_unique<SCP::ScpServerDispatcher>(2, services, output, 16);
-    }
-
-    // Everything the dispatcher answered to the bytes.
-    std::string send(const std::string& bytes)
-    {
-        result = dispatcher->receive(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
-        std::string text = ringText(output);
-        output.makeEmpty();
-        return text;
-    }
-
-    SCP::ScpSessionData& session() { return dispatcher->session(); }
-
-    FakeParameterService parameters;
-    FakeMeterService meters;
-    SCP::ScpOutputRing output;
-    std::unique_ptr<SCP::ScpServerDispatcher> dispatcher;
-    int32_t result = 0;
-};
-
 std::string numbers(int32_t from, int32_t to)
 {
     std::string text;
@@ -88,7 +53,7 @@ TEST(ScpServerTable, EveryFactoryMakesItsOwnWordOnce)
 
 TEST(ScpServerParameters, GetReadsAWholeRowButAnswersTwoHundred)
 {
-    Server server;
+    ServerOverFakes server;
     const std::string reply = server.send("get MIXER:Current/Matrix/Level all 2\n");
     EXPECT_EQ(reply, "OK get MIXER:Current/Matrix/Level all 2 " + numbers(0, 200) + "\n");
     EXPECT_EQ(server.parameters.count("getValue(2,"), 300);
@@ -112,7 +77,7 @@ TEST(ScpServerParameters, ReadsAnswerTheCanonicalAddressAndTheirKind)
         {"GET MIXER:Current/InCh/Fader/On 1 all\n", "OK get MIXER:Current/InCh/Fader/On 1 all 1\n"},
     };
     for (const Case& c : cases) {
-        Server server;
+        ServerOverFakes server;
         server.parameters.storedStep = 42;
         EXPECT_EQ(server.send(c.request), c.reply) << c.request;
     }
@@ -120,7 +85,7 @@ TEST(ScpServerParameters, ReadsAnswerTheCanonicalAddressAndTheirKind)
 
 TEST(ScpServerParameters, AFailedReadAbandonsOnlyItsRow)
 {
-    Server server;
+    ServerOverFakes server;
     server.parameters.readResult = [](int32_t, int32_t x, int32_t y) { return x == 1 && y == 1 ? kNoData : 0; };
     server.parameters.parameters[2].xnum = 3;
     EXPECT_EQ(server.send("getn MIXER:Current/Matrix/Level 1 all\n"), "ERROR getn Failed\n");
@@ -177,7 +142,7 @@ TEST(ScpServerParameters, WritesAnswerWhatTheConsoleHolds)
          "setNormalizedValue(2,0,0,0,50,100)"},
     };
     for (const Case& c : cases) {
-        Server server;
+        ServerOverFakes server;
         server.parameters.writeResult = c.writeResult;
         EXPECT_EQ(server.send(c.request), c.reply) << c.request;
         EXPECT_EQ(server.parameters.count(c.call), 1) << c.request;
@@ -186,7 +151,7 @@ TEST(ScpServerParameters, WritesAnswerWhatTheConsoleHolds)
 
 TEST(ScpServerParameters, AnUnknownAddressIsRefusedBeforeTheIndexes)
 {
-    Server server;
+    ServerOverFakes server;
     EXPECT_EQ(server.send("set MIXER:Nowhere -1 0 5\n"), "ERROR set UnknownAddress\n");
     EXPECT_EQ(server.send("set MIXER:Current/InCh/Fader/Level -1 0 5\n"), "ERROR set InvalidArgument\n");
     EXPECT_EQ(server.parameters.count("setValue"), 0);
@@ -194,7 +159,7 @@ TEST(ScpServerParameters, AnUnknownAddressIsRefusedBeforeTheIndexes)
 
 TEST(ScpServerInformation, ParameterAndMeterDescriptions)
 {
-    Server server;
+    ServerOverFakes server;
     server.parameters.info.address.copyFromAscii("MIXER:Current/InCh/Fader/Level");
     server.parameters.info.minimum = -32768;
     server.parameters.info.maximum = 1000;
@@ -240,7 +205,7 @@ TEST(ScpServerInformation, ARefusedDescriptionStillFillsTheReplyFromAFreshRecord
 
 TEST(ScpServerInformation, MeterSubscriptionsGoToTheClientsSession)
 {
-    Server server;
+    ServerOverFakes server;
     EXPECT_EQ(server.send("mtrstart meter:mix 0\n"), "OK mtrstart Meter:Mix\n");
     ASSERT_NE(server.session().findMeter(1), nullptr);
     EXPECT_EQ(server.session().findMeter(1)->interval, 0u);
@@ -275,7 +240,7 @@ TEST(ScpServerDispatcher, RefusesWhatItCannotReadWholeAndIgnoresEmptyLines)
         {std::string(70, 'z') + "\n", "ERROR " + std::string(64, 'z') + " UnknownCommand\n"},
     };
     for (const Case& c : cases) {
-        Server server;
+        ServerOverFakes server;
         EXPECT_EQ(server.send(c.request), c.reply) << c.request;
         EXPECT_EQ(server.parameters.count("set"), 0) << c.request;
         // The next command is read afresh.
@@ -285,7 +250,7 @@ TEST(ScpServerDispatcher, RefusesWhatItCannotReadWholeAndIgnoresEmptyLines)
 
 TEST(ScpServerDispatcher, JsonCommandsAreAnsweredAsOneObject)
 {
-    Server server;
+    ServerOverFakes server;
     ASSERT_EQ(server.session().setFormat(SCP::ScpSessionData::kFormatJson), 0);
     EXPECT_EQ(server.send("{\"x\":1,\"command\":\"GET\",\"y\":0,\"address\":\"MIXER:Current/InCh/Fader/On\"}\n"),
               "{\"result\":\"OK\",\"command\":\"get\",\"address\":\"MIXER:Current/InCh/Fader/On\",\"x\":1,\"y\":0,"
@@ -299,7 +264,7 @@ TEST(ScpServerDispatcher, JsonCommandsAreAnsweredAsOneObject)
 TEST(ScpServerDispatcher, AReplyGoesOutWholeOrAsItsFailureLine)
 {
     // Room for the error line only.
-    Server server(32);
+    ServerOverFakes server(32);
     EXPECT_EQ(server.send("get MIXER:Current/Matrix/Level all 0\n"), "ERROR get Failed\n");
     EXPECT_EQ(server.result, 0);
     // A ring that already holds most of its room takes nothing.
@@ -312,7 +277,7 @@ TEST(ScpServerDispatcher, AReplyGoesOutWholeOrAsItsFailureLine)
 
 TEST(ScpServerDispatcher, LogsTenRefusalsThenSaysNoMore)
 {
-    Server server;
+    ServerOverFakes server;
     setThreadLogSink(recordLogLine);
     g_logLines.clear();
     for (int i = 0; i < 13; ++i)
