@@ -123,6 +123,16 @@ TEST(ScpServerDevice, DeviceCommandsForwardTheirArguments)
     }
 }
 
+TEST(ScpServerDevice, EchoedWordsCannotBreakTheReplyLine)
+{
+    ServerOverFakes server;
+    EXPECT_EQ(server.send("listitem \"a\x1b\x7f b\" 1\n"), "OK listitem a?? b 1 \"TZ8-48\"\n");
+    ASSERT_EQ(server.session().setFormat(SCP::ScpSessionData::kFormatJson), 0);
+    EXPECT_EQ(server.send("{\"command\":\"listitem\",\"category\":\"a\nOK forged\",\"index\":1}"),
+              "{\"result\":\"OK\",\"command\":\"listitem\",\"category\":\"a\\nOK forged\",\"index\":1,"
+              "\"data\":\"TZ8-48\"}\n");
+}
+
 TEST(ScpServerDevice, EventDataIsCutAndBounded)
 {
     ServerOverFakes server;
