@@ -34,16 +34,17 @@ void traceValue(ScpTraceLine& trace, const KVariant& value)
         trace.add("%d ", value.toInt());
 }
 
-// [begin, end) of one index: every index below count for "all", else the one given.
+// [begin, end) of one index: every index below count for "all", else the one given (wide, so
+// the largest index a peer can name still has an end).
 struct IndexRange
 {
     IndexRange(const ScpElementSubAddress& element, int32_t count)
         : begin(element.isAll() ? 0 : element.getValue()),
-          end(element.isAll() ? count : element.getValue() + 1)
+          end(element.isAll() ? count : static_cast<int64_t>(element.getValue()) + 1)
     {
     }
-    int32_t begin;
-    int32_t end;
+    int64_t begin;
+    int64_t end;
 };
 
 } // namespace
@@ -99,9 +100,10 @@ int32_t ScpReadingCommand::readRange(ScpServerContext& context, uint32_t clientI
     showCanonicalAddress(service, index);
     clearValues();
     int32_t result = kScpOk;
-    for (int32_t y = ys.begin; y < ys.end; ++y) {
-        for (int32_t x = xs.begin; x < xs.end; ++x) {
-            const int32_t read = readInto(context, clientIndex, index, x, y, trace);
+    for (int64_t y = ys.begin; y < ys.end; ++y) {
+        for (int64_t x = xs.begin; x < xs.end; ++x) {
+            const int32_t read =
+                readInto(context, clientIndex, index, static_cast<int32_t>(x), static_cast<int32_t>(y), trace);
             if (read < 0) {
                 result = read;  // the rest of this row is abandoned
                 break;

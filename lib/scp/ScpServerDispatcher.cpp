@@ -29,6 +29,8 @@ ScpServerDispatcher::ScpServerDispatcher(uint32_t clientIndex, const ScpServerCo
 
 int32_t ScpServerDispatcher::receive(const uint8_t* bytes, uint32_t count)
 {
+    if (bytes == nullptr && count > 0)
+        return kScpRefused;
     int32_t result = kScpOk;
     for (uint32_t i = 0; i < count; ++i) {
         bool retry = false;

@@ -27,7 +27,8 @@ public:
     ScpServerDispatcher(const ScpServerDispatcher&) = delete;
     ScpServerDispatcher& operator=(const ScpServerDispatcher&) = delete;
 
-    // 0, or 0x80000006 when a reply had to be dropped because the output ring was full.
+    // 0, or 0x80000006 when a reply had to be dropped because the output ring was full;
+    // 0x80000000 for null bytes.
     int32_t receive(const uint8_t* bytes, uint32_t count);
 
     ScpSessionData& session() { return m_session; }

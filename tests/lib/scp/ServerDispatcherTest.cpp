@@ -73,6 +73,7 @@ TEST(ScpServerParameters, ReadsAnswerTheCanonicalAddressAndTheirKind)
         {"gett MIXER:Current/InCh/Fader/Level 3 0\n", "OK gett MIXER:Current/InCh/Fader/Level 3 0 \"0dB\"\n"},
         {"get MIXER:Current/InCh/Fader/Level all all\n", "ERROR get InvalidArgument\n"},
         {"get MIXER:Current/InCh/Fader/Level -1 0\n", "ERROR get InvalidArgument\n"},
+        {"get MIXER:Current/InCh/Fader/On 2147483647 0\n", "OK get MIXER:Current/InCh/Fader/On 2147483647 0 2147483647\n"},
         {"get MIXER:Nowhere 0 0\n", "ERROR get UnknownAddress\n"},
         {"GET MIXER:Current/InCh/Fader/On 1 all\n", "OK get MIXER:Current/InCh/Fader/On 1 all 1\n"},
     };
