@@ -172,7 +172,9 @@ int32_t ScpServerCommandGETT::readInto(ScpServerContext& context, uint32_t clien
     if (read < 0)
         return read;
     static_cast<void>(m_text.appendMember(ScpElementString(m_text.getName(), text)));
-    trace.add("(%d, %d) = (text)", x, y);
+    char utf8[4 * kDisplayTextRoom + 1];
+    static_cast<void>(text.toUtf8(utf8, sizeof(utf8)));  // the room holds the whole text
+    trace.add("(%d, %d) = %s", x, y, utf8);
     return read;
 }
 
