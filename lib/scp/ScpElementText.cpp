@@ -48,8 +48,15 @@ int32_t ScpElementAlNum::encode(int32_t json, int32_t utf8, ScpOutputRing& ring)
     ScpRingWriter writer(ring);
     if (json != 0)
         writer.putByte('"');
-    for (const KLIB::KUnicode& character : m_text)
-        writer.putCodePoint(character, utf8 != 0);
+    for (const KLIB::KUnicode& character : m_text) {
+        // A word from a peer or a service must not end the reply line or its JSON text early.
+        if (json != 0)
+            writer.putEscaped(character, utf8 != 0);
+        else if (character.getCodePoint() < 0x20 || character.getCodePoint() == 0x7F)
+            writer.putByte('?');
+        else
+            writer.putCodePoint(character, utf8 != 0);
+    }
     if (json != 0)
         writer.putByte('"');
     return writer.result();

@@ -68,6 +68,18 @@ int32_t ScpServerCommand::decode(ScpUnicodeStringTable& keys, ScpTokenStore& tok
     return result;
 }
 
+void ScpServerCommand::addElement(ScpElement& element, const char* name, uint8_t flags)
+{
+    element.setName(name);
+    static_cast<void>(m_elements.push(&element, flags));  // no command registers 64 elements
+}
+
+void ScpServerCommand::setCommandWord(const char* word)
+{
+    m_word = word;
+    static_cast<void>(m_command.setText(word));  // every word is a short literal
+}
+
 int32_t ScpServerCommand::execute(uint32_t clientIndex, ScpServerContext& context)
 {
     return kScpRefused;
@@ -78,6 +90,16 @@ bool ScpServerCommand::isComplete(uint8_t mask) const
     for (uint32_t i = 0; i < m_elements.count(); ++i) {
         const ScpElement* element = m_elements.get(i);
         if (element != nullptr && m_elements.hasFlags(i, mask) && !element->isSet())
+            return false;
+    }
+    return true;
+}
+
+bool ScpServerCommand::isCompleteWithout(uint8_t mask, const ScpElement& optional) const
+{
+    for (uint32_t i = 0; i < m_elements.count(); ++i) {
+        const ScpElement* element = m_elements.get(i);
+        if (element != nullptr && element != &optional && m_elements.hasFlags(i, mask) && !element->isSet())
             return false;
     }
     return true;

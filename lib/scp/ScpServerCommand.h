@@ -40,14 +40,25 @@ public:
     const ScpElementList& getElementList() const { return m_elements; }
     const ScpElementAlNum& getCommandElement() const { return m_command; }
     bool isFileCommand() const { return m_bFileCommand; }
+    // The command word as the command's constructor set it ("" before).
+    const char* getCommandWord() const { return m_word; }
 
 protected:
+    // Names the element and registers it after the ones before (the order of a RAW line).
+    void addElement(ScpElement& element, const char* name, uint8_t flags);
+    // isComplete for a request that may leave one element out.
+    bool isCompleteWithout(uint8_t mask, const ScpElement& optional) const;
+    // A static text: the word of the "command" element and of the trace lines.
+    void setCommandWord(const char* word);
+
     ScpElementList m_elements;
     // Named "command"; each command's constructor sets it to its word.
     ScpElementAlNum m_command;
     bool m_bFileCommand = false;
 
 private:
+    const char* m_word = "";
+
     int32_t decodeAt(ScpElement& element, const ScpUnicodeStringTable& keys, uint32_t position,
                      ScpTokenStore& tokens);
 };

@@ -1,0 +1,165 @@
+#include "scp/ScpServerDispatcher.h"
+
+#include "klib/Report.h"
+#include "scp/ScpAbstractDecoder.h"
+#include "scp/ScpElementText.h"
+#include "scp/ScpResult.h"
+#include "scp/ScpServerCommand.h"
+#include "scp/ScpServerCommandTable.h"
+
+namespace SCP {
+namespace {
+
+constexpr const char* kCommandKey = "command";
+constexpr const char* kNoWord = "?";
+
+bool isPlainWordCharacter(uint32_t c)
+{
+    return c > ' ' && c < 0x7F && c != '"' && c != '\\';
+}
+
+} // namespace
+
+ScpServerDispatcher::ScpServerDispatcher(uint32_t clientIndex, const ScpServerContext& services,
+                                         ScpOutputRing& output, uint32_t meterCapacity)
+    : m_clientIndex(clientIndex), m_session(meterCapacity), m_context(services), m_writer(output)
+{
+    m_context.m_pSession = &m_session;
+}
+
+int32_t ScpServerDispatcher::receive(const uint8_t* bytes, uint32_t count)
+{
+    if (bytes == nullptr && count > 0)
+        return kScpRefused;
+    int32_t result = kScpOk;
+    for (uint32_t i = 0; i < count; ++i) {
+        bool retry = false;
+        int32_t codePoint = m_utf8.take(bytes[i], &retry);
+        if (codePoint == ScpUtf8Reader::kInvalid) {
+            m_badText = true;
+            if (retry)
+                codePoint = m_utf8.take(bytes[i], &retry);
+        }
+        if (codePoint < 0)
+            continue;
+        if (feed(codePoint) != kScpOk)
+            result = kScpRingFull;
+    }
+    return result;
+}
+
+int32_t ScpServerDispatcher::feed(int32_t codePoint)
+{
+    ScpAbstractDecoder* decoder = m_session.decoder();
+    if (decoder == nullptr) {
+        // Nothing can be read; every line end answers one refusal.
+        if (codePoint != '\n')
+            return kScpOk;
+        const int32_t result = refuse(kNoWord, ScpReplyWriter::kWrongFormat);
+        m_badText = false;
+        return result;
+    }
+    const int32_t fed = decoder->feed(codePoint);
+    if (fed == ScpAbstractDecoder::kContinue)
+        return kScpOk;
+    if (fed < 0) {
+        // A broken structure ends the command here.
+        char word[kWordRoom + 1];
+        readCommandWord(word);
+        const int32_t result = refuse(word, ScpReplyWriter::kWrongFormat);
+        endCommand();
+        return result;
+    }
+    const int32_t result = runCommand();
+    endCommand();
+    return result;
+}
+
+int32_t ScpServerDispatcher::runCommand()
+{
+    ScpAbstractDecoder& decoder = *m_session.decoder();
+    if (decoder.tokens().tokenCount() == 0)
+        return kScpOk;
+    char word[kWordRoom + 1];
+    readCommandWord(word);
+    if (m_badText || decoder.hasOverflow())
+        return refuse(word, ScpReplyWriter::kWrongFormat);
+    return execute(word);
+}
+
+int32_t ScpServerDispatcher::execute(const char* word)
+{
+    IScpServerCommandFactory* factory = findServerCommandFactory(word);
+    if (factory == nullptr)
+        return refuse(word, ScpReplyWriter::kUnknownCommand);
+    ScpServerCommand* command = factory->create();
+    if (command == nullptr)
+        return refuse(word, ScpReplyWriter::kFailed);
+    ScpAbstractDecoder& decoder = *m_session.decoder();
+    int32_t result = kScpOk;
+    if (command->decode(decoder.keyTable(), decoder.tokens()) != kScpOk || !command->isComplete(ScpElementList::kRequest)) {
+        result = refuse(word, ScpReplyWriter::kWrongFormat);
+    } else {
+        const int32_t executed = command->execute(m_clientIndex, m_context);
+        // The format and encoding in force now: "scpmode" may just have changed them.
+        result = m_writer.writeReply(*command, executed, json(), m_session.getEncoding());
+    }
+    static_cast<void>(factory->destroy(command));  // a block this factory made
+    return result;
+}
+
+int32_t ScpServerDispatcher::refuse(const char* word, const char* reason)
+{
+    logRefusal(word, reason);
+    return m_writer.writeError(word, reason, json());
+}
+
+void ScpServerDispatcher::logRefusal(const char* word, const char* reason)
+{
+    if (m_loggedRefusals > kMaxLoggedRefusals)
+        return;
+    ++m_loggedRefusals;
+    if (m_loggedRefusals > kMaxLoggedRefusals) {
+        reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, "[W] SCP client %u: further refused commands are not logged\n", m_clientIndex + 1);
+        return;
+    }
+    reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, "[W] SCP client %u: refused command \"%s\": %s\n", m_clientIndex + 1, word, reason);
+}
+
+void ScpServerDispatcher::readCommandWord(char* word)
+{
+    word[0] = '\0';
+    ScpAbstractDecoder* decoder = m_session.decoder();
+    if (decoder == nullptr)
+        return;
+    ScpTokenStore& tokens = decoder->tokens();
+    int32_t position = 0;
+    if (json() != 0)
+        position = decoder->keyTable().indexOf(kCommandKey);
+    if (position < 0 || static_cast<uint32_t>(position) >= tokens.tokenCount()) {
+        word[0] = kNoWord[0];
+        word[1] = '\0';
+        return;
+    }
+    tokens.setCurrentIndex(static_cast<uint32_t>(position));
+    ScpString text(kWordRoom, ScpTextElement::kTextTag);
+    collectQuotedText(ScpSelectedToken(tokens), false, &text);
+    uint32_t length = 0;
+    for (uint32_t i = 0; i < text.length() && length < kWordRoom; ++i) {
+        const uint32_t c = text[i].getCodePoint();
+        word[length++] = isPlainWordCharacter(c) ? static_cast<char>(c) : '?';
+    }
+    if (length == 0)
+        word[length++] = kNoWord[0];
+    word[length] = '\0';
+}
+
+void ScpServerDispatcher::endCommand()
+{
+    m_badText = false;
+    // Read again: the command may have replaced the session's decoder.
+    if (ScpAbstractDecoder* decoder = m_session.decoder())
+        decoder->reset();
+}
+
+} // namespace SCP

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+namespace SCP {
+
+// One trace line of a server command: "\t[n][WORD] " (n the client index plus one), the values,
+// then " -- NG\n" after a failure. The line goes to a hook that discards it.
+class ScpTraceLine
+{
+public:
+    ScpTraceLine(uint32_t clientIndex, const char* keyword);
+    void add(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Ends the line by the command's result and hands it to the hook; the result.
+    int32_t finish(int32_t result);
+
+private:
+    static constexpr uint32_t kRoom = 256;
+
+    char m_text[kRoom] = {};
+    uint32_t m_length = 0;
+};
+
+} // namespace SCP

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+namespace SCP {
+
+// Strict UTF-8 from a byte stream that may split characters across reads: overlong forms,
+// surrogates, code points past U+10FFFF and stray continuation bytes are invalid.
+class ScpUtf8Reader
+{
+public:
+    static constexpr int32_t kNeedMore = -1;
+    static constexpr int32_t kInvalid = -2;
+
+    // A code point, kNeedMore, or kInvalid. After kInvalid, set retry: the byte was not part of
+    // the broken sequence and starts afresh (take it again).
+    int32_t take(uint8_t byte, bool* retry);
+
+private:
+    uint32_t m_codePoint = 0;
+    uint32_t m_minimum = 0;
+    uint32_t m_pending = 0;
+};
+
+} // namespace SCP
