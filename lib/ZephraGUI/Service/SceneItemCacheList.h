@@ -86,6 +86,15 @@ MMSFUNC::ISceneList* getSceneListOf(const KVariant& key);
 MMSFUNC::ListItemHandle getSceneItemHandle(const KVariant& key);
 int32_t getSceneItemInfo(const KVariant& key, KVariant& title, KVariant& comment);
 int32_t setSceneItemText(int32_t bank, const MMSFUNC::ListItemHandle& handle, const char* title, const char* comment);
+// As setSceneItemText, also writing the fade settings of the scene screen into the scene.
+int32_t storeSceneItemInfo(int32_t bank, const MMSFUNC::ListItemHandle& handle, const char* title, const char* comment);
+// The stored scene's fade settings into the scene screen's status; unreadable elements are
+// skipped. 0.
+int32_t loadSceneFading(MMSFUNC::ISceneList& list, const MMSFUNC::ListItemHandle& handle);
+// The scene screen's fade settings into the current scene information. 0.
+int32_t applyFadingToSceneInfo();
+// Stores the current settings under name with the screen's fade settings.
+int32_t storeScene(int32_t bank, const char* name, const char* title, const char* comment);
 int32_t recallScene(int32_t bank, const MMSFUNC::ListItemHandle& handle);
 int32_t removeScene(int32_t bank, const MMSFUNC::ListItemHandle& handle);
 

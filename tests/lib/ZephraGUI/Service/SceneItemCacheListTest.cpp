@@ -1,7 +1,9 @@
 #include "ZephraGUI/Service/SceneItemCacheList.h"
 #include "ZephraGUI/Service/ListCacheSupport.h"
 
+#include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/mmsf_ISceneList.h"
+#include "MMSFunc/mmsf_MMSAddress.h"
 #include "ZephraCore/services/ZephraSceneList.h"
 #include "ZephraCore/services/ZephraSceneListFacade.h"
 #include "lib/ZephraGUI/Service/ScratchBanks.h"
@@ -144,6 +146,50 @@ TEST_F(SceneItemCacheListTest, ProtectTitleAndRemovalReachTheStoredScene)
     EXPECT_EQ(list.removeItem(2), static_cast<int32_t>(0x80000000));
     ASSERT_EQ(list.refresh(newItem, nullptr), 0);
     EXPECT_EQ(list.row(1).protectState, SceneItemCache::kNotStored);
+}
+
+// The scene screen's fade setting at path below "GUI/View_ServiceScene/Fading", element n.
+MMSFUNC::MMSAddress screenFading(const char* path, int32_t element)
+{
+    static const MMSFUNC::FieldCollectionForPZ fields;
+    MMSFUNC::MMSAddress address(&fields, MMSFUNC::FieldCollectionForPZ::kConsoleStatusRow, "ConsoleStatus",
+        (std::string("GUI/View_ServiceScene/Fading/") + path).c_str());
+    EXPECT_NE(address.depth(), 0u) << path;
+    EXPECT_EQ(address.setIndex(3, element), 0) << path;
+    return address;
+}
+
+TEST_F(SceneItemCacheListTest, FadeSettingsTravelBetweenTheScreenAndTheScene)
+{
+    EXPECT_EQ(screenFading("FadeTime", 0).setValue(KVariant(uint32_t(2500)), 0), 0);
+    EXPECT_EQ(screenFading("On", 0).setValue(KVariant(uint8_t(1)), 0), 0);
+    EXPECT_EQ(screenFading("InputChannel/On", 15).setValue(KVariant(uint8_t(1)), 0), 0);
+    ASSERT_EQ(ZEPHRA::storeScene(0, "A02", "Faded", nullptr), 0);
+    EXPECT_EQ(ZEPHRA::storeScene(0, nullptr, "Faded", "c"), static_cast<int32_t>(0x80000000));
+
+    SceneItemCacheList list(0, 0, 0);
+    ListItemHandle newItem;
+    ASSERT_EQ(list.refresh(newItem, nullptr), 0);
+    EXPECT_STREQ(list.row(2).fadeText.getString(), "2.5s");
+    EXPECT_TRUE(list.row(2).fadingOn);
+    const int32_t lastInput[] = { 0, 15 };
+    KVariant on;
+    EXPECT_EQ(bankA().getInfo(list.row(2).handle, "Fading/InputChannel/On", lastInput, 2, on, 0), 0);
+    EXPECT_EQ(on.toInt(), 1);
+
+    EXPECT_EQ(screenFading("FadeTime", 0).setValue(KVariant(uint32_t(1000)), 0), 0);
+    EXPECT_EQ(screenFading("InputChannel/On", 15).setValue(KVariant(uint8_t(0)), 0), 0);
+    EXPECT_EQ(ZEPHRA::storeSceneItemInfo(0, list.row(2).handle, "Refaded", ""), 0);
+    ASSERT_EQ(list.refresh(newItem, nullptr), 0);
+    EXPECT_STREQ(list.row(2).fadeText.getString(), "1.0s");
+    EXPECT_STREQ(list.row(2).title.getString(), "Refaded");
+
+    // Back from the scene: the screen shows what the scene holds.
+    EXPECT_EQ(screenFading("FadeTime", 0).setValue(KVariant(uint32_t(0)), 0), 0);
+    EXPECT_EQ(screenFading("On", 0).setValue(KVariant(uint8_t(0)), 0), 0);
+    EXPECT_EQ(ZEPHRA::loadSceneFading(bankA(), list.row(2).handle), 0);
+    EXPECT_EQ(screenFading("FadeTime", 0).value().toInt(), 1000);
+    EXPECT_EQ(screenFading("On", 0).value().toInt(), 1);
 }
 
 TEST_F(SceneItemCacheListTest, TheKeysFirstLetterNamesTheBank)
