@@ -50,10 +50,10 @@ KVariant scaled(const KVariant& value, uint32_t scale, bool toGui)
     return KVariant(toGui ? number * scale : number / scale);
 }
 
-// Each element of every record read from the screen's status and handed to write (record,
-// element, value); an element that cannot be addressed ends its record.
-template <typename Write>
-void forEachGuiValue(Write write)
+// Every element of every record with the screen's status address pointing at it; an element
+// that cannot be addressed ends its record.
+template <typename Visit>
+void forEachFadingElement(Visit visit)
 {
     const MMSFUNC::FieldCollectionForPZ fields;
     for (const FadingRecord& record : kFadingRecords) {
@@ -61,12 +61,20 @@ void forEachGuiValue(Write write)
         for (int32_t element = 0; element < record.elements; ++element) {
             if (gui.depth() == 0 || gui.setIndex(kGuiPrefixLevels + kElementLevel, element) < 0)
                 break;
-            KVariant value;
-            if (gui.getValue(value) < 0)
-                continue;
-            write(record, element, scaled(value, record.scale, false));
+            visit(record, element, gui);
         }
     }
+}
+
+// The screen's values in the scene's scale, handed to write (record, element, value).
+template <typename Write>
+void forEachGuiValue(Write write)
+{
+    forEachFadingElement([&write](const FadingRecord& record, int32_t element, const MMSFUNC::MMSAddress& gui) {
+        KVariant value;
+        if (gui.getValue(value) >= 0)
+            write(record, element, scaled(value, record.scale, false));
+    });
 }
 
 int32_t writeFadingToItem(MMSFUNC::ISceneList& list, const MMSFUNC::ListItemHandle& handle)
@@ -100,19 +108,12 @@ int32_t storeSceneItemInfo(int32_t bank, const MMSFUNC::ListItemHandle& handle, 
 
 int32_t loadSceneFading(MMSFUNC::ISceneList& list, const MMSFUNC::ListItemHandle& handle)
 {
-    const MMSFUNC::FieldCollectionForPZ fields;
-    for (const FadingRecord& record : kFadingRecords) {
-        MMSFUNC::MMSAddress gui = guiAddress(fields, record);
-        for (int32_t element = 0; element < record.elements; ++element) {
-            if (gui.depth() == 0 || gui.setIndex(kGuiPrefixLevels + kElementLevel, element) < 0)
-                break;
-            const int32_t indexes[] = { 0, element };
-            KVariant value;
-            if (list.getInfo(handle, record.scenePath, indexes, 2, value, 0) != 0)
-                continue;
+    forEachFadingElement([&list, &handle](const FadingRecord& record, int32_t element, MMSFUNC::MMSAddress& gui) {
+        const int32_t indexes[] = { 0, element };
+        KVariant value;
+        if (list.getInfo(handle, record.scenePath, indexes, 2, value, 0) == 0)
             gui.setValue(scaled(value, record.scale, true), 0);
-        }
-    }
+    });
     return 0;
 }
 
