@@ -6,10 +6,6 @@
 
 namespace ListCachesTest {
 
-// Loads the product settings of an application type ("editor", "none") from a settings file of
-// their own, items finding their definitions below the shipped data; mixer type 6.
-void useApplicationType(const char* type);
-
 // Both scene banks and the three library banks in a scratch folder, the editor storing at once,
 // with a "Sync" thread that reports no console link.
 class ScratchBanksTest : public ConsoleThreadsTest::ConsoleModelTest {
