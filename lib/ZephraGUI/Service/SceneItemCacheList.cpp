@@ -98,7 +98,7 @@ int32_t SceneItemCacheList::refresh(MMSFUNC::ListItemHandle& newItem, const char
     std::vector<SceneItemCache>& table = mutableRows();
     table.assign(kRowCount, SceneItemCache());
     for (int32_t number = 0; number < kRowCount; ++number) {
-        table[static_cast<size_t>(number)].sceneKey = makeSceneItemKey(m_bank, number);
+        table[static_cast<size_t>(number)].sceneKey = makeSceneItemKey(m_bank != 0 ? kBankB : kBankA, number);
         table[static_cast<size_t>(number)].setOwner(this);
     }
     const MMSFUNC::ListItemHandle mark

@@ -38,19 +38,26 @@ protected:
 
 TEST_F(SceneItemCacheListTest, AnEmptyBankGivesOneHundredEmptyRows)
 {
-    SceneItemCacheList list(3, 0, 0);
-    list.setBank(SceneItemCacheList::kBankB);
-    ListItemHandle newItem;
-    ASSERT_EQ(list.refresh(newItem, nullptr), 0);
-    EXPECT_FALSE(newItem.isValid());
-    ASSERT_EQ(list.rowCount(), 100);
-    for (int32_t i = 0; i < list.rowCount(); ++i) {
-        EXPECT_EQ(list.row(i).protectState, SceneItemCache::kNotStored);
-        EXPECT_FALSE(list.row(i).handle.isValid());
-        EXPECT_EQ(list.row(i).owner(), &list);
+    const struct {
+        int32_t bank;
+        const char* first;
+        const char* last;
+    } cases[] = { { 0, "A00", "A99" }, { 1, "B00", "B99" }, { 5, "B00", "B99" } };
+    for (const auto& c : cases) {
+        SceneItemCacheList list(3, 0, 0);
+        list.setBank(c.bank);
+        ListItemHandle newItem;
+        ASSERT_EQ(list.refresh(newItem, nullptr), 0);
+        EXPECT_FALSE(newItem.isValid());
+        ASSERT_EQ(list.rowCount(), 100);
+        for (int32_t i = 0; i < list.rowCount(); ++i) {
+            EXPECT_EQ(list.row(i).protectState, SceneItemCache::kNotStored);
+            EXPECT_FALSE(list.row(i).handle.isValid());
+            EXPECT_EQ(list.row(i).owner(), &list);
+        }
+        EXPECT_STREQ(list.row(0).getKey().getString(), c.first);
+        EXPECT_STREQ(list.row(99).getKey().getString(), c.last);
     }
-    EXPECT_STREQ(list.row(0).getKey().getString(), "B00");
-    EXPECT_STREQ(list.row(99).getKey().getString(), "B99");
 }
 
 TEST_F(SceneItemCacheListTest, AStoredSceneIsReportedNewAndFillsItsRow)
