@@ -1,5 +1,6 @@
 #include "FakeModelData.h"
 #include "RecPlayTestSupport.h"
+#include "lib/MMSExplorer/ExplorerTestSupport.h"
 #include "TestRecPlay/MMSEventAsyncPlayer.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,7 @@ namespace {
 
 using Player = UI::MMSEventAsyncPlayer;
 using RecPlayTest::eventOf;
-using RecPlayTest::spinUntil;
-
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "test_TestRecPlay_player";
-    static char* argv[] = { name, nullptr };
-    static QCoreApplication* instance = new QCoreApplication(argc, argv);
-    return *instance;
-}
+using ExplorerTest::spinUntil;
 
 // The player on its own thread, answered on the test's thread as the event list answers it:
 // events from a list, model data from one fake address ("/missing" resolves to nothing).
@@ -32,7 +24,7 @@ class AsyncPlayer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        application();
+        ExplorerTest::ensureApplication();
         m_player = new Player();
         m_player->moveToThread(&m_thread);
         QObject::connect(m_player, &Player::requestMMSEvent, &m_gui, [this](int position) {

@@ -2,7 +2,6 @@
 
 #include "TestRecPlay/MMSEvent.h"
 
-#include <functional>
 
 namespace RecPlayTest {
 
@@ -16,8 +15,5 @@ inline UI::MMSEvent eventOf(int64_t time, const char* address, const KVariant& v
     event.updateMark();
     return event;
 }
-
-// Serves the event loop until condition holds or maxMs passed; the last answer of condition.
-bool spinUntil(const std::function<bool()>& condition, int maxMs = 5000);
 
 } // namespace RecPlayTest
