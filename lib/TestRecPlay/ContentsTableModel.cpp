@@ -1,6 +1,7 @@
 #include "TestRecPlay/ContentsTableModel.h"
 
 #include "TestRecPlay/RecordingFiles.h"
+#include "TestRecPlay/TableHeader.h"
 #include "TestRecPlay/TestRecPlayModel.h"
 
 #include <QIcon>
@@ -43,13 +44,7 @@ QVariant ContentsTableModel::data(const QModelIndex& index, int role) const
 
 QVariant ContentsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
-        return QVariant();
-    if (role == Qt::DisplayRole)
-        return QString::fromLatin1(kHeaders[section]);
-    if (role == Qt::TextAlignmentRole)
-        return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-    return QVariant();
+    return tableHeaderData(kHeaders, ColumnCount, section, orientation, role);
 }
 
 int32_t ContentsTableModel::addContents(const QFileInfo& contentsFileInfo)

@@ -3,6 +3,7 @@
 #include "MMSExplorer/IExplorerModelData.h"
 #include "TestRecPlay/MMSEventAsyncPlayer.h"
 #include "TestRecPlay/RecordingFiles.h"
+#include "TestRecPlay/TableHeader.h"
 #include "TestRecPlay/TestRecPlayModel.h"
 #include "klib/Report.h"
 
@@ -123,13 +124,7 @@ QVariant MMSEventTableModel::data(const QModelIndex& index, int role) const
 
 QVariant MMSEventTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
-        return QVariant();
-    if (role == Qt::DisplayRole)
-        return QString::fromLatin1(kHeaders[section]);
-    if (role == Qt::TextAlignmentRole)
-        return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-    return QVariant();
+    return tableHeaderData(kHeaders, ColumnCount, section, orientation, role);
 }
 
 void MMSEventTableModel::loadContentsFile(const QFileInfo& contentsFileInfo)
