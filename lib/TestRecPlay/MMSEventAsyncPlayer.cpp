@@ -61,6 +61,11 @@ void MMSEventAsyncPlayer::stop()
     m_modelReady.wakeAll();
 }
 
+void MMSEventAsyncPlayer::clearStopRequest()
+{
+    m_stopRequest.store(false);
+}
+
 void MMSEventAsyncPlayer::setMMSEvent(const MMSEvent& event)
 {
     QMutexLocker lock(&m_eventMutex);
@@ -148,7 +153,6 @@ void MMSEventAsyncPlayer::releaseLater(IExplorerModelData* modelData)
 void MMSEventAsyncPlayer::playAsync(int posStart, int posEnd)
 {
     int position = posStart;
-    m_stopRequest.store(false);
     int64_t previousEventTime = std::numeric_limits<int64_t>::max();
     int64_t lastApplyTime = wallClockMs();
     bool isFirstEvent = true;

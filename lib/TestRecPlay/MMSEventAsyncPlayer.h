@@ -31,8 +31,11 @@ public:
     // Called from the GUI thread; a running playback follows them at its next check.
     int32_t setPlayMode(int32_t mode);
     void setStopAtMark(bool on);
-    // Ends a run at its next check and releases a run waiting for an answer.
+    // Ends a run at its next check and releases a run waiting for an answer. A stop before the
+    // queued run began ends that run too: only clearStopRequest, called before a run is
+    // requested, takes it back.
     void stop();
+    void clearStopRequest();
     void setMMSEvent(const MMSEvent& event);
     // Takes over one reference of the model data (may be null); released after the write.
     void setExplorerModel(IExplorerModelData* modelData);

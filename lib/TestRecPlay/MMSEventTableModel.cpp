@@ -181,6 +181,7 @@ int32_t MMSEventTableModel::stopRecording()
     QGuiApplication::restoreOverrideCursor();
     m_currentRow = firstRowOrNone();
     emit selectRow(m_currentRow);
+    emit updateRecordingStatus();
     return result;
 }
 
@@ -196,6 +197,7 @@ int32_t MMSEventTableModel::play()
     }
     m_player->setPlayMode(m_owner->playMode());
     m_player->setStopAtMark(m_owner->isOnStopAtMark());
+    m_player->clearStopRequest();
     emit playAsync(start, m_events.size() - 1);
     return 0;
 }

@@ -64,6 +64,7 @@ protected:
     void startRun(int start)
     {
         const int last = static_cast<int>(m_events.size()) - 1;
+        m_player->clearStopRequest();
         QMetaObject::invokeMethod(m_player, [this, start, last] { m_player->playAsync(start, last); }, Qt::QueuedConnection);
     }
 
@@ -184,6 +185,17 @@ TEST_F(AsyncPlayer, StopReleasesARunWaitingForAnAnswer)
     QThread::msleep(20);
     m_player->stop();
     ASSERT_TRUE(spinUntil([&] { return !m_reasons.empty(); }, 500));
+    EXPECT_EQ(m_reasons, (std::vector<int> { Player::Stopped }));
+    EXPECT_TRUE(m_modelData.writes().empty());
+}
+
+TEST_F(AsyncPlayer, StopBeforeTheQueuedRunBeginsEndsIt)
+{
+    setEvents({ { t0, "/A/B:0" } });
+    m_player->clearStopRequest();
+    m_player->stop();
+    QMetaObject::invokeMethod(m_player, [this] { m_player->playAsync(0, 0); }, Qt::QueuedConnection);
+    ASSERT_TRUE(spinUntil([&] { return !m_reasons.empty(); }));
     EXPECT_EQ(m_reasons, (std::vector<int> { Player::Stopped }));
     EXPECT_TRUE(m_modelData.writes().empty());
 }
