@@ -28,11 +28,18 @@ MMSEventAsyncPlayer::MMSEventAsyncPlayer()
 
 MMSEventAsyncPlayer::~MMSEventAsyncPlayer()
 {
-    // The owner joined the player thread before; what it handed over for release goes now,
-    // while the model still exists.
+    // The owner joined the player thread before; what it handed over goes now, while the model
+    // still exists.
+    releasePending();
+}
+
+void MMSEventAsyncPlayer::releasePending()
+{
     QCoreApplication::sendPostedEvents(m_releaser.get());
+    QMutexLocker lock(&m_modelMutex);
     if (m_pendingModelData != nullptr)
         m_pendingModelData->release();
+    m_pendingModelData = nullptr;
 }
 
 int32_t MMSEventAsyncPlayer::setPlayMode(int32_t mode)

@@ -39,6 +39,8 @@ public:
     void setMMSEvent(const MMSEvent& event);
     // Takes over one reference of the model data (may be null); released after the write.
     void setExplorerModel(IExplorerModelData* modelData);
+    // On the GUI thread with no run going: releases now what a run handed over for release.
+    void releasePending();
 
 signals:
     void requestMMSEvent(int posPlaying);

@@ -208,6 +208,16 @@ int32_t MMSEventTableModel::stopPlaying()
     return 0;
 }
 
+void MMSEventTableModel::finishRun()
+{
+    if (m_playerThread == nullptr)
+        return;
+    m_player->stop();
+    // Returns once the player thread is past the run: stop released its waits.
+    QMetaObject::invokeMethod(m_player, [] {}, Qt::BlockingQueuedConnection);
+    m_player->releasePending();
+}
+
 int32_t MMSEventTableModel::setPlayMode(int32_t mode)
 {
     return m_player->setPlayMode(mode);

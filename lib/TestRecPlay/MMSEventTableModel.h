@@ -41,6 +41,8 @@ public:
     int32_t stopRecording();
     int32_t play();
     int32_t stopPlaying();
+    // Stops a run and waits until it ended and let go of its model data.
+    void finishRun();
     int32_t setPlayMode(int32_t mode);
     int32_t setStopAtMark(bool on);
     int32_t moveMarkDown();

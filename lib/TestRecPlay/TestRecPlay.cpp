@@ -439,6 +439,18 @@ int32_t TestRecPlay::addModel(ModelFramework::ModelCore* root)
     return m_model->addModel(root);
 }
 
+void TestRecPlay::releaseModels()
+{
+    if (m_model == nullptr || m_events == nullptr) {
+        K_DBGBRK();
+        return;
+    }
+    if (m_model->isRecording())
+        m_model->stop();
+    m_events->finishRun();
+    m_model->releaseModels();
+}
+
 bool TestRecPlay::isBusy() const
 {
     return m_model->isRecording() || m_model->isPlaying();

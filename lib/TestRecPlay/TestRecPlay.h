@@ -34,6 +34,8 @@ public:
     ~TestRecPlay() override;
 
     int32_t addModel(ModelFramework::ModelCore* root);
+    // Ends a run and lets go of every model core (the model is going down).
+    void releaseModels();
     static int32_t scaleWidget(QWidget* widget, double factor);
 
     TestRecPlayModel* recorder() const { return m_model; }

@@ -54,8 +54,7 @@ TestRecPlayModel::TestRecPlayModel(QObject* parent)
 
 TestRecPlayModel::~TestRecPlayModel()
 {
-    m_roots.clear();
-    m_observers.clear();
+    releaseModels();
     if (m_settings.save(false) != 0)
         reportError("[E] TestRecPlay::~TestRecPlay() - Cannot save \"%s\".\n", kSettingsFileName);
 }
@@ -89,6 +88,12 @@ void TestRecPlayModel::prepareOutputFolder(const QString& folder)
         reportError("[i] Create output directory \"%s\"\n", qUtf8Printable(folder));
     else
         reportError("[E] Couldn't create output directory \"%s\"\n", qUtf8Printable(folder));
+}
+
+void TestRecPlayModel::releaseModels()
+{
+    m_roots.clear();
+    m_observers.clear();
 }
 
 int32_t TestRecPlayModel::addModel(ModelFramework::ModelCore* root)

@@ -49,6 +49,8 @@ public:
 
     int32_t initialize();
     int32_t addModel(ModelFramework::ModelCore* root);
+    // Drops every root and observer, before the model cores they bind go away.
+    void releaseModels();
     int32_t findModelData(const QString& address, IExplorerModelData** modelData);
 
     int32_t record();
