@@ -26,6 +26,8 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QDir>
 
 #include <cstring>
 #include <thread>
@@ -172,9 +174,18 @@ TEST_F(SystemTest, TheEventRecorderObservesEveryRootWhileTheModelRuns)
         ++roots;
     EXPECT_EQ(roots, 18u) << "one line per root";
 
+    // A recording keeps a snapshot of the stored fields that reads back.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    recorder->recorder()->setOutputFolder(QDir(folder.path()));
+    ASSERT_EQ(recorder->recorder()->record(), 0);
+    recorder->recorder()->stop();
+    const QStringList snapshots = QDir(folder.path()).entryList({ QStringLiteral("*.tz8s") }, QDir::Files);
+    ASSERT_EQ(snapshots.size(), 1);
     QSignalSpy recalls(recorder, &UI::TestRecPlay::recallSnapShot);
-    recorder->recorder()->recallSnapshot(QStringLiteral("missing.tz8s"));
-    EXPECT_EQ(recalls.count(), 1) << "a recall is passed on whatever its result";
+    EXPECT_EQ(recorder->recorder()->recallSnapshot(QDir(folder.path()).filePath(snapshots[0])), 0);
+    EXPECT_NE(recorder->recorder()->recallSnapshot(QStringLiteral("missing.tz8s")), 0);
+    EXPECT_EQ(recalls.count(), 2) << "a recall is passed on whatever its result";
 
     setState("MMSState", 2);
     EXPECT_FALSE(recorder->isVisible());
