@@ -38,3 +38,7 @@ int32_t parseMMSEventLine(const QString& line, MMSEvent* event);
 QVariant toDisplayValue(const KVariant& value);
 
 } // namespace UI
+
+// A recording holds many events: moving one in memory needs no copy (neither the text nor the
+// value's storage points into the event itself).
+Q_DECLARE_TYPEINFO(UI::MMSEvent, Q_MOVABLE_TYPE);
