@@ -14,7 +14,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <deque>
 #include <map>
@@ -193,6 +195,28 @@ TEST_F(Window, PlayingChecksPlayAndDisablesRecord)
     ASSERT_TRUE(spinUntil([&] { return !m_window->recorder()->isPlaying(); }));
     EXPECT_FALSE(child<QPushButton>("buttonPlay")->isChecked());
     EXPECT_EQ(m_mixing->read("Setting/Delay", { 0, 0 }).toInt(), 1) << "the second event waits a minute: not written";
+}
+
+TEST_F(Window, TheListsIgnoreTheMouseWhileRecording)
+{
+    writeRecording("take", "1,/Mixing/Setting:0/Delay:0,0,1\r\n");
+    makeWindow(folder());
+    m_window->show();
+    m_prompts.names.push_back(QDir(folder()).filePath(QStringLiteral("take.cnt")));
+    m_window->onAddContents();
+    child<QPushButton>("buttonRecord")->click();
+    ASSERT_TRUE(m_window->recorder()->isRecording());
+    ASSERT_EQ(m_window->contentsModel()->currentRow(), 1);
+    QTableView* contents = child<QTableView>("ContentsListTableView");
+    const QPoint firstRow = contents->visualRect(m_window->contentsModel()->index(0, 1)).center();
+    QTest::mouseClick(contents->viewport(), Qt::LeftButton, Qt::NoModifier, firstRow);
+    EXPECT_EQ(m_window->contentsModel()->currentRow(), 1) << "swallowed while recording";
+    EXPECT_TRUE(m_window->recorder()->isRecording());
+
+    child<QPushButton>("buttonStop")->click();
+    QTest::mouseClick(contents->viewport(), Qt::LeftButton, Qt::NoModifier, firstRow);
+    EXPECT_EQ(m_window->contentsModel()->currentRow(), 0);
+    EXPECT_EQ(m_window->eventModel()->count(), 1) << "the clicked entry is loaded";
 }
 
 TEST_F(Window, AddContentsTakesOnlyTheLowerCaseSuffix)
