@@ -3,6 +3,7 @@
 #include "FaderBank/faderbank_DCAChList.h"
 #include "FaderBank/faderbank_IChStripCollection.h"
 #include "MMSExplorer/MMSExplorer.h"
+#include "TestRecPlay/TestRecPlay.h"
 #include "MMSFunc/config/mmsf_LoadPreCheckResult.h"
 #include "ModelFramework/IModelData.h"
 #include "ModelFramework/ModelCore.h"
@@ -189,6 +190,7 @@ ZephraGUISystem::~ZephraGUISystem()
     if (m_warningTable)
         WMSG::WarningManager::getInstance()->release();
     releaseModelRunning();
+    m_testRecPlay.reset();
     m_mmsExplorer.reset();
     releaseModelCores();
     FaderBank::DCAChList::getInstance().finalize();
@@ -234,6 +236,11 @@ int32_t ZephraGUISystem::attachSystemThread(TMS::AbstractThread* systemThread, T
         m_mmsExplorer = std::make_unique<UI::MMSExplorer>();
         // A developer window: it must not keep the program running once the editor closes.
         m_mmsExplorer->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    if (ZephraProductInfo::getInstance().isTestRecPlayEnabled()) {
+        m_testRecPlay = std::make_unique<UI::TestRecPlay>();
+        m_testRecPlay->setAttribute(Qt::WA_QuitOnClose, false);
+        connect(m_testRecPlay.get(), &UI::TestRecPlay::recallSnapShot, this, &ZephraGUISystem::onTestRecPlayRecall);
     }
     return 0;
 }
@@ -287,6 +294,8 @@ int32_t ZephraGUISystem::buildModelCores()
         }
         if (m_mmsExplorer)
             m_mmsExplorer->addModel(core.get());
+        if (m_testRecPlay)
+            m_testRecPlay->addModel(core.get());
         m_cores[field] = std::move(core);
     }
     refreshView(QString(), true);
@@ -356,10 +365,16 @@ int32_t ZephraGUISystem::onChangeMMSState(int32_t state)
             return 0;
         if (m_mmsExplorer)
             m_mmsExplorer->show();
+        if (m_testRecPlay)
+            m_testRecPlay->show();
         startModelRunning();
     } else if (state == 2) {
         if (m_mmsExplorer)
             m_mmsExplorer->close();
+        if (m_testRecPlay) {
+            m_testRecPlay->close();
+            m_testRecPlay->releaseModels();
+        }
         releaseModelRunning();
         releaseModelCores();
     }
@@ -449,6 +464,7 @@ int32_t ZephraGUISystem::onCloseLastWindow()
     stopTimer(m_eventTimer);
     stopTimer(m_dcaListTimer);
     releaseModelRunning();
+    m_testRecPlay.reset();
     m_mmsExplorer.reset();
     releaseModelCores();
     if (m_systemThread)

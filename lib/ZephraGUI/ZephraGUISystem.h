@@ -54,6 +54,7 @@ class WarningMessageTableStatic;
 }
 namespace UI {
 class MMSExplorer;
+class TestRecPlay;
 }
 
 namespace ZEPHRA {
@@ -179,6 +180,8 @@ public:
     ZephraDebugConsoleWindow* debugConsoleWindow() const { return m_debugConsoleWindow; }
     // The model explorer, made at attach when the product setting "UseMMSExplorer" is on.
     UI::MMSExplorer* mmsExplorer() const { return m_mmsExplorer.get(); }
+    // The event recorder, made at attach when the product setting "UseTestRecPlay" is on.
+    UI::TestRecPlay* testRecPlay() const { return m_testRecPlay.get(); }
     ModelFramework::ModelCore* modelCore(int32_t field) const;
     ModelFramework::ModelCoreCollection& modelCoreCollection() { return *m_modelCollection; }
     // The property key under which a view's info remembers its focus widget.
@@ -256,6 +259,7 @@ protected:
     QString m_bookmark;
     ZephraDebugConsoleWindow* m_debugConsoleWindow = nullptr;
     std::unique_ptr<UI::MMSExplorer> m_mmsExplorer;
+    std::unique_ptr<UI::TestRecPlay> m_testRecPlay;
     bool m_captureEnabled = false;
     QString m_homeViewName;
     bool m_modelRunning = false;

@@ -13,6 +13,8 @@
 #include "ZephraCore/services/ZephraSaveLoadProgress.h"
 #include "MMSExplorer/MMSExplorer.h"
 #include "MMSExplorer/ModelParameterList.h"
+#include "TestRecPlay/TestRecPlay.h"
+#include "TestRecPlay/TestRecPlayModel.h"
 #include "ZephraGUI/ZephraDebugConsoleWindow.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "klib/KVariant.h"
@@ -23,6 +25,9 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QDir>
 
 #include <cstring>
 #include <thread>
@@ -90,6 +95,7 @@ TEST_F(SystemTest, ConstructionSetsTheConsolesModulesAndRefusesASecondAttach)
 
     EXPECT_EQ(m_gui.attachSystemThread(&m_system, &m_logger), 0);
     EXPECT_EQ(m_gui.mmsExplorer(), nullptr) << "no settings file: no model explorer";
+    EXPECT_EQ(m_gui.testRecPlay(), nullptr) << "no settings file: no event recorder";
     EXPECT_EQ(m_system.getStatus(), TMS::AbstractThread::RUN);
     EXPECT_EQ(m_gui.attachSystemThread(&m_system, &m_logger), kFailed);
     EXPECT_GT(m_gui.expressionCollection() ? 1 : 0, 0);
@@ -141,6 +147,53 @@ TEST_F(SystemTest, TheModelExplorerShowsEveryRootWhileTheModelRuns)
     EXPECT_EQ(explorer->modelTree()->topLevelItemCount(), 18) << "the roots are bound again, not added twice";
     EXPECT_EQ(m_gui.onCloseLastWindow(), 0);
     EXPECT_EQ(m_gui.mmsExplorer(), nullptr);
+}
+
+TEST_F(SystemTest, TheEventRecorderObservesEveryRootWhileTheModelRuns)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    {
+        SettingsScope settings("[Setting]\nUseTestRecPlay = on\n");
+        attach();
+    }
+    UI::TestRecPlay* recorder = m_gui.testRecPlay();
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_EQ(m_gui.mmsExplorer(), nullptr);
+    EXPECT_FALSE(recorder->isVisible()) << "made hidden before the model exists";
+    EXPECT_EQ(recorder->recorder()->observerCount(), 0);
+
+    m_console.clear();
+    setState("MMSState", 1);
+    EXPECT_TRUE(recorder->isVisible());
+    const int observers = recorder->recorder()->observerCount();
+    EXPECT_GT(observers, 18);
+    const std::string log = m_console.text();
+    size_t roots = 0;
+    for (size_t at = log.find("[i] Number of MMS model observers "); at != std::string::npos;
+         at = log.find("[i] Number of MMS model observers ", at + 1))
+        ++roots;
+    EXPECT_EQ(roots, 18u) << "one line per root";
+
+    // A recording keeps a snapshot of the stored fields that reads back.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    recorder->recorder()->setOutputFolder(QDir(folder.path()));
+    ASSERT_EQ(recorder->recorder()->record(), 0);
+    recorder->recorder()->stop();
+    const QStringList snapshots = QDir(folder.path()).entryList({ QStringLiteral("*.tz8s") }, QDir::Files);
+    ASSERT_EQ(snapshots.size(), 1);
+    QSignalSpy recalls(recorder, &UI::TestRecPlay::recallSnapShot);
+    EXPECT_EQ(recorder->recorder()->recallSnapshot(QDir(folder.path()).filePath(snapshots[0])), 0);
+    EXPECT_NE(recorder->recorder()->recallSnapshot(QStringLiteral("missing.tz8s")), 0);
+    EXPECT_EQ(recalls.count(), 2) << "a recall is passed on whatever its result";
+
+    setState("MMSState", 2);
+    EXPECT_FALSE(recorder->isVisible());
+    EXPECT_EQ(recorder->recorder()->observerCount(), 0) << "nothing bound to the cores that go";
+    setState("MMSState", 1);
+    EXPECT_EQ(recorder->recorder()->observerCount(), observers);
+    EXPECT_EQ(m_gui.onCloseLastWindow(), 0);
+    EXPECT_EQ(m_gui.testRecPlay(), nullptr);
 }
 
 TEST_F(SystemTest, ProductStateAndRunModeChooseTheScreenMode)
