@@ -1,5 +1,6 @@
 #include "dbgc/modules/dbgc_ModuleTable.h"
 
+#include "dbgc/modules/dbgc_ModuleMMS.h"
 #include "dbgc/modules/dbgc_ModuleSync.h"
 #include "dbgc/modules/dbgc_ModuleThread.h"
 
@@ -25,7 +26,7 @@ namespace {
         { "RecPlay", &notAvailable, "RecPlayコマンド" },
         { "Sync", &syncModule, "Syncコマンド" },
         { "SlotCtrl", &notAvailable, "SlotControlコマンド" },
-        { "Mms", &notAvailable, "MMSコマンド" },
+        { "Mms", &mmsModule, "MMSコマンド" },
     };
 
 } // namespace

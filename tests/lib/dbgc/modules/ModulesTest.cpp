@@ -77,7 +77,7 @@ TEST_F(ModulesTest, TheTableHoldsElevenModulesAndTheStandInsAnswerRefused)
     for (uint32_t i = 0; i < DBGC::kConsoleModuleCount; ++i)
         EXPECT_STREQ(DBGC::consoleModules()[i].name, names[i]);
     for (const char* line : { "/dsp x", "/hui x", "/scene x", "/library x", "/initialize x", "/recplay x",
-             "/slotctrl x", "/mms x" })
+             "/slotctrl x" })
         EXPECT_NE(run(line).find(kRefused), std::string::npos) << line;
 }
 
