@@ -1,5 +1,6 @@
 #include "dbgc/modules/dbgc_ModuleTable.h"
 
+#include "dbgc/modules/dbgc_ModuleForward.h"
 #include "dbgc/modules/dbgc_ModuleMMS.h"
 #include "dbgc/modules/dbgc_ModuleSync.h"
 #include "dbgc/modules/dbgc_ModuleThread.h"
@@ -18,14 +19,14 @@ namespace {
     const ModuleEntry kModules[kConsoleModuleCount] = {
         { "Top", &topModule, "基本コマンド" },
         { "Thread", &threadModule, "Threadコマンド" },
-        { "Dsp", &notAvailable, "DSPコマンド" },
-        { "Hui", &notAvailable, "HUIコマンド" },
+        { "Dsp", &dspModule, "DSPコマンド" },
+        { "Hui", &huiModule, "HUIコマンド" },
         { "Scene", &notAvailable, "Sceneコマンド" },
         { "Library", &notAvailable, "Libraryコマンド" },
-        { "Initialize", &notAvailable, "Initializeコマンド" },
+        { "Initialize", &initializeModule, "Initializeコマンド" },
         { "RecPlay", &notAvailable, "RecPlayコマンド" },
         { "Sync", &syncModule, "Syncコマンド" },
-        { "SlotCtrl", &notAvailable, "SlotControlコマンド" },
+        { "SlotCtrl", &slotCtrlModule, "SlotControlコマンド" },
         { "Mms", &mmsModule, "MMSコマンド" },
     };
 
