@@ -1,5 +1,7 @@
 #include "dbgc/modules/dbgc_ModuleForward.h"
 
+#include "dbgc/modules/dbgc_ModuleSupport.h"
+
 #include "TMS/AbstractMessage.h"
 #include "TMS/TMSResult.h"
 #include "ZephraCore/services/ZephraCoreRequests.h"
@@ -9,7 +11,7 @@ namespace DBGC {
 
 namespace {
 
-    constexpr int32_t kFailure = static_cast<int32_t>(0x80000000);
+    constexpr int32_t kFailure = kModuleFailure;
     constexpr int32_t kDspMessageId = 0x68838000;
     constexpr int32_t kHuiMessageId = 0x20000000;
     constexpr int32_t kSlotMessageId = 0x53434442; // "SCDB"
@@ -17,22 +19,10 @@ namespace {
     constexpr uint32_t kDspRetryMs = 100;
     const char* const kParameterNames[] = { "Parameter1", "Parameter2", "Parameter3" };
 
-    bool isHelp(const StringElement& word)
-    {
-        return word.equals("help") || word.equals("?");
-    }
-
     void printLines(DebugConsole& console, const char* const* lines, size_t count)
     {
         for (size_t i = 0; i < count; ++i)
             console.printf("%s", lines[i]);
-    }
-
-    template <size_t N> void printLockedLines(DebugConsole& console, const char* const (&lines)[N])
-    {
-        console.lock();
-        printLines(console, lines, N);
-        console.unlock();
     }
 
     // The command word and the parameters given (at most three); absent ones as "" when asked.
@@ -110,7 +100,7 @@ int32_t dspModule(DebugConsole& console, int32_t argc, StringElement* argv)
 {
     if (argc < 1 || argv[0].isNull())
         return kFailure;
-    if (isHelp(argv[0])) {
+    if (isHelpWord(argv[0])) {
         printLockedLines(console, kDspHelp);
         return 0;
     }
@@ -134,7 +124,7 @@ int32_t huiModule(DebugConsole& console, int32_t argc, StringElement* argv)
         console.printf("Invalid Parameter\n");
         return kFailure;
     }
-    if (isHelp(argv[0])) {
+    if (isHelpWord(argv[0])) {
         printLockedLines(console, kHuiHelp);
         return 0;
     }
@@ -149,7 +139,7 @@ int32_t slotCtrlModule(DebugConsole& console, int32_t argc, StringElement* argv)
 {
     if (argc < 1)
         return kFailure;
-    if (isHelp(argv[0])) {
+    if (isHelpWord(argv[0])) {
         printLines(console, kSlotHelp, sizeof kSlotHelp / sizeof kSlotHelp[0]);
         return 0;
     }
@@ -162,7 +152,7 @@ int32_t initializeModule(DebugConsole& console, int32_t argc, StringElement* arg
 {
     if (argc < 1)
         return kFailure;
-    if (isHelp(argv[0])) {
+    if (isHelpWord(argv[0])) {
         printLockedLines(console, kInitializeHelp);
         return 0;
     }

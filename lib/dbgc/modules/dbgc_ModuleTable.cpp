@@ -2,6 +2,7 @@
 
 #include "dbgc/modules/dbgc_ModuleForward.h"
 #include "dbgc/modules/dbgc_ModuleMMS.h"
+#include "dbgc/modules/dbgc_ModuleMemories.h"
 #include "dbgc/modules/dbgc_ModuleSync.h"
 #include "dbgc/modules/dbgc_ModuleThread.h"
 
@@ -21,8 +22,8 @@ namespace {
         { "Thread", &threadModule, "Threadコマンド" },
         { "Dsp", &dspModule, "DSPコマンド" },
         { "Hui", &huiModule, "HUIコマンド" },
-        { "Scene", &notAvailable, "Sceneコマンド" },
-        { "Library", &notAvailable, "Libraryコマンド" },
+        { "Scene", &sceneModule, "Sceneコマンド" },
+        { "Library", &libraryModule, "Libraryコマンド" },
         { "Initialize", &initializeModule, "Initializeコマンド" },
         { "RecPlay", &notAvailable, "RecPlayコマンド" },
         { "Sync", &syncModule, "Syncコマンド" },

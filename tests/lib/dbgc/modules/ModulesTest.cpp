@@ -93,7 +93,7 @@ TEST_F(ModulesTest, TheTableHoldsElevenModulesAndTheStandInsAnswerRefused)
         = { "Top", "Thread", "Dsp", "Hui", "Scene", "Library", "Initialize", "RecPlay", "Sync", "SlotCtrl", "Mms" };
     for (uint32_t i = 0; i < DBGC::kConsoleModuleCount; ++i)
         EXPECT_STREQ(DBGC::consoleModules()[i].name, names[i]);
-    for (const char* line : { "/scene x", "/library x", "/recplay x" })
+    for (const char* line : { "/recplay x" })
         EXPECT_NE(run(line).find(kRefused), std::string::npos) << line;
 }
 
