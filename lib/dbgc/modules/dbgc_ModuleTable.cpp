@@ -3,19 +3,13 @@
 #include "dbgc/modules/dbgc_ModuleForward.h"
 #include "dbgc/modules/dbgc_ModuleMMS.h"
 #include "dbgc/modules/dbgc_ModuleMemories.h"
+#include "dbgc/modules/dbgc_ModuleRecPlay.h"
 #include "dbgc/modules/dbgc_ModuleSync.h"
 #include "dbgc/modules/dbgc_ModuleThread.h"
 
 namespace DBGC {
 
 namespace {
-
-    // The modules whose commands are not here yet answer as refused, so the console prints its
-    // error line.
-    int32_t notAvailable(DebugConsole&, int32_t, StringElement*)
-    {
-        return static_cast<int32_t>(0x80000000);
-    }
 
     const ModuleEntry kModules[kConsoleModuleCount] = {
         { "Top", &topModule, "基本コマンド" },
@@ -25,7 +19,7 @@ namespace {
         { "Scene", &sceneModule, "Sceneコマンド" },
         { "Library", &libraryModule, "Libraryコマンド" },
         { "Initialize", &initializeModule, "Initializeコマンド" },
-        { "RecPlay", &notAvailable, "RecPlayコマンド" },
+        { "RecPlay", &recPlayModule, "RecPlayコマンド" },
         { "Sync", &syncModule, "Syncコマンド" },
         { "SlotCtrl", &slotCtrlModule, "SlotControlコマンド" },
         { "Mms", &mmsModule, "MMSコマンド" },

@@ -87,7 +87,7 @@ protected:
     DBGC::DebugConsole m_console;
 };
 
-TEST_F(ModulesTest, TheTableHoldsElevenModulesAndTheStandInsAnswerRefused)
+TEST_F(ModulesTest, TheTableHoldsElevenModulesAndAnUnknownRecPlayWordIsRefused)
 {
     const char* names[]
         = { "Top", "Thread", "Dsp", "Hui", "Scene", "Library", "Initialize", "RecPlay", "Sync", "SlotCtrl", "Mms" };
