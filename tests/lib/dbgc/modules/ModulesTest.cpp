@@ -1,5 +1,6 @@
 #include "dbgc/modules/dbgc_ModuleTable.h"
 
+#include "TMS/TMSResult.h"
 #include "TMS/ThreadRepository.h"
 #include "TmsTestSupport.h"
 #include "ZephraCore/ZephraNetworkPorts.h"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -257,6 +260,25 @@ TEST_F(ModulesTest, ForwardingModulesHelpAndMissingArguments)
     const std::string dsp = run("/dsp ?");
     EXPECT_EQ(dsp.find("help | ?       : This help\nmtrig          : MUTE ON => MUTE OFF automatic\n"), 0u);
     EXPECT_NE(dsp.find("da_amute       : Test tone send to OMNI 1-16 and PHONES, DA Mute set\n"), std::string::npos);
+}
+
+TEST_F(ModulesTest, ABusyDspIsTriedThreeTimesThenGivenUp)
+{
+    TmsTest::Gate gate;
+    std::thread blocker([&] { m_dsp.runOnThread([&] { gate.wait(); }); });
+    ASSERT_TRUE(TmsTest::eventually([&] { return gate.isWaiting(); }));
+    TMS::AbstractMessage filler;
+    ASSERT_EQ(filler.prepare(TMS::AbstractMessage::KIND_USER, 1), 0);
+    int32_t sent = 0;
+    for (int i = 0; i < 100000 && sent != TMS::TMS_E_FULL; ++i)
+        sent = filler.sendTo("DSP");
+    ASSERT_EQ(sent, TMS::TMS_E_FULL);
+
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(run("/dsp mtrig"), "\tDSP Thread is BUSY, command aborted\nError: Module=dsp, " + kRefused);
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(200)) << "two pauses";
+    gate.open();
+    blocker.join();
 }
 
 } // namespace
