@@ -419,19 +419,37 @@ namespace {
         return printValue(value);
     }
 
-    int32_t setParameter(int32_t argc, StringElement* argv)
+    // The options of a writing command, with the facade of its letter F selected first.
+    struct WriteRequest {
+        Options options;
+        Address address;
+    };
+
+    WriteRequest readWriteRequest(int32_t argc, StringElement* argv)
     {
-        const Options options = parseOptions(OptionSet::Write, argc, argv);
-        if (options.facade != nullptr)
-            selectFacade(options.facade);
+        WriteRequest request { parseOptions(OptionSet::Write, argc, argv), Address() };
+        if (request.options.facade != nullptr)
+            selectFacade(request.options.facade);
+        request.address = parseAddress(request.options.address != nullptr ? request.options.address : "");
+        return request;
+    }
+
+    // A writing command on the current or a temporary facade.
+    template <int32_t (*Run)(DeviceControl::IFacade&, const Options&, const Address&)>
+    int32_t writeCommand(int32_t argc, StringElement* argv)
+    {
+        const WriteRequest request = readWriteRequest(argc, argv);
         FacadeInUse facade;
         if (facade.get() == nullptr)
             return kFailure;
-        const Address address = parseAddress(options.address != nullptr ? options.address : "");
+        return Run(*facade.get(), request.options, request.address);
+    }
+
+    int32_t setParameter(DeviceControl::IFacade& facade, const Options& options, const Address& address)
+    {
         if (!options.hasValue
-            || facade.get()->setValueByPath(options.value, rootOf(options), address.path.c_str(),
-                   textSize(address.path), address.indexes, address.count, kNoWriterTag, kNotifyWriter,
-                   kRefuseOutOfRange, kNoFlags, nullptr)
+            || facade.setValueByPath(options.value, rootOf(options), address.path.c_str(), textSize(address.path),
+                   address.indexes, address.count, kNoWriterTag, kNotifyWriter, kRefuseOutOfRange, kNoFlags, nullptr)
                 < 0) {
             dbgc_printf("failed to set parameter.\n");
             return kFailure;
@@ -451,57 +469,42 @@ namespace {
         return 0;
     }
 
-    int32_t exportData(int32_t argc, StringElement* argv)
+    // "<path> export success." and the like.
+    int32_t reportCopy(const Address& address, const char* operation, bool done)
     {
-        const Options options = parseOptions(OptionSet::Write, argc, argv);
-        if (options.facade != nullptr)
-            selectFacade(options.facade);
-        FacadeInUse facade;
-        if (facade.get() == nullptr)
-            return kFailure;
-        const Address address = parseAddress(options.address != nullptr ? options.address : "");
+        dbgc_printf(done ? "%s %s success.\n" : "%s %s failure.\n", address.path.c_str(), operation);
+        return done ? 0 : kFailure;
+    }
+
+    int32_t exportData(DeviceControl::IFacade& facade, const Options& options, const Address& address)
+    {
         MmsState& s = state();
         uint32_t size = 0;
         uint32_t written = 0;
-        int32_t result = facade.get()->getNodeImageSizeByPath(
+        int32_t result = facade.getNodeImageSizeByPath(
             &size, rootOf(options), address.path.c_str(), textSize(address.path), kAllElements);
         if (result >= 0) {
             if (s.exportBlock.size() < size)
                 s.exportBlock.resize(size);
-            result = facade.get()->writeNodeImageByPath(s.exportBlock.data(), &written,
+            result = facade.writeNodeImageByPath(s.exportBlock.data(), &written,
                 static_cast<uint32_t>(s.exportBlock.size()), rootOf(options), address.path.c_str(),
                 textSize(address.path), address.indexes, address.count, kAllElements, kKeepBits, kHostByteOrder,
                 kKeepBits, nullptr);
         }
-        if (result < 0) {
-            dbgc_printf("%s export failure.\n", address.path.c_str());
-            return kFailure;
-        }
-        s.exportSize = written;
-        dbgc_printf("%s export success.\n", address.path.c_str());
-        return 0;
+        if (result >= 0)
+            s.exportSize = written;
+        return reportCopy(address, "export", result >= 0);
     }
 
-    int32_t importData(int32_t argc, StringElement* argv)
+    int32_t importData(DeviceControl::IFacade& facade, const Options& options, const Address& address)
     {
-        const Options options = parseOptions(OptionSet::Write, argc, argv);
-        if (options.facade != nullptr)
-            selectFacade(options.facade);
-        FacadeInUse facade;
-        if (facade.get() == nullptr)
-            return kFailure;
-        const Address address = parseAddress(options.address != nullptr ? options.address : "");
         const MmsState& s = state();
-        if (s.exportSize == 0
-            || facade.get()->mergeRootImageByPath(s.exportBlock.data(), s.exportSize, nullptr, 0, rootOf(options),
+        const bool merged = s.exportSize != 0
+            && facade.mergeRootImageByPath(s.exportBlock.data(), s.exportSize, nullptr, 0, rootOf(options),
                    address.path.c_str(), textSize(address.path), address.indexes, address.count, kMergeReplace,
                    kNotifyWriter, kNoFlags, static_cast<uint32_t>(options.number))
-                < 0) {
-            dbgc_printf("%s import failure.\n", address.path.c_str());
-            return kFailure;
-        }
-        dbgc_printf("%s import success.\n", address.path.c_str());
-        return 0;
+                >= 0;
+        return reportCopy(address, "import", merged);
     }
 
     int32_t facadeCommand(int32_t argc, StringElement* argv)
@@ -621,11 +624,11 @@ namespace {
         { "init", &doNothing, &helpInit, "今使えるファサードの一覧を更新します" },
         { "prm", &listParameters, &helpPrm, "パラメータアドレスの一覧を表示します" },
         { "get", &getParameter, &helpGet, "パラメータを取得します" },
-        { "set", &setParameter, &helpSet, "パラメータを設定します" },
+        { "set", &writeCommand<&setParameter>, &helpSet, "パラメータを設定します" },
         { "facade", &facadeCommand, &helpFacade, "ファサードに関する設定" },
         { "setDefault", &setDefaults, nullptr, "デフォルト値に戻す操作" },
-        { "export", &exportData, nullptr, "エクスポート操作" },
-        { "import", &importData, nullptr, "インポート操作" },
+        { "export", &writeCommand<&exportData>, nullptr, "エクスポート操作" },
+        { "import", &writeCommand<&importData>, nullptr, "インポート操作" },
         { "", nullptr, nullptr, "" },
         { "t", &printTutorial, nullptr, "簡単な使い方" },
         { "?", &printCommandList, nullptr, "ヘルプ" },
