@@ -1,5 +1,9 @@
 #include "dbgc/modules/dbgc_ModuleTable.h"
 
+#include "dbgc/modules/dbgc_ModuleForward.h"
+#include "dbgc/modules/dbgc_ModuleMMS.h"
+#include "dbgc/modules/dbgc_ModuleMemories.h"
+#include "dbgc/modules/dbgc_ModuleRecPlay.h"
 #include "dbgc/modules/dbgc_ModuleSync.h"
 #include "dbgc/modules/dbgc_ModuleThread.h"
 
@@ -7,25 +11,18 @@ namespace DBGC {
 
 namespace {
 
-    // The modules whose commands are not here yet answer as refused, so the console prints its
-    // error line.
-    int32_t notAvailable(DebugConsole&, int32_t, StringElement*)
-    {
-        return static_cast<int32_t>(0x80000000);
-    }
-
     const ModuleEntry kModules[kConsoleModuleCount] = {
         { "Top", &topModule, "基本コマンド" },
         { "Thread", &threadModule, "Threadコマンド" },
-        { "Dsp", &notAvailable, "DSPコマンド" },
-        { "Hui", &notAvailable, "HUIコマンド" },
-        { "Scene", &notAvailable, "Sceneコマンド" },
-        { "Library", &notAvailable, "Libraryコマンド" },
-        { "Initialize", &notAvailable, "Initializeコマンド" },
-        { "RecPlay", &notAvailable, "RecPlayコマンド" },
+        { "Dsp", &dspModule, "DSPコマンド" },
+        { "Hui", &huiModule, "HUIコマンド" },
+        { "Scene", &sceneModule, "Sceneコマンド" },
+        { "Library", &libraryModule, "Libraryコマンド" },
+        { "Initialize", &initializeModule, "Initializeコマンド" },
+        { "RecPlay", &recPlayModule, "RecPlayコマンド" },
         { "Sync", &syncModule, "Syncコマンド" },
-        { "SlotCtrl", &notAvailable, "SlotControlコマンド" },
-        { "Mms", &notAvailable, "MMSコマンド" },
+        { "SlotCtrl", &slotCtrlModule, "SlotControlコマンド" },
+        { "Mms", &mmsModule, "MMSコマンド" },
     };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ZephraCore/ZephraSystemInfoItems.h"
 #include "ZephraGUI/Common/widget_GUISystemLookup.h"
 #include "ZephraGUI/ZephraDebugConsoleWindow.h"
+#include "dbgc/modules/dbgc_ModuleMMS.h"
 #include "editor/ZephraDebugConsoleThread.h"
 #include "klib/KVariant.h"
 #include "support/TcpClient.h"
@@ -198,6 +199,30 @@ TEST_F(DebugConsoleThreadTest, TheWindowAnswersTlist)
     const QRegularExpression row(QStringLiteral("DebugConsole +\\d+ +\\d+ +\\d+ +RUN"));
     EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return window->outputPane()->toPlainText().contains(row); }))
         << window->outputPane()->toPlainText().toStdString();
+}
+
+TEST_F(DebugConsoleThreadTest, TheWindowReachesTheModelThroughMms)
+{
+    ConsoleGUITest::SettingsScope settings("[ProductInfo]\nApplicationType=Editor\n[Setting]\nUseDebugConsole=1\n");
+    TestConsoleGUI gui;
+    ZEPHRA::ZephraDebugConsoleWindow* window = gui.debugConsoleWindow();
+    ASSERT_NE(window, nullptr);
+    ZEPHRA::ZephraDebugConsoleThread console(freeLoopbackPort(), "127.0.0.1");
+    ASSERT_EQ(
+        console.initialize("DebugConsole", 0, 0, 20000, 20000, 100, 100, TMS::AbstractMessage::emptyParameters()), 0);
+    ASSERT_EQ(console.start(TMS::AbstractMessage::emptyParameters()), 0);
+    ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return window->outputPane()->toPlainText().endsWith("Top>"); }));
+
+    window->keyInput(QByteArray("/mms facade -s Mixing\r"));
+    EXPECT_TRUE(TestConsoleGUI::spinUntil([&] {
+        return window->outputPane()->toPlainText().contains(QStringLiteral("Facade: Mixing"));
+    })) << window->outputPane()->toPlainText().toStdString();
+    // One index per level of the path: channel, fader, level.
+    window->keyInput(QByteArray("/mms get InputChannel/Fader/Level:0,0,0\r"));
+    const QRegularExpression number(QStringLiteral("Level:0,0,0\\s+-?\\d+\\s"));
+    EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return window->outputPane()->toPlainText().contains(number); }))
+        << window->outputPane()->toPlainText().toStdString();
+    DBGC::mmsReleaseFacade();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "dbgc/modules/dbgc_ModuleTable.h"
 
+#include "TMS/TMSResult.h"
 #include "TMS/ThreadRepository.h"
 #include "TmsTestSupport.h"
 #include "ZephraCore/ZephraNetworkPorts.h"
@@ -9,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -44,6 +47,10 @@ protected:
         g_interfacesFail = false;
         m_previousSource = ZEPHRA::setInterfaceListSource(&twoInterfaces);
         ASSERT_EQ(m_sync.start("Sync"), 0);
+        ASSERT_EQ(m_dsp.start("DSP"), 0);
+        ASSERT_EQ(m_hui.start("HUI"), 0);
+        ASSERT_EQ(m_slot.start("SlotControl"), 0);
+        ASSERT_EQ(m_deviceControl.start("DeviceControl"), 0);
         ASSERT_EQ(m_console.initialize(&m_owner, &m_channel, DBGC::consoleModules(), DBGC::kConsoleModuleCount), 0);
     }
     void TearDown() override { ZEPHRA::setInterfaceListSource(m_previousSource); }
@@ -63,21 +70,33 @@ protected:
         return text;
     }
 
+    ConsoleThreadsTest::RecordingThread& recorder(const std::string& name)
+    {
+        if (name == "DSP")
+            return m_dsp;
+        if (name == "HUI")
+            return m_hui;
+        return name == "SlotControl" ? m_slot : m_deviceControl;
+    }
+
     ZEPHRA::InterfaceListSource m_previousSource = nullptr;
     ConsoleThreadsTest::RecordingThread m_sync;
+    ConsoleThreadsTest::RecordingThread m_dsp;
+    ConsoleThreadsTest::RecordingThread m_hui;
+    ConsoleThreadsTest::RecordingThread m_slot;
+    ConsoleThreadsTest::RecordingThread m_deviceControl;
     Owner m_owner;
     DbgcTest::MemoryLowIO m_channel;
     DBGC::DebugConsole m_console;
 };
 
-TEST_F(ModulesTest, TheTableHoldsElevenModulesAndTheStandInsAnswerRefused)
+TEST_F(ModulesTest, TheTableHoldsElevenModulesAndAnUnknownRecPlayWordIsRefused)
 {
-    const char* names[] = { "Top", "Thread", "Dsp", "Hui", "Scene", "Library", "Initialize", "RecPlay", "Sync",
-        "SlotCtrl", "Mms" };
+    const char* names[]
+        = { "Top", "Thread", "Dsp", "Hui", "Scene", "Library", "Initialize", "RecPlay", "Sync", "SlotCtrl", "Mms" };
     for (uint32_t i = 0; i < DBGC::kConsoleModuleCount; ++i)
         EXPECT_STREQ(DBGC::consoleModules()[i].name, names[i]);
-    for (const char* line : { "/dsp x", "/hui x", "/scene x", "/library x", "/initialize x", "/recplay x",
-             "/slotctrl x", "/mms x" })
+    for (const char* line : { "/recplay x" })
         EXPECT_NE(run(line).find(kRefused), std::string::npos) << line;
 }
 
@@ -116,11 +135,11 @@ TEST_F(ModulesTest, TlogPrintsARangeOfAThreadsLog)
     }
     EXPECT_EQ(run("/thread tlog Sync 0 999"), all);
     EXPECT_EQ(run("/thread tlog Sync 38"), "[THREAD:Sync]\n38)line 38\n39)line 39\n");
-    EXPECT_EQ(run("/thread tlog " + std::to_string(m_sync.getTaskId()) + " 3 4"), "[THREAD:Sync]\n03)line 3\n04)line 4\n");
+    EXPECT_EQ(
+        run("/thread tlog " + std::to_string(m_sync.getTaskId()) + " 3 4"), "[THREAD:Sync]\n03)line 3\n04)line 4\n");
 
-    for (const char* line : { "/thread tlog Sync 5 2", "/thread tlog 12345", "/thread tlog 65536",
-             "/thread tlog", "/thread tlog Sync x",
-             "/thread tlog Sync 0 y", "/thread tlogc" })
+    for (const char* line : { "/thread tlog Sync 5 2", "/thread tlog 12345", "/thread tlog 65536", "/thread tlog",
+             "/thread tlog Sync x", "/thread tlog Sync 0 y", "/thread tlogc" })
         EXPECT_EQ(run(line), "Error: Module=thread, " + kRefused) << line;
 }
 
@@ -180,6 +199,86 @@ TEST_F(ModulesTest, SyncCommandsSendTheirMessages)
         EXPECT_EQ(answer.find(kRefused) != std::string::npos, c.refused) << answer;
         EXPECT_EQ(m_sync.messages(c.sent.size()), c.sent);
     }
+}
+
+struct ForwardCase {
+    const char* line;
+    const char* thread;
+    bool refused;
+    std::vector<Message> sent;
+};
+
+TEST_F(ModulesTest, ForwardingModulesSendTheirMessages)
+{
+    const ForwardCase cases[] = {
+        { "/dsp mtrig", "DSP", false, { { { "CommandName", "mtrig" } } } },
+        { "/dsp ha_min 1 2 3 4", "DSP", false,
+            { { { "CommandName", "ha_min" }, { "Parameter1", "1" }, { "Parameter2", "2" }, { "Parameter3", "3" } } } },
+        { "/hui LED PNFD 4095", "HUI", false,
+            { { { "CommandName", "LED" }, { "Parameter1", "PNFD" }, { "Parameter2", "4095" },
+                { "Parameter3", "" } } } },
+        { "/slotctrl scp_sever_list x", "SlotControl", false,
+            { { { "CommandName", "scp_sever_list" }, { "Parameter1", "x" } } } },
+        { "/initialize init current", "DeviceControl", false,
+            { { { "CommandName", "Initialize" }, { "Target", "Current" } } } },
+        { "/initialize init all", "DeviceControl", false,
+            { { { "CommandName", "Initialize" }, { "Target", "All" } } } },
+        { "/initialize INIT System", "DeviceControl", false,
+            { { { "CommandName", "Initialize" }, { "Target", "System" } } } },
+        { "/initialize backup system", "DeviceControl", false,
+            { { { "CommandName", "Backup" }, { "Target", "System" }, { "Reason", "" } } } },
+        { "/initialize init", "DeviceControl", true, {} },
+        { "/initialize init everything", "DeviceControl", true, {} },
+        { "/initialize backup current", "DeviceControl", true, {} },
+    };
+    for (const ForwardCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        ConsoleThreadsTest::RecordingThread& thread = recorder(c.thread);
+        thread.clear();
+        const std::string answer = run(c.line);
+        EXPECT_EQ(answer.find(kRefused) != std::string::npos, c.refused) << answer;
+        EXPECT_EQ(thread.messages(c.sent.size()), c.sent);
+    }
+}
+
+TEST_F(ModulesTest, ForwardingModulesHelpAndMissingArguments)
+{
+    EXPECT_EQ(run("/hui"), "Invalid Parameter\n" + std::string("Error: Module=hui, ") + kRefused);
+    const std::string hui = run("/hui help");
+    EXPECT_EQ(hui.find("HELP | ?              : This help\n"), 0u) << hui;
+    EXPECT_NE(hui.find("FADER [pos][duty%]    : Set motor drive duty and moving fader.\n"), std::string::npos);
+    EXPECT_NE(hui.find("MOTOR                 : Display now setting motor drive duty(%).\n"), std::string::npos);
+    EXPECT_EQ(run("/slotctrl ?"),
+        "scp_sever_list      : Show SCP Server (IO) List found by KSDP\n\nhelp | ?            : This help\n\n");
+    EXPECT_EQ(run("/initialize HELP"),
+        "help | ?      : This help\n"
+        "init all      : Initialize All Memories. (except system memories)\n"
+        "init current  : Initialize Current Memories.\n"
+        "init system   : Initialize System Memories.\n"
+        "backup system : Backup System Memories.\n"
+        "\n");
+    const std::string dsp = run("/dsp ?");
+    EXPECT_EQ(dsp.find("help | ?       : This help\nmtrig          : MUTE ON => MUTE OFF automatic\n"), 0u);
+    EXPECT_NE(dsp.find("da_amute       : Test tone send to OMNI 1-16 and PHONES, DA Mute set\n"), std::string::npos);
+}
+
+TEST_F(ModulesTest, ABusyDspIsTriedThreeTimesThenGivenUp)
+{
+    TmsTest::Gate gate;
+    std::thread blocker([&] { m_dsp.runOnThread([&] { gate.wait(); }); });
+    ASSERT_TRUE(TmsTest::eventually([&] { return gate.isWaiting(); }));
+    TMS::AbstractMessage filler;
+    ASSERT_EQ(filler.prepare(TMS::AbstractMessage::KIND_USER, 1), 0);
+    int32_t sent = 0;
+    for (int i = 0; i < 100000 && sent != TMS::TMS_E_FULL; ++i)
+        sent = filler.sendTo("DSP");
+    ASSERT_EQ(sent, TMS::TMS_E_FULL);
+
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(run("/dsp mtrig"), "\tDSP Thread is BUSY, command aborted\nError: Module=dsp, " + kRefused);
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(200)) << "two pauses";
+    gate.open();
+    blocker.join();
 }
 
 } // namespace

@@ -56,7 +56,8 @@ void MemoryLowIO::type(const std::string& bytes)
         m_input += bytes;
     }
     // An empty line or "!!" leaves the rest for the next service: one service per line end.
-    const auto services = 1 + std::count(bytes.begin(), bytes.end(), '\r') + std::count(bytes.begin(), bytes.end(), '\n');
+    const auto services
+        = 1 + std::count(bytes.begin(), bytes.end(), '\r') + std::count(bytes.begin(), bytes.end(), '\n');
     for (long i = 0; i < services && m_user != nullptr; ++i)
         m_user->onReceive(this);
 }
@@ -71,6 +72,19 @@ void MemoryLowIO::clearOutput()
 {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_output.clear();
+}
+
+std::string MemoryLowIO::answer(const std::string& line)
+{
+    clearOutput();
+    type(line + "\r");
+    std::string text = output();
+    const std::string echo = line + "\r\n";
+    if (text.compare(0, echo.size(), echo) == 0)
+        text.erase(0, echo.size());
+    const size_t lastEnd = text.rfind('\n');
+    text.erase(lastEnd == std::string::npos ? 0 : lastEnd + 1);
+    return text;
 }
 
 } // namespace DbgcTest

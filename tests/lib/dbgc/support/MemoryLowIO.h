@@ -23,6 +23,9 @@ public:
     void type(const std::string& bytes);
     std::string output() const;
     void clearOutput();
+    // Types the line with its end and answers what came back between the echo and the prompt
+    // (a prompt ends the output, after the last line end).
+    std::string answer(const std::string& line);
 
     DBGC::IDebugConsoleLowIOCallback* user() const { return m_user; }
     int32_t openResult = 0;
