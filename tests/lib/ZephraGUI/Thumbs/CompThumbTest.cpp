@@ -1,0 +1,210 @@
+#include "CommonTestSupport.h"
+#include "ConsoleScreen.h"
+#include "lib/UI/GUISystem/FakeModel.h"
+
+#include "UI/GUISystem/gui_HUIEncoderEvent.h"
+#include "UI/GUIWidget/gui_PABase.h"
+#include "UI/GUIWidget/gui_PALabel.h"
+#include "ZephraGUI/Common/widget_Meter.h"
+#include "ZephraGUI/Common/widget_ModuleThumbComp.h"
+
+#include <QPainter>
+#include <QTest>
+
+#include <string>
+
+using ZEPHRA::Widget_Meter;
+using ZEPHRA::Widget_ModuleThumbComp;
+using ZEPHRA::ZephraChInfo;
+
+namespace {
+
+const std::string kChannel = "/Mixing/InputChannel:0";
+const std::string kComp = kChannel + "/Comp:0/";
+
+class ChannelHost : public UIWidgets::PAWidget {
+public:
+    bool evaluateParameterAddress(UIWidgets::PAWidget&, QString& parameter) override
+    {
+        parameter.replace(QLatin1String("#SEL_CH"), QString::fromStdString(kChannel));
+        return true;
+    }
+};
+
+// Counts the content paints, so a meter-only repaint can be told apart.
+class CountingComp : public Widget_ModuleThumbComp {
+public:
+    using Widget_ModuleThumbComp::Widget_ModuleThumbComp;
+    int32_t paintContent(QPainter& painter) override
+    {
+        ++contentPaints;
+        return Widget_ModuleThumbComp::paintContent(painter);
+    }
+    int contentPaints = 0;
+};
+
+class CompThumbTest : public CommonFixture {
+protected:
+    CompThumbTest()
+    {
+        ensureArtwork();
+        for (const char* name : { "On:0", "Bank:0/OneKnob:0/On:0", "Bank:0/OneKnob:0/Depth:0",
+                 "Bank:0/Compressor:0/Threshold:0", "Bank:0/DeEsser:0/Threshold:0" })
+            m_model.addParameter(kComp + name);
+        m_model.addParameter(kComp + "Bank:0/Type:0");
+        setType("COMP");
+        parameter("Bank:0/Compressor:0/Threshold:0").value = KVariant(static_cast<int32_t>(50));
+        parameter("Bank:0/DeEsser:0/Threshold:0").value = KVariant(static_cast<int32_t>(50));
+        parameter("Bank:0/OneKnob:0/Depth:0").value = KVariant(static_cast<int32_t>(50));
+        m_host.resize(200, 100);
+        m_host.setModelCollection(&m_model, nullptr);
+        m_thumb = new CountingComp(&m_host, ZEPHRA::ThumbChannelBar, 0);
+        m_thumb->setThumbChInfo(ZephraChInfo(ZephraChInfo::kInput, 2));
+        QObject::connect(m_thumb, &ZEPHRA::Widget_AbstractModuleThumb::paintBackground,
+            [](ZEPHRA::Widget_AbstractModuleThumb& thumb, QPainter& painter) {
+                painter.fillRect(thumb.rect(), Qt::black);
+            });
+        m_host.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_host));
+    }
+
+    FakeModelData& parameter(const std::string& name) { return *m_model.parameter(kComp + name); }
+    void setType(const char* type) { parameter("Bank:0/Type:0").value = KVariant(type, 16); }
+    void setSwitch(const std::string& name, bool on)
+    {
+        parameter(name).value = KVariant(static_cast<int32_t>(on ? 1 : 0));
+    }
+    template <typename T> T* child(const char* name) { return m_thumb->findChild<T*>(QLatin1String(name)); }
+    bool turn()
+    {
+        UIWidgets::HUIEncoderEvent event(UIWidgets::PanelId(0x80000), 1, 0, 0);
+        return m_thumb->panelEncoderEvent(&event);
+    }
+
+    FakeCollection m_model;
+    ChannelHost m_host;
+    CountingComp* m_thumb = nullptr;
+};
+
+TEST(CompThumbMode, FollowsTheAvailableHeight)
+{
+    const struct {
+        int32_t height;
+        int32_t mode;
+    } cases[] = { { 0, 0 }, { 185, 0 }, { 186, 1 }, { 232, 1 }, { 233, 2 }, { 600, 2 } };
+    for (const auto& row : cases)
+        EXPECT_EQ(ZEPHRA::compThumbModeForHeight(row.height), row.mode) << row.height;
+}
+
+TEST_F(CompThumbTest, IsACompTileWithReversedGainReductionMeter)
+{
+    EXPECT_EQ(m_thumb->objectName(), QStringLiteral("Comp"));
+    EXPECT_EQ(m_thumb->size(), QSize(97, 62));
+    EXPECT_EQ(m_thumb->moduleViewName(), QStringLiteral("View_SelChComp"));
+    EXPECT_TRUE(m_thumb->acceptsFocus());
+    auto* keyIn = child<Widget_Meter>("MeterKeyIn");
+    auto* gainReduction = child<Widget_Meter>("MeterGR");
+    ASSERT_NE(keyIn, nullptr);
+    ASSERT_NE(gainReduction, nullptr);
+    EXPECT_EQ(keyIn->accessor().meterPoint(), 16);
+    EXPECT_EQ(gainReduction->accessor().meterPoint(), 17);
+    EXPECT_EQ(m_thumb->meterRegion(), QRegion(QRect(14, 33, 69, 8)) + QRegion(QRect(14, 43, 69, 8)));
+}
+
+TEST_F(CompThumbTest, MetersFollowTheChannelKind)
+{
+    const struct {
+        int32_t kind;
+        bool shown;
+        int32_t group;
+    } cases[] = { { ZephraChInfo::kInput, true, 0 }, { 5, true, 1 }, { 14, true, 4 }, { 16, false, -1 } };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.kind);
+        m_thumb->setThumbChInfo(ZephraChInfo(row.kind, 2));
+        for (auto* meter : { child<Widget_Meter>("MeterKeyIn"), child<Widget_Meter>("MeterGR") }) {
+            EXPECT_EQ(meter->isVisibleTo(m_thumb), row.shown);
+            if (row.shown) {
+                EXPECT_EQ(meter->accessor().meterGroup(), row.group);
+                EXPECT_EQ(meter->accessor().position(), 2);
+            }
+        }
+    }
+}
+
+TEST_F(CompThumbTest, OnTypeAndOneKnobDecideWhatIsShownAndWhatTheEncoderSteps)
+{
+    const struct {
+        bool on;
+        const char* type;
+        bool oneKnob;
+        bool thresholdShown;
+        const char* stepped;
+    } cases[] = {
+        { true, "COMP", false, true, "Bank:0/Compressor:0/Threshold:0" },
+        { false, "COMP", false, true, "Bank:0/Compressor:0/Threshold:0" },
+        { true, "COMP", true, false, "Bank:0/OneKnob:0/Depth:0" },
+        { false, "COMP", true, false, "Bank:0/OneKnob:0/Depth:0" },
+        { true, "DE-ESSER", true, true, "Bank:0/DeEsser:0/Threshold:0" },
+        { false, "DE-ESSER", false, true, "Bank:0/DeEsser:0/Threshold:0" },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.type) + (row.on ? " on" : " off") + (row.oneKnob ? " one-knob" : ""));
+        setSwitch("On:0", row.on);
+        setType(row.type);
+        setSwitch("Bank:0/OneKnob:0/On:0", row.oneKnob);
+        m_thumb->recompute();
+        EXPECT_EQ(child<UIWidgets::PALabel>("TextThreshold")->isVisibleTo(m_thumb), row.thresholdShown);
+        EXPECT_EQ(child<UIWidgets::PALabel>("TextThreshold")->isEnabled(), row.on);
+        EXPECT_EQ(child<UIWidgets::PABase>("BaseThreshold")->isVisibleTo(m_thumb), row.thresholdShown);
+        EXPECT_EQ(child<UIWidgets::PABase>("OneKnob")->isVisibleTo(m_thumb), !row.thresholdShown);
+        EXPECT_EQ(m_thumb->markerColour(), QColor(row.on ? "#FFFFFF" : "#979797"));
+        EXPECT_EQ(child<Widget_Meter>("MeterGR")->isTimerRunning(), row.on);
+
+        for (const char* name :
+            { "Bank:0/Compressor:0/Threshold:0", "Bank:0/DeEsser:0/Threshold:0", "Bank:0/OneKnob:0/Depth:0" })
+            parameter(name).value = KVariant(static_cast<int32_t>(50));
+        EXPECT_TRUE(turn());
+        for (const char* name :
+            { "Bank:0/Compressor:0/Threshold:0", "Bank:0/DeEsser:0/Threshold:0", "Bank:0/OneKnob:0/Depth:0" })
+            EXPECT_EQ(parameter(name).value.getInteger() != 50, std::string(name) == row.stepped) << name;
+    }
+}
+
+TEST_F(CompThumbTest, TheMarkerSitsAtTheThresholdStepAndOtherEncodersAreLeft)
+{
+    setSwitch("On:0", true);
+    m_thumb->recompute();
+    m_thumb->repaint();
+    // 50 of 0..100 is step 34 of 69.
+    EXPECT_EQ(child<UIWidgets::PABase>("BaseThreshold")->pos(), QPoint(14 + 34, 31));
+
+    UIWidgets::HUIEncoderEvent other(UIWidgets::PanelId(0x70000), 1, 0, 0);
+    EXPECT_FALSE(m_thumb->panelEncoderEvent(&other));
+    EXPECT_EQ(parameter("Bank:0/Compressor:0/Threshold:0").value.getInteger(), 50);
+}
+
+TEST_F(CompThumbTest, TwoEncoderStepsOnAFocusedThumbnailBothLand)
+{
+    FakeModelData& threshold = parameter("Bank:0/Compressor:0/Threshold:0");
+    m_thumb->takeFocus();
+    ASSERT_TRUE(spinUntil([this] { return m_thumb->hasThumbFocus(); }));
+    EXPECT_TRUE(turn());
+    const int32_t first = threshold.value.getInteger();
+    EXPECT_GT(first, 50);
+    threshold.notify(0);
+    EXPECT_TRUE(m_thumb->hasThumbFocus());
+    EXPECT_TRUE(turn());
+    EXPECT_GT(threshold.value.getInteger(), first);
+}
+
+TEST_F(CompThumbTest, AMeterRegionPaintPaintsOnlyTheMeters)
+{
+    m_thumb->repaint();
+    m_thumb->contentPaints = 0;
+    m_thumb->repaint(m_thumb->meterRegion());
+    EXPECT_EQ(m_thumb->contentPaints, 0);
+    m_thumb->repaint();
+    EXPECT_EQ(m_thumb->contentPaints, 1);
+}
+
+} // namespace
