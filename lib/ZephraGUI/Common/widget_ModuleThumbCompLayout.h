@@ -11,6 +11,8 @@ class ModuleThumbCompLayout {
 public:
     // The five records, then the end record.
     static const ZephraWidgetRecord* table();
+    // The ducker's thumbnail: the compressor's without the one-knob area, with a "Duck" title.
+    static const ZephraWidgetRecord* duckerTable();
 };
 
 } // namespace ZEPHRA

@@ -15,6 +15,7 @@
 
 using ZEPHRA::Widget_Meter;
 using ZEPHRA::Widget_ModuleThumbComp;
+using ZEPHRA::Widget_ModuleThumbDucker;
 using ZEPHRA::ZephraChInfo;
 
 namespace {
@@ -205,6 +206,37 @@ TEST_F(CompThumbTest, AMeterRegionPaintPaintsOnlyTheMeters)
     EXPECT_EQ(m_thumb->contentPaints, 0);
     m_thumb->repaint();
     EXPECT_EQ(m_thumb->contentPaints, 1);
+}
+
+TEST_F(CompThumbTest, TheDuckerShowsAndStepsTheDuckingThreshold)
+{
+    const std::string gate = kChannel + "/Gate:0/";
+    FakeModelData& on = m_model.addParameter(gate + "On:0");
+    FakeModelData& threshold = m_model.addParameter(gate + "Bank:0/Ducking:0/Threshold:0");
+    threshold.value = KVariant(static_cast<int32_t>(50));
+    auto* ducker = new Widget_ModuleThumbDucker(&m_host, ZEPHRA::ThumbChannelBar);
+    ducker->setThumbChInfo(ZephraChInfo(ZephraChInfo::kInput, 2));
+    EXPECT_EQ(ducker->objectName(), QStringLiteral("Ducker"));
+    EXPECT_EQ(ducker->size(), QSize(97, 62));
+    EXPECT_EQ(ducker->moduleViewName(), QStringLiteral("View_SelChGate"));
+    EXPECT_EQ(ducker->findChild<UIWidgets::PABase*>(QStringLiteral("OneKnob")), nullptr);
+    EXPECT_EQ(ducker->findChild<UIWidgets::PALabel*>(QStringLiteral("TextDUCK"))->text(), QStringLiteral("Duck"));
+    EXPECT_EQ(ducker->findChild<Widget_Meter*>(QStringLiteral("MeterKeyIn"))->accessor().meterPoint(), 11);
+    EXPECT_EQ(ducker->findChild<Widget_Meter*>(QStringLiteral("MeterGR"))->accessor().meterPoint(), 12);
+
+    for (const bool isOn : { false, true }) {
+        SCOPED_TRACE(isOn);
+        on.value = KVariant(static_cast<int32_t>(isOn ? 1 : 0));
+        ducker->recompute();
+        EXPECT_EQ(ducker->findChild<UIWidgets::PALabel*>(QStringLiteral("TextThreshold"))->isEnabled(), isOn);
+        EXPECT_EQ(ducker->markerColour(), QColor(isOn ? "#FFFFFF" : "#979797"));
+    }
+    ducker->show();
+    ducker->repaint();
+    EXPECT_EQ(ducker->findChild<UIWidgets::PABase*>(QStringLiteral("BaseThreshold"))->pos(), QPoint(14 + 34, 31));
+    UIWidgets::HUIEncoderEvent event(UIWidgets::PanelId(0x80000), 1, 0, 0);
+    EXPECT_TRUE(ducker->panelEncoderEvent(&event));
+    EXPECT_GT(threshold.value.getInteger(), 50);
 }
 
 } // namespace
