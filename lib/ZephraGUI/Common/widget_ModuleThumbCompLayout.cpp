@@ -10,6 +10,7 @@ namespace {
     constexpr int32_t kRightTop = 34;
     constexpr int32_t kTitleAlignment = 129;
     constexpr int32_t kTitleFont = 2;
+    constexpr int32_t kRight = 2;
     // The meters' orientation code.
     constexpr int32_t kHorizontal = 1;
     constexpr int32_t kMeterIntervalMs = 60;
@@ -70,6 +71,22 @@ const ZephraWidgetRecord* ModuleThumbCompLayout::duckerTable()
         record(ZephraWidgetFactory::ConsoleMeter, "MeterKeyIn", 14, 33, 69, 8, true, &kKeyIn),
         record(ZephraWidgetFactory::ConsoleMeter, "MeterGR", 14, 43, 69, 8, true, &kGainReduction),
         record(ZephraWidgetFactory::TypeBase, "BaseThreshold", 14, 32, 1, 22, false, &kLine),
+        ZephraWidgetRecord {},
+    };
+    return table;
+}
+
+} // namespace ZEPHRA
+
+namespace ZEPHRA {
+
+const ZephraWidgetRecord* ModuleThumbCompLayout::gateTable()
+{
+    static const UIWidgets::PALabelProperty threshold { true, 10, "white", kRight, nullptr, kZero,
+        UIWidgets::BackgroundNone, nullptr };
+    static const ZephraWidgetRecord table[] = {
+        record(ZephraWidgetFactory::TypeLabel, "TextThreshold", 36, 3, 50, 24, false, &threshold,
+            "#SEL_CH/Gate:0/Bank:0/Gate:0/Threshold:0"),
         ZephraWidgetRecord {},
     };
     return table;

@@ -13,6 +13,8 @@ public:
     static const ZephraWidgetRecord* table();
     // The ducker's thumbnail: the compressor's without the one-knob area, with a "Duck" title.
     static const ZephraWidgetRecord* duckerTable();
+    // The gate's thumbnail: its threshold read-out (it builds its meter itself).
+    static const ZephraWidgetRecord* gateTable();
 };
 
 } // namespace ZEPHRA

@@ -111,9 +111,9 @@ bool Widget_ModuleThumbDynamics::isOn() const
     return slotValue(kSlotOn) != 0;
 }
 
-void Widget_ModuleThumbDynamics::aimMeters(int32_t kind, int32_t number)
+void aimDynamicsMeters(QWidget& thumb, int32_t kind, int32_t number)
 {
-    for (Widget_Meter* meter : findChildren<Widget_Meter*>()) {
+    for (Widget_Meter* meter : thumb.findChildren<Widget_Meter*>()) {
         if (kind < 0 || kind >= ZephraChInfo::kKindCount) {
             meter->hide();
             continue;
@@ -128,7 +128,7 @@ void Widget_ModuleThumbDynamics::aimMeters(int32_t kind, int32_t number)
 int32_t Widget_ModuleThumbDynamics::setThumbChInfo(const ZephraChInfo& channel)
 {
     (void)Widget_AbstractModuleThumb::setThumbChInfo(channel);
-    aimMeters(channel.getKind(), channel.getNumber());
+    aimDynamicsMeters(*this, channel.getKind(), channel.getNumber());
     // The names follow the channel through the owner's "#SEL_CH": bind them again.
     (void)rebindParameters(false);
     return recompute();
@@ -198,19 +198,25 @@ void Widget_ModuleThumbDynamics::encoderTarget(
     targetExpression = data != nullptr ? m_threshold->expression(0) : nullptr;
 }
 
-bool Widget_ModuleThumbDynamics::panelEncoderEvent(UIWidgets::HUIEncoderEvent* event)
+bool stepOnScreenEncoder(UIWidgets::LocalValue& stepper, UIWidgets::HUIEncoderEvent* event,
+    ModelFramework::IModelData* data, const Expression::IExpression* expression)
 {
     if (event == nullptr || static_cast<uint32_t>(event->panelId().index1()) != kScreenEncoder)
         return false;
-    ModelFramework::IModelData* target = nullptr;
-    const Expression::IExpression* targetExpression = nullptr;
-    encoderTarget(target, targetExpression);
-    if (target == nullptr)
+    if (data == nullptr)
         return true;
     const auto steps = static_cast<uint32_t>(event->acceleration() == 0 ? 1 : event->acceleration());
     // A refused step changes nothing; the thumbnail repaints from the model.
-    (void)m_stepper.stepValue(target, targetExpression, event->delta(), steps, event->stepMode(), kWriteFlags);
+    (void)stepper.stepValue(data, expression, event->delta(), steps, event->stepMode(), kWriteFlags);
     return true;
+}
+
+bool Widget_ModuleThumbDynamics::panelEncoderEvent(UIWidgets::HUIEncoderEvent* event)
+{
+    ModelFramework::IModelData* target = nullptr;
+    const Expression::IExpression* targetExpression = nullptr;
+    encoderTarget(target, targetExpression);
+    return stepOnScreenEncoder(m_stepper, event, target, targetExpression);
 }
 
 int32_t Widget_ModuleThumbDynamics::modelValueChanged(uint32_t slot, ModelFramework::IModelData* modelData)

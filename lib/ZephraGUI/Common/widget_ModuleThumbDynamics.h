@@ -19,6 +19,14 @@ namespace ZEPHRA {
 class Widget_Meter;
 struct ZephraWidgetRecord;
 
+// Aims every meter below a dynamics thumbnail at the channel, keeping each meter's point; the
+// meters of a channel kind without dynamics meters are hidden.
+void aimDynamicsMeters(QWidget& thumb, int32_t kind, int32_t number);
+// A screen-encoder turn steps `data` (when there is one): true for the screen encoder, false for
+// any other.
+bool stepOnScreenEncoder(UIWidgets::LocalValue& stepper, UIWidgets::HUIEncoderEvent* event,
+    ModelFramework::IModelData* data, const Expression::IExpression* expression);
+
 // What the compressor and the ducker thumbnails share: the threshold as text with a marker over
 // the key-in meter, the key-in and gain-reduction meters (repainted alone) and the screen encoder
 // stepping the label's threshold. Slot 2 is the module's switch. GUI thread only.
@@ -65,7 +73,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void aimMeters(int32_t kind, int32_t number);
     void placeMarker();
 
     UIWidgets::LocalValue m_stepper;

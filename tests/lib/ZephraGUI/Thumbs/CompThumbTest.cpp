@@ -7,6 +7,7 @@
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "ZephraGUI/Common/widget_Meter.h"
 #include "ZephraGUI/Common/widget_ModuleThumbComp.h"
+#include "ZephraGUI/Common/widget_ModuleThumbGate.h"
 
 #include <QPainter>
 #include <QTest>
@@ -16,6 +17,8 @@
 using ZEPHRA::Widget_Meter;
 using ZEPHRA::Widget_ModuleThumbComp;
 using ZEPHRA::Widget_ModuleThumbDucker;
+using ZEPHRA::Widget_ModuleThumbGate;
+using GateGrMeter = ZEPHRA::Widget_ModuleThumbGate::GateGrMeter;
 using ZEPHRA::ZephraChInfo;
 
 namespace {
@@ -236,6 +239,68 @@ TEST_F(CompThumbTest, TheDuckerShowsAndStepsTheDuckingThreshold)
     EXPECT_EQ(ducker->findChild<UIWidgets::PABase*>(QStringLiteral("BaseThreshold"))->pos(), QPoint(14 + 34, 31));
     UIWidgets::HUIEncoderEvent event(UIWidgets::PanelId(0x80000), 1, 0, 0);
     EXPECT_TRUE(ducker->panelEncoderEvent(&event));
+    EXPECT_GT(threshold.value.getInteger(), 50);
+}
+
+TEST(GateGrMeterTest, TheStateFollowsLevelAndRange)
+{
+    const struct {
+        bool active;
+        int32_t level;
+        int32_t range;
+        GateGrMeter::State state;
+    } cases[] = {
+        { false, 0, -20, GateGrMeter::Off },
+        { true, 0, -20, GateGrMeter::Low },
+        { true, 1, -20, GateGrMeter::Low },
+        { true, -20, -20, GateGrMeter::High },
+        { true, -10, -40, GateGrMeter::Mid },
+        { true, -126, -327, GateGrMeter::High },
+        { true, -126, -200, GateGrMeter::Mid },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(::testing::Message() << row.active << ' ' << row.level << ' ' << row.range);
+        EXPECT_EQ(GateGrMeter::stateFor(row.active, row.level, row.range), row.state);
+    }
+    EXPECT_STREQ(GateGrMeter::imageFor(GateGrMeter::Mid, false), ":/ModuleThumb/Gate/Gate_meter_mid");
+    EXPECT_STREQ(GateGrMeter::imageFor(GateGrMeter::High, true), ":/ChView/Gate/Gate_meter_high");
+}
+
+TEST_F(CompThumbTest, TheGateReadsItsRangeAndStepsItsThreshold)
+{
+    const std::string gate = kChannel + "/Gate:0/";
+    FakeModelData& on = m_model.addParameter(gate + "On:0");
+    FakeModelData& range = m_model.addParameter(gate + "Bank:0/Gate:0/Range:0");
+    range.minimum = KVariant(static_cast<int32_t>(-800));
+    FakeModelData& threshold = m_model.addParameter(gate + "Bank:0/Gate:0/Threshold:0");
+    threshold.value = KVariant(static_cast<int32_t>(50));
+    auto* thumb = new Widget_ModuleThumbGate(&m_host, ZEPHRA::ThumbChView);
+    thumb->setThumbChInfo(ZephraChInfo(ZephraChInfo::kInput, 2));
+    EXPECT_EQ(thumb->objectName(), QStringLiteral("Gate"));
+    EXPECT_EQ(thumb->size(), QSize(97, 62));
+    EXPECT_EQ(thumb->moduleViewName(), QStringLiteral("View_SelChGate"));
+    EXPECT_EQ(thumb->meterRegion(), QRegion(20, 33, 55, 14));
+    EXPECT_EQ(thumb->meter()->accessor().meterPoint(), 12);
+    EXPECT_EQ(thumb->meter()->accessor().position(), 2);
+
+    const struct {
+        bool on;
+        int32_t value;
+        int32_t scaling;
+        int32_t range;
+    } cases[] = { { true, -400, 10, -40 }, { false, -20, 1, -20 }, { true, -30, 0, -30 } };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.value);
+        on.value = KVariant(static_cast<int32_t>(row.on ? 1 : 0));
+        range.value = KVariant(row.value);
+        range.scaling = row.scaling;
+        thumb->recompute();
+        EXPECT_EQ(thumb->meter()->range(), row.range);
+        EXPECT_EQ(thumb->meter()->isActive(), row.on);
+        EXPECT_EQ(thumb->findChild<UIWidgets::PALabel*>(QStringLiteral("TextThreshold"))->isEnabled(), row.on);
+    }
+    UIWidgets::HUIEncoderEvent event(UIWidgets::PanelId(0x80000), 1, 0, 0);
+    EXPECT_TRUE(thumb->panelEncoderEvent(&event));
     EXPECT_GT(threshold.value.getInteger(), 50);
 }
 
