@@ -3,6 +3,7 @@
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Common/widget_ModuleThumbComp.h"
 #include "ZephraGUI/Common/widget_ModuleThumbEQ.h"
+#include "ZephraGUI/Common/widget_ModuleThumbGateDuck.h"
 #include "ZephraGUI/ZephraModuleType.h"
 
 namespace ZEPHRA {
@@ -97,6 +98,10 @@ namespace ChBarThumbs {
         if (type == ModuleComp)
             return new Widget_ModuleThumbComp(
                 parent, ThumbChannelBar, compThumbModeForHeight(heightOf(type) - kCompFrameRoom));
+        if (type == ModuleGate)
+            return new Widget_ModuleThumbGateDuck(parent, ThumbChannelBar);
+        if (type == ModuleDucker)
+            return new Widget_ModuleThumbDucker(parent, ThumbChannelBar);
         auto* thumb = new Widget_AbstractModuleThumb(parent, 0);
         thumb->resize(kWidth, heightOf(type));
         return thumb;

@@ -7,6 +7,7 @@
 #include "ZephraGUI/Common/widget_ChBar.h"
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Common/widget_ModuleThumbComp.h"
+#include "ZephraGUI/Common/widget_ModuleThumbGateDuck.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "ZephraGUI/ZephraModuleType.h"
 
@@ -112,6 +113,7 @@ TEST_F(ChBarTest, AnInputBarOfTheOverviewStacksItsModulesAndTheFaderBelow)
     auto* comp = dynamic_cast<ZEPHRA::Widget_ModuleThumbComp*>(thumbOf(*target, ZEPHRA::ModuleComp));
     ASSERT_NE(comp, nullptr);
     EXPECT_EQ(comp->displayMode(), 0);
+    EXPECT_NE(target->findChild<ZEPHRA::Widget_ModuleThumbGateDuck*>(QStringLiteral("GateDucking")), nullptr);
     auto* plate = target->findChild<Widget_AbstractModuleThumb*>(QStringLiteral("ChNamePlate"));
     ASSERT_NE(plate, nullptr);
     EXPECT_EQ(plate->geometry(), QRect(1, 330, 95, 88));

@@ -8,6 +8,7 @@
 #include "ZephraGUI/Common/widget_Meter.h"
 #include "ZephraGUI/Common/widget_ModuleThumbComp.h"
 #include "ZephraGUI/Common/widget_ModuleThumbGate.h"
+#include "ZephraGUI/Common/widget_ModuleThumbGateDuck.h"
 
 #include <QPainter>
 #include <QTest>
@@ -195,7 +196,7 @@ TEST_F(CompThumbTest, TwoEncoderStepsOnAFocusedThumbnailBothLand)
     EXPECT_TRUE(turn());
     const int32_t first = threshold.value.getInteger();
     EXPECT_GT(first, 50);
-    threshold.notify(0);
+    m_thumb->modelValueChanged(6, &threshold);
     EXPECT_TRUE(m_thumb->hasThumbFocus());
     EXPECT_TRUE(turn());
     EXPECT_GT(threshold.value.getInteger(), first);
@@ -302,6 +303,34 @@ TEST_F(CompThumbTest, TheGateReadsItsRangeAndStepsItsThreshold)
     UIWidgets::HUIEncoderEvent event(UIWidgets::PanelId(0x80000), 1, 0, 0);
     EXPECT_TRUE(thumb->panelEncoderEvent(&event));
     EXPECT_GT(threshold.value.getInteger(), 50);
+}
+
+TEST_F(CompThumbTest, TheGateDuckShowsTheTypesChildAndMovesTheFocusWithIt)
+{
+    const std::string gate = kChannel + "/Gate:0/";
+    FakeModelData& type = m_model.addParameter(gate + "Bank:0/Type:0");
+    type.value = KVariant("GATE", 16);
+    auto* thumb = new ZEPHRA::Widget_ModuleThumbGateDuck(&m_host, ZEPHRA::ThumbChannelBar);
+    thumb->setThumbChInfo(ZephraChInfo(ZephraChInfo::kInput, 2));
+    thumb->show();
+    EXPECT_EQ(thumb->objectName(), QStringLiteral("GateDucking"));
+    EXPECT_EQ(thumb->tag(), 6);
+    EXPECT_TRUE(thumb->acceptsFocus());
+    EXPECT_FALSE(thumb->gate()->isHidden());
+    EXPECT_TRUE(thumb->ducker()->isHidden());
+
+    thumb->gate()->takeFocus();
+    ASSERT_TRUE(spinUntil([thumb] { return thumb->hasThumbFocus(); }));
+    type.value = KVariant("DUCKING", 16);
+    thumb->modelValueChanged(2, &type);
+    ASSERT_TRUE(spinUntil([thumb] { return !thumb->ducker()->isHidden(); }));
+    EXPECT_TRUE(thumb->gate()->isHidden());
+    EXPECT_TRUE(spinUntil([thumb] { return thumb->ducker()->hasThumbFocus(); }));
+
+    EXPECT_EQ(thumb->setThumbStyle(ZEPHRA::ThumbChView), 0);
+    EXPECT_EQ(thumb->tag(), 7);
+    EXPECT_EQ(thumb->ducker()->tag(), 7);
+    EXPECT_EQ(thumb->ducker()->holdTime(), 0);
 }
 
 } // namespace
