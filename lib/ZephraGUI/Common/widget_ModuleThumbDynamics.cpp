@@ -24,9 +24,10 @@ namespace {
     const char* const kMarkerOn = "#FFFFFF";
     const char* const kMarkerOff = "#979797";
 
-    // The meter group of each channel kind.
+    // The meter group of each channel kind; 24 has no meter. The effect bus (15) has none of
+    // its own: group 0 would read the input channels.
     constexpr int32_t kMeterGroups[ZephraChInfo::kKindCount]
-        = { 24, 24, 24, 0, 0, 1, 2, 24, 24, 3, 24, 24, 24, 6, 4, 0 };
+        = { 24, 24, 24, 0, 0, 1, 2, 24, 24, 3, 24, 24, 24, 6, 4, 24 };
 
     // Key-in level, background and off level, gain-reduction level and background.
     struct MeterImages {

@@ -122,7 +122,8 @@ TEST_F(CompThumbTest, MetersFollowTheChannelKind)
         int32_t kind;
         bool shown;
         int32_t group;
-    } cases[] = { { ZephraChInfo::kInput, true, 0 }, { 5, true, 1 }, { 14, true, 4 }, { 16, false, -1 } };
+    } cases[]
+        = { { ZephraChInfo::kInput, true, 0 }, { 5, true, 1 }, { 14, true, 4 }, { 15, true, 24 }, { 16, false, -1 } };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.kind);
         m_thumb->setThumbChInfo(ZephraChInfo(row.kind, 2));
