@@ -1,6 +1,7 @@
 // One CH VIEW-style paint of the EQ thumbnail (recompute and draw, no cache: the blinking one
 // repaints every 100 ms) beside its floor: the same polygon, computed once, drawn with drawPath
-// plus the three scale-line images.
+// plus the three scale-line images. And one meter-only repaint of the compressor thumbnail (the
+// channel bar's meter tick) beside a bare drawing of its two meter layers.
 #include <benchmark/benchmark.h>
 
 #include "FakeModel.h"
@@ -8,6 +9,7 @@
 #include "UI/GUISystem/gui_PAWidget.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "ZephraGUI/Artwork/ArtworkResource.h"
+#include "ZephraGUI/Common/widget_ModuleThumbComp.h"
 #include "ZephraGUI/Common/widget_ModuleThumbEQ.h"
 
 #include <QApplication>
@@ -106,5 +108,44 @@ void BM_EQThumbChViewPaintFloor(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EQThumbChViewPaintFloor);
+
+const char* const kKeyInBackground = ":/ModuleThumb/Comp/Comp_1_In_bg";
+const char* const kGainReductionBackground = ":/ModuleThumb/Comp/Comp_1_GR_bg";
+
+void BM_CompThumbMeterRepaint(benchmark::State& state)
+{
+    application();
+    FakeCollection model;
+    model.addParameter(kChannel + "/Comp:0/On:0").value = KVariant(static_cast<int32_t>(1));
+    ChannelHost host;
+    host.setModelCollection(&model, nullptr);
+    ZEPHRA::Widget_ModuleThumbComp thumb(&host, ZEPHRA::ThumbChannelBar, 0);
+    thumb.setThumbChInfo(ZEPHRA::ZephraChInfo(ZEPHRA::ZephraChInfo::kInput, 0));
+    QImage image(thumb.size(), QImage::Format_ARGB32_Premultiplied);
+    const QRegion meters = thumb.meterRegion();
+    for (auto _ : state) {
+        // The thumbnail's own paint of exactly its meter region, children left out.
+        thumb.render(&image, QPoint(), meters, QWidget::RenderFlags());
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_CompThumbMeterRepaint);
+
+void BM_CompThumbMeterRepaintFloor(benchmark::State& state)
+{
+    application();
+    ZEPHRA::Widget_ModuleThumbComp preload(nullptr, ZEPHRA::ThumbChannelBar, 0);
+    UIWidgets::ResourceCache& resources = UIWidgets::ResourceCache::instance();
+    const QPixmap keyIn = resources.pixmap(QString::fromLatin1(kKeyInBackground));
+    const QPixmap gainReduction = resources.pixmap(QString::fromLatin1(kGainReductionBackground));
+    QImage image(preload.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.drawPixmap(14, 33, keyIn);
+        painter.drawPixmap(14, 43, gainReduction);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_CompThumbMeterRepaintFloor);
 
 } // namespace

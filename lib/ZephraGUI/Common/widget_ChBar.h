@@ -5,8 +5,8 @@
 #include "ZephraCore/ZephraChInfo.h"
 
 #include <QList>
-#include <QVariantMap>
 #include <QString>
+#include <QVariantMap>
 
 #include <cstdint>
 
@@ -28,6 +28,8 @@ class Widget_ChNamePlate;
 // and paints the common bar background behind its thumbnails. GUI thread only.
 class Widget_ChBar : public UIWidgets::PAWidget {
     Q_OBJECT
+    // Read by thumbnails below the bar that cannot know its class (the gate/ducker background).
+    Q_PROPERTY(bool active READ isActive)
 public:
     enum BarMode : int32_t { Navigation = 1, Overview = 2, Compact = 3 };
 

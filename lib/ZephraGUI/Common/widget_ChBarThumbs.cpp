@@ -1,7 +1,9 @@
 #include "ZephraGUI/Common/widget_ChBarThumbs.h"
 
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
+#include "ZephraGUI/Common/widget_ModuleThumbComp.h"
 #include "ZephraGUI/Common/widget_ModuleThumbEQ.h"
+#include "ZephraGUI/Common/widget_ModuleThumbGateDuck.h"
 #include "ZephraGUI/ZephraModuleType.h"
 
 namespace ZEPHRA {
@@ -10,6 +12,8 @@ namespace {
     constexpr int kPlateWidth = 95;
     constexpr int kPlateHeight = 88;
     constexpr int kPlatePressDelayMs = 300;
+    // What the compressor's tile height leaves for its picture.
+    constexpr int kCompFrameRoom = 15;
 
     // The height of a module's tile; 0 for types without one.
     int heightOf(int32_t type)
@@ -91,6 +95,13 @@ namespace ChBarThumbs {
             return nullptr;
         if (type == ModuleEQ)
             return new Widget_ModuleThumbEQ(parent);
+        if (type == ModuleComp)
+            return new Widget_ModuleThumbComp(
+                parent, ThumbChannelBar, compThumbModeForHeight(heightOf(type) - kCompFrameRoom));
+        if (type == ModuleGate)
+            return new Widget_ModuleThumbGateDuck(parent, ThumbChannelBar);
+        if (type == ModuleDucker)
+            return new Widget_ModuleThumbDucker(parent, ThumbChannelBar);
         auto* thumb = new Widget_AbstractModuleThumb(parent, 0);
         thumb->resize(kWidth, heightOf(type));
         return thumb;

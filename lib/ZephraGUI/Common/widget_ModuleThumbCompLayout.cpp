@@ -8,6 +8,9 @@ namespace ZEPHRA {
 
 namespace {
     constexpr int32_t kRightTop = 34;
+    constexpr int32_t kTitleAlignment = 129;
+    constexpr int32_t kTitleFont = 2;
+    constexpr int32_t kRight = 2;
     // The meters' orientation code.
     constexpr int32_t kHorizontal = 1;
     constexpr int32_t kMeterIntervalMs = 60;
@@ -33,25 +36,57 @@ namespace {
         block.meterType = meterType;
         return block;
     }
+
+    const KVariant kZero(static_cast<int32_t>(0));
+    const UIWidgets::PALabelProperty kThreshold { true, 10, "white", kRightTop, nullptr, kZero,
+        UIWidgets::BackgroundNone, nullptr };
+    const Widget_MeterProperty kKeyIn = meterBlock(":/ModuleThumb/Comp/COMP_meter_keyin", kKeyInMeter);
+    const Widget_MeterProperty kGainReduction = meterBlock(":/ModuleThumb/Comp/COMP_meter_gr", kGainReductionMeter);
+    const UIWidgets::PABaseProperty kLine { kZero, UIWidgets::BackgroundColour, "white" };
 } // namespace
 
 const ZephraWidgetRecord* ModuleThumbCompLayout::table()
 {
-    const KVariant zero(static_cast<int32_t>(0));
-    static const UIWidgets::PABaseProperty oneKnob { zero, UIWidgets::BackgroundNone, nullptr };
-    static const UIWidgets::PALabelProperty threshold { true, 10, "white", kRightTop, nullptr, zero,
-        UIWidgets::BackgroundNone, nullptr };
-    static const Widget_MeterProperty keyIn = meterBlock(":/ModuleThumb/Comp/COMP_meter_keyin", kKeyInMeter);
-    static const Widget_MeterProperty gainReduction
-        = meterBlock(":/ModuleThumb/Comp/COMP_meter_gr", kGainReductionMeter);
-    static const UIWidgets::PABaseProperty line { zero, UIWidgets::BackgroundColour, "white" };
+    static const UIWidgets::PABaseProperty oneKnob { kZero, UIWidgets::BackgroundNone, nullptr };
     static const ZephraWidgetRecord table[] = {
         record(ZephraWidgetFactory::TypeBase, "OneKnob", 10, 6, 17, 18, false, &oneKnob),
-        record(ZephraWidgetFactory::TypeLabel, "TextThreshold", 36, 3, 50, 24, false, &threshold,
+        record(ZephraWidgetFactory::TypeLabel, "TextThreshold", 36, 3, 50, 24, false, &kThreshold,
             "#SEL_CH/Comp:0/Bank:0/Compressor:0/Threshold:0"),
-        record(ZephraWidgetFactory::ConsoleMeter, "MeterKeyIn", 14, 33, 69, 8, true, &keyIn),
-        record(ZephraWidgetFactory::ConsoleMeter, "MeterGR", 14, 43, 69, 8, true, &gainReduction),
-        record(ZephraWidgetFactory::TypeBase, "BaseThreshold", 14, 32, 1, 22, false, &line),
+        record(ZephraWidgetFactory::ConsoleMeter, "MeterKeyIn", 14, 33, 69, 8, true, &kKeyIn),
+        record(ZephraWidgetFactory::ConsoleMeter, "MeterGR", 14, 43, 69, 8, true, &kGainReduction),
+        record(ZephraWidgetFactory::TypeBase, "BaseThreshold", 14, 32, 1, 22, false, &kLine),
+        ZephraWidgetRecord {},
+    };
+    return table;
+}
+
+const ZephraWidgetRecord* ModuleThumbCompLayout::duckerTable()
+{
+    static const UIWidgets::PALabelProperty title { false, kTitleFont, "#bebebe", kTitleAlignment, "Duck", kZero,
+        UIWidgets::BackgroundNone, nullptr };
+    static const ZephraWidgetRecord table[] = {
+        record(ZephraWidgetFactory::TypeLabel, "TextThreshold", 36, 3, 50, 24, false, &kThreshold,
+            "#SEL_CH/Gate:0/Bank:0/Ducking:0/Threshold:0"),
+        record(ZephraWidgetFactory::TypeLabel, "TextDUCK", 10, 4, 34, 17, false, &title),
+        record(ZephraWidgetFactory::ConsoleMeter, "MeterKeyIn", 14, 33, 69, 8, true, &kKeyIn),
+        record(ZephraWidgetFactory::ConsoleMeter, "MeterGR", 14, 43, 69, 8, true, &kGainReduction),
+        record(ZephraWidgetFactory::TypeBase, "BaseThreshold", 14, 32, 1, 22, false, &kLine),
+        ZephraWidgetRecord {},
+    };
+    return table;
+}
+
+} // namespace ZEPHRA
+
+namespace ZEPHRA {
+
+const ZephraWidgetRecord* ModuleThumbCompLayout::gateTable()
+{
+    static const UIWidgets::PALabelProperty threshold { true, 10, "white", kRight, nullptr, kZero,
+        UIWidgets::BackgroundNone, nullptr };
+    static const ZephraWidgetRecord table[] = {
+        record(ZephraWidgetFactory::TypeLabel, "TextThreshold", 36, 3, 50, 24, false, &threshold,
+            "#SEL_CH/Gate:0/Bank:0/Gate:0/Threshold:0"),
         ZephraWidgetRecord {},
     };
     return table;

@@ -11,6 +11,10 @@ class ModuleThumbCompLayout {
 public:
     // The five records, then the end record.
     static const ZephraWidgetRecord* table();
+    // The ducker's thumbnail: the compressor's without the one-knob area, with a "Duck" title.
+    static const ZephraWidgetRecord* duckerTable();
+    // The gate's thumbnail: its threshold read-out (it builds its meter itself).
+    static const ZephraWidgetRecord* gateTable();
 };
 
 } // namespace ZEPHRA

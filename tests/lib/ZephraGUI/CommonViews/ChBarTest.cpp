@@ -6,6 +6,8 @@
 #include "ZephraGUI/Common/widget_AbstractModuleThumb.h"
 #include "ZephraGUI/Common/widget_ChBar.h"
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
+#include "ZephraGUI/Common/widget_ModuleThumbComp.h"
+#include "ZephraGUI/Common/widget_ModuleThumbGateDuck.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "ZephraGUI/ZephraModuleType.h"
 
@@ -43,8 +45,8 @@ public:
         opened.push_back({ viewName, properties, post });
         return 0;
     }
-    int32_t notifyView(const QVariantMap& properties, const QString& layerName, const QString& viewName,
-        bool post) override
+    int32_t notifyView(
+        const QVariantMap& properties, const QString& layerName, const QString& viewName, bool post) override
     {
         notified.push_back({ viewName + QLatin1Char('@') + layerName, properties, post });
         return 0;
@@ -107,6 +109,11 @@ TEST_F(ChBarTest, AnInputBarOfTheOverviewStacksItsModulesAndTheFaderBelow)
     EXPECT_EQ(target->scrollRange(), 789);
     EXPECT_EQ(target->placeFaderThumb(), 0);
     EXPECT_EQ(thumbOf(*target, 20)->y(), 804);
+    // The 62-pixel compressor tile shows the first display mode.
+    auto* comp = dynamic_cast<ZEPHRA::Widget_ModuleThumbComp*>(thumbOf(*target, ZEPHRA::ModuleComp));
+    ASSERT_NE(comp, nullptr);
+    EXPECT_EQ(comp->displayMode(), 0);
+    EXPECT_NE(target->findChild<ZEPHRA::Widget_ModuleThumbGateDuck*>(QStringLiteral("GateDucking")), nullptr);
     auto* plate = target->findChild<Widget_AbstractModuleThumb*>(QStringLiteral("ChNamePlate"));
     ASSERT_NE(plate, nullptr);
     EXPECT_EQ(plate->geometry(), QRect(1, 330, 95, 88));
