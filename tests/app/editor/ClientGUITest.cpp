@@ -131,7 +131,9 @@ TEST_F(ClientGUITest, ClosingTheLastWindowWritesTheSettingsFileFirst)
     EXPECT_EQ(written.value(QStringLiteral("MainWindow/size")).toSize(), gui.mainWindow()->size());
     // "System" was released after the file was written.
     EXPECT_EQ(system.getTaskId(), TMS::AbstractThread::kNoId);
-    // The console link was told to disconnect before the window went.
+    // The console link was told to disconnect before the window went; its thread takes the
+    // message in on its own loop.
+    ConsoleGUITest::TestConsoleGUI::spinUntil([&sync] { return !sync.received().empty(); }, 1000);
     const std::vector<std::string> received = sync.received();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_NE(received[0].find("CommandName=Disconnect"), std::string::npos) << received[0];
