@@ -131,8 +131,9 @@ void ZephraClientWindow::onMenuExit()
 void ZephraClientWindow::onFileOpenEvent(QString path)
 {
     ZephraClientGUI* gui = controller();
-    // A console dialog has the input: nobody may be there to answer.
-    if (gui == nullptr || !gui->menusEnabled())
+    // A console dialog has the input, or the editor is ending: nobody may be there to answer, and
+    // a question asked after the end began would hold the end up for good.
+    if (gui == nullptr || !gui->menusEnabled() || m_exitConfirmed)
         return;
     m_fileToLoadAfterSave = path;
     askSaveFirstThenRun(tr("before Loading TZ8F File"), kLoadHandedOverAction);

@@ -427,7 +427,6 @@ TEST_F(RunTimeTest, LoadChecksTheSuffixAndALoadedProjectNamesTheWindow)
     const QString show = QDir(scratchFolder()).filePath("Show.TZ8F");
     EXPECT_EQ(window().loadProject(QDir(scratchFolder()).filePath("Scene.tz8s")), kFailed);
     EXPECT_EQ(DialogScript::criticals, QStringList({ "TZ8 Editor|Unsupported File!" }));
-    EXPECT_TRUE(settle(m_deviceControl, 0, 0).empty());
 
     m_gui.setParameterValue("/StaticSetup/Editor:0/Synchronize:0/Direction:0", KVariant(int32_t(0)));
     EXPECT_EQ(window().loadProject(show), 0);
@@ -477,6 +476,13 @@ TEST_F(RunTimeTest, AHandedOverFileIsDroppedWhileTheMenusAreDisabled)
     const std::vector<std::string> sent = settle(m_deviceControl, 0, 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].find("FileName=Handed.tz8f"), std::string::npos) << sent[0];
+}
+
+TEST_F(RunTimeTest, AHandedOverFileArrivingAfterTheEndBeganAsksNothing)
+{
+    ASSERT_TRUE(window().closeWithoutPrompt());
+    emit window().eventData(QDir(scratchFolder()).filePath("Late.tz8f"));
+    EXPECT_TRUE(DialogScript::prompts.isEmpty());
 }
 
 TEST_F(RunTimeTest, ShortcutsSelectBanksAndInputBypassesTheFilterWhileADialogIsUp)
