@@ -1,11 +1,13 @@
 # Compile work shared between targets, applied once every folder has been read:
 # - a source compiled the same way into several programs (test support, the fuzz driver) is
 #   compiled once into an object library whose objects each of them links;
-# - the heavy common headers are precompiled once per set of compile settings and reused by every
-#   library, test and shared object with those settings.
+# - with TZ8_PRECOMPILED_HEADERS, GoogleTest, GoogleMock, the common standard headers and those
+#   of the Qt modules a test uses are precompiled once per set of Qt modules and reused by every
+#   test. Off by default: with GCC and debug information the precompiled header (100-180 MB)
+#   costs each source more to load than parsing the headers does, so the build got slower.
 # Both apply to targets made by the tz8_add_* helpers; nothing is needed in the folders.
 
-option(TZ8_PRECOMPILED_HEADERS "Precompile the heavy common headers of libraries and tests" ON)
+option(TZ8_PRECOMPILED_HEADERS "Precompile the common headers of the tests" OFF)
 option(TZ8_SHARE_OBJECTS "Compile a source used by several programs once" ON)
 
 set(TZ8_PCH_STANDARD_HEADERS
@@ -20,8 +22,8 @@ set(TZ8_PCH_Qt5::Gui_HEADERS
   <QtGui/QColor> <QtGui/QFont> <QtGui/QImage> <QtGui/QMouseEvent> <QtGui/QPainter> <QtGui/QPixmap>)
 set(TZ8_PCH_Qt5::Widgets_HEADERS <QtWidgets/QApplication> <QtWidgets/QWidget>)
 
-# Kinds of target taking part: "library", "test", "fuzzer" and "benchmark". The programs share
-# objects; libraries and tests use precompiled headers. A target is described at the end of its
+# Kinds of program taking part: "test", "fuzzer" and "benchmark". They share objects; tests may
+# use precompiled headers. A target is described at the end of its
 # folder, where everything it links is visible and linked.
 function(_tz8_register_target target kind)
   _tz8_list_target(${target} ${kind})
@@ -144,10 +146,6 @@ function(_tz8_share_objects)
   get_property(targets GLOBAL PROPERTY TZ8_SHARED_COMPILE_TARGETS)
   set(keys "")
   foreach(target IN LISTS targets)
-    get_target_property(kind ${target} TZ8_COMPILE_KIND)
-    if(kind STREQUAL "library")
-      continue()
-    endif()
     _tz8_targets_visible(${target} TZ8_IMPORTED_DEPENDENCIES visible)
     if(NOT visible)
       continue()
@@ -202,21 +200,18 @@ function(_tz8_share_objects)
   endforeach()
 endfunction()
 
-# The target holding the precompiled headers for one kind of target and set of Qt modules.
-function(_tz8_pch_holder kind qt out)
+# The target holding the tests' precompiled headers for one set of Qt modules.
+function(_tz8_pch_holder qt out)
   string(REPLACE "Qt5::" "" suffix "${qt}")
-  string(REPLACE ";" "_" suffix "${kind}_${suffix}")
+  string(REPLACE ";" "_" suffix "test_${suffix}")
   set(holder tz8_pch_${suffix})
   if(NOT TARGET ${holder})
     # a target needs a source of its own besides the precompiled headers
     set(anchor ${CMAKE_BINARY_DIR}/tz8_pch_anchor.cpp)
     file(CONFIGURE OUTPUT ${anchor} CONTENT "")
     add_library(${holder} OBJECT ${anchor})
-    set(headers ${TZ8_PCH_STANDARD_HEADERS})
-    if(kind STREQUAL "test")
-      list(APPEND headers ${TZ8_PCH_TEST_HEADERS})
-      target_link_libraries(${holder} PRIVATE GTest::gmock)
-    endif()
+    set(headers ${TZ8_PCH_STANDARD_HEADERS} ${TZ8_PCH_TEST_HEADERS})
+    target_link_libraries(${holder} PRIVATE GTest::gmock)
     foreach(module IN LISTS qt)
       list(APPEND headers ${TZ8_PCH_${module}_HEADERS})
     endforeach()
@@ -227,14 +222,14 @@ function(_tz8_pch_holder kind qt out)
   set(${out} ${holder} PARENT_SCOPE)
 endfunction()
 
-# Gives each library and test the precompiled headers of its kind and Qt modules.
+# Gives each test the precompiled headers of its Qt modules.
 function(_tz8_use_precompiled_headers)
   get_property(targets GLOBAL PROPERTY TZ8_SHARED_COMPILE_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(kind ${target} TZ8_COMPILE_KIND)
     get_target_property(own ${target} PRECOMPILE_HEADERS)
     get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
-    if(NOT kind MATCHES "^(library|test)$" OR own OR reused)
+    if(NOT kind STREQUAL "test" OR own OR reused)
       continue()
     endif()
     _tz8_targets_visible(${target} TZ8_QT_MODULES visible)
@@ -242,7 +237,7 @@ function(_tz8_use_precompiled_headers)
       continue()
     endif()
     get_target_property(qt ${target} TZ8_QT_MODULES)
-    _tz8_pch_holder(${kind} "${qt}" holder)
+    _tz8_pch_holder("${qt}" holder)
     set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM ${holder})
   endforeach()
 endfunction()
