@@ -7,4 +7,5 @@ source ./scripts/prepare.sh
 
 tz8_install_packages
 tz8_configure_and_build
+./scripts/build-times.py "$TZ8_BUILD_DIR" || true
 ctest --test-dir "$TZ8_BUILD_DIR" --output-on-failure -j "$(nproc)"
