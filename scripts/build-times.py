@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """Sums the step times of the last build from a build folder's .ninja_log: compiles (objects and
 precompiled headers), links of programs, archives of static libraries and the rest (code
-generators, resources) of the last run of ninja. Step times are wall times: they grow when the
-machine is busy.
+generators, resources). Step times are wall times: they grow when the machine is busy.
 
     scripts/build-times.py [build-folder]
 """
@@ -34,14 +33,12 @@ def main():
         sys.exit(f'no {log}')
     seconds = {}
     with open(log, encoding='utf-8') as lines:
-        steps = [line.rstrip('\n').split('\t') for line in lines if not line.startswith('#')]
-    # each run of ninja appends to the log with times counted from its own start: keep the last run
-    last_run = 0
-    for index in range(1, len(steps)):
-        if int(steps[index][0]) < int(steps[index - 1][0]) - 60000:
-            last_run = index
-    for start, end, _, output, _ in steps[last_run:]:
-        seconds[output] = (int(end) - int(start)) / 1000
+        for line in lines:
+            if line.startswith('#'):
+                continue
+            start, end, _, output, _ = line.rstrip('\n').split('\t')
+            # a step run again later counts once, with its last time
+            seconds[output] = (int(end) - int(start)) / 1000
     counts = {}
     sums = {}
     for output, duration in seconds.items():
