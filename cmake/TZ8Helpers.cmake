@@ -3,6 +3,9 @@
 set(TZ8_WARNING_FLAGS -Wall -Wextra -Wno-unused-parameter)
 set(TZ8_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 set(TZ8_TSAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+# A test's own sources are mostly code generation for the test bodies: -Og keeps them debuggable
+# at a much lower compile cost; the libraries under test keep the build type's optimisation.
+set(TZ8_TEST_OPTIMIZATION -Og CACHE STRING "Optimisation of the test programs' own sources (empty: the build type's)")
 
 function(_tz8_common_options target)
   target_compile_options(${target} PRIVATE ${TZ8_WARNING_FLAGS})
@@ -49,6 +52,7 @@ function(tz8_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${name} PRIVATE ${TZ8_TEST_OPTIMIZATION})
   _tz8_common_options(${name})
   _tz8_register_target(${name} test)
   set(env "")

@@ -41,8 +41,9 @@ public:
 TEST(ConcurrentLinkTest, ApiWritesAndUpdatePassesRunTogether)
 {
     LinkedConsole console;
-    const std::unique_ptr<MMS::Field> prepared = LinkTest::preparedMixingField();
+    // The field calls its plugins when it goes: the plugin outlives it.
     QueryingPlugin plugin;
+    const std::unique_ptr<MMS::Field> prepared = LinkTest::preparedMixingField();
     ASSERT_GE(prepared->registerPluginByPath(&plugin, nullptr, "InputChannel", 13), 0);
     ASSERT_GE(prepared->endConfigure(1), 0);
     console.overlay.mixing = prepared.get();

@@ -180,12 +180,14 @@ private:
 TEST(NestedLinkedWriteTest, NestedWriteLeavesTheOuterVisitAlone)
 {
     LinkedConsole console;
+    // The field calls its plugins when it goes: the plugin outlives it.
+    std::unique_ptr<NestedWritePlugin> plugin;
     const std::unique_ptr<MMS::Field> prepared = LinkTest::preparedMixingField();
     MMS::IField* mixing = prepared.get();
-    NestedWritePlugin plugin(mixing);
-    ASSERT_GE(mixing->registerPluginByPath(&plugin, nullptr, "InputChannel", 13), 0);
+    plugin = std::make_unique<NestedWritePlugin>(mixing);
+    ASSERT_GE(mixing->registerPluginByPath(plugin.get(), nullptr, "InputChannel", 13), 0);
     ASSERT_GE(mixing->endConfigure(1), 0);
-    ASSERT_TRUE(plugin.resolve());
+    ASSERT_TRUE(plugin->resolve());
     console.overlay.mixing = mixing;
     const int32_t levels[] = { 0, -1000, 500 };
     for (uint32_t channel = 0; channel < 3; ++channel) {
@@ -197,7 +199,7 @@ TEST(NestedLinkedWriteTest, NestedWriteLeavesTheOuterVisitAlone)
     console.start();
 
     ASSERT_GE(console.write(kMixing, "InputChannel/Fader/On", { 0 }, 1), 0);
-    EXPECT_GE(plugin.nestedWrites, 1);
+    EXPECT_GE(plugin->nestedWrites, 1);
     for (uint32_t channel = 0; channel < 3; ++channel) {
         EXPECT_EQ(console.read(kMixing, "InputChannel/Fader/On", { channel }), 1) << channel;
         EXPECT_EQ(console.read(kMixing, "InputChannel/Fader/Level", { channel }), -2000 + levels[channel]) << channel;

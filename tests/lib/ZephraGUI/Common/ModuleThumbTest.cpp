@@ -67,6 +67,8 @@ public:
 
 class ModuleThumbTest : public CommonFixture {
 protected:
+    // The thumbnail leaves its bound parameters when it goes: the model outlives it.
+    FakeCollection m_model;
     TestThumb m_thumb;
 };
 
@@ -84,9 +86,8 @@ TEST_F(ModuleThumbTest, TheCachedPictureIsPaintedOnceThenBlitted)
     EXPECT_EQ(m_thumb.overlayPaints, 3);
 
     // A bound value change marks the picture stale.
-    FakeCollection model;
-    model.addParameter("/Mixing/Ch:0/On:0");
-    m_thumb.setModelCollection(&model, nullptr);
+    m_model.addParameter("/Mixing/Ch:0/On:0");
+    m_thumb.setModelCollection(&m_model, nullptr);
     m_thumb.setParameterName(QStringLiteral("/Mixing/Ch:0/On:0"), 0, false);
     m_thumb.modelValueChanged(0, m_thumb.modelData(0));
     (void)paintedImage(m_thumb);
