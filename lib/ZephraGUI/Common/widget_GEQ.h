@@ -122,7 +122,9 @@ public:
     int32_t updateShiftLED(bool off);
     int32_t updateFaderAssignTarget();
 
-    // The overview graph.
+    // The overview graph: background, analyser bars (not in the editor), highlight, then the
+    // curve layer, drawn again only when something changed.
+    void paintOverview(QWidget& overview, QPainter& painter);
     // Computes and draws the curve and the dots; 0x80000000 without a calculator.
     int32_t paintResponse(QWidget& overview, QPainter& painter);
     void paintCurve(QPainter& painter, const QPolygonF& polygon, bool on);

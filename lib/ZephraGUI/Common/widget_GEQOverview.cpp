@@ -75,19 +75,24 @@ void Widget_GEQ::invalidateOverview()
 void Widget_GEQ::paintGraphOverview(UIWidgets::PAWidget& widget, QPaintEvent&, bool&)
 {
     QPainter painter(&widget);
+    paintOverview(widget, painter);
+}
+
+void Widget_GEQ::paintOverview(QWidget& overview, QPainter& painter)
+{
     (void)UIWidgets::paintImage(painter, QPoint(0, 0), QStringLiteral(":/GEQ/GEQ_bg_graph"));
     if (ZephraProductInfo::getInstance().getApplicationType() != ZephraProductInfo::kEditor)
-        (void)paintRTA(widget, painter);
+        (void)paintRTA(overview, painter);
     (void)UIWidgets::paintHorizontalThreePatchImage(
         painter, m_highlight, QStringLiteral(":/GEQ/GEQ_bg_graph_highlight"), kHighlightEnds, kHighlightEnds);
     if (m_overviewCache == nullptr) {
-        (void)paintResponse(widget, painter);
+        (void)paintResponse(overview, painter);
         return;
     }
     if (m_overviewDirty) {
         m_overviewCache->fill(Qt::transparent);
         QPainter layer(m_overviewCache.get());
-        (void)paintResponse(widget, layer);
+        (void)paintResponse(overview, layer);
         m_overviewDirty = false;
     }
     painter.drawPixmap(0, 0, *m_overviewCache);
