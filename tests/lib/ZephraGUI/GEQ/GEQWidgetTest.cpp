@@ -99,6 +99,14 @@ namespace {
         EXPECT_EQ(read(kBandSelect).toInt(), 5) << "the focused band is published";
     }
 
+    TEST_F(GEQWidgetTest, ADoubleClickFlattensTheBand)
+    {
+        Widget_GEQ& geq = open(kMix1);
+        setGain(2, -600);
+        QTest::mouseDClick(geq.fader(2), Qt::LeftButton);
+        EXPECT_EQ(gain(2), 0);
+    }
+
     TEST_F(GEQWidgetTest, AnEncoderPushWithoutATurnSwitchesWhatTheEncoderDoes)
     {
         Widget_GEQ& geq = open(kMix1);
@@ -333,6 +341,7 @@ namespace {
         Widget_GEQ& geq = open(kMix1);
         EXPECT_TRUE(child<UIWidgets::PAButton>(geq, "FaderAssign")->isHidden());
         EXPECT_FALSE(geq.isRTATimerRunning());
+        EXPECT_FALSE(geq.fader(0)->doubleClickSynthesis()) << "a mouse tells double clicks itself";
         geq.hide();
         geq.show();
         (void)geq.setActive(true);
@@ -355,6 +364,7 @@ namespace {
         Widget_GEQ& geq = open(kMix1);
         EXPECT_FALSE(child<UIWidgets::PAButton>(geq, "FaderAssign")->isHidden());
         EXPECT_TRUE(geq.isRTATimerRunning());
+        EXPECT_TRUE(geq.fader(30)->doubleClickSynthesis()) << "the touch screen's second tap";
         const ZephraChInfo mix2(ZephraChInfo::kMix, 1);
         (void)geq.setChannel(mix2);
         EXPECT_EQ(uint32_t(read(kRTATarget).getInteger()), mix2.toId());
