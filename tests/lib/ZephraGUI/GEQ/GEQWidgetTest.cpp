@@ -26,6 +26,8 @@ namespace {
     const QString kFaderAssign = QStringLiteral("/ConsoleSetup/Common:0/GEQOnFader:0/On:0");
     const QString kRTATarget = QStringLiteral("/Volatile/Meter:0/RTA:0/Target:0");
     const QString kShiftLED = QStringLiteral("/ConsoleStatus/PanelLEDState:0/Shift:0");
+    const QString kAssignTarget = QStringLiteral("/ConsoleStatus/Common:0/GEQOnFader:0/TargetGEQ:0");
+    const QString kScreenAssign = QStringLiteral("/ConsoleStatus/GUI:0/GEQ:0/GEQOnFader:0/On:0");
     constexpr int32_t kGainStep = 50;
     // Faders step 63 pixels apart; this offset shows bands 10 to 18.
     constexpr int32_t kMiddleOffset = 661;
@@ -334,6 +336,8 @@ namespace {
         SettingsScope settings("[ProductInfo]\nApplicationType=Editor\n");
         ZEPHRA::ZephraProductInfo::getInstance().setMixerType(5);
         write(kFaderAssign, KVariant(uint8_t(1)));
+        write(kAssignTarget, KVariant(int32_t(3)));
+        write(kScreenAssign, KVariant(uint8_t(0)));
         write(startBandPath("Mix", 0), KVariant(uint8_t(5)));
         write(kRTATarget, KVariant(uint32_t(7)));
         write(kKnobAssign, KVariant(uint32_t(1)));
@@ -349,6 +353,8 @@ namespace {
         child<UIWidgets::PAScrollArea>(geq, "FaderScroll")->setOffsetValue(kMiddleOffset);
         (void)geq.setChannel(ZephraChInfo(ZephraChInfo::kMix, 1));
         EXPECT_EQ(read(kFaderAssign).toInt(), 1);
+        EXPECT_EQ(read(kAssignTarget).toInt(), 3);
+        EXPECT_EQ(read(kScreenAssign).toInt(), 0);
         EXPECT_EQ(read(startBandPath("Mix", 0)).toInt(), 5);
         EXPECT_EQ(read(kRTATarget).toInt(), 7);
 
@@ -370,6 +376,28 @@ namespace {
         EXPECT_EQ(uint32_t(read(kRTATarget).getInteger()), mix2.toId());
         geq.hide();
         EXPECT_FALSE(geq.isRTATimerRunning());
+    }
+
+    TEST_F(GEQWidgetTest, OnTheConsoleFaderAssignTargetsTheEditedChannelWhileShown)
+    {
+        SettingsScope settings("[ProductInfo]\nApplicationType=Firmware\n");
+        ZEPHRA::ZephraProductInfo::getInstance().setMixerType(5);
+        write(kScreenAssign, KVariant(uint8_t(1)));
+        Widget_GEQ& geq = open(ZephraChInfo(ZephraChInfo::kMix, 2));
+        EXPECT_EQ(read(kFaderAssign).toInt(), 1) << "the screen's own state comes back when shown";
+        auto* assign = child<UIWidgets::PAButton>(geq, "FaderAssign");
+        QTest::mouseClick(assign, Qt::LeftButton);
+        EXPECT_EQ(read(kFaderAssign).toInt(), 0);
+        EXPECT_EQ(read(kScreenAssign).toInt(), 0);
+        EXPECT_EQ(read(kAssignTarget).toInt(), 0);
+        QTest::mouseClick(assign, Qt::LeftButton);
+        EXPECT_EQ(read(kScreenAssign).toInt(), 1);
+        deliver();
+        EXPECT_EQ(read(kAssignTarget).toInt(), 3) << "Mix 3";
+        geq.hide();
+        EXPECT_EQ(read(kFaderAssign).toInt(), 0);
+        EXPECT_EQ(read(kAssignTarget).toInt(), 0);
+        EXPECT_EQ(read(kScreenAssign).toInt(), 1) << "kept for the next showing";
     }
 
 } // namespace
