@@ -5,13 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include "FakeModel.h"
+#include "OffscreenApplication.h"
 
 #include "UI/GUISystem/gui_PAWidget.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
-#include "ZephraGUI/Artwork/ArtworkResource.h"
 #include "ZephraGUI/Common/widget_GEQ.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,18 +21,6 @@
 namespace {
 
 const std::string kChannel = "/Mixing/Mix:0";
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_GEQ";
-    static char* argv[] = { name, nullptr };
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    ZephraArtwork::registerArtwork();
-    return *app;
-}
 
 // Binds "#SEL_CH" to the first mix, as the graphic-EQ view does.
 class ChannelHost : public UIWidgets::PAWidget {
@@ -81,7 +68,7 @@ struct Editor {
 
 void BM_GEQResponsePaint(benchmark::State& state)
 {
-    application();
+    offscreenApplication();
     Editor editor;
     QImage image(editor.overview->size(), QImage::Format_ARGB32_Premultiplied);
     int32_t gain = 0;
@@ -97,7 +84,7 @@ BENCHMARK(BM_GEQResponsePaint);
 
 void BM_GEQResponsePaintFloor(benchmark::State& state)
 {
-    application();
+    offscreenApplication();
     Editor editor;
     uint32_t width = 0;
     bool on = false;
@@ -118,7 +105,7 @@ BENCHMARK(BM_GEQResponsePaintFloor);
 
 void BM_GEQOverviewCachedRepaint(benchmark::State& state)
 {
-    application();
+    offscreenApplication();
     Editor editor;
     QImage image(editor.overview->size(), QImage::Format_ARGB32_Premultiplied);
     // The first repaint fills the curve layer; the analyser adds nothing at silent levels.
@@ -136,7 +123,7 @@ BENCHMARK(BM_GEQOverviewCachedRepaint);
 
 void BM_GEQOverviewCachedRepaintFloor(benchmark::State& state)
 {
-    application();
+    offscreenApplication();
     Editor editor;
     UIWidgets::ResourceCache& resources = UIWidgets::ResourceCache::instance();
     const QPixmap background = resources.pixmap(QStringLiteral(":/GEQ/GEQ_bg_graph"));
