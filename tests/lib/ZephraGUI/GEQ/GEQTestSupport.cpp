@@ -91,6 +91,8 @@ void GEQFixture::TearDown()
     }
     deliver();
     m_previous.clear();
+    // The GUI system's strip collection reports into the test GUI: it goes while that still is.
+    EXPECT_EQ(m_gui.onChangeMMSState(2), 0);
 }
 
 ZEPHRA::Widget_GEQ& GEQFixture::open(const ZEPHRA::ZephraChInfo& channel)
