@@ -290,9 +290,15 @@ EQParameterSnapshot Widget_SelChModuleEQ::readSnapshot() const
 bool Widget_SelChModuleEQ::evaluateParameterAddress(UIWidgets::PAWidget& widget, QString& parameter)
 {
     const bool result = Widget_SelChModuleAbstract::evaluateParameterAddress(widget, parameter);
-    // An invalid channel's "-1" would be the every-element index: the name stays unresolved.
-    if (chInfo().isValid())
-        parameter.replace(QLatin1String("#CATEGORY"), QString::number(chInfo().getKind()));
+    if (!parameter.contains(QLatin1String("#CATEGORY")))
+        return result;
+    // An invalid channel's kind, -1, would be the every-element index, and the model takes an
+    // index it cannot read for one too: the name binds nothing until the channel is valid.
+    if (!chInfo().isValid()) {
+        parameter.clear();
+        return true;
+    }
+    parameter.replace(QLatin1String("#CATEGORY"), QString::number(chInfo().getKind()));
     return result;
 }
 
