@@ -6,6 +6,7 @@
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PASlider2.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleConstants.h"
+#include "ZephraGUI/Artwork/ArtworkResource.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleEQ.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ namespace {
         void SetUp() override
         {
             ConsoleGUIFixture::SetUp();
+            ZephraArtwork::registerArtwork();
             ASSERT_EQ(m_gui.attachSystemThread(&m_system, &m_logger), 0);
             ASSERT_EQ(m_gui.onChangeMMSState(1), 0);
             RecordingHolder& holder = m_gui.holderOf("View_SelChView");
@@ -169,6 +171,11 @@ namespace {
         mouse(QEvent::MouseMove, from + QPoint(40, 0));
         mouse(QEvent::MouseButtonRelease, from + QPoint(40, 0));
         EXPECT_GT(value(frequency), start);
+        if (!qEnvironmentVariableIsEmpty("TZ8_GRAB_FOLDER")) {
+            tick();
+            m_panel->redrawCurve();
+            m_panel->grab().save(qEnvironmentVariable("TZ8_GRAB_FOLDER") + QStringLiteral("/eq_panel_shipped.png"));
+        }
         setValue(frequency, start);
     }
 
