@@ -712,7 +712,11 @@ int32_t Widget_SelChModuleEQ::modelValueChanged(uint32_t slot, ModelFramework::I
         enableHandles();
         if (m_focusedHandle == m_handles[HandleL] || m_focusedHandle == m_handles[HandleH])
             placeHandle(handleIndex(m_focusedHandle));
-        (void)focusTarget(ownSwitchOn ? m_strip->oneKnobSlider : focusWidget());
+        // The default-focus rule acts only while the screen is on top, as restoreFocus does.
+        if (ownSwitchOn)
+            (void)focusTarget(m_strip->oneKnobSlider);
+        else if (isOwnerViewTop())
+            (void)focusTarget(focusWidget());
         break;
     case SlotOneKnobMode:
         enableHandles();

@@ -350,4 +350,38 @@ TEST_F(EQPanelTest, TheCurveIsRedrawnOnlyWhenSomethingChanged)
     EXPECT_NE(m_panel->graphPixmap()->toImage(), flat);
 }
 
+TEST_F(EQPanelTest, ThePanelsOwnSwitchesMoveTheFocus)
+{
+    focus(Handle::HandleLM);
+    // HPF on: from elsewhere nothing moves; from the panel's switch HP takes the focus.
+    change(bank("HPF:0/On:0"), KVariant(int32_t(1)));
+    EXPECT_EQ(m_panel->focusedHandle(), handle(Handle::HandleLM));
+    change(bank("HPF:0/On:0"), KVariant(int32_t(1)), Widget_SelChModuleEQ::kOrigin);
+    EXPECT_TRUE(spinUntil([&] { return m_panel->focusedHandle() == handle(Handle::HandleHP); }));
+    EXPECT_EQ(parameter(kBandSelect).value.getInteger(), 0);
+
+    // One-knob on by its switch: the depth slider takes the focus.
+    change(bank("OneKnob:0/On:0"), KVariant(int32_t(1)), Widget_SelChModuleEQ::kOrigin);
+    EXPECT_TRUE(spinUntil([&] { return child("OneKnobSlider")->hasFocus(); }));
+    EXPECT_EQ(m_panel->focusedHandle(), nullptr);
+}
+
+TEST_F(EQPanelTest, APressOnTheAnalyserOffsetOpensTheEQ)
+{
+    EXPECT_EQ(m_panel->setRTAOffsetWidget(nullptr), static_cast<int32_t>(0x80000000u));
+    auto* offset = new UIWidgets::PABase(&m_window);
+    offset->setGeometry(450, 0, 39, 89);
+    offset->show();
+    ASSERT_EQ(m_panel->setRTAOffsetWidget(offset), 0);
+    parameter(kOpenModule).value = KVariant(int32_t(7));
+    QTest::mousePress(offset, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(m_panel->isRTAOffsetFocused());
+    EXPECT_EQ(parameter(kOpenModule).value.getInteger(), 3);
+    QTest::mouseRelease(offset, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    // A press on the graph hands the focus back to the bands.
+    graphMouse(QEvent::MouseButtonPress, QPoint(400, 20));
+    graphMouse(QEvent::MouseButtonRelease, QPoint(400, 20));
+    EXPECT_FALSE(m_panel->isRTAOffsetFocused());
+}
+
 } // namespace
