@@ -1,11 +1,11 @@
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleEQ.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleEQ_p.h"
 
+#include "ZephraGUI/Common/EQParameterNames.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleConstants.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleEQTables.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleLayout.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleStyles.h"
-#include "ZephraGUI/Common/EQParameterNames.h"
 #include "ZephraGUI/Common/widget_FocusPulse.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
 
@@ -149,7 +149,8 @@ void Widget_SelChModuleEQ::connectStrip()
         if (button != nullptr)
             connect(button, &UIWidgets::PAWidget::delegatePaintEvent, this, &Widget_SelChModuleEQ::paintLPF_HPF);
     }
-    for (UIWidgets::PAWidget* widget : { s.oneKnobSlider, s.oneKnobValue, static_cast<UIWidgets::PAWidget*>(s.oneKnobOn) }) {
+    for (UIWidgets::PAWidget* widget :
+        { s.oneKnobSlider, s.oneKnobValue, static_cast<UIWidgets::PAWidget*>(s.oneKnobOn) }) {
         if (widget != nullptr)
             connect(widget, &UIWidgets::PAWidget::delegatePaintEvent, this, &Widget_SelChModuleEQ::paintOneKnob);
     }
@@ -523,9 +524,8 @@ void Widget_SelChModuleEQ::updateValueStrip()
 {
     const Strip& s = *m_strip;
     const int32_t index = handleIndex(m_focusedHandle);
-    const SelChEQTables::TypeName name = index < 0
-        ? SelChEQTables::NoName
-        : SelChEQTables::typeName(chInfo().getKind(), index, handleType(index));
+    const SelChEQTables::TypeName name
+        = index < 0 ? SelChEQTables::NoName : SelChEQTables::typeName(chInfo().getKind(), index, handleType(index));
     const SelChEQTables::StripRow row = SelChEQTables::stripRow(name);
     const auto show = [](QWidget* widget, bool visible) {
         if (widget != nullptr)
@@ -624,7 +624,8 @@ void Widget_SelChModuleEQ::computeFilterSteps()
             uint32_t index = 0;
             return conversion->toIndex(index, SelChEQGraph::kPlotWidth, highest, info) >= 0 ? int32_t(index) : 0;
         }
-        return int32_t(UIWidgets::LinearConversion::toIndex(highest, SelChEQGraph::kPlotWidth, info.minimum, info.maximum));
+        return int32_t(
+            UIWidgets::LinearConversion::toIndex(highest, SelChEQGraph::kPlotWidth, info.minimum, info.maximum));
     };
     m_hpfSteps = steps(SlotHPFFrequency);
     m_lpfSteps = steps(SlotLPFFrequency);

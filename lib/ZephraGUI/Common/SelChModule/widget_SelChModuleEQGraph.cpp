@@ -25,9 +25,9 @@ namespace {
 
     // Bar heights by level byte 0..126; levels up to 65 show nothing.
     constexpr int32_t kFirstShownLevel = 66;
-    constexpr uint8_t kBarHeights[] = { 1, 2, 3, 5, 6, 8, 10, 12, 15, 17, 20, 23, 26, 30, 34, 39, 44, 49, 55, 61, 68, 74,
-        81, 87, 93, 99, 104, 109, 114, 118, 122, 125, 128, 131, 134, 136, 138, 140, 142, 143, 145, 146, 147, 149, 150,
-        151, 152, 152, 153, 154, 155, 155, 156, 157, 157, 158, 158, 159, 159, 160, 160 };
+    constexpr uint8_t kBarHeights[] = { 1, 2, 3, 5, 6, 8, 10, 12, 15, 17, 20, 23, 26, 30, 34, 39, 44, 49, 55, 61, 68,
+        74, 81, 87, 93, 99, 104, 109, 114, 118, 122, 125, 128, 131, 134, 136, 138, 140, 142, 143, 145, 146, 147, 149,
+        150, 151, 152, 152, 153, 154, 155, 155, 156, 157, 157, 158, 158, 159, 159, 160, 160 };
     constexpr int32_t kTopLevel = 126;
     static_assert(kFirstShownLevel + int32_t(sizeof(kBarHeights)) == kTopLevel + 1, "one height per shown level");
     constexpr double kBarScale = 1.5125;
@@ -52,7 +52,8 @@ namespace {
     // The +-20 dB scale, computed in single precision as the console does.
     float rowY(double value)
     {
-        const float bracket = float(SelChEQGraph::kPlotHeight) - (float(value) / kFullScaleDb * kHalfHeight + kHalfHeight);
+        const float bracket
+            = float(SelChEQGraph::kPlotHeight) - (float(value) / kFullScaleDb * kHalfHeight + kHalfHeight);
         return float(SelChEQGraph::kPlotTop) + bracket;
     }
 } // namespace
@@ -99,9 +100,9 @@ size_t SelChEQGraph::computeCurves(const EQParameterSnapshot& snapshot, int32_t 
 
     // The refined grid ends at exactly 20000 Hz, so m is its last point.
     const std::vector<double>& grid = m_bandCurve.refinedGrid();
-    m_drawnCount = size_t(
-        std::find_if(grid.begin(), grid.end(), [](double frequency) { return frequency >= kTopFrequency; })
-        - grid.begin());
+    m_drawnCount = size_t(std::find_if(grid.begin(), grid.end(), [](double frequency) {
+        return frequency >= kTopFrequency;
+    }) - grid.begin());
     return m_drawnCount;
 }
 
@@ -160,8 +161,8 @@ void SelChEQGraph::paintOwnRow(QPainter& painter, int32_t focusedRecord) const
     painter.restore();
 }
 
-void SelChEQGraph::paintCurve(QPainter& painter, const EQParameterSnapshot& snapshot, int32_t channelKind,
-    int32_t focusedRecord, bool oneKnob)
+void SelChEQGraph::paintCurve(
+    QPainter& painter, const EQParameterSnapshot& snapshot, int32_t channelKind, int32_t focusedRecord, bool oneKnob)
 {
     (void)computeCurves(snapshot, channelKind);
     paintComputed(painter, focusedRecord, oneKnob);

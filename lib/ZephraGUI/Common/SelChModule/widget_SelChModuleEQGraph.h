@@ -61,7 +61,8 @@ public:
     // 126).
     static int32_t analyserBarHeight(uint8_t level, int32_t offset);
     // The bars of the group's levels that fit `graphWidth`, every byte read inside the group.
-    static void paintAnalyser(QPainter& painter, const METERPOOL::MeterGroup* group, int32_t offset, int32_t graphWidth);
+    static void paintAnalyser(
+        QPainter& painter, const METERPOOL::MeterGroup* group, int32_t offset, int32_t graphWidth);
 
     const EQResponseCurve& bandCurve() const { return m_bandCurve; }
     const EQResponseCurve& filterCurve() const { return m_filterCurve; }

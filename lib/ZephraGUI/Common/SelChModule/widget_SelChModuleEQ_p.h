@@ -123,12 +123,10 @@ struct Widget_SelChModuleEQ::Strip {
 
     explicit Strip(const QWidget& panel)
     {
-        const auto button = [&panel](const char* name) {
-            return panel.findChild<UIWidgets::PAButton*>(QString::fromLatin1(name));
-        };
-        const auto widget = [&panel](const char* name) {
-            return panel.findChild<UIWidgets::PAWidget*>(QString::fromLatin1(name));
-        };
+        const auto button
+            = [&panel](const char* name) { return panel.findChild<UIWidgets::PAButton*>(QString::fromLatin1(name)); };
+        const auto widget
+            = [&panel](const char* name) { return panel.findChild<UIWidgets::PAWidget*>(QString::fromLatin1(name)); };
         eqOn = button("EQOn");
         lpfOn = button("LPFOn");
         hpfOn = button("HPFOn");

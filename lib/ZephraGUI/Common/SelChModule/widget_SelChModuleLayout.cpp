@@ -196,9 +196,9 @@ namespace {
                     12, 55, 93, Click, &faders[band], texts.gainNames[band].c_str(), band));
             records.push_back(record(kBase, nullptr, 1339, 12, 43, 93, NoInput, &groove));
             for (int32_t band = 0; band < SelChModuleLayout::kGEQBandCount; ++band)
-                records.push_back(record(kLabel, texts.valueLabelNames[band].c_str(),
-                    SelChModuleLayout::geqValueLabelX(band), 0, 55, 12, NoInput, &value, texts.gainNames[band].c_str(),
-                    band));
+                records.push_back(
+                    record(kLabel, texts.valueLabelNames[band].c_str(), SelChModuleLayout::geqValueLabelX(band), 0, 55,
+                        12, NoInput, &value, texts.gainNames[band].c_str(), band));
             records.push_back(ZephraWidgetRecord {});
             return records;
         }();
@@ -306,8 +306,8 @@ const ZephraWidgetRecord* SelChModuleLayout::geqTable()
     static const PAButtonProperty geqOn = buttonBlock(SelChStyle::kGreenSwitch, ModeToggle, "GEQ", kOffOn);
     static const PABaseProperty bandsLabel = image(":/SelChView/GEQ/GEQ_bg_availablebands");
     static const PABaseProperty overview = fill("#000000");
-    static const UIWidgets::PAScrollAreaProperty faderScroll { UIWidgets::PAScrollArea::kHorizontal,
-        kGEQBandPitch, kScrollAnimationMs };
+    static const UIWidgets::PAScrollAreaProperty faderScroll { UIWidgets::PAScrollArea::kHorizontal, kGEQBandPitch,
+        kScrollAnimationMs };
     // Its source names a colour, but with type 0 nothing is drawn.
     static const PABaseProperty assignWrapper { kZero, BackgroundNone, "lightgray" };
     static const SelChStyle::ButtonLook assignLook { 2,
@@ -324,7 +324,8 @@ const ZephraWidgetRecord* SelChModuleLayout::geqTable()
         withChildren(record(kBase, "OverviewBase", 6, 52, 229, 36, NoInput, &overview), geqOverviewChildren()),
         withChildren(record(kScrollArea, "FaderScroll", 21, 94, 215, 105, Click, &faderScroll), geqScrollContent()),
         record(kBase, "FaderAssignWrapper", 194, 0, 50, 51, Click, &assignWrapper),
-        record(kButton, "FaderAssign", 205, 13, 37, 29, Click, &faderAssign, "/ConsoleSetup/Common:0/GEQOnFader:0/On:0"),
+        record(
+            kButton, "FaderAssign", 205, 13, 37, 29, Click, &faderAssign, "/ConsoleSetup/Common:0/GEQOnFader:0/On:0"),
         record(kLabel, "AvailableBands", 183, 26, 20, 17, Click, &bands),
         record(kBase, "GainScale", 6, 105, 14, 93, Click, &gainScale),
         ZephraWidgetRecord {},

@@ -12,8 +12,7 @@ using ZEPHRA::Widget_SelChModuleEQ;
 
 namespace {
 
-class EQGraphAnalyser : public CommonFixture {
-};
+class EQGraphAnalyser : public CommonFixture { };
 
 TEST_F(EQGraphAnalyser, BarHeightsFollowTheLevelTable)
 {

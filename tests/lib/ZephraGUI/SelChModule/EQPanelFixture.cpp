@@ -76,7 +76,8 @@ void EQPanelFixture::addChannel(const std::string& channel)
         const char* band;
         int32_t frequency;
         int32_t gain;
-    } bands[] = { { "BandL:0/", 100, -150 }, { "Band:0/", 1000, 150 }, { "Band:1/", 5000, 0 }, { "BandH:0/", 15000, 0 } };
+    } bands[]
+        = { { "BandL:0/", 100, -150 }, { "Band:0/", 1000, 150 }, { "Band:1/", 5000, 0 }, { "BandH:0/", 15000, 0 } };
     for (const auto& row : bands) {
         const std::string band = bankPath + row.band;
         add(m_model, band + "Type:0", 0, 0, 2);

@@ -330,8 +330,8 @@ TEST_F(EQPanelTest, ATapInTheOverlayAreaStepsTheOverlay)
     ASSERT_EQ(m_panel->rtaMode(), Widget_SelChModuleEQ::RtaAnalyser);
     EXPECT_TRUE(m_panel->isGraphTimerRunning());
     const QPoint empty(400, 250);
-    const int expected[] = { Widget_SelChModuleEQ::RtaPiano, Widget_SelChModuleEQ::RtaNone,
-        Widget_SelChModuleEQ::RtaAnalyser };
+    const int expected[]
+        = { Widget_SelChModuleEQ::RtaPiano, Widget_SelChModuleEQ::RtaNone, Widget_SelChModuleEQ::RtaAnalyser };
     for (int mode : expected) {
         graphMouse(QEvent::MouseButtonPress, empty);
         graphMouse(QEvent::MouseButtonRelease, empty);

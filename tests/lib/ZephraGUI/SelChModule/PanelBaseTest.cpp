@@ -45,7 +45,10 @@ public:
         EXPECT_EQ(createOpenButton(QRect(210, 10, 26, 29), QRect(200, 0, 60, 52)), 0);
         connectChildFocus();
     }
-    UIWidgets::PAButton* control(const char* name) { return findChild<UIWidgets::PAButton*>(QString::fromLatin1(name)); }
+    UIWidgets::PAButton* control(const char* name)
+    {
+        return findChild<UIWidgets::PAButton*>(QString::fromLatin1(name));
+    }
 };
 
 // The screen: records the names its panels leave to it.
@@ -163,7 +166,8 @@ TEST_F(PanelBaseTest, TheOpenButtonPaintsTheJumpPictureOnTheDarkGround)
     expected.fill(QColor(QStringLiteral("#2b2b2b")));
     {
         QPainter painter(&expected);
-        painter.drawPixmap(0, 0, UIWidgets::ResourceCache::instance().pixmap(QStringLiteral(":/Common/Button/bt_jump_off")));
+        painter.drawPixmap(
+            0, 0, UIWidgets::ResourceCache::instance().pixmap(QStringLiteral(":/Common/Button/bt_jump_off")));
     }
     EXPECT_EQ(paintedImage(button), expected);
     EXPECT_EQ(pixelAt(paintedImage(*m_gate->openButtonWrapper()), 2, 2), QColor(QStringLiteral("#2b2b2b")));

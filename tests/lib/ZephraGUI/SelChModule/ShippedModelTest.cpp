@@ -5,8 +5,8 @@
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PASlider2.h"
-#include "ZephraGUI/Common/SelChModule/widget_SelChModuleConstants.h"
 #include "ZephraGUI/Artwork/ArtworkResource.h"
+#include "ZephraGUI/Common/SelChModule/widget_SelChModuleConstants.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleEQ.h"
 
 #include <QApplication>
@@ -100,14 +100,16 @@ namespace {
         m_panel->clearChildFocus();
         ASSERT_EQ(m_panel->setChInfo(ZephraChInfo(ZephraChInfo::kInput, 1)), 0);
         EXPECT_EQ(m_panel->restoreFocus(), 0);
-        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return m_panel->focusedHandle() == m_panel->handle(Handle::HandleLM); }));
+        EXPECT_TRUE(
+            TestConsoleGUI::spinUntil([&] { return m_panel->focusedHandle() == m_panel->handle(Handle::HandleLM); }));
 
         // A stereo input remembers HP, which it does not show: L instead.
         setValue(kBandSelect + std::to_string(ZephraChInfo::kStereoInput), 0);
         m_panel->clearChildFocus();
         ASSERT_EQ(m_panel->setChInfo(ZephraChInfo(ZephraChInfo::kStereoInput, 0)), 0);
         EXPECT_EQ(m_panel->restoreFocus(), 0);
-        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return m_panel->focusedHandle() == m_panel->handle(Handle::HandleL); }));
+        EXPECT_TRUE(
+            TestConsoleGUI::spinUntil([&] { return m_panel->focusedHandle() == m_panel->handle(Handle::HandleL); }));
         EXPECT_EQ(value(kBandSelect + std::to_string(ZephraChInfo::kStereoInput)), 2);
         EXPECT_EQ(value(kBandSelect + std::to_string(ZephraChInfo::kInput)), 3);
     }
