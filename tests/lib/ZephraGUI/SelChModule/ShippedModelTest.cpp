@@ -181,5 +181,39 @@ namespace {
         setValue(frequency, start);
     }
 
+    // A panel of the gate's module with one control, on the same screen.
+    class ControlPanel : public ZEPHRA::Widget_SelChModuleAbstract {
+    public:
+        explicit ControlPanel(QWidget* parent)
+            : Widget_SelChModuleAbstract(parent)
+        {
+            setModuleId(6);
+            control = new UIWidgets::PAButton(this, 0, QStringLiteral("ON"), 0);
+            control->setObjectName(QStringLiteral("Control"));
+            control->setFocusPolicy(Qt::ClickFocus);
+            connectChildFocus();
+        }
+        UIWidgets::PAButton* control = nullptr;
+    };
+
+    TEST_F(ShippedEQPanelTest, OnTopTheRememberedControlGetsTheFocusBack)
+    {
+        auto* panel = new ControlPanel(m_panel->parentWidget());
+        panel->setGeometry(ZEPHRA::SelChViewConstants::kPanelRects[2]);
+        panel->show();
+        EXPECT_EQ(panel->restoreFocus(), kFailed) << "nothing remembered";
+        panel->control->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return value(kOpenModule) == 6; }));
+        panel->clearChildFocus();
+        panel->control->hide();
+        EXPECT_EQ(panel->restoreFocus(), kFailed) << "hidden";
+        panel->control->show();
+        panel->control->setEnabled(false);
+        EXPECT_EQ(panel->restoreFocus(), kFailed) << "disabled";
+        panel->control->setEnabled(true);
+        EXPECT_EQ(panel->restoreFocus(), 0);
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return panel->control->hasFocus(); }));
+    }
+
 } // namespace
 } // namespace ConsoleGUITest
