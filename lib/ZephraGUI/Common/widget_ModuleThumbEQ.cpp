@@ -1,5 +1,7 @@
 #include "ZephraGUI/Common/widget_ModuleThumbEQ.h"
 
+#include "ZephraGUI/Common/EQParameterNames.h"
+
 #include "ModelFramework/IModelData.h"
 #include "UI/GUISystem/gui_HUIEncoderEvent.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
@@ -26,37 +28,6 @@ namespace {
         SlotLowBandType = 12,
         SlotLowBandSwitch = 16,
         SlotHighBandSwitch = 29,
-    };
-
-    const char* const kParameters[] = {
-        "#SEL_CH/PEQ:0/On:0",
-        "#SEL_CH/PEQ:0/Bank:0/HPF:0/On:0",
-        "#SEL_CH/PEQ:0/Bank:0/HPF:0/Frequency:0",
-        "#SEL_CH/PEQ:0/Bank:0/HPF:0/Slope:0",
-        "#SEL_CH/PEQ:0/Bank:0/LPF:0/On:0",
-        "#SEL_CH/PEQ:0/Bank:0/LPF:0/Frequency:0",
-        "#SEL_CH/PEQ:0/Bank:0/LPF:0/Slope:0",
-        "#SEL_CH/PEQ:0/Bank:0/OneKnob:0/On:0",
-        "#SEL_CH/PEQ:0/Bank:0/OneKnob:0/Mode:0",
-        "#SEL_CH/PEQ:0/Bank:0/OneKnob:0/Depth:0",
-        "#SEL_CH/PEQ:0/Bank:0/BandL:0/Type:0",
-        "#SEL_CH/PEQ:0/Bank:0/BandL:0/Frequency:0",
-        "#SEL_CH/PEQ:0/Bank:0/BandL:0/Gain:0",
-        "#SEL_CH/PEQ:0/Bank:0/BandL:0/Q:0",
-        "#SEL_CH/PEQ:0/Bank:0/BandL:0/HPFOn:0",
-        "#SEL_CH/PEQ:0/Bank:0/Band:0/Type:0",
-        "#SEL_CH/PEQ:0/Bank:0/Band:0/Frequency:0",
-        "#SEL_CH/PEQ:0/Bank:0/Band:0/Gain:0",
-        "#SEL_CH/PEQ:0/Bank:0/Band:0/Q:0",
-        "#SEL_CH/PEQ:0/Bank:0/Band:1/Type:0",
-        "#SEL_CH/PEQ:0/Bank:0/Band:1/Frequency:0",
-        "#SEL_CH/PEQ:0/Bank:0/Band:1/Gain:0",
-        "#SEL_CH/PEQ:0/Bank:0/Band:1/Q:0",
-        "#SEL_CH/PEQ:0/Bank:0/BandH:0/Type:0",
-        "#SEL_CH/PEQ:0/Bank:0/BandH:0/Frequency:0",
-        "#SEL_CH/PEQ:0/Bank:0/BandH:0/Gain:0",
-        "#SEL_CH/PEQ:0/Bank:0/BandH:0/Q:0",
-        "#SEL_CH/PEQ:0/Bank:0/BandH:0/LPFOn:0",
     };
 
     // First slot of each band's type, frequency, gain and Q, in the snapshot's band order.
@@ -104,7 +75,7 @@ Widget_ModuleThumbEQ::Widget_ModuleThumbEQ(QWidget* parent)
     for (const char* image : { kScaleLines, kOneKnobOn, kOneKnobOff })
         (void)UIWidgets::ResourceCache::instance().registerPixmap(QString::fromLatin1(image), true);
     uint32_t slot = SlotOn;
-    for (const char* name : kParameters)
+    for (const char* name : kEQParameterNames)
         setParameterName(QString::fromLatin1(name), slot++, false);
 }
 

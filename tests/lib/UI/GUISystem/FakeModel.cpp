@@ -69,8 +69,10 @@ int32_t FakeModelData::getIndexes(std::vector<uint32_t>&)
 int32_t FakeModelData::setValue(const KVariant& newValue, uint32_t origin)
 {
     writes.emplace_back(newValue, origin);
-    if (writeResult >= 0)
+    if (writeResult >= 0) {
         value = newValue;
+        this->origin = static_cast<uint8_t>(origin);
+    }
     return writeResult;
 }
 
@@ -83,8 +85,10 @@ KVariant answer(const KVariant& value, int32_t* err, int32_t code = 0)
 }
 } // namespace
 
-KVariant FakeModelData::getValue(uint8_t, uint8_t*, int32_t* err)
+KVariant FakeModelData::getValue(uint8_t, uint8_t* statusOut, int32_t* err)
 {
+    if (statusOut != nullptr)
+        *statusOut = origin;
     return answer(value, err);
 }
 

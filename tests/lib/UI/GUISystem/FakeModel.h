@@ -37,6 +37,8 @@ public:
     // What setValue answers; the value is stored only when it is not negative.
     int32_t writeResult = 0;
     std::vector<std::pair<KVariant, uint32_t>> writes;
+    // The origin code of the last stored write, handed out with the value as the model does.
+    uint8_t origin = 0;
     int releases = 0;
     int holds = 0;
     int unholds = 0;
