@@ -19,6 +19,7 @@
 #include "editor/PeelParameterFacade.h"
 #include "editor/ZephraClientSystemThread.h"
 #include "editor/ZephraClientWindow.h"
+#include "editor/ZephraEditorChStripCollectionFactory.h"
 #include "editor/ZephraEditorSetting.h"
 #include "editor/ZephraRunLog.h"
 #include "editor/ZephraViewRegistry.h"
@@ -686,10 +687,10 @@ int32_t ZephraClientGUI::requestLibraryDrag(const QString& filePath, const QStri
 // The library drag service comes with the editor's drag and drop.
 void ZephraClientGUI::onLibraryDrag(QString, QString) {}
 
-// The editor's fader banks come with its channel strips.
 std::unique_ptr<FaderBank::IChStripCollection> ZephraClientGUI::createChStripCollection()
 {
-    return nullptr;
+    ZephraEditorChStripCollectionFactory factory;
+    return std::unique_ptr<FaderBank::IChStripCollection>(factory.createChStripCollection());
 }
 
 } // namespace ZEPHRA

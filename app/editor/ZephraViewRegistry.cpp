@@ -9,6 +9,7 @@
 #include "editor/View_EditorPopupDisconnect.h"
 #include "editor/View_OpeningSplashPlaceholder.h"
 #include "editor/ZephraPlaceholderViewHolder.h"
+#include "editor/view_EditorSendsOnFader.h"
 #include "klib/Report.h"
 
 #include <new>
@@ -29,7 +30,8 @@ namespace {
         EditorPopupDisconnect,
         SystemMessage,
         OpeningSplash,
-        FxSelectType
+        FxSelectType,
+        EditorSendsOnFader
     };
 
     // The holder of a view class the editor has.
@@ -149,7 +151,7 @@ namespace {
         { "LayerEditorMenu", "View_EditorMenu", "View_EditorMenu", true, HolderKind::Placeholder },
         { "LayerEditorChStrip", "View_EditorChStrip", "View_EditorChStrip", true, HolderKind::Placeholder },
         { "LayerEditorMasterStrip", "View_EditorMasterStrip", "View_EditorMasterStrip", true, HolderKind::Placeholder },
-        { "LayerEditorSendsOnFader", "View_EditorSendsOnFader", "View_EditorSendsOnFader", true, HolderKind::Placeholder },
+        { "LayerEditorSendsOnFader", "View_EditorSendsOnFader", "View_EditorSendsOnFader", true, HolderKind::EditorSendsOnFader },
         { "LayerEditorPopup", "View_EditorPopupConnect", "View_EditorPopupConnect", true, HolderKind::EditorPopupConnect },
         { "LayerEditorPopup", "View_EditorPopupDisconnect", "View_EditorPopupDisconnect", true, HolderKind::EditorPopupDisconnect },
     };
@@ -182,6 +184,8 @@ namespace {
             return new (std::nothrow) ViewHolder_OpeningSplash(parent, row.layer, row.view, row.keep);
         case HolderKind::FxSelectType:
             return new (std::nothrow) EditorViewHolder<View_FxSelectType>(parent, row.layer, row.view, row.keep);
+        case HolderKind::EditorSendsOnFader:
+            return new (std::nothrow) EditorViewHolder<View_EditorSendsOnFader>(parent, row.layer, row.view, row.keep);
         case HolderKind::Placeholder:
             break;
         }

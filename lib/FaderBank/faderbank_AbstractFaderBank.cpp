@@ -261,6 +261,18 @@ int32_t AbstractFaderBank::getSendsOnFaderTargetBus() const
     return m_targetBusData != nullptr ? integerOf(m_targetBusData) : 0;
 }
 
+ZephraChInfo AbstractFaderBank::getSendsOnFaderTargetCh() const
+{
+    const int32_t bus = getSendsOnFaderTargetBus();
+    if (bus != 0)
+        return sendsOnFaderTargetChannel(bus, currentMixerType());
+    if (m_selectedChData == nullptr)
+        return noChannel();
+    int32_t result = 0;
+    const KVariant value = m_selectedChData->getValue(0, nullptr, &result);
+    return result < 0 ? noChannel() : channelOfValue(value);
+}
+
 // ---- binding and model changes -----------------------------------------------------------------
 
 ModelFramework::IModelData* AbstractFaderBank::bindObserved(const char* path, const char* failureText)

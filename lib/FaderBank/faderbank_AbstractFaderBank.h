@@ -73,6 +73,9 @@ public:
     bool isMemorizeSelOn() const;
     static uint32_t getMixerTypeRow();
     int32_t getSendsOnFaderTargetBus() const;
+    // The target bus's channel while sends on fader is on (target not 0), else the selected
+    // channel; none while unbound.
+    ZEPHRA::ZephraChInfo getSendsOnFaderTargetCh() const;
 
 protected:
     std::vector<ZEPHRA::ZephraChInfo>& strips() { return m_strips; }

@@ -376,15 +376,21 @@ int32_t channelColor(QColor& colour, const QString& name, int32_t shade)
     return kResultOk;
 }
 
+QString channelIconStem(const QString& iconName)
+{
+    const auto icon = std::find_if(std::begin(kChannelIcons), std::end(kChannelIcons),
+        [&iconName](const ChannelIcon& row) { return iconName == QLatin1String(row.name); });
+    return icon == std::end(kChannelIcons) ? QString() : QLatin1String(icon->stem);
+}
+
 int32_t colorizeImage(QPixmap& pixmap, const QString& iconName, int32_t size, const QColor& colour)
 {
     if (size < 0 || size > 2)
         return kResultFailed;
-    const auto icon = std::find_if(std::begin(kChannelIcons), std::end(kChannelIcons),
-        [&iconName](const ChannelIcon& row) { return iconName == QLatin1String(row.name); });
-    if (icon == std::end(kChannelIcons))
+    const QString stem = channelIconStem(iconName);
+    if (stem.isEmpty())
         return kResultFailed;
-    QImage image(QLatin1String(kIconPrefixes[size]) + QLatin1String(icon->stem));
+    QImage image(QLatin1String(kIconPrefixes[size]) + stem);
     if (image.isNull())
         return kResultFailed;
     const QRgb rgb = colour.rgb();

@@ -71,6 +71,9 @@ namespace ZephraGUIUtil {
     // replaced, alpha kept. 0; 0x80000000 (pixmap untouched) for a size above 2, an unknown icon
     // or an unreadable image.
     int32_t colorizeImage(QPixmap& pixmap, const QString& iconName, int32_t size, const QColor& colour);
+    // The image stem of a channel icon name (exact case), as "arrowL" for "ArrowLeft"; empty for
+    // a name not in the icon table.
+    QString channelIconStem(const QString& iconName);
 
     // The module a selected-channel view shows ("_FxKind" tells the four effect modules apart);
     // kNoModule for an unknown or empty view.

@@ -31,6 +31,11 @@ public:
     // `index` must lie inside the face list.
     void setStateValue(int32_t index, const KVariant& value);
     int32_t stateCount() const { return static_cast<int32_t>(m_states.size()); }
+    // Null for an index outside the face list.
+    const ButtonFace* stateFace(int32_t index) const
+    {
+        return index >= 0 && index < stateCount() ? &m_states[static_cast<size_t>(index)] : nullptr;
+    }
 
     // 0x80000000 for a mode above 4, else 0.
     virtual int32_t setButtonMode(uint32_t mode);

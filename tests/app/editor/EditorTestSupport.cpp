@@ -2,9 +2,12 @@
 
 #include "DialogScript.h"
 
+#include "TMS/SystemInfoDeclaration.h"
+#include "TMS/SystemInfoLocalData.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraGUI/Artwork/ArtworkResource.h"
 #include "core/ZephraApplication.h"
+#include "klib/KVariant.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -105,6 +108,23 @@ void EditorFixture::SetUp()
     ZEPHRA::ZephraProductInfo::getInstance().setMixerType(5);
     // No test waits for a user.
     DialogScript::install();
+}
+
+void ModelRunningFixture::SetUp()
+{
+    static const SystemInfoDeclaration modelState[] = {
+        { "MMSState", 1, 0, SystemInfoDeclaration::TYPE_SIGNED, "0", "10", "0" },
+    };
+    EditorFixture::SetUp();
+    ASSERT_EQ(m_system.initialize("EditorModel", 0, 0, 20000, 20000, 100, 0, TMS::AbstractMessage::emptyParameters()), 0);
+    ASSERT_EQ(m_bridge.initializeBridge(TMS::AbstractMessage::emptyParameters()), 0);
+    ASSERT_EQ(m_bridge.getOwnSystemInfo().addItems(modelState, 1), 0);
+    ASSERT_EQ(m_gui.attachSystemThread(&m_system, &m_system.getLogger()), 0);
+    TMS::SystemInfoLocalData changes;
+    changes.set("MMSState", 0, KVariant(int32_t(1)));
+    ASSERT_EQ(m_bridge.applySystemInfo(changes), 0);
+    m_gui.onChangeSystemInfo();
+    ASSERT_NE(m_gui.modelCore(15), nullptr);
 }
 
 } // namespace EditorTest

@@ -2,6 +2,9 @@
 
 #include "lib/ZephraGUI/System/ConsoleGUITestSupport.h"
 
+#include "ZephraGUI/ZephraGUIBridgeThread.h"
+#include "editor/ZephraClientGUI.h"
+
 #include <QString>
 
 class QImage;
@@ -33,6 +36,16 @@ public:
 
 protected:
     void SetUp() override;
+};
+
+// The controller with "GUIBridge" and its model running ("MMSState" 1), so that views bind.
+class ModelRunningFixture : public EditorFixture {
+protected:
+    void SetUp() override;
+
+    ConsoleGUITest::RecordingThread m_system;
+    ZEPHRA::ZephraClientGUI m_gui;
+    ZEPHRA::ZephraGUIBridgeThread m_bridge;
 };
 
 } // namespace EditorTest

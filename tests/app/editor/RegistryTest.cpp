@@ -20,6 +20,7 @@
 #include "editor/ZephraEditorWindow.h"
 #include "editor/ZephraPlaceholderView.h"
 #include "editor/ZephraPlaceholderViewHolder.h"
+#include "editor/view_EditorSendsOnFader.h"
 #include "klib/KVariant.h"
 
 #include <QImage>
@@ -132,7 +133,6 @@ const RegistryRow kRegistry[] = {
     { "View_EditorMenu", "LayerEditorMenu", "View_EditorMenu", true, true, false },
     { "View_EditorChStrip", "LayerEditorChStrip", "View_EditorChStrip", true, true, false },
     { "View_EditorMasterStrip", "LayerEditorMasterStrip", "View_EditorMasterStrip", true, true, false },
-    { "View_EditorSendsOnFader", "LayerEditorSendsOnFader", "View_EditorSendsOnFader", true, true, false },
 };
 
 // A missing picture is a box filled with a sentinel colour; the type icons' smoothed edges may
@@ -228,28 +228,10 @@ TEST_F(RegistryTest, KeptViewsComeBackAndOthersAreBuiltAnew)
     }
 }
 
-const SystemInfoDeclaration kModelState[] = {
-    { "MMSState", 1, 0, SystemInfoDeclaration::TYPE_SIGNED, "0", "10", "0" },
-};
-
 // The controller with its model running, so that holders can read the home key mode and the
 // selected channel.
-class ModelHolderTest : public EditorFixture {
+class ModelHolderTest : public ModelRunningFixture {
 protected:
-    void SetUp() override
-    {
-        EditorFixture::SetUp();
-        ASSERT_EQ(m_system.initialize("EditorModel", 0, 0, 20000, 20000, 100, 0, TMS::AbstractMessage::emptyParameters()),
-            0);
-        ASSERT_EQ(m_bridge.initializeBridge(TMS::AbstractMessage::emptyParameters()), 0);
-        ASSERT_EQ(m_bridge.getOwnSystemInfo().addItems(kModelState, 1), 0);
-        ASSERT_EQ(m_gui.attachSystemThread(&m_system, &m_system.getLogger()), 0);
-        TMS::SystemInfoLocalData changes;
-        changes.set("MMSState", 0, KVariant(int32_t(1)));
-        ASSERT_EQ(m_bridge.applySystemInfo(changes), 0);
-        m_gui.onChangeSystemInfo();
-        ASSERT_NE(m_gui.modelCore(15), nullptr);
-    }
     void write(const char* path, const KVariant& value)
     {
         ASSERT_GE(m_gui.setParameterValue(name(path), value), 0) << path;
@@ -261,10 +243,6 @@ protected:
             properties.insert(QStringLiteral("_Reason"), QStringLiteral("Bookmark"));
         return m_gui.doOpenView(name(view), properties);
     }
-
-    ConsoleGUITest::RecordingThread m_system;
-    ZephraClientGUI m_gui;
-    ZEPHRA::ZephraGUIBridgeThread m_bridge;
 };
 
 const char* const kHomeKeyMode = "/StaticSetup/Preference:0/HomeKey:0/Mode:0";
@@ -363,6 +341,23 @@ TEST_F(RegistryTest, TheEffectTypePickerIsTheRealViewAndPaintsItsPictures)
     EXPECT_EQ(picker->parentWidget(), gui.mainWindow()->getConsoleScreenArea());
     EXPECT_EQ(picker->effectKind(), 0);
     EXPECT_FALSE(hasSentinelBlock(render(*picker)));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(RegistryTest, TheSendsOnFaderPanelIsTheRealViewAndPaintsItsPictures)
+{
+    ZephraClientGUI gui;
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    UIWidgets::ViewHolder* holder = gui.holder(QStringLiteral("View_EditorSendsOnFader"));
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->viewInfo().layerName(), QStringLiteral("LayerEditorSendsOnFader"));
+    EXPECT_TRUE(holder->keepInstance());
+    ASSERT_EQ(gui.doOpenView(QStringLiteral("View_EditorSendsOnFader"), QVariantMap()), 0);
+    auto* panel = qobject_cast<ZEPHRA::View_EditorSendsOnFader*>(holder->instance());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->parentWidget(), gui.mainWindow()->getEditorArea());
+    EXPECT_FALSE(hasSentinelBlock(render(*panel)));
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
 }

@@ -496,7 +496,9 @@ TEST_F(RunTimeTest, ShortcutsSelectBanksAndInputBypassesTheFilterWhileADialogIsU
         QKeyEvent key(QEvent::KeyPress, Qt::Key_2, row.modifiers);
         EXPECT_EQ(m_gui.onKeyPress(&key), row.consumed) << row.modifiers;
     }
-    EXPECT_EQ(m_gui.selectFaderBank(3), kFailed) << "no strip collection on the console screen yet";
+    EXPECT_EQ(m_gui.selectFaderBank(3), 0);
+    EXPECT_EQ(m_gui.getParameterValue("/ConsoleSetup/FaderBank:0/SelectedBank:0").getInteger(), 3);
+    EXPECT_EQ(m_gui.selectFaderBank(0), 0);
 
     QWheelEvent horizontal(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(120, 0), Qt::NoButton, Qt::NoModifier,
         Qt::NoScrollPhase, false);

@@ -225,6 +225,25 @@ TEST_F(FaderBankTest, TheTargetBusTakesTheLastStripInTheEditor)
     SurfaceTest::loadApplicationType("EDITOR");
 }
 
+TEST_F(FaderBankTest, TheTargetChannelIsTheTargetBusWhileOnElseTheSelectedChannel)
+{
+    EXPECT_EQ(TestBank(1).getSendsOnFaderTargetCh(), FaderBank::noChannel()) << "unbound";
+    const auto bank = boundBank(1);
+    const uint32_t selected = ZephraChInfo(ZephraChInfo::kInput, 4).toId();
+    const struct {
+        int32_t bus;
+        ZephraChInfo expected;
+    } cases[] = { { 0, ZephraChInfo(ZephraChInfo::kInput, 4) }, { 2, ZephraChInfo(ZephraChInfo::kMix, 1) },
+        { 16, ZephraChInfo(ZephraChInfo::kFxBus, 1) }, { 18, ZephraChInfo(ZephraChInfo::kMatrix, 1) },
+        { 30, FaderBank::noChannel() } };
+    model().set(kSelectedCh, KVariant(selected));
+    for (const auto& c : cases) {
+        model().set(kTargetBus, KVariant(c.bus));
+        model().drain();
+        EXPECT_EQ(bank->getSendsOnFaderTargetCh(), c.expected) << c.bus;
+    }
+}
+
 TEST_F(FaderBankTest, TheStripOfAStereoPairFollowsTheSelectedSide)
 {
     const auto bank = boundBank(1);

@@ -1,0 +1,371 @@
+// The editor strip's fader with its meters, on a controller whose model runs.
+#include "EditorTestSupport.h"
+
+#include "lib/UI/GUISystem/GuiTestSupport.h"
+
+#include "MMSFunc/config/mmsf_StereoLinkControl.h"
+#include "UI/GUISystem/gui_ResourceCache.h"
+#include "ZephraCore/ZephraMeterPool.h"
+#include "editor/Widget_EditorChStripMeter.h"
+#include "editor/Widget_EditorChStripSlider.h"
+#include "klib/KVariant.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QTest>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+using ZEPHRA::Widget_EditorChStripMeter;
+using ZEPHRA::Widget_EditorChStripSlider;
+using ZEPHRA::ZephraChInfo;
+using ZEPHRA::ZephraMeterPool;
+
+namespace EditorTest {
+namespace {
+
+const char* const kLevel = "/Mixing/InputChannel:0/Fader:0/Level:0";
+const char* const kName = "/Mixing/InputChannel:0/Label:0/Name:0";
+const char* const kTarget = "/ConsoleSetup/Common:0/SendsOnFader:0/TargetBus:0";
+const std::string kMixColour = ZephraChInfo(ZephraChInfo::kMix, 1).getName(ZephraChInfo::kNameAddress) + "/Label:0/Color:0";
+
+// Stereo kinds pair even and odd neighbours; other channels are linked when the test says so.
+std::set<std::pair<int32_t, int32_t>> g_linked;
+
+class TestLinks : public MMSFUNC::IStereoLinkControl {
+public:
+    bool isLinked(const ZephraChInfo& channel) override
+    {
+        return isStereo(channel) || g_linked.count({ channel.getKind(), channel.getNumber() }) != 0;
+    }
+    int32_t getPartner(const ZephraChInfo& channel, ZephraChInfo& partner) override
+    {
+        if (!isLinked(channel))
+            return kFailed;
+        partner = ZephraChInfo(channel.getKind(), channel.getNumber() ^ 1);
+        return 0;
+    }
+    static std::unique_ptr<MMSFUNC::IStereoLinkControl> make(MMSFUNC::FieldCollection&)
+    {
+        return std::make_unique<TestLinks>();
+    }
+
+private:
+    static bool isStereo(const ZephraChInfo& channel)
+    {
+        return channel.getKind() == ZephraChInfo::kStereoInput || channel.getKind() == ZephraChInfo::kFxReturn;
+    }
+};
+
+// The lit height in 49ths of a level, as its ranges are listed.
+int heightOf(int level)
+{
+    const int ranges[][2] = { { 66, 1 }, { 67, 2 }, { 70, 3 }, { 72, 4 }, { 76, 5 }, { 77, 6 }, { 79, 7 }, { 81, 8 },
+        { 83, 9 }, { 86, 10 }, { 87, 11 }, { 90, 12 }, { 92, 13 }, { 96, 14 }, { 97, 15 }, { 98, 16 }, { 99, 17 },
+        { 100, 18 }, { 101, 19 }, { 102, 20 }, { 103, 21 }, { 105, 22 }, { 106, 23 }, { 107, 24 }, { 108, 25 },
+        { 109, 26 }, { 110, 27 }, { 111, 28 }, { 112, 29 }, { 113, 31 }, { 114, 32 }, { 115, 34 }, { 116, 35 },
+        { 117, 37 }, { 118, 38 }, { 119, 40 }, { 120, 41 }, { 121, 43 }, { 122, 44 }, { 123, 46 }, { 124, 47 },
+        { 125, 48 }, { 126, 49 }, { 127, 0 } };
+    int height = 0;
+    for (const auto& range : ranges) {
+        if (level >= range[0])
+            height = range[1];
+    }
+    return height;
+}
+
+class StripFaderTest : public ModelRunningFixture {
+protected:
+    void SetUp() override
+    {
+        ModelRunningFixture::SetUp();
+        g_linked.clear();
+        MMSFUNC::setStereoLinkControlFactory(&TestLinks::make);
+        ZephraMeterPool::getInstance().resetLevels();
+        ASSERT_EQ(m_gui.doOpenView(QStringLiteral("View_EditorSendsOnFader"), QVariantMap()), 0);
+        m_host = m_gui.holder(QStringLiteral("View_EditorSendsOnFader"))->instance();
+        ASSERT_NE(m_host, nullptr);
+        write(kLevel, KVariant(-32768));
+    }
+    void TearDown() override
+    {
+        write(kLevel, KVariant(-32768));
+        write(kTarget, KVariant(0));
+        MMSFUNC::setStereoLinkControlFactory(nullptr);
+        ZephraMeterPool::getInstance().resetLevels();
+        ModelRunningFixture::TearDown();
+    }
+
+    void write(const char* path, const KVariant& value)
+    {
+        ASSERT_GE(m_gui.setParameterValue(QString::fromLatin1(path), value), 0) << path;
+    }
+    int32_t level() const { return m_gui.getParameterValue(QString::fromLatin1(kLevel)).getInteger(); }
+
+    // A strip fader of the default size inside an editor view, its level and name bound to input 1.
+    std::unique_ptr<Widget_EditorChStripSlider> fader(const ZephraChInfo& channel, uint8_t master = 0)
+    {
+        auto slider = std::make_unique<Widget_EditorChStripSlider>(m_host, channel, master);
+        slider->setParameterName(QString::fromLatin1(kLevel), 0, false);
+        slider->setParameterName(QString::fromLatin1(kName), 2, false);
+        slider->resize(50, 164);
+        // The host is not on screen: the resize reaches the hidden fader only when sent.
+        QResizeEvent resized(slider->size(), QSize());
+        QApplication::sendEvent(slider.get(), &resized);
+        slider->invalidateCache();
+        return slider;
+    }
+    void move(Widget_EditorChStripSlider& slider, QPoint to)
+    {
+        m_clock.advance(50);
+        QMouseEvent event(QEvent::MouseMove, to, slider.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&slider, &event);
+    }
+    static void setMeterLevel(const Widget_EditorChStripMeter& meter, uint8_t value)
+    {
+        ZephraMeterPool& pool = ZephraMeterPool::getInstance();
+        pool.resetLevels();
+        ASSERT_EQ(pool.setMeterValue(static_cast<uint32_t>(meter.accessor().blockIndex()),
+                      static_cast<uint32_t>(meter.accessor().position()), value, false),
+            0);
+    }
+
+    ManualClock m_clock { 1000 };
+    UIWidgets::View* m_host = nullptr;
+};
+
+TEST_F(StripFaderTest, PositionsFollowTheFineTableAndADragOnlyWritesTableValues)
+{
+    const auto slider = fader(ZephraChInfo(ZephraChInfo::kInput, 0));
+    ASSERT_EQ(slider->travelLength(), 146);
+    const struct {
+        int32_t level;
+        int position;
+    } levels[] = { { -32768, 0 }, { -13800, 0 }, { -2000, 60 }, { -15, 117 }, { 0, 117 }, { 1000, 146 } };
+    for (const auto& row : levels) {
+        write(kLevel, KVariant(row.level));
+        EXPECT_EQ(slider->position(), row.position) << row.level;
+    }
+    const struct {
+        int position;
+        int32_t level;
+    } positions[] = { { 117, -15 }, { 118, 20 }, { 146, 1000 }, { 0, -32768 }, { 60, -2030 }, { 147, 1000 } };
+    for (const auto& row : positions) {
+        slider->setPosition(row.position);
+        EXPECT_EQ(level(), row.level) << row.position;
+    }
+}
+
+TEST_F(StripFaderTest, ADragHoldsAtTheNominalForTwentyPixelsAndFineDragSlowsIt)
+{
+    const auto slider = fader(ZephraChInfo(ZephraChInfo::kInput, 0));
+    const QPoint start(25, 150);
+    QTest::mousePress(slider.get(), Qt::LeftButton, Qt::NoModifier, start);
+    const struct {
+        int up;
+        int32_t level;
+    } steps[] = { { 60, -2030 }, { 117, 0 }, { 130, 0 }, { 137, 0 }, { 138, 20 } };
+    for (const auto& step : steps) {
+        move(*slider, start - QPoint(0, step.up));
+        EXPECT_EQ(level(), step.level) << step.up;
+    }
+    QTest::mouseRelease(slider.get(), Qt::LeftButton, Qt::NoModifier, start - QPoint(0, 138));
+    EXPECT_FALSE(slider->isHandled());
+
+    write(kLevel, KVariant(-2000));
+    QTest::mousePress(slider.get(), Qt::LeftButton, Qt::NoModifier, start);
+    move(*slider, start - QPoint(0, 1));
+    ASSERT_EQ(slider->position(), 61);
+    move(*slider, start + QPoint(100, -1));
+    EXPECT_FLOAT_EQ(slider->fineFactor(), 10.0F);
+    move(*slider, start + QPoint(100, -101));
+    EXPECT_EQ(slider->position(), 71) << "100 pixels 100 aside move 10 positions";
+    QTest::mouseRelease(slider.get(), Qt::LeftButton, Qt::NoModifier, start + QPoint(100, -101));
+}
+
+TEST_F(StripFaderTest, ASidewaysMoveGivesThePressAwayAndCtrlWritesTheDefault)
+{
+    const auto slider = fader(ZephraChInfo(ZephraChInfo::kInput, 0));
+    write(kLevel, KVariant(-2000));
+    QTest::mousePress(slider.get(), Qt::LeftButton, Qt::NoModifier, QPoint(25, 100));
+    QMouseEvent sideways(QEvent::MouseMove, QPoint(40, 97), slider->mapToGlobal(QPoint(40, 97)), Qt::NoButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(slider.get(), &sideways);
+    EXPECT_FALSE(sideways.isAccepted()) << "the scroll area takes it";
+    move(*slider, QPoint(40, 40));
+    QTest::mouseRelease(slider.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    EXPECT_EQ(level(), -2000);
+
+    QTest::mousePress(slider.get(), Qt::LeftButton, Qt::ControlModifier, QPoint(25, 100));
+    QTest::mouseRelease(slider.get(), Qt::LeftButton, Qt::ControlModifier, QPoint(25, 100));
+    EXPECT_EQ(level(), -32768);
+}
+
+TEST_F(StripFaderTest, MetersTakeTheirGroupPointAndPositionsFromTheChannelAndItsLink)
+{
+    const struct {
+        ZephraChInfo channel;
+        std::vector<int> shown;
+        int32_t group;
+        std::vector<int32_t> positions;
+    } rows[] = {
+        { ZephraChInfo(ZephraChInfo::kStereoInput, 0), { 1, 2 }, 1, { 0, 1 } },
+        { ZephraChInfo(ZephraChInfo::kInput, 4), { 0 }, 0, { 4 } },
+        { ZephraChInfo(ZephraChInfo::kInput2, 2), { 0 }, 0, { 2 + ZephraChInfo::getInputChCount() } },
+        { ZephraChInfo(ZephraChInfo::kMonitor, 0), { 1, 2 }, 7, { 0, 1 } },
+        { ZephraChInfo(ZephraChInfo::kDCA, 0), {}, 24, {} },
+    };
+    g_linked.insert({ ZephraChInfo::kMonitor, 0 });
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.channel.getName(ZephraChInfo::kNameDebug));
+        const auto slider = fader(row.channel);
+        std::vector<int> shown;
+        std::vector<int32_t> positions;
+        for (int i = 0; i < 3; ++i) {
+            Widget_EditorChStripMeter* meter = slider->meter(i);
+            ASSERT_NE(meter, nullptr);
+            if (!meter->isShown())
+                continue;
+            shown.push_back(i);
+            positions.push_back(meter->accessor().position());
+            EXPECT_EQ(meter->accessor().meterGroup(), row.group);
+            EXPECT_EQ(meter->geometry(), QRect(i == 0 ? 12 : i == 1 ? 10 : 14, 16, 3, 137));
+        }
+        EXPECT_EQ(shown, row.shown);
+        EXPECT_EQ(positions, row.positions);
+    }
+
+    const auto input5 = fader(ZephraChInfo(ZephraChInfo::kInput, 4));
+    ASSERT_TRUE(input5->meter(0)->isShown());
+    g_linked.insert({ ZephraChInfo::kInput, 4 });
+    render(*input5);
+    ASSERT_FALSE(input5->isCacheDirty());
+    EXPECT_EQ(input5->updateMeters(), 0);
+    EXPECT_TRUE(input5->isCacheDirty()) << "the shown meters changed";
+    EXPECT_FALSE(input5->meter(0)->isShown());
+    EXPECT_EQ(input5->meter(1)->accessor().position(), 4);
+    EXPECT_EQ(input5->meter(2)->accessor().position(), 5);
+    EXPECT_EQ(fader(ZephraChInfo(ZephraChInfo::kNone, -1))->meter(0), nullptr);
+}
+
+TEST_F(StripFaderTest, TheMeterPointFollowsTheSettingOfTheChannelsSide)
+{
+    const struct {
+        ZephraChInfo channel;
+        bool bound;
+        int32_t setting;
+        int32_t point;
+    } rows[] = { { ZephraChInfo(3, 0), true, 0, 2 }, { ZephraChInfo(3, 0), true, 1, 19 }, { ZephraChInfo(5, 0), true, 2, 20 },
+        { ZephraChInfo(9, 0), true, 0, 4 }, { ZephraChInfo(14, 0), true, 2, 20 }, { ZephraChInfo(11, 0), true, 0, 19 },
+        { ZephraChInfo(3, 0), true, 3, 22 }, { ZephraChInfo(9, 0), false, 0, 22 }, { ZephraChInfo(0, -1), true, 0, 22 } };
+    for (const auto& row : rows) {
+        const int32_t group = Widget_EditorChStripSlider::meterGroupOf(row.channel.getKind());
+        EXPECT_EQ(Widget_EditorChStripSlider::meterPointOf(row.channel, group, row.bound, row.setting), row.point)
+            << row.channel.getKind() << " " << row.setting;
+    }
+    const int32_t groups[] = { 24, 24, 24, 0, 0, 1, 2, 24, 24, 3, 24, 7, 24, 6, 4, 5, 24 };
+    for (int32_t kind = 0; kind <= 16; ++kind)
+        EXPECT_EQ(Widget_EditorChStripSlider::meterGroupOf(kind), groups[kind]) << kind;
+}
+
+TEST_F(StripFaderTest, EveryLevelByteLightsItsHeightAndOverLightsTheMark)
+{
+    const auto slider = fader(ZephraChInfo(ZephraChInfo::kInput, 0));
+    Widget_EditorChStripMeter& meter = *slider->meter(0);
+    ASSERT_EQ(meter.size(), QSize(3, 137));
+    const QRect area(0, 0, 3, 137);
+    for (int byte = 0; byte < 256; ++byte) {
+        SCOPED_TRACE(byte);
+        setMeterLevel(meter, static_cast<uint8_t>(byte));
+        QImage image(area.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            meter.paintBar(painter, area);
+        }
+        const bool over = byte >= 127;
+        int lit = 0;
+        for (int y = Widget_EditorChStripMeter::kOverHeight; y < area.height(); ++y)
+            lit += qAlpha(image.pixel(1, y)) != 0 ? 1 : 0;
+        EXPECT_EQ(lit, 131 * heightOf(over ? 126 : byte) / 49);
+        EXPECT_EQ(qAlpha(image.pixel(1, 2)) != 0, over) << "the OVER mark";
+        EXPECT_EQ(meter.lastLevel(), over ? 127 : byte);
+        EXPECT_FALSE(meter.needsRepaint());
+    }
+    EXPECT_EQ(ZEPHRA::meterScaleOffset(131, 126), 131 - 131 * 0 / 49);
+    EXPECT_EQ(ZEPHRA::meterScaleOffset(131, 127), 131);
+    EXPECT_EQ(ZEPHRA::meterScaleOffset(98, 61), 98 - 98 * 1 / 49);
+}
+
+TEST(StripMeterBar, GreenTakesTwentyFourAndYellowTwentyFiveFortyNinthsRedTheRest)
+{
+    const struct {
+        int height;
+        ZEPHRA::MeterBarSplit split;
+    } rows[] = { { 131, { 64, 66, 1 } }, { 49, { 24, 25, 0 } }, { 98, { 48, 50, 0 } }, { 1, { 0, 0, 1 } },
+        { 0, { 0, 0, 0 } } };
+    for (const auto& row : rows) {
+        const ZEPHRA::MeterBarSplit split = ZEPHRA::meterBarSplit(row.height);
+        EXPECT_EQ(split.green, row.split.green) << row.height;
+        EXPECT_EQ(split.yellow, row.split.yellow) << row.height;
+        EXPECT_EQ(split.red, row.split.red) << row.height;
+    }
+}
+
+TEST_F(StripFaderTest, AMeterPassRepaintsOnlyTheChangedMetersWithoutTheName)
+{
+    write(kName, KVariant("Kick drum", 9));
+    const auto slider = fader(ZephraChInfo(ZephraChInfo::kInput, 0));
+    const QImage before = render(*slider);
+    Widget_EditorChStripMeter& meter = *slider->meter(0);
+    setMeterLevel(meter, 120);
+    EXPECT_TRUE(meter.needsRepaint());
+    slider->updateMeterRegion();
+    EXPECT_EQ(slider->meterRegion(), QRegion(meter.geometry()));
+    // The repaint the pass asks for, as the window system would deliver it.
+    QImage after = before.copy();
+    slider->render(&after, slider->meterRegion().boundingRect().topLeft(), slider->meterRegion(), QWidget::RenderFlags());
+    EXPECT_FALSE(meter.needsRepaint()) << "the repaint drew the new level";
+    slider->updateMeterRegion();
+    EXPECT_TRUE(slider->meterRegion().isEmpty()) << "nothing changed since";
+    int changed = 0;
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            if (!meter.geometry().contains(x, y))
+                ASSERT_EQ(before.pixel(x, y), after.pixel(x, y)) << x << "," << y;
+            else
+                changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed, 0);
+}
+
+TEST_F(StripFaderTest, TheKnobTakesTheTargetsColourWhereTheTargetSendsFromThisStrip)
+{
+    write(kMixColour.c_str(), KVariant("Red", 3));
+    const struct {
+        ZephraChInfo channel;
+        uint8_t master;
+        int32_t target;
+        const char* knob;
+    } rows[] = { { ZephraChInfo(ZephraChInfo::kInput, 0), 0, 2, "red" }, { ZephraChInfo(ZephraChInfo::kInput, 0), 0, 0, "wht" },
+        { ZephraChInfo(ZephraChInfo::kMix, 0), 0, 2, "wht" }, { ZephraChInfo(ZephraChInfo::kStereo, 0), 1, 2, "red" } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.knob);
+        write(kTarget, KVariant(row.target));
+        const auto slider = fader(row.channel, row.master);
+        slider->setParameterName(QString::fromStdString(kMixColour), 3, false);
+        slider->updateKnobColour();
+        EXPECT_EQ(QString::fromLatin1(slider->knobFace().background),
+            QStringLiteral(":/Editor/ChStrip/Slider/Knobs/slider_knob_") + QLatin1String(row.knob));
+    }
+}
+
+} // namespace
+} // namespace EditorTest
