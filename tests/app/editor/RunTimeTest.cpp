@@ -10,6 +10,9 @@
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "ZephraCore/ZephraNetworkPorts.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
+#include "MMSFunc/mmsf_MMSAddress.h"
+#include "editor/ChNames/PeelParameterFacade.h"
+#include "editor/ChNames/ZephraEditorChNamesInputModel.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientWindow.h"
 #include "editor/ZephraEditorSetting.h"
@@ -23,9 +26,11 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QWheelEvent>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -532,6 +537,30 @@ TEST_F(RunTimeTest, TheLogFileDialogStartsInTheLogFolder)
     EXPECT_EQ(DialogScript::fileDialogs.value(0),
         "Save Log File|" + QDir(scratchFolder()).filePath("Events.log") + "|Log File (*.log);;All Files (*)");
     EXPECT_EQ(ZEPHRA::ZephraEditorSetting::getInstance().logFolder, scratchFolder());
+}
+
+TEST_F(RunTimeTest, TheChannelNameFacadeRunsWithTheModelAndHearsTheControllersChanges)
+{
+    ZEPHRA::PeelParameterFacade& facade = ZEPHRA::PeelParameterFacade::getInstance();
+    ASSERT_TRUE(facade.isStarted()) << "\"MMSState\" 1 starts it";
+    auto model = std::make_unique<ZEPHRA::ZephraEditorChNamesInputModel>();
+    QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+    // Written past the controller's own facade, as a console or another thread would.
+    MMSFUNC::MMSAddress name(ConsoleGUITest::shippedField(0), nullptr, "InputChannel/Label/Name");
+    ASSERT_EQ(name.setIndex(0, 3), 0);
+    ASSERT_EQ(name.setValue(KVariant("Vox 4", 5), 0), 0);
+    // "GUIBridge" flags event 0 on the field's wake-up; the controller's tick does the rest.
+    ASSERT_EQ(m_gui.setEventFlag(0), 0);
+    ASSERT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&changed] { return changed.count() > 0; }));
+    spin(70);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex(), model->index(3, 2));
+    EXPECT_EQ(changed.at(0).at(1).toModelIndex(), model->index(3, 2));
+    EXPECT_EQ(model->nameText(3), QStringLiteral("Vox 4"));
+
+    model.reset();
+    m_gui.onCloseLastWindow();
+    EXPECT_FALSE(facade.isStarted()) << "the last window's close stops it";
 }
 
 } // namespace
