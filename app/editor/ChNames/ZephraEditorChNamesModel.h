@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QBrush>
 #include <QFont>
+#include <QPersistentModelIndex>
 #include <QSize>
 #include <QString>
 
@@ -115,6 +116,9 @@ public:
 
     void onParameterChanged(PEEL::ParameterAccessor accessor) override;
 
+    // Where a Shift selection of the model's tables starts; shared by the tables of one model.
+    QPersistentModelIndex& selectionAnchor() { return m_anchor; }
+
 protected:
     // The label groups (PeelGroup) whose name, icon and colour the model shows.
     ZephraEditorChNamesModel(std::vector<int32_t> groups, QObject* parent);
@@ -135,6 +139,7 @@ private:
     std::vector<int32_t> m_groups;
     std::vector<ChannelRow> m_rows;
     std::unique_ptr<CellDataSet> m_cells;
+    QPersistentModelIndex m_anchor;
 };
 
 } // namespace ZEPHRA
