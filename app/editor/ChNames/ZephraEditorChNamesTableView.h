@@ -145,7 +145,7 @@ private:
     int32_t pasteInto(const QModelIndexList& cells);
     int32_t pasteOwnText(const QModelIndexList& cells, const QString& text);
     int32_t pastePlainText(const QModelIndexList& cells, const QString& text);
-    int32_t pasteLines(const QModelIndexList& cells, const QStringList& lines);
+    int32_t pasteLines(const QModelIndexList& cells, const QStringList& lines, bool dropEmptyLast);
     int32_t placeText(const QByteArray& bytes, const char* kindFormat) const;
     bool askToProceed(const QString& message);
     QByteArray cellTexts(const QModelIndexList& cells) const;

@@ -336,7 +336,7 @@ int32_t ZephraEditorChNamesTableView::pasteOwnText(const QModelIndexList& cells,
 {
     if (cells.isEmpty())
         return kFailed;
-    return pasteLines(cells, text.split(QLatin1Char('\n')));
+    return pasteLines(cells, text.split(QLatin1Char('\n')), false);
 }
 
 int32_t ZephraEditorChNamesTableView::pastePlainText(const QModelIndexList& cells, const QString& text)
@@ -355,20 +355,19 @@ int32_t ZephraEditorChNamesTableView::pastePlainText(const QModelIndexList& cell
         lines = text.split(QLatin1Char('\r'));
     else
         lines = QStringList { text };
-    // A text ending with a line break adds no line.
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();
-    return pasteLines(cells, lines);
+    // A text ending with a line break adds no line, but counts as several.
+    return pasteLines(cells, lines, true);
 }
 
-int32_t ZephraEditorChNamesTableView::pasteLines(const QModelIndexList& cells, const QStringList& lines)
+int32_t ZephraEditorChNamesTableView::pasteLines(const QModelIndexList& cells, const QStringList& lines, bool dropEmptyLast)
 {
     if (lines.size() == 1) {
         for (const QModelIndex& cell : cells)
             model()->setData(cell, lines.first(), Qt::EditRole);
     } else {
         const QModelIndex first = cells.first();
-        for (int i = 0; i < lines.size() && first.row() + i < model()->rowCount(); ++i) {
+        const int count = dropEmptyLast && lines.last().isEmpty() ? lines.size() - 1 : lines.size();
+        for (int i = 0; i < count && first.row() + i < model()->rowCount(); ++i) {
             const int row = first.row() + i;
             if (i > 0 && isSecondSide(channelAt(row, first.column())))
                 continue;

@@ -236,7 +236,7 @@ int32_t ZephraEditorChNamesWnd::restoreWindowGeometry()
         && (desktop.screenCount != storedCount || ChNamesScreens::screenNumber(pos()) != storedNumber))
         move(kFallbackPosition);
     if (desktop.present && !(desktop.size - size()).isValid())
-        setGeometry(x(), y(), desktop.size.width() - 80, desktop.size.height() - 50);
+        resize(desktop.size - QSize(80, 50));
     return 0;
 }
 
