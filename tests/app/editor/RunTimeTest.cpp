@@ -12,6 +12,10 @@
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
 #include "editor/ChNames/PeelParameterFacade.h"
+#include "editor/ChNames/ZephraEditorChNamesInputTablePage.h"
+#include "editor/ChNames/ZephraEditorChNamesModel.h"
+#include "editor/ChNames/ZephraEditorChNamesOutputTablePage.h"
+#include "editor/ChNames/ZephraEditorChNamesWnd.h"
 #include "editor/ChNames/ZephraEditorChNamesInputModel.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientWindow.h"
@@ -21,11 +25,13 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QWheelEvent>
 
@@ -561,6 +567,52 @@ TEST_F(RunTimeTest, TheChannelNameFacadeRunsWithTheModelAndHearsTheControllersCh
     model.reset();
     m_gui.onCloseLastWindow();
     EXPECT_FALSE(facade.isStarted()) << "the last window's close stops it";
+}
+
+TEST_F(RunTimeTest, ChNamesOpensOnceTheModelIsReadyHidesOnCloseAndGoesWithTheMainWindow)
+{
+    const auto bridgeModelState = [this](int32_t value) {
+        TMS::SystemInfoLocalData changes;
+        changes.set("MMSState", 0, KVariant(value));
+        ASSERT_EQ(m_bridge.applySystemInfo(changes), 0);
+    };
+    const auto chNamesWindow = []() -> ZEPHRA::ZephraEditorChNamesWnd* {
+        for (QWidget* each : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<ZEPHRA::ZephraEditorChNamesWnd*>(each))
+                return found;
+        }
+        return nullptr;
+    };
+    ZEPHRA::ZephraEditorSetting& settings = ZEPHRA::ZephraEditorSetting::getInstance();
+    settings.chNamesGeometry.clear();
+    QAction* chNames = entry(window().fileMenu(), text("&Ch Names"));
+    ASSERT_NE(chNames, nullptr);
+    bridgeModelState(0);
+    chNames->trigger();
+    EXPECT_EQ(chNamesWindow(), nullptr) << "not before the model is ready";
+
+    bridgeModelState(1);
+    chNames->trigger();
+    QPointer<ZEPHRA::ZephraEditorChNamesWnd> opened = chNamesWindow();
+    ASSERT_FALSE(opened.isNull());
+    EXPECT_TRUE(opened->isVisible());
+    EXPECT_EQ(opened->windowTitle(), text("Ch Names"));
+    EXPECT_EQ(opened->inputPage()->model()->rowCount(), 22);
+    EXPECT_EQ(opened->outputPage()->model()->rowCount(), 14);
+    const QRect main = window().geometry();
+    EXPECT_EQ(opened->geometry().topLeft(),
+        QPoint(main.x() + (main.width() - 810) / 2, main.y() + main.height() / 10));
+
+    opened->close();
+    EXPECT_FALSE(opened->isVisible());
+    EXPECT_FALSE(settings.chNamesGeometry.isEmpty()) << "the close stores the geometry";
+    chNames->trigger();
+    EXPECT_EQ(chNamesWindow(), opened.data());
+    EXPECT_TRUE(opened->isVisible());
+
+    DialogScript::answers = { SaveFirstAnswer::DontSave };
+    EXPECT_TRUE(window().close());
+    EXPECT_TRUE(opened.isNull()) << "the main window's close deletes it";
 }
 
 } // namespace
