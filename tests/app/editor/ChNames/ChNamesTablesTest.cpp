@@ -6,6 +6,7 @@
 #include "editor/ChNames/ZephraEditorChNamesInputTablePage.h"
 #include "editor/ChNames/ZephraEditorChNamesModel.h"
 #include "editor/ChNames/ZephraEditorChNamesOutputTablePage.h"
+#include "editor/ChNames/ZephraEditorChNamesStLinkIcon.h"
 #include "editor/ChNames/ZephraEditorChNamesTableView.h"
 #include "editor/ChNames/ZephraEditorChNamesWnd.h"
 #include "editor/ZephraEditorSetting.h"
@@ -425,6 +426,46 @@ namespace {
         outputFrozen->contextMenu()->hide();
         EXPECT_TRUE(action(3)->isVisible() && action(3)->isEnabled());
         EXPECT_FALSE(action(4)->isVisible() || action(5)->isVisible());
+    }
+
+    TEST_F(ChNamesTablesTest, TheLinkActionsPairTheSelectedChannelWithItsNeighbour)
+    {
+        auto* outputPage = static_cast<ZephraEditorChNamesPage*>(m_window->outputPage());
+        m_window->tabs()->setCurrentIndex(1);
+        TestConsoleGUI::spin(20);
+        const auto markAt = [outputPage](int row) {
+            for (ZEPHRA::ZephraEditorChNamesStLinkIcon* icon : outputPage->frozenTable()->stLinkIcons()) {
+                if (icon->row() == row)
+                    return icon->linkState();
+            }
+            return -1;
+        };
+        EXPECT_EQ(markAt(2), 2);
+        EXPECT_EQ(markAt(8), 0) << "the stereo bus is always a pair";
+
+        select(output(), 2, 0, 3, 3);
+        action(5)->setChecked(true);
+        emit action(5)->triggered(true);
+        EXPECT_EQ(markAt(2), 1) << "mix 3 paired with mix 4";
+        action(5)->setChecked(false);
+        emit action(5)->triggered(false);
+        EXPECT_EQ(markAt(2), 2);
+
+        m_window->hide();
+        emit action(5)->triggered(true);
+        EXPECT_EQ(markAt(2), 2) << "nothing while the window is hidden";
+    }
+
+    TEST_F(ChNamesTablesTest, TheChannelColumnShowsTheColourBar)
+    {
+        MixingElement("InputChannel/Label/Color", 1).write(QStringLiteral("Red"));
+        TestConsoleGUI::spin(20);
+        const QRect cellRect = frozen()->visualRect(cell(frozen(), 1, 0));
+        const QImage image = frozen()->viewport()->grab(cellRect).toImage();
+        EXPECT_EQ(QColor(image.pixel(4, cellRect.height() / 2)), QColor("#e70000"));
+        const QRect offRect = frozen()->visualRect(cell(frozen(), 2, 0));
+        const QImage off = frozen()->viewport()->grab(offRect).toImage();
+        EXPECT_EQ(QColor(off.pixel(4, offRect.height() / 2)), QColor("#4f4f4f")) << "no colour shows OFF";
     }
 
     // The screens as the geometry test plays them.
