@@ -7,6 +7,7 @@
 #include "editor/ChNames/ZephraEditorChNamesModel.h"
 #include "editor/ChNames/ZephraEditorChNamesOutputTablePage.h"
 #include "editor/ChNames/ZephraEditorChNamesStLinkIcon.h"
+#include "editor/ChNames/ZephraEditorChNamesTableLabel.h"
 #include "editor/ChNames/ZephraEditorChNamesTableView.h"
 #include "editor/ChNames/ZephraEditorChNamesWnd.h"
 #include "editor/ZephraEditorSetting.h"
@@ -317,7 +318,16 @@ namespace {
         click(frozen(), 7, 1, Qt::ShiftModifier);
         EXPECT_EQ(selected(input()), std::vector<std::string> { "7,1" }) << "another column starts afresh";
 
-        select(input(), 0, 5, 3, 2);
+        const struct {
+            int32_t columnType;
+            size_t cells;
+        } labels[] = { { 3, 22 }, { 2, 22 }, { 1, 22 * 12 } };
+        for (const auto& label : labels) {
+            QTest::mouseClick(frozen()->titleLabel(label.columnType), Qt::LeftButton);
+            EXPECT_EQ(selected(input()).size(), label.cells) << label.columnType;
+        }
+        QTest::mouseClick(input()->titleLabel(4), Qt::LeftButton);
+        EXPECT_EQ(selected(input()).size(), 22u * 9) << "the Color label selects the nine colour columns";
         click(frozen(), 3, 2, Qt::ShiftModifier);
         EXPECT_EQ(selected(input()), std::vector<std::string> { "3,2" }) << "after a whole column, afresh";
 
