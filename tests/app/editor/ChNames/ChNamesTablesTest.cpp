@@ -478,6 +478,36 @@ namespace {
         EXPECT_EQ(QColor(off.pixel(4, offRect.height() / 2)), QColor("#4f4f4f")) << "no colour shows OFF";
     }
 
+    TEST_F(ChNamesTablesTest, RecordsPastedOverALinkedPairGiveTheSecondItsNameOnly)
+    {
+        m_window->tabs()->setCurrentIndex(1);
+        TestConsoleGUI::spin(20);
+        select(output(), 0, 0, 3, 3);
+        action(5)->setChecked(true);
+        emit action(5)->triggered(true); // mix 1 with mix 2
+        // The second side, as the stereo-link plug-in (not installed here) would pair it.
+        MMSFUNC::MMSAddress relation(ConsoleGUITest::shippedField(0), nullptr, "Mix/Signal/Relation");
+        ASSERT_EQ(relation.setIndex(0, 1), 0);
+        ASSERT_EQ(relation.setValue(KVariant(static_cast<uint32_t>(1)), 0), 0);
+        MixingElement("Mix/Label/Icon", 1).write(QStringLiteral("Blank"));
+        setClipboard({ { "CH_OUTPUT_ID", "icon:Kick,/name:A,/color:Red\nicon:Snare,/name:B,/color:Blue\n"
+                                         "icon:Piano,/name:C,/color:Green" } });
+        select(output(), 0, 0, 3, 3);
+        ASSERT_EQ(static_cast<ZephraEditorChNamesPage*>(m_window->outputPage())->paste(), 0);
+        const struct {
+            int32_t mix;
+            const char* icon;
+            const char* name;
+        } table[] = { { 0, "Kick", "A" }, { 1, "Blank", "B" }, { 2, "Piano", "C" } };
+        for (const auto& row : table) {
+            EXPECT_EQ(MixingElement("Mix/Label/Icon", row.mix).text(), QString::fromLatin1(row.icon)) << row.mix;
+            EXPECT_EQ(MixingElement("Mix/Label/Name", row.mix).text(), QString::fromLatin1(row.name)) << row.mix;
+        }
+        action(5)->setChecked(false);
+        emit action(5)->triggered(false);
+        relation.setValue(KVariant(static_cast<uint32_t>(0)), 0);
+    }
+
     // The screens as the geometry test plays them.
     ZEPHRA::ChNamesScreens::Desktop g_desktop;
     int g_screenNumber = 0;
