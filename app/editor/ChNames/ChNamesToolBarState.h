@@ -3,21 +3,18 @@
 #include <QMetaType>
 
 #include <array>
-#include <cstdint>
 
 class QAction;
 
 namespace ZEPHRA {
 namespace ChNames {
 
-    // Which of Copy, Paste and Default the current selection allows; in signals one value with
-    // Copy in byte 0, Paste in byte 1 and Default in byte 2.
+    // Which of Copy, Paste and Default the current selection allows.
     struct ToolBarActionState {
         bool copy = false;
         bool paste = false;
         bool setDefault = false;
 
-        uint32_t toBytes() const { return (copy ? 1u : 0u) | (paste ? 0x100u : 0u) | (setDefault ? 0x10000u : 0u); }
         bool operator==(const ToolBarActionState& other) const
         {
             return copy == other.copy && paste == other.paste && setDefault == other.setDefault;

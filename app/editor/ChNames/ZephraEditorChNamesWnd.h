@@ -13,6 +13,7 @@ namespace ZEPHRA {
 
 class ZephraEditorChNamesInputTablePage;
 class ZephraEditorChNamesOutputTablePage;
+class ZephraEditorChNamesPage;
 
 // "Ch Names": the names, icons and colours of every input and output channel in two tabs, with
 // Copy, Paste and Default for the selection of the current tab. Closing hides it and keeps its
@@ -52,7 +53,7 @@ protected:
 private:
     int32_t createActions();
     int32_t createPages();
-    class ZephraEditorChNamesPage* currentPage() const;
+    ZephraEditorChNamesPage* currentPage() const;
 
     ZephraEditorChNamesInputTablePage* m_inputPage = nullptr;
     ZephraEditorChNamesOutputTablePage* m_outputPage = nullptr;
