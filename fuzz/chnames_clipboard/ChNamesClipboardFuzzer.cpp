@@ -4,19 +4,12 @@
 // of a column, 2 a whole column, 3 whole rows, else everything); bytes 2 and 3: row and column.
 // The rest is the payload. Afterwards every name holds at most 8 UTF-16 units and no lone
 // surrogate, and no icon changed unless the clipboard carried icons or channel records.
-#include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
-#include "MMSFunc/mmsf_FieldInfo.h"
-#include "TMS/tms.h"
-#include "ZephraCore/ZephraProductInfo.h"
-#include "devctrl/MMSBroker.h"
-#include "devctrl/devctrl_MMSMutex.h"
-#include "editor/ChNames/PeelParameterFacade.h"
 #include "editor/ChNames/ZephraEditorChNamesInputTablePage.h"
 #include "editor/ChNames/ZephraEditorChNamesModel.h"
 #include "editor/ChNames/ZephraEditorChNamesOutputTablePage.h"
 #include "editor/ChNames/ZephraEditorChNamesTableView.h"
 #include "editor/ChNames/ZephraEditorChNamesWnd.h"
-#include "support/ListStandIns.h"
+#include "support/ShippedMixing.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,7 +22,6 @@
 
 namespace {
 
-using MMSFUNC::FieldCollectionForPZ;
 using ZEPHRA::ZephraEditorChNamesModel;
 using ZEPHRA::ZephraEditorChNamesPage;
 using Request = ZEPHRA::ZephraEditorChNamesTableView::CellActionRequest;
@@ -43,8 +35,6 @@ void check(bool condition)
 }
 
 struct World {
-    DeviceControl::MMSMutex modelLock;
-    std::unique_ptr<ListTest::ShippedRowFields> fields;
     std::unique_ptr<ZEPHRA::ZephraEditorChNamesWnd> window;
 
     World()
@@ -54,33 +44,11 @@ struct World {
         static char name[] = "fuzz_chnames_clipboard";
         static char* argv[] = { name, nullptr };
         new QApplication(argc, argv);
-        check(tmsInitialize() == 0);
-        check(ZEPHRA::ZephraProductInfo::getInstance().initialize() == 0);
-        check(ZEPHRA::ZephraProductInfo::getInstance().setMixerType(6) == 0);
-        DeviceControl::MMSBroker* broker = DeviceControl::MMSBroker::getInstance();
-        check(broker->initialize(&modelLock, nullptr) == 0);
-        const int32_t row = FieldCollectionForPZ::kMixingRow;
-        fields = std::make_unique<ListTest::ShippedRowFields>(TZ8_DESCRIPTOR_DIR, std::vector<int32_t> { row });
-        check(fields->isBuilt());
-        check(broker->registerField(fields->facade(row), fields->fieldInfo(row)->fieldName,
-                  DeviceControl::MMSBroker::kAccessReadWrite, 0)
-            == 0);
-        check(MMSFUNC::openFacades() == 0);
-        check(ZEPHRA::PeelParameterFacade::getInstance().start() == 0);
+        FuzzSupport::startShippedMixing();
         window = std::make_unique<ZEPHRA::ZephraEditorChNamesWnd>();
     }
 };
 
-bool hasLoneSurrogate(const QString& text)
-{
-    for (int i = 0; i < text.size(); ++i) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (text.at(i).isSurrogate())
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -133,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     page->paste();
     for (int r = 0; r < model->rowCount(); ++r) {
         const QString name = model->nameText(r);
-        check(name.size() <= ZephraEditorChNamesModel::kNameLength && !hasLoneSurrogate(name));
+        check(name.size() <= ZephraEditorChNamesModel::kNameLength && !FuzzSupport::hasLoneSurrogate(name));
         check(carriesIcons || model->iconText(r) == icons[static_cast<size_t>(r)]);
     }
     return 0;

@@ -3,16 +3,9 @@
 // name only, nothing), the second the row; the rest is the record as UTF-8. Afterwards every
 // name holds at most 8 UTF-16 units and no lone surrogate, no icon or colour reads "ERROR:", and
 // no other row's labels changed.
-#include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
-#include "MMSFunc/mmsf_FieldInfo.h"
-#include "TMS/tms.h"
-#include "ZephraCore/ZephraProductInfo.h"
-#include "devctrl/MMSBroker.h"
-#include "devctrl/devctrl_MMSMutex.h"
-#include "editor/ChNames/PeelParameterFacade.h"
 #include "editor/ChNames/ZephraEditorChNamesInputModel.h"
 #include "editor/ChNames/ZephraEditorChNamesOutputModel.h"
-#include "support/ListStandIns.h"
+#include "support/ShippedMixing.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -24,7 +17,6 @@
 
 namespace {
 
-using MMSFUNC::FieldCollectionForPZ;
 using ZEPHRA::ZephraEditorChNamesModel;
 
 void check(bool condition)
@@ -34,8 +26,6 @@ void check(bool condition)
 }
 
 struct World {
-    DeviceControl::MMSMutex modelLock;
-    std::unique_ptr<ListTest::ShippedRowFields> fields;
     std::unique_ptr<ZephraEditorChNamesModel> models[2];
 
     World()
@@ -44,19 +34,7 @@ struct World {
         static char name[] = "fuzz_chnames_records";
         static char* argv[] = { name, nullptr };
         new QCoreApplication(argc, argv);
-        check(tmsInitialize() == 0);
-        check(ZEPHRA::ZephraProductInfo::getInstance().initialize() == 0);
-        check(ZEPHRA::ZephraProductInfo::getInstance().setMixerType(6) == 0);
-        DeviceControl::MMSBroker* broker = DeviceControl::MMSBroker::getInstance();
-        check(broker->initialize(&modelLock, nullptr) == 0);
-        const int32_t row = FieldCollectionForPZ::kMixingRow;
-        fields = std::make_unique<ListTest::ShippedRowFields>(TZ8_DESCRIPTOR_DIR, std::vector<int32_t> { row });
-        check(fields->isBuilt());
-        check(broker->registerField(fields->facade(row), fields->fieldInfo(row)->fieldName,
-                  DeviceControl::MMSBroker::kAccessReadWrite, 0)
-            == 0);
-        check(MMSFUNC::openFacades() == 0);
-        check(ZEPHRA::PeelParameterFacade::getInstance().start() == 0);
+        FuzzSupport::startShippedMixing();
         models[0] = std::make_unique<ZEPHRA::ZephraEditorChNamesInputModel>();
         models[1] = std::make_unique<ZEPHRA::ZephraEditorChNamesOutputModel>();
     }
@@ -73,16 +51,6 @@ std::vector<QString> labels(const World& world)
     return values;
 }
 
-bool hasLoneSurrogate(const QString& text)
-{
-    for (int i = 0; i < text.size(); ++i) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (text.at(i).isSurrogate())
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -118,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             check(after[i] == before[i]);
     }
     const QString& name = after[static_cast<size_t>(first)];
-    check(name.size() <= ZephraEditorChNamesModel::kNameLength && !hasLoneSurrogate(name));
+    check(name.size() <= ZephraEditorChNamesModel::kNameLength && !FuzzSupport::hasLoneSurrogate(name));
     for (int field = 1; field < 3; ++field)
         check(after[static_cast<size_t>(first + field)] != QLatin1String("ERROR:"));
     return 0;

@@ -36,30 +36,10 @@ QString ZephraEditorChNamesInputTableView::mimeFormat() const
     return QStringLiteral("CH_INPUT_ID");
 }
 
-void ZephraEditorChNamesInputTableView::onCustomMenuRequested(const QPoint& requested)
+bool ZephraEditorChNamesInputTableView::offersStereoLink(const SelectionInfo&) const
 {
-    if (contextMenu() == nullptr)
-        return;
-    QPoint position = requested;
-    mapMenuPosition(sender(), position);
-    selectForContextMenu(sender(), position);
-    SelectionInfo info;
-    classifySelection(info);
-    QAction* select = action(ChNames::kSelectChannelAction);
-    select->setVisible(info.kind == kCells);
-    prepareStereoLinkActions(indexAt(position), false);
-    select->setEnabled(info.count == kSingle);
-    popUpMenu(position);
-}
-
-void ZephraEditorChNamesInputTableView::updateParams()
-{
-    ZephraEditorChNamesModel* names = chNamesModel();
-    if (names == nullptr)
-        return;
-    emit names->dataChanged(names->index(0, 0), names->index(names->rowCount() - 1, names->columnCount() - 1), {});
-    updateStLinkIcon();
-    viewport()->update();
+    // The input tables never offer pairing.
+    return false;
 }
 
 int32_t ZephraEditorChNamesInputTableView::prepareStereoLinkActions(const QModelIndex&, bool)

@@ -43,30 +43,10 @@ QString ZephraEditorChNamesOutputTableView::mimeFormat() const
     return QStringLiteral("CH_OUTPUT_ID");
 }
 
-void ZephraEditorChNamesOutputTableView::onCustomMenuRequested(const QPoint& requested)
+bool ZephraEditorChNamesOutputTableView::offersStereoLink(const SelectionInfo& info) const
 {
-    if (contextMenu() == nullptr)
-        return;
-    QPoint position = requested;
-    mapMenuPosition(sender(), position);
-    selectForContextMenu(sender(), position);
-    SelectionInfo info;
-    classifySelection(info);
-    QAction* select = action(ChNames::kSelectChannelAction);
-    select->setVisible(info.kind == kCells);
-    prepareStereoLinkActions(indexAt(position), info.kind == kWholeRows);
-    select->setEnabled(info.count == kSingle);
-    popUpMenu(position);
-}
-
-void ZephraEditorChNamesOutputTableView::updateParams()
-{
-    ZephraEditorChNamesModel* names = chNamesModel();
-    if (names == nullptr)
-        return;
-    emit names->dataChanged(names->index(0, 0), names->index(names->rowCount() - 1, names->columnCount() - 1), {});
-    updateStLinkIcon();
-    viewport()->update();
+    // Pairing is offered for whole rows only.
+    return info.kind == kWholeRows;
 }
 
 int32_t ZephraEditorChNamesOutputTableView::prepareStereoLinkActions(const QModelIndex& index, bool show)

@@ -15,12 +15,9 @@ public:
 
     QString mimeFormat() const override;
 
-public slots:
-    void onCustomMenuRequested(const QPoint& position) override;
-    void updateParams() override;
-
 protected:
     int32_t prepareStereoLinkActions(const QModelIndex& index, bool show) override;
+    bool offersStereoLink(const SelectionInfo& info) const override;
 };
 
 } // namespace ZEPHRA

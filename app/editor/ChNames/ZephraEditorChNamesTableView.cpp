@@ -445,7 +445,15 @@ void ZephraEditorChNamesTableView::selectionChanged(const QItemSelection& select
     QTableView::selectionChanged(selected, deselected);
 }
 
-void ZephraEditorChNamesTableView::updateParams() {}
+void ZephraEditorChNamesTableView::updateParams()
+{
+    ZephraEditorChNamesModel* names = chNamesModel();
+    if (names == nullptr)
+        return;
+    emit names->dataChanged(names->index(0, 0), names->index(names->rowCount() - 1, names->columnCount() - 1), {});
+    updateStLinkIcon();
+    viewport()->update();
+}
 
 // ---- Context menu ------------------------------------------------------------------------------
 
@@ -471,8 +479,19 @@ void ZephraEditorChNamesTableView::selectForContextMenu(QObject* sender, const Q
     applyCellAction(cell, CellActionRequest { 3, cell.column() == 0 ? 3 : 4, 0, 0 });
 }
 
-void ZephraEditorChNamesTableView::popUpMenu(const QPoint& position)
+void ZephraEditorChNamesTableView::onCustomMenuRequested(const QPoint& requested)
 {
+    if (m_contextMenu == nullptr)
+        return;
+    QPoint position = requested;
+    mapMenuPosition(sender(), position);
+    selectForContextMenu(sender(), position);
+    SelectionInfo info;
+    classifySelection(info);
+    QAction* select = action(ChNames::kSelectChannelAction);
+    select->setVisible(info.kind == kCells);
+    prepareStereoLinkActions(indexAt(position), offersStereoLink(info));
+    select->setEnabled(info.count == kSingle);
     m_contextMenu->popup(viewport()->mapToGlobal(position));
 }
 

@@ -101,9 +101,10 @@ signals:
     void finishedActionCell();
 
 public slots:
-    virtual void onCustomMenuRequested(const QPoint& position) = 0;
+    void onCustomMenuRequested(const QPoint& position);
     void onClickTitleLabel(bool checked);
-    virtual void updateParams();
+    // Every cell repainted from the model and the link marks updated.
+    void updateParams();
     void setDefaultData();
     void copyData();
     void pasteData();
@@ -118,11 +119,12 @@ protected:
     // Delegates, scroll bars, header and title labels, as the derived constructor calls them.
     void buildParts();
     virtual int32_t prepareStereoLinkActions(const QModelIndex& index, bool show);
+    // Whether the context menu offers pairing for this selection.
+    virtual bool offersStereoLink(const SelectionInfo& info) const = 0;
     int32_t addStLinkIcon(const ZephraChInfo& first, const ZephraChInfo& second, int32_t state, int row);
     QAction* action(int slot) const { return m_actions[static_cast<size_t>(slot)]; }
     void mapMenuPosition(QObject* sender, QPoint& position) const;
     void selectForContextMenu(QObject* sender, const QPoint& position);
-    void popUpMenu(const QPoint& position);
 
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
