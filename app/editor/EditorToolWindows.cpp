@@ -9,11 +9,6 @@ namespace EditorToolWindows {
         return nullptr;
     }
 
-    QWidget* createChNames()
-    {
-        return nullptr;
-    }
-
 } // namespace EditorToolWindows
 
 } // namespace ZEPHRA

@@ -16,7 +16,7 @@
 #include "ZephraGUI/ZephraGUIUtil.h"
 #include "core/ZephraApplication.h"
 #include "editor/EditorDialogs.h"
-#include "editor/PeelParameterFacade.h"
+#include "editor/ChNames/PeelParameterFacade.h"
 #include "editor/ZephraClientSystemThread.h"
 #include "editor/ZephraClientWindow.h"
 #include "editor/ZephraEditorChStripCollectionFactory.h"

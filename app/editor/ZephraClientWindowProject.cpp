@@ -10,6 +10,7 @@
 #include "ZephraCore/services/ZephraCoreRequests.h"
 #include "ZephraCore/services/ZephraFileListFacade.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
+#include "editor/ChNames/ZephraEditorChNamesWnd.h"
 #include "editor/EditorDialogs.h"
 #include "editor/EditorToolWindows.h"
 #include "editor/ZephraClientGUI.h"
@@ -261,13 +262,17 @@ void ZephraClientWindow::onLibSceneManagerClosed()
 void ZephraClientWindow::onMenuChNames()
 {
     if (m_chNamesWindow == nullptr && isModelReady()) {
-        m_chNamesWindow = EditorToolWindows::createChNames();
-        if (m_chNamesWindow != nullptr) {
-            const QRect main = geometry();
-            m_chNamesWindow->setGeometry(
-                main.x() + (main.width() - 810) / 2, main.y() + main.height() / 10, 810, main.height() * 7 / 8);
-            m_chNamesWindow->installEventFilter(this);
+        auto* chNames = new ZephraEditorChNamesWnd;
+        m_chNamesWindow = chNames;
+        const QRect main = geometry();
+        chNames->setGeometry(
+            main.x() + (main.width() - 810) / 2, main.y() + main.height() / 10, 810, main.height() * 7 / 8);
+        chNames->restoreWindowGeometry();
+        if (ZephraClientGUI* gui = controller()) {
+            connect(gui, &ZephraClientGUI::sceneRecalled, chNames, &ZephraEditorChNamesWnd::updateView);
+            connect(gui, &ZephraClientGUI::projectChanged, chNames, &ZephraEditorChNamesWnd::updateView);
         }
+        chNames->installEventFilter(this);
     }
     if (m_chNamesWindow == nullptr)
         return;

@@ -10,6 +10,13 @@
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "ZephraCore/ZephraNetworkPorts.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
+#include "MMSFunc/mmsf_MMSAddress.h"
+#include "editor/ChNames/PeelParameterFacade.h"
+#include "editor/ChNames/ZephraEditorChNamesInputTablePage.h"
+#include "editor/ChNames/ZephraEditorChNamesModel.h"
+#include "editor/ChNames/ZephraEditorChNamesOutputTablePage.h"
+#include "editor/ChNames/ZephraEditorChNamesWnd.h"
+#include "editor/ChNames/ZephraEditorChNamesInputModel.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientWindow.h"
 #include "editor/ZephraEditorSetting.h"
@@ -18,14 +25,18 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QWheelEvent>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -534,6 +545,76 @@ TEST_F(RunTimeTest, TheLogFileDialogStartsInTheLogFolder)
     EXPECT_EQ(DialogScript::fileDialogs.value(0),
         "Save Log File|" + QDir(scratchFolder()).filePath("Events.log") + "|Log File (*.log);;All Files (*)");
     EXPECT_EQ(ZEPHRA::ZephraEditorSetting::getInstance().logFolder, scratchFolder());
+}
+
+TEST_F(RunTimeTest, TheChannelNameFacadeRunsWithTheModelAndHearsTheControllersChanges)
+{
+    ZEPHRA::PeelParameterFacade& facade = ZEPHRA::PeelParameterFacade::getInstance();
+    ASSERT_TRUE(facade.isStarted()) << "\"MMSState\" 1 starts it";
+    auto model = std::make_unique<ZEPHRA::ZephraEditorChNamesInputModel>();
+    QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+    // Written past the controller's own facade, as a console or another thread would.
+    MMSFUNC::MMSAddress name(ConsoleGUITest::shippedField(0), nullptr, "InputChannel/Label/Name");
+    ASSERT_EQ(name.setIndex(0, 3), 0);
+    ASSERT_EQ(name.setValue(KVariant("Vox 4", 5), 0), 0);
+    // "GUIBridge" flags event 0 on the field's wake-up; the controller's tick does the rest.
+    ASSERT_EQ(m_gui.setEventFlag(0), 0);
+    ASSERT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&changed] { return changed.count() > 0; }));
+    spin(70);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex(), model->index(3, 2));
+    EXPECT_EQ(changed.at(0).at(1).toModelIndex(), model->index(3, 2));
+    EXPECT_EQ(model->nameText(3), QStringLiteral("Vox 4"));
+
+    model.reset();
+    m_gui.onCloseLastWindow();
+    EXPECT_FALSE(facade.isStarted()) << "the last window's close stops it";
+}
+
+TEST_F(RunTimeTest, ChNamesOpensOnceTheModelIsReadyHidesOnCloseAndGoesWithTheMainWindow)
+{
+    const auto bridgeModelState = [this](int32_t value) {
+        TMS::SystemInfoLocalData changes;
+        changes.set("MMSState", 0, KVariant(value));
+        ASSERT_EQ(m_bridge.applySystemInfo(changes), 0);
+    };
+    const auto chNamesWindow = []() -> ZEPHRA::ZephraEditorChNamesWnd* {
+        for (QWidget* each : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<ZEPHRA::ZephraEditorChNamesWnd*>(each))
+                return found;
+        }
+        return nullptr;
+    };
+    ZEPHRA::ZephraEditorSetting& settings = ZEPHRA::ZephraEditorSetting::getInstance();
+    settings.chNamesGeometry.clear();
+    QAction* chNames = entry(window().fileMenu(), text("&Ch Names"));
+    ASSERT_NE(chNames, nullptr);
+    bridgeModelState(0);
+    chNames->trigger();
+    EXPECT_EQ(chNamesWindow(), nullptr) << "not before the model is ready";
+
+    bridgeModelState(1);
+    chNames->trigger();
+    QPointer<ZEPHRA::ZephraEditorChNamesWnd> opened = chNamesWindow();
+    ASSERT_FALSE(opened.isNull());
+    EXPECT_TRUE(opened->isVisible());
+    EXPECT_EQ(opened->windowTitle(), text("Ch Names"));
+    EXPECT_EQ(opened->inputPage()->model()->rowCount(), 22);
+    EXPECT_EQ(opened->outputPage()->model()->rowCount(), 14);
+    const QRect main = window().geometry();
+    EXPECT_EQ(opened->geometry().topLeft(),
+        QPoint(main.x() + (main.width() - 810) / 2, main.y() + main.height() / 10));
+
+    opened->close();
+    EXPECT_FALSE(opened->isVisible());
+    EXPECT_FALSE(settings.chNamesGeometry.isEmpty()) << "the close stores the geometry";
+    chNames->trigger();
+    EXPECT_EQ(chNamesWindow(), opened.data());
+    EXPECT_TRUE(opened->isVisible());
+
+    DialogScript::answers = { SaveFirstAnswer::DontSave };
+    EXPECT_TRUE(window().close());
+    EXPECT_TRUE(opened.isNull()) << "the main window's close deletes it";
 }
 
 } // namespace
