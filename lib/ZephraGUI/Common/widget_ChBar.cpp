@@ -132,8 +132,7 @@ Widget_ChBar::Widget_ChBar(QWidget* parent, ZephraChInfo channel, BarMode mode)
             != 0
         || m_moduleAddress.setIndices(0, 1, 0, 0, 0) != 0)
         m_moduleAddress.clear();
-    if (m_barBase != nullptr)
-        m_barBase->resize(m_barBase->width(), std::max(m_nextY, kHeight));
+    setContentHeight(naturalContentHeight());
     // Scrolled once the content has its height: before, every offset clamps to 0.
     if (m_mode == Compact) {
         m_scrollArea.stopScrolling(false);
@@ -222,6 +221,19 @@ Widget_AbstractModuleThumb* Widget_ChBar::createThumb(QWidget* parent, int32_t t
 int32_t Widget_ChBar::contentHeight() const
 {
     return m_barBase != nullptr ? m_barBase->height() : 0;
+}
+
+int32_t Widget_ChBar::naturalContentHeight() const
+{
+    return std::max(m_nextY, kHeight);
+}
+
+int32_t Widget_ChBar::setContentHeight(int32_t height)
+{
+    if (m_barBase == nullptr)
+        return kResultFailed;
+    m_barBase->resize(m_barBase->width(), height);
+    return kResultOk;
 }
 
 int32_t Widget_ChBar::scrollRange() const

@@ -11,6 +11,7 @@
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
+#include "ZephraGUI/Main/view_Overview.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "TMS/SystemInfoDeclaration.h"
@@ -46,7 +47,6 @@ struct RegistryRow {
 
 const RegistryRow kRegistry[] = {
     { "View_ToolBar", "LayerToolBar", "View_ToolBar", true, true, true },
-    { "View_Overview", "LayerMain", "View_Overview", true, true, true },
     { "View_SelChView", "LayerMain", "View_SelChView", true, true, true },
     { "View_SelChInput", "LayerMain", "View_SelChInput_TROV", true, true, true },
     { "View_SelChEQ", "LayerMain", "View_SelChEQ", true, true, true },
@@ -343,6 +343,25 @@ TEST_F(RegistryTest, TheSystemMessageBannerIsTheRealViewAndPaintsItsPictures)
     EXPECT_EQ(banner->pos().y(), 479);
     banner->setOpacity(1.0);
     EXPECT_FALSE(hasSentinelColour(render(*banner), true));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(RegistryTest, TheOverviewIsTheRealViewAndPaintsItsPictures)
+{
+    ZephraClientGUI gui;
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    auto* holder = dynamic_cast<ZEPHRA::View_Overview::ViewHolder_Overview*>(gui.holder(QStringLiteral("View_Overview")));
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->viewInfo().layerName(), QStringLiteral("LayerMain"));
+    EXPECT_TRUE(holder->keepInstance());
+    ASSERT_EQ(gui.doOpenView(QStringLiteral("View_Overview"), QVariantMap()), 0);
+    auto* overview = qobject_cast<ZEPHRA::View_Overview*>(holder->instance());
+    ASSERT_NE(overview, nullptr);
+    EXPECT_EQ(overview->parentWidget(), gui.mainWindow()->getConsoleScreenArea());
+    EXPECT_EQ(overview->geometry(), gui.layer(QStringLiteral("LayerMain")).rect());
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return !overview->isFading(); }));
+    EXPECT_FALSE(hasSentinelBlock(render(*overview)));
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
 }
