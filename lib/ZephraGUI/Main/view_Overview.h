@@ -60,6 +60,9 @@ public:
 
         // 0 undecided, 1 horizontal, 2 vertical.
         int32_t dragDirection() const { return m_direction; }
+        // The cells, then the content widened to whole pages: the last page starts at its own
+        // page offset however few strips it has.
+        int32_t layoutCells() override;
 
     protected:
         void mousePressEvent(QMouseEvent* event) override;
@@ -177,6 +180,8 @@ private:
     void equaliseBarHeights();
     void hideTableMeters();
     ZephraChInfo bankChannel(int32_t index) const;
+    // The bank's channel, or for a stereo pair the side the view's channel is on.
+    ZephraChInfo stripChannel(int32_t index) const;
     // The first strip of the current page and how many strips it has.
     int32_t pageFirstStrip() const;
     int32_t pageStripCount() const;

@@ -170,15 +170,20 @@ ZephraChInfo View_Overview::bankChannel(int32_t index) const
     return m_collection->getBankStripChInfo(m_bank, static_cast<uint32_t>(index));
 }
 
-UIWidgets::PATableCell* View_Overview::createCell(UIWidgets::PATable*, int32_t index, QWidget* parent)
+ZephraChInfo View_Overview::stripChannel(int32_t index) const
 {
-    ZephraChInfo wanted = bankChannel(index);
+    const ZephraChInfo wanted = bankChannel(index);
     const ZephraChInfo& viewChannel = channel();
     // A stereo strip shows the side of the pair the view's channel is on.
     if (isStereoKind(wanted.getKind()) && wanted.getKind() == viewChannel.getKind()
         && wanted.getNumber() != viewChannel.getNumber() && wanted.getNumber() / 2 == viewChannel.getNumber() / 2)
-        wanted = viewChannel;
-    UIWidgets::PATableCell* cell = takeCell(wanted);
+        return viewChannel;
+    return wanted;
+}
+
+UIWidgets::PATableCell* View_Overview::createCell(UIWidgets::PATable*, int32_t index, QWidget* parent)
+{
+    UIWidgets::PATableCell* cell = takeCell(stripChannel(index));
     attachBar(parent, cell, index);
     return cell;
 }
@@ -229,6 +234,7 @@ int32_t View_Overview::rebuildStrips(bool recompute)
     } else {
         m_table = new OverviewTable(*this, m_base, count);
         m_table->setFlickEnabled(false);
+        m_table->layoutCells();
         connect(m_table, &UIWidgets::PAScrollArea::animationFinished, this, &View_Overview::updateVisibleChBar);
         if (m_scrollBar != nullptr)
             m_scrollBar->setBuddy(m_table);
@@ -255,7 +261,7 @@ int32_t View_Overview::updateStrips(bool recompute)
         Widget_ChBar* bar = m_strips.at(n);
         if (bar == nullptr)
             continue;
-        const ZephraChInfo wanted = bankChannel(n);
+        const ZephraChInfo wanted = stripChannel(n);
         if (wanted == bar->chInfo()) {
             if (recompute)
                 ZephraGUIUtil::recomputeModuleThumbs(bar);
@@ -549,6 +555,18 @@ View_Overview::OverviewTable::OverviewTable(View_Overview& view, QWidget* parent
     : UIWidgets::PATable(parent, kHorizontal, cellCount, &view)
     , m_view(view)
 {
+}
+
+int32_t View_Overview::OverviewTable::layoutCells()
+{
+    const int32_t result = UIWidgets::PATable::layoutCells();
+    UIWidgets::PAWidget& content = contentBase();
+    const int pages = std::max(1, (content.width() + kPageWidth - 1) / kPageWidth);
+    if (content.width() < pages * kPageWidth) {
+        content.resize(pages * kPageWidth, content.height());
+        emit contentResized();
+    }
+    return result;
 }
 
 void View_Overview::OverviewTable::passOn(QMouseEvent* event)
