@@ -12,6 +12,7 @@
 #include "ZephraCore/services/ZephraChStripCollection.h"
 #include "ZephraGUI/Common/widget_ChBarThumbs.h"
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
+#include "ZephraGUI/Common/widget_ModuleThumbChNamePlate.h"
 #include "ZephraGUI/Common/widget_GUISystemLookup.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "ZephraGUI/ZephraGUISystem.h"
@@ -184,7 +185,7 @@ void Widget_ChBar::buildThumbnails(UIWidgets::PAWidget& barBase)
 
 void Widget_ChBar::buildNamePlate()
 {
-    auto* plateThumb = new Widget_ChBarPlateThumb(this);
+    auto* plateThumb = new Widget_ModuleThumbChNamePlate(this);
     plateThumb->setGeometry(kPlateGeometry);
     plateThumb->setClickable(true);
     plateThumb->setButtonMode(2);
@@ -550,7 +551,7 @@ void Widget_ChBar::pressedThumb(UIWidgets::PAButton* pButton)
     auto* thumb = qobject_cast<Widget_AbstractModuleThumb*>(pButton);
     if (thumb == nullptr)
         return;
-    const bool isPlate = qobject_cast<Widget_ChBarPlateThumb*>(thumb) != nullptr;
+    const bool isPlate = qobject_cast<Widget_ModuleThumbChNamePlate*>(thumb) != nullptr;
     const bool first = isFirstPress(*thumb);
     switch (m_mode) {
     case Navigation:
