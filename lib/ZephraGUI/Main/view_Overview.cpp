@@ -138,6 +138,7 @@ View_Overview::View_Overview(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
     m_base->setObjectName(QStringLiteral("OverviewBase"));
     m_base->setGeometry(rect());
     m_base->setClickable(false);
+    m_base->setDebuggable(false);
     ZephraWidgetFactory factory;
     if (factory.build(this, layoutTable()) != kResultOk)
         K_DBGBRK();

@@ -185,6 +185,9 @@ UIWidgets::PATableCell* View_Overview::createCell(UIWidgets::PATable*, int32_t i
 {
     UIWidgets::PATableCell* cell = takeCell(stripChannel(index));
     attachBar(parent, cell, index);
+    // Cached cells wait hidden.
+    cell->setEnabled(true);
+    cell->show();
     return cell;
 }
 
@@ -234,6 +237,7 @@ int32_t View_Overview::rebuildStrips(bool recompute)
     } else {
         m_table = new OverviewTable(*this, m_base, count);
         m_table->setFlickEnabled(false);
+        m_table->setDebuggable(false);
         m_table->layoutCells();
         connect(m_table, &UIWidgets::PAScrollArea::animationFinished, this, &View_Overview::updateVisibleChBar);
         if (m_scrollBar != nullptr)

@@ -176,6 +176,8 @@ namespace {
         EXPECT_EQ(view->cellLength(&table, 7), 109);
         EXPECT_EQ(view->cellLength(&table, 8), 109);
         EXPECT_EQ(table.cellOffset(8), 800);
+        if (!qEnvironmentVariableIsEmpty("TZ8_GRAB_FOLDER"))
+            view->grab().save(qEnvironmentVariable("TZ8_GRAB_FOLDER") + QStringLiteral("/overview.png"));
         Widget_ChBar* last = view->strips().at(8);
         EXPECT_EQ(last->width(), 109);
         EXPECT_EQ(last->cornerFlags(), 5);
