@@ -9,6 +9,11 @@
 #include "UI/GUIWidget/gui_PABase.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/ZephraProductInfo.h"
+#include "ZephraCore/services/ZephraChStripCollection.h"
+#include "FaderBank/faderbank_IChStripCollection.h"
+#include "ZephraGUI/Common/widget_AbstractModuleThumb.h"
+#include "ZephraGUI/Common/widget_ChBar.h"
+#include "ZephraGUI/ZephraModuleType.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/Main/view_Overview.h"
@@ -24,6 +29,7 @@
 #include "klib/KVariant.h"
 
 #include <QImage>
+#include <QTest>
 #include <QPointer>
 
 using ZEPHRA::ZephraChInfo;
@@ -232,8 +238,29 @@ const SystemInfoDeclaration kModelState[] = {
     { "MMSState", 1, 0, SystemInfoDeclaration::TYPE_SIGNED, "0", "10", "0" },
 };
 
-// The controller with its model running, so that holders can read the home key mode and the
-// selected channel.
+// One fader bank of the eight first inputs, until the editor has its own strips.
+class InputBank : public FaderBank::AbstractChStripCollection {
+public:
+    ZephraChInfo getStripChInfo(uint32_t index) const override
+    {
+        return ZephraChInfo(ZephraChInfo::kInput, static_cast<int32_t>(index));
+    }
+    uint32_t getStripCount() const override { return 8; }
+    int32_t refreshStrips() override { return 0; }
+};
+
+class StripsClientGUI : public ZephraClientGUI {
+public:
+    std::unique_ptr<FaderBank::IChStripCollection> createChStripCollection() override
+    {
+        auto collection = std::make_unique<ZEPHRA::ZephraChStripCollection>();
+        collection->addBank(0, new InputBank());
+        return collection;
+    }
+};
+
+// The controller with its model running and a bank of strips, so that holders can read the home
+// key mode and the selected channel.
 class ModelHolderTest : public EditorFixture {
 protected:
     void SetUp() override
@@ -263,7 +290,7 @@ protected:
     }
 
     ConsoleGUITest::RecordingThread m_system;
-    ZephraClientGUI m_gui;
+    StripsClientGUI m_gui;
     ZEPHRA::ZephraGUIBridgeThread m_bridge;
 };
 
@@ -306,6 +333,34 @@ TEST_F(ModelHolderTest, TheLibraryOpensOnlyForChannelsWithALibrary)
             EXPECT_EQ(m_gui.layer(QStringLiteral("LayerLibrary")).currentView(), QStringLiteral("View_ServiceLibrary"));
         }
     }
+}
+
+TEST_F(ModelHolderTest, TheOverviewShowsTheBankAndAThumbnailPressSelectsItsChannel)
+{
+    write("/ConsoleSetup/FaderBank:0/SelectedBank:0", KVariant(uint32_t(0)));
+    write("/ConsoleSetup/Common:0/SelectedCH:0", KVariant(ZephraChInfo(ZephraChInfo::kInput, 0).toId()));
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    ASSERT_EQ(open("View_Overview", false), 0);
+    auto* overview = qobject_cast<ZEPHRA::View_Overview*>(m_gui.holder(name("View_Overview"))->instance());
+    ASSERT_NE(overview, nullptr);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([overview] { return !overview->isFading(); }));
+    ASSERT_EQ(overview->strips().size(), 8);
+    EXPECT_FALSE(hasSentinelBlock(render(*overview)));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+
+    ZEPHRA::Widget_AbstractModuleThumb* eq = nullptr;
+    for (ZEPHRA::Widget_AbstractModuleThumb* thumb : overview->strips().at(5)->thumbs()) {
+        if (thumb->tag() == ZEPHRA::ModuleEQ)
+            eq = thumb;
+    }
+    ASSERT_NE(eq, nullptr);
+    QTest::mouseClick(eq, Qt::LeftButton, Qt::NoModifier, QPoint(40, 20));
+    const uint32_t input5 = ZephraChInfo(ZephraChInfo::kInput, 5).toId();
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([this, input5] {
+        return static_cast<uint32_t>(m_gui.getParameterValue(name("/ConsoleSetup/Common:0/SelectedCH:0")).getInteger())
+            == input5;
+    }));
 }
 
 TEST_F(RegistryTest, EveryViewAndTheEditorWindowPaintWithoutAMissingPicture)
