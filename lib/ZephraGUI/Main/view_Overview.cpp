@@ -45,7 +45,6 @@ namespace {
     const QString kNotificationType = QStringLiteral("_NotificationType");
 
     constexpr int kModeAnimationMs = 300;
-    constexpr int kRowDurationMs = 150;
     constexpr int kPageScrollMs = 300;
     constexpr int kFadeTickMs = 60;
     constexpr int32_t kHomeKeyIndex = 4;
@@ -226,7 +225,7 @@ int32_t View_Overview::switchMode(OverviewMode mode, int32_t target)
     setOverviewMode(mode);
     stopBarScrolling();
     switchSendsOnFaderOff();
-    scrollVertical(target, false, false, kRowDurationMs);
+    scrollVertical(target, false, false, kRowScrollMs);
     updateStripModes();
     updateModuleParameter();
     updateFocus(m_focusedStrip);
@@ -280,9 +279,9 @@ void View_Overview::chBarAnimationFinished(Widget_ChBar& chBar)
     m_animating = 0;
     disconnect(&chBar, &Widget_ChBar::animationFinished, this, &View_Overview::chBarAnimationFinished);
     if (overviewMode() == FaderSection)
-        scrollVertical(visibleOffset(), false, false, kRowDurationMs);
+        scrollVertical(visibleOffset(), false, false, kRowScrollMs);
     else
-        scrollVertical(m_rememberedOffset, false, false, kRowDurationMs);
+        scrollVertical(m_rememberedOffset, false, false, kRowScrollMs);
     updateStripModes();
     updateModuleParameter();
     updateFocus(m_focusedStrip);
@@ -573,13 +572,13 @@ int32_t View_Overview::homeKeyPressed()
             return applyHomeKeyMode();
         if (visibleOffset() != 0) {
             m_rememberedOffset = 0;
-            scrollVertical(0, true, true, kRowDurationMs);
+            scrollVertical(0, true, true, kRowScrollMs);
             switchSendsOnFaderOff();
         } else if (isSendsOnFaderOn()) {
             switchSendsOnFaderOff();
         } else {
             m_rememberedOffset = lowestModuleOffset();
-            scrollVertical(m_rememberedOffset, true, true, kRowDurationMs);
+            scrollVertical(m_rememberedOffset, true, true, kRowScrollMs);
         }
         return kResultOk;
     case 1:
@@ -615,7 +614,7 @@ bool View_Overview::panelEncoderEvent(UIWidgets::HUIEncoderEvent* event)
             const int32_t offset = bar != nullptr ? bar->offsetToShowSelection() : INT_MAX;
             if (offset != INT_MAX) {
                 m_rememberedOffset = offset;
-                scrollVertical(offset, true, true, kRowDurationMs);
+                scrollVertical(offset, true, true, kRowScrollMs);
             }
         }
     }

@@ -47,6 +47,8 @@ public:
     // The visible height of a bar; its last 418 pixels are the fader section.
     static constexpr int kBarWindow = 418;
     static constexpr int kMeterTickMs = 60;
+    // The strips' vertical scrolls that are not mode changes.
+    static constexpr int kRowScrollMs = 150;
     static constexpr int kFadeMs = 800;
     // eventOpen's answer while the fade runs: the opened step waits for its end.
     static constexpr int32_t kOpenDeferred = 10;

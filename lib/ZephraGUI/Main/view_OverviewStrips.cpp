@@ -25,7 +25,6 @@ namespace {
 
     constexpr int32_t kLeftCorners = 5;
     constexpr int32_t kRightCorners = 10;
-    constexpr int kRowDurationMs = 150;
     constexpr int kVerticalDragThreshold = 10;
 
     bool isStereoKind(int32_t kind)
@@ -255,7 +254,7 @@ int32_t View_Overview::rebuildStrips(bool recompute)
     m_table->setOffsetValue(m_focusedStrip >= 0 ? (m_focusedStrip / kStripsPerPage) * kPageWidth : 0);
     updateVisibleChBar();
     return scrollVertical(overviewMode() == FaderSection ? faderSectionOffset() : m_rememberedOffset, false, false,
-        kRowDurationMs);
+        kRowScrollMs);
 }
 
 int32_t View_Overview::updateStrips(bool recompute)
@@ -541,7 +540,7 @@ void View_Overview::mouseMoveEvent(QMouseEvent* event)
     const int32_t distance = event->pos().y() - m_dragPoint.y();
     if (m_dragging != 0 && std::abs(distance) <= kVerticalDragThreshold)
         return;
-    scrollVertical(visibleOffset() - distance, true, false, kRowDurationMs);
+    scrollVertical(visibleOffset() - distance, true, false, kRowScrollMs);
     m_dragPoint = event->pos();
     m_dragging = 1;
 }
@@ -552,7 +551,7 @@ void View_Overview::mouseReleaseEvent(QMouseEvent*)
     if (overviewMode() != ModuleArea)
         return;
     m_rememberedOffset = visibleOffset();
-    scrollVertical(m_rememberedOffset, false, false, kRowDurationMs);
+    scrollVertical(m_rememberedOffset, false, false, kRowScrollMs);
 }
 
 View_Overview::OverviewTable::OverviewTable(View_Overview& view, QWidget* parent, int32_t cellCount)
