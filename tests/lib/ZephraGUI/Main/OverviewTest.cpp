@@ -17,6 +17,7 @@
 #include "ZephraGUI/Common/widget_AbstractModuleThumb.h"
 #include "ZephraGUI/Common/widget_ChBar.h"
 #include "ZephraGUI/Main/view_Overview.h"
+#include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "ZephraGUI/ZephraContextMenu.h"
 #include "ZephraGUI/ZephraModuleType.h"
 #include "klib/KVariant.h"
@@ -164,6 +165,14 @@ namespace {
         RecordingHolder m_chView { "LayerChView", "View_ChView", false };
         RecordingHolder m_confirmDefault { "LayerIncoming", "View_ConfirmReturnDefaultChSetting", false };
     };
+
+    bool pressHome(View_Overview& view)
+    {
+        UIWidgets::PanelId home;
+        home.set(UIWidgets::PanelId::kKindViews, 1, 4, 0, 0);
+        UIWidgets::HUIButtonEvent press(home, UIWidgets::GUIEventTypes::instance().buttonPress);
+        return view.panelButtonPressEvent(&press);
+    }
 
     TEST_F(OverviewTest, ANineStripBankHasASecondPageWithOneEdgeStrip)
     {
@@ -375,14 +384,6 @@ namespace {
         }
     }
 
-    bool pressHome(View_Overview& view)
-    {
-        UIWidgets::PanelId home;
-        home.set(UIWidgets::PanelId::kKindViews, 1, 4, 0, 0);
-        UIWidgets::HUIButtonEvent press(home, UIWidgets::GUIEventTypes::instance().buttonPress);
-        return view.panelButtonPressEvent(&press);
-    }
-
     TEST_F(OverviewTest, TheEditorTakesHomeKeyModesOneTwoFiveAndSixAsZero)
     {
         SettingsScope editor("[ProductInfo]\nApplicationType=Editor\n");
@@ -416,6 +417,43 @@ namespace {
         write(kHomeKeyMode, KVariant(uint32_t(3)));
         EXPECT_FALSE(m_holder->canOpen(QVariantMap()));
         EXPECT_TRUE(m_holder->canOpen({ { QStringLiteral("_Reason"), QStringLiteral("Bookmark") } }));
+    }
+
+    TEST_F(OverviewTest, TheHomeKeyAlternatesBetweenTopAndBottomOfTheModules)
+    {
+        const char* const sendsOnFader = "/ConsoleSetup/Common:0/SendsOnFader:0/TargetBus:0";
+        View_Overview* view = open();
+        ASSERT_NE(view, nullptr);
+        Widget_ChBar* first = view->visibleFirstBar();
+        ASSERT_NE(first, nullptr);
+        const int32_t lowest = first->contentHeight() - 2 * View_Overview::kBarWindow;
+        const struct {
+            uint32_t sendsOnFaderBefore;
+            int32_t offset;
+            bool sendsOnFaderAfter;
+        } presses[] = { { 0, lowest, false }, { 1, 0, false }, { 1, 0, false }, { 0, lowest, false } };
+        for (const auto& press : presses) {
+            write(sendsOnFader, KVariant(press.sendsOnFaderBefore));
+            EXPECT_TRUE(pressHome(*view));
+            EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return first->scrollArea().offsetValue() == press.offset; }));
+            EXPECT_EQ(view->rememberedOffset(), press.offset);
+            EXPECT_EQ(m_gui.getParameterValue(QString::fromLatin1(sendsOnFader)).getInteger() != 0,
+                press.sendsOnFaderAfter);
+        }
+    }
+
+    TEST_F(OverviewTest, FocusNotificationsNeedAChannelAndSkipTheMonitor)
+    {
+        View_Overview* view = open();
+        ASSERT_NE(view, nullptr);
+        const QVariantMap noChannel { { QStringLiteral("_NotificationType"), QStringLiteral("_ChangedFocus") },
+            { QStringLiteral("_ChInfo"), QVariant::fromValue(ZephraChInfo()) },
+            { QStringLiteral("_Factor"), uint32_t('b') } };
+        EXPECT_EQ(view->eventNotify(noChannel), kFailed);
+        const QVariantMap strip { { QStringLiteral("_NotificationType"), QStringLiteral("_ChangedSelectedStrip") },
+            { QStringLiteral("_Factor"), uint32_t('c') } };
+        EXPECT_EQ(view->eventNotify(strip), 0);
+        EXPECT_EQ(view->focusedStrip(), 2);
     }
 
     QString itemText(View_Overview& view, int place)
