@@ -8,6 +8,7 @@
 #include "TMS/ThreadLogger.h"
 #include "UI/GUISystem/gui_GUIEventTypes.h"
 #include "UI/GUISystem/gui_HUIButtonEvent.h"
+#include "UI/GUISystem/gui_HUIEncoderEvent.h"
 #include "UI/GUISystem/gui_InputThrottle.h"
 #include "UI/GUISystem/gui_PanelId.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
@@ -23,6 +24,7 @@
 #include "klib/KVariant.h"
 #include "wmsg/WarningManager.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPointer>
@@ -454,6 +456,30 @@ namespace {
             { QStringLiteral("_Factor"), uint32_t('c') } };
         EXPECT_EQ(view->eventNotify(strip), 0);
         EXPECT_EQ(view->focusedStrip(), 2);
+    }
+
+    TEST_F(OverviewTest, TheEncoderBringsTheFocusedStripIntoViewAndPassesTheTurnOn)
+    {
+        const char* const time = "/Mixing/InputChannel:10/Delay:0/Time:0";
+        write(time, KVariant(int32_t(100)));
+        View_Overview* view = open();
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->changeFaderBank(2), 0);
+        ASSERT_EQ(view->scrollToStrip(10), 0);
+        ASSERT_EQ(view->focusedStrip(), 10);
+        view->table()->setOffsetValue(0);
+        auto* delay = view->strips().at(10)->findChild<ZEPHRA::Widget_AbstractModuleThumb*>(QStringLiteral("Delay"));
+        ASSERT_NE(delay, nullptr);
+        QApplication::setActiveWindow(&m_screen.window());
+        delay->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), delay);
+
+        UIWidgets::PanelId encoder;
+        encoder.set(UIWidgets::PanelId::kKindFocusWidget, 1, 8, 0, 0);
+        UIWidgets::HUIEncoderEvent turn(encoder, 1, 0, 0);
+        EXPECT_TRUE(view->panelEncoderEvent(&turn));
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([view] { return view->table()->offsetValue() == 800; }));
+        EXPECT_GT(m_gui.getParameterValue(QString::fromLatin1(time)).getInteger(), 100);
     }
 
     QString itemText(View_Overview& view, int place)
