@@ -138,6 +138,13 @@ View_Overview::View_Overview(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
     m_base->setGeometry(rect());
     m_base->setClickable(false);
     m_base->setDebuggable(false);
+    // The screen behind the strips, and all of it while the row has none.
+    connect(m_base, &UIWidgets::PAWidget::delegatePaintEvent, this,
+        [](UIWidgets::PAWidget& widget, QPaintEvent&, bool& returnConsumed) {
+            QPainter painter(&widget);
+            painter.fillRect(widget.rect(), Qt::black);
+            returnConsumed = true;
+        });
     ZephraWidgetFactory factory;
     if (factory.build(this, layoutTable()) != kResultOk)
         K_DBGBRK();

@@ -237,6 +237,9 @@ int32_t View_Overview::rebuildStrips(bool recompute)
         m_table = new OverviewTable(*this, m_base, count);
         m_table->setFlickEnabled(false);
         m_table->setDebuggable(false);
+        // The base's black shows where there are no strips.
+        m_table->setOpaquePaintEvent(false);
+        m_table->contentBase().setOpaquePaintEvent(false);
         m_table->layoutCells();
         connect(m_table, &UIWidgets::PAScrollArea::animationFinished, this, &View_Overview::updateVisibleChBar);
         if (m_scrollBar != nullptr)

@@ -416,6 +416,8 @@ TEST_F(RegistryTest, TheOverviewIsTheRealViewAndPaintsItsPictures)
     EXPECT_EQ(overview->parentWidget(), gui.mainWindow()->getConsoleScreenArea());
     EXPECT_EQ(overview->geometry(), gui.layer(QStringLiteral("LayerMain")).rect());
     EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return !overview->isFading(); }));
+    // An empty row is the black screen.
+    EXPECT_EQ(render(*overview).pixelColor(400, 200), QColor(Qt::black));
     EXPECT_FALSE(hasSentinelBlock(render(*overview)));
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
