@@ -62,19 +62,6 @@ UIWidgets::GUISystem* ZephraPlaceholderViewHolder::modelReader() const
     return dynamic_cast<UIWidgets::GUISystem*>(&guiSystem());
 }
 
-ViewHolder_Overview::ViewHolder_Overview(QObject* parent, const char* layerName, const char* viewName, bool keepInstance)
-    : ZephraPlaceholderViewHolder(parent, layerName, viewName, keepInstance, "View_Overview")
-{
-}
-
-bool ViewHolder_Overview::canOpen(const QVariantMap& properties)
-{
-    if (fromBookmark(properties))
-        return true;
-    int32_t mode = 0;
-    return !readHomeKeyMode(modelReader(), mode) || mode != 3;
-}
-
 ViewHolder_SelChView::ViewHolder_SelChView(
     QObject* parent, const char* layerName, const char* viewName, bool keepInstance)
     : ZephraPlaceholderViewHolder(parent, layerName, viewName, keepInstance, "View_SelChView")

@@ -32,15 +32,6 @@ private:
     QString m_className;
 };
 
-// "View_Overview": refused on the home key mode that shows the selected channel only, unless
-// the open comes from a bookmark.
-class ViewHolder_Overview : public ZephraPlaceholderViewHolder {
-    Q_OBJECT
-public:
-    ViewHolder_Overview(QObject* parent, const char* layerName, const char* viewName, bool keepInstance);
-    bool canOpen(const QVariantMap& properties) override;
-};
-
 // "View_SelChView": refused on the home key modes that show the channel strip only, unless the
 // open comes from a bookmark.
 class ViewHolder_SelChView : public ZephraPlaceholderViewHolder {

@@ -4,6 +4,7 @@
 #include "ZephraCore/ZephraMixerType.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
+#include "ZephraGUI/Main/view_Overview.h"
 #include "editor/View_EditorConnect.h"
 #include "editor/View_EditorPopupConnect.h"
 #include "editor/View_EditorPopupDisconnect.h"
@@ -166,7 +167,7 @@ namespace {
     {
         switch (row.holder) {
         case HolderKind::Overview:
-            return new (std::nothrow) ViewHolder_Overview(parent, row.layer, row.view, row.keep);
+            return new (std::nothrow) View_Overview::ViewHolder_Overview(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChView:
             return new (std::nothrow) ViewHolder_SelChView(parent, row.layer, row.view, row.keep);
         case HolderKind::ServiceLibrary:

@@ -1,5 +1,7 @@
 #include "ZephraGUI/ZephraGUISystem.h"
 
+#include "ZephraCore/services/ZephraChStripCollection.h"
+
 #include "FaderBank/faderbank_DCAChList.h"
 #include "FaderBank/faderbank_IChStripCollection.h"
 #include "MMSExplorer/MMSExplorer.h"
@@ -16,6 +18,7 @@
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/ZephraProductInfo.h"
+#include "ZephraCore/services/ZephraChStripCollection.h"
 #include "ZephraCore/services/ZephraCopyBuffer.h"
 #include "ZephraCore/services/ZephraSaveLoadProgress.h"
 #include "ZephraGUI/Common/widget_PopupMenu.h"
@@ -640,6 +643,11 @@ int32_t ZephraGUISystem::setLogFolder(const QString&)
 std::unique_ptr<FaderBank::IChStripCollection> ZephraGUISystem::createChStripCollection()
 {
     return nullptr;
+}
+
+ZephraChStripCollection* ZephraGUISystem::chStripCollection() const
+{
+    return dynamic_cast<ZephraChStripCollection*>(m_chStripCollection.get());
 }
 
 int32_t ZephraGUISystem::notifyLoadPreCheck(const MMSFUNC::LoadPreCheckResult& estimate)

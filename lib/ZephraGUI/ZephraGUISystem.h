@@ -59,6 +59,7 @@ class TestRecPlay;
 
 namespace ZEPHRA {
 
+class ZephraChStripCollection;
 class ZephraDebugConsoleWindow;
 class ZephraUDKeyManager;
 class ZephraView;
@@ -120,8 +121,9 @@ public:
     // The strips of the surface the views show; none on the console screen itself. Owned by the
     // system from the model's start until it goes away.
     virtual std::unique_ptr<FaderBank::IChStripCollection> createChStripCollection();
-    // The collection made when the model started; null before and after.
-    FaderBank::IChStripCollection* chStripCollection() const { return m_chStripCollection.get(); }
+    // The collection made when the model started running, when it is the console's kind; null
+    // before.
+    ZephraChStripCollection* chStripCollection() const;
     virtual bool filterApplicationEvent(QEvent* event);
     // The editor handles its own shortcuts first and calls this.
     virtual bool onKeyPress(QKeyEvent* event);

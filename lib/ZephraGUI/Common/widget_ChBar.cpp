@@ -12,6 +12,7 @@
 #include "ZephraCore/services/ZephraChStripCollection.h"
 #include "ZephraGUI/Common/widget_ChBarThumbs.h"
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
+#include "ZephraGUI/Common/widget_ModuleThumbChNamePlate.h"
 #include "ZephraGUI/Common/widget_GUISystemLookup.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "ZephraGUI/ZephraGUISystem.h"
@@ -132,8 +133,7 @@ Widget_ChBar::Widget_ChBar(QWidget* parent, ZephraChInfo channel, BarMode mode)
             != 0
         || m_moduleAddress.setIndices(0, 1, 0, 0, 0) != 0)
         m_moduleAddress.clear();
-    if (m_barBase != nullptr)
-        m_barBase->resize(m_barBase->width(), std::max(m_nextY, kHeight));
+    setContentHeight(naturalContentHeight());
     // Scrolled once the content has its height: before, every offset clamps to 0.
     if (m_mode == Compact) {
         m_scrollArea.stopScrolling(false);
@@ -185,7 +185,7 @@ void Widget_ChBar::buildThumbnails(UIWidgets::PAWidget& barBase)
 
 void Widget_ChBar::buildNamePlate()
 {
-    auto* plateThumb = new Widget_ChBarPlateThumb(this);
+    auto* plateThumb = new Widget_ModuleThumbChNamePlate(this);
     plateThumb->setGeometry(kPlateGeometry);
     plateThumb->setClickable(true);
     plateThumb->setButtonMode(2);
@@ -222,6 +222,19 @@ Widget_AbstractModuleThumb* Widget_ChBar::createThumb(QWidget* parent, int32_t t
 int32_t Widget_ChBar::contentHeight() const
 {
     return m_barBase != nullptr ? m_barBase->height() : 0;
+}
+
+int32_t Widget_ChBar::naturalContentHeight() const
+{
+    return std::max(m_nextY, kHeight);
+}
+
+int32_t Widget_ChBar::setContentHeight(int32_t height)
+{
+    if (m_barBase == nullptr)
+        return kResultFailed;
+    m_barBase->resize(m_barBase->width(), height);
+    return kResultOk;
 }
 
 int32_t Widget_ChBar::scrollRange() const
@@ -538,7 +551,7 @@ void Widget_ChBar::pressedThumb(UIWidgets::PAButton* pButton)
     auto* thumb = qobject_cast<Widget_AbstractModuleThumb*>(pButton);
     if (thumb == nullptr)
         return;
-    const bool isPlate = qobject_cast<Widget_ChBarPlateThumb*>(thumb) != nullptr;
+    const bool isPlate = qobject_cast<Widget_ModuleThumbChNamePlate*>(thumb) != nullptr;
     const bool first = isFirstPress(*thumb);
     switch (m_mode) {
     case Navigation:

@@ -45,6 +45,10 @@ public:
     ~Widget_ChBar() override;
 
     int32_t contentHeight() const;
+    // What the bar's own thumbnails need; the overview gives every bar of a row the tallest.
+    int32_t naturalContentHeight() const;
+    // 0x80000000 without content.
+    int32_t setContentHeight(int32_t height);
     int32_t scrollRange() const;
     int32_t placeFaderThumb();
     int32_t setLeftInset(int32_t x);

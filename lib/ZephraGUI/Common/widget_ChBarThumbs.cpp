@@ -1,17 +1,17 @@
 #include "ZephraGUI/Common/widget_ChBarThumbs.h"
 
-#include "ZephraGUI/Common/widget_ChNamePlate.h"
+#include "ZephraGUI/Common/widget_ModuleThumbAutoMixer.h"
 #include "ZephraGUI/Common/widget_ModuleThumbComp.h"
+#include "ZephraGUI/Common/widget_ModuleThumbDelay.h"
 #include "ZephraGUI/Common/widget_ModuleThumbEQ.h"
+#include "ZephraGUI/Common/widget_ModuleThumbGEQ.h"
 #include "ZephraGUI/Common/widget_ModuleThumbGateDuck.h"
+#include "ZephraGUI/Common/widget_ModuleThumbLeveler.h"
 #include "ZephraGUI/ZephraModuleType.h"
 
 namespace ZEPHRA {
 
 namespace {
-    constexpr int kPlateWidth = 95;
-    constexpr int kPlateHeight = 88;
-    constexpr int kPlatePressDelayMs = 300;
     // What the compressor's tile height leaves for its picture.
     constexpr int kCompFrameRoom = 15;
 
@@ -61,32 +61,6 @@ namespace {
     }
 } // namespace
 
-Widget_ChBarPlateThumb::Widget_ChBarPlateThumb(QWidget* parent)
-    : Widget_AbstractModuleThumb(parent, 0)
-    , m_plate(new Widget_ChNamePlate(this, ZephraChInfo(), Widget_ChNamePlate::WithPan, 0, 0, 0,
-          QStringLiteral(":/Common/ChNamePlate/cnp_withpan"), kPlatePressDelayMs))
-{
-    setObjectName(QStringLiteral("ChNamePlate"));
-    m_plate->setObjectName(QStringLiteral("ChNamePlate"));
-    resize(kPlateWidth, kPlateHeight);
-}
-
-int32_t Widget_ChBarPlateThumb::setThumbChInfo(const ZephraChInfo& channel)
-{
-    Widget_AbstractModuleThumb::setThumbChInfo(channel);
-    return m_plate->setChInfo(channel);
-}
-
-bool Widget_ChBarPlateThumb::hasThumbFocus()
-{
-    return m_plate->hasPlateFocus();
-}
-
-int32_t Widget_ChBarPlateThumb::takeFocus()
-{
-    return m_plate->takeFocus();
-}
-
 namespace ChBarThumbs {
 
     Widget_AbstractModuleThumb* create(QWidget* parent, int32_t type, const ZephraChInfo& channel)
@@ -102,6 +76,14 @@ namespace ChBarThumbs {
             return new Widget_ModuleThumbGateDuck(parent, ThumbChannelBar);
         if (type == ModuleDucker)
             return new Widget_ModuleThumbDucker(parent, ThumbChannelBar);
+        if (type == ModuleDelay)
+            return new Widget_ModuleThumbDelay(parent, ThumbChannelBar);
+        if (type == ModuleGEQ)
+            return new Widget_ModuleThumbGEQ(parent, 0);
+        if (type == ModuleAutoMixer)
+            return new Widget_ModuleThumbAutoMixer(parent, ThumbChannelBar);
+        if (type == ModuleLeveler)
+            return new Widget_ModuleThumbLeveler(parent);
         auto* thumb = new Widget_AbstractModuleThumb(parent, 0);
         thumb->resize(kWidth, heightOf(type));
         return thumb;

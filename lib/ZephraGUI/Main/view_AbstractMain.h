@@ -3,9 +3,14 @@
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraGUI/ZephraView.h"
 
+#include <QString>
+
 #include <cstdint>
 
 namespace ZEPHRA {
+
+// Whether a valid channel has sends (the module bit of value 4).
+bool channelHasSendModule(const ZephraChInfo& channel);
 
 // The base of the console views that work on one channel: the view fills the layer it is
 // registered for, keeps its channel in step with the console's selected channel (slot 0), takes
@@ -26,6 +31,30 @@ public:
     int32_t refreshChannel();
     // Invalid until the first open or refresh.
     const ZephraChInfo& channel() const { return m_channel; }
+
+    // The channel context menu of the main screens (copy, paste, default), places 1, 2 and 4;
+    // place 6 copies with sends.
+    enum ChannelMenuPlace : int { MenuCopy = 1, MenuPaste = 2, MenuDefault = 4, MenuCopyWithSends = 6 };
+    enum ChannelCopyKind : int32_t { CopyChannel = 1, CopyChannelWithSends = 2 };
+    // The item table of the menu without or with "CH Copy\nwith Sends"; the receiver needs the
+    // slots menuCopy(), menuPaste(), menuDefault() and menuCopyWithSend().
+    static const ZephraContextMenuRecord* channelMenuTable(bool withSends);
+    // Whether the copy buffer's channel item may be pasted on the view's channel.
+    bool canPasteChannel() const;
+    // "CH Paste", with "\nwith Sends" for a pasteable copy with sends.
+    QString pasteText() const;
+    // Paste text and enabled flags of the menu's places. 0.
+    int32_t refreshMenuItems();
+    // The item refresh, then the editor's menu panel (or, on the console, the menu view unless
+    // `rebuilt`). In the editor 0x80000000 without console GUI system or current view.
+    int32_t refreshMenu(bool rebuilt);
+    // Copies the view's channel as `kind` and posts the outcome; the copy's result.
+    int32_t copyChannel(int32_t kind);
+    // Pastes on the view's channel and posts the outcome; the paste's result, 0x80000006 when
+    // the buffer does not fit the channel.
+    int32_t pasteChannel();
+    // Asks to return the view's channel to its defaults, naming the asking view.
+    int32_t confirmChannelDefault(const QString& viewName);
 
 private:
     // The fixed size of the layer the view is registered for.

@@ -9,8 +9,14 @@
 #include "UI/GUIWidget/gui_PABase.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/ZephraProductInfo.h"
+#include "ZephraCore/services/ZephraChStripCollection.h"
+#include "FaderBank/faderbank_IChStripCollection.h"
+#include "ZephraGUI/Common/widget_AbstractModuleThumb.h"
+#include "ZephraGUI/Common/widget_ChBar.h"
+#include "ZephraGUI/ZephraModuleType.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
+#include "ZephraGUI/Main/view_Overview.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "TMS/SystemInfoDeclaration.h"
@@ -24,6 +30,7 @@
 #include "klib/KVariant.h"
 
 #include <QImage>
+#include <QTest>
 #include <QPointer>
 
 using ZEPHRA::ZephraChInfo;
@@ -47,7 +54,6 @@ struct RegistryRow {
 
 const RegistryRow kRegistry[] = {
     { "View_ToolBar", "LayerToolBar", "View_ToolBar", true, true, true },
-    { "View_Overview", "LayerMain", "View_Overview", true, true, true },
     { "View_SelChView", "LayerMain", "View_SelChView", true, true, true },
     { "View_SelChInput", "LayerMain", "View_SelChInput_TROV", true, true, true },
     { "View_SelChEQ", "LayerMain", "View_SelChEQ", true, true, true },
@@ -286,6 +292,34 @@ TEST_F(ModelHolderTest, TheLibraryOpensOnlyForChannelsWithALibrary)
     }
 }
 
+TEST_F(ModelHolderTest, TheOverviewShowsTheBankAndAThumbnailPressSelectsItsChannel)
+{
+    write("/ConsoleSetup/FaderBank:0/SelectedBank:0", KVariant(uint32_t(0)));
+    write("/ConsoleSetup/Common:0/SelectedCH:0", KVariant(ZephraChInfo(ZephraChInfo::kInput, 0).toId()));
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    ASSERT_EQ(open("View_Overview", false), 0);
+    auto* overview = qobject_cast<ZEPHRA::View_Overview*>(m_gui.holder(name("View_Overview"))->instance());
+    ASSERT_NE(overview, nullptr);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([overview] { return !overview->isFading(); }));
+    ASSERT_EQ(overview->strips().size(), 8);
+    EXPECT_FALSE(hasSentinelBlock(render(*overview)));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+
+    ZEPHRA::Widget_AbstractModuleThumb* eq = nullptr;
+    for (ZEPHRA::Widget_AbstractModuleThumb* thumb : overview->strips().at(5)->thumbs()) {
+        if (thumb->tag() == ZEPHRA::ModuleEQ)
+            eq = thumb;
+    }
+    ASSERT_NE(eq, nullptr);
+    QTest::mouseClick(eq, Qt::LeftButton, Qt::NoModifier, QPoint(40, 20));
+    const uint32_t input5 = ZephraChInfo(ZephraChInfo::kInput, 5).toId();
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([this, input5] {
+        return static_cast<uint32_t>(m_gui.getParameterValue(name("/ConsoleSetup/Common:0/SelectedCH:0")).getInteger())
+            == input5;
+    }));
+}
+
 TEST_F(RegistryTest, EveryViewAndTheEditorWindowPaintWithoutAMissingPicture)
 {
     ZephraClientGUI gui;
@@ -321,6 +355,27 @@ TEST_F(RegistryTest, TheSystemMessageBannerIsTheRealViewAndPaintsItsPictures)
     EXPECT_EQ(banner->pos().y(), 479);
     banner->setOpacity(1.0);
     EXPECT_FALSE(hasSentinelColour(render(*banner), true));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(RegistryTest, TheOverviewIsTheRealViewAndPaintsItsPictures)
+{
+    ZephraClientGUI gui;
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    auto* holder = dynamic_cast<ZEPHRA::View_Overview::ViewHolder_Overview*>(gui.holder(QStringLiteral("View_Overview")));
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->viewInfo().layerName(), QStringLiteral("LayerMain"));
+    EXPECT_TRUE(holder->keepInstance());
+    ASSERT_EQ(gui.doOpenView(QStringLiteral("View_Overview"), QVariantMap()), 0);
+    auto* overview = qobject_cast<ZEPHRA::View_Overview*>(holder->instance());
+    ASSERT_NE(overview, nullptr);
+    EXPECT_EQ(overview->parentWidget(), gui.mainWindow()->getConsoleScreenArea());
+    EXPECT_EQ(overview->geometry(), gui.layer(QStringLiteral("LayerMain")).rect());
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return !overview->isFading(); }));
+    // An empty row is the black screen.
+    EXPECT_EQ(render(*overview).pixelColor(400, 200), QColor(Qt::black));
+    EXPECT_FALSE(hasSentinelBlock(render(*overview)));
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
 }

@@ -1,0 +1,264 @@
+#include "CommonTestSupport.h"
+#include "ConsoleScreen.h"
+#include "lib/UI/GUISystem/FakeModel.h"
+
+#include "UI/GUISystem/gui_HUIEncoderEvent.h"
+#include "UI/GUISystem/gui_PanelId.h"
+#include "UI/GUIWidget/gui_PALabel.h"
+#include "ZephraGUI/Common/widget_ModuleThumbAutoMixer.h"
+#include "ZephraGUI/Common/widget_ModuleThumbDelay.h"
+#include "ZephraGUI/Common/widget_ModuleThumbGEQ.h"
+#include "ZephraGUI/Common/widget_ModuleThumbLeveler.h"
+
+#include <QPainter>
+
+#include <string>
+
+using ZEPHRA::Widget_ModuleThumbAutoMixer;
+using ZEPHRA::Widget_ModuleThumbDelay;
+using ZEPHRA::Widget_ModuleThumbGEQ;
+using ZEPHRA::ZephraChInfo;
+
+namespace {
+
+const ZephraChInfo kInput(ZephraChInfo::kInput, 2);
+const ZephraChInfo kStereoInputRight(ZephraChInfo::kStereoInput, 1);
+const char* const kUnit = "/ConsoleSetup/Preference:0/Delay:0/Scale:0";
+
+std::string addressOf(const ZephraChInfo& channel)
+{
+    return channel.getName(ZephraChInfo::kNameAddress);
+}
+
+// Replaces "#SEL_CH" by its channel, as a channel bar does.
+class ChannelHost : public UIWidgets::PAWidget {
+public:
+    ZephraChInfo channel = kInput;
+    bool evaluateParameterAddress(UIWidgets::PAWidget&, QString& parameter) override
+    {
+        parameter.replace(QLatin1String("#SEL_CH"), QString::fromStdString(addressOf(channel)));
+        return true;
+    }
+};
+
+class ChannelThumbsTest : public CommonFixture {
+protected:
+    ChannelThumbsTest()
+    {
+        ensureArtwork();
+        m_host.resize(200, 200);
+        m_host.setModelCollection(&m_model, nullptr);
+    }
+    FakeModelData& add(const std::string& path, int32_t value)
+    {
+        FakeModelData& data = m_model.addParameter(path);
+        data.value = KVariant(value);
+        return data;
+    }
+    // The thumbnail's picture on black.
+    static QImage picture(QWidget& widget)
+    {
+        QImage image(widget.size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        widget.render(&image);
+        return image;
+    }
+
+    FakeCollection m_model;
+    ChannelHost m_host;
+};
+
+// ---- Delay ----------------------------------------------------------------------------------
+
+TEST_F(ChannelThumbsTest, AStereoDelayShowsBothSidesOfThePair)
+{
+    for (int32_t number : { 0, 1 })
+        add(addressOf(ZephraChInfo(ZephraChInfo::kStereoInput, number)) + "/Delay:0/Time:0", 100 * (number + 1));
+    add(addressOf(kStereoInputRight) + "/Delay:0/On:0", 1);
+    add(kUnit, Widget_ModuleThumbDelay::Millisecond);
+    m_host.channel = kStereoInputRight;
+    auto* delay = new Widget_ModuleThumbDelay(&m_host, ZEPHRA::ThumbChannelBar);
+    ASSERT_EQ(delay->setThumbChInfo(kStereoInputRight), 0);
+    m_host.show();
+    EXPECT_EQ(delay->size(), QSize(97, 62));
+    EXPECT_TRUE(delay->value()->isHidden());
+    EXPECT_FALSE(delay->leftValue()->isHidden());
+    EXPECT_FALSE(delay->rightValue()->isHidden());
+    EXPECT_EQ(delay->leftValue()->modelData(0), m_model.parameter(addressOf(ZephraChInfo(5, 0)) + "/Delay:0/Time:0"));
+    EXPECT_EQ(delay->rightValue()->modelData(0), m_model.parameter(addressOf(ZephraChInfo(5, 1)) + "/Delay:0/Time:0"));
+    EXPECT_TRUE(delay->leftValue()->isEnabled());
+}
+
+TEST_F(ChannelThumbsTest, TheDelayUnitChoosesTextAndExpression)
+{
+    const struct {
+        int32_t unit;
+        const char* text;
+        int32_t expressionOf;
+    } rows[] = { { 0, "meter", 0 }, { 1, "feet", 1 }, { 2, "ms", 2 }, { 3, "frame", 3 }, { 4, "sample", 4 },
+        { 7, "frame", 3 } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.unit);
+        EXPECT_EQ(Widget_ModuleThumbDelay::unitText(row.unit), QString::fromLatin1(row.text));
+        EXPECT_EQ(Widget_ModuleThumbDelay::unitExpression(row.unit),
+            Widget_ModuleThumbDelay::unitExpression(row.expressionOf));
+    }
+    EXPECT_NE(Widget_ModuleThumbDelay::unitExpression(0), Widget_ModuleThumbDelay::unitExpression(2));
+
+    add(addressOf(kInput) + "/Delay:0/Time:0", 480);
+    add(addressOf(kInput) + "/Delay:0/On:0", 0);
+    FakeModelData& unit = add(kUnit, 7);
+    auto* delay = new Widget_ModuleThumbDelay(&m_host, ZEPHRA::ThumbChannelBar);
+    ASSERT_EQ(delay->setThumbChInfo(kInput), 0);
+    m_host.show();
+    picture(*delay);
+    EXPECT_EQ(delay->unitLabel()->text(), QStringLiteral("frame"));
+    EXPECT_EQ(delay->value()->expression(0), Widget_ModuleThumbDelay::unitExpression(3));
+    EXPECT_TRUE(delay->leftValue()->isHidden());
+    // Off: everything dimmed.
+    EXPECT_FALSE(delay->value()->isEnabled());
+    EXPECT_FALSE(delay->unitLabel()->isEnabled());
+
+    unit.value = KVariant(static_cast<int32_t>(2));
+    delay->modelValueChanged(0, &unit);
+    picture(*delay);
+    EXPECT_EQ(delay->unitLabel()->text(), QStringLiteral("ms"));
+    EXPECT_EQ(delay->value()->expression(0), Widget_ModuleThumbDelay::unitExpression(2));
+}
+
+TEST_F(ChannelThumbsTest, TheDelayStylesMoveOrHideTheLabels)
+{
+    Widget_ModuleThumbDelay selected(&m_host, ZEPHRA::ThumbSelCh);
+    Widget_ModuleThumbDelay chView(&m_host, ZEPHRA::ThumbChView);
+    Widget_ModuleThumbDelay bar(&m_host, ZEPHRA::ThumbChannelBar);
+    EXPECT_EQ(selected.value()->y(), bar.value()->y() + 13);
+    EXPECT_EQ(selected.title()->y(), 4 + 13);
+    EXPECT_TRUE(chView.title()->isHidden());
+    EXPECT_FALSE(bar.title()->isHidden());
+    EXPECT_TRUE(bar.acceptsFocus());
+}
+
+TEST_F(ChannelThumbsTest, TheEncoderStepsTheDelayTime)
+{
+    FakeModelData& time = add(addressOf(kInput) + "/Delay:0/Time:0", 10);
+    time.maximum = KVariant(static_cast<int32_t>(100000));
+    add(addressOf(kInput) + "/Delay:0/On:0", 1);
+    add(kUnit, 2);
+    auto* delay = new Widget_ModuleThumbDelay(&m_host, ZEPHRA::ThumbChannelBar);
+    ASSERT_EQ(delay->setThumbChInfo(kInput), 0);
+    UIWidgets::PanelId encoder;
+    encoder.set(UIWidgets::PanelId::kKindFocusWidget, 1, 8, 0, 0);
+    UIWidgets::HUIEncoderEvent turn(encoder, 1, 0, 0);
+    EXPECT_TRUE(delay->panelEncoderEvent(&turn));
+    ASSERT_FALSE(time.writes.empty());
+    EXPECT_GT(time.writes.back().first.getInteger(), 10);
+    EXPECT_EQ(time.writes.back().second, 0U);
+    UIWidgets::PanelId other;
+    other.set(UIWidgets::PanelId::kKindFocusWidget, 1, 7, 0, 0);
+    UIWidgets::HUIEncoderEvent shift(other, 1, 0, 0);
+    EXPECT_FALSE(delay->panelEncoderEvent(&shift));
+}
+
+// ---- Graphic EQ -----------------------------------------------------------------------------
+
+TEST_F(ChannelThumbsTest, GraphicEQMarkersSpanElevenToFortyNine)
+{
+    const struct {
+        int32_t band;
+        int32_t gain;
+        QPoint at;
+    } rows[] = { { 0, 0, { 17, 30 } }, { 30, 0, { 77, 30 } }, { 5, 180, { 27, 11 } }, { 5, -180, { 27, 49 } },
+        { 1, 90, { 19, 21 } }, { 1, -90, { 19, 39 } } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.gain);
+        EXPECT_EQ(Widget_ModuleThumbGEQ::markerPosition(row.band, row.gain, -180, 180), row.at);
+    }
+}
+
+TEST_F(ChannelThumbsTest, AGraphicEQWithoutAScaleShowsOnlyItsBackground)
+{
+    const std::string geq = addressOf(kInput) + "/GEQ:0/";
+    add(geq + "On:0", 1);
+    for (int band = 0; band < Widget_ModuleThumbGEQ::kBands; ++band) {
+        FakeModelData& gain = add(geq + "Band:" + std::to_string(band) + "/Gain:0", band == 3 ? 180 : 0);
+        gain.minimum = KVariant(static_cast<int32_t>(-180));
+        gain.maximum = KVariant(static_cast<int32_t>(180));
+    }
+    auto* thumb = new Widget_ModuleThumbGEQ(&m_host, 0);
+    ASSERT_EQ(thumb->setThumbChInfo(kInput), 0);
+    EXPECT_EQ(thumb->size(), QSize(97, 62));
+    QImage image(thumb->size(), QImage::Format_ARGB32);
+    {
+        QPainter painter(&image);
+        EXPECT_EQ(thumb->paintContent(painter), 0);
+    }
+    const QImage withMarkers = image;
+    m_model.parameter(geq + "Band:0/Gain:0")->minimum = KVariant(static_cast<int32_t>(0));
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        EXPECT_EQ(thumb->paintContent(painter), static_cast<int32_t>(0x80000000u));
+    }
+    EXPECT_NE(image, withMarkers);
+}
+
+// ---- Automixer and leveler ------------------------------------------------------------------
+
+TEST_F(ChannelThumbsTest, AutomixerGroupWeightAndLampTables)
+{
+    const struct {
+        int32_t group;
+        const char* letter;
+    } groups[] = { { 0, "a" }, { 1, "b" }, { 2, "?" }, { -1, "?" } };
+    for (const auto& row : groups)
+        EXPECT_EQ(Widget_ModuleThumbAutoMixer::groupLetter(row.group), QString::fromLatin1(row.letter));
+
+    const QRect bar(75, 19, 4, 55);
+    EXPECT_EQ(Widget_ModuleThumbAutoMixer::weightBarTop(bar, -10000), bar.bottom());
+    EXPECT_EQ(Widget_ModuleThumbAutoMixer::weightBarTop(bar, -3001), bar.bottom());
+    EXPECT_EQ(Widget_ModuleThumbAutoMixer::weightBarTop(bar, 1500), bar.top());
+
+    using Lamp = Widget_ModuleThumbAutoMixer::LevelMeter;
+    EXPECT_STREQ(Lamp::imageFor(0), ":/ModuleThumb/AutoMixer/automixer_led_level_red");
+    EXPECT_STREQ(Lamp::imageFor(-1), ":/ModuleThumb/AutoMixer/automixer_led_level_green");
+    EXPECT_STREQ(Lamp::imageFor(-90), ":/ModuleThumb/AutoMixer/automixer_led_level_green");
+    EXPECT_STREQ(Lamp::imageFor(-91), ":/ModuleThumb/AutoMixer/automixer_led_level_base");
+}
+
+TEST_F(ChannelThumbsTest, TheAutomixerGroundFollowsItsGroup)
+{
+    const std::string mixer = addressOf(kInput) + "/AutoMixer:0/";
+    add(mixer + "On:0", 1);
+    FakeModelData& group = add(mixer + "Group:0", 1);
+    add(mixer + "Weight:0", 0);
+    auto* thumb = new Widget_ModuleThumbAutoMixer(&m_host, ZEPHRA::ThumbChannelBar);
+    ASSERT_EQ(thumb->setThumbChInfo(kInput), 0);
+    m_host.show();
+    EXPECT_EQ(thumb->size(), QSize(97, 84));
+    EXPECT_EQ(thumb->backgroundImage(), QStringLiteral(":/ModuleThumb/AutoMixer/automixer_bg_green"));
+    EXPECT_EQ(thumb->gainMeter()->accessor().position(), 2);
+    const QImage green = picture(*thumb);
+    group.value = KVariant(static_cast<int32_t>(0));
+    thumb->modelValueChanged(3, &group);
+    EXPECT_EQ(thumb->group(), 0);
+    EXPECT_EQ(thumb->backgroundImage(), QStringLiteral(":/ModuleThumb/AutoMixer/automixer_bg_gray"));
+    EXPECT_NE(picture(*thumb), green);
+
+    // Without a model the group is unbound: grey and "?".
+    QWidget bare;
+    Widget_ModuleThumbAutoMixer selected(&bare, ZEPHRA::ThumbSelCh);
+    EXPECT_EQ(selected.group(), -1);
+    EXPECT_EQ(selected.backgroundImage(), QStringLiteral(":/SelChView/Automixer/automixer_bg_gray"));
+    EXPECT_EQ(selected.levelLamp()->geometry(), QRect(16, 45, 14, 8));
+}
+
+TEST_F(ChannelThumbsTest, TheLevelerIsAPlainTile)
+{
+    ZEPHRA::Widget_ModuleThumbLeveler leveler(&m_host);
+    EXPECT_EQ(leveler.size(), QSize(97, 45));
+    EXPECT_EQ(leveler.objectName(), QStringLiteral("Leveler"));
+    EXPECT_EQ(leveler.moduleViewName(), QStringLiteral("View_SelChLeveler"));
+    EXPECT_FALSE(leveler.acceptsFocus());
+}
+
+} // namespace
