@@ -8,6 +8,7 @@
 #include "osc/OscServerContext.h"
 #include "osc/OscServices.h"
 #include "osc/OscSessionData.h"
+#include "support/ResultScript.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr size_t kScriptLength = 8;
 constexpr uint32_t kSessionCapacity = 16;
 // Caps on what the input may ask for, checked before anything is built.
 constexpr size_t kMaxRequests = 8;
@@ -65,34 +65,18 @@ private:
     size_t m_position = 0;
 };
 
-// The results the services give, in turn, taken from the input's first bytes.
-class Script
+// The service results, in turn, from the input's first bytes.
+class Script : public ResultScript
 {
 public:
-    explicit Script(Reader& reader)
-    {
-        for (uint8_t& byte : m_bytes)
-            byte = reader.byte();
-    }
+    using ResultScript::ResultScript;
 
     int32_t next()
     {
         static const int32_t kResults[] = {0, 1, 0, 2, static_cast<int32_t>(0x80000000),
                                            static_cast<int32_t>(0x80000004), static_cast<int32_t>(0x80000005), -1};
-        return kResults[nextByte() % (sizeof(kResults) / sizeof(kResults[0]))];
+        return pick(kResults);
     }
-    int32_t number() { return static_cast<int32_t>(nextByte() % 40) - 8; }
-    bool coin() { return nextByte() % 2 == 0; }
-    uint8_t nextByte()
-    {
-        const uint8_t byte = m_bytes[m_position];
-        m_position = (m_position + 1) % kScriptLength;
-        return byte;
-    }
-
-private:
-    uint8_t m_bytes[kScriptLength] = {};
-    size_t m_position = 0;
 };
 
 class ScriptedServices final : public KOSC::IOscDeviceService,
@@ -340,8 +324,9 @@ void runCommand(const KOSC::OscServerCommand& command, const KOSC::OscAddress& a
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Reader reader(data, size);
-    Script script(reader);
+    Script script(data, size);
+    const size_t skip = size < ResultScript::kLength ? size : ResultScript::kLength;
+    Reader reader(data + skip, size - skip);
     KOSC::OscSessionData session(kSessionCapacity);
     ScriptedServices services(script, session);
     KOSC::OscServerContext context{&services, &services, &services, &session};

@@ -55,40 +55,6 @@ int32_t readElement(Form form, uint32_t clientIndex, const OscAddress& address, 
     }
 }
 
-// set, setr and sett: the whole argument list goes to the setter; a success is read back.
-int32_t writeElement(Form form, uint32_t clientIndex, const OscAddress& address,
-                     const std::vector<KVariant>& arguments, OscServerContext& context, std::vector<KVariant>* reply)
-{
-    IOscParameterService* parameters = context.m_pParameter;
-    if (parameters == nullptr)
-        return kOscRefused;
-    Element element;
-    const int32_t resolved = resolveElement(*parameters, address, element);
-    if (resolved < 0)
-        return resolved;
-    if (arguments.empty())
-        return kOscBadArgument;
-    int32_t result;
-    switch (form) {
-    case Form::Text:
-        result = parameters->setTextValue(clientIndex, element.index, element.x, element.y, arguments);
-        break;
-    case Form::Relative:
-        result = parameters->setRelativeValue(clientIndex, element.index, element.x, element.y, arguments, 0, 0);
-        break;
-    default:
-        result = parameters->setValue(clientIndex, element.index, element.x, element.y, arguments);
-        break;
-    }
-    if (result < 0 || reply == nullptr)
-        return result;
-    // The read-back only informs the reply; its results do not change the outcome.
-    if (form != Form::Text)
-        static_cast<void>(parameters->getValue(*reply, clientIndex, element.index, element.x, element.y));
-    static_cast<void>(parameters->getTextValue(*reply, clientIndex, element.index, element.x, element.y));
-    return result;
-}
-
 // The step of an argument within 0..resolution - 1 (0 for no resolution); clamped when held.
 uint32_t stepOf(const KVariant& argument, uint32_t resolution, bool& clamped)
 {
@@ -102,6 +68,62 @@ uint32_t stepOf(const KVariant& argument, uint32_t resolution, bool& clamped)
         return resolution == 0 ? 0 : resolution - 1;
     }
     return static_cast<uint32_t>(value);
+}
+
+// The steps of setn, one per argument, held to the resolution; 1 when any was held, else the
+// setter's result.
+int32_t writeSteps(IOscParameterService& parameters, uint32_t clientIndex, const Element& element,
+                   const std::vector<KVariant>& arguments, uint32_t resolution)
+{
+    bool clamped = false;
+    std::vector<KVariant> steps;
+    steps.reserve(arguments.size());
+    for (const KVariant& argument : arguments)
+        steps.emplace_back(stepOf(argument, resolution, clamped));
+    const int32_t result =
+        parameters.setNormalizedValue(clientIndex, element.index, element.x, element.y, steps, resolution);
+    return result >= 0 && clamped ? kOscAdjusted : result;
+}
+
+// The set family: the argument list goes to the setter of the form; a success is read back.
+int32_t writeElement(Form form, uint32_t clientIndex, const OscAddress& address,
+                     const std::vector<KVariant>& arguments, OscServerContext& context, std::vector<KVariant>* reply)
+{
+    IOscParameterService* parameters = context.m_pParameter;
+    if (parameters == nullptr || (form == Form::Normalized && context.m_pSession == nullptr))
+        return kOscRefused;
+    Element element;
+    const int32_t resolved = resolveElement(*parameters, address, element);
+    if (resolved < 0)
+        return resolved;
+    if (arguments.empty())
+        return kOscBadArgument;
+    const uint32_t resolution = form == Form::Normalized ? context.m_pSession->getResolution() : 0;
+    int32_t result;
+    switch (form) {
+    case Form::Normalized:
+        result = writeSteps(*parameters, clientIndex, element, arguments, resolution);
+        break;
+    case Form::Text:
+        result = parameters->setTextValue(clientIndex, element.index, element.x, element.y, arguments);
+        break;
+    case Form::Relative:
+        result = parameters->setRelativeValue(clientIndex, element.index, element.x, element.y, arguments, 0, 0);
+        break;
+    default:
+        result = parameters->setValue(clientIndex, element.index, element.x, element.y, arguments);
+        break;
+    }
+    if (result < 0 || reply == nullptr)
+        return result;
+    // The read-back only informs the reply; its results do not change the outcome.
+    if (form == Form::Normalized)
+        static_cast<void>(
+            parameters->getNormalizedValue(*reply, resolution, clientIndex, element.index, element.x, element.y));
+    else if (form != Form::Text)
+        static_cast<void>(parameters->getValue(*reply, clientIndex, element.index, element.x, element.y));
+    static_cast<void>(parameters->getTextValue(*reply, clientIndex, element.index, element.x, element.y));
+    return result;
 }
 
 } // namespace
@@ -145,32 +167,7 @@ int32_t OscServerCommandSETN::execute(uint32_t clientIndex, const OscAddress& ad
                                       const std::vector<KVariant>& arguments, OscServerContext& context,
                                       std::vector<KVariant>* reply) const
 {
-    IOscParameterService* parameters = context.m_pParameter;
-    if (parameters == nullptr || context.m_pSession == nullptr)
-        return kOscRefused;
-    Element element;
-    const int32_t resolved = resolveElement(*parameters, address, element);
-    if (resolved < 0)
-        return resolved;
-    if (arguments.empty())
-        return kOscBadArgument;
-    const uint32_t resolution = context.m_pSession->getResolution();
-    bool clamped = false;
-    std::vector<KVariant> steps;
-    steps.reserve(arguments.size());
-    for (const KVariant& argument : arguments)
-        steps.emplace_back(stepOf(argument, resolution, clamped));
-    const int32_t result =
-        parameters->setNormalizedValue(clientIndex, element.index, element.x, element.y, steps, resolution);
-    if (result < 0)
-        return result;
-    if (reply != nullptr) {
-        // The read-back only informs the reply.
-        static_cast<void>(
-            parameters->getNormalizedValue(*reply, resolution, clientIndex, element.index, element.x, element.y));
-        static_cast<void>(parameters->getTextValue(*reply, clientIndex, element.index, element.x, element.y));
-    }
-    return clamped ? kOscAdjusted : result;
+    return writeElement(Form::Normalized, clientIndex, address, arguments, context, reply);
 }
 
 KOSC_COMMAND_IDENTITY(OscServerCommandSETR, "setr", false)

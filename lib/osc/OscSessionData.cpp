@@ -1,32 +1,14 @@
 #include "osc/OscSessionData.h"
 
-#include "klib/HeapBlock.h"
-#include "klib/HeapTable.h"
 #include "osc/OscResult.h"
 
 #include <algorithm>
 
 namespace KOSC {
 
-OscSessionData::OscSessionData(uint32_t capacity) : m_capacity(capacity)
-{
-    m_head.next = &m_end;
-    m_pEntries = KLIB::allocateArray<OscMeterSubscription>(KLIB::kProcessHeapId, kEntryTag, capacity);
-    m_pNodes = KLIB::allocateArray<Node>(KLIB::kProcessHeapId, kNodeTag, capacity);
-    if (m_pEntries == nullptr || m_pNodes == nullptr) {
-        // Without both arrays no meter can be subscribed.
-        KLIB::releaseArray(m_pNodes);
-        KLIB::releaseArray(m_pEntries);
-        m_pNodes = nullptr;
-        m_pEntries = nullptr;
-    }
-}
+OscSessionData::OscSessionData(uint32_t capacity) : m_meters(capacity, kEntryTag, kNodeTag) {}
 
-OscSessionData::~OscSessionData()
-{
-    KLIB::releaseArray(m_pNodes);
-    KLIB::releaseArray(m_pEntries);
-}
+OscSessionData::~OscSessionData() = default;
 
 int32_t OscSessionData::setValueType(int32_t valueType)
 {
@@ -65,91 +47,61 @@ int32_t OscSessionData::startKeepAlive()
     return kOscOk;
 }
 
-OscSessionData::Node* OscSessionData::findNode(uint32_t meterId) const
+OscMeterSubscription* OscSessionData::findMeter(uint32_t meterId) const
 {
-    for (Node* node = m_head.next; node != &m_end; node = node->next) {
-        if (node->subscription->meterId == meterId)
-            return node;
-    }
-    return nullptr;
-}
-
-OscSessionData::Node* OscSessionData::previousOf(const Node* node)
-{
-    Node* previous = &m_head;
-    while (previous->next != node)
-        previous = previous->next;
-    return previous;
+    return m_meters.findIf([meterId](const OscMeterSubscription& entry) { return entry.meterId == meterId; });
 }
 
 int32_t OscSessionData::addMeter(uint32_t meterId, uint32_t interval)
 {
-    if (meterId >= m_capacity)
+    if (meterId >= getCapacity())
         return kOscUnknownAddress;
-    if (Node* node = findNode(meterId)) {
-        OscMeterSubscription& subscription = *node->subscription;
-        subscription.interval = interval;
-        subscription.lifeTimer.start(kMeterLifeTime);
-        if (!subscription.sendTimer.isActive())
-            subscription.sendTimer.start(interval);
+    if (OscMeterSubscription* subscription = findMeter(meterId)) {
+        subscription->interval = interval;
+        subscription->lifeTimer.start(kMeterLifeTime);
+        if (!subscription->sendTimer.isActive())
+            subscription->sendTimer.start(interval);
         return kOscOk;
     }
-    for (uint32_t i = 0; m_pNodes != nullptr && i < m_capacity; ++i) {
-        Node& node = m_pNodes[i];
-        if (node.subscription != nullptr)
-            continue;
-        OscMeterSubscription& subscription = m_pEntries[i];
-        subscription.meterId = meterId;
-        subscription.interval = interval;
-        subscription.lifeTimer.start(kMeterLifeTime);
-        subscription.sendTimer.start(interval);
-        previousOf(&m_end)->next = &node;
-        node.subscription = &subscription;
-        node.next = &m_end;
-        return kOscOk;
-    }
-    return kOscOk;  // a full table drops the meter
+    OscMeterSubscription* subscription = m_meters.append();
+    if (subscription == nullptr)
+        return kOscOk;  // a full table drops the meter
+    subscription->meterId = meterId;
+    subscription->interval = interval;
+    subscription->lifeTimer.start(kMeterLifeTime);
+    subscription->sendTimer.start(interval);
+    return kOscOk;
 }
 
 int32_t OscSessionData::removeMeter(uint32_t meterId)
 {
-    if (meterId >= m_capacity)
+    if (meterId >= getCapacity())
         return kOscUnknownAddress;
-    Node* node = findNode(meterId);
-    if (node == nullptr)
+    OscMeterSubscription* subscription = findMeter(meterId);
+    if (subscription == nullptr)
         return kOscOk;
-    OscMeterSubscription& subscription = *node->subscription;
-    subscription.meterId = 0xFFFFFFFF;
-    subscription.interval = 0;
-    subscription.sendTimer.clear();
-    subscription.lifeTimer.clear();
-    previousOf(node)->next = node->next;
-    node->subscription = nullptr;
-    node->next = nullptr;
+    subscription->meterId = 0xFFFFFFFF;
+    subscription->interval = 0;
+    subscription->sendTimer.clear();
+    subscription->lifeTimer.clear();
+    m_meters.remove(subscription);
     return kOscOk;
 }
 
 uint32_t OscSessionData::subscriptionCount() const
 {
-    uint32_t count = 0;
-    for (const Node* node = m_head.next; node != &m_end; node = node->next)
-        ++count;
-    return count;
+    return m_meters.count();
 }
 
 const OscMeterSubscription* OscSessionData::subscriptionAt(uint32_t position) const
 {
-    for (const Node* node = m_head.next; node != &m_end; node = node->next) {
-        if (position-- == 0)
-            return node->subscription;
-    }
-    return nullptr;
+    return m_meters.at(position);
 }
 
 int32_t OscSessionData::tableIndexOf(uint32_t meterId) const
 {
-    const Node* node = findNode(meterId);
-    return node != nullptr ? static_cast<int32_t>(node - m_pNodes) : -1;
+    const OscMeterSubscription* subscription = findMeter(meterId);
+    return subscription != nullptr ? m_meters.indexOf(subscription) : -1;
 }
 
 } // namespace KOSC

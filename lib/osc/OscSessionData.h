@@ -1,5 +1,6 @@
 #pragma once
 
+#include "klib/KOrderedPool.h"
 #include "osc/OscTimer.h"
 
 #include <cstdint>
@@ -57,7 +58,7 @@ public:
     uint16_t getKeepAliveParam() const { return m_keepAliveParam; }
     bool isKeepAliveEnabled() const { return m_keepAliveEnabled != 0; }
     const OscTimer& getKeepAliveTimer() const { return m_keepAliveTimer; }
-    uint32_t getCapacity() const { return m_capacity; }
+    uint32_t getCapacity() const { return m_meters.capacity(); }
 
     // Subscriptions in the order they were made.
     uint32_t subscriptionCount() const;
@@ -67,20 +68,9 @@ public:
     int32_t tableIndexOf(uint32_t meterId) const;
 
 private:
-    struct Node
-    {
-        OscMeterSubscription* subscription = nullptr;  // null while free
-        Node* next = nullptr;
-    };
+    OscMeterSubscription* findMeter(uint32_t meterId) const;
 
-    Node* findNode(uint32_t meterId) const;
-    Node* previousOf(const Node* node);
-
-    OscMeterSubscription* m_pEntries = nullptr;
-    Node* m_pNodes = nullptr;
-    uint32_t m_capacity = 0;
-    Node m_head;
-    Node m_end;
+    KLIB::KOrderedPool<OscMeterSubscription> m_meters;
     int32_t m_valueType = 0;
     uint32_t m_resolution = kMinimumResolution;
     uint32_t m_keepAliveInterval = 0;
