@@ -107,13 +107,9 @@ int32_t ParameterAdaptor::writeStaged(DeviceControl::IFacade& facade, const ScpM
     return (status & MMS::kStatusAdjusted) != 0 ? SCP::kScpAdjusted : SCP::kScpOk;
 }
 
-int32_t ParameterAdaptor::setValue(DeviceControl::IFacade* facade, const ScpModelAddress& address, uint8_t origin,
-                                   const Expression::IExpression* converter, const Expression::ValueInfo& info,
-                                   const KVariant& value) const
+int32_t ParameterAdaptor::stageRequest(const Expression::IExpression* converter, const Expression::ValueInfo& info,
+                                       const KVariant& value, KVariant& staged)
 {
-    if (facade == nullptr || !address.isComplete())
-        return SCP::kScpRefused;
-    KVariant staged;
     if (converter == nullptr) {
         staged = value;
     } else if (isString(value)) {
@@ -124,11 +120,29 @@ int32_t ParameterAdaptor::setValue(DeviceControl::IFacade* facade, const ScpMode
     } else if (!converted(converter->normalize(staged, value, info, kFineSteps))) {
         return SCP::kScpBadArgument;
     }
-    int32_t status = 0;
-    const int32_t result = writeStaged(*facade, address, origin, staged, status);
-    if (result != SCP::kScpOk || isString(value))
-        return result;
+    return SCP::kScpOk;
+}
+
+int32_t ParameterAdaptor::writeOutcome(int32_t written, const KVariant& staged, const KVariant& value,
+                                       bool compareTexts)
+{
+    if (written != SCP::kScpOk || (isString(value) && !compareTexts))
+        return written;
     return staged != value ? SCP::kScpAdjusted : SCP::kScpOk;
+}
+
+int32_t ParameterAdaptor::setValue(DeviceControl::IFacade* facade, const ScpModelAddress& address, uint8_t origin,
+                                   const Expression::IExpression* converter, const Expression::ValueInfo& info,
+                                   const KVariant& value) const
+{
+    if (facade == nullptr || !address.isComplete())
+        return SCP::kScpRefused;
+    KVariant staged;
+    const int32_t staging = stageRequest(converter, info, value, staged);
+    if (staging < 0)
+        return staging;
+    int32_t status = 0;
+    return writeOutcome(writeStaged(*facade, address, origin, staged, status), staged, value, false);
 }
 
 int32_t ParameterAdaptor::setNormalizedValue(DeviceControl::IFacade* facade, const ScpModelAddress& address,
