@@ -151,6 +151,41 @@ int32_t linkAddress(const ScpModelAddress& address, uint32_t (&indexes)[ScpModel
 
 } // namespace
 
+// The operations that both the EQ and the channel-link adaptors run through their own get and set.
+#define ZEPHRA_THROUGH_OWN_GET_SET(Class)                                                                            \
+    int32_t Class::setTextValue(DeviceControl::IFacade* facade, const ScpModelAddress& address, uint8_t origin,     \
+                                const Expression::IExpression* converter, const Expression::ValueInfo& info,        \
+                                const SCP::ScpString& text) const                                                   \
+    {                                                                                                               \
+        return setTextThrough(*this, facade, address, origin, converter, info, text);                              \
+    }                                                                                                               \
+    int32_t Class::setNormalizedValue(DeviceControl::IFacade* facade, const ScpModelAddress& address,               \
+                                      uint8_t origin, const Expression::IExpression* converter,                     \
+                                      const Expression::ValueInfo& info, uint32_t index, uint32_t resolution) const \
+    {                                                                                                               \
+        return setNormalizedThrough(*this, facade, address, origin, converter, info, index, resolution);           \
+    }                                                                                                               \
+    int32_t Class::setRelativeValue(DeviceControl::IFacade* facade, const ScpModelAddress& address, uint8_t origin, \
+                                    const Expression::IExpression* converter, const Expression::ValueInfo& info,    \
+                                    int32_t steps, int32_t stepMode, int32_t acceleration) const                    \
+    {                                                                                                               \
+        return setRelativeThrough(*this, facade, address, origin, converter, info, steps, stepMode, acceleration); \
+    }                                                                                                               \
+    int32_t Class::getNormalizedValue(uint32_t& index, uint32_t resolution, DeviceControl::IFacade* facade,         \
+                                      const ScpModelAddress& address, const Expression::IExpression* converter,     \
+                                      const Expression::ValueInfo& info) const                                      \
+    {                                                                                                               \
+        return getNormalizedThrough(*this, index, resolution, facade, address, converter, info);                   \
+    }                                                                                                               \
+    int32_t Class::getTextValue(SCP::ScpString& text, DeviceControl::IFacade* facade, const ScpModelAddress& address, \
+                                const Expression::IExpression* converter, const Expression::ValueInfo& info) const  \
+    {                                                                                                               \
+        return getTextThrough(*this, text, facade, address, converter, info);                                      \
+    }
+
+ZEPHRA_THROUGH_OWN_GET_SET(ZephraSCPParameterAdaptor_ChannelPEQParam)
+ZEPHRA_THROUGH_OWN_GET_SET(ZephraSCPParameterAdaptor_ChLink)
+
 int32_t ZephraSCPParameterAdaptor_ChannelPEQParam::setValue(DeviceControl::IFacade* facade,
                                                             const ScpModelAddress& address, uint8_t origin,
                                                             const Expression::IExpression* converter,
@@ -167,42 +202,6 @@ int32_t ZephraSCPParameterAdaptor_ChannelPEQParam::setValue(DeviceControl::IFaca
     return writeOutcome(writeStaged(*facade, address, origin, staged, status), staged, value, true);
 }
 
-int32_t ZephraSCPParameterAdaptor_ChannelPEQParam::setTextValue(DeviceControl::IFacade* facade,
-                                                                const ScpModelAddress& address, uint8_t origin,
-                                                                const Expression::IExpression* converter,
-                                                                const Expression::ValueInfo& info,
-                                                                const SCP::ScpString& text) const
-{
-    return setTextThrough(*this, facade, address, origin, converter, info, text);
-}
-
-int32_t ZephraSCPParameterAdaptor_ChannelPEQParam::setNormalizedValue(DeviceControl::IFacade* facade,
-                                                                      const ScpModelAddress& address, uint8_t origin,
-                                                                      const Expression::IExpression* converter,
-                                                                      const Expression::ValueInfo& info,
-                                                                      uint32_t index, uint32_t resolution) const
-{
-    return setNormalizedThrough(*this, facade, address, origin, converter, info, index, resolution);
-}
-
-int32_t ZephraSCPParameterAdaptor_ChannelPEQParam::setRelativeValue(DeviceControl::IFacade* facade,
-                                                                    const ScpModelAddress& address, uint8_t origin,
-                                                                    const Expression::IExpression* converter,
-                                                                    const Expression::ValueInfo& info, int32_t steps,
-                                                                    int32_t stepMode, int32_t acceleration) const
-{
-    return setRelativeThrough(*this, facade, address, origin, converter, info, steps, stepMode, acceleration);
-}
-
-int32_t ZephraSCPParameterAdaptor_ChannelPEQParam::getNormalizedValue(uint32_t& index, uint32_t resolution,
-                                                                      DeviceControl::IFacade* facade,
-                                                                      const ScpModelAddress& address,
-                                                                      const Expression::IExpression* converter,
-                                                                      const Expression::ValueInfo& info) const
-{
-    return getNormalizedThrough(*this, index, resolution, facade, address, converter, info);
-}
-
 int32_t ZephraSCPParameterAdaptor_ChannelPEQParam::getValue(KVariant& value, DeviceControl::IFacade* facade,
                                                             const ScpModelAddress& address,
                                                             const Expression::IExpression*,
@@ -217,14 +216,6 @@ int32_t ZephraSCPParameterAdaptor_ChannelPEQParam::getValue(KVariant& value, Dev
         return SCP::kScpRefused;
     value = stored;
     return SCP::kScpOk;
-}
-
-int32_t ZephraSCPParameterAdaptor_ChannelPEQParam::getTextValue(SCP::ScpString& text, DeviceControl::IFacade* facade,
-                                                                const ScpModelAddress& address,
-                                                                const Expression::IExpression* converter,
-                                                                const Expression::ValueInfo& info) const
-{
-    return getTextThrough(*this, text, facade, address, converter, info);
 }
 
 int32_t ZephraSCPParameterAdaptor_ChannelPEQParam::adjustParameterInfo(SCP::ScpParameterInfo& info,
@@ -364,41 +355,6 @@ int32_t ZephraSCPParameterAdaptor_ChLink::setValue(DeviceControl::IFacade* facad
     return writeOutcome(writeStaged(*facade, adjusted, origin, staged, status), staged, value, false);
 }
 
-int32_t ZephraSCPParameterAdaptor_ChLink::setTextValue(DeviceControl::IFacade* facade, const ScpModelAddress& address,
-                                                       uint8_t origin, const Expression::IExpression* converter,
-                                                       const Expression::ValueInfo& info,
-                                                       const SCP::ScpString& text) const
-{
-    return setTextThrough(*this, facade, address, origin, converter, info, text);
-}
-
-int32_t ZephraSCPParameterAdaptor_ChLink::setNormalizedValue(DeviceControl::IFacade* facade,
-                                                             const ScpModelAddress& address, uint8_t origin,
-                                                             const Expression::IExpression* converter,
-                                                             const Expression::ValueInfo& info, uint32_t index,
-                                                             uint32_t resolution) const
-{
-    return setNormalizedThrough(*this, facade, address, origin, converter, info, index, resolution);
-}
-
-int32_t ZephraSCPParameterAdaptor_ChLink::setRelativeValue(DeviceControl::IFacade* facade,
-                                                           const ScpModelAddress& address, uint8_t origin,
-                                                           const Expression::IExpression* converter,
-                                                           const Expression::ValueInfo& info, int32_t steps,
-                                                           int32_t stepMode, int32_t acceleration) const
-{
-    return setRelativeThrough(*this, facade, address, origin, converter, info, steps, stepMode, acceleration);
-}
-
-int32_t ZephraSCPParameterAdaptor_ChLink::getNormalizedValue(uint32_t& index, uint32_t resolution,
-                                                             DeviceControl::IFacade* facade,
-                                                             const ScpModelAddress& address,
-                                                             const Expression::IExpression* converter,
-                                                             const Expression::ValueInfo& info) const
-{
-    return getNormalizedThrough(*this, index, resolution, facade, address, converter, info);
-}
-
 int32_t ZephraSCPParameterAdaptor_ChLink::getValue(KVariant& value, DeviceControl::IFacade* facade,
                                                    const ScpModelAddress& address,
                                                    const Expression::IExpression* converter,
@@ -421,14 +377,6 @@ int32_t ZephraSCPParameterAdaptor_ChLink::getValue(KVariant& value, DeviceContro
     }
     value = stored;
     return SCP::kScpOk;
-}
-
-int32_t ZephraSCPParameterAdaptor_ChLink::getTextValue(SCP::ScpString& text, DeviceControl::IFacade* facade,
-                                                       const ScpModelAddress& address,
-                                                       const Expression::IExpression* converter,
-                                                       const Expression::ValueInfo& info) const
-{
-    return getTextThrough(*this, text, facade, address, converter, info);
 }
 
 int32_t ZephraSCPParameterAdaptor_ChLink::adjustParameterInfo(SCP::ScpParameterInfo& info,

@@ -110,12 +110,17 @@ protected:
         return text;
     }
 
-    KVariant stored(int32_t field, const char* path, uint32_t first)
+    KVariant stored(int32_t field, const char* path, uint32_t first) { return storedAt(field, path, {first}); }
+
+    // The element with those indexes, level by level from the root.
+    KVariant storedAt(int32_t field, const char* path, std::vector<uint32_t> levels)
     {
         DeviceControl::IFacade* facade = m_model.facade(field);
         uint32_t ids[5] = {};
         uint32_t depth = 0;
-        uint32_t indexes[5] = {first, 0, 0, 0, 0};
+        uint32_t indexes[5] = {};
+        for (size_t i = 0; i < levels.size() && i < 5; ++i)
+            indexes[i] = levels[i];
         KVariant value;
         uint8_t status = 0;
         if (facade->resolvePath(ids, &depth, 5, nullptr, path, static_cast<uint32_t>(std::strlen(path) + 1)) >= 0)
@@ -184,6 +189,48 @@ TEST_F(ModelServerTest, LabelsAndCategories)
     EXPECT_STREQ(stored(kMixing, "InputChannel/Label/Category", 0).getString(), "Vocalist");
     EXPECT_EQ(send("set MIXER:Current/InCh/Label/Category 0 0 \"Voc\"\n"), "ERROR set InvalidArgument\n");
     EXPECT_STREQ(stored(kMixing, "InputChannel/Label/Category", 0).getString(), "Vocalist");
+}
+
+// Requests in turn on one server, each with the reply it must begin with.
+TEST_F(ModelServerTest, ConsoleAdaptors)
+{
+    struct Row
+    {
+        const char* request;
+        const char* reply;
+    };
+    const std::vector<Row> rows = {
+        // a colour of "Off" is stored empty
+        {"set MIXER:Current/InCh/Label/Color 3 0 \"Red\"", "OK set MIXER:Current/InCh/Label/Color 3 0 \"Red\""},
+        {"get MIXER:Current/InCh/Label/Color 3 0", "OK get MIXER:Current/InCh/Label/Color 3 0 \"Red\""},
+        {"set MIXER:Current/InCh/Label/Color 3 0 \"Off\"", "OK set MIXER:Current/InCh/Label/Color 3 0 \"Off\""},
+        // band types by name, spelled exactly
+        {"set MIXER:Current/Mix/PEQ/Band/Type 1 3 \"Shelf\"", "OK set MIXER:Current/Mix/PEQ/Band/Type 1 3 \"Shelf\""},
+        {"get MIXER:Current/Mix/PEQ/Band/Type 1 3", "OK get MIXER:Current/Mix/PEQ/Band/Type 1 3 \"Shelf\""},
+        {"set MIXER:Current/Mix/PEQ/Band/Type 1 3 \"shelf\"", "ERROR set InvalidArgument"},
+        // link groups count from 0 remotely, from 1 in the model
+        {"set MIXER:Current/InputChLink/LinkParams/Fader 0 0 1", "OK set MIXER:Current/InputChLink/LinkParams/Fader 0 0 1"},
+        {"get MIXER:Current/InputChLink/LinkParams/Fader 8 0", "OK get MIXER:Current/InputChLink/LinkParams/Fader 8 0 0"},
+        {"get MIXER:Current/InputChLink/LinkParams/Fader 9 0", "ERROR get InvalidArgument"},
+        // head-amp gain in whole dB over a model in hundredths
+        {"set IO:Current/InCh/HAGain 2 0 32", "OK set IO:Current/InCh/HAGain 2 0 32"},
+        {"set IO:Current/InCh/HAGain 3 0 -6", "OK set IO:Current/InCh/HAGain 3 0 -6"},
+        {"set IO:Current/InCh/HAGain 4 0 70", "OKm set IO:Current/InCh/HAGain 4 0 66"},
+        // read-only addresses
+        {"set MIXER:Current/Mix/Role 0 0 \"StereoL\"", "ERROR set AccessDenied"},
+        {"get MIXER:Current/Mix/Role 0 0", "OK get MIXER:Current/Mix/Role 0 0 \"Mono\""},
+    };
+    for (const Row& row : rows) {
+        const std::string reply = send(std::string(row.request) + "\n");
+        EXPECT_EQ(reply.rfind(row.reply, 0), 0u) << row.request << " -> " << reply;
+    }
+    EXPECT_STREQ(stored(kMixing, "InputChannel/Label/Color", 3).getString(), "");
+    EXPECT_EQ(storedAt(kProcessing, "BuiltIn/InputPort/HeadAmp/Gain", {0, 2}).getInteger(), 3200);
+    EXPECT_EQ(storedAt(kProcessing, "BuiltIn/InputPort/HeadAmp/Gain", {0, 3}).getInteger(), -600);
+    EXPECT_EQ(storedAt(kProcessing, "BuiltIn/InputPort/HeadAmp/Gain", {0, 4}).getInteger(), 6600);
+    EXPECT_EQ(storedAt(kMixing, "ChannelLink/Input/Fader", {0, 1}).getInteger(), 1);
+    const std::string gainInfo = send("prminfo " + std::to_string(indexOn6("IO:Current/InCh/HAGain")) + "\n");
+    EXPECT_NE(gainInfo.find("\"IO:Current/InCh/HAGain\" 16 1 -6 66 0 "), std::string::npos) << gainInfo;
 }
 
 TEST_F(ModelServerTest, ThePasswordIsWrittenButNeverRead)
