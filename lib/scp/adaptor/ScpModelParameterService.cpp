@@ -66,11 +66,6 @@ const Expression::IExpression* expressionOfKind(int32_t kind)
     return nullptr;
 }
 
-bool sameAddress(const SCP::ScpString& address, const char* text)
-{
-    return SCP::ScpString::equalsText(address, 0, text, false) && address.length() == std::strlen(text);
-}
-
 bool isString(const KVariant& value)
 {
     return value.getType() == KVariant::TypeString;
@@ -78,22 +73,31 @@ bool isString(const KVariant& value)
 
 } // namespace
 
+struct ScpModelParameterService::RowModel
+{
+    DeviceControl::IFacade* facade = nullptr;
+    const char* rootName = nullptr;
+    uint32_t ids[ScpModelAddress::kMaxDepth] = {};
+    uint32_t arraySizes[ScpModelAddress::kMaxDepth] = {};
+    uint32_t depth = 0;
+    MMS::ParameterInfo attributes;
+    Expression::ValueInfo info;
+    const Expression::IExpression* converter = nullptr;
+};
+
 struct ScpModelParameterService::Element
 {
     const ScpAddressMapRecord* row = nullptr;
+    const RowModel* model = nullptr;
     const IParameterAdaptorException* exception = nullptr;
-    const char* exceptionAddress = nullptr;
     uint32_t x = 0;
     uint32_t y = 0;
-    DeviceControl::IFacade* facade = nullptr;
-    uint32_t ids[ScpModelAddress::kMaxDepth] = {};
     uint32_t indexes[ScpModelAddress::kMaxDepth] = {};
-    uint32_t depth = 0;
-    const Expression::IExpression* converter = nullptr;
-    Expression::ValueInfo info;
-    MMS::ParameterInfo attributes;
 
-    ScpModelAddress address() const { return {ids, indexes, depth}; }
+    DeviceControl::IFacade* facade() const { return model->facade; }
+    ScpModelAddress address() const { return {model->ids, indexes, model->depth}; }
+    const Expression::IExpression* converter() const { return model->converter; }
+    const Expression::ValueInfo& info() const { return model->info; }
     const IParameterAdaptor& adaptor() const
     {
         return row->adaptor != nullptr ? *row->adaptor : genericAdaptor();
@@ -106,9 +110,15 @@ ScpModelParameterService::ScpModelParameterService(const std::string& fieldPrefi
     const int32_t mixerType = ZEPHRA::ZephraChInfo::getMixerType();
     const uint32_t bit = mixerType > 0 && mixerType < 32 ? 1u << mixerType : 0;
     for (uint32_t row = 0; row < kScpAddressMapRows; ++row) {
-        if (kScpAddressMap[row].remoteAddress != nullptr && (kScpAddressMap[row].mixerTypes & bit) != 0)
+        if (kScpAddressMap[row].remoteAddress != nullptr && (kScpAddressMap[row].mixerTypes & bit) != 0) {
+            m_indexOfAddress.emplace(kScpAddressMap[row].remoteAddress, static_cast<int32_t>(m_groups.size()));
             m_groups.push_back(row);
+        }
     }
+    for (uint32_t i = 0; i < kScpExceptionMapRows; ++i)
+        m_indexOfAddress.emplace(kScpExceptionMap[i].remoteAddress, static_cast<int32_t>(m_groups.size() + i));
+    m_rowModels.resize(kScpAddressMapRows);
+    m_rowModelRead.assign(kScpAddressMapRows, false);
 }
 
 ScpModelParameterService::~ScpModelParameterService()
@@ -126,9 +136,12 @@ DeviceControl::IFacade* ScpModelParameterService::facadeOf(uint32_t field)
         return nullptr;
     if (m_facades[field] == nullptr) {
         m_fieldNames[field] = m_fieldPrefix + fieldName(field);
+        char root[kRootNameSize] = {};
         if (DeviceControl::MMSBroker::getInstance()->openFacade(&m_facades[field], m_fieldNames[field].c_str(), 1, 0,
                                                                 1, m_subscriberId) < 0)
             m_facades[field] = nullptr;
+        else if (m_facades[field]->getRootName(root, 0) >= 0)
+            m_rootNames[field] = root;
     }
     return m_facades[field];
 }
@@ -150,19 +163,15 @@ const IParameterAdaptorException* ScpModelParameterService::exceptionOf(int32_t 
 
 int32_t ScpModelParameterService::resolveAddress(int32_t* index, const SCP::ScpString& address)
 {
-    for (size_t i = 0; i < m_groups.size(); ++i) {
-        if (sameAddress(address, kScpAddressMap[m_groups[i]].remoteAddress)) {
-            *index = static_cast<int32_t>(i);
-            return SCP::kScpOk;
-        }
-    }
-    for (uint32_t i = 0; i < kScpExceptionMapRows; ++i) {
-        if (sameAddress(address, kScpExceptionMap[i].remoteAddress)) {
-            *index = static_cast<int32_t>(m_groups.size() + i);
-            return SCP::kScpOk;
-        }
-    }
-    return SCP::kScpNoSuchItem;
+    char text[SCP::ScpParameterInfo::kAddressRoom * 4] = {};
+    uint32_t length = 0;
+    if (address.toUtf8(text, sizeof(text), &length) != 0 || std::strlen(text) != length)
+        return SCP::kScpNoSuchItem;  // longer than any address, or with a NUL inside
+    const auto found = m_indexOfAddress.find(std::string(text, length));
+    if (found == m_indexOfAddress.end())
+        return SCP::kScpNoSuchItem;
+    *index = found->second;
+    return SCP::kScpOk;
 }
 
 int32_t ScpModelParameterService::getAddress(SCP::ScpString* address, int32_t index)
@@ -181,16 +190,50 @@ int32_t ScpModelParameterService::getParameterCount()
     return static_cast<int32_t>(m_groups.size() + kScpExceptionMapRows);
 }
 
+const ScpModelParameterService::RowModel* ScpModelParameterService::rowModelOf(uint32_t row)
+{
+    if (m_rowModelRead[row])
+        return m_rowModels[row].get();
+    const ScpAddressMapRecord& record = kScpAddressMap[row];
+    auto model = std::make_unique<RowModel>();
+    model->facade = facadeOf(record.field);
+    if (model->facade == nullptr)
+        return nullptr;  // asked again next time: the field may come up later
+    m_rowModelRead[row] = true;
+    const char* path = record.modelPath;
+    if (model->facade->resolvePath(model->ids, &model->depth, ScpModelAddress::kMaxDepth, nullptr, path,
+                                   static_cast<uint32_t>(std::strlen(path) + 1)) < 0 ||
+        model->depth == 0)
+        return nullptr;
+    for (uint32_t level = 0; level < model->depth; ++level) {
+        if (model->facade->getArraySize(&model->arraySizes[level], nullptr, model->ids, level + 1) < 0)
+            return nullptr;
+    }
+    if (model->facade->getParameterInfo(&model->attributes, nullptr, model->ids, model->depth) < 0)
+        return nullptr;
+    const MMS::ParameterInfo& attributes = model->attributes;
+    model->info.minimum = attributes.minimum;
+    model->info.maximum = attributes.maximum;
+    model->info.nominal = attributes.nominal;
+    model->info.defaultValue = attributes.defaultValue;
+    model->info.step = attributes.step;
+    model->info.scaling = attributes.scaling > 0 ? static_cast<uint32_t>(attributes.scaling) : 1;
+    model->info.unitLength = attributes.unitLength;
+    std::memcpy(model->info.unit, attributes.unit, sizeof(attributes.unit));
+    model->converter = expressionOfKind(attributes.kind);
+    model->rootName = m_rootNames[record.field].c_str();
+    m_rowModels[row] = std::move(model);
+    return m_rowModels[row].get();
+}
+
 int32_t ScpModelParameterService::locate(int32_t index, int32_t x, int32_t y, Element& element)
 {
     if (x < 0 || y < 0)
         return SCP::kScpBadArgument;
     element.x = static_cast<uint32_t>(x);
     element.y = static_cast<uint32_t>(y);
-    if ((element.exception = exceptionOf(index)) != nullptr) {
-        element.exceptionAddress = kScpExceptionMap[static_cast<size_t>(index) - m_groups.size()].remoteAddress;
+    if ((element.exception = exceptionOf(index)) != nullptr)
         return SCP::kScpOk;
-    }
     const ScpAddressMapRecord* group = groupOf(index);
     if (group == nullptr)
         return SCP::kScpNoSuchItem;
@@ -199,29 +242,21 @@ int32_t ScpModelParameterService::locate(int32_t index, int32_t x, int32_t y, El
     const ISubAddressConverter* converter = group->converter;
     while (converter != nullptr && alternative < kAlternatives && !converter->isValid(element.x, element.y, alternative))
         ++alternative;
-    const uint32_t rowIndex = static_cast<uint32_t>(group - kScpAddressMap) + alternative;
-    if (alternative == kAlternatives || rowIndex >= kScpAddressMapRows ||
-        (alternative > 0 && kScpAddressMap[rowIndex].remoteAddress != nullptr))
+    const uint32_t row = static_cast<uint32_t>(group - kScpAddressMap) + alternative;
+    if (alternative == kAlternatives || row >= kScpAddressMapRows ||
+        (alternative > 0 && kScpAddressMap[row].remoteAddress != nullptr))
         return SCP::kScpBadArgument;
-    element.row = &kScpAddressMap[rowIndex];
+    element.row = &kScpAddressMap[row];
     uint32_t model[2] = {element.x, element.y};
     if (converter != nullptr && converter->toModel(model[0], model[1], element.x, element.y, alternative) < 0)
         return SCP::kScpBadArgument;
-
-    element.facade = facadeOf(element.row->field);
-    if (element.facade == nullptr)
-        return SCP::kScpRefused;
-    const char* path = element.row->modelPath;
-    if (element.facade->resolvePath(element.ids, &element.depth, ScpModelAddress::kMaxDepth, nullptr, path,
-                                    static_cast<uint32_t>(std::strlen(path) + 1)) < 0 ||
-        element.depth == 0)
-        return SCP::kScpNoSuchItem;
+    element.model = rowModelOf(row);
+    if (element.model == nullptr)
+        return SCP::kScpNoSuchItem;  // the row's parameter is not in this model
     // The model indexes go to the path's array levels in order; other levels take element 0.
     uint32_t placed = 0;
-    for (uint32_t level = 0; level < element.depth; ++level) {
-        uint32_t size = 0;
-        if (element.facade->getArraySize(&size, nullptr, element.ids, level + 1) < 0)
-            return SCP::kScpRefused;
+    for (uint32_t level = 0; level < element.model->depth; ++level) {
+        const uint32_t size = element.model->arraySizes[level];
         if (size > 1 && placed < 2)
             element.indexes[level] = model[placed++];
         if (element.indexes[level] >= size)
@@ -231,31 +266,18 @@ int32_t ScpModelParameterService::locate(int32_t index, int32_t x, int32_t y, El
         if (model[unplaced] != 0)
             return SCP::kScpBadArgument;  // an index the path has no level for
     }
-    if (element.facade->getParameterInfo(&element.attributes, nullptr, element.ids, element.depth) < 0)
-        return SCP::kScpRefused;
-    element.info.minimum = element.attributes.minimum;
-    element.info.maximum = element.attributes.maximum;
-    element.info.nominal = element.attributes.nominal;
-    element.info.defaultValue = element.attributes.defaultValue;
-    element.info.step = element.attributes.step;
-    element.info.scaling = element.attributes.scaling > 0 ? static_cast<uint32_t>(element.attributes.scaling) : 1;
-    element.info.unitLength = element.attributes.unitLength;
-    std::memcpy(element.info.unit, element.attributes.unit, sizeof(element.attributes.unit));
-    element.converter = expressionOfKind(element.attributes.kind);
     return SCP::kScpOk;
 }
 
 bool ScpModelParameterService::mayWrite(const Element& element) const
 {
-    char root[kRootNameSize] = {};
-    if (element.facade->getRootName(root, 0) < 0)
-        return false;
+    const RowModel& model = *element.model;
     std::vector<uint32_t> address;
-    address.reserve(1 + 2 * element.depth);
-    address.push_back(element.depth);
-    address.insert(address.end(), element.ids, element.ids + element.depth);
-    address.insert(address.end(), element.indexes, element.indexes + element.depth);
-    return ModelFramework::checkUserLevelForModelData(root, address, kRemoteOrigin);
+    address.reserve(1 + 2 * model.depth);
+    address.push_back(model.depth);
+    address.insert(address.end(), model.ids, model.ids + model.depth);
+    address.insert(address.end(), element.indexes, element.indexes + model.depth);
+    return ModelFramework::checkUserLevelForModelData(model.rootName, address, kRemoteOrigin);
 }
 
 int32_t ScpModelParameterService::setValue(uint32_t clientIndex, int32_t index, int32_t x, int32_t y,
@@ -269,8 +291,8 @@ int32_t ScpModelParameterService::setValue(uint32_t clientIndex, int32_t index, 
         return element.exception->setValue(clientIndex, element.x, element.y, kRemoteOrigin, value);
     if (!mayWrite(element))
         return SCP::kScpWriteRefused;
-    return element.adaptor().setValue(element.facade, element.address(), kRemoteOrigin, element.converter,
-                                      element.info, value);
+    return element.adaptor().setValue(element.facade(), element.address(), kRemoteOrigin, element.converter(),
+                                      element.info(), value);
 }
 
 int32_t ScpModelParameterService::setNormalizedValue(uint32_t clientIndex, int32_t index, int32_t x, int32_t y,
@@ -287,8 +309,8 @@ int32_t ScpModelParameterService::setNormalizedValue(uint32_t clientIndex, int32
                                                      static_cast<uint32_t>(step), resolution);
     if (!mayWrite(element))
         return SCP::kScpWriteRefused;
-    return element.adaptor().setNormalizedValue(element.facade, element.address(), kRemoteOrigin, element.converter,
-                                                element.info, static_cast<uint32_t>(step), resolution);
+    return element.adaptor().setNormalizedValue(element.facade(), element.address(), kRemoteOrigin, element.converter(),
+                                                element.info(), static_cast<uint32_t>(step), resolution);
 }
 
 int32_t ScpModelParameterService::setRelativeValue(uint32_t clientIndex, int32_t index, int32_t x, int32_t y,
@@ -303,8 +325,8 @@ int32_t ScpModelParameterService::setRelativeValue(uint32_t clientIndex, int32_t
                                                    acceleration);
     if (!mayWrite(element))
         return SCP::kScpWriteRefused;
-    return element.adaptor().setRelativeValue(element.facade, element.address(), kRemoteOrigin, element.converter,
-                                              element.info, steps, stepMode, acceleration);
+    return element.adaptor().setRelativeValue(element.facade(), element.address(), kRemoteOrigin, element.converter(),
+                                              element.info(), steps, stepMode, acceleration);
 }
 
 int32_t ScpModelParameterService::setTextValue(uint32_t clientIndex, int32_t index, int32_t x, int32_t y,
@@ -318,8 +340,8 @@ int32_t ScpModelParameterService::setTextValue(uint32_t clientIndex, int32_t ind
         return element.exception->setTextValue(clientIndex, element.x, element.y, kRemoteOrigin, text);
     if (!mayWrite(element))
         return SCP::kScpWriteRefused;
-    return element.adaptor().setTextValue(element.facade, element.address(), kRemoteOrigin, element.converter,
-                                          element.info, text);
+    return element.adaptor().setTextValue(element.facade(), element.address(), kRemoteOrigin, element.converter(),
+                                          element.info(), text);
 }
 
 int32_t ScpModelParameterService::getValue(KVariant* value, uint32_t clientIndex, int32_t index, int32_t x, int32_t y)
@@ -330,7 +352,8 @@ int32_t ScpModelParameterService::getValue(KVariant* value, uint32_t clientIndex
         return located;
     if (element.exception != nullptr)
         return element.exception->getValue(*value, clientIndex, element.x, element.y);
-    return element.adaptor().getValue(*value, element.facade, element.address(), element.converter, element.info);
+    return element.adaptor().getValue(*value, element.facade(), element.address(), element.converter(),
+                                      element.info());
 }
 
 int32_t ScpModelParameterService::getNormalizedValue(int32_t* step, uint32_t resolution, uint32_t clientIndex,
@@ -344,8 +367,8 @@ int32_t ScpModelParameterService::getNormalizedValue(int32_t* step, uint32_t res
     const int32_t result =
         element.exception != nullptr
             ? element.exception->getNormalizedValue(normalized, resolution, clientIndex, element.x, element.y)
-            : element.adaptor().getNormalizedValue(normalized, resolution, element.facade, element.address(),
-                                                   element.converter, element.info);
+            : element.adaptor().getNormalizedValue(normalized, resolution, element.facade(), element.address(),
+                                                   element.converter(), element.info());
     if (result >= 0)
         *step = static_cast<int32_t>(normalized);
     return result;
@@ -360,7 +383,8 @@ int32_t ScpModelParameterService::getTextValue(SCP::ScpString* text, uint32_t cl
         return located;
     if (element.exception != nullptr)
         return element.exception->getTextValue(*text, clientIndex, element.x, element.y);
-    return element.adaptor().getTextValue(*text, element.facade, element.address(), element.converter, element.info);
+    return element.adaptor().getTextValue(*text, element.facade(), element.address(), element.converter(),
+                                          element.info());
 }
 
 int32_t ScpModelParameterService::getParameterInfo(SCP::ScpParameterInfo* info, int32_t index)
@@ -378,7 +402,7 @@ int32_t ScpModelParameterService::getParameterInfo(SCP::ScpParameterInfo* info, 
     static_cast<void>(info->address.copyFromAscii(group->remoteAddress));
     info->xnum = group->converter != nullptr ? static_cast<int32_t>(group->converter->xCount()) : 1;
     info->ynum = group->converter != nullptr ? static_cast<int32_t>(group->converter->yCount()) : 1;
-    const MMS::ParameterInfo& attributes = element.attributes;
+    const MMS::ParameterInfo& attributes = element.model->attributes;
     const bool text = isString(attributes.defaultValue) || isString(attributes.maximum);
     info->minimum = text ? 0 : attributes.minimum.toInt();
     info->maximum = attributes.maximum.toInt();
@@ -389,7 +413,7 @@ int32_t ScpModelParameterService::getParameterInfo(SCP::ScpParameterInfo* info, 
     info->ui = 0;
     info->access = 0;
     info->scaling = attributes.scaling != 0 ? attributes.scaling : 1;
-    return element.adaptor().adjustParameterInfo(*info, element.facade, element.ids, element.depth);
+    return element.adaptor().adjustParameterInfo(*info, element.facade(), element.model->ids, element.model->depth);
 }
 
 // Scene memories and the client-side slots are not served by the model.

@@ -3,8 +3,10 @@
 #include "scp/ScpServerContext.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace DeviceControl {
@@ -69,9 +71,13 @@ public:
 
 private:
     struct Element;
+    struct RowModel;
 
     // The field facade of a map field index, opened on first use; null when it cannot be.
     DeviceControl::IFacade* facadeOf(uint32_t field);
+    // What the model says of a map row (path ids, array sizes, attributes, converter), read once;
+    // null when the row's path is not in the model.
+    const RowModel* rowModelOf(uint32_t row);
     // Finds the serving row and builds its model address, converter and attributes.
     int32_t locate(int32_t index, int32_t x, int32_t y, Element& element);
     bool mayWrite(const Element& element) const;
@@ -81,8 +87,12 @@ private:
     std::string m_fieldPrefix;
     uint32_t m_subscriberId;
     std::vector<uint32_t> m_groups;  // first map row of each group of the mixer type
+    std::unordered_map<std::string, int32_t> m_indexOfAddress;
+    std::vector<std::unique_ptr<RowModel>> m_rowModels;  // by map row, filled on first use
+    std::vector<bool> m_rowModelRead;
     DeviceControl::IFacade* m_facades[8] = {};
     std::string m_fieldNames[8];
+    std::string m_rootNames[8];
     std::set<std::string> m_units;  // unit texts handed out in parameter descriptions
 };
 
