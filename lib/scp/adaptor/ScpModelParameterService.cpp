@@ -163,11 +163,11 @@ const IParameterAdaptorException* ScpModelParameterService::exceptionOf(int32_t 
 
 int32_t ScpModelParameterService::resolveAddress(int32_t* index, const SCP::ScpString& address)
 {
-    char text[SCP::ScpParameterInfo::kAddressRoom * 4] = {};
+    char text[SCP::ScpParameterInfo::kAddressRoom * 4];
     uint32_t length = 0;
     if (address.toUtf8(text, sizeof(text), &length) != 0 || std::strlen(text) != length)
         return SCP::kScpNoSuchItem;  // longer than any address, or with a NUL inside
-    const auto found = m_indexOfAddress.find(std::string(text, length));
+    const auto found = m_indexOfAddress.find(std::string_view(text, length));
     if (found == m_indexOfAddress.end())
         return SCP::kScpNoSuchItem;
     *index = found->second;

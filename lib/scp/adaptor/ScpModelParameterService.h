@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -87,7 +88,7 @@ private:
     std::string m_fieldPrefix;
     uint32_t m_subscriberId;
     std::vector<uint32_t> m_groups;  // first map row of each group of the mixer type
-    std::unordered_map<std::string, int32_t> m_indexOfAddress;
+    std::unordered_map<std::string_view, int32_t> m_indexOfAddress;  // over the map's texts
     std::vector<std::unique_ptr<RowModel>> m_rowModels;  // by map row, filled on first use
     std::vector<bool> m_rowModelRead;
     DeviceControl::IFacade* m_facades[8] = {};
