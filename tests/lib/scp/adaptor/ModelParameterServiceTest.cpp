@@ -146,6 +146,19 @@ TEST_F(ModelServerTest, FaderLevelRoundTrip)
     EXPECT_EQ(send("get MIXER:Current/InCh/Fader/Level 16 0\n"), "ERROR get InvalidArgument\n");
 }
 
+TEST_F(ModelServerTest, SessionOptionsAndJson)
+{
+    EXPECT_EQ(send("scpmode keepalive 1000\n"), "OK scpmode keepalive 1000\n");
+    // the reply already goes out in the new format
+    EXPECT_EQ(send("scpmode format json\n"),
+              "{\"result\":\"OK\",\"command\":\"scpmode\",\"tag\":\"format\",\"data\":\"json\"}\n");
+    EXPECT_EQ(send("{\"command\":\"get\",\"address\":\"MIXER:Current/InCh/Fader/Level\",\"x\":5,\"y\":0}\n"),
+              "{\"result\":\"OK\",\"command\":\"get\",\"address\":\"MIXER:Current/InCh/Fader/Level\",\"x\":5,\"y\":0,"
+              "\"param\":[-32768]}\n");
+    EXPECT_EQ(send("{\"command\":\"get\",\"address\":\"MIXER:Setup/Brellum/Password\",\"x\":0,\"y\":0}\n"),
+              "{\"result\":\"ERROR\",\"command\":\"get\",\"reason\":\"AccessDenied\"}\n");
+}
+
 TEST_F(ModelServerTest, CountsAndDescriptions)
 {
     EXPECT_EQ(send("prmnum\n"), "OK prmnum 154\n");

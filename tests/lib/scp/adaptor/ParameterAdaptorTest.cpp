@@ -14,6 +14,7 @@
 #include "mms/ParameterInfo.h"
 #include "scp/ScpResult.h"
 #include "scp/adaptor/ParameterAdaptor.h"
+#include "scp/adaptor/ZephraAdaptorObjects.h"
 
 namespace {
 
@@ -249,6 +250,25 @@ TEST_F(ParameterAdaptorTest, ChangesAreCollectedOnce)
     EXPECT_TRUE(changes.empty());
     EXPECT_EQ(m_adaptor.collectChanges(facade(), &flag, changes, nullptr, nullptr, level.depth(), 0),
               SCP::kScpRefused);
+}
+
+// The model's link group 3 is remote group 2.
+TEST_F(ParameterAdaptorTest, LinkGroupChangesCountFromZero)
+{
+    const ShippedParameter fader(facade(), "ChannelLink/Input/Fader", 0);
+    ASSERT_TRUE(fader.resolved);
+    uint32_t indexes[ScpModelAddress::kMaxDepth] = {0, 3, 0, 0, 0};
+    ASSERT_GE(writer()->setValue(KVariant(uint32_t{1}), nullptr, fader.ids(), indexes, fader.depth(), 0, 1, 0, 0,
+                                 nullptr),
+              0);
+    std::vector<ScpIndexVector> changes(2);
+    uint8_t flag = 0;
+    const int32_t result =
+        ZEPHRA::ScpAdaptors::chLink.collectChanges(facade(), &flag, changes, fader.ids(), nullptr, fader.depth(), 0);
+    ASSERT_GE(result, 0);
+    EXPECT_NE(result & 0x8000, 0);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].index[1], 2u);
 }
 
 TEST(ScpIndexVectorTest, CopiesTakeOnlyACountThatFits)
