@@ -137,12 +137,19 @@ int32_t ParameterAdaptor::setValue(DeviceControl::IFacade* facade, const ScpMode
 {
     if (facade == nullptr || !address.isComplete())
         return SCP::kScpRefused;
+    return stageAndWrite(*facade, address, origin, converter, info, value, false);
+}
+
+int32_t ParameterAdaptor::stageAndWrite(DeviceControl::IFacade& facade, const ScpModelAddress& address, uint8_t origin,
+                                        const Expression::IExpression* converter, const Expression::ValueInfo& info,
+                                        const KVariant& value, bool compareTexts)
+{
     KVariant staged;
     const int32_t staging = stageRequest(converter, info, value, staged);
     if (staging < 0)
         return staging;
     int32_t status = 0;
-    return writeOutcome(writeStaged(*facade, address, origin, staged, status), staged, value, false);
+    return writeOutcome(writeStaged(facade, address, origin, staged, status), staged, value, compareTexts);
 }
 
 int32_t ParameterAdaptor::setNormalizedValue(DeviceControl::IFacade* facade, const ScpModelAddress& address,

@@ -58,7 +58,12 @@ protected:
     // text of a text, else the normalised (possibly clamped) number. 0, or 0x80000004.
     static int32_t stageRequest(const Expression::IExpression* converter, const Expression::ValueInfo& info,
                                 const KVariant& value, KVariant& staged);
-    // 1 when the model or the staging changed the request (texts compared too when asked).
+    // Stages the request, writes it and reports 1 when the model or the staging changed it (texts
+    // compared too when asked).
+    static int32_t stageAndWrite(DeviceControl::IFacade& facade, const ScpModelAddress& address, uint8_t origin,
+                                 const Expression::IExpression* converter, const Expression::ValueInfo& info,
+                                 const KVariant& value, bool compareTexts);
+    // The outcome of a written staged value, as stageAndWrite reports it.
     static int32_t writeOutcome(int32_t written, const KVariant& staged, const KVariant& value, bool compareTexts);
     // The staged value through the facade: 0, 1 when the model limited it, 0x80000000 on failure.
     static int32_t writeStaged(DeviceControl::IFacade& facade, const ScpModelAddress& address, uint8_t origin,

@@ -4,6 +4,7 @@
 #include "klib/KVariant.h"
 #include "scp/ScpInfoRecords.h"
 #include "scp/ScpResult.h"
+#include "scp/adaptor/IParameterAdaptor.h"
 
 #include <algorithm>
 #include <cstring>
@@ -94,6 +95,17 @@ int32_t asciiTextOf(const KVariant& value, SCP::ScpString& text)
         return SCP::kScpRefused;
     static_cast<void>(text.copyFromAscii(stored));  // a text past the room keeps what fits
     return SCP::kScpOk;
+}
+
+int32_t remoteTextOf(const SCPMMS::IParameterAdaptor& adaptor, SCP::ScpString& text, DeviceControl::IFacade* facade,
+                     const SCPMMS::ScpModelAddress& address, const Expression::IExpression* converter,
+                     const Expression::ValueInfo& info)
+{
+    KVariant value;
+    const int32_t result = adaptor.getValue(value, facade, address, converter, info);
+    if (result < 0)
+        return result;
+    return asciiTextOf(value, text);
 }
 
 bool beginsWithName(const char* text, const char* const* names, uint32_t count)

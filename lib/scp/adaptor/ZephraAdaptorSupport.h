@@ -6,8 +6,19 @@
 
 class KVariant;
 
+namespace DeviceControl {
+class IFacade;
+}
+namespace Expression {
+class IExpression;
+struct ValueInfo;
+}
 namespace SCP {
 struct ScpParameterInfo;
+}
+namespace SCPMMS {
+class IParameterAdaptor;
+struct ScpModelAddress;
 }
 
 namespace ZEPHRA {
@@ -32,6 +43,12 @@ const char* relationName(const KVariant& code);
 
 // A stored text as the reply, one character per byte; 0x80000000 for a value that is no text.
 int32_t asciiTextOf(const KVariant& value, SCP::ScpString& text);
+
+// The adaptor's own remote value, a text, as the reply one character per byte; the get's failure,
+// or 0x80000000 for a value that is no text.
+int32_t remoteTextOf(const SCPMMS::IParameterAdaptor& adaptor, SCP::ScpString& text, DeviceControl::IFacade* facade,
+                     const SCPMMS::ScpModelAddress& address, const Expression::IExpression* converter,
+                     const Expression::ValueInfo& info);
 
 // Whether the text begins with one of the names, compared over each name's length (at most 10).
 bool beginsWithName(const char* text, const char* const* names, uint32_t count);

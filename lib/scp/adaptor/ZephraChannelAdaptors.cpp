@@ -194,12 +194,7 @@ int32_t ZephraSCPParameterAdaptor_ChannelPEQParam::setValue(DeviceControl::IFaca
 {
     if (facade == nullptr || !value.isValid() || !address.isComplete())
         return SCP::kScpRefused;
-    KVariant staged;
-    const int32_t staging = stageRequest(converter, info, value, staged);
-    if (staging < 0)
-        return staging;
-    int32_t status = 0;
-    return writeOutcome(writeStaged(*facade, address, origin, staged, status), staged, value, true);
+    return stageAndWrite(*facade, address, origin, converter, info, value, true);
 }
 
 int32_t ZephraSCPParameterAdaptor_ChannelPEQParam::getValue(KVariant& value, DeviceControl::IFacade* facade,
@@ -298,10 +293,7 @@ int32_t ZephraSCPParameterAdaptor_ChannelPEQBandType::getTextValue(SCP::ScpStrin
                                                                    const Expression::IExpression* converter,
                                                                    const Expression::ValueInfo& info) const
 {
-    KVariant value;
-    if (getValue(value, facade, address, converter, info) < 0)
-        return SCP::kScpRefused;
-    return Support::asciiTextOf(value, text);
+    return Support::remoteTextOf(*this, text, facade, address, converter, info);
 }
 
 int32_t ZephraSCPParameterAdaptor_ChannelPEQBandType::adjustParameterInfo(SCP::ScpParameterInfo& info,
@@ -347,12 +339,7 @@ int32_t ZephraSCPParameterAdaptor_ChLink::setValue(DeviceControl::IFacade* facad
     const int32_t located = linkAddress(address, indexes, adjusted);
     if (located < 0)
         return located;
-    KVariant staged;
-    const int32_t staging = stageRequest(converter, info, value, staged);
-    if (staging < 0)
-        return staging;
-    int32_t status = 0;
-    return writeOutcome(writeStaged(*facade, adjusted, origin, staged, status), staged, value, false);
+    return stageAndWrite(*facade, adjusted, origin, converter, info, value, false);
 }
 
 int32_t ZephraSCPParameterAdaptor_ChLink::getValue(KVariant& value, DeviceControl::IFacade* facade,

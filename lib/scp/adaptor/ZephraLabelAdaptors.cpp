@@ -146,13 +146,10 @@ int32_t ZephraSCPParameterAdaptor_LabelCategoryOutput::readValue(KVariant& value
 int32_t ZephraSCPParameterAdaptor_LabelCategoryOutput::getTextValue(SCP::ScpString& text,
                                                                     DeviceControl::IFacade* facade,
                                                                     const ScpModelAddress& address,
-                                                                    const Expression::IExpression*,
-                                                                    const Expression::ValueInfo&) const
+                                                                    const Expression::IExpression* converter,
+                                                                    const Expression::ValueInfo& info) const
 {
-    KVariant value;
-    if (readValue(value, facade, address) < 0)
-        return SCP::kScpRefused;
-    return Support::asciiTextOf(value, text);
+    return Support::remoteTextOf(*this, text, facade, address, converter, info);
 }
 
 int32_t ZephraSCPParameterAdaptor_LabelColor::setValue(DeviceControl::IFacade* facade, const ScpModelAddress& address,
@@ -190,13 +187,10 @@ int32_t ZephraSCPParameterAdaptor_LabelColor::readValue(KVariant& value, DeviceC
 
 int32_t ZephraSCPParameterAdaptor_LabelColor::getTextValue(SCP::ScpString& text, DeviceControl::IFacade* facade,
                                                            const ScpModelAddress& address,
-                                                           const Expression::IExpression*,
-                                                           const Expression::ValueInfo&) const
+                                                           const Expression::IExpression* converter,
+                                                           const Expression::ValueInfo& info) const
 {
-    KVariant value;
-    if (readValue(value, facade, address) < 0)
-        return SCP::kScpRefused;
-    return Support::asciiTextOf(value, text);
+    return Support::remoteTextOf(*this, text, facade, address, converter, info);
 }
 
 int32_t ZephraSCPParameterAdaptor_LabelIcon::setValue(DeviceControl::IFacade* facade, const ScpModelAddress& address,

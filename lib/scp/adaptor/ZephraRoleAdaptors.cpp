@@ -47,11 +47,7 @@ int32_t ZephraSCPParameterAdaptor_RoleRelation::getTextValue(SCP::ScpString& tex
                                                              const Expression::IExpression* converter,
                                                              const Expression::ValueInfo& info) const
 {
-    KVariant value;
-    const int32_t result = getValue(value, facade, address, converter, info);
-    if (result < 0)
-        return result;
-    return Support::asciiTextOf(value, text);
+    return Support::remoteTextOf(*this, text, facade, address, converter, info);
 }
 
 int32_t ZephraSCPParameterAdaptor_RoleMixChannel::adjustParameterInfo(SCP::ScpParameterInfo& info,
@@ -154,10 +150,7 @@ int32_t ZephraSCPParameterAdaptor_MixBusType::getTextValue(SCP::ScpString& text,
                                                            const Expression::IExpression* converter,
                                                            const Expression::ValueInfo& info) const
 {
-    KVariant value;
-    if (getValue(value, facade, address, converter, info) < 0)
-        return SCP::kScpRefused;
-    return Support::asciiTextOf(value, text);
+    return Support::remoteTextOf(*this, text, facade, address, converter, info);
 }
 
 int32_t ZephraSCPParameterAdaptor_MixBusType::adjustParameterInfo(SCP::ScpParameterInfo& info,
