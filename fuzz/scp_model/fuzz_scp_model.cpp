@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -45,7 +46,7 @@ struct Server
         check(output.allocate(KLIB::kProcessHeapId, kRingCapacity) == 0);
         SCP::ScpServerContext context;
         context.m_pParameter = &service;
-        dispatcher = new SCP::ScpServerDispatcher(0, context, output, 16);
+        dispatcher = std::make_unique<SCP::ScpServerDispatcher>(0, context, output, 16);
     }
 
     void storePassword()
@@ -62,13 +63,14 @@ struct Server
     ComctrlTest::ShippedModel model{"ScpFuzz/", 0x70, {0, 1, 3, 7}};
     SCPMMS::ScpModelParameterService service{"ScpFuzz/", 0x71};
     SCP::ScpOutputRing output;
-    SCP::ScpServerDispatcher* dispatcher = nullptr;  // lives as long as the process
+    std::unique_ptr<SCP::ScpServerDispatcher> dispatcher;
 };
 
+// Built on the first input, taken down at exit.
 Server& server()
 {
-    static Server* instance = new Server();
-    return *instance;
+    static Server instance;
+    return instance;
 }
 
 class Reader

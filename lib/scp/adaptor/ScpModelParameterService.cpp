@@ -51,7 +51,7 @@ const char* fieldName(uint32_t field)
 
 const ParameterAdaptor& genericAdaptor()
 {
-    static const ParameterAdaptor adaptor;
+    static const ParameterAdaptor adaptor{};
     return adaptor;
 }
 

@@ -104,7 +104,7 @@ protected:
     DeviceControl::IFacade* writer() const { return m_model.writer(kMixing); }
 
     ComctrlTest::ShippedModel m_model{"ScpAdaptor/", 0x51, {kMixing}};
-    const ParameterAdaptor m_adaptor;
+    const ParameterAdaptor m_adaptor{};
 };
 
 TEST_F(ParameterAdaptorTest, WritesReportWhetherTheModelStoresTheRequest)
