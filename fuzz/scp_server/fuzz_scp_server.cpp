@@ -7,6 +7,7 @@
 #include "scp/ScpUnicodeStringTable.h"
 
 #include "klib/HeapTable.h"
+#include "support/ResultScript.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr uint32_t kRingCapacity = 2048;
-constexpr size_t kScriptLength = 8;
 
 void check(bool condition)
 {
@@ -23,34 +23,18 @@ void check(bool condition)
         __builtin_trap();
 }
 
-// The results the services give, in turn, taken from the input's first bytes.
-class Script
+// The service results, in turn, from the input's first bytes.
+class Script : public ResultScript
 {
 public:
-    Script(const uint8_t* data, size_t size)
-    {
-        for (size_t i = 0; i < kScriptLength; ++i)
-            m_bytes[i] = i < size ? data[i] : 0;
-    }
+    using ResultScript::ResultScript;
 
     int32_t next()
     {
         static const int32_t kResults[] = {0, 1, 0, SCP::kScpRefused, SCP::kScpBadArgument, SCP::kScpNoSuchItem,
                                            SCP::kScpNoData, SCP::kScpWriteRefused};
-        return kResults[nextByte() % (sizeof(kResults) / sizeof(kResults[0]))];
+        return pick(kResults);
     }
-    // A small number that may be negative, for out-values.
-    int32_t number() { return static_cast<int32_t>(nextByte() % 40) - 8; }
-    uint8_t nextByte()
-    {
-        const uint8_t byte = m_bytes[m_position];
-        m_position = (m_position + 1) % kScriptLength;
-        return byte;
-    }
-
-private:
-    uint8_t m_bytes[kScriptLength] = {};
-    size_t m_position = 0;
 };
 
 void setText(SCP::ScpString* text, const char* value)
@@ -267,7 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(output.allocate(KLIB::kProcessHeapId, kRingCapacity) == 0);
     SCP::ScpServerDispatcher dispatcher(0, context, output, 8);
 
-    const size_t skip = size < kScriptLength ? size : kScriptLength;
+    const size_t skip = size < ResultScript::kLength ? size : ResultScript::kLength;
     const uint8_t* bytes = data + skip;
     size_t remaining = size - skip;
     // Reads of varying length split lines and characters anywhere.

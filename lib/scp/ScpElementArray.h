@@ -19,11 +19,12 @@ public:
     // Room for maximum members, reserved at once.
     explicit ScpElementArray(uint32_t maximum) : m_members(maximum, kMemberTag) {}
 
-    // Destroys the members and reserves the room again: 0, or 0x80000001 and a maximum of 0.
+    // Destroys the members and keeps their room: 0, or 0x80000001 when there is none.
     int32_t clear() override
     {
         markSet(false);
-        return m_members.clear() == 0 ? kScpOk : kScpNoRoom;
+        m_members.truncate(0);
+        return m_members.room() != 0 ? kScpOk : kScpNoRoom;
     }
 
     uint32_t getCapacity() const override { return m_members.room(); }

@@ -8,18 +8,8 @@
 
 namespace SCP {
 
-ScpSessionData::ScpSessionData(uint32_t capacity) : m_capacity(capacity)
+ScpSessionData::ScpSessionData(uint32_t capacity) : m_meters(capacity, kRecordTag, kNodeTag)
 {
-    m_head.next = &m_end;
-    m_pRecords = KLIB::allocateArray<ScpMeterSubscription>(KLIB::kProcessHeapId, kRecordTag, capacity);
-    m_pNodes = KLIB::allocateArray<Node>(KLIB::kProcessHeapId, kNodeTag, capacity);
-    if (m_pRecords == nullptr || m_pNodes == nullptr) {
-        // Without both pools no meter can be subscribed.
-        KLIB::releaseArray(m_pNodes);
-        KLIB::releaseArray(m_pRecords);
-        m_pNodes = nullptr;
-        m_pRecords = nullptr;
-    }
     // setFormat keeps a format already in force, so the recorded one gets its decoder here.
     m_pDecoder = KLIB::newObject<ScpDecoderRAW>(KLIB::kProcessHeapId, kDecoderTag);
 }
@@ -27,8 +17,6 @@ ScpSessionData::ScpSessionData(uint32_t capacity) : m_capacity(capacity)
 ScpSessionData::~ScpSessionData()
 {
     releaseDecoder();
-    KLIB::releaseArray(m_pNodes);
-    KLIB::releaseArray(m_pRecords);
 }
 
 void ScpSessionData::releaseDecoder()
@@ -85,91 +73,60 @@ int32_t ScpSessionData::setTimeout(uint32_t milliseconds)
     return kScpOk;
 }
 
-ScpSessionData::Node* ScpSessionData::findNode(int32_t meterId) const
+ScpMeterSubscription* ScpSessionData::findSubscription(int32_t meterId) const
 {
-    for (Node* node = m_head.next; node != &m_end; node = node->next) {
-        if (node->record->meterId == meterId)
-            return node;
-    }
-    return nullptr;
-}
-
-ScpSessionData::Node* ScpSessionData::previousOf(const Node* node)
-{
-    Node* previous = &m_head;
-    while (previous->next != node)
-        previous = previous->next;
-    return previous;
+    return m_meters.findIf([meterId](const ScpMeterSubscription& record) { return record.meterId == meterId; });
 }
 
 int32_t ScpSessionData::addMeter(int32_t meterId, uint32_t interval)
 {
     if (!knowsMeter(meterId))
         return kScpNoSuchItem;
-    if (Node* node = findNode(meterId)) {
-        ScpMeterSubscription& record = *node->record;
-        record.interval = interval;
-        record.lifeTimer.start(kMeterLifeTime);
-        if (!record.intervalTimer.isRunning())
-            record.intervalTimer.start(interval);
+    if (ScpMeterSubscription* record = findSubscription(meterId)) {
+        record->interval = interval;
+        record->lifeTimer.start(kMeterLifeTime);
+        if (!record->intervalTimer.isRunning())
+            record->intervalTimer.start(interval);
         return kScpOk;
     }
-    for (uint32_t k = 0; m_pNodes != nullptr && k < m_capacity; ++k) {
-        Node& node = m_pNodes[k];
-        if (node.record != nullptr)
-            continue;
-        ScpMeterSubscription& record = m_pRecords[k];
-        record.meterId = meterId;
-        record.interval = interval;
-        record.lifeTimer.start(kMeterLifeTime);
-        record.intervalTimer.start(interval);
-        node.record = &record;
-        node.next = &m_end;
-        previousOf(&m_end)->next = &node;
-        return kScpOk;
-    }
-    return kScpOk;  // a full pool, or none, ignores the meter
+    ScpMeterSubscription* record = m_meters.append();
+    if (record == nullptr)
+        return kScpOk;  // a full pool, or none, ignores the meter
+    record->meterId = meterId;
+    record->interval = interval;
+    record->lifeTimer.start(kMeterLifeTime);
+    record->intervalTimer.start(interval);
+    return kScpOk;
 }
 
 int32_t ScpSessionData::removeMeter(int32_t meterId)
 {
     if (!knowsMeter(meterId))
         return kScpNoSuchItem;
-    Node* node = findNode(meterId);
-    if (node == nullptr)
+    ScpMeterSubscription* record = findSubscription(meterId);
+    if (record == nullptr)
         return kScpOk;
-    ScpMeterSubscription& record = *node->record;
-    record.meterId = -1;
-    record.interval = 0;
-    record.intervalTimer.clear();
-    record.lifeTimer.clear();
-    previousOf(node)->next = node->next;
-    node->record = nullptr;
-    node->next = nullptr;
+    record->meterId = -1;
+    record->interval = 0;
+    record->intervalTimer.clear();
+    record->lifeTimer.clear();
+    m_meters.remove(record);
     return kScpOk;
 }
 
 uint32_t ScpSessionData::subscriptionCount() const
 {
-    uint32_t count = 0;
-    for (const Node* node = m_head.next; node != &m_end; node = node->next)
-        ++count;
-    return count;
+    return m_meters.count();
 }
 
 const ScpMeterSubscription* ScpSessionData::subscriptionAt(uint32_t position) const
 {
-    for (const Node* node = m_head.next; node != &m_end; node = node->next) {
-        if (position-- == 0)
-            return node->record;
-    }
-    return nullptr;
+    return m_meters.at(position);
 }
 
 const ScpMeterSubscription* ScpSessionData::findMeter(int32_t meterId) const
 {
-    const Node* node = findNode(meterId);
-    return node != nullptr ? node->record : nullptr;
+    return findSubscription(meterId);
 }
 
 } // namespace SCP

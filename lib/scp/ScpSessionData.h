@@ -1,5 +1,6 @@
 #pragma once
 
+#include "klib/KOrderedPool.h"
 #include "scp/ScpTimer.h"
 
 #include <cstdint>
@@ -62,7 +63,7 @@ public:
     uint32_t getResolution() const { return m_resolution; }
     uint32_t getTimeout() const { return m_timeout; }
     const ScpTimer& getKeepAliveTimer() const { return m_keepAlive; }
-    uint32_t getCapacity() const { return m_capacity; }
+    uint32_t getCapacity() const { return m_meters.capacity(); }
 
     // Subscriptions in the order they were made.
     uint32_t subscriptionCount() const;
@@ -72,22 +73,11 @@ public:
     const ScpMeterSubscription* findMeter(int32_t meterId) const;
 
 private:
-    struct Node
-    {
-        ScpMeterSubscription* record = nullptr;  // null when free
-        Node* next = nullptr;
-    };
-
-    bool knowsMeter(int32_t meterId) const { return static_cast<uint32_t>(meterId) < m_capacity; }
-    Node* findNode(int32_t meterId) const;
-    Node* previousOf(const Node* node);
+    bool knowsMeter(int32_t meterId) const { return static_cast<uint32_t>(meterId) < getCapacity(); }
+    ScpMeterSubscription* findSubscription(int32_t meterId) const;
     void releaseDecoder();
 
-    ScpMeterSubscription* m_pRecords = nullptr;
-    Node* m_pNodes = nullptr;
-    uint32_t m_capacity = 0;
-    Node m_head;
-    Node m_end;
+    KLIB::KOrderedPool<ScpMeterSubscription> m_meters;
     int32_t m_format = kFormatRaw;
     ScpAbstractDecoder* m_pDecoder = nullptr;
     int32_t m_encoding = 0;

@@ -1,0 +1,52 @@
+#include "scp/adaptor/ZephraAdaptorObjects.h"
+
+namespace ZEPHRA {
+namespace ScpAdaptors {
+
+const ZephraSCPParameterAdaptor_LabelName labelName{};
+const ZephraSCPParameterAdaptor_LabelCategory labelCategory{};
+const ZephraSCPParameterAdaptor_LabelCategoryOutput labelCategoryOutputFx(1);
+const ZephraSCPParameterAdaptor_LabelCategoryOutput labelCategoryOutput(0);
+const ZephraSCPParameterAdaptor_LabelColor labelColor{};
+const ZephraSCPParameterAdaptor_LabelIcon labelIcon{};
+const ZephraSCPParameterAdaptor_RoleRelation roleRelation{};
+const ZephraSCPParameterAdaptor_RoleMixChannel roleMixChannel{};
+const ZephraSCPParameterAdaptor_RoleStMixChannel roleStMixChannel{};
+const ZephraSCPParameterAdaptor_RoleMatrixChannel roleMatrixChannel{};
+const ZephraSCPParameterAdaptor_PanModeMixChannel panModeMixChannel{};
+const ZephraSCPParameterAdaptor_MixBusType mixBusType{};
+const ZephraSCPParameterAdaptor_MixChannelAttributeLabelColor mixLabelColor{};
+const ZephraSCPParameterAdaptor_MixChannelAttributeLabelIcon mixLabelIcon{};
+const ZephraSCPParameterAdaptor_ChannelPEQParam peqParamMix(1);
+const ZephraSCPParameterAdaptor_ChannelPEQParam peqParamMatrix(2);
+const ZephraSCPParameterAdaptor_ChannelPEQBandParam peqBandParamMix(1);
+const ZephraSCPParameterAdaptor_ChannelPEQBandParam peqBandParamMatrix(2);
+const ZephraSCPParameterAdaptor_ChannelPEQBandType peqBandTypeMix(1);
+const ZephraSCPParameterAdaptor_ChannelPEQBandType peqBandTypeMatrix(2);
+const ZephraSCPParameterAdaptor_ChLink chLink{};
+const ZephraSCPParameterAdaptor_HAGain haGain{};
+const ZephraSCPParameterAdaptor_48VMaster phantomMaster{};
+const ZephraSCPParameterAdaptor_SystemStatus systemStatus{};
+const ZephraSCPParameterAdaptor_SyncStatus syncStatus{};
+const ZephraSCPParameterAdaptor_MuteMaster muteMaster{};
+const ZephraSCPParameterAdaptor_MuteMasterName muteMasterName{};
+const ZephraSCPParameterAdaptor_MixChannelAttribute mixAttribute{};
+const ZephraSCPParameterAdaptor_MixChannelAttributeLabelCategory mixLabelCategory{};
+const ZephraSCPParameterAdaptor_MixChannelAttributeLabelName mixLabelName{};
+const ZephraSCPParameterAdaptor_ToMixAttribute toMixAttribute{};
+const ZephraSCPParameterAdaptor_WriteOnly writeOnly{};
+
+const ZephraSCPParameterAdaptorException_BusTypeVari busTypeVari{};
+const ZephraSCPParameterAdaptorException_PanModeInputChannel panModeInputChannel{};
+const ZephraSCPParameterAdaptorException_PanModeBalance panModeBalanceStInCh(2);
+const ZephraSCPParameterAdaptorException_PanModeBalance panModeBalanceFxRtnCh(4);
+const ZephraSCPParameterAdaptorException_PanModeBalance panModeBalanceSix(6);
+const ZephraSCPParameterAdaptorException_PanModeBalance panModeBalanceStereo(2);
+const ZephraSCPParameterAdaptorException_RoleStereoChannel roleStereoStInCh(2);
+const ZephraSCPParameterAdaptorException_RoleStereoChannel roleStereoFxRtnCh(4);
+const ZephraSCPParameterAdaptorException_RoleStereoChannel roleStereoStereo(2);
+const ZephraSCPParameterAdaptorException_RoleMonoChannel roleMonoChannel{};
+const ZephraSCPParameterAdaptorException_CategoryFxRtnChannel categoryFxRtnChannel{};
+
+} // namespace ScpAdaptors
+} // namespace ZEPHRA
