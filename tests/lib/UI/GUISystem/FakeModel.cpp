@@ -83,8 +83,10 @@ KVariant answer(const KVariant& value, int32_t* err, int32_t code = 0)
 }
 } // namespace
 
-KVariant FakeModelData::getValue(uint8_t, uint8_t*, int32_t* err)
+KVariant FakeModelData::getValue(uint8_t, uint8_t* statusOut, int32_t* err)
 {
+    if (statusOut != nullptr)
+        *statusOut = origin;
     return answer(value, err);
 }
 
