@@ -3,6 +3,7 @@
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Common/widget_ModuleThumbComp.h"
 #include "ZephraGUI/Common/widget_ModuleThumbEQ.h"
+#include "ZephraGUI/Common/widget_ModuleThumbFader.h"
 #include "ZephraGUI/Common/widget_ModuleThumbGateDuck.h"
 #include "ZephraGUI/ZephraModuleType.h"
 
@@ -102,6 +103,8 @@ namespace ChBarThumbs {
             return new Widget_ModuleThumbGateDuck(parent, ThumbChannelBar);
         if (type == ModuleDucker)
             return new Widget_ModuleThumbDucker(parent, ThumbChannelBar);
+        if (type == ModuleFader)
+            return new Widget_ModuleThumbFader(parent);
         auto* thumb = new Widget_AbstractModuleThumb(parent, 0);
         thumb->resize(kWidth, heightOf(type));
         return thumb;
