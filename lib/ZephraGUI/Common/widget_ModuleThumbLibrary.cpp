@@ -8,6 +8,7 @@
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUISystem/gui_TextPainting.h"
 #include "ZephraGUI/Common/widget_GUISystemLookup.h"
+#include "ZephraGUI/ZephraGUIUtil.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -28,13 +29,6 @@ namespace {
     constexpr int kTitleFlags = 8321;
     // Kind 0, group 0, first index 5: the LIBRARY key.
     constexpr int32_t kLibraryKeyPanelId = 0x50000;
-
-    QString textOf(const KVariant& value)
-    {
-        bool isText = false;
-        const char* text = value.getString(&isText);
-        return isText && text != nullptr ? QString::fromUtf8(text) : QString();
-    }
 } // namespace
 
 Widget_ModuleThumbLibrary::Widget_ModuleThumbLibrary(QWidget* parent)
@@ -60,7 +54,7 @@ int32_t Widget_ModuleThumbLibrary::paintContent(QPainter& painter)
 {
     UIWidgets::paintImage(painter, QPoint(0, 0), kBackground);
     UIWidgets::paintImage(painter, kPresetIconAt, kPresetIcon);
-    QString title = textOf(parameterValue(kTitleSlot));
+    QString title = ZephraGUIUtil::textOfValue(parameterValue(kTitleSlot));
     if (title.isEmpty())
         title = kNoTitle;
     painter.setPen(QPen(kTitleColour, 1));

@@ -4,6 +4,7 @@
 #include "UI/GUISystem/gui_Painting.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_TextPainting.h"
+#include "ZephraGUI/ZephraGUIUtil.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -43,13 +44,6 @@ namespace {
     const VariantGeometry& geometryOf(int32_t variant)
     {
         return kGeometry[variant == Widget_MuteGroupButton::kPopup ? 1 : 0];
-    }
-
-    QString textOf(const KVariant& value)
-    {
-        bool isText = false;
-        const char* text = value.getString(&isText);
-        return isText && text != nullptr ? QString::fromUtf8(text) : QString();
     }
 } // namespace
 
@@ -196,7 +190,7 @@ void Widget_MuteGroupButton::paintButton(QPainter& painter)
             Qt::AlignLeft | Qt::AlignVCenter, -1, nullptr, false);
     }
     if (m_group >= 0 && m_group < kMuteSafeGroup) {
-        const QString name = textOf(parameterValue(kNameSlot));
+        const QString name = ZephraGUIUtil::textOfValue(parameterValue(kNameSlot));
         const QRect nameBox(area.left() + geometry.inset, geometry.nameTop, width() - 2 * geometry.inset,
             geometry.nameLine + kLineExtra);
         const QString shortened

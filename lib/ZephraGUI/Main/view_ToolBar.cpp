@@ -24,6 +24,7 @@
 #include "klib/Report.h"
 #include "meterpool/MeterGroup.h"
 #include "wmsg/ShowWarning.h"
+#include "ZephraGUI/ZephraGUIUtil.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -105,13 +106,6 @@ namespace {
     constexpr int32_t kTabletConnected = 2;
     constexpr int32_t kPlaying = 1;
     constexpr int32_t kRecording = 2;
-
-    QString textOf(const KVariant& value)
-    {
-        bool isText = false;
-        const char* text = value.getString(&isText);
-        return isText && text != nullptr ? QString::fromUtf8(text) : QString();
-    }
 
     // The lit height of a level: the table's entry, its last one past its end, 0 without a table.
     int32_t litHeight(const std::vector<uint16_t>& table, uint8_t level)
@@ -331,8 +325,8 @@ int32_t View_ToolBar::refreshSceneText()
     auto* scene = findChild<UIWidgets::PAButton*>(QStringLiteral("Scene"));
     if (scene == nullptr)
         return UIWidgets::kResultFailed;
-    const QString last = textOf(parameterValue(kLastSceneSlot));
-    const QString selected = textOf(parameterValue(kSelectedSceneSlot));
+    const QString last = ZephraGUIUtil::textOfValue(parameterValue(kLastSceneSlot));
+    const QString selected = ZephraGUIUtil::textOfValue(parameterValue(kSelectedSceneSlot));
     if (selected.isEmpty() || selected == last) {
         m_sceneText = last.isEmpty() ? kNoScene : last;
         if (m_blink.state() == QTimeLine::Running) {
@@ -606,7 +600,7 @@ bool View_ToolBar::sceneInfo(const QString& name, QString& title, bool& protect)
         return false;
     KVariant value;
     if (list->getInfo(handle, "Info/Title", nullptr, 0, value, 0) == 0)
-        title = textOf(value);
+        title = ZephraGUIUtil::textOfValue(value);
     protect = list->getInfo(handle, "Info/Protect", nullptr, 0, value, 0) == 0 && value.toInt() != 0;
     return true;
 }
