@@ -5,10 +5,11 @@
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/Main/view_Overview.h"
+#include "ZephraGUI/Main/view_OpeningSplash.h"
+#include "ZephraGUI/Main/view_ToolBar.h"
 #include "editor/View_EditorConnect.h"
 #include "editor/View_EditorPopupConnect.h"
 #include "editor/View_EditorPopupDisconnect.h"
-#include "editor/View_OpeningSplashPlaceholder.h"
 #include "editor/ZephraPlaceholderViewHolder.h"
 #include "editor/view_EditorSendsOnFader.h"
 #include "klib/Report.h"
@@ -32,7 +33,8 @@ namespace {
         SystemMessage,
         OpeningSplash,
         FxSelectType,
-        EditorSendsOnFader
+        EditorSendsOnFader,
+        ToolBar
     };
 
     // The holder of a view class the editor has.
@@ -59,7 +61,7 @@ namespace {
     // are built anew at every open, except the warning. The diagnosis layer does not exist in
     // the editor: its three views have nowhere to open.
     const ViewRow kConsoleViews[] = {
-        { "LayerToolBar", "View_ToolBar", "View_ToolBar", true, HolderKind::Placeholder },
+        { "LayerToolBar", "View_ToolBar", "View_ToolBar", true, HolderKind::ToolBar },
         { "LayerMain", "View_Overview", "View_Overview", true, HolderKind::Overview },
         { "LayerMain", "View_SelChView", "View_SelChView", true, HolderKind::SelChView },
         { "LayerMain", "View_SelChInput", nullptr, true, HolderKind::Placeholder },
@@ -182,11 +184,13 @@ namespace {
         case HolderKind::SystemMessage:
             return new (std::nothrow) EditorViewHolder<View_SystemMessage>(parent, row.layer, row.view, row.keep);
         case HolderKind::OpeningSplash:
-            return new (std::nothrow) ViewHolder_OpeningSplash(parent, row.layer, row.view, row.keep);
+            return new (std::nothrow) EditorViewHolder<View_OpeningSplash>(parent, row.layer, row.view, row.keep);
         case HolderKind::FxSelectType:
             return new (std::nothrow) EditorViewHolder<View_FxSelectType>(parent, row.layer, row.view, row.keep);
         case HolderKind::EditorSendsOnFader:
             return new (std::nothrow) EditorViewHolder<View_EditorSendsOnFader>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ToolBar:
+            return new (std::nothrow) EditorViewHolder<View_ToolBar>(parent, row.layer, row.view, row.keep);
         case HolderKind::Placeholder:
             break;
         }

@@ -516,6 +516,13 @@ int32_t firstChannelOfSource(uint32_t source, ZephraChInfo& channel)
     return searchChannel(source, channel, nullptr);
 }
 
+QString textOfValue(const KVariant& value)
+{
+    bool isText = false;
+    const char* text = value.getString(&isText);
+    return isText && text != nullptr ? QString::fromUtf8(text) : QString();
+}
+
 int32_t openingSplashImages(QStringList& paths)
 {
     const QString folder = QString::fromStdString(ZephraProductInfo::getInstance().getOpeningPath()) + QLatin1Char('/');

@@ -11,6 +11,7 @@ class QFont;
 class QPixmap;
 class QRect;
 class QWidget;
+class KVariant;
 
 namespace UIWidgets {
 class PABase;
@@ -53,6 +54,9 @@ namespace ZephraGUIUtil {
     int32_t helpLanguageGroup(const QString& language);
     // One shared font of the medium face, set to the point size asked for last.
     QFont& applicationFont(int pointSize);
+
+    // The UTF-8 text of a text value; empty for any other value.
+    QString textOfValue(const KVariant& value);
 
     // Replaces the list with the 30 help languages. 0.
     int32_t languageList(QStringList& list);

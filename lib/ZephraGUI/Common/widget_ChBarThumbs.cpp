@@ -5,6 +5,7 @@
 #include "ZephraGUI/Common/widget_ModuleThumbDelay.h"
 #include "ZephraGUI/Common/widget_ModuleThumbEQ.h"
 #include "ZephraGUI/Common/widget_ModuleThumbGEQ.h"
+#include "ZephraGUI/Common/widget_ModuleThumbFader.h"
 #include "ZephraGUI/Common/widget_ModuleThumbGateDuck.h"
 #include "ZephraGUI/Common/widget_ModuleThumbLeveler.h"
 #include "ZephraGUI/ZephraModuleType.h"
@@ -84,6 +85,8 @@ namespace ChBarThumbs {
             return new Widget_ModuleThumbAutoMixer(parent, ThumbChannelBar);
         if (type == ModuleLeveler)
             return new Widget_ModuleThumbLeveler(parent);
+        if (type == ModuleFader)
+            return new Widget_ModuleThumbFader(parent);
         auto* thumb = new Widget_AbstractModuleThumb(parent, 0);
         thumb->resize(kWidth, heightOf(type));
         return thumb;

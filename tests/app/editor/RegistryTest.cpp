@@ -7,6 +7,7 @@
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "UI/GUIWidget/gui_PABase.h"
+#include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCore/services/ZephraChStripCollection.h"
@@ -17,6 +18,8 @@
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/Main/view_Overview.h"
+#include "ZephraGUI/Main/view_OpeningSplash.h"
+#include "ZephraGUI/Main/view_ToolBar.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "TMS/SystemInfoDeclaration.h"
@@ -30,8 +33,8 @@
 #include "klib/KVariant.h"
 
 #include <QImage>
-#include <QTest>
 #include <QPointer>
+#include <QTest>
 
 using ZEPHRA::ZephraChInfo;
 using ZEPHRA::ZephraClientGUI;
@@ -53,7 +56,6 @@ struct RegistryRow {
 };
 
 const RegistryRow kRegistry[] = {
-    { "View_ToolBar", "LayerToolBar", "View_ToolBar", true, true, true },
     { "View_SelChView", "LayerMain", "View_SelChView", true, true, true },
     { "View_SelChInput", "LayerMain", "View_SelChInput_TROV", true, true, true },
     { "View_SelChEQ", "LayerMain", "View_SelChEQ", true, true, true },
@@ -127,7 +129,6 @@ const RegistryRow kRegistry[] = {
     { "View_ConfirmInput", "LayerConfirmation", "View_ConfirmInput", false, true, true },
     { "View_ConfirmInputFlip", "LayerConfirmation", "View_ConfirmInputFlip", false, true, true },
     { "View_ConfirmProgressBarSaveLoad", "LayerConfirmation", "View_ConfirmProgressBarSaveLoad", false, true, true },
-    { "View_OpeningSplash", "LayerLogin", "View_OpeningSplash", false, true, true },
     { "View_ConfirmInitializeMemory", "LayerDiagUpper", "View_ConfirmInitializeMemory", false, false, true },
     { "View_ConfirmResetAllPortTrim", "LayerDiagUpper", "View_ConfirmResetAllPortTrim", false, false, true },
     { "View_ConfirmFaderCalibration", "LayerDiagUpper", "View_ConfirmFaderCalibration", false, false, true },
@@ -416,6 +417,52 @@ TEST_F(RegistryTest, TheSendsOnFaderPanelIsTheRealViewAndPaintsItsPictures)
     EXPECT_FALSE(hasSentinelBlock(render(*panel)));
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(RegistryTest, TheToolBarAndTheSplashAreTheRealViewsAndPaintTheirPictures)
+{
+    ZephraClientGUI gui;
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    const struct {
+        const char* view;
+        const char* layer;
+        bool keep;
+    } rows[] = { { "View_ToolBar", "LayerToolBar", true }, { "View_OpeningSplash", "LayerLogin", false } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.view);
+        UIWidgets::ViewHolder* holder = gui.holder(name(row.view));
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(holder->viewInfo().layerName(), name(row.layer));
+        EXPECT_EQ(holder->keepInstance(), row.keep);
+        ASSERT_EQ(gui.doOpenView(name(row.view), QVariantMap()), 0);
+        UIWidgets::View* view = holder->instance();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->objectName(), name(row.view));
+        EXPECT_EQ(view->parentWidget(), gui.mainWindow()->getConsoleScreenArea());
+        EXPECT_EQ(view->geometry(), gui.layer(name(row.layer)).rect());
+        EXPECT_FALSE(hasSentinelBlock(render(*view)));
+    }
+    EXPECT_NE(qobject_cast<ZEPHRA::View_ToolBar*>(gui.holder(name("View_ToolBar"))->instance()), nullptr);
+    EXPECT_NE(qobject_cast<ZEPHRA::View_OpeningSplash*>(gui.holder(name("View_OpeningSplash"))->instance()), nullptr);
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(ModelHolderTest, TheToolBarFollowsTheLastSceneAndItsTabsWriteTheServiceSelection)
+{
+    ASSERT_EQ(m_gui.doOpenView(name("View_ToolBar"), QVariantMap()), 0);
+    auto* bar = qobject_cast<ZEPHRA::View_ToolBar*>(m_gui.holder(name("View_ToolBar"))->instance());
+    ASSERT_NE(bar, nullptr);
+    write("/Setup/Scene:0/LastScene:0", KVariant("A07", 8));
+    // The wake-up of the GUI tick: the models pass their changes on.
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return bar->sceneText() == QStringLiteral("A07"); }))
+        << bar->sceneText().toStdString();
+
+    auto* system = bar->findChild<UIWidgets::PAButton*>(QStringLiteral("System"));
+    ASSERT_NE(system, nullptr);
+    QTest::mouseClick(system, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(m_gui.getParameterValue(name("/ConsoleStatus/GUI:0/View_ToolBar:0/Tab:0/Services:0")).getInteger(), 6);
 }
 
 } // namespace

@@ -34,6 +34,8 @@ public:
     KVariant step { static_cast<int32_t>(1) };
     int32_t scaling = 1;
     int32_t kind = 0;
+    // The origin code of the last write as getValue reports it (set by the test).
+    uint8_t origin = 0;
     // What setValue answers; the value is stored only when it is not negative.
     int32_t writeResult = 0;
     std::vector<std::pair<KVariant, uint32_t>> writes;

@@ -38,6 +38,9 @@ const LayerRow kLayers[] = {
     { "LayerChView", 0, 46, 800, 434 },
     { "LayerIncoming", 0, 46, 800, 434 },
     { "LayerSysMessage", 0, 427, 800, 53 },
+    { "LayerToolBar", 0, 0, 800, 46 },
+    { "LayerService", 0, 46, 800, 434 },
+    { "LayerLogin", 0, 0, 800, 480 },
 };
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "ModelFramework/IModelData.h"
 #include "ModelFramework/ModelCoreCollection.h"
+#include "UI/GUISystem/gui_HUIEncoderEvent.h"
+#include "ZephraGUI/Common/widget_ModuleThumbComp.h"
 #include "ZephraGUI/Common/widget_ModuleThumbEQ.h"
 
 #include <QImage>
@@ -71,6 +73,30 @@ namespace {
         EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return picture() != before; }, 2000));
         gain->setValue(gain->getDefault(&error), 0);
         gain->release();
+    }
+
+    // The turn reaches the compressor threshold of the shipped fields. It cannot move it yet: the
+    // shipped definition gives the thresholds no step, and a plain expression steps by the step.
+    TEST_F(ShippedModelTest, AnEncoderTurnOnAFocusedCompressorThumbnailIsAimedAtItsThreshold)
+    {
+        ASSERT_EQ(m_gui.attachSystemThread(&m_system, &m_logger), 0);
+        ASSERT_EQ(m_gui.onChangeMMSState(1), 0);
+        m_host.resize(200, 100);
+        m_host.setModelCollection(m_gui.modelCollection(), m_gui.expressionCollection());
+        auto* comp = new ZEPHRA::Widget_ModuleThumbComp(&m_host, ZEPHRA::ThumbChannelBar, 0);
+        comp->setThumbChInfo(kChannel);
+        m_host.show();
+        m_host.activateWindow();
+        auto* threshold = comp->findChild<UIWidgets::PAWidget*>(QStringLiteral("TextThreshold"));
+        ASSERT_NE(threshold, nullptr);
+        ASSERT_NE(threshold->modelData(0), nullptr);
+        int32_t error = 0;
+        EXPECT_STREQ(threshold->modelData(0)->getPath(&error), "/Mixing/InputChannel:0/Comp:0/Bank:0/Compressor:0/Threshold:0");
+
+        comp->takeFocus();
+        ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return comp->hasThumbFocus(); }));
+        UIWidgets::HUIEncoderEvent turn(UIWidgets::PanelId(0x80000), 1, 0, 0);
+        EXPECT_TRUE(comp->panelEncoderEvent(&turn));
     }
 
 } // namespace
