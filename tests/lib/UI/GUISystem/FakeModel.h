@@ -34,12 +34,11 @@ public:
     KVariant step { static_cast<int32_t>(1) };
     int32_t scaling = 1;
     int32_t kind = 0;
-    // The origin code of the last write as getValue reports it (set by the test).
-    uint8_t origin = 0;
     // What setValue answers; the value is stored only when it is not negative.
     int32_t writeResult = 0;
     std::vector<std::pair<KVariant, uint32_t>> writes;
-    // The origin code of the last stored write, handed out with the value as the model does.
+    // The origin code of the last stored write (or one a test sets), handed out with the value as
+    // the model does.
     uint8_t origin = 0;
     int releases = 0;
     int holds = 0;
