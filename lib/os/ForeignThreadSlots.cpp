@@ -1,5 +1,7 @@
 #include "os/ForeignThreadSlots.h"
 
+#include <unistd.h>
+
 // The calling thread's claimed slot, given back by the thread-exit destructor.
 class ForeignSlotRelease {
 public:
@@ -34,11 +36,12 @@ uint16_t idOfSlot(uint16_t index)
 
 } // namespace
 
-uint16_t ForeignThreadSlots::idOf(pid_t osThreadId)
+uint16_t ForeignThreadSlots::idOfCallingThread()
 {
     // Own slot first: a slot freed below it must not give the thread a second id.
     if (t_claimedSlot.holds(this))
         return idOfSlot(t_claimedSlot.index());
+    const pid_t osThreadId = gettid();
     for (uint16_t index = 0; index < OS_MAX_FOREIGN_THREADS; ++index) {
         Slot& slot = slots_[index];
         uint32_t expected = 0;

@@ -12,8 +12,9 @@
 class ForeignThreadSlots {
 public:
     // The calling thread's id (0x8000 + slot), claiming a free slot when it has none; 0 when
-    // every slot belongs to a living thread. osThreadId is the caller's own.
-    uint16_t idOf(pid_t osThreadId);
+    // every slot belongs to a living thread. Takes no lock; once claimed, the id comes from the
+    // thread's own record.
+    uint16_t idOfCallingThread();
 
 private:
     friend class ForeignSlotRelease;
