@@ -1,6 +1,8 @@
 #include "OsLayerFixture.h"
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <string>
@@ -191,6 +193,79 @@ TEST_F(TaskId, ManyThreadsComingAndGoingNeverShareAnId)
 
     EXPECT_EQ(0, faults);
     EXPECT_LT(refusals, kThreads) << "most threads got an id";
+}
+
+// A thread-local object made before the thread's first ask, so destroyed after whatever the layer
+// keeps per thread.
+struct AskAtThreadEnd {
+    std::function<void()> ask;
+    ~AskAtThreadEnd()
+    {
+        if (ask)
+            ask();
+    }
+};
+
+thread_local AskAtThreadEnd t_askAtThreadEnd;
+
+// A thread still asks while its thread-local objects are destroyed: its id must not be one that
+// another thread can take meanwhile.
+TEST_F(TaskId, AThreadEndingKeepsItsIdUntilItsLastAsk)
+{
+    Signal endingBegun, othersHoldSlots, lastAskDone;
+    Answer before, last;
+    std::thread ending([&] {
+        t_askAtThreadEnd.ask = [&] {
+            endingBegun.raise();
+            othersHoldSlots.waitFor(kPatience);
+            last = ask();
+            lastAskDone.raise();
+        };
+        before = ask();
+    });
+    ASSERT_TRUE(endingBegun.waitFor(kPatience));
+
+    // Living threads take every slot they can get.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool finish = false;
+    std::vector<uint16_t> held;
+    size_t answered = 0;
+    bool refused = false;
+    std::vector<std::thread> holders;
+    for (size_t count = 1; count <= OS_MAX_FOREIGN_THREADS; ++count) {
+        holders.emplace_back([&] {
+            const Answer answer = ask();
+            std::unique_lock<std::mutex> hold(mutex);
+            if (answer.result == OS_OK)
+                held.push_back(answer.id);
+            else
+                refused = true;
+            ++answered;
+            changed.notify_all();
+            changed.wait(hold, [&] { return finish; });
+        });
+        std::unique_lock<std::mutex> hold(mutex);
+        const bool settled = changed.wait_for(hold, kPatience, [&] { return answered == count; });
+        EXPECT_TRUE(settled);
+        if (!settled || refused)
+            break;
+    }
+    othersHoldSlots.raise();
+    ASSERT_TRUE(lastAskDone.waitFor(kPatience));
+    {
+        std::lock_guard<std::mutex> hold(mutex);
+        finish = true;
+    }
+    changed.notify_all();
+    for (std::thread& holder : holders)
+        holder.join();
+    ending.join();
+
+    EXPECT_EQ(OS_OK, before.result);
+    EXPECT_EQ(OS_OK, last.result);
+    EXPECT_EQ(before.id, last.id);
+    EXPECT_EQ(std::find(held.begin(), held.end(), last.id), held.end()) << "another living thread holds " << last.id;
 }
 
 } // namespace
