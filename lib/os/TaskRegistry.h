@@ -32,8 +32,9 @@ public:
     int32_t exitCallingTask(Lock& hold);
     int32_t wake(uint16_t id, uint32_t bits);
     int32_t waitEvent(uint32_t* bits, uint32_t wantedBits, uint32_t timeoutMs, Lock& hold);
-    // The calling thread's task id, 0 for a thread not started here or whose task ended.
-    // Takes no lock: the thread keeps its id in a per-thread record.
+    // The calling thread's task id; 0 for a thread not started here, one that left its task with
+    // osExitTask, or one whose record went to a new task. Takes no lock: the thread keeps its id
+    // in a per-thread record.
     uint16_t idOfCallingThread() const;
     // Terminates and deletes every task; the first failure, if any.
     int32_t removeAll(Lock& hold);

@@ -18,7 +18,6 @@ using Lock = std::unique_lock<std::recursive_mutex>;
 struct OsLayer {
     std::recursive_mutex lock;
     std::atomic<bool> initialised { false }; // written under the lock; osGetTaskId reads it without
-
     EventFlagRegistry eventFlags;
     SemaphoreRegistry semaphores;
     TaskRegistry tasks { lock };
