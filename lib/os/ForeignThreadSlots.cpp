@@ -1,31 +1,18 @@
 #include "os/ForeignThreadSlots.h"
 
-// The calling thread's claimed slot, given back by the thread-exit destructor.
-class ForeignSlotRelease {
-public:
-    ~ForeignSlotRelease()
-    {
-        if (slots_)
-            slots_->release(index_, owner_);
-    }
-    void remember(ForeignThreadSlots* slots, uint16_t index, pid_t owner)
-    {
-        slots_ = slots;
-        index_ = index;
-        owner_ = owner;
-    }
-    bool holds(const ForeignThreadSlots* slots) const { return slots_ == slots; }
-    uint16_t index() const { return index_; }
-
-private:
-    ForeignThreadSlots* slots_ = nullptr;
-    uint16_t index_ = 0;
-    pid_t owner_ = 0;
-};
+#include <unistd.h>
 
 namespace {
 
-thread_local ForeignSlotRelease t_claimedSlot;
+// The calling thread's claimed slot. Plain data, so it stays readable while the thread's
+// thread_local objects are destroyed: their destructors may still lock a mutex and ask.
+struct ClaimedSlot {
+    ForeignThreadSlots* slots = nullptr;
+    uint16_t index = 0;
+    pid_t owner = 0;
+};
+
+thread_local ClaimedSlot t_claimedSlot;
 
 uint16_t idOfSlot(uint16_t index)
 {
@@ -34,27 +21,41 @@ uint16_t idOfSlot(uint16_t index)
 
 } // namespace
 
-uint16_t ForeignThreadSlots::idOf(pid_t osThreadId)
+ForeignThreadSlots::ForeignThreadSlots()
+{
+    // Key destructors run after the thread's thread_local destructors, so a slot is given back
+    // only once nothing of its thread can ask any more. Without a key slots stay taken.
+    hasReleaseKey_ = pthread_key_create(&releaseKey_, &ForeignThreadSlots::releaseAtThreadEnd) == 0;
+}
+
+uint16_t ForeignThreadSlots::idOfCallingThread()
 {
     // Own slot first: a slot freed below it must not give the thread a second id.
-    if (t_claimedSlot.holds(this))
-        return idOfSlot(t_claimedSlot.index());
+    if (t_claimedSlot.slots == this)
+        return idOfSlot(t_claimedSlot.index);
+    const pid_t osThreadId = gettid();
     for (uint16_t index = 0; index < OS_MAX_FOREIGN_THREADS; ++index) {
         Slot& slot = slots_[index];
         uint32_t expected = 0;
         if (slot.claim.compare_exchange_strong(expected, 1)) {
             slot.owner.store(osThreadId);
-            t_claimedSlot.remember(this, index, osThreadId);
+            t_claimedSlot = ClaimedSlot { this, index, osThreadId };
+            if (hasReleaseKey_)
+                (void)pthread_setspecific(releaseKey_, this); // failing, the slot stays taken
             return idOfSlot(index);
         }
     }
     return 0;
 }
 
-void ForeignThreadSlots::release(uint16_t index, pid_t osThreadId)
+void ForeignThreadSlots::releaseAtThreadEnd(void* slots)
 {
-    Slot& slot = slots_[index];
-    if (slot.owner.load() != osThreadId)
+    const ClaimedSlot claimed = t_claimedSlot;
+    if (claimed.slots != slots)
+        return;
+    t_claimedSlot = ClaimedSlot {};
+    Slot& slot = claimed.slots->slots_[claimed.index];
+    if (slot.owner.load() != claimed.owner)
         return;
     slot.owner.store(0);
     slot.claim.store(0);

@@ -15,6 +15,7 @@ public:
 
     // The record of a valid id.
     Record& at(uint16_t id) { return records_[id - 1]; }
+    const Record& at(uint16_t id) const { return records_[id - 1]; }
 
     // Highest id in the hand-out range whose record isFree(), or 0.
     uint16_t findFree() const

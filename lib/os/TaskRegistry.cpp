@@ -16,6 +16,17 @@ constexpr size_t kStackFloor = 1024 * 1024;
 // The system keeps 15 bytes of a thread's name.
 constexpr size_t kThreadNameLength = 15;
 
+// The task a thread of the layer runs, kept by the thread itself so that finding its id takes
+// neither the layer's lock nor a system call. Set when the thread starts, cleared when it ends or
+// leaves its task; the generation tells whether the record was since handed to another task.
+struct CallingTask {
+    const TaskRegistry* registry = nullptr;
+    uint16_t id = 0;
+    uint32_t generation = 0;
+};
+
+thread_local CallingTask t_callingTask;
+
 size_t stackSizeFor(uint32_t requested)
 {
     size_t size = std::max({ static_cast<size_t>(requested), kStackFloor, static_cast<size_t>(PTHREAD_STACK_MIN) });
@@ -42,7 +53,10 @@ void TaskRegistry::Task::resetRecord()
 TaskRegistry::TaskRegistry(std::recursive_mutex& layerLock)
     : layerLock_(layerLock)
 {
-    table_.forEach([this](Task& task) { task.owner = this; });
+    for (uint16_t id = 1; id <= OS_MAX_TASKS; ++id) {
+        table_.at(id).owner = this;
+        table_.at(id).id = id;
+    }
 }
 
 bool TaskRegistry::isValidId(uint16_t id)
@@ -65,7 +79,6 @@ int32_t TaskRegistry::create(uint16_t* id, const OSTaskDescriptor& descriptor)
     task.state = TaskState::Dormant;
     task.wakeUp.reset();
     task.handle = ThreadHandle::NeverStarted;
-    task.osThreadId = 0;
     return OS_OK;
 }
 
@@ -82,7 +95,7 @@ int32_t TaskRegistry::start(uint16_t id, void* argument)
     task.threadAlive = true;
     task.threadEnded.reset();
     // The new thread waits for the layer's lock, held by our caller, before
-    // it records its id: its first osGetTaskId finds its own record.
+    // it takes on its id: its first osGetTaskId finds its own record.
     int error = pthread_attr_setstacksize(&attributes, stackSizeFor(task.descriptor.stackSize));
     if (error == 0)
         error = pthread_create(&task.thread, &attributes, &TaskRegistry::threadMain, &task);
@@ -107,7 +120,7 @@ void* TaskRegistry::threadMain(void* raw)
     char threadName[kThreadNameLength + 1] = {};
     {
         std::lock_guard<std::recursive_mutex> hold(registry.layerLock_);
-        task.osThreadId = gettid();
+        t_callingTask = CallingTask { &registry, task.id, task.generation.load() };
         entry = task.descriptor.entry;
         argument = task.argument;
         std::strncpy(threadName, task.name.c_str(), kThreadNameLength);
@@ -129,8 +142,8 @@ void* TaskRegistry::threadMain(void* raw)
 void TaskRegistry::markThreadEnded(Task& task)
 {
     std::lock_guard<std::recursive_mutex> hold(layerLock_);
+    t_callingTask = CallingTask {}; // runs on the ending thread itself
     task.threadAlive = false;
-    task.osThreadId = 0; // the system may give this id to a new thread
     task.threadEnded.signal();
 }
 
@@ -160,7 +173,7 @@ int32_t TaskRegistry::terminate(uint16_t id, Lock& hold)
     Task& task = table_.at(id);
     if (!task.created || task.state == TaskState::Dormant || task.handle != ThreadHandle::Open)
         return OS_E_WRONG_STATE;
-    if (task.osThreadId == gettid())
+    if (idOfCallingThread() == id)
         return OS_E_WRONG_STATE; // it would wait for its own end
 
     task.stopRequested = true;
@@ -208,11 +221,11 @@ int32_t TaskRegistry::remove(uint16_t id, Lock& hold)
 
 int32_t TaskRegistry::exitCallingTask(Lock& hold)
 {
-    const uint16_t id = idOfThread(gettid());
+    const uint16_t id = idOfCallingThread();
     if (id == 0)
         return OS_E_BAD_ARGUMENT;
     Task& task = table_.at(id);
-    task.osThreadId = 0;
+    t_callingTask = CallingTask {};
     if (task.created) {
         task.eventWord = 0;
         task.state = TaskState::Dormant;
@@ -236,7 +249,7 @@ int32_t TaskRegistry::wake(uint16_t id, uint32_t bits)
 int32_t TaskRegistry::waitEvent(uint32_t* bits, uint32_t wantedBits, uint32_t timeoutMs, Lock& hold)
 {
     *bits = 0;
-    const uint16_t id = idOfThread(gettid());
+    const uint16_t id = idOfCallingThread();
     if (id == 0)
         return OS_E_BAD_ARGUMENT; // not a thread of the layer
     Task& task = table_.at(id);
@@ -267,13 +280,15 @@ int32_t TaskRegistry::waitEvent(uint32_t* bits, uint32_t wantedBits, uint32_t ti
     return OS_OK;
 }
 
-uint16_t TaskRegistry::idOfThread(pid_t osThreadId)
+uint16_t TaskRegistry::idOfCallingThread() const
 {
-    for (uint16_t id = 1; id <= OS_MAX_TASKS; ++id) {
-        if (table_.at(id).osThreadId == osThreadId)
-            return id;
-    }
-    return 0;
+    const CallingTask& self = t_callingTask;
+    if (self.registry != this)
+        return 0;
+    // A record given to a new task no longer speaks for this thread.
+    if (table_.at(self.id).generation.load() != self.generation)
+        return 0;
+    return self.id;
 }
 
 int32_t TaskRegistry::removeAll(Lock& hold)

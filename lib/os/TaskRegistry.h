@@ -5,10 +5,10 @@
 #include "os/RecordTable.h"
 #include "os/os.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <pthread.h>
-#include <sys/types.h>
 
 // The task table and the threads behind it. Every operation is called with
 // the layer's lock held (passed in where an operation waits, which it does
@@ -32,8 +32,10 @@ public:
     int32_t exitCallingTask(Lock& hold);
     int32_t wake(uint16_t id, uint32_t bits);
     int32_t waitEvent(uint32_t* bits, uint32_t wantedBits, uint32_t timeoutMs, Lock& hold);
-    // The task id of a thread started here, 0 for any other thread.
-    uint16_t idOfThread(pid_t osThreadId);
+    // The calling thread's task id; 0 for a thread not started here, one that left its task with
+    // osExitTask, or one whose record went to a new task. Takes no lock: the thread keeps its id
+    // in a per-thread record.
+    uint16_t idOfCallingThread() const;
     // Terminates and deletes every task; the first failure, if any.
     int32_t removeAll(Lock& hold);
     // Forgets every task record; threads still running keep theirs reserved.
@@ -45,7 +47,10 @@ private:
 
     struct Task {
         TaskRegistry* owner = nullptr;
-        uint32_t generation = 0; // tells a re-created task from its predecessor
+        uint16_t id = 0;
+        // Tells a re-created task from its predecessor; read without the lock by the per-thread
+        // record of the task's thread.
+        std::atomic<uint32_t> generation { 0 };
 
         bool created = false;
         bool stopRequested = false;
@@ -60,7 +65,6 @@ private:
         ThreadHandle handle = ThreadHandle::NeverStarted;
         pthread_t thread {};
         bool threadAlive = false;
-        pid_t osThreadId = 0;
         OsEvent threadEnded { OsEvent::Reset::Manual };
 
         bool isFree() const { return !created && !threadAlive; }

@@ -6,9 +6,9 @@
 #include "os/SemaphoreRegistry.h"
 #include "os/TaskRegistry.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
-#include <unistd.h>
 
 namespace {
 
@@ -17,7 +17,7 @@ using Lock = std::unique_lock<std::recursive_mutex>;
 // The layer's tables behind its one process-wide lock.
 struct OsLayer {
     std::recursive_mutex lock;
-    bool initialised = false;
+    std::atomic<bool> initialised { false }; // written under the lock; osGetTaskId reads it without
     EventFlagRegistry eventFlags;
     SemaphoreRegistry semaphores;
     TaskRegistry tasks { lock };
@@ -199,12 +199,14 @@ int32_t osGetTaskId(uint16_t* id)
     if (!id)
         return OS_E_BAD_ARGUMENT;
     *id = 0;
-    return withTables([&](OsLayer& os, Lock&) {
-        const pid_t self = gettid();
-        uint16_t found = os.tasks.idOfThread(self);
-        if (found == 0)
-            found = os.foreignThreads.idOf(self);
-        *id = found;
-        return found != 0 ? OS_OK : OS_NO_FOREIGN_SLOT;
-    });
+    // Asked on every mutex lock of the program: answered from the calling thread's own records,
+    // without the layer's lock.
+    OsLayer& os = layer();
+    if (!os.initialised.load())
+        return OS_E_WRONG_STATE;
+    uint16_t found = os.tasks.idOfCallingThread();
+    if (found == 0)
+        found = os.foreignThreads.idOfCallingThread();
+    *id = found;
+    return found != 0 ? OS_OK : OS_NO_FOREIGN_SLOT;
 }

@@ -264,13 +264,19 @@ TEST_F(Task, ExitEndsTheThreadAndLeavesTheTaskDormant)
 
 TEST_F(Task, DeleteWaitsFiveSecondsWithoutStallingTheLayerAndKeepsTheIdWhileTheThreadRuns)
 {
-    std::atomic<int32_t> waitResult { 0 }, laterWaitResult { 0 };
-    Signal waitReturned, release;
+    std::atomic<int32_t> waitResult { 0 }, laterWaitResult { 0 }, idResult { -1 };
+    std::atomic<uint16_t> idAfterOthersCame { 0 };
+    Signal waitReturned, othersCreated, asked, release;
     const uint16_t id = runTask([&] {
         uint32_t bits = 0;
         waitResult = osWaitTaskEvent(&bits, 0x20000, OS_WAIT_FOREVER);
         laterWaitResult = osWaitTaskEvent(&bits, 0x20000, 0);
         waitReturned.raise();
+        othersCreated.waitFor(kPatience);
+        uint16_t self = 0;
+        idResult = osGetTaskId(&self);
+        idAfterOthersCame = self;
+        asked.raise();
         release.waitFor(kPatience); // still running after its task is gone
     });
 
@@ -301,6 +307,11 @@ TEST_F(Task, DeleteWaitsFiveSecondsWithoutStallingTheLayerAndKeepsTheIdWhileTheT
         handedOut.push_back(next);
     EXPECT_EQ(std::find(handedOut.begin(), handedOut.end(), id), handedOut.end());
     EXPECT_EQ(OS_MAX_TASKS - 10u, handedOut.size()) << "only its id is held back";
+    // The old thread keeps its id, which no new task shares.
+    othersCreated.raise();
+    ASSERT_TRUE(asked.waitFor(kPatience));
+    EXPECT_EQ(OS_OK, idResult);
+    EXPECT_EQ(id, idAfterOthersCame);
     for (uint16_t created : handedOut)
         ASSERT_EQ(OS_OK, osDeleteTask(created));
 
