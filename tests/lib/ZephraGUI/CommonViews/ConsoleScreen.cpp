@@ -38,6 +38,7 @@ const LayerRow kLayers[] = {
     { "LayerChView", 0, 46, 800, 434 },
     { "LayerIncoming", 0, 46, 800, 434 },
     { "LayerSysMessage", 0, 427, 800, 53 },
+    { "LayerConfirmation", 0, 0, 800, 480 },
 };
 
 } // namespace

@@ -20,8 +20,8 @@ bool spinUntil(const std::function<bool()>& condition, int maxMs = 5000);
 void ensureArtwork();
 
 // The 800 x 480 console course of a GUI system, shown in its window, with the main, navigation,
-// channel-view, pop-in and system-message layers; the GUI system becomes the application's
-// "GUISystem" while it lives.
+// channel-view, pop-in, system-message and confirmation layers; the GUI system becomes the
+// application's "GUISystem" while it lives.
 class ConsoleScreen {
 public:
     explicit ConsoleScreen(UIWidgets::GUISystem& guiSystem);
