@@ -2,6 +2,7 @@
 
 #include "UI/GUISystem/gui_GUISystem.h"
 #include "ZephraCore/ZephraMixerType.h"
+#include "ZephraGUI/Common/view_ConfirmScene.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "editor/View_EditorConnect.h"
@@ -29,7 +30,8 @@ namespace {
         EditorPopupDisconnect,
         SystemMessage,
         OpeningSplash,
-        FxSelectType
+        FxSelectType,
+        ConfirmScene
     };
 
     // The holder of a view class the editor has.
@@ -128,7 +130,7 @@ namespace {
         { "LayerConfirmation", "View_ConfirmWarning", "View_ConfirmWarning", true, HolderKind::Placeholder },
         { "LayerConfirmation", "View_ConfirmSaveLoad", "View_ConfirmSaveLoad", false, HolderKind::Placeholder },
         { "LayerConfirmation", "View_ConfirmLibrary", "View_ConfirmLibrary", false, HolderKind::Placeholder },
-        { "LayerConfirmation", "View_ConfirmScene", "View_ConfirmScene", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmScene", "View_ConfirmScene", false, HolderKind::ConfirmScene },
         { "LayerConfirmation", "View_ConfirmChangePatchSelect", "View_ConfirmChangePatchSelect", false, HolderKind::Placeholder },
         { "LayerConfirmation", "View_ConfirmInput", "View_ConfirmInput", false, HolderKind::Placeholder },
         { "LayerConfirmation", "View_ConfirmInputFlip", "View_ConfirmInputFlip", false, HolderKind::Placeholder },
@@ -182,6 +184,8 @@ namespace {
             return new (std::nothrow) ViewHolder_OpeningSplash(parent, row.layer, row.view, row.keep);
         case HolderKind::FxSelectType:
             return new (std::nothrow) EditorViewHolder<View_FxSelectType>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmScene:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmScene>(parent, row.layer, row.view, row.keep);
         case HolderKind::Placeholder:
             break;
         }

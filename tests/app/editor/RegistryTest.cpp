@@ -9,6 +9,7 @@
 #include "UI/GUIWidget/gui_PABase.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/ZephraProductInfo.h"
+#include "ZephraGUI/Common/view_ConfirmScene.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
@@ -115,7 +116,6 @@ const RegistryRow kRegistry[] = {
     { "View_ConfirmWarning", "LayerConfirmation", "View_ConfirmWarning", true, true, true },
     { "View_ConfirmSaveLoad", "LayerConfirmation", "View_ConfirmSaveLoad", false, true, true },
     { "View_ConfirmLibrary", "LayerConfirmation", "View_ConfirmLibrary", false, true, true },
-    { "View_ConfirmScene", "LayerConfirmation", "View_ConfirmScene", false, true, true },
     { "View_ConfirmChangePatchSelect", "LayerConfirmation", "View_ConfirmChangePatchSelect", false, true, true },
     { "View_ConfirmInput", "LayerConfirmation", "View_ConfirmInput", false, true, true },
     { "View_ConfirmInputFlip", "LayerConfirmation", "View_ConfirmInputFlip", false, true, true },
@@ -209,7 +209,7 @@ TEST_F(RegistryTest, KeptViewsComeBackAndOthersAreBuiltAnew)
         const char* view;
         const char* layer;
         bool same;
-    } cases[] = { { "View_ConfirmScene", "LayerConfirmation", false }, { "View_OpeningSplash", "LayerLogin", false },
+    } cases[] = { { "View_ConfirmWordClock", "LayerConfirmation", false }, { "View_OpeningSplash", "LayerLogin", false },
         { "View_ConfirmWarning", "LayerConfirmation", true }, { "View_EditorMenu", "LayerEditorMenu", true },
         { "View_ServiceScene", "LayerService", true } };
     for (const auto& row : cases) {
@@ -363,6 +363,29 @@ TEST_F(RegistryTest, TheEffectTypePickerIsTheRealViewAndPaintsItsPictures)
     EXPECT_EQ(picker->parentWidget(), gui.mainWindow()->getConsoleScreenArea());
     EXPECT_EQ(picker->effectKind(), 0);
     EXPECT_FALSE(hasSentinelBlock(render(*picker)));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(RegistryTest, TheSceneConfirmationIsTheRealDialogAndNeedsItsMode)
+{
+    ZephraClientGUI gui;
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    UIWidgets::ViewHolder* holder = gui.holder(QStringLiteral("View_ConfirmScene"));
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->viewInfo().layerName(), QStringLiteral("LayerConfirmation"));
+    EXPECT_FALSE(holder->keepInstance());
+    EXPECT_EQ(gui.doOpenView(QStringLiteral("View_ConfirmScene"), QVariantMap()), kFailed);
+    const QVariantMap properties { { QStringLiteral("_Mode"), QStringLiteral("recall") },
+        { QStringLiteral("_Number"), QStringLiteral("A01") } };
+    ASSERT_EQ(gui.doOpenView(QStringLiteral("View_ConfirmScene"), properties), 0);
+    EXPECT_EQ(gui.layer(QStringLiteral("LayerConfirmation")).currentView(), QStringLiteral("View_ConfirmScene"));
+    auto* dialog = qobject_cast<ZEPHRA::View_ConfirmScene*>(holder->instance());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->parentWidget(), gui.mainWindow()->getConsoleScreenArea());
+    EXPECT_EQ(dialog->geometry(), gui.layer(QStringLiteral("LayerConfirmation")).rect());
+    EXPECT_EQ(dialog->message(), QStringLiteral("Recall Scene #A01?"));
+    EXPECT_FALSE(hasSentinelBlock(render(*dialog)));
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
 }

@@ -50,14 +50,6 @@ protected:
         ASSERT_EQ(m_view->open(kLayerRect, properties), 0);
         ASSERT_TRUE(spinUntil([this] { return m_view->openedCount == 1; }));
     }
-    size_t closingsOf(const char* layer, const char* view, bool post) const
-    {
-        size_t count = 0;
-        for (const ClosingRecorder::Closing& closing : m_guiSystem.closings)
-            count += closing.layerName == QLatin1String(layer) && closing.viewName == QLatin1String(view)
-                && closing.post == post;
-        return count;
-    }
 
     FakeCollection m_model;
     FakeModelData& m_selected = m_model.addParameter("/ConsoleSetup/Common:0/SelectedCH:0");
@@ -160,7 +152,7 @@ TEST_F(ConfirmationTest, APressLocksTheButtonsForASecond)
     click("OKButton");
     EXPECT_EQ(m_view->oks, 1);
     EXPECT_FALSE(child("CancelButton")->isEnabled());
-    EXPECT_EQ(closingsOf("LayerConfirmation", "View_Test", false), 1u);
+    EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "View_Test", false), 1u);
     // A dialog that stays open gets its buttons back.
     ASSERT_TRUE(spinUntil([this] { return child("OKButton")->isEnabled(); }, 3000));
     click("CancelButton");
@@ -169,7 +161,7 @@ TEST_F(ConfirmationTest, APressLocksTheButtonsForASecond)
     ASSERT_EQ(m_view->setButtonMode(View_AbstractConfirmation::kCloseOnly), 0);
     click("CloseButton");
     EXPECT_EQ(m_view->oks, 2);
-    EXPECT_EQ(closingsOf("LayerConfirmation", "View_Test", false), 3u);
+    EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "View_Test", false), 3u);
 }
 
 using SelChConfirmationTest = ConfirmationFixture<View_AbstractConfirmationSelCh>;
@@ -197,12 +189,12 @@ TEST_F(SelChConfirmationTest, ClosesItsLayerWhenItsSubjectGoes)
         notification.insert(QStringLiteral("_NotificationType"), QString::fromLatin1(row.type));
         notification.insert(QStringLiteral("_LayerName"), QString::fromLatin1(row.layer));
         EXPECT_EQ(m_view->eventNotify(notification), 0);
-        EXPECT_EQ(closingsOf("LayerConfirmation", "", true), row.closes ? 1u : 0u);
+        EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "", true), row.closes ? 1u : 0u);
     }
 
     m_guiSystem.closings.clear();
     m_selected.notify(1);
-    EXPECT_EQ(closingsOf("LayerConfirmation", "", true), 1u);
+    EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "", true), 1u);
 
     m_guiSystem.closings.clear();
     m_view->hide();

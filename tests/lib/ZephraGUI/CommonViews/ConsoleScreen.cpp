@@ -75,3 +75,12 @@ int32_t ClosingRecorder::closeView(const QString& layerName, const QString& view
     closings.push_back({ layerName, viewName, post });
     return 0;
 }
+
+size_t ClosingRecorder::count(const char* layerName, const char* viewName, bool post) const
+{
+    size_t result = 0;
+    for (const Closing& closing : closings)
+        result += closing.layerName == QLatin1String(layerName) && closing.viewName == QLatin1String(viewName)
+            && closing.post == post;
+    return result;
+}

@@ -44,6 +44,8 @@ class ClosingRecorder : public UIWidgets::GUISystem {
 public:
     ClosingRecorder();
     int32_t closeView(const QString& layerName, const QString& viewName, bool post) override;
+    // How many closings named this layer and view, posted or not.
+    size_t count(const char* layerName, const char* viewName, bool post) const;
 
     struct Closing {
         QString layerName;
