@@ -2,6 +2,7 @@
 
 #include "UI/GUISystem/gui_GUISystem.h"
 #include "ZephraCore/ZephraMixerType.h"
+#include "ZephraGUI/Common/view_ConfirmProgressBarSaveLoad.h"
 #include "ZephraGUI/Common/view_ConfirmScene.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
@@ -31,7 +32,8 @@ namespace {
         SystemMessage,
         OpeningSplash,
         FxSelectType,
-        ConfirmScene
+        ConfirmScene,
+        ConfirmProgressBarSaveLoad
     };
 
     // The holder of a view class the editor has.
@@ -134,7 +136,7 @@ namespace {
         { "LayerConfirmation", "View_ConfirmChangePatchSelect", "View_ConfirmChangePatchSelect", false, HolderKind::Placeholder },
         { "LayerConfirmation", "View_ConfirmInput", "View_ConfirmInput", false, HolderKind::Placeholder },
         { "LayerConfirmation", "View_ConfirmInputFlip", "View_ConfirmInputFlip", false, HolderKind::Placeholder },
-        { "LayerConfirmation", "View_ConfirmProgressBarSaveLoad", "View_ConfirmProgressBarSaveLoad", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmProgressBarSaveLoad", "View_ConfirmProgressBarSaveLoad", false, HolderKind::ConfirmProgressBarSaveLoad },
         { "LayerLogin", "View_OpeningSplash", "View_OpeningSplash", false, HolderKind::OpeningSplash },
         { "LayerDiagUpper", "View_ConfirmInitializeMemory", "View_ConfirmInitializeMemory", false, HolderKind::Placeholder },
         { "LayerDiagUpper", "View_ConfirmResetAllPortTrim", "View_ConfirmResetAllPortTrim", false, HolderKind::Placeholder },
@@ -186,6 +188,9 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_FxSelectType>(parent, row.layer, row.view, row.keep);
         case HolderKind::ConfirmScene:
             return new (std::nothrow) EditorViewHolder<View_ConfirmScene>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmProgressBarSaveLoad:
+            return new (std::nothrow)
+                EditorViewHolder<View_ConfirmProgressBarSaveLoad>(parent, row.layer, row.view, row.keep);
         case HolderKind::Placeholder:
             break;
         }

@@ -55,6 +55,7 @@ public:
     int32_t closeView();
 
     UIWidgets::PAWidget* panel() const { return m_panel; }
+    UIWidgets::PAButton* closeButton() const { return m_closeButton; }
     QPropertyAnimation& slideAnimation() { return m_slide; }
 
 public Q_SLOTS:

@@ -9,7 +9,7 @@
 #include "UI/GUIWidget/gui_PABase.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/ZephraProductInfo.h"
-#include "ZephraGUI/Common/view_ConfirmScene.h"
+#include "ZephraGUI/Common/view_AbstractConfirmation.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
@@ -119,7 +119,6 @@ const RegistryRow kRegistry[] = {
     { "View_ConfirmChangePatchSelect", "LayerConfirmation", "View_ConfirmChangePatchSelect", false, true, true },
     { "View_ConfirmInput", "LayerConfirmation", "View_ConfirmInput", false, true, true },
     { "View_ConfirmInputFlip", "LayerConfirmation", "View_ConfirmInputFlip", false, true, true },
-    { "View_ConfirmProgressBarSaveLoad", "LayerConfirmation", "View_ConfirmProgressBarSaveLoad", false, true, true },
     { "View_OpeningSplash", "LayerLogin", "View_OpeningSplash", false, true, true },
     { "View_ConfirmInitializeMemory", "LayerDiagUpper", "View_ConfirmInitializeMemory", false, false, true },
     { "View_ConfirmResetAllPortTrim", "LayerDiagUpper", "View_ConfirmResetAllPortTrim", false, false, true },
@@ -367,27 +366,41 @@ TEST_F(RegistryTest, TheEffectTypePickerIsTheRealViewAndPaintsItsPictures)
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
 }
 
-TEST_F(RegistryTest, TheSceneConfirmationIsTheRealDialogAndNeedsItsMode)
+TEST_F(RegistryTest, TheConfirmationsAreTheRealDialogsAndOpenWithWhatTheyNeed)
 {
+    const struct {
+        const char* view;
+        // Opens without parameters.
+        bool bare;
+        QVariantMap properties;
+        const char* message;
+    } cases[] = {
+        { "View_ConfirmScene", false,
+            { { QStringLiteral("_Mode"), QStringLiteral("recall") }, { QStringLiteral("_Number"), QStringLiteral("A01") } },
+            "Recall Scene #A01?" },
+        { "View_ConfirmProgressBarSaveLoad", true, { { QStringLiteral("_Message"), QStringLiteral("Saving...") } },
+            "Saving..." },
+    };
     ZephraClientGUI gui;
-    UIWidgets::ResourceCache::instance().clearMissingPaths();
-    UIWidgets::ViewHolder* holder = gui.holder(QStringLiteral("View_ConfirmScene"));
-    ASSERT_NE(holder, nullptr);
-    EXPECT_EQ(holder->viewInfo().layerName(), QStringLiteral("LayerConfirmation"));
-    EXPECT_FALSE(holder->keepInstance());
-    EXPECT_EQ(gui.doOpenView(QStringLiteral("View_ConfirmScene"), QVariantMap()), kFailed);
-    const QVariantMap properties { { QStringLiteral("_Mode"), QStringLiteral("recall") },
-        { QStringLiteral("_Number"), QStringLiteral("A01") } };
-    ASSERT_EQ(gui.doOpenView(QStringLiteral("View_ConfirmScene"), properties), 0);
-    EXPECT_EQ(gui.layer(QStringLiteral("LayerConfirmation")).currentView(), QStringLiteral("View_ConfirmScene"));
-    auto* dialog = qobject_cast<ZEPHRA::View_ConfirmScene*>(holder->instance());
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->parentWidget(), gui.mainWindow()->getConsoleScreenArea());
-    EXPECT_EQ(dialog->geometry(), gui.layer(QStringLiteral("LayerConfirmation")).rect());
-    EXPECT_EQ(dialog->message(), QStringLiteral("Recall Scene #A01?"));
-    EXPECT_FALSE(hasSentinelBlock(render(*dialog)));
-    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
-        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.view);
+        UIWidgets::ResourceCache::instance().clearMissingPaths();
+        UIWidgets::ViewHolder* holder = gui.holder(name(row.view));
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(holder->viewInfo().layerName(), QStringLiteral("LayerConfirmation"));
+        EXPECT_FALSE(holder->keepInstance());
+        EXPECT_EQ(gui.doOpenView(name(row.view), QVariantMap()), row.bare ? 0 : kFailed);
+        ASSERT_EQ(gui.doOpenView(name(row.view), row.properties), 0);
+        EXPECT_EQ(gui.layer(QStringLiteral("LayerConfirmation")).currentView(), name(row.view));
+        auto* dialog = qobject_cast<ZEPHRA::View_AbstractConfirmation*>(holder->instance());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->parentWidget(), gui.mainWindow()->getConsoleScreenArea());
+        EXPECT_EQ(dialog->geometry(), gui.layer(QStringLiteral("LayerConfirmation")).rect());
+        EXPECT_EQ(dialog->message(), name(row.message));
+        EXPECT_FALSE(hasSentinelBlock(render(*dialog)));
+        EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+            << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 #include "ZephraGUI/Common/view_AbstractConfirmation.h"
 #include "ZephraGUI/Common/view_AbstractConfirmationSelCh.h"
 #include "ZephraGUI/Common/view_ConfirmProgressBar.h"
+#include "ZephraGUI/Common/view_ConfirmProgressBarSaveLoad.h"
+#include "ZephraCore/services/ZephraFileListFacade.h"
+#include "MMSFunc/config/mmsf_LoadPreCheckResult.h"
 
 #include <QTest>
 
@@ -17,6 +20,7 @@
 using ZEPHRA::View_AbstractConfirmation;
 using ZEPHRA::View_AbstractConfirmationSelCh;
 using ZEPHRA::View_ConfirmProgressBar;
+using ZEPHRA::View_ConfirmProgressBarSaveLoad;
 
 namespace {
 
@@ -235,6 +239,104 @@ TEST_F(ProgressBarTest, ShowsProgressUnderItsMessage)
     properties.insert(QStringLiteral("_Message"), QStringLiteral("Saving"));
     openFully(properties);
     EXPECT_EQ(m_view->message(), QStringLiteral("Saving"));
+}
+
+using SaveLoadProgressTest = ConfirmationFixture<View_ConfirmProgressBarSaveLoad>;
+
+QVariantMap progress(uint32_t current, uint32_t maximum, bool stopped, uint32_t result = 0)
+{
+    return QVariantMap { { QStringLiteral("_NotificationType"), QStringLiteral("_ProgressSaveLoad") },
+        { QStringLiteral("_Type"), 1U }, { QStringLiteral("_FileName"), QStringLiteral("Live1") },
+        { QStringLiteral("_IsStopped"), stopped }, { QStringLiteral("_Result"), result },
+        { QStringLiteral("_Current"), current }, { QStringLiteral("_Max"), maximum },
+        { QStringLiteral("_Message"), QStringLiteral("ignored") } };
+}
+
+TEST_F(SaveLoadProgressTest, FollowsTheProgressAndClosesWhenItStops)
+{
+    const struct {
+        uint32_t current;
+        uint32_t maximum;
+        bool stopped;
+        uint32_t result;
+        int percent; // -1: the bar stays as it was
+        bool closesAtOnce;
+        bool done;
+    } cases[] = {
+        { 512, 1024, false, 0, 50, false, false },
+        { 50000000, 100000000, false, 0, 50, false, false },
+        { 7, 0, false, 0, -1, false, false },
+        { 40, 100, true, 0, 40, true, false },
+        { 1024, 1024, true, 0, 100, false, true },
+        { 3, 0, true, 0, -1, false, true },
+        { 0, 0, false, 0x80000001u, -1, false, false },
+        { 0, 0, true, 0x80000001u, -1, true, false },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.current << "/" << row.maximum << (row.stopped ? " stopped" : ""));
+        m_view = std::make_unique<CountingView<View_ConfirmProgressBarSaveLoad>>(&m_info, &m_screen.screen());
+        openFully({ { QStringLiteral("_Message"), QStringLiteral("Saving...") } });
+        ASSERT_EQ(m_view->setProgress(10), 0);
+        const int before = m_view->progressBar()->position();
+        m_guiSystem.closings.clear();
+        EXPECT_EQ(m_view->eventNotify(progress(row.current, row.maximum, row.stopped, row.result)), 0);
+        const int travel = m_view->progressBar()->travelLength();
+        EXPECT_EQ(m_view->progressBar()->position(), row.percent < 0 ? before : travel * row.percent / 100);
+        EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "View_Test", false), row.closesAtOnce ? 1u : 0u);
+        EXPECT_EQ(m_view->message(), row.done ? QStringLiteral("Saving... Done.") : QStringLiteral("Saving..."));
+        if (row.done) {
+            EXPECT_FALSE(m_view->closeButton()->isEnabled());
+            ASSERT_TRUE(spinUntil([this] { return m_guiSystem.count("LayerConfirmation", "View_Test", false) == 1; }));
+        }
+    }
+    // Incomplete notifications change nothing.
+    QVariantMap partial = progress(1, 2, true);
+    partial.remove(QStringLiteral("_IsStopped"));
+    EXPECT_EQ(m_view->eventNotify(partial), 8);
+}
+
+TEST_F(SaveLoadProgressTest, AbortAsksTheRunningOperationToStopAndStaysOpen)
+{
+    openFully();
+    m_guiSystem.closings.clear();
+    UIWidgets::PAButton* abort = m_view->closeButton();
+    EXPECT_EQ(abort->text(), QStringLiteral("Abort"));
+    EXPECT_FALSE(m_view->isClosable());
+    const std::atomic<uint8_t>* flag = ZEPHRA::ZephraFileListFacade().getAbortFlag();
+    const_cast<std::atomic<uint8_t>*>(flag)->store(0);
+    click("CloseButton");
+    EXPECT_EQ(flag->load(), 1);
+    EXPECT_FALSE(abort->isEnabled());
+    EXPECT_TRUE(m_guiSystem.closings.empty());
+    ASSERT_TRUE(spinUntil([abort] { return abort->isEnabled(); }, 3000));
+    EXPECT_TRUE(m_guiSystem.closings.empty());
+}
+
+TEST_F(SaveLoadProgressTest, ALoadEstimateHandsOverToTheOverflowQuestion)
+{
+    openFully();
+    MMSFUNC::LoadPreCheckResult estimate;
+    estimate.libraryA = 1200;
+    estimate.libraryB = 900;
+    const QVariantMap precheck { { QStringLiteral("_NotificationType"), QStringLiteral("_NotifyLoadPreCheck") },
+        { QStringLiteral("_EstimatedLoadResult"), QVariant::fromValue(estimate) } };
+    EXPECT_EQ(m_view->eventNotify(precheck), 0);
+    ASSERT_EQ(m_guiSystem.openings.size(), 1u);
+    EXPECT_EQ(m_guiSystem.openings[0].viewName, QStringLiteral("View_ConfirmSaveLoad"));
+    EXPECT_EQ(m_guiSystem.openings[0].properties.value(QStringLiteral("_Mode")).toString(), QStringLiteral("loadOverflow"));
+    EXPECT_EQ(m_guiSystem.openings[0].properties.value(QStringLiteral("_EstimatedLoadResult"))
+                  .value<MMSFUNC::LoadPreCheckResult>()
+                  .libraryA,
+        1200u);
+    EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "View_Test", false), 1u);
+
+    // Without an estimate it only closes; hidden, it ignores everything.
+    const QVariantMap bare { { QStringLiteral("_NotificationType"), QStringLiteral("_NotifyLoadPreCheck") } };
+    EXPECT_EQ(m_view->eventNotify(bare), 8);
+    EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "View_Test", false), 2u);
+    m_view->hide();
+    EXPECT_EQ(m_view->eventNotify(precheck), 8);
+    EXPECT_EQ(m_guiSystem.openings.size(), 1u);
 }
 
 } // namespace

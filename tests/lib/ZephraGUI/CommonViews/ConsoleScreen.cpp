@@ -76,6 +76,12 @@ int32_t ClosingRecorder::closeView(const QString& layerName, const QString& view
     return 0;
 }
 
+int32_t ClosingRecorder::openView(const QString& viewName, const QVariantMap& properties, bool post)
+{
+    openings.push_back({ viewName, properties, post });
+    return 0;
+}
+
 size_t ClosingRecorder::count(const char* layerName, const char* viewName, bool post) const
 {
     size_t result = 0;

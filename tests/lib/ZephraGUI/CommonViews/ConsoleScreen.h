@@ -39,11 +39,12 @@ private:
     std::vector<std::unique_ptr<UIWidgets::ViewLayer>> m_layers;
 };
 
-// A GUI system that records layer closings instead of running them.
+// A GUI system that records layer closings and view openings instead of running them.
 class ClosingRecorder : public UIWidgets::GUISystem {
 public:
     ClosingRecorder();
     int32_t closeView(const QString& layerName, const QString& viewName, bool post) override;
+    int32_t openView(const QString& viewName, const QVariantMap& properties, bool post) override;
     // How many closings named this layer and view, posted or not.
     size_t count(const char* layerName, const char* viewName, bool post) const;
 
@@ -53,4 +54,10 @@ public:
         bool post;
     };
     std::vector<Closing> closings;
+    struct Opening {
+        QString viewName;
+        QVariantMap properties;
+        bool post;
+    };
+    std::vector<Opening> openings;
 };
