@@ -2,6 +2,7 @@
 
 #include "UI/GUISystem/gui_GUISystem.h"
 #include "ZephraCore/ZephraMixerType.h"
+#include "ZephraGUI/Common/view_ConfirmLibrary.h"
 #include "ZephraGUI/Common/view_ConfirmProgressBarSaveLoad.h"
 #include "ZephraGUI/Common/view_ConfirmScene.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
@@ -33,6 +34,7 @@ namespace {
         OpeningSplash,
         FxSelectType,
         ConfirmScene,
+        ConfirmLibrary,
         ConfirmProgressBarSaveLoad
     };
 
@@ -131,7 +133,7 @@ namespace {
         { "LayerConfirmation", "View_ConfirmWordClock", "View_ConfirmWordClock", false, HolderKind::Placeholder },
         { "LayerConfirmation", "View_ConfirmWarning", "View_ConfirmWarning", true, HolderKind::Placeholder },
         { "LayerConfirmation", "View_ConfirmSaveLoad", "View_ConfirmSaveLoad", false, HolderKind::Placeholder },
-        { "LayerConfirmation", "View_ConfirmLibrary", "View_ConfirmLibrary", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmLibrary", "View_ConfirmLibrary", false, HolderKind::ConfirmLibrary },
         { "LayerConfirmation", "View_ConfirmScene", "View_ConfirmScene", false, HolderKind::ConfirmScene },
         { "LayerConfirmation", "View_ConfirmChangePatchSelect", "View_ConfirmChangePatchSelect", false, HolderKind::Placeholder },
         { "LayerConfirmation", "View_ConfirmInput", "View_ConfirmInput", false, HolderKind::Placeholder },
@@ -188,6 +190,8 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_FxSelectType>(parent, row.layer, row.view, row.keep);
         case HolderKind::ConfirmScene:
             return new (std::nothrow) EditorViewHolder<View_ConfirmScene>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmLibrary:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmLibrary>(parent, row.layer, row.view, row.keep);
         case HolderKind::ConfirmProgressBarSaveLoad:
             return new (std::nothrow)
                 EditorViewHolder<View_ConfirmProgressBarSaveLoad>(parent, row.layer, row.view, row.keep);

@@ -21,15 +21,6 @@ namespace {
     {
         return properties.value(QString::fromLatin1(key)).toString();
     }
-
-    MMSFUNC::ListItemHandle handleOf(const QVariant& value)
-    {
-        if (value.userType() == qMetaTypeId<MMSFUNC::ListItemHandle>())
-            return value.value<MMSFUNC::ListItemHandle>();
-        QVariant converted = value;
-        return converted.convert(qMetaTypeId<MMSFUNC::ListItemHandle>()) ? converted.value<MMSFUNC::ListItemHandle>()
-                                                                         : MMSFUNC::ListItemHandle();
-    }
 } // namespace
 
 View_ConfirmScene::View_ConfirmScene(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
@@ -59,12 +50,12 @@ int32_t View_ConfirmScene::eventOpen(const QRect& rect, const QVariantMap& prope
     } else if (mode == QLatin1String("recall")) {
         m_mode = kRecall;
         m_number = text(properties, "_Number");
-        m_item = handleOf(properties.value(QStringLiteral("_Handle")));
+        m_item = readHandleParameter(properties.value(QStringLiteral("_Handle")));
         question = QStringLiteral("Recall Scene #%1?").arg(m_number);
     } else if (mode == QLatin1String("delete")) {
         m_mode = kDelete;
         m_title = text(properties, "_Title");
-        m_item = handleOf(properties.value(QStringLiteral("_Handle")));
+        m_item = readHandleParameter(properties.value(QStringLiteral("_Handle")));
         if (!m_item.isValid())
             return UIWidgets::kResultFailed;
         question = QStringLiteral("Delete?\n%1").arg(m_title);

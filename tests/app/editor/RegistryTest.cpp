@@ -115,7 +115,6 @@ const RegistryRow kRegistry[] = {
     { "View_ConfirmWordClock", "LayerConfirmation", "View_ConfirmWordClock", false, true, true },
     { "View_ConfirmWarning", "LayerConfirmation", "View_ConfirmWarning", true, true, true },
     { "View_ConfirmSaveLoad", "LayerConfirmation", "View_ConfirmSaveLoad", false, true, true },
-    { "View_ConfirmLibrary", "LayerConfirmation", "View_ConfirmLibrary", false, true, true },
     { "View_ConfirmChangePatchSelect", "LayerConfirmation", "View_ConfirmChangePatchSelect", false, true, true },
     { "View_ConfirmInput", "LayerConfirmation", "View_ConfirmInput", false, true, true },
     { "View_ConfirmInputFlip", "LayerConfirmation", "View_ConfirmInputFlip", false, true, true },
@@ -378,6 +377,8 @@ TEST_F(RegistryTest, TheConfirmationsAreTheRealDialogsAndOpenWithWhatTheyNeed)
         { "View_ConfirmScene", false,
             { { QStringLiteral("_Mode"), QStringLiteral("recall") }, { QStringLiteral("_Number"), QStringLiteral("A01") } },
             "Recall Scene #A01?" },
+        { "View_ConfirmLibrary", false, { { QStringLiteral("_Mode"), QStringLiteral("dontStoreAs") } },
+            "Store Failed.\nOvered Maximum Size 1000." },
         { "View_ConfirmProgressBarSaveLoad", true, { { QStringLiteral("_Message"), QStringLiteral("Saving...") } },
             "Saving..." },
     };

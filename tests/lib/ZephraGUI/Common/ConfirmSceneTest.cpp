@@ -1,8 +1,4 @@
-#include "ConsoleScreen.h"
-#include "lib/UI/GUISystem/FakeModel.h"
-#include "lib/UI/GUISystem/GuiTestSupport.h"
-#include "lib/ZephraGUI/Service/ScratchBanks.h"
-#include "lib/wmsg/support/WarningRecorder.h"
+#include "StorageDialogFixture.h"
 
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
@@ -14,19 +10,13 @@
 #include "ZephraGUI/Service/ListCacheSupport.h"
 #include "ZephraGUI/Service/SceneItemCacheList.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QTest>
-
-#include <memory>
 #include <string>
 
 using ZEPHRA::View_ConfirmScene;
 
 namespace {
 
-const QRect kLayerRect(0, 0, 800, 480);
-constexpr int32_t kRefused = static_cast<int32_t>(0x80000002);
+using DialogsTest::kRefused;
 
 std::string selectedScene()
 {
@@ -45,37 +35,12 @@ void setSelectedScene(const char* text)
     ASSERT_EQ(address.setStringValue(text, 0), 0);
 }
 
-class ConfirmSceneTest : public ListCachesTest::ScratchBanksTest {
+class ConfirmSceneTest : public DialogsTest::StorageDialogTest<View_ConfirmScene> {
 protected:
-    static void SetUpTestSuite()
-    {
-        ScratchBanksTest::SetUpTestSuite();
-        ensureApplication();
-    }
     void SetUp() override
     {
-        ScratchBanksTest::SetUp();
-        m_screen.window().centralPAWidget().setModelCollection(&m_model, nullptr);
+        StorageDialogTest::SetUp();
         setSelectedScene("");
-    }
-    void TearDown() override
-    {
-        m_view.reset();
-        ScratchBanksTest::TearDown();
-    }
-
-    // The framework's opening of a new dialog.
-    int32_t open(const QVariantMap& properties)
-    {
-        m_view = std::make_unique<View_ConfirmScene>(&m_info, &m_screen.screen());
-        return m_view->open(kLayerRect, properties);
-    }
-    static QVariantMap parameters(std::initializer_list<std::pair<const char*, QVariant>> entries)
-    {
-        QVariantMap map;
-        for (const auto& entry : entries)
-            map.insert(QString::fromLatin1(entry.first), entry.second);
-        return map;
     }
     static MMSFUNC::ListItemHandle stored(const char* name)
     {
@@ -83,24 +48,8 @@ protected:
         EXPECT_EQ(bank.store(name, "Intro", "Comment", "Owner", 0, 0), 0);
         return ZEPHRA::ZephraSceneListFacade().getSceneList(0)->getHandleByKey(name);
     }
-    void press(const char* name)
-    {
-        auto* button = m_view->findChild<UIWidgets::PAButton*>(QString::fromLatin1(name));
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    }
-    // Scene files of both banks.
-    int sceneFiles() const
-    {
-        int count = 0;
-        for (QDirIterator files(m_root.path(), { QStringLiteral("*.tz8s") }, QDir::Files, QDirIterator::Subdirectories);
-             files.hasNext(); files.next())
-            ++count;
-        return count;
-    }
+    int sceneFiles() const { return files("*.tz8s"); }
 
-    WmsgTest::WarningRecorder m_warnings;
-    FakeCollection m_model;
     // The relation of input channel 3, one element of the observed relation node.
     static constexpr uint32_t kInputRelationNode = 7;
     FakeModelData& m_inputRelation = addRelation();
@@ -109,10 +58,6 @@ protected:
         m_model.addNode("/Mixing/InputChannel/Signal/Relation", kInputRelationNode);
         return m_model.addParameter("/Mixing/InputChannel:3/Signal:0/Relation:0", kInputRelationNode, 3);
     }
-    ClosingRecorder m_guiSystem;
-    ConsoleScreen m_screen { m_guiSystem };
-    UIWidgets::ViewInfo m_info { "LayerConfirmation", "View_ConfirmScene" };
-    std::unique_ptr<View_ConfirmScene> m_view;
 };
 
 TEST_F(ConfirmSceneTest, OpensOnlyForAKnownModeWithWhatItNeeds)
@@ -168,7 +113,7 @@ TEST_F(ConfirmSceneTest, OkStoresOnceSelectsTheSceneAndClosesTheTitlePage)
     EXPECT_STREQ(title.getString(), "Verse");
     EXPECT_STREQ(comment.getString(), "Loud");
     EXPECT_EQ(m_guiSystem.count("LayerIncoming", "View_KeyboardScene", true), 1u);
-    EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "View_ConfirmScene", false), 1u);
+    EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "View_Test", false), 1u);
 }
 
 TEST_F(ConfirmSceneTest, ARefusedStoreWarnsLeavesTheSelectionAndStillCloses)
@@ -179,7 +124,7 @@ TEST_F(ConfirmSceneTest, ARefusedStoreWarnsLeavesTheSelectionAndStillCloses)
     EXPECT_EQ(m_warnings.count("WMID_CANNOT_STORE"), 1);
     EXPECT_EQ(m_warnings.count("WMID_STORED_SCENE"), 0);
     EXPECT_EQ(selectedScene(), "");
-    EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "View_ConfirmScene", false), 1u);
+    EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "View_Test", false), 1u);
 }
 
 TEST_F(ConfirmSceneTest, CancelAndAViewWithoutItsLayerLeaveTheTitlePageOpen)
@@ -189,14 +134,14 @@ TEST_F(ConfirmSceneTest, CancelAndAViewWithoutItsLayerLeaveTheTitlePageOpen)
     ASSERT_EQ(open(withLayer), 0);
     press("CancelButton");
     EXPECT_EQ(sceneFiles(), 0);
-    EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "View_ConfirmScene", false), 1u);
+    EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "View_Test", false), 1u);
 
     ASSERT_EQ(open(parameters({ { "_Mode", "store" }, { "_Number", "A12" },
                   { "_RequestCloseView", "View_KeyboardScene" } })),
         0);
     press("OKButton");
     EXPECT_EQ(m_guiSystem.count("LayerIncoming", "View_KeyboardScene", true), 0u);
-    EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "View_ConfirmScene", false), 2u);
+    EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "View_Test", false), 2u);
 }
 
 TEST_F(ConfirmSceneTest, AStereoPairingChangeAbandonsOnlyAStore)
