@@ -4,6 +4,7 @@
 #include "ZephraCore/ZephraMixerType.h"
 #include "ZephraGUI/Common/view_ConfirmLibrary.h"
 #include "ZephraGUI/Common/view_ConfirmProgressBarSaveLoad.h"
+#include "ZephraGUI/Common/view_ConfirmSaveLoad.h"
 #include "ZephraGUI/Common/view_ConfirmScene.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
@@ -35,6 +36,7 @@ namespace {
         FxSelectType,
         ConfirmScene,
         ConfirmLibrary,
+        ConfirmSaveLoad,
         ConfirmProgressBarSaveLoad
     };
 
@@ -132,7 +134,7 @@ namespace {
         { "LayerConfirmation", "View_ConfirmReturnDefaultChSetting", "View_ConfirmReturnDefaultChSetting", false, HolderKind::Placeholder },
         { "LayerConfirmation", "View_ConfirmWordClock", "View_ConfirmWordClock", false, HolderKind::Placeholder },
         { "LayerConfirmation", "View_ConfirmWarning", "View_ConfirmWarning", true, HolderKind::Placeholder },
-        { "LayerConfirmation", "View_ConfirmSaveLoad", "View_ConfirmSaveLoad", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmSaveLoad", "View_ConfirmSaveLoad", false, HolderKind::ConfirmSaveLoad },
         { "LayerConfirmation", "View_ConfirmLibrary", "View_ConfirmLibrary", false, HolderKind::ConfirmLibrary },
         { "LayerConfirmation", "View_ConfirmScene", "View_ConfirmScene", false, HolderKind::ConfirmScene },
         { "LayerConfirmation", "View_ConfirmChangePatchSelect", "View_ConfirmChangePatchSelect", false, HolderKind::Placeholder },
@@ -192,6 +194,8 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_ConfirmScene>(parent, row.layer, row.view, row.keep);
         case HolderKind::ConfirmLibrary:
             return new (std::nothrow) EditorViewHolder<View_ConfirmLibrary>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmSaveLoad:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmSaveLoad>(parent, row.layer, row.view, row.keep);
         case HolderKind::ConfirmProgressBarSaveLoad:
             return new (std::nothrow)
                 EditorViewHolder<View_ConfirmProgressBarSaveLoad>(parent, row.layer, row.view, row.keep);

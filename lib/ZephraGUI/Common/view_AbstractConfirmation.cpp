@@ -278,6 +278,21 @@ int32_t View_AbstractConfirmation::closeViewIn(const QString& layerName)
     return UIWidgets::kResultOk;
 }
 
+void View_AbstractConfirmation::readRequestClose(const QVariantMap& properties)
+{
+    m_requestCloseView = properties.value(QStringLiteral("_RequestCloseView")).toString();
+    m_requestCloseLayer
+        = m_requestCloseView.isEmpty() ? QString() : properties.value(QStringLiteral("_RequestCloseLayer")).toString();
+    if (m_requestCloseLayer.isEmpty())
+        m_requestCloseView.clear();
+}
+
+void View_AbstractConfirmation::closeRequestedView()
+{
+    if (!m_requestCloseView.isEmpty())
+        guiSystem().closeView(m_requestCloseLayer, m_requestCloseView, true);
+}
+
 void View_AbstractConfirmation::cancel(UIWidgets::PAButton*)
 {
     cancel();

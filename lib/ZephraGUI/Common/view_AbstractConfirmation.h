@@ -56,6 +56,7 @@ public:
 
     UIWidgets::PAWidget* panel() const { return m_panel; }
     UIWidgets::PAButton* closeButton() const { return m_closeButton; }
+    UIWidgets::PAButton* okButton() const { return m_okButton; }
     QPropertyAnimation& slideAnimation() { return m_slide; }
 
 public Q_SLOTS:
@@ -68,6 +69,11 @@ public Q_SLOTS:
 protected:
     // Closes the view in another layer, for the dialogs registered there.
     int32_t closeViewIn(const QString& layerName);
+    // "_RequestCloseView" and "_RequestCloseLayer": a view to close after OK; a view without a
+    // layer is never closed.
+    void readRequestClose(const QVariantMap& properties);
+    // Posts the close of that view, when there is one.
+    void closeRequestedView();
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -79,6 +85,8 @@ private:
     UIWidgets::PAButton* m_closeButton = nullptr;
     UIWidgets::PAButton* m_okButton = nullptr;
     int32_t m_buttonMode = kCloseOnly;
+    QString m_requestCloseView;
+    QString m_requestCloseLayer;
 };
 
 } // namespace ZEPHRA

@@ -64,11 +64,7 @@ int32_t View_ConfirmScene::eventOpen(const QRect& rect, const QVariantMap& prope
     }
     setButtonMode(kCancelAndOk);
     setMessage(question);
-    m_requestCloseView = text(properties, "_RequestCloseView");
-    m_requestCloseLayer = m_requestCloseView.isEmpty() ? QString() : text(properties, "_RequestCloseLayer");
-    // A view without a layer is never closed.
-    if (m_requestCloseLayer.isEmpty())
-        m_requestCloseView.clear();
+    readRequestClose(properties);
     setIconType(kIconWarning);
     return result;
 }
@@ -109,8 +105,7 @@ int32_t View_ConfirmScene::executeOk()
     default:
         break;
     }
-    if (!m_requestCloseView.isEmpty())
-        guiSystem().closeView(m_requestCloseLayer, m_requestCloseView, true);
+    closeRequestedView();
     return closeView();
 }
 

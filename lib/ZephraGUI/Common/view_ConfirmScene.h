@@ -34,8 +34,6 @@ private:
     QString m_number;
     QString m_title;
     QString m_comment;
-    QString m_requestCloseView;
-    QString m_requestCloseLayer;
     MMSFUNC::ListItemHandle m_item;
 };
 

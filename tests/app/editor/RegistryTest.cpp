@@ -114,7 +114,6 @@ const RegistryRow kRegistry[] = {
     { "View_ConfirmReturnDefaultChSetting", "LayerConfirmation", "View_ConfirmReturnDefaultChSetting", false, true, true },
     { "View_ConfirmWordClock", "LayerConfirmation", "View_ConfirmWordClock", false, true, true },
     { "View_ConfirmWarning", "LayerConfirmation", "View_ConfirmWarning", true, true, true },
-    { "View_ConfirmSaveLoad", "LayerConfirmation", "View_ConfirmSaveLoad", false, true, true },
     { "View_ConfirmChangePatchSelect", "LayerConfirmation", "View_ConfirmChangePatchSelect", false, true, true },
     { "View_ConfirmInput", "LayerConfirmation", "View_ConfirmInput", false, true, true },
     { "View_ConfirmInputFlip", "LayerConfirmation", "View_ConfirmInputFlip", false, true, true },
@@ -379,6 +378,8 @@ TEST_F(RegistryTest, TheConfirmationsAreTheRealDialogsAndOpenWithWhatTheyNeed)
             "Recall Scene #A01?" },
         { "View_ConfirmLibrary", false, { { QStringLiteral("_Mode"), QStringLiteral("dontStoreAs") } },
             "Store Failed.\nOvered Maximum Size 1000." },
+        { "View_ConfirmSaveLoad", false, { { QStringLiteral("_Mode"), QStringLiteral("loadOverflow") } },
+            "Exceed Maximum Number\n" },
         { "View_ConfirmProgressBarSaveLoad", true, { { QStringLiteral("_Message"), QStringLiteral("Saving...") } },
             "Saving..." },
     };
