@@ -6,14 +6,25 @@
 #include "UI/GUISystem/gui_IGUISystem.h"
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUISystem/gui_TextPainting.h"
+#include "UI/GUISystem/gui_FaceStyle.h"
+#include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
+#include "UI/GUIWidget/gui_PAWidgetFactory.h"
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "ZephraCore/services/ZephraCopyBuffer.h"
 #include "ZephraCore/services/ZephraFileListFacade.h"
+#include "ZephraCore/services/ZephraStorageOperator.h"
+#include "ZephraGUI/ZephraGUISystem.h"
+#include "ZephraGUI/ZephraWidgetFactory.h"
+#include "ZephraGUI/ZephraWidgetRecord.h"
 #include "ZephraGUI/Service/RecorderItemCacheList.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
 #include "fsw/fsw_api.h"
+#include "klib/Report.h"
 #include "wmsg/ShowWarning.h"
+
+#include <QDebug>
+#include <QTimerEvent>
 
 namespace ZEPHRA {
 
@@ -24,6 +35,27 @@ namespace {
     constexpr uint32_t kLibraryCapacity = 1000;
     const QRect kWideMessage(44, 69, 368, 54);
     const char* const kProjectExtension = ".tz8f";
+    constexpr int kCircleStepMs = 125;
+    const char* const kCircleImagePaths[] = { ":/Common/Confirmation/cfm_progress_circle01",
+        ":/Common/Confirmation/cfm_progress_circle02", ":/Common/Confirmation/cfm_progress_circle03",
+        ":/Common/Confirmation/cfm_progress_circle04", ":/Common/Confirmation/cfm_progress_circle05",
+        ":/Common/Confirmation/cfm_progress_circle06", ":/Common/Confirmation/cfm_progress_circle07",
+        ":/Common/Confirmation/cfm_progress_circle08", ":/Common/Confirmation/cfm_progress_circle09",
+        ":/Common/Confirmation/cfm_progress_circle10", ":/Common/Confirmation/cfm_progress_circle11",
+        ":/Common/Confirmation/cfm_progress_circle12" };
+    // The format operation's exit code when the medium is in use.
+    constexpr int kFileBusy = -2;
+
+    const ZephraWidgetRecord* circleTable()
+    {
+        static const UIWidgets::PABaseProperty circle { KVariant(), UIWidgets::BackgroundImage, kCircleImagePaths[0] };
+        static const ZephraWidgetRecord table[] = {
+            ZephraWidgetRecord { UIWidgets::PAWidgetFactory::TypeBase, "ProgressCircle", 0, 194, 81, 44, 48, nullptr,
+                nullptr, nullptr, 0, 0, 1, nullptr, nullptr, &circle, nullptr },
+            ZephraWidgetRecord {},
+        };
+        return table;
+    }
 
     enum Buttons { kClose, kQuestion };
 
@@ -51,7 +83,10 @@ namespace {
         { "donteditdir", View_ConfirmSaveLoad::kDontEditDir, kClose, "This Directory is Set to Read-only", "OK" },
         { "dontmakedir", View_ConfirmSaveLoad::kDontMakeDir, kClose, "Make Dir Failed.\nThis Directory Name is existed.",
             "OK" },
+        { "confirmformat", View_ConfirmSaveLoad::kConfirmFormat, kQuestion,
+            "Do you want to format?\nIt may take a few minutes.", nullptr },
         { "confirmRename", View_ConfirmSaveLoad::kConfirmRename, kQuestion, nullptr, nullptr },
+        { "formatprogress", View_ConfirmSaveLoad::kFormatProgress, kClose, "Formatting...", nullptr },
         { "load", View_ConfirmSaveLoad::kLoad, kQuestion, nullptr, nullptr },
         { "loadOverflow", View_ConfirmSaveLoad::kLoadOverflow, kClose, nullptr, nullptr },
         { "clear_lockimage", View_ConfirmSaveLoad::kClearLockImage, kQuestion, "Clear Console/Screen Lock Image?",
@@ -96,6 +131,20 @@ View_ConfirmSaveLoad::View_ConfirmSaveLoad(UIWidgets::ViewInfo* viewInfo, QWidge
 {
     FileItemCache::registerMetaType();
     MMSFUNC::LoadPreCheckResult::registerMetaType();
+    qRegisterMetaType<StorageInfo>("ZEPHRA::StorageInfo");
+    if (panel() == nullptr)
+        return;
+    ZephraWidgetFactory factory;
+    if (factory.build(panel(), circleTable()) != UIWidgets::kResultOk)
+        K_DBGBRK();
+    m_circle = panel()->findChild<UIWidgets::PABase*>(QStringLiteral("ProgressCircle"));
+    if (m_circle != nullptr)
+        m_circle->hide();
+}
+
+View_ConfirmSaveLoad::~View_ConfirmSaveLoad()
+{
+    stopFormat();
 }
 
 int32_t View_ConfirmSaveLoad::eventOpen(const QRect& rect, const QVariantMap& properties)
@@ -112,13 +161,15 @@ int32_t View_ConfirmSaveLoad::eventOpen(const QRect& rect, const QVariantMap& pr
             row = &candidate;
     }
     QString message = row != nullptr && row->message != nullptr ? QString::fromLatin1(row->message) : QString();
-    if (row == nullptr || !readMode(mode, properties, message))
+    if (row == nullptr)
         return UIWidgets::kResultFailed;
     m_mode = row->mode;
+    if (!readMode(mode, properties, message))
+        return UIWidgets::kResultFailed;
     setButtonMode(row->buttons == kQuestion ? kCancelAndOk : kCloseOnly);
     setMessage(message);
     readRequestClose(properties);
-    setIconType(kIconWarning);
+    setIconType(m_mode == kFormatProgress ? kIconInfo : kIconWarning);
     UIWidgets::PAButton* captioned = row->buttons == kQuestion ? okButton() : closeButton();
     if (row->caption != nullptr && captioned != nullptr)
         captioned->setText(QString::fromLatin1(row->caption));
@@ -165,9 +216,97 @@ bool View_ConfirmSaveLoad::readMode(const QString& mode, const QVariantMap& prop
         message = overflowMessage(properties.value(QStringLiteral("_EstimatedLoadResult")));
         return true;
     }
+    if (mode == QLatin1String("confirmformat") || mode == QLatin1String("formatprogress")) {
+        m_name = text(properties, "_Name");
+        m_targetStorage = typed<StorageInfo>(properties.value(QStringLiteral("_TargetStorage")));
+        if (m_mode == kFormatProgress && !startFormat()) {
+            // Not shown: the framework drops the opening, so no close from inside it.
+            showWarning("WMID_OPERATION_FAILED");
+            return false;
+        }
+        return true;
+    }
     if (mode == QLatin1String("clear_lockimage"))
         m_refreshView = text(properties, "_RefreshView");
     return true;
+}
+
+int32_t View_ConfirmSaveLoad::eventRefresh()
+{
+    const int32_t result = View_AbstractConfirmation::eventRefresh();
+    // A format shows no button at all.
+    if (m_mode == kFormatProgress && closeButton() != nullptr)
+        closeButton()->hide();
+    return result;
+}
+
+bool View_ConfirmSaveLoad::isClosable() const
+{
+    return m_mode != kFormatProgress;
+}
+
+ZephraStorageOperator* View_ConfirmSaveLoad::storageOperator()
+{
+    auto* console = dynamic_cast<ZephraGUISystem*>(&guiSystem());
+    return console != nullptr ? console->storageOperator() : nullptr;
+}
+
+bool View_ConfirmSaveLoad::startFormat()
+{
+    stopFormat();
+    ZephraStorageOperator* worker = storageOperator();
+    if (worker == nullptr || m_circle == nullptr)
+        return false;
+    m_operator = worker;
+    connect(worker, &ZephraStorageOperator::onFinished, this, &View_ConfirmSaveLoad::onStorageOperateFinished);
+    if (worker->formatStorage(m_targetStorage, m_name) != 0) {
+        stopFormat();
+        return false;
+    }
+    m_tickCount = 0;
+    m_timerId = startTimer(kCircleStepMs, Qt::CoarseTimer);
+    m_circle->show();
+    return true;
+}
+
+void View_ConfirmSaveLoad::stopFormat()
+{
+    if (m_timerId != 0)
+        killTimer(m_timerId);
+    m_timerId = 0;
+    if (m_circle != nullptr)
+        m_circle->hide();
+    if (m_operator != nullptr)
+        disconnect(m_operator, nullptr, this, nullptr);
+    m_operator = nullptr;
+}
+
+void View_ConfirmSaveLoad::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_timerId || m_timerId == 0 || m_circle == nullptr)
+        return;
+    ++m_tickCount;
+    m_circle->setBackground(KVariant(), UIWidgets::BackgroundImage, kCircleImagePaths[circleImage() - 1]);
+    m_circle->update();
+}
+
+void View_ConfirmSaveLoad::onStorageOperateFinished(int id, int exitCode, QProcess::ExitStatus exitStatus)
+{
+    qDebug("** View_ConfirmSaveLoad::onStorageOperateFinished - ID %x(exitCode:%x, exitStatus:%x)", id, exitCode,
+        exitStatus);
+    if (id != ZephraStorageOperator::kFormat) {
+        qDebug("** View_ConfirmSaveLoad::onStorageOperateFinished - Unknown ID %x(exitCode:%x, exitStatus:%x)", id,
+            exitCode, exitStatus);
+        return;
+    }
+    if (exitStatus == QProcess::NormalExit && exitCode >= 0)
+        showWarning("WMID_STORAGE_FORMAT_FINISH");
+    else if (exitCode == kFileBusy)
+        showWarning("WMID_FILE_BUSY");
+    else
+        showWarning("WMID_STORAGE_FORMAT_ERROR");
+    stopFormat();
+    guiSystem().closeView(QStringLiteral("LayerConfirmation"), QString(), false);
 }
 
 QString View_ConfirmSaveLoad::overflowMessage(const QVariant& estimate)
@@ -236,6 +375,16 @@ int32_t View_ConfirmSaveLoad::executeOk()
             showWarning("WMID_OPERATION_FAILED");
         break;
     }
+    case kConfirmFormat: {
+        const QVariantMap format { { QStringLiteral("_Mode"), QStringLiteral("formatprogress") },
+            { QStringLiteral("_Name"), m_name }, { QStringLiteral("_TargetStorage"), QVariant::fromValue(m_targetStorage) } };
+        if (guiSystem().openView(QStringLiteral("View_ConfirmSaveLoad"), format, true) < 0)
+            showWarning("WMID_OPERATION_FAILED");
+        break;
+    }
+    case kFormatProgress:
+        // No button leads here; the format's end closes the dialog.
+        return UIWidgets::kResultOk;
     case kClearLockImage: {
         // An unreadable image gives no path: nothing to delete then.
         const QByteArray path = ZephraGUIUtil::lockScreenImage().toUtf8();

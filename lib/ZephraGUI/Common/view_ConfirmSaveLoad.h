@@ -3,15 +3,28 @@
 #include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
 #include "MMSFunc/mmsf_ListItemHandle.h"
 #include "ZephraGUI/Common/view_AbstractConfirmation.h"
+#include "ZephraCore/services/ZephraStorageMountChecker.h"
 #include "ZephraGUI/Service/FileItemCache.h"
 
+#include <QMetaType>
+#include <QPointer>
+#include <QProcess>
 #include <QString>
+
+namespace UIWidgets {
+class PABase;
+}
 
 namespace ZEPHRA {
 
+class ZephraStorageOperator;
+
+// One storage medium as the format takes it.
+using StorageInfo = ZephraStorageMountChecker::MountPoint;
+
 // "View_ConfirmSaveLoad": the questions and refusals around project files on the storage (save
 // over, paste over, delete, rename, load, clear the lock image), and the overflow a project load
-// would cause in the libraries. "_Mode" picks one of them.
+// would cause in the libraries, and a format with its turning circle. "_Mode" picks one of them.
 class View_ConfirmSaveLoad : public View_AbstractConfirmation {
     Q_OBJECT
 public:
@@ -35,12 +48,27 @@ public:
     };
 
     View_ConfirmSaveLoad(UIWidgets::ViewInfo* viewInfo, QWidget* parent);
+    ~View_ConfirmSaveLoad() override;
 
     int32_t eventOpen(const QRect& rect, const QVariantMap& properties) override;
+    int32_t eventRefresh() override;
     int32_t executeOk() override;
+    // Never while a format runs.
+    bool isClosable() const override;
 
     int32_t mode() const { return m_mode; }
     const MMSFUNC::LoadItemSelectorForPZ& loadSelector() const { return m_loadSelector; }
+    // The circle's image number, 1 to 12.
+    int32_t circleImage() const { return m_tickCount % kCircleImages + 1; }
+    UIWidgets::PABase* progressCircle() const { return m_circle; }
+
+public Q_SLOTS:
+    void onStorageOperateFinished(int id, int exitCode, QProcess::ExitStatus exitStatus);
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+    // The console GUI system's operator; null under another GUI system.
+    virtual ZephraStorageOperator* storageOperator();
 
 private:
     // The mode's question or refusal; false when a parameter it needs is missing.
@@ -48,6 +76,11 @@ private:
     QString overflowMessage(const QVariant& estimate);
     void updateRecorder();
     void deleteItem();
+    // Starts the format and the circle; false (nothing running) when the start is refused.
+    bool startFormat();
+    void stopFormat();
+
+    static constexpr int32_t kCircleImages = 12;
 
     int32_t m_mode = kSave;
     MMSFUNC::ListItemHandle m_handle;
@@ -59,6 +92,13 @@ private:
     QString m_refreshView;
     bool m_updateRecorderDirectory = false;
     bool m_changeToRootDirectory = false;
+    StorageInfo m_targetStorage;
+    QPointer<ZephraStorageOperator> m_operator;
+    UIWidgets::PABase* m_circle = nullptr;
+    int m_timerId = 0;
+    int32_t m_tickCount = 0;
 };
 
 } // namespace ZEPHRA
+
+Q_DECLARE_METATYPE(ZEPHRA::StorageInfo)

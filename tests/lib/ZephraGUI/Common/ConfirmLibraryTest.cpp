@@ -34,10 +34,6 @@ protected:
         return QString::fromUtf8(title.getString());
     }
     int presets() const { return files("*.tz8p"); }
-    UIWidgets::PAButton* button(const char* name) const
-    {
-        return m_view->findChild<UIWidgets::PAButton*>(QString::fromLatin1(name));
-    }
 };
 
 TEST_F(ConfirmLibraryTest, OpensWithItsQuestionOrItsRefusal)

@@ -2,11 +2,15 @@
 
 #include "MMSFunc/config/mmsf_LoadPreCheckResult.h"
 #include "UI/GUISystem/gui_TextPainting.h"
+#include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PALabel.h"
+#include "ZephraCore/services/ZephraStorageOperator.h"
 #include "ZephraGUI/Common/view_ConfirmSaveLoad.h"
 #include "lib/ZephraCore/services/support/ConsoleThreads.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 using DialogsTest::kRefused;
 using MMSFUNC::ListItemHandle;
@@ -29,10 +33,6 @@ protected:
         row.displayName = KVariant(displayName.toUtf8().constData(), static_cast<uint32_t>(displayName.toUtf8().size()));
         row.kind = kind;
         return QVariant::fromValue(row);
-    }
-    UIWidgets::PAButton* button(const char* name) const
-    {
-        return m_view->findChild<UIWidgets::PAButton*>(QString::fromLatin1(name));
     }
     UIWidgets::PALabel* messageLabel() const
     {
@@ -77,6 +77,10 @@ TEST_F(ConfirmSaveLoadTest, EachModeAsksOrRefusesWithItsOwnWordsAndButtons)
         { parameters({ { "_Mode", "load" }, { "_ItemCache", item("Live1", 2) } }), true, "Load File?\nLive1", true, "OK" },
         { parameters({ { "_Mode", "loadOverflow" } }), true, "Exceed Maximum Number\n", false, "Close" },
         { parameters({ { "_Mode", "clear_lockimage" } }), true, "Clear Console/Screen Lock Image?", true, "OK" },
+        { parameters({ { "_Mode", "confirmformat" }, { "_Name", "USB1" } }), true,
+            "Do you want to format?\nIt may take a few minutes.", true, "OK" },
+        // Only the console GUI system has a storage operator.
+        { parameters({ { "_Mode", "formatprogress" }, { "_Name", "USB1" } }), false, "", false, "" },
         { parameters({ { "_Mode", "Save" } }), false, "", false, "" },
         { parameters({}), false, "", false, "" },
     };
@@ -173,6 +177,120 @@ TEST_F(ConfirmSaveLoadTest, ARefusalOnlyCloses)
     EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "View_Test", false), 1u);
     EXPECT_EQ(m_guiSystem.count("LayerIncoming", "View_X", true), 1u);
     EXPECT_TRUE(m_guiSystem.openings.empty());
+}
+
+} // namespace
+
+namespace {
+
+// A storage operator whose format never touches a device: it answers as told, and the test
+// reports the end through its signal.
+class ScriptedOperator : public ZEPHRA::ZephraStorageOperator {
+public:
+    int32_t formatStorage(const ZEPHRA::StorageInfo& point, const QString& label) override
+    {
+        formats.emplace_back(point.fourth, label.toStdString());
+        return answer;
+    }
+    int32_t answer = 0;
+    std::vector<std::pair<std::string, std::string>> formats;
+};
+
+ScriptedOperator* g_operator = nullptr;
+
+class FormatDialog : public View_ConfirmSaveLoad {
+public:
+    using View_ConfirmSaveLoad::View_ConfirmSaveLoad;
+
+protected:
+    ZEPHRA::ZephraStorageOperator* storageOperator() override { return g_operator; }
+};
+
+class FormatTest : public DialogsTest::StorageDialogTest<FormatDialog> {
+protected:
+    void SetUp() override
+    {
+        StorageDialogTest::SetUp();
+        g_operator = &m_operator;
+        m_storage.fourth = "/media/usb1";
+    }
+    void TearDown() override
+    {
+        StorageDialogTest::TearDown();
+        g_operator = nullptr;
+    }
+    QVariantMap format(const char* mode) const
+    {
+        return parameters({ { "_Mode", mode }, { "_Name", "USB1" }, { "_TargetStorage", QVariant::fromValue(m_storage) } });
+    }
+    size_t ownClosings() const { return m_guiSystem.count("LayerConfirmation", "", false); }
+
+    ScriptedOperator m_operator;
+    ZEPHRA::StorageInfo m_storage;
+};
+
+TEST_F(FormatTest, TheQuestionHandsTheSameMediumToTheFormat)
+{
+    ASSERT_EQ(open(format("confirmformat")), 0);
+    EXPECT_EQ(m_view->message(), QStringLiteral("Do you want to format?\nIt may take a few minutes."));
+    press("OKButton");
+    EXPECT_TRUE(m_operator.formats.empty());
+    ASSERT_EQ(m_guiSystem.openings.size(), 1u);
+    const QVariantMap& opening = m_guiSystem.openings[0].properties;
+    EXPECT_EQ(m_guiSystem.openings[0].viewName, QStringLiteral("View_ConfirmSaveLoad"));
+    EXPECT_EQ(opening.value(QStringLiteral("_Mode")).toString(), QStringLiteral("formatprogress"));
+    EXPECT_EQ(opening.value(QStringLiteral("_Name")).toString(), QStringLiteral("USB1"));
+    EXPECT_EQ(opening.value(QStringLiteral("_TargetStorage")).value<ZEPHRA::StorageInfo>().fourth, "/media/usb1");
+    EXPECT_STREQ(opening.value(QStringLiteral("_TargetStorage")).typeName(), "ZEPHRA::StorageInfo");
+    EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "View_Test", false), 1u);
+}
+
+TEST_F(FormatTest, TheFormatTurnsItsCircleUntilItEndsAndThenCloses)
+{
+    const struct {
+        int exitCode;
+        QProcess::ExitStatus status;
+        const char* warning;
+    } cases[] = {
+        { 0, QProcess::NormalExit, "WMID_STORAGE_FORMAT_FINISH" },
+        { -2, QProcess::NormalExit, "WMID_FILE_BUSY" },
+        { -1, QProcess::NormalExit, "WMID_STORAGE_FORMAT_ERROR" },
+        { 0, QProcess::CrashExit, "WMID_STORAGE_FORMAT_ERROR" },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.warning);
+        m_guiSystem.closings.clear();
+        m_operator.formats.clear();
+        ASSERT_EQ(open(format("formatprogress")), 0);
+        ASSERT_EQ(m_operator.formats.size(), 1u);
+        EXPECT_EQ(m_operator.formats[0], std::make_pair(std::string("/media/usb1"), std::string("USB1")));
+        EXPECT_EQ(m_view->message(), QStringLiteral("Formatting..."));
+        EXPECT_FALSE(button("CloseButton")->isVisible());
+        EXPECT_FALSE(button("OKButton")->isVisible());
+        EXPECT_FALSE(button("CancelButton")->isVisible());
+        EXPECT_FALSE(m_view->isClosable());
+        EXPECT_TRUE(m_view->progressCircle()->isVisible());
+        ASSERT_TRUE(spinUntil([this] { return m_view->circleImage() >= 3; }, 3000));
+
+        // Another operation's end is only logged.
+        Q_EMIT m_operator.onFinished(ZEPHRA::ZephraStorageOperator::kLabel, 0, QProcess::NormalExit);
+        EXPECT_EQ(ownClosings(), 0u);
+        const int before = m_warnings.count(row.warning);
+        Q_EMIT m_operator.onFinished(ZEPHRA::ZephraStorageOperator::kFormat, row.exitCode, row.status);
+        EXPECT_EQ(m_warnings.count(row.warning) - before, 1);
+        EXPECT_EQ(ownClosings(), 1u);
+        EXPECT_FALSE(m_view->progressCircle()->isVisible());
+    }
+}
+
+TEST_F(FormatTest, AFormatThatCannotStartIsNotShown)
+{
+    m_operator.answer = static_cast<int32_t>(0x80000000);
+    EXPECT_EQ(open(format("formatprogress")), kRefused);
+    EXPECT_EQ(m_warnings.count("WMID_OPERATION_FAILED"), 1);
+    EXPECT_EQ(ownClosings(), 0u) << "no close from inside its own opening";
+    g_operator = nullptr;
+    EXPECT_EQ(open(format("formatprogress")), kRefused) << "no operator";
 }
 
 } // namespace

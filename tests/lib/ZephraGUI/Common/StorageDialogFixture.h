@@ -51,6 +51,10 @@ protected:
             map.insert(QString::fromLatin1(entry.first), entry.second);
         return map;
     }
+    UIWidgets::PAButton* button(const char* name) const
+    {
+        return m_view->template findChild<UIWidgets::PAButton*>(QString::fromLatin1(name));
+    }
     void press(const char* name)
     {
         auto* button = m_view->template findChild<UIWidgets::PAButton*>(QString::fromLatin1(name));
