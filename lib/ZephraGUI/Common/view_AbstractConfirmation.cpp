@@ -29,6 +29,8 @@ namespace {
     constexpr int kButtonLockMs = 1000;
     constexpr int32_t kPushButton = 2;
     constexpr int32_t kCentred = 0x84;
+    // Centred below the icon, so a message of any height stays clear of a progress bar.
+    constexpr int32_t kTopCentred = 0x24;
     constexpr int32_t kButtonFont = 6;
     constexpr int32_t kMessageFont = 12;
     const QColor kDimming(0, 0, 0, 153);
@@ -65,7 +67,7 @@ namespace {
             = panelButton("Close", ":/Common/Confirmation/cfm_bt", ":/Common/Confirmation/cfm_bt_handled");
         static const PALabelProperty icon { false, 0, "#dadada", kCentred, "", KVariant(), UIWidgets::BackgroundColour,
             "transparent" };
-        static const PALabelProperty message { false, kMessageFont, "#dadada", kCentred, "Message.....", KVariant(),
+        static const PALabelProperty message { false, kMessageFont, "#dadada", kTopCentred, "Message.....", KVariant(),
             UIWidgets::BackgroundColour, "transparent" };
         static const ZephraWidgetRecord panel[] = {
             record(PAWidgetFactory::TypeButton, "CancelButton", 81, 137, 120, 50, true, &cancel),
