@@ -168,6 +168,30 @@ TEST_F(ConfirmSaveLoadTest, SaveSendsOneRequestAndFollowsItsProgress)
     EXPECT_TRUE(deviceControl.messages().empty());
 }
 
+TEST_F(ConfirmSaveLoadTest, FileOperationsThatCannotRunWarnAndStillClose)
+{
+    // No project-file list runs here: a delete has nothing to delete from.
+    ASSERT_EQ(open(parameters({ { "_Mode", "delete" }, { "_ItemCache", item("Live1", 2) } })), 0);
+    press("OKButton");
+    EXPECT_EQ(m_warnings.count("WMID_OPERATION_FAILED"), 1);
+    EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "View_Test", false), 1u);
+
+    // A new name that would leave its folder is never handed to the list.
+    ASSERT_EQ(open(parameters({ { "_Mode", "confirmRename" }, { "_Handle", handle("Songs") }, { "_Name", "Songs" },
+                  { "_Rename", "../Songs" } })),
+        0);
+    press("OKButton");
+    EXPECT_EQ(m_warnings.count("WMID_OPERATION_FAILED"), 2);
+    EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "", true), 1u);
+    EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "View_Test", false), 2u);
+
+    // A load without a file handle is not sent.
+    ASSERT_EQ(open(parameters({ { "_Mode", "load" }, { "_ItemCache", item("Live1", 2) } })), 0);
+    press("OKButton");
+    EXPECT_EQ(m_warnings.count("WMID_OPERATION_FAILED"), 3);
+    EXPECT_TRUE(m_guiSystem.openings.empty());
+}
+
 TEST_F(ConfirmSaveLoadTest, ARefusalOnlyCloses)
 {
     ASSERT_EQ(open(parameters({ { "_Mode", "dontsave" }, { "_RequestCloseView", "View_X" },
