@@ -7,9 +7,11 @@
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "UI/GUIWidget/gui_PABase.h"
+#include "UI/GUIWidget/gui_PASlider2.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraGUI/Common/view_AbstractConfirmation.h"
+#include "ZephraGUI/Common/view_ConfirmProgressBarSaveLoad.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
@@ -25,6 +27,8 @@
 
 #include <QImage>
 #include <QPointer>
+
+#include <thread>
 
 using ZEPHRA::ZephraChInfo;
 using ZEPHRA::ZephraClientGUI;
@@ -403,6 +407,42 @@ TEST_F(RegistryTest, TheConfirmationsAreTheRealDialogsAndOpenWithWhatTheyNeed)
         EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
             << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
     }
+}
+
+TEST_F(RegistryTest, TheProgressDialogFollowsProgressSentFromAnotherThread)
+{
+    using ZEPHRA::View_ConfirmProgressBarSaveLoad;
+    ZephraClientGUI gui;
+    const QString view = QStringLiteral("View_ConfirmProgressBarSaveLoad");
+    QPointer<View_ConfirmProgressBarSaveLoad> dialog;
+    const auto open = [&] {
+        ASSERT_EQ(gui.doOpenView(view, { { QStringLiteral("_Message"), QStringLiteral("Saving...") } }), 0);
+        dialog = qobject_cast<View_ConfirmProgressBarSaveLoad*>(gui.holder(view)->instance());
+        ASSERT_FALSE(dialog.isNull());
+    };
+    // As the "DeviceControl" thread reports a save.
+    const auto send = [&gui](uint32_t current, uint32_t maximum, bool stopped) {
+        std::thread deviceControl([&gui, current, maximum, stopped] {
+            gui.notifySaveLoadProgress(1, current, maximum, QStringLiteral("Live1"), QString(), stopped ? 1 : 0, 0);
+        });
+        deviceControl.join();
+    };
+    open();
+    const int half = dialog->progressBar()->travelLength() / 2;
+    send(512, 1024, false);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return dialog->progressBar()->position() == half; }));
+    send(0, 1024, false);
+    send(50000000, 100000000, false);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return dialog->progressBar()->position() == half; }));
+    send(1024, 1024, true);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return dialog->message() == QStringLiteral("Saving... Done."); }));
+    EXPECT_FALSE(dialog.isNull()) << "the end stays a second on screen";
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return dialog.isNull(); }, 3000));
+
+    // Ended early: gone at once.
+    open();
+    send(40, 100, true);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return dialog.isNull(); }, 900));
 }
 
 } // namespace
