@@ -2,10 +2,10 @@
 // column both ways, selected and printed; log rows come through the log store, recorder rows
 // through a recorder whose entries, notifications and answers the input sets. Nothing may
 // crash or read outside a table.
-#include "ZephraGUI/Service/LibraryItemCacheList.h"
-#include "ZephraGUI/Service/ListCacheSupport.h"
 #include "RecPlay/Core/RecPlayData.h"
 #include "RecPlay/Core/RecPlayHost.h"
+#include "ZephraGUI/Service/LibraryItemCacheList.h"
+#include "ZephraGUI/Service/ListCacheSupport.h"
 #include "ZephraGUI/Service/LogItemCacheList.h"
 #include "ZephraGUI/Service/RecorderItemCacheList.h"
 #include "ZephraGUI/Service/SceneItemCacheList.h"

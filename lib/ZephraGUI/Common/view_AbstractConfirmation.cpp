@@ -42,8 +42,8 @@ namespace {
     PAButtonProperty panelButton(const char* text, const char* face, const char* faceHandled)
     {
         return PAButtonProperty { kPushButton, false, text, kCentred, 2,
-            { { KVariant(static_cast<int32_t>(0)), kButtonFont, "#dadada", nullptr, nullptr,
-                  UIWidgets::BackgroundImage, face, faceHandled },
+            { { KVariant(static_cast<int32_t>(0)), kButtonFont, "#dadada", nullptr, nullptr, UIWidgets::BackgroundImage,
+                  face, faceHandled },
                 { KVariant(static_cast<int32_t>(1)), kButtonFont, "#dadada", nullptr, nullptr,
                     UIWidgets::BackgroundImage, ":/Common/Button/bt_on", ":/Common/Button/bt_on_handled" } },
             0 };
@@ -61,8 +61,8 @@ namespace {
         static const PABaseProperty base { KVariant(), UIWidgets::BackgroundImage, ":/Common/Confirmation/cfm_bg" };
         static const PAButtonProperty cancel
             = panelButton("Cancel", ":/Common/Confirmation/cfm_bt", ":/Common/Confirmation/cfm_bt_handled");
-        static const PAButtonProperty ok = panelButton(
-            "OK", ":/Common/Confirmation/cfm_bt_frame", ":/Common/Confirmation/cfm_bt_frame_handled");
+        static const PAButtonProperty ok
+            = panelButton("OK", ":/Common/Confirmation/cfm_bt_frame", ":/Common/Confirmation/cfm_bt_frame_handled");
         static const PAButtonProperty close
             = panelButton("Close", ":/Common/Confirmation/cfm_bt", ":/Common/Confirmation/cfm_bt_handled");
         static const PALabelProperty icon { false, 0, "#dadada", kCentred, "", KVariant(), UIWidgets::BackgroundColour,
@@ -116,7 +116,8 @@ View_AbstractConfirmation::View_AbstractConfirmation(UIWidgets::ViewInfo* viewIn
     for (UIWidgets::PAButton* button : { m_okButton, m_closeButton }) {
         if (button != nullptr)
             connect(button, &UIWidgets::PAButton::released, this,
-                static_cast<void (View_AbstractConfirmation::*)(UIWidgets::PAButton*)>(&View_AbstractConfirmation::done));
+                static_cast<void (View_AbstractConfirmation::*)(UIWidgets::PAButton*)>(
+                    &View_AbstractConfirmation::done));
     }
     m_slide.setTargetObject(m_panel);
     m_slide.setPropertyName("pos");

@@ -19,8 +19,7 @@ namespace {
         return properties.value(QString::fromLatin1(key)).toString();
     }
 
-    template <typename Enum>
-    int32_t enumOf(const QVariantMap& properties, const char* key)
+    template <typename Enum> int32_t enumOf(const QVariantMap& properties, const char* key)
     {
         return readEnumParameter(properties.value(QString::fromLatin1(key)), static_cast<Enum>(0));
     }

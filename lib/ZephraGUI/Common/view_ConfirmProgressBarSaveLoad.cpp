@@ -99,7 +99,8 @@ int32_t View_ConfirmProgressBarSaveLoad::handleProgress(const QVariantMap& prope
         return UIWidgets::kResultOk;
     }
     setMessage(message() + QStringLiteral(" Done."));
-    QTimer::singleShot(kDoneMs, this, static_cast<void (View_AbstractConfirmation::*)()>(&View_AbstractConfirmation::cancel));
+    QTimer::singleShot(
+        kDoneMs, this, static_cast<void (View_AbstractConfirmation::*)()>(&View_AbstractConfirmation::cancel));
     return UIWidgets::kResultOk;
 }
 

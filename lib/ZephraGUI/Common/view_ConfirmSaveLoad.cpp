@@ -3,22 +3,22 @@
 #include "MMSFunc/config/mmsf_LoadPreCheckResult.h"
 #include "MMSFunc/mmsf_ExclusiveFileList.h"
 #include "MMSFunc/mmsf_ItemFileName.h"
+#include "UI/GUISystem/gui_FaceStyle.h"
 #include "UI/GUISystem/gui_IGUISystem.h"
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUISystem/gui_TextPainting.h"
-#include "UI/GUISystem/gui_FaceStyle.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
-#include "UI/GUIWidget/gui_PAWidgetFactory.h"
 #include "UI/GUIWidget/gui_PALabel.h"
+#include "UI/GUIWidget/gui_PAWidgetFactory.h"
 #include "ZephraCore/services/ZephraCopyBuffer.h"
 #include "ZephraCore/services/ZephraFileListFacade.h"
 #include "ZephraCore/services/ZephraStorageOperator.h"
+#include "ZephraGUI/Service/RecorderItemCacheList.h"
 #include "ZephraGUI/ZephraGUISystem.h"
+#include "ZephraGUI/ZephraGUIUtil.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
 #include "ZephraGUI/ZephraWidgetRecord.h"
-#include "ZephraGUI/Service/RecorderItemCacheList.h"
-#include "ZephraGUI/ZephraGUIUtil.h"
 #include "fsw/fsw_api.h"
 #include "klib/Report.h"
 #include "wmsg/ShowWarning.h"
@@ -36,13 +36,13 @@ namespace {
     const QRect kWideMessage(44, 69, 368, 54);
     const char* const kProjectExtension = ".tz8f";
     constexpr int kCircleStepMs = 125;
-    const char* const kCircleImagePaths[] = { ":/Common/Confirmation/cfm_progress_circle01",
-        ":/Common/Confirmation/cfm_progress_circle02", ":/Common/Confirmation/cfm_progress_circle03",
-        ":/Common/Confirmation/cfm_progress_circle04", ":/Common/Confirmation/cfm_progress_circle05",
-        ":/Common/Confirmation/cfm_progress_circle06", ":/Common/Confirmation/cfm_progress_circle07",
-        ":/Common/Confirmation/cfm_progress_circle08", ":/Common/Confirmation/cfm_progress_circle09",
-        ":/Common/Confirmation/cfm_progress_circle10", ":/Common/Confirmation/cfm_progress_circle11",
-        ":/Common/Confirmation/cfm_progress_circle12" };
+    const char* const kCircleImagePaths[]
+        = { ":/Common/Confirmation/cfm_progress_circle01", ":/Common/Confirmation/cfm_progress_circle02",
+              ":/Common/Confirmation/cfm_progress_circle03", ":/Common/Confirmation/cfm_progress_circle04",
+              ":/Common/Confirmation/cfm_progress_circle05", ":/Common/Confirmation/cfm_progress_circle06",
+              ":/Common/Confirmation/cfm_progress_circle07", ":/Common/Confirmation/cfm_progress_circle08",
+              ":/Common/Confirmation/cfm_progress_circle09", ":/Common/Confirmation/cfm_progress_circle10",
+              ":/Common/Confirmation/cfm_progress_circle11", ":/Common/Confirmation/cfm_progress_circle12" };
     // The format operation's exit code when the medium is in use.
     constexpr int kFileBusy = -2;
 
@@ -73,7 +73,8 @@ namespace {
         { "save", View_ConfirmSaveLoad::kSave, kQuestion, "File Already Exists. Replace it?", "Replace" },
         { "dontsave", View_ConfirmSaveLoad::kDontSave, kClose, "Save Failed.\nThis File is Set to Read-only.", "OK" },
         { "paste", View_ConfirmSaveLoad::kPaste, kQuestion, "File Already Exists. Replace it?", "Replace" },
-        { "dontpaste", View_ConfirmSaveLoad::kDontPaste, kClose, "Paste Failed.\nThis File is Set to Read-only.", "OK" },
+        { "dontpaste", View_ConfirmSaveLoad::kDontPaste, kClose, "Paste Failed.\nThis File is Set to Read-only.",
+            "OK" },
         { "dontdeletefile", View_ConfirmSaveLoad::kDontDeleteFile, kClose,
             "Delete Failed.\nThis File is Set to Read-only.", "OK" },
         { "dontdeletedir", View_ConfirmSaveLoad::kDontDeleteDir, kClose,
@@ -81,8 +82,8 @@ namespace {
         { "delete", View_ConfirmSaveLoad::kDelete, kQuestion, nullptr, "Delete" },
         { "donteditfile", View_ConfirmSaveLoad::kDontEditFile, kClose, "This File is Set to Read-only", "OK" },
         { "donteditdir", View_ConfirmSaveLoad::kDontEditDir, kClose, "This Directory is Set to Read-only", "OK" },
-        { "dontmakedir", View_ConfirmSaveLoad::kDontMakeDir, kClose, "Make Dir Failed.\nThis Directory Name is existed.",
-            "OK" },
+        { "dontmakedir", View_ConfirmSaveLoad::kDontMakeDir, kClose,
+            "Make Dir Failed.\nThis Directory Name is existed.", "OK" },
         { "confirmformat", View_ConfirmSaveLoad::kConfirmFormat, kQuestion,
             "Do you want to format?\nIt may take a few minutes.", nullptr },
         { "confirmRename", View_ConfirmSaveLoad::kConfirmRename, kQuestion, nullptr, nullptr },
@@ -98,8 +99,7 @@ namespace {
         return properties.value(QString::fromLatin1(key)).toString();
     }
 
-    template <typename Type>
-    Type typed(const QVariant& value)
+    template <typename Type> Type typed(const QVariant& value)
     {
         const int type = qMetaTypeId<Type>();
         if (value.userType() == type)
@@ -116,7 +116,8 @@ namespace {
     // A name that, with the project extension, stays one plain file in its folder.
     bool isPlainProjectName(const QString& name)
     {
-        return !name.isEmpty() && MMSFUNC::isPlainFileName((name + QLatin1String(kProjectExtension)).toUtf8().constData());
+        return !name.isEmpty()
+            && MMSFUNC::isPlainFileName((name + QLatin1String(kProjectExtension)).toUtf8().constData());
     }
 
     void openProgress(UIWidgets::IGUISystem& gui, const char* message)
@@ -368,7 +369,8 @@ int32_t View_ConfirmSaveLoad::executeOk()
     }
     case kLoad: {
         const QByteArray fileName = QByteArray(m_item.getKey().getString());
-        const bool sent = m_item.handle.isValid() && files.loadProject(nullptr, fileName.constData(), &m_loadSelector) >= 0;
+        const bool sent
+            = m_item.handle.isValid() && files.loadProject(nullptr, fileName.constData(), &m_loadSelector) >= 0;
         if (sent)
             openProgress(guiSystem(), "Loading...");
         else
@@ -377,7 +379,8 @@ int32_t View_ConfirmSaveLoad::executeOk()
     }
     case kConfirmFormat: {
         const QVariantMap format { { QStringLiteral("_Mode"), QStringLiteral("formatprogress") },
-            { QStringLiteral("_Name"), m_name }, { QStringLiteral("_TargetStorage"), QVariant::fromValue(m_targetStorage) } };
+            { QStringLiteral("_Name"), m_name },
+            { QStringLiteral("_TargetStorage"), QVariant::fromValue(m_targetStorage) } };
         if (guiSystem().openView(QStringLiteral("View_ConfirmSaveLoad"), format, true) < 0)
             showWarning("WMID_OPERATION_FAILED");
         break;

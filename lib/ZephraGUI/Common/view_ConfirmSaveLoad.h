@@ -2,8 +2,8 @@
 
 #include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
 #include "MMSFunc/mmsf_ListItemHandle.h"
-#include "ZephraGUI/Common/view_AbstractConfirmation.h"
 #include "ZephraCore/services/ZephraStorageMountChecker.h"
+#include "ZephraGUI/Common/view_AbstractConfirmation.h"
 #include "ZephraGUI/Service/FileItemCache.h"
 
 #include <QMetaType>

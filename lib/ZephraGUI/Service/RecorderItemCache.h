@@ -45,7 +45,10 @@ public:
     bool isFolder() const { return entry.kind == RecPlay::FileEntry::Directory; }
     bool isMarked() const { return (entry.userFlag & kMarked) != 0; }
     uint32_t playState() const { return entry.userFlag & kPlayStateMask; }
-    void setPlayState(uint32_t state) { entry.userFlag = (entry.userFlag & ~kPlayStateMask) | (state & kPlayStateMask); }
+    void setPlayState(uint32_t state)
+    {
+        entry.userFlag = (entry.userFlag & ~kPlayStateMask) | (state & kPlayStateMask);
+    }
     const std::string& name() const { return entry.longName; }
 
     RecPlay::FileEntry entry;

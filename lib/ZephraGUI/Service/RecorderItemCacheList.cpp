@@ -16,34 +16,34 @@ namespace ZEPHRA {
 
 namespace {
 
-constexpr int32_t kFailed = static_cast<int32_t>(0x80000000);
+    constexpr int32_t kFailed = static_cast<int32_t>(0x80000000);
 
-// The recorder data's unit state, device kinds and other-device state.
-constexpr int32_t kUnitOperating = 2;
-constexpr int32_t kKindNone = 1;
-constexpr int32_t kKindUsbStorage = 2;
-constexpr int32_t kKindOtherDevice = 3;
-constexpr int32_t kOtherDeviceReady = 2;
+    // The recorder data's unit state, device kinds and other-device state.
+    constexpr int32_t kUnitOperating = 2;
+    constexpr int32_t kKindNone = 1;
+    constexpr int32_t kKindUsbStorage = 2;
+    constexpr int32_t kKindOtherDevice = 3;
+    constexpr int32_t kOtherDeviceReady = 2;
 
-// Notification types of the host.
-constexpr int32_t kNotifyTransport = 3;
-constexpr int32_t kNotifyFolder = 7;
-constexpr int32_t kNotifyFolderListed = 10;
-constexpr int32_t kNotifyListChanged = 11;
-constexpr int32_t kNotifyFailed = 12;
+    // Notification types of the host.
+    constexpr int32_t kNotifyTransport = 3;
+    constexpr int32_t kNotifyFolder = 7;
+    constexpr int32_t kNotifyFolderListed = 10;
+    constexpr int32_t kNotifyListChanged = 11;
+    constexpr int32_t kNotifyFailed = 12;
 
-bool isDeviceNotification(int32_t type)
-{
-    return type == 1 || type == 2 || type == 4 || type == 5;
-}
+    bool isDeviceNotification(int32_t type)
+    {
+        return type == 1 || type == 2 || type == 4 || type == 5;
+    }
 
-int32_t readNumber(int32_t field, const char* path)
-{
-    const MMSFUNC::FieldCollectionForPZ fields;
-    const MMSFUNC::MMSAddress address(&fields, field, nullptr, path);
-    KVariant value;
-    return address.depth() != 0 && address.getValue(value) == 0 ? value.toInt() : 0;
-}
+    int32_t readNumber(int32_t field, const char* path)
+    {
+        const MMSFUNC::FieldCollectionForPZ fields;
+        const MMSFUNC::MMSAddress address(&fields, field, nullptr, path);
+        KVariant value;
+        return address.depth() != 0 && address.getValue(value) == 0 ? value.toInt() : 0;
+    }
 
 } // namespace
 
@@ -90,8 +90,8 @@ RecorderItemCacheList::RecorderItemCacheList(RecorderLink link, QObject* parent)
     connect(this, &RecorderItemCacheList::reqChangeDirectory, this, &RecorderItemCacheList::execChangeDirectory,
         Qt::QueuedConnection);
     // Automatic: the host's own thread gets queued, the list's thread runs at once.
-    connect(this, static_cast<void (RecorderItemCacheList::*)(int32_t, QPrivateSignal)>(
-                      &RecorderItemCacheList::notifyRecPlay),
+    connect(this,
+        static_cast<void (RecorderItemCacheList::*)(int32_t, QPrivateSignal)>(&RecorderItemCacheList::notifyRecPlay),
         this, &RecorderItemCacheList::notifyRecPlayEvent);
     readDeviceState();
     if (refresh(currentDirectoryPath().toStdString()) == 0)

@@ -13,52 +13,52 @@ namespace ZEPHRA {
 
 namespace {
 
-constexpr int32_t kFailed = static_cast<int32_t>(0x80000000);
-constexpr int32_t kBadArgument = static_cast<int32_t>(0x80000001);
+    constexpr int32_t kFailed = static_cast<int32_t>(0x80000000);
+    constexpr int32_t kBadArgument = static_cast<int32_t>(0x80000001);
 
-// Transport command types.
-constexpr int32_t kCommandPlayPause = 1;
-constexpr int32_t kCommandStop = 2;
-constexpr int32_t kCommandPrevious = 3;
-constexpr int32_t kCommandNext = 4;
-constexpr int32_t kCommandRecordStandby = 5;
-constexpr int32_t kCommandPlay = 6;
-constexpr int32_t kCommandPlayFile = 7;
-constexpr int32_t kCommandPauseResume = 8;
-constexpr int32_t kCommandPlaySelected = 9;
-constexpr int32_t kCommandRecord = 10;
-constexpr int32_t kCommandRecordFromStandby = 11;
+    // Transport command types.
+    constexpr int32_t kCommandPlayPause = 1;
+    constexpr int32_t kCommandStop = 2;
+    constexpr int32_t kCommandPrevious = 3;
+    constexpr int32_t kCommandNext = 4;
+    constexpr int32_t kCommandRecordStandby = 5;
+    constexpr int32_t kCommandPlay = 6;
+    constexpr int32_t kCommandPlayFile = 7;
+    constexpr int32_t kCommandPauseResume = 8;
+    constexpr int32_t kCommandPlaySelected = 9;
+    constexpr int32_t kCommandRecord = 10;
+    constexpr int32_t kCommandRecordFromStandby = 11;
 
-// Last commands that say what follows a stop. kFollow and kFollowPlay go on through the marked
-// files in the playback mode.
-constexpr int32_t kClearCurrent = 1;
-constexpr int32_t kFollow = 2;
-constexpr int32_t kPlayChosen = 3;
-constexpr int32_t kFollowPlay = 6;
-constexpr int32_t kRecordAfterStop = 11;
-constexpr int32_t kPlaySelectedAfterStop = 12;
-constexpr int32_t kNextPlay = 13;
-constexpr int32_t kNextPaused = 14;
-constexpr int32_t kPreviousPlay = 15;
-constexpr int32_t kPreviousPaused = 16;
-constexpr int32_t kRestart = 17;
-constexpr int32_t kRestartPaused = 18;
+    // Last commands that say what follows a stop. kFollow and kFollowPlay go on through the marked
+    // files in the playback mode.
+    constexpr int32_t kClearCurrent = 1;
+    constexpr int32_t kFollow = 2;
+    constexpr int32_t kPlayChosen = 3;
+    constexpr int32_t kFollowPlay = 6;
+    constexpr int32_t kRecordAfterStop = 11;
+    constexpr int32_t kPlaySelectedAfterStop = 12;
+    constexpr int32_t kNextPlay = 13;
+    constexpr int32_t kNextPaused = 14;
+    constexpr int32_t kPreviousPlay = 15;
+    constexpr int32_t kPreviousPaused = 16;
+    constexpr int32_t kRestart = 17;
+    constexpr int32_t kRestartPaused = 18;
 
-// Playback modes of the marked-file search.
-constexpr int32_t kSearchNone = 0;
-constexpr int32_t kSearchSame = 1;
-constexpr int32_t kSearchToEnd = 2;
-constexpr int32_t kSearchWrapping = 3;
+    // Playback modes of the marked-file search.
+    constexpr int32_t kSearchNone = 0;
+    constexpr int32_t kSearchSame = 1;
+    constexpr int32_t kSearchToEnd = 2;
+    constexpr int32_t kSearchWrapping = 3;
 
-bool asksConfirmation(int32_t command)
-{
-    return command == kCommandRecordStandby || command == kCommandRecord || command == kCommandRecordFromStandby;
-}
+    bool asksConfirmation(int32_t command)
+    {
+        return command == kCommandRecordStandby || command == kCommandRecord || command == kCommandRecordFromStandby;
+    }
 
-std::string twoDigits(int value)
-{
-    return QString::number(value).rightJustified(2, QLatin1Char('0')).toStdString();
-}
+    std::string twoDigits(int value)
+    {
+        return QString::number(value).rightJustified(2, QLatin1Char('0')).toStdString();
+    }
 
 } // namespace
 
@@ -219,8 +219,7 @@ int32_t RecorderItemCacheList::askConfirmation(int32_t command)
 {
     if (m_link.openView) {
         const QVariantMap parameters { { QStringLiteral("_Mode"), QStringLiteral("warningEditMakingList") },
-            { QStringLiteral("_EditMode"), QStringLiteral("recording") },
-            { QStringLiteral("_RecCommand"), command } };
+            { QStringLiteral("_EditMode"), QStringLiteral("recording") }, { QStringLiteral("_RecCommand"), command } };
         m_link.openView(QStringLiteral("View_ConfirmRecorder"), parameters);
     }
     return 0;
@@ -444,8 +443,8 @@ int32_t RecorderItemCacheList::enterStandby(int32_t command)
 std::string RecorderItemCacheList::recordFormatText() const
 {
     const MMSFUNC::FieldCollectionForPZ fields;
-    const MMSFUNC::MMSAddress address(&fields, MMSFUNC::FieldCollectionForPZ::kSetupRow, nullptr,
-        "Recorder/Record/Format");
+    const MMSFUNC::MMSAddress address(
+        &fields, MMSFUNC::FieldCollectionForPZ::kSetupRow, nullptr, "Recorder/Record/Format");
     KVariant value;
     if (address.depth() == 0 || address.getValue(value) != 0)
         return std::string();

@@ -29,7 +29,8 @@ protected:
     static QString titleOf(const ListItemHandle& handle)
     {
         KVariant title;
-        if (ZEPHRA::ZephraLibraryListFacade().getLibraryList(0)->getInfo(handle, "Info/Title", nullptr, 0, title, 0) != 0)
+        if (ZEPHRA::ZephraLibraryListFacade().getLibraryList(0)->getInfo(handle, "Info/Title", nullptr, 0, title, 0)
+            != 0)
             return QString();
         return QString::fromUtf8(title.getString());
     }
@@ -50,7 +51,8 @@ TEST_F(ConfirmLibraryTest, OpensWithItsQuestionOrItsRefusal)
             "Item Already Exists. Replace it?", "warn", true },
         { parameters({ { "_Mode", "store" }, { "_Handle", handle }, { "_Title", "" } }), false, "", "", false },
         { parameters({ { "_Mode", "store" }, { "_Title", "Lead" } }), false, "", "", false },
-        { parameters({ { "_Mode", "dontStoreAs" } }), true, "Store Failed.\nOvered Maximum Size 1000.", "error", false },
+        { parameters({ { "_Mode", "dontStoreAs" } }), true, "Store Failed.\nOvered Maximum Size 1000.", "error",
+            false },
         { parameters({ { "_Mode", "dontPaste" } }), true, "Paste Failed.\nOvered Maximum Size 1000.", "error", false },
         { parameters({ { "_Mode", "recall" }, { "_Destination", "EQ" } }), true,
             "Recall EQ Parameters from the Library?", "warn", true },
@@ -101,8 +103,8 @@ TEST_F(ConfirmLibraryTest, StoreReplacesThePresetAndDeleteRemovesIt)
     EXPECT_EQ(titleOf(stored), QStringLiteral("Lead 2"));
     EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "View_Test", false), 1u);
 
-    ASSERT_EQ(open(parameters({ { "_Mode", "delete" }, { "_Handle", QVariant::fromValue(stored) }, { "_Title", "x" } })),
-        0);
+    ASSERT_EQ(
+        open(parameters({ { "_Mode", "delete" }, { "_Handle", QVariant::fromValue(stored) }, { "_Title", "x" } })), 0);
     press("OKButton");
     EXPECT_EQ(m_warnings.count("WMID_MENU_GENERIC_DELETE"), 1);
     EXPECT_EQ(presets(), 0);
@@ -125,13 +127,14 @@ TEST_F(ConfirmLibraryTest, ARecallReportsWhatWentWhereUnlessItIsADantePatch)
     for (const auto& row : cases) {
         SCOPED_TRACE(row.libType);
         ListItemHandle handle;
-        ASSERT_EQ(ZEPHRA::createLibraryItem(
-                      row.bank, row.chType, 0, longTitle.toUtf8().constData(), "Comment", "", &handle),
+        ASSERT_EQ(
+            ZEPHRA::createLibraryItem(row.bank, row.chType, 0, longTitle.toUtf8().constData(), "Comment", "", &handle),
             0);
         const int before = m_warnings.count("WMID_RECALLED_LIBRARY");
-        ASSERT_EQ(open(parameters({ { "_Mode", "recall" }, { "_Bank", row.bank }, { "_Handle", QVariant::fromValue(handle) },
-                      { "_Title", longTitle }, { "_ChType", row.chType }, { "_Channel", 0 },
-                      { "_LibType", row.libType }, { "_Destination", "EQ" }, { "_TargetSelCh", "CH2" } })),
+        ASSERT_EQ(
+            open(parameters({ { "_Mode", "recall" }, { "_Bank", row.bank }, { "_Handle", QVariant::fromValue(handle) },
+                { "_Title", longTitle }, { "_ChType", row.chType }, { "_Channel", 0 }, { "_LibType", row.libType },
+                { "_Destination", "EQ" }, { "_TargetSelCh", "CH2" } })),
             0);
         press("OKButton");
         EXPECT_EQ(m_warnings.count("WMID_CANNOT_RECALL"), 0);
@@ -145,7 +148,8 @@ TEST_F(ConfirmLibraryTest, ANewSelectedChannelClosesItWithoutStoring)
 {
     FakeModelData& selected = m_model.addParameter("/ConsoleSetup/Common:0/SelectedCH:0");
     const ListItemHandle old = create("Lead");
-    ASSERT_EQ(open(parameters({ { "_Mode", "store" }, { "_Handle", QVariant::fromValue(old) }, { "_Title", "New" } })), 0);
+    ASSERT_EQ(
+        open(parameters({ { "_Mode", "store" }, { "_Handle", QVariant::fromValue(old) }, { "_Title", "New" } })), 0);
     m_guiSystem.closings.clear();
     selected.notify(1);
     EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "", true), 1u);

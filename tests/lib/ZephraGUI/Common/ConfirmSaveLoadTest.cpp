@@ -30,7 +30,8 @@ protected:
     static QVariant item(const QString& displayName, int32_t kind)
     {
         FileItemCache row;
-        row.displayName = KVariant(displayName.toUtf8().constData(), static_cast<uint32_t>(displayName.toUtf8().size()));
+        row.displayName
+            = KVariant(displayName.toUtf8().constData(), static_cast<uint32_t>(displayName.toUtf8().size()));
         row.kind = kind;
         return QVariant::fromValue(row);
     }
@@ -51,11 +52,13 @@ TEST_F(ConfirmSaveLoadTest, EachModeAsksOrRefusesWithItsOwnWordsAndButtons)
     } cases[] = {
         { parameters({ { "_Mode", "save" }, { "_Handle", handle("Live1.tz8f") }, { "_Name", "Live1" } }), true,
             "File Already Exists. Replace it?", true, "Replace" },
-        { parameters({ { "_Mode", "save" }, { "_Handle", handle("Live1.tz8f") }, { "_Name", "" } }), false, "", false, "" },
+        { parameters({ { "_Mode", "save" }, { "_Handle", handle("Live1.tz8f") }, { "_Name", "" } }), false, "", false,
+            "" },
         { parameters({ { "_Mode", "save" }, { "_Name", "Live1" } }), false, "", false, "" },
         { parameters({ { "_Mode", "dontsave" } }), true, "Save Failed.\nThis File is Set to Read-only.", false, "OK" },
         { parameters({ { "_Mode", "paste" } }), true, "File Already Exists. Replace it?", true, "Replace" },
-        { parameters({ { "_Mode", "dontpaste" } }), true, "Paste Failed.\nThis File is Set to Read-only.", false, "OK" },
+        { parameters({ { "_Mode", "dontpaste" } }), true, "Paste Failed.\nThis File is Set to Read-only.", false,
+            "OK" },
         { parameters({ { "_Mode", "dontdeletefile" } }), true, "Delete Failed.\nThis File is Set to Read-only.", false,
             "OK" },
         { parameters({ { "_Mode", "dontdeletedir" } }), true, "Delete Failed.\nThis Directory is Set to Read-only.",
@@ -74,7 +77,8 @@ TEST_F(ConfirmSaveLoadTest, EachModeAsksOrRefusesWithItsOwnWordsAndButtons)
               { "_Rename", "Tracks" } }),
             true, "Rename?\nSongs is Used in Recorder.\nRecorder will change to root directory.", true, "OK" },
         { parameters({ { "_Mode", "confirmRename" }, { "_Name", "Songs" } }), false, "", false, "" },
-        { parameters({ { "_Mode", "load" }, { "_ItemCache", item("Live1", 2) } }), true, "Load File?\nLive1", true, "OK" },
+        { parameters({ { "_Mode", "load" }, { "_ItemCache", item("Live1", 2) } }), true, "Load File?\nLive1", true,
+            "OK" },
         { parameters({ { "_Mode", "loadOverflow" } }), true, "Exceed Maximum Number\n", false, "Close" },
         { parameters({ { "_Mode", "clear_lockimage" } }), true, "Clear Console/Screen Lock Image?", true, "OK" },
         { parameters({ { "_Mode", "confirmformat" }, { "_Name", "USB1" } }), true,
@@ -133,7 +137,8 @@ TEST_F(ConfirmSaveLoadTest, TheOverflowNamesTheLibrariesThatOverflow)
         MMSFUNC::LoadPreCheckResult estimate;
         estimate.libraryA = row.a;
         estimate.libraryB = row.b;
-        ASSERT_EQ(open(parameters({ { "_Mode", "loadOverflow" }, { "_EstimatedLoadResult", QVariant::fromValue(estimate) } })),
+        ASSERT_EQ(open(parameters(
+                      { { "_Mode", "loadOverflow" }, { "_EstimatedLoadResult", QVariant::fromValue(estimate) } })),
             0);
         EXPECT_EQ(m_view->message(), QStringLiteral("Exceed Maximum Number\n") + QString::fromLatin1(row.line));
         EXPECT_EQ(messageLabel()->geometry(), row.wide ? QRect(44, 69, 368, 54) : QRect(56, 69, 320, 68));
@@ -155,7 +160,8 @@ TEST_F(ConfirmSaveLoadTest, SaveSendsOneRequestAndFollowsItsProgress)
     EXPECT_EQ(messages[0].at("Comment"), "Sunday");
     ASSERT_EQ(m_guiSystem.openings.size(), 1u);
     EXPECT_EQ(m_guiSystem.openings[0].viewName, QStringLiteral("View_ConfirmProgressBarSaveLoad"));
-    EXPECT_EQ(m_guiSystem.openings[0].properties.value(QStringLiteral("_Message")).toString(), QStringLiteral("Saving..."));
+    EXPECT_EQ(
+        m_guiSystem.openings[0].properties.value(QStringLiteral("_Message")).toString(), QStringLiteral("Saving..."));
     EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "View_Test", false), 1u);
 
     // A name that leaves its folder is refused before anything is sent; the dialog still closes.
@@ -245,7 +251,8 @@ protected:
     }
     QVariantMap format(const char* mode) const
     {
-        return parameters({ { "_Mode", mode }, { "_Name", "USB1" }, { "_TargetStorage", QVariant::fromValue(m_storage) } });
+        return parameters(
+            { { "_Mode", mode }, { "_Name", "USB1" }, { "_TargetStorage", QVariant::fromValue(m_storage) } });
     }
     size_t ownClosings() const { return m_guiSystem.count("LayerConfirmation", "", false); }
 

@@ -21,7 +21,8 @@ using DialogsTest::kRefused;
 std::string selectedScene()
 {
     const MMSFUNC::FieldCollectionForPZ fields;
-    MMSFUNC::MMSAddress address(&fields, MMSFUNC::FieldCollectionForPZ::kConsoleSetupRow, nullptr, "Scene/SelectedScene");
+    MMSFUNC::MMSAddress address(
+        &fields, MMSFUNC::FieldCollectionForPZ::kConsoleSetupRow, nullptr, "Scene/SelectedScene");
     KVariant value;
     if (address.getValue(value) != 0 || value.getString() == nullptr)
         return std::string();
@@ -31,7 +32,8 @@ std::string selectedScene()
 void setSelectedScene(const char* text)
 {
     const MMSFUNC::FieldCollectionForPZ fields;
-    MMSFUNC::MMSAddress address(&fields, MMSFUNC::FieldCollectionForPZ::kConsoleSetupRow, nullptr, "Scene/SelectedScene");
+    MMSFUNC::MMSAddress address(
+        &fields, MMSFUNC::FieldCollectionForPZ::kConsoleSetupRow, nullptr, "Scene/SelectedScene");
     ASSERT_EQ(address.setStringValue(text, 0), 0);
 }
 
@@ -98,9 +100,9 @@ TEST_F(ConfirmSceneTest, OpensOnlyForAKnownModeWithWhatItNeeds)
 
 TEST_F(ConfirmSceneTest, OkStoresOnceSelectsTheSceneAndClosesTheTitlePage)
 {
-    ASSERT_EQ(open(parameters({ { "_Mode", "store" }, { "_Number", "A12" }, { "_Title", "Verse" },
-                  { "_Comment", "Loud" }, { "_RequestCloseView", "View_KeyboardScene" },
-                  { "_RequestCloseLayer", "LayerIncoming" } })),
+    ASSERT_EQ(
+        open(parameters({ { "_Mode", "store" }, { "_Number", "A12" }, { "_Title", "Verse" }, { "_Comment", "Loud" },
+            { "_RequestCloseView", "View_KeyboardScene" }, { "_RequestCloseLayer", "LayerIncoming" } })),
         0);
     press("OKButton");
     press("OKButton");
@@ -136,8 +138,8 @@ TEST_F(ConfirmSceneTest, CancelAndAViewWithoutItsLayerLeaveTheTitlePageOpen)
     EXPECT_EQ(sceneFiles(), 0);
     EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "View_Test", false), 1u);
 
-    ASSERT_EQ(open(parameters({ { "_Mode", "store" }, { "_Number", "A12" },
-                  { "_RequestCloseView", "View_KeyboardScene" } })),
+    ASSERT_EQ(
+        open(parameters({ { "_Mode", "store" }, { "_Number", "A12" }, { "_RequestCloseView", "View_KeyboardScene" } })),
         0);
     press("OKButton");
     EXPECT_EQ(m_guiSystem.count("LayerIncoming", "View_KeyboardScene", true), 0u);

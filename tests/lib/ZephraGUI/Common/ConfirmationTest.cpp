@@ -3,15 +3,15 @@
 #include "CountingView.h"
 #include "lib/UI/GUISystem/FakeModel.h"
 
+#include "MMSFunc/config/mmsf_LoadPreCheckResult.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "UI/GUIWidget/gui_PASlider2.h"
+#include "ZephraCore/services/ZephraFileListFacade.h"
 #include "ZephraGUI/Common/view_AbstractConfirmation.h"
 #include "ZephraGUI/Common/view_AbstractConfirmationSelCh.h"
 #include "ZephraGUI/Common/view_ConfirmProgressBar.h"
 #include "ZephraGUI/Common/view_ConfirmProgressBarSaveLoad.h"
-#include "ZephraCore/services/ZephraFileListFacade.h"
-#include "MMSFunc/config/mmsf_LoadPreCheckResult.h"
 
 #include <QTest>
 
@@ -27,8 +27,7 @@ namespace {
 const QRect kLayerRect(0, 0, 800, 480);
 const QPoint kPanelInPlace(184, 134);
 
-template <typename View>
-class ConfirmationFixture : public CommonFixture {
+template <typename View> class ConfirmationFixture : public CommonFixture {
 protected:
     void SetUp() override
     {
@@ -37,8 +36,7 @@ protected:
         m_view = std::make_unique<CountingView<View>>(&m_info, &m_screen.screen());
     }
 
-    template <typename Widget = UIWidgets::PAButton>
-    Widget* child(const char* name)
+    template <typename Widget = UIWidgets::PAButton> Widget* child(const char* name)
     {
         return m_view->template findChild<Widget*>(QString::fromLatin1(name));
     }
@@ -227,8 +225,8 @@ TEST_F(ProgressBarTest, ShowsProgressUnderItsMessage)
     const struct {
         uint32_t percent;
         int position;
-    } cases[] = { { 250, bar->travelLength() }, { 100, bar->travelLength() }, { 50, bar->travelLength() / 2 },
-        { 0, 0 } };
+    } cases[]
+        = { { 250, bar->travelLength() }, { 100, bar->travelLength() }, { 50, bar->travelLength() / 2 }, { 0, 0 } };
     for (const auto& row : cases) {
         ASSERT_EQ(m_view->setProgress(row.percent), 0);
         EXPECT_EQ(bar->position(), row.position) << row.percent;
@@ -323,8 +321,10 @@ TEST_F(SaveLoadProgressTest, ALoadEstimateHandsOverToTheOverflowQuestion)
     EXPECT_EQ(m_view->eventNotify(precheck), 0);
     ASSERT_EQ(m_guiSystem.openings.size(), 1u);
     EXPECT_EQ(m_guiSystem.openings[0].viewName, QStringLiteral("View_ConfirmSaveLoad"));
-    EXPECT_EQ(m_guiSystem.openings[0].properties.value(QStringLiteral("_Mode")).toString(), QStringLiteral("loadOverflow"));
-    EXPECT_EQ(m_guiSystem.openings[0].properties.value(QStringLiteral("_EstimatedLoadResult"))
+    EXPECT_EQ(
+        m_guiSystem.openings[0].properties.value(QStringLiteral("_Mode")).toString(), QStringLiteral("loadOverflow"));
+    EXPECT_EQ(m_guiSystem.openings[0]
+                  .properties.value(QStringLiteral("_EstimatedLoadResult"))
                   .value<MMSFUNC::LoadPreCheckResult>()
                   .libraryA,
         1200u);

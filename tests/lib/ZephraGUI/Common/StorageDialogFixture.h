@@ -19,8 +19,7 @@ namespace DialogsTest {
 
 // Opens storage dialogs of one class on the confirmation layer of a console screen, over the
 // scene and library banks in a scratch folder, and records the warnings they post.
-template <typename View>
-class StorageDialogTest : public ListCachesTest::ScratchBanksTest {
+template <typename View> class StorageDialogTest : public ListCachesTest::ScratchBanksTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -65,8 +64,8 @@ protected:
     int files(const char* pattern) const
     {
         int count = 0;
-        for (QDirIterator found(m_root.path(), { QString::fromLatin1(pattern) }, QDir::Files,
-                 QDirIterator::Subdirectories);
+        for (QDirIterator found(
+                 m_root.path(), { QString::fromLatin1(pattern) }, QDir::Files, QDirIterator::Subdirectories);
              found.hasNext(); found.next())
             ++count;
         return count;

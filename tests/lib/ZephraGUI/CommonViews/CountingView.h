@@ -4,8 +4,7 @@
 
 // A view that counts what its base hands to a subclass: the Cancel and OK actions and the ends
 // of its opening and closing.
-template <typename Base>
-class CountingView : public Base {
+template <typename Base> class CountingView : public Base {
 public:
     using Base::Base;
     int32_t executeCancel() override

@@ -76,9 +76,8 @@ protected:
         link.host = &m_host;
         link.data = [this] { return &m_data; };
         link.now = [this] { return m_now; };
-        link.openView = [this](const QString& view, const QVariantMap& parameters) {
-            m_opened.emplace_back(view, parameters);
-        };
+        link.openView
+            = [this](const QString& view, const QVariantMap& parameters) { m_opened.emplace_back(view, parameters); };
         return std::make_unique<RecorderItemCacheList>(link);
     }
 
@@ -346,9 +345,8 @@ TEST_F(RecorderItemCacheListTest, NextAndPreviousSelectWhenStoppedAndFollowWhile
     EXPECT_TRUE(m_host.requests.empty());
 
     // A receiver that takes the selection over is left to it.
-    QObject::connect(list.get(), &RecorderItemCacheList::changeSelectedFile, [](int32_t, bool* handled) {
-        *handled = true;
-    });
+    QObject::connect(
+        list.get(), &RecorderItemCacheList::changeSelectedFile, [](int32_t, bool* handled) { *handled = true; });
     EXPECT_EQ(list->execTransportCommand(4), 0);
     EXPECT_EQ(selectedName(*list), "a.wav");
 

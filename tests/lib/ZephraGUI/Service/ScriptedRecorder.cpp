@@ -8,12 +8,12 @@ namespace ListCachesTest {
 
 namespace {
 
-constexpr int32_t kRefused = static_cast<int32_t>(0x80000000);
-constexpr int32_t kNotifyTransport = 3;
-constexpr int32_t kNotifyFolder = 7;
-constexpr int32_t kNotifyFolderListed = 10;
-constexpr int32_t kNotifyFailed = 12;
-constexpr int kMaxRounds = 8;
+    constexpr int32_t kRefused = static_cast<int32_t>(0x80000000);
+    constexpr int32_t kNotifyTransport = 3;
+    constexpr int32_t kNotifyFolder = 7;
+    constexpr int32_t kNotifyFolderListed = 10;
+    constexpr int32_t kNotifyFailed = 12;
+    constexpr int kMaxRounds = 8;
 
 } // namespace
 
@@ -25,8 +25,8 @@ ScriptedRecorderData::ScriptedRecorderData()
     setStorageConnectStatus(1);
 }
 
-void ScriptedRecorderData::add(uint8_t kind, const std::string& name, const char* dir, uint32_t playTime,
-    const std::string& artist)
+void ScriptedRecorderData::add(
+    uint8_t kind, const std::string& name, const char* dir, uint32_t playTime, const std::string& artist)
 {
     RecPlay::FileEntry entry;
     entry.kind = kind;
