@@ -2,6 +2,10 @@
 
 #include "UI/GUISystem/gui_GUISystem.h"
 #include "ZephraCore/ZephraMixerType.h"
+#include "ZephraGUI/Common/view_ConfirmLibrary.h"
+#include "ZephraGUI/Common/view_ConfirmProgressBarSaveLoad.h"
+#include "ZephraGUI/Common/view_ConfirmSaveLoad.h"
+#include "ZephraGUI/Common/view_ConfirmScene.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/Main/view_Overview.h"
@@ -34,7 +38,11 @@ namespace {
         OpeningSplash,
         FxSelectType,
         EditorSendsOnFader,
-        ToolBar
+        ToolBar,
+        ConfirmScene,
+        ConfirmLibrary,
+        ConfirmSaveLoad,
+        ConfirmProgressBarSaveLoad
     };
 
     // The holder of a view class the editor has.
@@ -131,13 +139,13 @@ namespace {
         { "LayerConfirmation", "View_ConfirmReturnDefaultChSetting", "View_ConfirmReturnDefaultChSetting", false, HolderKind::Placeholder },
         { "LayerConfirmation", "View_ConfirmWordClock", "View_ConfirmWordClock", false, HolderKind::Placeholder },
         { "LayerConfirmation", "View_ConfirmWarning", "View_ConfirmWarning", true, HolderKind::Placeholder },
-        { "LayerConfirmation", "View_ConfirmSaveLoad", "View_ConfirmSaveLoad", false, HolderKind::Placeholder },
-        { "LayerConfirmation", "View_ConfirmLibrary", "View_ConfirmLibrary", false, HolderKind::Placeholder },
-        { "LayerConfirmation", "View_ConfirmScene", "View_ConfirmScene", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmSaveLoad", "View_ConfirmSaveLoad", false, HolderKind::ConfirmSaveLoad },
+        { "LayerConfirmation", "View_ConfirmLibrary", "View_ConfirmLibrary", false, HolderKind::ConfirmLibrary },
+        { "LayerConfirmation", "View_ConfirmScene", "View_ConfirmScene", false, HolderKind::ConfirmScene },
         { "LayerConfirmation", "View_ConfirmChangePatchSelect", "View_ConfirmChangePatchSelect", false, HolderKind::Placeholder },
         { "LayerConfirmation", "View_ConfirmInput", "View_ConfirmInput", false, HolderKind::Placeholder },
         { "LayerConfirmation", "View_ConfirmInputFlip", "View_ConfirmInputFlip", false, HolderKind::Placeholder },
-        { "LayerConfirmation", "View_ConfirmProgressBarSaveLoad", "View_ConfirmProgressBarSaveLoad", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmProgressBarSaveLoad", "View_ConfirmProgressBarSaveLoad", false, HolderKind::ConfirmProgressBarSaveLoad },
         { "LayerLogin", "View_OpeningSplash", "View_OpeningSplash", false, HolderKind::OpeningSplash },
         { "LayerDiagUpper", "View_ConfirmInitializeMemory", "View_ConfirmInitializeMemory", false, HolderKind::Placeholder },
         { "LayerDiagUpper", "View_ConfirmResetAllPortTrim", "View_ConfirmResetAllPortTrim", false, HolderKind::Placeholder },
@@ -191,6 +199,15 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_EditorSendsOnFader>(parent, row.layer, row.view, row.keep);
         case HolderKind::ToolBar:
             return new (std::nothrow) EditorViewHolder<View_ToolBar>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmScene:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmScene>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmLibrary:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmLibrary>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmSaveLoad:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmSaveLoad>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmProgressBarSaveLoad:
+            return new (std::nothrow)
+                EditorViewHolder<View_ConfirmProgressBarSaveLoad>(parent, row.layer, row.view, row.keep);
         case HolderKind::Placeholder:
             break;
         }

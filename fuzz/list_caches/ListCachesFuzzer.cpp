@@ -1,9 +1,13 @@
 // Rows of every cache built from the input (texts, numbers, stamps, owners), sorted by every
-// column both ways, selected and printed; log rows come through the log store. Nothing may
+// column both ways, selected and printed; log rows come through the log store, recorder rows
+// through a recorder whose entries, notifications and answers the input sets. Nothing may
 // crash or read outside a table.
+#include "RecPlay/Core/RecPlayData.h"
+#include "RecPlay/Core/RecPlayHost.h"
 #include "ZephraGUI/Service/LibraryItemCacheList.h"
 #include "ZephraGUI/Service/ListCacheSupport.h"
 #include "ZephraGUI/Service/LogItemCacheList.h"
+#include "ZephraGUI/Service/RecorderItemCacheList.h"
 #include "ZephraGUI/Service/SceneItemCacheList.h"
 #include "klib/DataLogger.h"
 
@@ -182,6 +186,88 @@ void fuzzLog(Input& input)
     exercise(list, input);
 }
 
+// Another device ready, so the list shows the folder without the console model.
+class FuzzRecorderData : public RecPlay::RecPlayData {
+public:
+    FuzzRecorderData()
+        : RecPlay::RecPlayData(nullptr, RecPlay::RecPlayData::kNoLimit)
+    {
+        clearDirectoryCache();
+        setMode(3);
+        setiOSConnectStatus(2);
+    }
+    int32_t getDeviceKind() override { return 2; }
+    int32_t getDirectoryFlag(const char*) override { return listed ? 1 : 0; }
+    bool listed = true;
+};
+
+// Answers every request as the input says, without a recorder behind it.
+class FuzzRecorderHost : public RecPlay::RecPlayHost {
+public:
+    int32_t requestChangeCurrentDirectory(const char*) override { return answer; }
+    int32_t requestPlay(const char*, uint8_t) override { return answer; }
+    int32_t requestPause() override { return answer; }
+    int32_t requestStop(uint8_t) override { return answer; }
+    int32_t requestRecPcm() override { return answer; }
+    int32_t requestRecPcm(const char*, const RecPlay::RecordFormatBlock*, const RecPlay::RecordTags*,
+        const RecPlay::DateTimeBlock*) override
+    {
+        return answer;
+    }
+    int32_t requestRecMp3() override { return answer; }
+    int32_t requestRecMp3(const char*, const RecPlay::RecordFormatBlock*, const RecPlay::RecordTags*,
+        const RecPlay::DateTimeBlock*) override
+    {
+        return answer;
+    }
+    int32_t answer = 0;
+};
+
+void fuzzRecorder(Input& input)
+{
+    FuzzRecorderData data;
+    const size_t count = input.byte() % kMaxRows;
+    for (size_t i = 0; i < count && !input.empty(); ++i) {
+        RecPlay::FileEntry entry;
+        entry.kind = input.byte() % 8;
+        entry.longName = input.text();
+        entry.artist = input.text();
+        entry.playTime = input.word();
+        entry.userFlag = input.word();
+        data.addEntry(entry, nullptr, nullptr);
+    }
+    FuzzRecorderHost host;
+    host.attachData(&data, false);
+    ZEPHRA::RecorderLink link;
+    link.host = &host;
+    link.data = [&data] { return &data; };
+    link.now = [] { return QDateTime(QDate(2024, 3, 7), QTime(0, 5, 9)); };
+    ZEPHRA::RecorderItemCacheList list(link);
+    const size_t events = input.byte() % kMaxRows;
+    for (size_t i = 0; i < events && !input.empty(); ++i) {
+        host.answer = input.byte() % 2 == 0 ? 0 : static_cast<int32_t>(0x80000000);
+        data.listed = input.byte() % 8 != 0;
+        const QString name = QString::fromStdString(input.text());
+        const auto index = static_cast<int8_t>(input.byte());
+        switch (input.byte() % 4) {
+        case 0:
+            data.setTransport(input.byte() % 6, input.byte() % 2 != 0);
+            list.notifyRecPlayEvent(input.byte() % 14);
+            break;
+        case 1:
+            list.execTransportCommandWithIndex(input.byte() % 13, name, index);
+            break;
+        case 2:
+            list.setPlayListMark(input.byte() % 2 != 0, name, index);
+            break;
+        default:
+            list.execChangeDirectory(name, index);
+            break;
+        }
+    }
+    exercise(list, input);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -190,5 +276,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzScenes(input);
     fuzzLibrary(input);
     fuzzLog(input);
+    fuzzRecorder(input);
     return 0;
 }

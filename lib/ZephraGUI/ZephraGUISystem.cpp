@@ -21,6 +21,7 @@
 #include "ZephraCore/services/ZephraChStripCollection.h"
 #include "ZephraCore/services/ZephraCopyBuffer.h"
 #include "ZephraCore/services/ZephraSaveLoadProgress.h"
+#include "ZephraCore/services/ZephraStorageOperator.h"
 #include "ZephraGUI/Common/widget_PopupMenu.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "ZephraGUI/ZephraDebugConsoleWindow.h"
@@ -149,6 +150,7 @@ ZephraGUISystem::ZephraGUISystem(std::unique_ptr<ModelFramework::ModelCoreCollec
     : UIWidgets::GUISystem(modelCollection.get(), expressions.get())
     , m_modelCollection(std::move(modelCollection))
     , m_expressions(std::move(expressions))
+    , m_storageOperator(std::make_unique<ZephraStorageOperator>())
 {
     for (int32_t id : kEventIds)
         m_events[id].store(0);

@@ -61,6 +61,7 @@ namespace ZEPHRA {
 
 class ZephraChStripCollection;
 class ZephraDebugConsoleWindow;
+class ZephraStorageOperator;
 class ZephraUDKeyManager;
 class ZephraView;
 
@@ -129,6 +130,9 @@ public:
     virtual bool onKeyPress(QKeyEvent* event);
     virtual bool filterMouseButtonEvent(QMouseEvent* event);
     virtual bool onWheelEvent(QWheelEvent* event);
+
+    // The storage operator views run their storage scripts through; lives with the system.
+    ZephraStorageOperator* storageOperator() const { return m_storageOperator.get(); }
 
     // Other threads: flags GUI-system event `id` for the next tick; 0x80000000 for an id
     // without event (8, above 9).
@@ -263,6 +267,7 @@ protected:
     QString m_bookmark;
     ZephraDebugConsoleWindow* m_debugConsoleWindow = nullptr;
     std::unique_ptr<UI::MMSExplorer> m_mmsExplorer;
+    std::unique_ptr<ZephraStorageOperator> m_storageOperator;
     std::unique_ptr<UI::TestRecPlay> m_testRecPlay;
     bool m_captureEnabled = false;
     QString m_homeViewName;

@@ -38,7 +38,7 @@ public:
     int32_t readDiskInfo(const ZephraStorageMountChecker::MountPoint& point);
     // Only a mount point the checker lists, and a label of at most 11 letters, digits, blanks,
     // "-" or "_"; anything else is refused before a script starts.
-    int32_t formatStorage(const ZephraStorageMountChecker::MountPoint& point, const QString& label);
+    virtual int32_t formatStorage(const ZephraStorageMountChecker::MountPoint& point, const QString& label);
     int32_t readLabel(const ZephraStorageMountChecker::MountPoint& point);
     // 0x80000000 for an empty name, one with "/" or "..", a file that is not a regular executable
     // inside the script folder, or while a script runs. A missing script completes with kCannotRun.

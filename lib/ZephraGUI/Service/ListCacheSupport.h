@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MMSFunc/mmsf_ListItemHandle.h"
 #include "klib/KVariant.h"
 
 #include <QVariant>
@@ -24,6 +25,16 @@ Enum readEnumParameter(const QVariant& value, Enum fallback)
     bool ok = false;
     const int number = value.toInt(&ok);
     return ok ? static_cast<Enum>(number) : fallback;
+}
+
+// A handle parameter: its own meta-type as it is, another type converted, else an invalid handle.
+inline MMSFUNC::ListItemHandle readHandleParameter(const QVariant& value)
+{
+    const int type = qMetaTypeId<MMSFUNC::ListItemHandle>();
+    if (value.userType() == type)
+        return value.value<MMSFUNC::ListItemHandle>();
+    QVariant converted = value;
+    return converted.convert(type) ? converted.value<MMSFUNC::ListItemHandle>() : MMSFUNC::ListItemHandle();
 }
 
 } // namespace ZEPHRA

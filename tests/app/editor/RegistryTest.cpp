@@ -15,6 +15,9 @@
 #include "ZephraGUI/Common/widget_AbstractModuleThumb.h"
 #include "ZephraGUI/Common/widget_ChBar.h"
 #include "ZephraGUI/ZephraModuleType.h"
+#include "UI/GUIWidget/gui_PASlider2.h"
+#include "ZephraGUI/Common/view_AbstractConfirmation.h"
+#include "ZephraGUI/Common/view_ConfirmProgressBarSaveLoad.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/Main/view_Overview.h"
@@ -35,6 +38,8 @@
 #include <QImage>
 #include <QPointer>
 #include <QTest>
+
+#include <thread>
 
 using ZEPHRA::ZephraChInfo;
 using ZEPHRA::ZephraClientGUI;
@@ -122,13 +127,9 @@ const RegistryRow kRegistry[] = {
     { "View_ConfirmReturnDefaultChSetting", "LayerConfirmation", "View_ConfirmReturnDefaultChSetting", false, true, true },
     { "View_ConfirmWordClock", "LayerConfirmation", "View_ConfirmWordClock", false, true, true },
     { "View_ConfirmWarning", "LayerConfirmation", "View_ConfirmWarning", true, true, true },
-    { "View_ConfirmSaveLoad", "LayerConfirmation", "View_ConfirmSaveLoad", false, true, true },
-    { "View_ConfirmLibrary", "LayerConfirmation", "View_ConfirmLibrary", false, true, true },
-    { "View_ConfirmScene", "LayerConfirmation", "View_ConfirmScene", false, true, true },
     { "View_ConfirmChangePatchSelect", "LayerConfirmation", "View_ConfirmChangePatchSelect", false, true, true },
     { "View_ConfirmInput", "LayerConfirmation", "View_ConfirmInput", false, true, true },
     { "View_ConfirmInputFlip", "LayerConfirmation", "View_ConfirmInputFlip", false, true, true },
-    { "View_ConfirmProgressBarSaveLoad", "LayerConfirmation", "View_ConfirmProgressBarSaveLoad", false, true, true },
     { "View_ConfirmInitializeMemory", "LayerDiagUpper", "View_ConfirmInitializeMemory", false, false, true },
     { "View_ConfirmResetAllPortTrim", "LayerDiagUpper", "View_ConfirmResetAllPortTrim", false, false, true },
     { "View_ConfirmFaderCalibration", "LayerDiagUpper", "View_ConfirmFaderCalibration", false, false, true },
@@ -216,7 +217,7 @@ TEST_F(RegistryTest, KeptViewsComeBackAndOthersAreBuiltAnew)
         const char* view;
         const char* layer;
         bool same;
-    } cases[] = { { "View_ConfirmScene", "LayerConfirmation", false }, { "View_OpeningSplash", "LayerLogin", false },
+    } cases[] = { { "View_ConfirmWordClock", "LayerConfirmation", false }, { "View_OpeningSplash", "LayerLogin", false },
         { "View_ConfirmWarning", "LayerConfirmation", true }, { "View_EditorMenu", "LayerEditorMenu", true },
         { "View_ServiceScene", "LayerService", true } };
     for (const auto& row : cases) {
@@ -463,6 +464,83 @@ TEST_F(ModelHolderTest, TheToolBarFollowsTheLastSceneAndItsTabsWriteTheServiceSe
     ASSERT_NE(system, nullptr);
     QTest::mouseClick(system, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(m_gui.getParameterValue(name("/ConsoleStatus/GUI:0/View_ToolBar:0/Tab:0/Services:0")).getInteger(), 6);
+}
+
+TEST_F(RegistryTest, TheConfirmationsAreTheRealDialogsAndOpenWithWhatTheyNeed)
+{
+    const struct {
+        const char* view;
+        // Opens without parameters.
+        bool bare;
+        QVariantMap properties;
+        const char* message;
+    } cases[] = {
+        { "View_ConfirmScene", false,
+            { { QStringLiteral("_Mode"), QStringLiteral("recall") }, { QStringLiteral("_Number"), QStringLiteral("A01") } },
+            "Recall Scene #A01?" },
+        { "View_ConfirmLibrary", false, { { QStringLiteral("_Mode"), QStringLiteral("dontStoreAs") } },
+            "Store Failed.\nOvered Maximum Size 1000." },
+        { "View_ConfirmSaveLoad", false, { { QStringLiteral("_Mode"), QStringLiteral("loadOverflow") } },
+            "Exceed Maximum Number\n" },
+        { "View_ConfirmProgressBarSaveLoad", true, { { QStringLiteral("_Message"), QStringLiteral("Saving...") } },
+            "Saving..." },
+    };
+    ZephraClientGUI gui;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.view);
+        UIWidgets::ResourceCache::instance().clearMissingPaths();
+        UIWidgets::ViewHolder* holder = gui.holder(name(row.view));
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(holder->viewInfo().layerName(), QStringLiteral("LayerConfirmation"));
+        EXPECT_FALSE(holder->keepInstance());
+        EXPECT_EQ(gui.doOpenView(name(row.view), QVariantMap()), row.bare ? 0 : kFailed);
+        ASSERT_EQ(gui.doOpenView(name(row.view), row.properties), 0);
+        EXPECT_EQ(gui.layer(QStringLiteral("LayerConfirmation")).currentView(), name(row.view));
+        auto* dialog = qobject_cast<ZEPHRA::View_AbstractConfirmation*>(holder->instance());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->parentWidget(), gui.mainWindow()->getConsoleScreenArea());
+        EXPECT_EQ(dialog->geometry(), gui.layer(QStringLiteral("LayerConfirmation")).rect());
+        EXPECT_EQ(dialog->message(), name(row.message));
+        EXPECT_FALSE(hasSentinelBlock(render(*dialog)));
+        EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+            << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST_F(RegistryTest, TheProgressDialogFollowsProgressSentFromAnotherThread)
+{
+    using ZEPHRA::View_ConfirmProgressBarSaveLoad;
+    ZephraClientGUI gui;
+    const QString view = QStringLiteral("View_ConfirmProgressBarSaveLoad");
+    QPointer<View_ConfirmProgressBarSaveLoad> dialog;
+    const auto open = [&] {
+        ASSERT_EQ(gui.doOpenView(view, { { QStringLiteral("_Message"), QStringLiteral("Saving...") } }), 0);
+        dialog = qobject_cast<View_ConfirmProgressBarSaveLoad*>(gui.holder(view)->instance());
+        ASSERT_FALSE(dialog.isNull());
+    };
+    // As the "DeviceControl" thread reports a save.
+    const auto send = [&gui](uint32_t current, uint32_t maximum, bool stopped) {
+        std::thread deviceControl([&gui, current, maximum, stopped] {
+            gui.notifySaveLoadProgress(1, current, maximum, QStringLiteral("Live1"), QString(), stopped ? 1 : 0, 0);
+        });
+        deviceControl.join();
+    };
+    open();
+    const int half = dialog->progressBar()->travelLength() / 2;
+    send(512, 1024, false);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return dialog->progressBar()->position() == half; }));
+    send(0, 1024, false);
+    send(50000000, 100000000, false);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return dialog->progressBar()->position() == half; }));
+    send(1024, 1024, true);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return dialog->message() == QStringLiteral("Saving... Done."); }));
+    EXPECT_FALSE(dialog.isNull()) << "the end stays a second on screen";
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return dialog.isNull(); }, 3000));
+
+    // Ended early: gone at once.
+    open();
+    send(40, 100, true);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return dialog.isNull(); }, 900));
 }
 
 } // namespace

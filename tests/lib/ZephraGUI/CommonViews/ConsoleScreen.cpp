@@ -41,6 +41,7 @@ const LayerRow kLayers[] = {
     { "LayerToolBar", 0, 0, 800, 46 },
     { "LayerService", 0, 46, 800, 434 },
     { "LayerLogin", 0, 0, 800, 480 },
+    { "LayerConfirmation", 0, 0, 800, 480 },
 };
 
 } // namespace
@@ -76,4 +77,19 @@ int32_t ClosingRecorder::closeView(const QString& layerName, const QString& view
 {
     closings.push_back({ layerName, viewName, post });
     return 0;
+}
+
+int32_t ClosingRecorder::openView(const QString& viewName, const QVariantMap& properties, bool post)
+{
+    openings.push_back({ viewName, properties, post });
+    return 0;
+}
+
+size_t ClosingRecorder::count(const char* layerName, const char* viewName, bool post) const
+{
+    size_t result = 0;
+    for (const Closing& closing : closings)
+        result += closing.layerName == QLatin1String(layerName) && closing.viewName == QLatin1String(viewName)
+            && closing.post == post;
+    return result;
 }

@@ -20,8 +20,8 @@ bool spinUntil(const std::function<bool()>& condition, int maxMs = 5000);
 void ensureArtwork();
 
 // The 800 x 480 console course of a GUI system, shown in its window, with the main, navigation,
-// channel-view, pop-in and system-message layers; the GUI system becomes the application's
-// "GUISystem" while it lives.
+// channel-view, pop-in, system-message and confirmation layers; the GUI system becomes the
+// application's "GUISystem" while it lives.
 class ConsoleScreen {
 public:
     explicit ConsoleScreen(UIWidgets::GUISystem& guiSystem);
@@ -39,11 +39,14 @@ private:
     std::vector<std::unique_ptr<UIWidgets::ViewLayer>> m_layers;
 };
 
-// A GUI system that records layer closings instead of running them.
+// A GUI system that records layer closings and view openings instead of running them.
 class ClosingRecorder : public UIWidgets::GUISystem {
 public:
     ClosingRecorder();
     int32_t closeView(const QString& layerName, const QString& viewName, bool post) override;
+    int32_t openView(const QString& viewName, const QVariantMap& properties, bool post) override;
+    // How many closings named this layer and view, posted or not.
+    size_t count(const char* layerName, const char* viewName, bool post) const;
 
     struct Closing {
         QString layerName;
@@ -51,4 +54,10 @@ public:
         bool post;
     };
     std::vector<Closing> closings;
+    struct Opening {
+        QString viewName;
+        QVariantMap properties;
+        bool post;
+    };
+    std::vector<Opening> openings;
 };

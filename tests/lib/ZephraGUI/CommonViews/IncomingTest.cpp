@@ -1,5 +1,6 @@
 #include "CommonTestSupport.h"
 #include "ConsoleScreen.h"
+#include "CountingView.h"
 #include "lib/UI/GUISystem/GuiTestSupport.h"
 
 #include "UI/GUISystem/gui_Result.h"
@@ -15,35 +16,7 @@ using ZEPHRA::View_AbstractIncoming;
 
 namespace {
 
-// Counts what the base hands to a subclass.
-class CountingIncoming : public View_AbstractIncoming {
-public:
-    using View_AbstractIncoming::View_AbstractIncoming;
-    int32_t executeCancel() override
-    {
-        ++cancels;
-        return View_AbstractIncoming::executeCancel();
-    }
-    int32_t executeOk() override
-    {
-        ++oks;
-        return View_AbstractIncoming::executeOk();
-    }
-    int32_t eventOpened() override
-    {
-        ++openedCount;
-        return 0;
-    }
-    int32_t eventClosed() override
-    {
-        ++closedCount;
-        return 0;
-    }
-    int cancels = 0;
-    int oks = 0;
-    int openedCount = 0;
-    int closedCount = 0;
-};
+using CountingIncoming = CountingView<View_AbstractIncoming>;
 
 class IncomingTest : public CommonFixture {
 protected:

@@ -1,6 +1,9 @@
 #include "ZephraGUI/Service/ItemCacheList.h"
+#include "ZephraGUI/Service/FileItemCache.h"
 
 #include <gtest/gtest.h>
+
+#include <QVariant>
 
 #include <string>
 #include <vector>
@@ -174,3 +177,27 @@ TEST(ItemCacheListTest, DatesAndTimesPrintInTheChosenFormats)
 }
 
 } // namespace
+
+TEST(FileItemCacheTest, TravelsWholeInAnOpenParameter)
+{
+    ASSERT_NE(ZEPHRA::FileItemCache::registerMetaType(), QMetaType::UnknownType);
+    EXPECT_EQ(QMetaType::type("ZEPHRA::FileItemCache"), ZEPHRA::FileItemCache::registerMetaType());
+    const ZEPHRA::FileItemCache fresh;
+    EXPECT_EQ(fresh.kind, 2);
+    EXPECT_FALSE(fresh.handle.isValid());
+    EXPECT_FALSE(fresh.isValid());
+    EXPECT_EQ(fresh.timeStamp().year, 2000);
+
+    ZEPHRA::FileItemCache item;
+    item.setKey(KVariant("Live1.tz8f", 10));
+    item.displayName = KVariant("Live 1", 6);
+    item.kind = ZEPHRA::FileItemCache::kDirectory;
+    ASSERT_EQ(item.handle.set(3, "Live1.tz8f"), 0);
+    const QVariant parameter = QVariant::fromValue(item);
+    EXPECT_STREQ(parameter.typeName(), "ZEPHRA::FileItemCache");
+    const auto copy = parameter.value<ZEPHRA::FileItemCache>();
+    EXPECT_STREQ(copy.getKey().getString(), "Live1.tz8f");
+    EXPECT_STREQ(copy.displayName.getString(), "Live 1");
+    EXPECT_EQ(copy.kind, ZEPHRA::FileItemCache::kDirectory);
+    EXPECT_EQ(copy.handle, item.handle);
+}
