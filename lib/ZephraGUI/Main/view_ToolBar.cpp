@@ -19,7 +19,7 @@
 #include "ZephraCore/services/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/widget_FocusPulse.h"
 #include "ZephraGUI/Common/widget_Meter.h"
-#include "ZephraGUI/Main/util_RecorderMedium.h"
+#include "ZephraGUI/Service/RecorderItemCacheList.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
 #include "klib/Report.h"
 #include "meterpool/MeterGroup.h"
@@ -444,7 +444,7 @@ void View_ToolBar::paintEvent(QPaintEvent*)
 
 void View_ToolBar::paintRecorder(QPainter& painter)
 {
-    if (!recorderListHasUsableMedium())
+    if (!RecorderItemCacheList::getInstance()->hasUsableMedium())
         return;
     RecPlay::RecPlayData* state = m_recorder.getRecPlayData();
     if (state == nullptr || state->getDeviceKind() != kRecorderReady)
