@@ -1,5 +1,6 @@
 #include "ZephraGUI/Common/widget_ChBarThumbs.h"
 
+#include "ZephraGUI/Common/widget_ModuleThumbAssign.h"
 #include "ZephraGUI/Common/widget_ModuleThumbAutoMixer.h"
 #include "ZephraGUI/Common/widget_ModuleThumbComp.h"
 #include "ZephraGUI/Common/widget_ModuleThumbDelay.h"
@@ -8,6 +9,7 @@
 #include "ZephraGUI/Common/widget_ModuleThumbFader.h"
 #include "ZephraGUI/Common/widget_ModuleThumbGateDuck.h"
 #include "ZephraGUI/Common/widget_ModuleThumbLeveler.h"
+#include "ZephraGUI/Common/widget_ModuleThumbOutput.h"
 #include "ZephraGUI/ZephraModuleType.h"
 
 namespace ZEPHRA {
@@ -87,6 +89,12 @@ namespace ChBarThumbs {
             return new Widget_ModuleThumbLeveler(parent);
         if (type == ModuleFader)
             return new Widget_ModuleThumbFader(parent);
+        if (type == ModuleAssign)
+            return new Widget_ModuleThumbAssign(parent, true);
+        if (type == ModuleSendFrom)
+            return new Widget_ModuleThumbSendFrom(parent);
+        if (type == ModuleOutput)
+            return new Widget_ModuleThumbOutput(parent, true);
         auto* thumb = new Widget_AbstractModuleThumb(parent, 0);
         thumb->resize(kWidth, heightOf(type));
         return thumb;

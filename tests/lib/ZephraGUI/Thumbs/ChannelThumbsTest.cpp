@@ -5,16 +5,22 @@
 #include "UI/GUISystem/gui_HUIEncoderEvent.h"
 #include "UI/GUISystem/gui_PanelId.h"
 #include "UI/GUIWidget/gui_PALabel.h"
+#include "UI/GUISystem/gui_ResourceCache.h"
+#include "ZephraGUI/Common/widget_ModuleThumbAssign.h"
 #include "ZephraGUI/Common/widget_ModuleThumbAutoMixer.h"
+#include "ZephraGUI/Common/widget_ModuleThumbOutput.h"
 #include "ZephraGUI/Common/widget_ModuleThumbDelay.h"
 #include "ZephraGUI/Common/widget_ModuleThumbGEQ.h"
 #include "ZephraGUI/Common/widget_ModuleThumbLeveler.h"
 
 #include <QPainter>
 
+#include <cstdlib>
 #include <string>
 
+using ZEPHRA::Widget_ModuleThumbAssign;
 using ZEPHRA::Widget_ModuleThumbAutoMixer;
+using ZEPHRA::Widget_ModuleThumbOutput;
 using ZEPHRA::Widget_ModuleThumbDelay;
 using ZEPHRA::Widget_ModuleThumbGEQ;
 using ZEPHRA::ZephraChInfo;
@@ -262,3 +268,145 @@ TEST_F(ChannelThumbsTest, TheLevelerIsAPlainTile)
 }
 
 } // namespace
+
+// ---- Assignment, send-from and output ---------------------------------------------------------
+
+namespace {
+
+// Whether the picture shows `path` unscaled at `at` (drawn over black).
+bool showsImage(const QImage& picture, const char* path, const QPoint& at)
+{
+    const QPixmap pixmap = UIWidgets::ResourceCache::instance().pixmap(QString::fromLatin1(path));
+    QImage expected(pixmap.size(), QImage::Format_ARGB32);
+    expected.fill(Qt::black);
+    QPainter painter(&expected);
+    painter.drawPixmap(0, 0, pixmap);
+    painter.end();
+    if (pixmap.isNull())
+        return false;
+    // A cached picture is composed once more: the antialiased rim may differ; the inside only by
+    // rounding.
+    for (int y = 4; y < expected.height() - 4; ++y)
+        for (int x = 4; x < expected.width() - 4; ++x) {
+            const QColor want = expected.pixelColor(x, y);
+            const QColor got = picture.pixelColor(at.x() + x, at.y() + y);
+            if (std::abs(want.red() - got.red()) > 2 || std::abs(want.green() - got.green()) > 2
+                || std::abs(want.blue() - got.blue()) > 2)
+                return false;
+        }
+    return true;
+}
+
+// Whether any pixel of the box has the colour.
+bool hasColour(const QImage& picture, const QRect& box, const QColor& colour)
+{
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (picture.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(ChannelThumbsTest, TheAssignmentThumbnailShowsStereoMuteGroupsAndSafeMarks)
+{
+    const std::string target = kInput.getName(ZephraChInfo::kNameAddressWithoutRoot);
+    add(addressOf(kInput) + "/ToStereo:0/Assign:0", 1);
+    add(addressOf(kInput) + "/MuteGroup:0/Assign:0", 1);
+    add(addressOf(kInput) + "/MuteGroup:1/Assign:0", 0);
+    FakeModelData& safeOn = add("/Setup/RecallSafe:0/PZ:0/" + target + "/SafeOn:0", 1);
+    FakeModelData& safeTarget = add("/Setup/RecallSafe:0/PZ:0/" + target + "/Target:0", 0);
+    add("/Setup/MuteSafe:0/" + target + "/On:0", 1);
+
+    Widget_ModuleThumbAssign withRow(&m_host, true);
+    Widget_ModuleThumbAssign chView(&m_host, false);
+    EXPECT_EQ(withRow.size(), QSize(97, 73));
+    EXPECT_EQ(chView.size(), QSize(97, 53));
+    ASSERT_EQ(withRow.setThumbChInfo(kInput), 0);
+    m_host.show();
+    QImage image = picture(withRow);
+    EXPECT_TRUE(showsImage(image, ":/ModuleThumb/Assign/assign_st_on", QPoint(6, 5)));
+    EXPECT_TRUE(hasColour(image, QRect(12, 35, 8, 15), QColor(QStringLiteral("#c04e30"))));
+    EXPECT_FALSE(hasColour(image, QRect(21, 35, 8, 15), QColor(QStringLiteral("#c04e30"))));
+    EXPECT_TRUE(hasColour(image, QRect(21, 35, 8, 15), QColor(QStringLiteral("#484848"))));
+    EXPECT_TRUE(showsImage(image, ":/ModuleThumb/Assign/assign_mutesafe_on", QPoint(49, 51)));
+
+    // Recall safe: off / on with a target / on for everything.
+    const struct {
+        int32_t on;
+        int32_t target;
+        const char* image;
+    } rows[] = { { 0, 1, ":/ModuleThumb/Assign/assign_recallsafe_off" },
+        { 1, 1, ":/ModuleThumb/Assign/assign_recallsafe_on" },
+        { 1, 0, ":/ModuleThumb/Assign/assign_recallsafe_all_on" } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.image);
+        safeOn.value = KVariant(row.on);
+        safeTarget.value = KVariant(row.target);
+        withRow.modelValueChanged(16, &safeOn);
+        EXPECT_STREQ(withRow.recallSafeImage(), row.image);
+        EXPECT_TRUE(showsImage(picture(withRow), row.image, QPoint(6, 51)));
+    }
+
+    // A mix bus has neither stereo nor mute-group marks.
+    ASSERT_EQ(chView.setThumbChInfo(ZephraChInfo(ZephraChInfo::kMix, 0)), 0);
+    image = picture(chView);
+    EXPECT_FALSE(showsImage(image, ":/ModuleThumb/Assign/assign_st_off", QPoint(6, 5)));
+    EXPECT_FALSE(hasColour(image, QRect(12, 35, 54, 15), QColor(QStringLiteral("#484848"))));
+}
+
+TEST_F(ChannelThumbsTest, TheAssignmentAliasesWaitForAChannel)
+{
+    Widget_ModuleThumbAssign assign(&m_host, true);
+    QString name = QStringLiteral("/Setup/MuteSafe:0/#TARGET_CH/On:0");
+    EXPECT_TRUE(assign.evaluateParameterAddress(assign, name));
+    EXPECT_EQ(name, QStringLiteral("/Setup/MuteSafe:0/#TARGET_CH/On:0"));
+    ASSERT_EQ(assign.setThumbChInfo(kInput), 0);
+    EXPECT_FALSE(assign.evaluateParameterAddress(assign, name));
+    EXPECT_EQ(name.toStdString(), "/Setup/MuteSafe:0/" + kInput.getName(ZephraChInfo::kNameAddressWithoutRoot) + "/On:0");
+}
+
+TEST_F(ChannelThumbsTest, TheSendFromThumbnailIsItsIcon)
+{
+    ZEPHRA::Widget_ModuleThumbSendFrom sendFrom(&m_host);
+    m_host.show();
+    EXPECT_EQ(sendFrom.size(), QSize(97, 62));
+    EXPECT_EQ(sendFrom.moduleViewName(), QStringLiteral("View_SelChSendFrom"));
+    EXPECT_TRUE(showsImage(picture(sendFrom), ":/ModuleThumb/sendfrom_icon", QPoint(1, 0)));
+}
+
+TEST_F(ChannelThumbsTest, TheOutputButtonsFollowTheChannelKind)
+{
+    const ZephraChInfo mix(ZephraChInfo::kMix, 2);
+    add(addressOf(mix) + "/ToStereo:0/Assign:0", 1);
+    Widget_ModuleThumbOutput output(&m_host, false);
+    m_host.show();
+    auto* stereo = output.findChild<UIWidgets::PAButton*>(QStringLiteral("BUTTON_ST"));
+    auto* mono = output.findChild<UIWidgets::PAButton*>(QStringLiteral("BUTTON_SUB"));
+    auto* safe = output.findChild<UIWidgets::PAButton*>(QStringLiteral("assign_recallsafe_button"));
+    ASSERT_NE(stereo, nullptr);
+    ASSERT_NE(mono, nullptr);
+    ASSERT_NE(safe, nullptr);
+    EXPECT_TRUE(safe->isHidden());
+
+    const struct {
+        ZephraChInfo channel;
+        bool stereoShown;
+    } rows[] = { { mix, true }, { ZephraChInfo(ZephraChInfo::kMatrix, 0), false },
+        { ZephraChInfo(ZephraChInfo::kStereo, 0), false } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.channel.getKind());
+        ASSERT_EQ(output.setThumbChInfo(row.channel), 0);
+        EXPECT_EQ(!stereo->isHidden(), row.stereoShown);
+        EXPECT_TRUE(mono->isHidden());
+    }
+    ASSERT_EQ(output.setThumbChInfo(mix), 0);
+    EXPECT_EQ(stereo->modelData(0), m_model.parameter(addressOf(mix) + "/ToStereo:0/Assign:0"));
+    EXPECT_FALSE(stereo->isClickable());
+
+    QString name = QStringLiteral("#SEL_RECALL_SAFE/SafeOn:0");
+    EXPECT_FALSE(output.evaluateParameterAddress(output, name));
+    EXPECT_EQ(name, QStringLiteral("/Setup/RecallSafe:0/PZ:0/Mixing/Mix:2/SafeOn:0").replace(
+                        QStringLiteral("Mixing/Mix:2"), QString::fromStdString(mix.getName(ZephraChInfo::kNameAddressWithoutRoot))));
+}
