@@ -6,6 +6,8 @@
 #include "UI/GUISystem/gui_PanelId.h"
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
+#include "ZephraCore/PatchInfo.h"
+#include "ZephraGUI/Common/widget_GainFinder.h"
 #include "ZephraGUI/Common/widget_ModuleThumbAssign.h"
 #include "ZephraGUI/Common/widget_ModuleThumbAutoMixer.h"
 #include "ZephraGUI/Common/widget_ModuleThumbOutput.h"
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <string>
 
+using ZEPHRA::Widget_GainFinder;
 using ZEPHRA::Widget_ModuleThumbAssign;
 using ZEPHRA::Widget_ModuleThumbAutoMixer;
 using ZEPHRA::Widget_ModuleThumbOutput;
@@ -409,4 +412,72 @@ TEST_F(ChannelThumbsTest, TheOutputButtonsFollowTheChannelKind)
     EXPECT_FALSE(output.evaluateParameterAddress(output, name));
     EXPECT_EQ(name, QStringLiteral("/Setup/RecallSafe:0/PZ:0/Mixing/Mix:2/SafeOn:0").replace(
                         QStringLiteral("Mixing/Mix:2"), QString::fromStdString(mix.getName(ZephraChInfo::kNameAddressWithoutRoot))));
+}
+
+// ---- Gain finder ------------------------------------------------------------------------------
+
+TEST_F(ChannelThumbsTest, TheGainFinderShowsOneSegmentPerLevelWindow)
+{
+    const struct {
+        int32_t level;
+        int32_t segment;
+    } rows[] = { { -126, -1 }, { -61, -1 }, { -60, 0 }, { -31, 0 }, { -30, 1 }, { -22, 1 }, { -21, 2 }, { -16, 2 },
+        { -15, 3 }, { -10, 3 }, { -9, 4 }, { 0, 4 }, { 1, 4 } };
+    for (const auto& row : rows)
+        EXPECT_EQ(Widget_GainFinder::segmentOf(row.level), row.segment) << row.level;
+}
+
+TEST_F(ChannelThumbsTest, TheGainFinderStatusFollowsTheDantePort)
+{
+    const int32_t dante = ZEPHRA::PatchValue::kDanteInput;
+    const struct {
+        int32_t kind;
+        int32_t portStatus;
+        int32_t sync;
+        int32_t status;
+    } rows[] = { { dante, 1, 7, Widget_GainFinder::StatusVirtual }, { dante, 1, 11, Widget_GainFinder::StatusVirtual },
+        { dante, 1, 3, Widget_GainFinder::StatusLevel }, { dante, 3, 7, Widget_GainFinder::StatusError },
+        { dante, 0, 0, Widget_GainFinder::StatusVirtual }, { dante, 2, 7, Widget_GainFinder::StatusVirtual },
+        { dante - 1, 3, 7, Widget_GainFinder::StatusLevel } };
+    for (const auto& row : rows)
+        EXPECT_EQ(Widget_GainFinder::statusOf(row.kind, row.portStatus, row.sync), row.status)
+            << row.kind << " " << row.portStatus << " " << row.sync;
+}
+
+TEST_F(ChannelThumbsTest, AGainFinderOnADantePortInErrorShowsOnlyTheErrorIndicator)
+{
+    const ZEPHRA::PatchInfo port(ZEPHRA::PatchValue(0, ZEPHRA::PatchValue::kDanteInput, 0, 0, 4).toId());
+    FakeModelData& source = add(addressOf(kInput) + "/Patch:0/Source:0", static_cast<int32_t>(port.getValue().toId()));
+    FakeModelData& portStatus
+        = add("/Status/" + port.getName(ZEPHRA::PatchInfo::kNameAddressWithoutRoot) + "/Patch:0/Status:0", 3);
+    add("/Status/Dante:0/DanteInformation:0/Sync:0", 7);
+
+    Widget_GainFinder finder(&m_host, 1);
+    EXPECT_EQ(finder.size(), QSize(49, 41));
+    ASSERT_EQ(finder.setChannel(kInput, false), 0);
+    EXPECT_EQ(finder.accessor().meterGroup(), 0);
+    EXPECT_EQ(finder.accessor().meterPoint(), 3);
+    EXPECT_EQ(finder.accessor().position(), kInput.getNumber());
+    EXPECT_EQ(finder.modelData(Widget_GainFinder::SlotPortStatus), &portStatus);
+    EXPECT_EQ(finder.status(), Widget_GainFinder::StatusError);
+    m_host.show();
+    const char* const error = ":/SelChView/Input/ipt_ind_error_b";
+    const QSize errorSize = UIWidgets::ResourceCache::instance().pixmap(QString::fromLatin1(error)).size();
+    EXPECT_TRUE(showsImage(
+        picture(finder), error, QPoint((49 - errorSize.width()) / 2, (41 - errorSize.height()) / 2)));
+
+    // The port recovers: back to the level display; a source change rebinds the port status.
+    portStatus.value = KVariant(static_cast<int32_t>(1));
+    finder.modelValueChanged(Widget_GainFinder::SlotPortStatus, &portStatus);
+    EXPECT_EQ(finder.status(), Widget_GainFinder::StatusVirtual);
+    source.value = KVariant(static_cast<int32_t>(0));
+    finder.modelValueChanged(Widget_GainFinder::SlotSource, &source);
+    EXPECT_EQ(finder.status(), Widget_GainFinder::StatusLevel);
+    EXPECT_NE(finder.modelData(Widget_GainFinder::SlotPortStatus), &portStatus);
+
+    // A stereo input with a head amp reads group 1, point 1.
+    ASSERT_EQ(finder.setChannel(ZephraChInfo(ZephraChInfo::kStereoInput, 3), true), 0);
+    EXPECT_EQ(finder.accessor().meterGroup(), 1);
+    EXPECT_EQ(finder.accessor().meterPoint(), 1);
+    EXPECT_EQ(finder.accessor().position(), 3);
 }
