@@ -8,6 +8,7 @@
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "ZephraCore/PatchInfo.h"
 #include "ZephraGUI/Common/widget_GainFinder.h"
+#include "ZephraGUI/Common/widget_InputBase.h"
 #include "ZephraGUI/Common/widget_ModuleThumbAssign.h"
 #include "ZephraGUI/Common/widget_ModuleThumbAutoMixer.h"
 #include "ZephraGUI/Common/widget_ModuleThumbOutput.h"
@@ -480,4 +481,98 @@ TEST_F(ChannelThumbsTest, AGainFinderOnADantePortInErrorShowsOnlyTheErrorIndicat
     EXPECT_EQ(finder.accessor().meterGroup(), 1);
     EXPECT_EQ(finder.accessor().meterPoint(), 1);
     EXPECT_EQ(finder.accessor().position(), 3);
+}
+
+// ---- Input background and head-amp gain -------------------------------------------------------
+
+namespace {
+
+uint32_t sourceId(int32_t kind, int32_t number)
+{
+    return ZEPHRA::PatchValue(0, kind, 0, 0, number).toId();
+}
+
+std::string sourceAddress(uint32_t id)
+{
+    return ZEPHRA::PatchInfo(id).getName(ZEPHRA::PatchInfo::kNameAddress);
+}
+
+} // namespace
+
+TEST_F(ChannelThumbsTest, TheHeadAmpGainFollowsThePatchSource)
+{
+    const uint32_t builtIn = sourceId(ZEPHRA::PatchValue::kBuiltInInput, 5);
+    const uint32_t dante = sourceId(ZEPHRA::PatchValue::kDanteInput, 2);
+    FakeModelData& source = add(addressOf(kInput) + "/Patch:0/Source:0", static_cast<int32_t>(builtIn));
+    FakeModelData& headAmpGain = add(sourceAddress(builtIn) + "/HeadAmp:0/Gain:0", 20);
+    headAmpGain.maximum = KVariant(static_cast<int32_t>(100));
+    add(sourceAddress(builtIn) + "/HeadAmp:0/48V:0", 1);
+    FakeModelData& digitalGain = add(addressOf(kInput) + "/Input:0/Gain:0", 0);
+    FakeModelData& remote = add("/Status/Dante:0/RemoteDevice:2/HeadAmp:0/Enable:0", 0);
+    FakeModelData& danteGain = add(sourceAddress(dante) + "/HeadAmp:0/Gain:0", 30);
+    add(addressOf(kInput) + "/Input:0/Phase:0", 1);
+
+    ZEPHRA::Widget_InputBase_TROV base(&m_host, 0);
+    ZEPHRA::Widget_ModuleThumbHAGain_TROV* thumb = base.gainThumb();
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_EQ(base.size(), QSize(80, 92));
+    EXPECT_EQ(thumb->size(), QSize(80, 65));
+    EXPECT_EQ(thumb->gainFinder()->pos(), QPoint(6, 4));
+    EXPECT_EQ(thumb->openProperties().value(QStringLiteral("_SelChLR")).toInt(), 0);
+    ASSERT_EQ(base.setChInfo(kInput), 0);
+    m_host.show();
+
+    // A built-in input: its head amp, with the 48V indicator; the encoder steps its gain.
+    EXPECT_TRUE(thumb->hasHeadAmp());
+    EXPECT_EQ(thumb->modelData(ZEPHRA::Widget_ModuleThumbHAGain_TROV::SlotGain), &headAmpGain);
+    EXPECT_TRUE(base.showsPhantom());
+    EXPECT_TRUE(showsImage(picture(base), ":/SelChView/Input/input_48V_on", QPoint(6, 69)));
+    UIWidgets::PanelId encoder;
+    encoder.set(UIWidgets::PanelId::kKindFocusWidget, 1, 8, 0, 0);
+    UIWidgets::HUIEncoderEvent turn(encoder, 1, 0, 0);
+    EXPECT_TRUE(thumb->panelEncoderEvent(&turn));
+    ASSERT_FALSE(headAmpGain.writes.empty());
+    EXPECT_GT(headAmpGain.writes.back().first.getInteger(), 20);
+
+    // A Dante input whose remote device has no head amp: the digital gain, no 48V.
+    source.value = KVariant(static_cast<int32_t>(dante));
+    thumb->modelValueChanged(ZEPHRA::Widget_ModuleThumbHAGain_TROV::SlotSource, &source);
+    base.modelValueChanged(ZEPHRA::Widget_InputBase_TROV::SlotSource, &source);
+    EXPECT_FALSE(thumb->hasHeadAmp());
+    EXPECT_EQ(thumb->modelData(ZEPHRA::Widget_ModuleThumbHAGain_TROV::SlotGain), &digitalGain);
+    EXPECT_EQ(thumb->gainFinder()->accessor().meterPoint(), 3);
+    EXPECT_FALSE(base.showsPhantom());
+    // The remote head amp appears: the gain is rebound at once.
+    remote.value = KVariant(static_cast<int32_t>(1));
+    thumb->modelValueChanged(ZEPHRA::Widget_ModuleThumbHAGain_TROV::SlotRemoteHeadAmp, &remote);
+    EXPECT_EQ(thumb->modelData(ZEPHRA::Widget_ModuleThumbHAGain_TROV::SlotGain), &danteGain);
+    EXPECT_EQ(thumb->gainFinder()->accessor().meterPoint(), 1);
+    EXPECT_TRUE(base.showsPhantom());
+
+    // Any other source kind: the digital gain.
+    source.value = KVariant(static_cast<int32_t>(sourceId(ZEPHRA::PatchValue::kUSBInput, 0)));
+    thumb->modelValueChanged(ZEPHRA::Widget_ModuleThumbHAGain_TROV::SlotSource, &source);
+    EXPECT_EQ(thumb->modelData(ZEPHRA::Widget_ModuleThumbHAGain_TROV::SlotGain), &digitalGain);
+}
+
+TEST_F(ChannelThumbsTest, TheInputBackgroundFocusAndOtherSides)
+{
+    ZEPHRA::Widget_InputBase_TROV right(&m_host, 1);
+    ASSERT_NE(right.gainThumb(), nullptr);
+    EXPECT_EQ(right.gainThumb()->gainFinder()->pos(), QPoint(25, 4));
+    EXPECT_EQ(right.gainThumb()->objectName(), QStringLiteral("Widget_ModuleThumbHAGain 1"));
+    EXPECT_FALSE(right.isGainFocused());
+    EXPECT_EQ(right.setGainFocus(true), 0);
+    EXPECT_TRUE(right.isGainFocused());
+    EXPECT_EQ(right.setGainFocus(false), 0);
+    EXPECT_FALSE(right.isGainFocused());
+
+    ZEPHRA::Widget_InputBase_TROV other(&m_host, 2);
+    EXPECT_EQ(other.gainThumb(), nullptr);
+    EXPECT_EQ(other.setGainFocus(true), static_cast<int32_t>(0x80000000));
+    EXPECT_EQ(other.setChInfo(kInput), 0);
+    EXPECT_EQ(other.modelData(ZEPHRA::Widget_InputBase_TROV::SlotSource), nullptr);
+    m_host.show();
+    const QImage image = picture(other);
+    EXPECT_EQ(image.pixelColor(70, 80), QColor(QStringLiteral("#2b2b2b")));
 }
