@@ -8,6 +8,7 @@
 #include "ZephraGUI/Common/widget_ModuleThumbGEQ.h"
 #include "ZephraGUI/Common/widget_ModuleThumbFader.h"
 #include "ZephraGUI/Common/widget_ModuleThumbGateDuck.h"
+#include "ZephraGUI/Common/widget_ModuleThumbInput.h"
 #include "ZephraGUI/Common/widget_ModuleThumbLeveler.h"
 #include "ZephraGUI/Common/widget_ModuleThumbOutput.h"
 #include "ZephraGUI/ZephraModuleType.h"
@@ -89,6 +90,8 @@ namespace ChBarThumbs {
             return new Widget_ModuleThumbLeveler(parent);
         if (type == ModuleFader)
             return new Widget_ModuleThumbFader(parent);
+        if (type == ModuleInput)
+            return new Widget_ModuleThumbInput_TROV(parent, ThumbChannelBar);
         if (type == ModuleAssign)
             return new Widget_ModuleThumbAssign(parent, true);
         if (type == ModuleSendFrom)

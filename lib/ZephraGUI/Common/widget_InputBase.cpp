@@ -12,8 +12,6 @@
 namespace ZEPHRA {
 
 namespace {
-    constexpr int32_t kInputPatchKind = 10;
-    constexpr int32_t kDantePatchKind = 12;
     constexpr int32_t kMeterPoint = 2;
     constexpr int32_t kMeterType = 3;
     constexpr int32_t kMeterIntervalMs = 60;
@@ -66,12 +64,6 @@ namespace {
     }
 } // namespace
 
-bool sourceHasHeadAmp(const PatchInfo& source, bool remoteHeadAmp)
-{
-    const int32_t kind = source.getValue().getKind();
-    return kind == kInputPatchKind || (kind == kDantePatchKind && remoteHeadAmp);
-}
-
 // ---- head-amp gain thumbnail ----------------------------------------------------------------
 
 Widget_ModuleThumbHAGain_TROV::Widget_ModuleThumbHAGain_TROV(QWidget* parent, int32_t side)
@@ -114,7 +106,7 @@ void Widget_ModuleThumbHAGain_TROV::rebind()
 {
     (void)rebindParameters(false);
     const PatchInfo patch = source();
-    if (patch.getValue().getKind() == kDantePatchKind)
+    if (patch.getValue().getKind() == PatchValue::kDanteInput)
         (void)setParameterName(
             dantePath("/Status/Dante:0/RemoteDevice:%1/HeadAmp:0/Enable:0", patch), SlotRemoteHeadAmp, false);
     (void)recompute();
@@ -268,16 +260,9 @@ PatchInfo Widget_InputBase_TROV::source() const
 
 void Widget_InputBase_TROV::rebindHeadAmp()
 {
-    const PatchInfo patch = source();
-    const int32_t kind = patch.getValue().getKind();
-    if (kind != kInputPatchKind && kind != kDantePatchKind)
-        return;
-    (void)setParameterName(sourcePath(patch, "/HeadAmp:0/48V:0"), SlotPhantom, false);
-    if (kind != kDantePatchKind)
-        return;
-    (void)setParameterName(dantePath("/Status/Dante:0/RemoteDevice:%1/HeadAmp:0/Enable:0", patch), SlotRemoteHeadAmp, false);
-    (void)setParameterName(dantePath("/Status/Dante:0/InputPort:%1/Patch:0/Status:0", patch), SlotDantePortStatus, false);
-    (void)setParameterName(dantePath("/Status/Dante:0/RemoteDevice:%1/48VMaster:0", patch), SlotRemote48VMaster, false);
+    bindHeadAmpSlots(*this, source(),
+        HeadAmpSlots { HeadAmpSlots::kNoSlot, SlotPhantom, SlotRemoteHeadAmp, SlotDantePortStatus, SlotRemote48VMaster },
+        false);
 }
 
 int32_t Widget_InputBase_TROV::modelValueChanged(uint32_t slot, ModelFramework::IModelData*)

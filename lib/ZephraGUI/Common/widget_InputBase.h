@@ -4,6 +4,7 @@
 #include "UI/GUIWidget/gui_PABase.h"
 #include "ZephraCore/PatchInfo.h"
 #include "ZephraGUI/Common/widget_AbstractModuleThumb.h"
+#include "ZephraGUI/Common/widget_ModuleThumbInput.h"
 
 #include <QPoint>
 #include <QRect>
@@ -13,10 +14,6 @@ namespace ZEPHRA {
 
 class Widget_GainFinder;
 class Widget_Meter;
-
-// Whether a patch source brings a head amp: a built-in input always, a Dante input when its
-// remote device reports one.
-bool sourceHasHeadAmp(const PatchInfo& source, bool remoteHeadAmp);
 
 // The head-amp gain thumbnail of one side of the selected channel's input panel: gain finder,
 // gain text and input meter; the screen encoder steps the head-amp gain, or the digital input

@@ -9,6 +9,7 @@
 #include "ZephraCore/PatchInfo.h"
 #include "ZephraGUI/Common/widget_GainFinder.h"
 #include "ZephraGUI/Common/widget_InputBase.h"
+#include "ZephraGUI/Common/widget_ModuleThumbInput.h"
 #include "ZephraGUI/Common/widget_ModuleThumbAssign.h"
 #include "ZephraGUI/Common/widget_ModuleThumbAutoMixer.h"
 #include "ZephraGUI/Common/widget_ModuleThumbOutput.h"
@@ -575,4 +576,74 @@ TEST_F(ChannelThumbsTest, TheInputBackgroundFocusAndOtherSides)
     m_host.show();
     const QImage image = picture(other);
     EXPECT_EQ(image.pixelColor(70, 80), QColor(QStringLiteral("#2b2b2b")));
+}
+
+// ---- Input thumbnail --------------------------------------------------------------------------
+
+TEST_F(ChannelThumbsTest, TheGainArcGrowsFromItsFixedEnd)
+{
+    const struct {
+        int32_t e;
+        bool analog;
+        int start;
+        int span;
+    } rows[] = { { 30, true, 240, 0 }, { 180, true, 90, 150 }, { 330, true, -60, 300 }, { 180, false, 90, 0 },
+        { 100, false, 90, 80 }, { 300, false, 90, -120 } };
+    for (const auto& row : rows) {
+        int start = 0;
+        int span = 0;
+        ZEPHRA::Widget_ModuleThumbInput_TROV::gainArc(row.e, row.analog, start, span);
+        EXPECT_EQ(start, row.start) << row.e << " " << row.analog;
+        EXPECT_EQ(span, row.span) << row.e << " " << row.analog;
+    }
+}
+
+TEST_F(ChannelThumbsTest, TheInputThumbnailStepsTheGainOfItsSource)
+{
+    using Input = ZEPHRA::Widget_ModuleThumbInput_TROV;
+    const uint32_t builtIn = sourceId(ZEPHRA::PatchValue::kBuiltInInput, 1);
+    const uint32_t dante = sourceId(ZEPHRA::PatchValue::kDanteInput, 6);
+    FakeModelData& source = add(addressOf(kInput) + "/Patch:0/Source:0", static_cast<int32_t>(builtIn));
+    FakeModelData& headAmpGain = add(sourceAddress(builtIn) + "/HeadAmp:0/Gain:0", 20);
+    headAmpGain.maximum = KVariant(static_cast<int32_t>(100));
+    FakeModelData& digitalGain = add(addressOf(kInput) + "/Input:0/Gain:0", 0);
+    digitalGain.maximum = KVariant(static_cast<int32_t>(100));
+    add("/Status/Dante:0/RemoteDevice:6/HeadAmp:0/Enable:0", 0);
+    FakeModelData& portStatus = add("/Status/Dante:0/InputPort:6/Patch:0/Status:0", 3);
+
+    Input bar(&m_host, 0);
+    Input chView(&m_host, 1);
+    ASSERT_NE(bar.meter(), nullptr);
+    EXPECT_EQ(bar.meter()->objectName(), QStringLiteral("HA"));
+    EXPECT_EQ(chView.meter(), nullptr);
+    EXPECT_EQ(bar.size(), QSize(97, 108));
+    ASSERT_EQ(bar.setThumbChInfo(kInput), 0);
+    EXPECT_EQ(bar.meter()->accessor().position(), kInput.getNumber());
+    EXPECT_EQ(bar.meter()->accessor().meterPoint(), 2);
+    m_host.show();
+    picture(bar);
+
+    UIWidgets::PanelId encoder;
+    encoder.set(UIWidgets::PanelId::kKindFocusWidget, 1, 8, 0, 0);
+    UIWidgets::HUIEncoderEvent turn(encoder, 1, 0, 0);
+    EXPECT_TRUE(bar.hasHeadAmp());
+    EXPECT_EQ(bar.indicator(), Input::NoIndicator);
+    EXPECT_TRUE(bar.panelEncoderEvent(&turn));
+    EXPECT_FALSE(headAmpGain.writes.empty());
+    EXPECT_TRUE(digitalGain.writes.empty());
+
+    // A Dante input without a remote head amp and its port in error: digital gain, error image.
+    source.value = KVariant(static_cast<int32_t>(dante));
+    bar.modelValueChanged(Input::SlotSource, &source);
+    EXPECT_FALSE(bar.hasHeadAmp());
+    EXPECT_EQ(bar.modelData(Input::SlotPortStatus), &portStatus);
+    EXPECT_EQ(bar.indicator(), Input::ErrorIndicator);
+    picture(bar);
+    EXPECT_TRUE(bar.panelEncoderEvent(&turn));
+    EXPECT_FALSE(digitalGain.writes.empty());
+
+    UIWidgets::PanelId other;
+    other.set(UIWidgets::PanelId::kKindFocusWidget, 1, 7, 0, 0);
+    UIWidgets::HUIEncoderEvent elsewhere(other, 1, 0, 0);
+    EXPECT_FALSE(bar.panelEncoderEvent(&elsewhere));
 }
