@@ -5,6 +5,7 @@
 #include "ZephraGUI/Common/widget_ModuleThumbComp.h"
 #include "ZephraGUI/Common/widget_ModuleThumbDelay.h"
 #include "ZephraGUI/Common/widget_ModuleThumbEQ.h"
+#include "ZephraGUI/Common/widget_ModuleThumbFX.h"
 #include "ZephraGUI/Common/widget_ModuleThumbGEQ.h"
 #include "ZephraGUI/Common/widget_ModuleThumbFader.h"
 #include "ZephraGUI/Common/widget_ModuleThumbGateDuck.h"
@@ -90,6 +91,15 @@ namespace ChBarThumbs {
             return new Widget_ModuleThumbLeveler(parent);
         if (type == ModuleFader)
             return new Widget_ModuleThumbFader(parent);
+        if (type == ModuleFxSend1)
+            return new Widget_ModuleThumbFX(
+                parent, Widget_ModuleThumbFX::SendToFx1, QStringLiteral("FX1"), 0, ThumbChannelBar);
+        if (type == ModuleFxSend2)
+            return new Widget_ModuleThumbFX(
+                parent, Widget_ModuleThumbFX::SendToFx2, QStringLiteral("FX2"), 1, ThumbChannelBar);
+        if (type == ModuleRackFx)
+            return new Widget_ModuleThumbFX(
+                parent, Widget_ModuleThumbFX::FxBusEffect, QStringLiteral("FX"), 0, ThumbChannelBar);
         if (type == ModuleInput)
             return new Widget_ModuleThumbInput_TROV(parent, ThumbChannelBar);
         if (type == ModuleAssign)

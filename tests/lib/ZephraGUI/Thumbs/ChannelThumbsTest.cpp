@@ -9,6 +9,7 @@
 #include "ZephraCore/PatchInfo.h"
 #include "ZephraGUI/Common/widget_GainFinder.h"
 #include "ZephraGUI/Common/widget_InputBase.h"
+#include "ZephraGUI/Common/widget_ModuleThumbFX.h"
 #include "ZephraGUI/Common/widget_ModuleThumbInput.h"
 #include "ZephraGUI/Common/widget_ModuleThumbAssign.h"
 #include "ZephraGUI/Common/widget_ModuleThumbAutoMixer.h"
@@ -18,6 +19,7 @@
 #include "ZephraGUI/Common/widget_ModuleThumbLeveler.h"
 
 #include <QPainter>
+#include <QSignalSpy>
 
 #include <cstdlib>
 #include <string>
@@ -646,4 +648,87 @@ TEST_F(ChannelThumbsTest, TheInputThumbnailStepsTheGainOfItsSource)
     other.set(UIWidgets::PanelId::kKindFocusWidget, 1, 7, 0, 0);
     UIWidgets::HUIEncoderEvent elsewhere(other, 1, 0, 0);
     EXPECT_FALSE(bar.panelEncoderEvent(&elsewhere));
+}
+
+// ---- Effect thumbnail -------------------------------------------------------------------------
+
+TEST_F(ChannelThumbsTest, TheEffectSendBarImageFollowsBypassSendAndBusColour)
+{
+    using Fx = ZEPHRA::Widget_ModuleThumbFX;
+    const std::string bus = addressOf(ZephraChInfo(ZephraChInfo::kFxBus, 1));
+    FakeModelData& bypass = add("/FX/FX:1/Bypass:0", 0);
+    FakeModelData& on = add(addressOf(kInput) + "/ToFX:1/On:0", 1);
+    FakeModelData& colour = m_model.addParameter(bus + "/Label:0/Color:0");
+    Fx send(&m_host, Fx::SendToFx2, QStringLiteral("FX2"), 1, ZEPHRA::ThumbChView);
+    ASSERT_EQ(send.setThumbChInfo(kInput), 0);
+    EXPECT_EQ(send.modelData(Fx::SlotBusColour), &colour);
+    const struct {
+        int32_t bypass;
+        int32_t on;
+        const char* colour;
+        const char* image;
+    } rows[] = { { 1, 1, "Blue", ":/ModuleThumb/FX/FX_acutual_sdlvl_off" },
+        { 0, 0, "Blue", ":/ModuleThumb/FX/FX_acutual_sdlvl_sendoff" },
+        { 0, 1, "Blue", ":/ModuleThumb/FX/FX_acutual_sdlvl_blue" },
+        { 0, 1, "SkyBlue", ":/ModuleThumb/FX/FX_acutual_sdlvl_cyan" },
+        { 0, 1, "Teal", ":/ModuleThumb/FX/FX_acutual_sdlvl_off" } };
+    for (const auto& row : rows) {
+        bypass.value = KVariant(row.bypass);
+        on.value = KVariant(row.on);
+        colour.value = KVariant(row.colour, KVariant::kMaxStringSize);
+        EXPECT_EQ(send.sendBarImage(), QString::fromLatin1(row.image)) << row.bypass << row.on << row.colour;
+    }
+    m_host.show();
+    EXPECT_TRUE(showsImage(picture(send), ":/ModuleThumb/FX/FX_acutual_sdlvl_bg", QPoint(21, 35)));
+}
+
+TEST_F(ChannelThumbsTest, TheEffectBusThumbnailNamesAndBindsItsEffect)
+{
+    using Fx = ZEPHRA::Widget_ModuleThumbFX;
+    FakeModelData& bypass = add("/FX/FX:1/Bypass:0", 0);
+    FakeModelData& balance = add("/FX/FX:1/MixBalance:0", 50);
+    FakeModelData& plugin = m_model.addParameter("/FX/FX:1/Param:0/PluginName:0");
+    plugin.value = KVariant("RevHDHall", KVariant::kMaxStringSize);
+    Fx effect(&m_host, Fx::FxBusEffect, QStringLiteral("FX"), 0, ZEPHRA::ThumbChannelBar);
+    ASSERT_EQ(effect.setThumbChInfo(ZephraChInfo(ZephraChInfo::kFxBus, 1)), 0);
+    EXPECT_EQ(effect.displayName(), QStringLiteral("FX2"));
+    EXPECT_EQ(effect.modelData(Fx::SlotBypass), &bypass);
+    EXPECT_EQ(effect.modelData(Fx::SlotBalance), &balance);
+    EXPECT_EQ(effect.modelData(Fx::SlotPluginName), &plugin);
+
+    QSignalSpy focus(&effect, &Fx::refreshFocus);
+    effect.modelValueChanged(Fx::SlotBypass, &bypass);
+    EXPECT_EQ(focus.count(), 0);
+    effect.modelValueChanged(Fx::SlotPluginName, &plugin);
+    EXPECT_EQ(focus.count(), 1);
+
+    // The encoder steps the balance; another first index is not taken.
+    UIWidgets::PanelId encoder;
+    encoder.set(UIWidgets::PanelId::kKindFocusWidget, 1, 8, 0, 0);
+    UIWidgets::HUIEncoderEvent turn(encoder, 1, 0, 0);
+    balance.maximum = KVariant(static_cast<int32_t>(100));
+    EXPECT_TRUE(effect.panelEncoderEvent(&turn));
+    EXPECT_FALSE(balance.writes.empty());
+    UIWidgets::PanelId other;
+    other.set(UIWidgets::PanelId::kKindFocusWidget, 1, 7, 0, 0);
+    UIWidgets::HUIEncoderEvent elsewhere(other, 1, 0, 0);
+    EXPECT_FALSE(effect.panelEncoderEvent(&elsewhere));
+}
+
+TEST_F(ChannelThumbsTest, APreSendBarIsTheSendLevelAndAPostBarNeedsTheFaderExpression)
+{
+    using Fx = ZEPHRA::Widget_ModuleThumbFX;
+    FakeModelData& pre = add(addressOf(kInput) + "/ToFX:0/Pre:0", 1);
+    FakeModelData& level = add(addressOf(kInput) + "/ToFX:0/Level:0", 100);
+    level.maximum = KVariant(static_cast<int32_t>(100));
+    add(addressOf(kInput) + "/Fader:0/Level:0", 100);
+    Fx send(&m_host, Fx::SendToFx1, QStringLiteral("FX1"), 0, ZEPHRA::ThumbChannelBar);
+    ASSERT_EQ(send.setThumbChInfo(kInput), 0);
+    EXPECT_EQ(send.sendBarLength(), Fx::kBarSteps - 1);
+    level.value = KVariant(static_cast<int32_t>(0));
+    EXPECT_EQ(send.sendBarLength(), 0);
+    // Post without a fader expression: no bar.
+    level.value = KVariant(static_cast<int32_t>(100));
+    pre.value = KVariant(static_cast<int32_t>(0));
+    EXPECT_EQ(send.sendBarLength(), 0);
 }
