@@ -1,7 +1,9 @@
 // One CH VIEW-style paint of the EQ thumbnail (recompute and draw, no cache: the blinking one
 // repaints every 100 ms) beside its floor: the same polygon, computed once, drawn with drawPath
 // plus the three scale-line images. And one meter-only repaint of the compressor thumbnail (the
-// channel bar's meter tick) beside a bare drawing of its two meter layers.
+// channel bar's meter tick) beside a bare drawing of its two meter layers. One CH VIEW-style
+// paint of the input thumbnail (uncached, as when it blinks) beside the same arc background,
+// drawArc and drawText; one gain-finder repaint beside two bare drawPixmaps.
 #include <benchmark/benchmark.h>
 
 #include "FakeModel.h"
@@ -10,7 +12,9 @@
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "ZephraGUI/Artwork/ArtworkResource.h"
 #include "ZephraGUI/Common/widget_ModuleThumbComp.h"
+#include "ZephraGUI/Common/widget_GainFinder.h"
 #include "ZephraGUI/Common/widget_ModuleThumbEQ.h"
+#include "ZephraGUI/Common/widget_ModuleThumbInput.h"
 
 #include <QApplication>
 #include <QImage>
@@ -147,5 +151,77 @@ void BM_CompThumbMeterRepaintFloor(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CompThumbMeterRepaintFloor);
+
+const char* const kArcBackground = ":/ModuleThumb/Input/input_arc_bg";
+
+void BM_InputThumbChViewPaint(benchmark::State& state)
+{
+    application();
+    FakeCollection model;
+    model.addParameter(kChannel + "/Input:0/Gain:0").value = KVariant(static_cast<int32_t>(12));
+    model.addParameter(kChannel + "/Input:0/Phase:0").value = KVariant(static_cast<int32_t>(1));
+    ChannelHost host;
+    host.setModelCollection(&model, nullptr);
+    ZEPHRA::Widget_ModuleThumbInput_TROV thumb(&host, ZEPHRA::ThumbChView);
+    thumb.setThumbStyle(ZEPHRA::ThumbChView);
+    thumb.setThumbChInfo(ZEPHRA::ZephraChInfo(ZEPHRA::ZephraChInfo::kInput, 0));
+    QImage image(thumb.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        thumb.paintContent(painter);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_InputThumbChViewPaint);
+
+void BM_InputThumbChViewPaintFloor(benchmark::State& state)
+{
+    application();
+    ZEPHRA::Widget_ModuleThumbInput_TROV preload(nullptr, ZEPHRA::ThumbChView);
+    const QPixmap arc = UIWidgets::ResourceCache::instance().pixmap(QString::fromLatin1(kArcBackground));
+    const QFont font = UIWidgets::ResourceCache::instance().font(4);
+    QImage image(preload.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.drawPixmap(20, 6, arc);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(QBrush(Qt::white), 8, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+        painter.drawArc(QRect(25, 13, 44, 44), 90 * 16, 40 * 16);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setFont(font);
+        painter.drawText(QRect(32, 28, 30, 14), Qt::AlignCenter, QStringLiteral("+12"));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_InputThumbChViewPaintFloor);
+
+void BM_GainFinderRepaint(benchmark::State& state)
+{
+    application();
+    ZEPHRA::Widget_GainFinder finder(nullptr, 1);
+    QImage image(finder.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        finder.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_GainFinderRepaint);
+
+void BM_GainFinderRepaintFloor(benchmark::State& state)
+{
+    application();
+    ZEPHRA::Widget_GainFinder preload(nullptr, 1);
+    UIWidgets::ResourceCache& resources = UIWidgets::ResourceCache::instance();
+    const QPixmap background = resources.pixmap(QStringLiteral(":/SelChView/Input/ipt_meter_bg"));
+    const QPixmap segment = resources.pixmap(QStringLiteral(":/SelChView/Input/ipt_meter_green"));
+    QImage image(preload.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.drawPixmap(0, 0, background);
+        painter.drawPixmap(20, 0, segment);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_GainFinderRepaintFloor);
 
 } // namespace

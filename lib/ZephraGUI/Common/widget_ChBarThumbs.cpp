@@ -1,13 +1,17 @@
 #include "ZephraGUI/Common/widget_ChBarThumbs.h"
 
+#include "ZephraGUI/Common/widget_ModuleThumbAssign.h"
 #include "ZephraGUI/Common/widget_ModuleThumbAutoMixer.h"
 #include "ZephraGUI/Common/widget_ModuleThumbComp.h"
 #include "ZephraGUI/Common/widget_ModuleThumbDelay.h"
 #include "ZephraGUI/Common/widget_ModuleThumbEQ.h"
+#include "ZephraGUI/Common/widget_ModuleThumbFX.h"
 #include "ZephraGUI/Common/widget_ModuleThumbGEQ.h"
 #include "ZephraGUI/Common/widget_ModuleThumbFader.h"
 #include "ZephraGUI/Common/widget_ModuleThumbGateDuck.h"
+#include "ZephraGUI/Common/widget_ModuleThumbInput.h"
 #include "ZephraGUI/Common/widget_ModuleThumbLeveler.h"
+#include "ZephraGUI/Common/widget_ModuleThumbOutput.h"
 #include "ZephraGUI/ZephraModuleType.h"
 
 namespace ZEPHRA {
@@ -87,6 +91,23 @@ namespace ChBarThumbs {
             return new Widget_ModuleThumbLeveler(parent);
         if (type == ModuleFader)
             return new Widget_ModuleThumbFader(parent);
+        if (type == ModuleFxSend1)
+            return new Widget_ModuleThumbFX(
+                parent, Widget_ModuleThumbFX::SendToFx1, QStringLiteral("FX1"), 0, ThumbChannelBar);
+        if (type == ModuleFxSend2)
+            return new Widget_ModuleThumbFX(
+                parent, Widget_ModuleThumbFX::SendToFx2, QStringLiteral("FX2"), 1, ThumbChannelBar);
+        if (type == ModuleRackFx)
+            return new Widget_ModuleThumbFX(
+                parent, Widget_ModuleThumbFX::FxBusEffect, QStringLiteral("FX"), 0, ThumbChannelBar);
+        if (type == ModuleInput)
+            return new Widget_ModuleThumbInput_TROV(parent, ThumbChannelBar);
+        if (type == ModuleAssign)
+            return new Widget_ModuleThumbAssign(parent, true);
+        if (type == ModuleSendFrom)
+            return new Widget_ModuleThumbSendFrom(parent);
+        if (type == ModuleOutput)
+            return new Widget_ModuleThumbOutput(parent, true);
         auto* thumb = new Widget_AbstractModuleThumb(parent, 0);
         thumb->resize(kWidth, heightOf(type));
         return thumb;
