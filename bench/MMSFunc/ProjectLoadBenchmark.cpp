@@ -2,9 +2,10 @@
 // and the same project through the selected-item loader (File > Load):
 // 2 x 100 scenes, 1000 + 1000 channel presets, 20 Dante presets and the current backups, each
 // kind as copies of one stored item under fresh names, and real backups of the current memory
-// and the scene list. Beside them the floor, reading the same file's bytes from disk, and the
-// shares of the loads: inflating the file contents, writing every file with its own sync, as
-// extraction does, and the selective load's model imports.
+// and the scene list. Beside them the floors, reading the same file's bytes from disk and
+// writing the same files with one sync for all, and the shares of the loads: inflating the file
+// contents and the selective load's model imports; writing every file with its own sync is kept
+// as the cost extraction once had.
 #include "FileCache/fcache_FileAccessor.h"
 #include "FileCache/fcache_MBDF.h"
 #include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
@@ -22,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -140,6 +142,7 @@ public:
             for (int index = 0; index < kind.count; ++index) {
                 writeWhole(folder + "/" + std::to_string(100000 + index) + kind.extension, item);
                 m_files.push_back(&m_items.emplace(kind.location, item).first->second);
+                m_names.push_back(std::string(kind.folder) + "/" + std::to_string(100000 + index) + kind.extension);
             }
         }
         writeModelBackups(m_root + "/Data");
@@ -164,6 +167,8 @@ public:
     MMSFuncTest::TestFieldCollection& fields() { return m_fields; }
     // Every file of the project, in order.
     const std::vector<const std::string*>& files() const { return m_files; }
+    // Their names below the data root, in the same order.
+    const std::vector<std::string>& names() const { return m_names; }
 
 private:
     std::string m_root;
@@ -172,6 +177,7 @@ private:
     MMSFUNC::SelectedItemLoaderForPZ m_loader { &m_console };
     std::map<std::string, std::string> m_items;
     std::vector<const std::string*> m_files;
+    std::vector<std::string> m_names;
 };
 
 Workspace& workspace()
@@ -311,5 +317,32 @@ void BM_WriteAndSyncEachFile(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WriteAndSyncEachFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor of a load's writing: the same files (names and sizes) written into a fresh folder
+// through plain POSIX writes, then one file-system sync.
+void BM_WriteFilesOneSyncFloor(benchmark::State& state)
+{
+    const std::string target = workspace().scratch();
+    const std::vector<std::string>& names = workspace().names();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(target);
+        for (const Kind& kind : kKinds)
+            fs::create_directories(target + "/" + kind.folder);
+        state.ResumeTiming();
+        for (size_t index = 0; index < names.size(); ++index) {
+            const std::string& content = *workspace().files()[index];
+            const int fd = ::open((target + "/" + names[index]).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (fd < 0 || ::write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())
+                || ::close(fd) != 0)
+                std::abort();
+        }
+        const int folder = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        if (folder < 0 || ::syncfs(folder) != 0 || ::close(folder) != 0)
+            std::abort();
+    }
+    state.counters["files"] = static_cast<double>(names.size());
+}
+BENCHMARK(BM_WriteFilesOneSyncFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "FileCache/fcache_DeflateStream.h"
 #include "FileCache/fcache_DirectoryListing.h"
 #include "FileCache/fcache_DummyMBDFObserver.h"
+#include "FileCache/fcache_DurablePoint.h"
 #include "FileCache/fcache_ExtractionSession.h"
 #include "FileCache/fcache_FileAccessor.h"
 #include "FileCache/fcache_MBDFFileBlock.h"
@@ -278,6 +279,14 @@ int32_t AbstractArchiveFile::extract(
         if (block->isDirectory())
             directories.holdWritable(joinPath(targetDirectory, block->path().c_str()));
         ++done;
+    }
+    // The extracted files are made durable together, once.
+    const char* folder = hasText(targetDirectory) ? targetDirectory : ".";
+    DurablePoint durable;
+    durable.add(folder);
+    if (durable.commit() < 0) {
+        progress.onMBDFFailed(kExtracting, folder, kResultFailed);
+        return kResultFailed;
     }
     progress.onMBDFProgressChanged(kExtracting, done, total, nullptr, "Finshed.", true);
     return 0;

@@ -17,8 +17,8 @@ namespace {
 
     constexpr int32_t kWrongState = static_cast<int32_t>(0x80000003);
     constexpr int32_t kBusy = static_cast<int32_t>(0x80000006);
-    // Writes are collected up to this size: the file layer makes every write
-    // synchronous, and the storage code writes in small pieces.
+    // Writes are collected up to this size: the storage code writes in small
+    // pieces, and every piece would be a system call.
     constexpr uint32_t kWriteBufferSize = 64 * 1024;
 
     bool isOpenFile(const FswFile& file)
@@ -113,10 +113,8 @@ int32_t FileAccessor::close()
 {
     if (!isOpen())
         return kWrongState;
+    // Not forced to the disk here: see flush() and DurablePoint.
     int32_t result = m_handle->writePending();
-    // Write-through: what was written is on the disk once the file is closed.
-    if (m_handle->writable && result >= 0)
-        result = fsw_flush(&m_handle->file);
     m_handle->pendingCount = 0;
     const int32_t closed = fsw_close(&m_handle->file);
     if (result >= 0 && closed != FSW_E_UNEXPECTED)

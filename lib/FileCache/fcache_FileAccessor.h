@@ -27,7 +27,8 @@ public:
     // 0x80000003 when a file is already open, 0x8000F000 for a null path or another mode.
     // A file opened for writing cannot be opened for writing a second time.
     int32_t open(const char* path, int32_t mode);
-    // A close failing as unexpected (0x8000FFFF) counts as closed.
+    // A close failing as unexpected (0x8000FFFF) counts as closed. Closing does
+    // not force the data to the disk: flush() first, or a DurablePoint.
     int32_t close();
     bool isOpen() const;
     // 0 after reading at least one byte, 1 at the end of the file.

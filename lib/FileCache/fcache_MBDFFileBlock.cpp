@@ -331,7 +331,8 @@ std::string MBDFFileBlock::prepareTargetPath(const char* targetDirectory) const
     const std::string folder = slash == std::string::npos
         ? std::string(hasText(targetDirectory) ? targetDirectory : "")
         : joinPath(targetDirectory, relative.substr(0, slash).c_str());
-    if (!folder.empty())
+    // Most entries land in a folder that is already there: no walk over its levels then.
+    if (!folder.empty() && !FileAccessor::exists(folder.c_str()))
         FileAccessor::makeDirectory(folder.c_str());
     return joinPath(targetDirectory, relative.c_str());
 }

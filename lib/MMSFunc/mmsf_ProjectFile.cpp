@@ -4,6 +4,7 @@
 #include "FileCache/fcache_DeflateStream.h"
 #include "FileCache/fcache_DirectoryListing.h"
 #include "FileCache/fcache_DummyMBDFObserver.h"
+#include "FileCache/fcache_DurablePoint.h"
 #include "FileCache/fcache_ExtractionSession.h"
 #include "FileCache/fcache_FileAccessor.h"
 #include "FileCache/fcache_FileTimeStamp.h"
@@ -320,6 +321,18 @@ int32_t ProjectFile::readInformation(FileAccessor& file)
     return written < 0 || unloaded < 0 ? kResultFailed : kResultOk;
 }
 
+namespace {
+
+    int32_t makeDurable(const ProjectLocations& locations)
+    {
+        FILECACHE::DurablePoint durable;
+        for (const auto& location : locations)
+            durable.add(location.second);
+        return durable.commit();
+    }
+
+} // namespace
+
 int32_t ProjectFile::extractWhole(
     FileAccessor& file, const std::string& path, const std::atomic<uint8_t>* abortFlag, IMBDFObserver& report)
 {
@@ -364,6 +377,12 @@ int32_t ProjectFile::extractWhole(
             }
             failed = true;
         }
+    }
+    // The new files are made durable together before the old ones go: a crash
+    // leaves one complete set, the old one still set aside or the new one.
+    if (!failed && makeDurable(table) < 0) {
+        report.onMBDFFailed(kReading, path.c_str(), kResultNoAccess);
+        failed = true;
     }
     if (failed)
         keptEntries.restore();

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "fsw/PosixEntry.h"
+#include "fsw/SyncGate.h"
 #include "fsw/fsw_api.h"
 
 namespace FSW {
@@ -48,6 +49,9 @@ int32_t TemporarySibling::replaceTarget()
 {
     if (m_result != FSW_OK)
         return m_result;
+    const int32_t allowed = passSyncGate();
+    if (allowed != FSW_OK)
+        return allowed;
     if (::fsync(m_fd) != 0)
         return lastSystemError();
     const int closed = ::close(m_fd);

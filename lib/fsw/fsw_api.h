@@ -87,10 +87,12 @@ int32_t fsw_free(void* buffer);
 
 // Read access alone always opens an existing file; otherwise one of the
 // disposition flags is needed (FSW_CREATE_ALWAYS before FSW_OPEN_ALWAYS
-// before FSW_OPEN_EXISTING). Writes go through to the disk. A directory is
+// before FSW_OPEN_EXISTING). A directory is
 // refused with FSW_E_ACCESS_DENIED, and so is write access to, or truncation
 // of, a read-only file.
 int32_t fsw_open(FswFile* file, const char* path, uint32_t flags);
+// Closing does not force written data to the disk: fsw_flush does that for
+// one file, fsw_syncFileSystem for everything an operation wrote.
 int32_t fsw_close(FswFile* file);
 // FSW_END_OF_FILE when nothing was read.
 int32_t fsw_read(void* buffer, uint32_t* countRead, uint32_t countWanted, FswFile* file);
@@ -98,6 +100,9 @@ int32_t fsw_write(const void* buffer, uint32_t* countWritten, uint32_t count, Fs
 int32_t fsw_seek(int32_t distance, int32_t origin, FswFile* file);
 int32_t fsw_tell(uint32_t* position, FswFile* file);
 int32_t fsw_flush(FswFile* file);
+// Makes everything written on the file system that holds the path (a file or
+// a folder) durable: one point for an operation that wrote many files.
+int32_t fsw_syncFileSystem(const char* path);
 int32_t fsw_getFileSize(uint32_t* size, const char* path);
 
 // ---- Attributes and times -------------------------------------------------

@@ -6,6 +6,7 @@
 #include "fsw/NativePath.h"
 #include "fsw/PosixEntry.h"
 #include "fsw/PosixFile.h"
+#include "fsw/SyncGate.h"
 #include "fsw/fsw_api.h"
 
 namespace {
@@ -73,16 +74,11 @@ int32_t fsw_close(FswFile* file)
 {
     if (!isOpen(file))
         return FSW_E_BAD_ARGUMENT;
-    const int fd = descriptorOf(file);
-    // Write-through at the end rather than on every piece: a file written
-    // through the layer is on the disk once it is closed.
-    const int accessMode = ::fcntl(fd, F_GETFL) & O_ACCMODE;
-    const int32_t synced = (accessMode == O_RDONLY || ::fsync(fd) == 0) ? FSW_OK : FSW::lastSystemError();
-    const int closed = ::close(fd);
+    // Closing does not force the data to the disk: a caller that replaces
+    // user data flushes first, one that writes many files syncs them together.
+    const int closed = ::close(descriptorOf(file));
     // The descriptor is gone even when close reports an error.
     file->handle = FSW_INVALID_HANDLE;
-    if (synced != FSW_OK)
-        return synced;
     return closed == 0 ? FSW_OK : FSW::lastSystemError();
 }
 
@@ -143,7 +139,27 @@ int32_t fsw_flush(FswFile* file)
 {
     if (!isOpen(file))
         return FSW_E_BAD_ARGUMENT;
+    const int32_t allowed = FSW::passSyncGate();
+    if (allowed != FSW_OK)
+        return allowed;
     return ::fsync(descriptorOf(file)) == 0 ? FSW_OK : FSW::lastSystemError();
+}
+
+int32_t fsw_syncFileSystem(const char* path)
+{
+    if (path == nullptr)
+        return FSW_E_BAD_ARGUMENT;
+    FSW::NativePath nativePath(path);
+    if (!nativePath.isValid())
+        return nativePath.result();
+    // Read-only opening serves folders too; syncfs needs no more.
+    FSW::FileDescriptor fd(::open(nativePath.get(), O_RDONLY | O_CLOEXEC));
+    if (!fd.isOpen())
+        return FSW::lastSystemError();
+    const int32_t allowed = FSW::passSyncGate();
+    if (allowed != FSW_OK)
+        return allowed;
+    return ::syncfs(fd.get()) == 0 ? FSW_OK : FSW::lastSystemError();
 }
 
 int32_t fsw_getFileSize(uint32_t* size, const char* path)

@@ -14,6 +14,7 @@
 #include "MMSFunc/mmsf_SceneList.h"
 
 #include "FileCache/fcache_DummyMBDFObserver.h"
+#include "FileCache/fcache_DurablePoint.h"
 #include "FileCache/fcache_FileAccessor.h"
 #include "FileCache/fcache_IMBDFObserver.h"
 #include "FileCache/fcache_MBDF.h"
@@ -229,6 +230,11 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
         return kResultNoAccess;
     }
     auto finish = [&](int32_t result) {
+        // What the load wrote into the banks is durable before what it cleaned goes.
+        if (result == 0 && makeBanksDurable() < 0) {
+            report.onMBDFFailed(kReading, path, kResultNoAccess);
+            result = kResultNoAccess;
+        }
         if (result != 0)
             putBack();
         else
@@ -430,6 +436,16 @@ void SelectedItemLoaderForPZ::convertOtherFamily()
             kScenesPerBank, nullptr, this);
         m_progress.step("", "scene converting...", false);
     }
+}
+
+int32_t SelectedItemLoaderForPZ::makeBanksDurable() const
+{
+    FILECACHE::DurablePoint durable;
+    for (const char* tag : kSceneTags)
+        durable.add(location(tag));
+    for (const char* tag : kLibraryTags)
+        durable.add(location(tag));
+    return durable.commit();
 }
 
 // A failed or aborted load: what it put into the banks goes, what it cleaned comes back.

@@ -53,6 +53,8 @@ private:
         const LoadMirrorForPZ& mirror);
     int32_t importPreset(FILECACHE::MBDF& project, size_t index, int32_t kind);
     void convertOtherFamily();
+    // One sync for the file systems of the scene and library banks.
+    int32_t makeBanksDurable() const;
     void putBack();
     void dropHeld();
 

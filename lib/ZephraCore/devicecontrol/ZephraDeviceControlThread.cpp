@@ -279,7 +279,9 @@ void ZephraDeviceControlThread::copyFactoryPresetsOnFirstRun()
         log("[E] ZephraDeviceControlThread::onInitialize - Cannot write '%s'!\n", marker.c_str());
         return;
     }
-    fsw_close(&file);
+    const int32_t flushed = fsw_flush(&file);
+    if (fsw_close(&file) != FSW_OK || flushed != FSW_OK)
+        log("[E] ZephraDeviceControlThread::onInitialize - Cannot write '%s'!\n", marker.c_str());
 }
 
 void ZephraDeviceControlThread::setUpBackups()

@@ -91,6 +91,7 @@ int32_t FileAccessor::initialize(uint32_t handleCount, const char* rootPath, uin
     try {
         m_path.reset(rootPath, capacity, separator);
         m_handles.assign(handleCount, FswFile{FSW_INVALID_HANDLE});
+        m_writable.assign(handleCount, false);
     } catch (const std::bad_alloc&) {
         return kAccessNoMemory;
     }
@@ -161,8 +162,10 @@ int32_t FileAccessor::open(uint32_t handle, const char* relativePath, uint32_t f
         return kAccessState;
     FswFile file{FSW_INVALID_HANDLE};
     result = onPath(handle, relativePath, [&](const char* path) { return fsw_open(&file, path, flags & kLayerFlagMask); });
-    if (result >= 0)
+    if (result >= 0) {
         m_handles[handle] = file;
+        m_writable[handle] = (flags & FSW_OPEN_WRITE) != 0;
+    }
     return result;
 }
 
@@ -171,7 +174,10 @@ int32_t FileAccessor::close(uint32_t handle)
     int32_t result = checkCommon(handle, true);
     if (result != kResultOk)
         return result;
-    result = fswResult(fsw_close(&m_handles[handle]));
+    // A file written for a peer is made durable on its own, as it always was.
+    const int32_t flushed = m_writable[handle] ? fsw_flush(&m_handles[handle]) : FSW_OK;
+    const int32_t closed = fsw_close(&m_handles[handle]);
+    result = fswResult(flushed != FSW_OK ? flushed : closed);
     if (result >= 0)
         m_handles[handle].handle = FSW_INVALID_HANDLE;
     return result;

@@ -81,6 +81,7 @@ private:
     bool m_initialized = false;
     PathBuilder m_path;
     std::vector<FswFile> m_handles;
+    std::vector<bool> m_writable;
 };
 
 } // namespace ComControl

@@ -1,5 +1,6 @@
 #include "FileCacheFixture.h"
 #include "RecordingObserver.h"
+#include "../fsw/CountedSyncs.h"
 
 #include "FileCache/fcache_ArchiveFile.h"
 #include "FileCache/fcache_FileAccessor.h"
@@ -221,6 +222,30 @@ TEST_F(ArchiveFileTest, FailedExtractionIsReportedToTheObserver)
     ASSERT_EQ(observer.failures.size(), 1u);
     EXPECT_EQ(observer.failures[0].direction, 1);
     EXPECT_EQ(observer.failures[0].result, kFailed);
+}
+
+// The extracted tree is made durable with one sync after its last file; a sync that cannot be
+// made fails the extraction.
+TEST_F(ArchiveFileTest, ExtractionSyncsOnceAfterTheLastFile)
+{
+    ArchiveFile packer;
+    ASSERT_EQ(packer.setRootDirectory(path("root").c_str()), 0);
+    ASSERT_EQ(packer.addAllItems(), 0);
+    ASSERT_EQ(packer.save(root().c_str(), "tree.tz8f", "TZ8", kVersion, 6, kKey, nullptr, nullptr), 0);
+    for (const bool syncFails : { false, true }) {
+        SCOPED_TRACE(syncFails ? "failing sync" : "sync");
+        const std::string target = syncFails ? "failing" : "synced";
+        ArchiveFile reader;
+        ASSERT_EQ(reader.open(root().c_str(), "tree.tz8f", nullptr, 0), 0);
+        CountedSyncs syncs(syncFails ? 1 : 0);
+        std::vector<std::string> atSync;
+        syncs.onSync = [&] { atSync = treeOf(target); };
+        RecordingObserver observer;
+        EXPECT_EQ(reader.extract(path(target).c_str(), nullptr, &observer), syncFails ? kFailed : 0);
+        EXPECT_EQ(syncs.count(), 1);
+        EXPECT_EQ(atSync, treeOf("root"));
+        EXPECT_EQ(observer.failures.size(), syncFails ? 1u : 0u);
+    }
 }
 
 } // namespace

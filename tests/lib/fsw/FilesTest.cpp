@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CountedSyncs.h"
 #include "TempDirFixture.h"
 #include "fsw/fsw_api.h"
 
@@ -293,6 +294,48 @@ TEST_F(FilesTest, SystemErrorsReachCallersAsTheLayersCodes)
     ASSERT_EQ(fsw_open(file.get(), "/dev/full", FSW_OPEN_WRITE | FSW_OPEN_EXISTING), FSW_OK);
     uint32_t count = 0;
     EXPECT_EQ(fsw_write("data", &count, 4, file.get()), FSW_E_DISK_FULL);
+}
+
+// ---- Durability: which calls reach the disk ---------------------------------
+
+TEST_F(FilesTest, OnlyFlushReplacingCopyAndFileSystemSyncReachTheDisk)
+{
+    writeFile("old", "old contents");
+    CountedSyncs syncs;
+    OpenFile file;
+    ASSERT_EQ(fsw_open(file.get(), path("data").c_str(), FSW_OPEN_WRITE | FSW_CREATE_ALWAYS), FSW_OK);
+    uint32_t count = 0;
+    ASSERT_EQ(fsw_write("abc", &count, 3, file.get()), FSW_OK);
+    ASSERT_EQ(fsw_close(file.get()), FSW_OK);
+    EXPECT_EQ(syncs.count(), 0) << "a plain close syncs nothing";
+    EXPECT_EQ(readFile("data"), "abc");
+
+    ASSERT_EQ(fsw_open(file.get(), path("data").c_str(), FSW_OPEN_WRITE | FSW_OPEN_EXISTING), FSW_OK);
+    EXPECT_EQ(fsw_flush(file.get()), FSW_OK);
+    EXPECT_EQ(syncs.count(), 1);
+    EXPECT_EQ(fsw_copyFile(path("data").c_str(), path("old").c_str()), FSW_OK);
+    EXPECT_EQ(syncs.count(), 2) << "the replacing copy syncs its sibling before the rename";
+    EXPECT_EQ(fsw_syncFileSystem(path("").c_str()), FSW_OK);
+    EXPECT_EQ(fsw_syncFileSystem(path("data").c_str()), FSW_OK);
+    EXPECT_EQ(syncs.count(), 4);
+}
+
+TEST_F(FilesTest, SyncsThatCannotBeMadeAreReported)
+{
+    writeFile("data", "new");
+    writeFile("old", "old contents");
+    EXPECT_EQ(fsw_syncFileSystem(nullptr), FSW_E_BAD_ARGUMENT);
+    EXPECT_EQ(fsw_syncFileSystem(path("missing").c_str()), FSW_E_NOT_FOUND);
+
+    CountedSyncs failing(1, FSW_E_DISK_FULL);
+    EXPECT_EQ(fsw_syncFileSystem(path("").c_str()), FSW_E_DISK_FULL);
+    OpenFile file;
+    ASSERT_EQ(fsw_open(file.get(), path("data").c_str(), FSW_OPEN_WRITE | FSW_OPEN_EXISTING), FSW_OK);
+    EXPECT_EQ(fsw_flush(file.get()), FSW_E_DISK_FULL);
+    // A copy whose data cannot be made durable leaves the old target as it was.
+    EXPECT_EQ(fsw_copyFile(path("data").c_str(), path("old").c_str()), FSW_E_DISK_FULL);
+    EXPECT_EQ(readFile("old"), "old contents");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("")), {}), 2) << "no sibling left behind";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ConsoleTestSupport.h"
+#include "../../fsw/CountedSyncs.h"
 
 #include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
 #include "MMSFunc/config/mmsf_LoadPreCheckResult.h"
@@ -232,6 +233,43 @@ TEST_F(SelectedItemLoaderTest, AnAbortDuringExtractionPutsTheBanksBackAndLeavesN
     EXPECT_EQ(entries(folder("LibA")), (std::set<std::string> { "c1.tz8p" }));
     EXPECT_EQ(ListTest::readFile(folder("LibA") + "/c1.tz8p"), before);
     EXPECT_TRUE(leavesNoMirror(folder("Temp"), m_scratch.path("data")));
+}
+
+// The imports are made durable together, while the cleaned items are still held; a sync that
+// cannot be made fails the load and brings them back.
+TEST_F(SelectedItemLoaderTest, ImportsAreSyncedOnceBeforeTheCleanedItemsGo)
+{
+    const std::string tree = folder("project");
+    preset(tree + "/p1.tz8p", "CH");
+    preset(tree + "/p2.tz8p", "CH");
+    writeProject({ { "Library:A", tree + "/p1.tz8p" }, { "Library:A", tree + "/p2.tz8p" } });
+    for (const bool syncFails : { true, false }) {
+        SCOPED_TRACE(syncFails ? "failing sync" : "sync");
+        preset(folder("LibA") + "/c1.tz8p", "CH");
+        const std::string before = ListTest::readFile(folder("LibA") + "/c1.tz8p");
+        CountedSyncs syncs(syncFails ? 1 : 0);
+        std::set<std::string> atSync;
+        bool heldAtSync = false;
+        syncs.onSync = [&] {
+            atSync = entries(folder("LibA"));
+            heldAtSync = entries(folder("Temp") + "/HeldByLoad").size() == 1;
+        };
+        LoadItemSelectorForPZ selector;
+        selector.setSelected(LoadItemSelectorForPZ::kEverything, 1);
+        m_progress.failures.clear();
+        EXPECT_EQ(runLoad(selector), syncFails ? static_cast<int32_t>(0x80000004u) : 0);
+        EXPECT_EQ(syncs.count(), 1) << "one file system: one sync";
+        EXPECT_EQ(atSync, (std::set<std::string> { "p1.tz8p", "p2.tz8p" }));
+        EXPECT_TRUE(heldAtSync) << "the cleaned item is still held at the sync";
+        const std::set<std::string> expected = syncFails ? std::set<std::string> { "c1.tz8p" }
+                                                         : std::set<std::string> { "p1.tz8p", "p2.tz8p" };
+        EXPECT_EQ(entries(folder("LibA")), expected);
+        if (syncFails) {
+            EXPECT_EQ(ListTest::readFile(folder("LibA") + "/c1.tz8p"), before);
+            EXPECT_EQ(m_progress.failures, (std::vector<int32_t> { static_cast<int32_t>(0x80000004u) }));
+        }
+        EXPECT_TRUE(leavesNoMirror(folder("Temp"), m_scratch.path("data")));
+    }
 }
 
 TEST_F(SelectedItemLoaderTest, MissingLibraryLocationsRefuseWithoutNotice)

@@ -1,4 +1,5 @@
 #include "ProjectTestSupport.h"
+#include "../../fsw/CountedSyncs.h"
 
 #include "FileCache/fcache_FileAccessor.h"
 #include "FileCache/fcache_FileTimeStamp.h"
@@ -276,6 +277,93 @@ TEST_F(ProjectFileTest, AnAbortedLoadLeavesEveryLocationAsBefore)
     EXPECT_EQ(reports.texts(), std::vector<std::string>({ "Extracting files...", "Extracting files...", "Aborted." }));
     EXPECT_TRUE(reports.progress.back().finished);
     EXPECT_EQ(locationContents(), before);
+}
+
+// Every file kept in the folders a load sets aside, by name.
+std::map<std::string, std::string> filesSetAside()
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dataRoot())) {
+        const std::string folder = entry.path().parent_path().filename().string();
+        if (entry.is_regular_file() && folder.front() == '.' && folder.find(".aside") != std::string::npos)
+            files[entry.path().filename().string()] = readFile(entry.path().string());
+    }
+    return files;
+}
+
+std::map<std::string, std::string> allFiles(const Contents& contents)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& location : contents)
+        files.insert(location.second.begin(), location.second.end());
+    return files;
+}
+
+TEST_F(ProjectFileTest, AWholeLoadSyncsOnceWithBothSetsCompleteOnTheDisk)
+{
+    fillLocations();
+    ASSERT_EQ(project.save("synced.tz8f", "", "", nullptr, nullptr, 0, 0), 0);
+    const Contents saved = locationContents();
+    clearLocations();
+    ASSERT_TRUE(writeFile(folderOf("Library:B") + "/mine.tz8p", "mine"));
+    ASSERT_TRUE(writeFile(folderOf("Current") + "/CurrentBackupFile.bup", "current"));
+    const Contents before = locationContents();
+
+    CountedSyncs syncs;
+    Contents atSync;
+    std::map<std::string, std::string> asideAtSync;
+    syncs.onSync = [&] {
+        atSync = locationContents();
+        asideAtSync = filesSetAside();
+    };
+    ASSERT_EQ(project.readProject("synced.tz8f", true, nullptr, nullptr, nullptr, 0), 0);
+    // All locations share one file system: one sync for the whole load, not one per file.
+    EXPECT_EQ(syncs.count(), 1);
+    EXPECT_EQ(atSync, saved) << "every new file is written before the sync";
+    EXPECT_EQ(asideAtSync, allFiles(before)) << "nothing the user had is gone before the sync";
+    EXPECT_EQ(locationContents(), saved);
+    EXPECT_TRUE(filesSetAside().empty());
+}
+
+// A load failing at a file or at its sync puts every old file back and says so.
+TEST_F(ProjectFileTest, AFailedLoadPutsTheOldContentsBack)
+{
+    struct Case {
+        const char* name;
+        uint32_t failingBlock; // its target cannot be written; 0: none
+        int failingSync; // 0: none
+        int expectedSyncs;
+    };
+    const Case cases[] = {
+        { "first file", 1, 0, 0 },
+        { "third file", 3, 0, 0 },
+        { "sync", 0, 1, 1 },
+    };
+    fillLocations();
+    ASSERT_EQ(project.save("failing.tz8f", "", "", nullptr, nullptr, 0, 0), 0);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        clearLocations();
+        ASSERT_TRUE(writeFile(folderOf("Library:B") + "/mine.tz8p", "mine"));
+        ASSERT_TRUE(writeFile(folderOf("Current") + "/CurrentBackupFile.bup", "current"));
+        const Contents before = locationContents();
+
+        CountedSyncs syncs(test.failingSync);
+        Reports reports;
+        reports.onProgress = [&](const Reports::Progress& report) {
+            // A folder in the way makes the file's writing fail.
+            if (report.index == test.failingBlock && report.text == "Extracting files...")
+                std::filesystem::create_directory(report.path);
+        };
+        EXPECT_EQ(project.readProject("failing.tz8f", true, nullptr, &reports, nullptr, 0), kFailed);
+        EXPECT_EQ(syncs.count(), test.expectedSyncs);
+        EXPECT_EQ(locationContents(), before);
+        EXPECT_TRUE(filesSetAside().empty());
+        if (test.failingSync != 0) {
+            ASSERT_EQ(reports.failures.size(), 1u);
+            EXPECT_EQ(reports.failures[0].code, kNoAccess);
+        }
+    }
 }
 
 TEST_F(ProjectFileTest, EntriesThatAreNoPlainFileNamesAreRefused)
