@@ -6,6 +6,7 @@
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
 #include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
+#include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
 #include "ZephraGUI/Main/view_Overview.h"
 #include "ZephraGUI/Main/view_OpeningSplash.h"
 #include "ZephraGUI/Main/view_ToolBar.h"
@@ -40,7 +41,8 @@ namespace {
         SelChEmpty,
         SelChMember,
         SelChLeveler,
-        SelChDucker
+        SelChDucker,
+        SelChNavigation
     };
 
     // The holder of a view class the editor has.
@@ -86,7 +88,7 @@ namespace {
         { "LayerMain", "View_SelChEmpty", "View_SelChEmpty", true, HolderKind::SelChEmpty },
         { "LayerMain", "View_SelChDelay", "View_SelChDelay", true, HolderKind::Placeholder },
         { "LayerChView", "View_ChView", "View_ChView", true, HolderKind::Placeholder },
-        { "LayerNavigation", "View_SelChNavigation", "View_SelChNavigation", true, HolderKind::Placeholder },
+        { "LayerNavigation", "View_SelChNavigation", "View_SelChNavigation", true, HolderKind::SelChNavigation },
         { "LayerService", "View_ServiceMeter", "View_ServiceMeter", true, HolderKind::Placeholder },
         { "LayerService", "View_ServiceScene", "View_ServiceScene", true, HolderKind::Placeholder },
         { "LayerService", "View_ServiceMonitor", "View_ServiceMonitor", true, HolderKind::Placeholder },
@@ -205,6 +207,8 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SelChLeveler>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChDucker:
             return new (std::nothrow) EditorViewHolder<View_SelChDucker>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChNavigation:
+            return new (std::nothrow) EditorViewHolder<View_SelChNavigation>(parent, row.layer, row.view, row.keep);
         case HolderKind::Placeholder:
             break;
         }

@@ -29,6 +29,8 @@
 #include "editor/ZephraEditorWindow.h"
 #include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
 #include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
+#include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
+#include "ZephraGUI/Common/widget_ChBar.h"
 #include "editor/ZephraPlaceholderView.h"
 #include "editor/ZephraPlaceholderViewHolder.h"
 #include "editor/view_EditorSendsOnFader.h"
@@ -71,7 +73,6 @@ const RegistryRow kRegistry[] = {
     { "View_SelChFx", "LayerMain", "View_SelChFx", true, true, true },
     { "View_SelChDelay", "LayerMain", "View_SelChDelay", true, true, true },
     { "View_ChView", "LayerChView", "View_ChView", true, true, true },
-    { "View_SelChNavigation", "LayerNavigation", "View_SelChNavigation", true, true, true },
     { "View_ServiceMeter", "LayerService", "View_ServiceMeter", true, true, true },
     { "View_ServiceScene", "LayerService", "View_ServiceScene", true, true, true },
     { "View_ServiceMonitor", "LayerService", "View_ServiceMonitor", true, true, true },
@@ -468,6 +469,19 @@ TEST_F(ModelHolderTest, TheModulePagesWithoutControlsAreTheirRealClasses)
     EXPECT_NE(qobject_cast<ZEPHRA::View_SelChMember*>(m_gui.holder(name("View_SelChMember"))->instance()), nullptr);
     EXPECT_NE(qobject_cast<ZEPHRA::View_SelChLeveler*>(m_gui.holder(name("View_SelChLeveler"))->instance()), nullptr);
     EXPECT_NE(qobject_cast<ZEPHRA::View_SelChDucker*>(m_gui.holder(name("View_SelChDucker"))->instance()), nullptr);
+    // Every page opened the navigation bar: the selected channel's thumbnails.
+    auto* navigation = qobject_cast<ZEPHRA::View_SelChNavigation*>(m_gui.holder(name("View_SelChNavigation"))->instance());
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_EQ(m_gui.layer(QStringLiteral("LayerNavigation")).currentView(), QStringLiteral("View_SelChNavigation"));
+    ASSERT_NE(navigation->chBar(), nullptr);
+    EXPECT_EQ(navigation->chBar()->chInfo(), ZephraChInfo(ZephraChInfo::kInput, 0));
+    EXPECT_FALSE(hasSentinelBlock(render(*navigation)));
+    // A selected-channel write rebuilds it.
+    write("/ConsoleSetup/Common:0/SelectedCH:0", KVariant(ZephraChInfo(ZephraChInfo::kMix, 1).toId()));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] {
+        return navigation->chBar() != nullptr && navigation->chBar()->chInfo() == ZephraChInfo(ZephraChInfo::kMix, 1);
+    }));
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
 }

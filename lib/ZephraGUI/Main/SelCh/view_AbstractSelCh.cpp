@@ -1,5 +1,7 @@
 #include "ZephraGUI/Main/SelCh/view_AbstractSelCh.h"
 
+#include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
+
 #include "ModelFramework/TempModelData.h"
 #include "UI/GUISystem/gui_IGUISystem.h"
 #include "UI/GUISystem/gui_PAWidget.h"
@@ -24,8 +26,6 @@ namespace {
     constexpr int32_t kFxModule = 8;
     constexpr int32_t kFx1SendModule = 9;
     constexpr int32_t kFx2SendModule = 10;
-    // The navigation bar's type for a module page.
-    constexpr int kModulePageBar = 0;
 } // namespace
 
 View_AbstractSelCh::View_AbstractSelCh(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
@@ -96,7 +96,7 @@ bool View_AbstractSelCh::isChannelViewOnTop() const
 int32_t View_AbstractSelCh::openNavigation(const QVariantMap& properties)
 {
     QVariantMap navigation = properties;
-    navigation.insert(QStringLiteral("ViewType"), kModulePageBar);
+    navigation.insert(QStringLiteral("ViewType"), QVariant::fromValue(View_SelChNavigation::ModulePage));
     UIWidgets::IGUISystem& gui = guiSystem();
     const QString layer = QString::fromLatin1(kNavigationLayer);
     if (gui.layer(layer).hasView())

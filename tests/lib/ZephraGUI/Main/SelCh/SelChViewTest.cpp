@@ -9,6 +9,7 @@
 #include "ZephraGUI/Main/SelCh/view_AbstractSelCh.h"
 #include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
 #include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
+#include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
 #include "ZephraGUI/ZephraGUISystem.h"
 
 #include <QTest>
@@ -127,7 +128,8 @@ TEST_F(SelChViewTest, OpeningPlacesThePageBesideTheBarAndRecordsOrReplacesTheMod
     // No bar yet: opened, not posted, with the opening's properties and type 0.
     EXPECT_EQ(m_gui.requests[0].what, QStringLiteral("open"));
     EXPECT_EQ(m_gui.requests[0].viewName, QStringLiteral("View_SelChNavigation"));
-    EXPECT_EQ(m_gui.requests[0].properties.value("ViewType").toInt(), 0);
+    EXPECT_EQ(ZEPHRA::View_SelChNavigation::viewTypeOf(m_gui.requests[0].properties), 0);
+    EXPECT_EQ(m_gui.requests[0].properties.value("ViewType").userType(), qMetaTypeId<ZEPHRA::View_SelChNavigation::VIEWTYPE>());
     EXPECT_EQ(m_gui.requests[0].properties.value("_Other").toInt(), 5);
     EXPECT_FALSE(m_gui.requests[0].post);
     EXPECT_EQ(m_gui.moduleOfKind(ZephraChInfo::kInput), 3);
