@@ -50,7 +50,8 @@ int32_t View_AbstractMain::refreshChannel()
 void View_AbstractMain::replaceChannelAddress(QString& parameter) const
 {
     if (parameter.contains(QLatin1String("#SEL_CH")))
-        parameter.replace(QLatin1String("#SEL_CH"), QString::fromStdString(m_channel.getName(ZephraChInfo::kNameAddress)));
+        parameter.replace(
+            QLatin1String("#SEL_CH"), QString::fromStdString(m_channel.getName(ZephraChInfo::kNameAddress)));
 }
 
 int32_t View_AbstractMain::modelValueChanged(uint32_t slot, ModelFramework::IModelData* modelData)

@@ -13,11 +13,14 @@
 #include "ZephraCore/services/ZephraChStripCollection.h"
 #include "FaderBank/faderbank_IChStripCollection.h"
 #include "ZephraGUI/Common/widget_AbstractModuleThumb.h"
-#include "ZephraGUI/Common/widget_ChBar.h"
 #include "ZephraGUI/ZephraModuleType.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
+#include "ZephraGUI/Common/widget_ChBar.h"
 #include "ZephraGUI/Main/view_Overview.h"
+#include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
+#include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
+#include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
 #include "ZephraGUI/Main/view_OpeningSplash.h"
 #include "ZephraGUI/Main/view_ToolBar.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
@@ -27,10 +30,6 @@
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientWindow.h"
 #include "editor/ZephraEditorWindow.h"
-#include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
-#include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
-#include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
-#include "ZephraGUI/Common/widget_ChBar.h"
 #include "editor/ZephraPlaceholderView.h"
 #include "editor/ZephraPlaceholderViewHolder.h"
 #include "editor/view_EditorSendsOnFader.h"
@@ -470,7 +469,8 @@ TEST_F(ModelHolderTest, TheModulePagesWithoutControlsAreTheirRealClasses)
     EXPECT_NE(qobject_cast<ZEPHRA::View_SelChLeveler*>(m_gui.holder(name("View_SelChLeveler"))->instance()), nullptr);
     EXPECT_NE(qobject_cast<ZEPHRA::View_SelChDucker*>(m_gui.holder(name("View_SelChDucker"))->instance()), nullptr);
     // Every page opened the navigation bar: the selected channel's thumbnails.
-    auto* navigation = qobject_cast<ZEPHRA::View_SelChNavigation*>(m_gui.holder(name("View_SelChNavigation"))->instance());
+    auto* navigation
+        = qobject_cast<ZEPHRA::View_SelChNavigation*>(m_gui.holder(name("View_SelChNavigation"))->instance());
     ASSERT_NE(navigation, nullptr);
     EXPECT_EQ(m_gui.layer(QStringLiteral("LayerNavigation")).currentView(), QStringLiteral("View_SelChNavigation"));
     ASSERT_NE(navigation->chBar(), nullptr);

@@ -25,8 +25,7 @@ namespace {
     // Both sides of stereo input 1 read USB port 0.
     constexpr std::array<int32_t, 4> kUsbStereoInputs { 0, 0, 32, 33 };
 
-    template <size_t N>
-    int32_t portAt(const std::array<int32_t, N>& map, int32_t index)
+    template <size_t N> int32_t portAt(const std::array<int32_t, N>& map, int32_t index)
     {
         return index >= 0 && index < static_cast<int32_t>(N) ? map[static_cast<size_t>(index)] : kNoPort;
     }
@@ -40,7 +39,8 @@ namespace {
     }
 
     template <size_t N, size_t M>
-    int32_t portOf(int32_t kind, int32_t index, const std::array<int32_t, N>& inputs, const std::array<int32_t, M>& stereo)
+    int32_t portOf(
+        int32_t kind, int32_t index, const std::array<int32_t, N>& inputs, const std::array<int32_t, M>& stereo)
     {
         switch (kind) {
         case ZephraChInfo::kInput:

@@ -54,7 +54,8 @@ void View_SelChEmpty::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), Qt::black);
     painter.setFont(UIWidgets::ResourceCache::instance().font(kTextFont));
     painter.setPen(kTextColour);
-    painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("This Channel has no %1 screen").arg(moduleName(m_preModule)));
+    painter.drawText(
+        rect(), Qt::AlignCenter, QStringLiteral("This Channel has no %1 screen").arg(moduleName(m_preModule)));
 }
 
 } // namespace ZEPHRA

@@ -79,14 +79,16 @@ protected:
 
 TEST_F(SelChNavigationTest, TheViewTypeChoosesTheBarModeAndItsStartOffset)
 {
-    EXPECT_EQ(QMetaType::type("ZEPHRA::View_SelChNavigation::VIEWTYPE"),
-        qMetaTypeId<View_SelChNavigation::VIEWTYPE>());
+    EXPECT_EQ(QMetaType::type("ZEPHRA::View_SelChNavigation::VIEWTYPE"), qMetaTypeId<View_SelChNavigation::VIEWTYPE>());
     EXPECT_EQ(View_SelChNavigation::viewTypeOf({}), 0);
     EXPECT_EQ(View_SelChNavigation::viewTypeOf({ { "ViewType", QStringLiteral("x") } }), 0);
-    EXPECT_EQ(View_SelChNavigation::viewTypeOf({ { "ViewType", QVariant::fromValue(View_SelChNavigation::SelChScreen) } }), 1);
+    EXPECT_EQ(
+        View_SelChNavigation::viewTypeOf({ { "ViewType", QVariant::fromValue(View_SelChNavigation::SelChScreen) } }),
+        1);
 
-    ASSERT_EQ(m_view->eventOpen(kNavigationRect,
-                  { { "ViewType", QVariant::fromValue(View_SelChNavigation::SelChScreen) }, { "_ScrollVertical", 120 } }),
+    ASSERT_EQ(
+        m_view->eventOpen(kNavigationRect,
+            { { "ViewType", QVariant::fromValue(View_SelChNavigation::SelChScreen) }, { "_ScrollVertical", 120 } }),
         10);
     ASSERT_NE(m_view->chBar(), nullptr);
     EXPECT_EQ(m_view->chBar()->mode(), Widget_ChBar::Compact);

@@ -129,7 +129,8 @@ TEST_F(SelChViewTest, OpeningPlacesThePageBesideTheBarAndRecordsOrReplacesTheMod
     EXPECT_EQ(m_gui.requests[0].what, QStringLiteral("open"));
     EXPECT_EQ(m_gui.requests[0].viewName, QStringLiteral("View_SelChNavigation"));
     EXPECT_EQ(ZEPHRA::View_SelChNavigation::viewTypeOf(m_gui.requests[0].properties), 0);
-    EXPECT_EQ(m_gui.requests[0].properties.value("ViewType").userType(), qMetaTypeId<ZEPHRA::View_SelChNavigation::VIEWTYPE>());
+    EXPECT_EQ(m_gui.requests[0].properties.value("ViewType").userType(),
+        qMetaTypeId<ZEPHRA::View_SelChNavigation::VIEWTYPE>());
     EXPECT_EQ(m_gui.requests[0].properties.value("_Other").toInt(), 5);
     EXPECT_FALSE(m_gui.requests[0].post);
     EXPECT_EQ(m_gui.moduleOfKind(ZephraChInfo::kInput), 3);
@@ -166,12 +167,12 @@ TEST_F(SelChViewTest, AChannelWithoutThePageModuleSwitchesToTheNearestPage)
             "View_SelChFx", { { "_preModule", 8 }, { "_FxKind", 1 } }, { 10 } },
         { "FX of effect bus 0", "View_SelChFx", 8, { ZephraChInfo::kFxBus, 0 }, { ZephraChInfo::kInput, 2 },
             "View_SelChFx", { { "_preModule", 8 }, { "_FxKind", 0 } }, { 9 } },
-        { "FX to a mix", "View_SelChFx", 8, { ZephraChInfo::kFxBus, 0 }, { ZephraChInfo::kMix, 2 },
-            "View_SelChEmpty", { { "_preModule", 8 } }, { none } },
+        { "FX to a mix", "View_SelChFx", 8, { ZephraChInfo::kFxBus, 0 }, { ZephraChInfo::kMix, 2 }, "View_SelChEmpty",
+            { { "_preModule", 8 } }, { none } },
         { "EQ to a monitor", "View_SelChEQ", 3, { ZephraChInfo::kInput, 0 }, { ZephraChInfo::kMonitor, 0 },
             "View_SelChEmpty", { { "_preModule", 3 } }, { none } },
-        { "EQ to another input", "View_SelChEQ", 3, { ZephraChInfo::kInput, 0 }, { ZephraChInfo::kInput, 5 },
-            nullptr, {}, {} },
+        { "EQ to another input", "View_SelChEQ", 3, { ZephraChInfo::kInput, 0 }, { ZephraChInfo::kInput, 5 }, nullptr,
+            {}, {} },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
