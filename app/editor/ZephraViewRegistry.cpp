@@ -8,6 +8,9 @@
 #include "ZephraGUI/Common/view_ConfirmScene.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
+#include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
+#include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
+#include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
 #include "ZephraGUI/Main/view_Overview.h"
 #include "ZephraGUI/Main/view_OpeningSplash.h"
 #include "ZephraGUI/Main/view_ToolBar.h"
@@ -42,7 +45,12 @@ namespace {
         ConfirmScene,
         ConfirmLibrary,
         ConfirmSaveLoad,
-        ConfirmProgressBarSaveLoad
+        ConfirmProgressBarSaveLoad,
+        SelChEmpty,
+        SelChMember,
+        SelChLeveler,
+        SelChDucker,
+        SelChNavigation
     };
 
     // The holder of a view class the editor has.
@@ -77,18 +85,18 @@ namespace {
         { "LayerMain", "View_SelChGate", "View_SelChGate", true, HolderKind::Placeholder },
         { "LayerMain", "View_SelChComp", "View_SelChComp", true, HolderKind::Placeholder },
         { "LayerMain", "View_SelChAssign", "View_SelChAssign", true, HolderKind::Placeholder },
-        { "LayerMain", "View_SelChDucker", "View_SelChDucker", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChDucker", "View_SelChDucker", true, HolderKind::SelChDucker },
         { "LayerMain", "View_SelChGEQ", "View_SelChGEQ", true, HolderKind::Placeholder },
-        { "LayerMain", "View_SelChLeveler", "View_SelChLeveler", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChLeveler", "View_SelChLeveler", true, HolderKind::SelChLeveler },
         { "LayerMain", "View_SelChSendFrom", "View_SelChSendFrom", true, HolderKind::Placeholder },
         { "LayerMain", "View_SelChToAUX", "View_SelChToAUX", true, HolderKind::Placeholder },
         { "LayerMain", "View_SelChOutput", "View_SelChOutput", true, HolderKind::Placeholder },
-        { "LayerMain", "View_SelChMember", "View_SelChMember", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChMember", "View_SelChMember", true, HolderKind::SelChMember },
         { "LayerMain", "View_SelChFx", "View_SelChFx", true, HolderKind::Placeholder },
-        { "LayerMain", "View_SelChEmpty", "View_SelChEmpty", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChEmpty", "View_SelChEmpty", true, HolderKind::SelChEmpty },
         { "LayerMain", "View_SelChDelay", "View_SelChDelay", true, HolderKind::Placeholder },
         { "LayerChView", "View_ChView", "View_ChView", true, HolderKind::Placeholder },
-        { "LayerNavigation", "View_SelChNavigation", "View_SelChNavigation", true, HolderKind::Placeholder },
+        { "LayerNavigation", "View_SelChNavigation", "View_SelChNavigation", true, HolderKind::SelChNavigation },
         { "LayerService", "View_ServiceMeter", "View_ServiceMeter", true, HolderKind::Placeholder },
         { "LayerService", "View_ServiceScene", "View_ServiceScene", true, HolderKind::Placeholder },
         { "LayerService", "View_ServiceMonitor", "View_ServiceMonitor", true, HolderKind::Placeholder },
@@ -208,6 +216,16 @@ namespace {
         case HolderKind::ConfirmProgressBarSaveLoad:
             return new (std::nothrow)
                 EditorViewHolder<View_ConfirmProgressBarSaveLoad>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChEmpty:
+            return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChMember:
+            return new (std::nothrow) EditorViewHolder<View_SelChMember>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChLeveler:
+            return new (std::nothrow) EditorViewHolder<View_SelChLeveler>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChDucker:
+            return new (std::nothrow) EditorViewHolder<View_SelChDucker>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChNavigation:
+            return new (std::nothrow) EditorViewHolder<View_SelChNavigation>(parent, row.layer, row.view, row.keep);
         case HolderKind::Placeholder:
             break;
         }

@@ -39,8 +39,8 @@ namespace {
 
     bool isPairSide(const ZephraChInfo& channel)
     {
-        const int32_t mask = channel.getModuleMask();
-        return channel.isValid() && mask != -1 && (mask & ZephraChInfo::kStereoFlag) != 0;
+        const int32_t attributes = channel.getAttributes();
+        return channel.isValid() && attributes != -1 && (attributes & ZephraChInfo::kStereoFlag) != 0;
     }
 
     ZephraChInfo channelOfValue(const KVariant& value)

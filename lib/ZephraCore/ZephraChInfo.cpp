@@ -320,7 +320,7 @@ int32_t ZephraChInfo::getChCount() const
 
 int32_t ZephraChInfo::getModuleMask() const
 {
-    return isThisConsole() ? m_Attributes : chOtherFamilyModuleMask(m_Kind);
+    return chOtherFamilyModuleMask(m_Kind);
 }
 
 int32_t ZephraChInfo::modelIndex() const

@@ -443,8 +443,8 @@ bool hasChannelFeature(const ZephraChInfo& channel, int32_t module)
 {
     if (module < 0 || module > 18 || module == 5 || module == 13 || module == 14)
         return false;
-    return channel.isValid() && channel.getAttributes() != -1
-        && (static_cast<uint32_t>(channel.getAttributes()) & (1U << module)) != 0;
+    return channel.isValid() && channel.getModuleMask() != -1
+        && (static_cast<uint32_t>(channel.getModuleMask()) & (1U << module)) != 0;
 }
 
 int32_t channelOutputPatchValue(const ZephraChInfo& channel, int32_t offset, PatchValue& value)

@@ -84,7 +84,7 @@ namespace ZephraGUIUtil {
     int32_t moduleOfView(const QString& viewName, const QVariantMap& properties);
     // The view of a module (untouched when none); for an effect module "_FxKind" is set. 0.
     int32_t viewOfModule(QString& viewName, QVariantMap& properties, int32_t module);
-    // The channel is valid and its attribute word has the module's bit; never for modules 5, 13,
+    // The channel is valid and its module mask has the module's bit; never for modules 5, 13,
     // 14 and above 18.
     bool hasChannelFeature(const ZephraChInfo& channel, int32_t module);
 

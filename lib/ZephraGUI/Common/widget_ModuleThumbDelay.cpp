@@ -64,8 +64,8 @@ namespace {
     {
         if (!channel.isValid())
             return false;
-        const int32_t mask = channel.getModuleMask();
-        return mask != -1 && (mask & ZephraChInfo::kStereoFlag) != 0;
+        const int32_t attributes = channel.getAttributes();
+        return attributes != -1 && (attributes & ZephraChInfo::kStereoFlag) != 0;
     }
 
     QString timePathOf(const ZephraChInfo& channel)

@@ -47,6 +47,13 @@ int32_t View_AbstractMain::refreshChannel()
     return UIWidgets::kResultOk;
 }
 
+void View_AbstractMain::replaceChannelAddress(QString& parameter) const
+{
+    if (parameter.contains(QLatin1String("#SEL_CH")))
+        parameter.replace(
+            QLatin1String("#SEL_CH"), QString::fromStdString(m_channel.getName(ZephraChInfo::kNameAddress)));
+}
+
 int32_t View_AbstractMain::modelValueChanged(uint32_t slot, ModelFramework::IModelData* modelData)
 {
     if (slot == kSelectedChannelSlot) {

@@ -31,6 +31,8 @@ public:
     int32_t refreshChannel();
     // Invalid until the first open or refresh.
     const ZephraChInfo& channel() const { return m_channel; }
+    // "#SEL_CH" becomes the address of the view's channel.
+    void replaceChannelAddress(QString& parameter) const;
 
     // The channel context menu of the main screens (copy, paste, default), places 1, 2 and 4;
     // place 6 copies with sends.

@@ -12,10 +12,7 @@ View_AbstractNavigation::View_AbstractNavigation(UIWidgets::ViewInfo* viewInfo, 
 
 bool View_AbstractNavigation::evaluateParameterAddress(UIWidgets::PAWidget&, QString& parameter)
 {
-    if (parameter.contains(QLatin1String("#SEL_CH"))) {
-        parameter.replace(
-            QLatin1String("#SEL_CH"), QString::fromStdString(channel().getName(ZephraChInfo::kNameAddress)));
-    }
+    replaceChannelAddress(parameter);
     return true;
 }
 

@@ -393,7 +393,7 @@ bool View_Overview::isTargetChannel(const ZephraChInfo& stripChannel, const Zeph
 {
     if (stripChannel == target)
         return true;
-    if (!stripChannel.isValid() || (stripChannel.getModuleMask() & ZephraChInfo::kStereoFlag) == 0)
+    if (!stripChannel.isValid() || (stripChannel.getAttributes() & ZephraChInfo::kStereoFlag) == 0)
         return false;
     ZephraChInfo partner;
     return m_linkControl.getPartner(stripChannel, partner) >= 0 && partner == target;

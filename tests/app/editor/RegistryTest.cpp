@@ -13,14 +13,17 @@
 #include "ZephraCore/services/ZephraChStripCollection.h"
 #include "FaderBank/faderbank_IChStripCollection.h"
 #include "ZephraGUI/Common/widget_AbstractModuleThumb.h"
-#include "ZephraGUI/Common/widget_ChBar.h"
 #include "ZephraGUI/ZephraModuleType.h"
 #include "UI/GUIWidget/gui_PASlider2.h"
 #include "ZephraGUI/Common/view_AbstractConfirmation.h"
 #include "ZephraGUI/Common/view_ConfirmProgressBarSaveLoad.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
+#include "ZephraGUI/Common/widget_ChBar.h"
 #include "ZephraGUI/Main/view_Overview.h"
+#include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
+#include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
+#include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
 #include "ZephraGUI/Main/view_OpeningSplash.h"
 #include "ZephraGUI/Main/view_ToolBar.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
@@ -67,18 +70,13 @@ const RegistryRow kRegistry[] = {
     { "View_SelChGate", "LayerMain", "View_SelChGate", true, true, true },
     { "View_SelChComp", "LayerMain", "View_SelChComp", true, true, true },
     { "View_SelChAssign", "LayerMain", "View_SelChAssign", true, true, true },
-    { "View_SelChDucker", "LayerMain", "View_SelChDucker", true, true, true },
     { "View_SelChGEQ", "LayerMain", "View_SelChGEQ", true, true, true },
-    { "View_SelChLeveler", "LayerMain", "View_SelChLeveler", true, true, true },
     { "View_SelChSendFrom", "LayerMain", "View_SelChSendFrom", true, true, true },
     { "View_SelChToAUX", "LayerMain", "View_SelChToAUX", true, true, true },
     { "View_SelChOutput", "LayerMain", "View_SelChOutput", true, true, true },
-    { "View_SelChMember", "LayerMain", "View_SelChMember", true, true, true },
     { "View_SelChFx", "LayerMain", "View_SelChFx", true, true, true },
-    { "View_SelChEmpty", "LayerMain", "View_SelChEmpty", true, true, true },
     { "View_SelChDelay", "LayerMain", "View_SelChDelay", true, true, true },
     { "View_ChView", "LayerChView", "View_ChView", true, true, true },
-    { "View_SelChNavigation", "LayerNavigation", "View_SelChNavigation", true, true, true },
     { "View_ServiceMeter", "LayerService", "View_ServiceMeter", true, true, true },
     { "View_ServiceScene", "LayerService", "View_ServiceScene", true, true, true },
     { "View_ServiceMonitor", "LayerService", "View_ServiceMonitor", true, true, true },
@@ -445,6 +443,46 @@ TEST_F(RegistryTest, TheToolBarAndTheSplashAreTheRealViewsAndPaintTheirPictures)
     }
     EXPECT_NE(qobject_cast<ZEPHRA::View_ToolBar*>(gui.holder(name("View_ToolBar"))->instance()), nullptr);
     EXPECT_NE(qobject_cast<ZEPHRA::View_OpeningSplash*>(gui.holder(name("View_OpeningSplash"))->instance()), nullptr);
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(ModelHolderTest, TheModulePagesWithoutControlsAreTheirRealClasses)
+{
+    write("/ConsoleSetup/Common:0/SelectedCH:0", KVariant(ZephraChInfo(ZephraChInfo::kInput, 0).toId()));
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    const char* const views[] = { "View_SelChEmpty", "View_SelChMember", "View_SelChLeveler", "View_SelChDucker" };
+    for (const char* viewName : views) {
+        SCOPED_TRACE(viewName);
+        UIWidgets::ViewHolder* holder = m_gui.holder(name(viewName));
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(holder->viewInfo().layerName(), QStringLiteral("LayerMain"));
+        ASSERT_EQ(m_gui.doOpenView(name(viewName), { { "_preModule", 4 } }), 0);
+        auto* page = qobject_cast<ZEPHRA::View_AbstractSelCh*>(holder->instance());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->objectName(), name(viewName));
+        const QRect layer = m_gui.layer(QStringLiteral("LayerMain")).rect();
+        EXPECT_EQ(page->geometry(), QRect(layer.x() + 104, layer.y(), 696, layer.height()));
+        EXPECT_FALSE(hasSentinelBlock(render(*page)));
+    }
+    EXPECT_NE(qobject_cast<ZEPHRA::View_SelChEmpty*>(m_gui.holder(name("View_SelChEmpty"))->instance()), nullptr);
+    EXPECT_NE(qobject_cast<ZEPHRA::View_SelChMember*>(m_gui.holder(name("View_SelChMember"))->instance()), nullptr);
+    EXPECT_NE(qobject_cast<ZEPHRA::View_SelChLeveler*>(m_gui.holder(name("View_SelChLeveler"))->instance()), nullptr);
+    EXPECT_NE(qobject_cast<ZEPHRA::View_SelChDucker*>(m_gui.holder(name("View_SelChDucker"))->instance()), nullptr);
+    // Every page opened the navigation bar: the selected channel's thumbnails.
+    auto* navigation
+        = qobject_cast<ZEPHRA::View_SelChNavigation*>(m_gui.holder(name("View_SelChNavigation"))->instance());
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_EQ(m_gui.layer(QStringLiteral("LayerNavigation")).currentView(), QStringLiteral("View_SelChNavigation"));
+    ASSERT_NE(navigation->chBar(), nullptr);
+    EXPECT_EQ(navigation->chBar()->chInfo(), ZephraChInfo(ZephraChInfo::kInput, 0));
+    EXPECT_FALSE(hasSentinelBlock(render(*navigation)));
+    // A selected-channel write rebuilds it.
+    write("/ConsoleSetup/Common:0/SelectedCH:0", KVariant(ZephraChInfo(ZephraChInfo::kMix, 1).toId()));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] {
+        return navigation->chBar() != nullptr && navigation->chBar()->chInfo() == ZephraChInfo(ZephraChInfo::kMix, 1);
+    }));
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
 }

@@ -50,7 +50,7 @@ public:
 private:
     static bool isStereo(const ZephraChInfo& channel)
     {
-        return (channel.getModuleMask() & ZephraChInfo::kStereoFlag) != 0 && channel.getModuleMask() != -1;
+        return (channel.getAttributes() & ZephraChInfo::kStereoFlag) != 0 && channel.getAttributes() != -1;
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "ZephraCore/ZephraChInfo.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -192,16 +193,25 @@ TEST(ChInfo, Sides)
     }
 }
 
-TEST(ChInfo, ModuleMaskIsTheAttributeWordOnThisConsole)
+TEST(ChInfo, ModuleMaskIsAFixedTablePerKindAndTheAttributeWordKeepsTheStereoFlag)
 {
-    MixerTypeScope type(6);
-    EXPECT_EQ(ZephraChInfo::getDefaultAttributes(5), 0x77609);
-    EXPECT_EQ(ZephraChInfo(3, 0).getModuleMask(), 0x316C9);
-    EXPECT_EQ(ZephraChInfo(5, 0).getModuleMask(), 0xF7609);
-    EXPECT_EQ(ZephraChInfo(9, 0).getModuleMask(), 0x280BC);
-    EXPECT_EQ(ZephraChInfo(8, 0).getModuleMask(), 0);
-    EXPECT_EQ(ZephraChInfo(0, -1).getModuleMask(), -1);
-    EXPECT_FALSE(ZephraChInfo(3, 0).hasAutoMixer());
+    // Kind, mask; every kind not listed has no module.
+    const std::map<int32_t, int32_t> masks { { 3, 0x716C9 }, { 5, 0xF16C9 }, { 6, 0xF16C9 }, { 8, 0 }, { 9, 0x690BC },
+        { 11, 0x80000 }, { 13, 0xE90B8 }, { 14, 0x6808C }, { 15, 0x20104 } };
+    for (int32_t type : { 0, 5, 6 }) {
+        MixerTypeScope scope(type);
+        for (int32_t kind = 0; kind < ZephraChInfo::kKindCount; ++kind) {
+            const auto found = masks.find(kind);
+            EXPECT_EQ(ZephraChInfo(kind, 0).getModuleMask(), found == masks.end() ? -1 : found->second)
+                << type << " " << kind;
+        }
+        EXPECT_EQ(ZephraChInfo(0, -1).getModuleMask(), -1);
+        EXPECT_FALSE(ZephraChInfo(3, 0).hasAutoMixer());
+        // Pair sides read the attribute word: stereo inputs and stereo mixes, not mono inputs.
+        for (const auto& side : { std::make_pair(5, true), std::make_pair(10, true), std::make_pair(3, false) })
+            EXPECT_EQ((ZephraChInfo(side.first, 0).getAttributes() & ZephraChInfo::kStereoFlag) != 0, side.second)
+                << type << " " << side.first;
+    }
 }
 
 struct LabelCase {

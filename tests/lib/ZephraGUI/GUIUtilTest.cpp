@@ -145,17 +145,28 @@ TEST_F(GUIUtilTest, ModulesAndViewsBothWays)
     EXPECT_EQ(map.value(QStringLiteral("_FxKind")).toInt(), 3);
 }
 
-TEST_F(GUIUtilTest, ChannelFeatureByAttributeBit)
+TEST_F(GUIUtilTest, ChannelFeatureByModuleMaskBit)
 {
-    const ZephraChInfo channel(ZephraChInfo::kInput, 0);
-    ASSERT_TRUE(channel.isValid());
-    const auto attributes = static_cast<uint32_t>(channel.getAttributes());
-    for (int32_t module : { 0, 3, 5, 6, 13, 14, 18, 19, -1 }) {
-        SCOPED_TRACE(module);
-        const bool blocked = module < 0 || module > 18 || module == 5 || module == 13 || module == 14;
-        EXPECT_EQ(ZephraGUIUtil::hasChannelFeature(channel, module), !blocked && (attributes >> module & 1U) != 0);
-    }
-    EXPECT_FALSE(ZephraGUIUtil::hasChannelFeature(ZephraChInfo(), 0));
+    const struct {
+        ZephraChInfo channel;
+        int32_t module;
+        bool has;
+    } cases[] = {
+        { { ZephraChInfo::kInput, 0 }, 0, true },
+        { { ZephraChInfo::kInput, 0 }, 18, true }, // the delay page, absent from the attribute word
+        { { ZephraChInfo::kInput, 0 }, 4, false },
+        { { ZephraChInfo::kInput, 0 }, 5, false }, // never: FBS, leveler, ducker, beyond 18
+        { { ZephraChInfo::kInput, 0 }, 19, false },
+        { { ZephraChInfo::kInput, 0 }, -1, false },
+        { { ZephraChInfo::kFxBus, 0 }, 8, true },
+        { { ZephraChInfo::kFxBus, 0 }, 9, false },
+        { { ZephraChInfo::kStereoInput, 0 }, 13, false },
+        { { ZephraChInfo::kStereoMix, 0 }, 0, false }, // no module at all
+        { {}, 0, false },
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(ZephraGUIUtil::hasChannelFeature(row.channel, row.module), row.has)
+            << row.channel.getKind() << " " << row.module;
 }
 
 TEST_F(GUIUtilTest, ResourceFontsAreRegisteredWithTheirPixelSizes)
