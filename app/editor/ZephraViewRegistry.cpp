@@ -7,6 +7,7 @@
 #include "ZephraGUI/Main/view_Overview.h"
 #include "ZephraGUI/Main/view_OpeningSplash.h"
 #include "ZephraGUI/Main/view_ToolBar.h"
+#include "editor/EditorSidePanels.h"
 #include "editor/View_EditorChStrip.h"
 #include "editor/View_EditorConnect.h"
 #include "editor/View_EditorFaderBank.h"
@@ -40,6 +41,10 @@ namespace {
         EditorChStrip,
         EditorMasterStrip,
         EditorFaderBank,
+        EditorMute,
+        EditorFxEdit,
+        EditorLibraryHome,
+        EditorChNames,
         ToolBar
     };
 
@@ -152,11 +157,11 @@ namespace {
 
     const ViewRow kEditorViews[] = {
         { "LayerEditorConnect", "View_EditorConnect", "View_EditorConnect", true, HolderKind::EditorConnect },
-        { "LayerEditorLibraryHome", "View_EditorLibraryHome", "View_EditorLibraryHome", true, HolderKind::Placeholder },
-        { "LayerEditorChNames", "View_EditorChNames", "View_EditorChNames", true, HolderKind::Placeholder },
+        { "LayerEditorLibraryHome", "View_EditorLibraryHome", "View_EditorLibraryHome", true, HolderKind::EditorLibraryHome },
+        { "LayerEditorChNames", "View_EditorChNames", "View_EditorChNames", true, HolderKind::EditorChNames },
         { "LayerEditorFaderBank", "View_EditorFaderBank", "View_EditorFaderBank", true, HolderKind::EditorFaderBank },
-        { "LayerEditorFxEdit", "View_EditorFxEdit", "View_EditorFxEdit", true, HolderKind::Placeholder },
-        { "LayerEditorMute", "View_EditorMute", "View_EditorMute", true, HolderKind::Placeholder },
+        { "LayerEditorFxEdit", "View_EditorFxEdit", "View_EditorFxEdit", true, HolderKind::EditorFxEdit },
+        { "LayerEditorMute", "View_EditorMute", "View_EditorMute", true, HolderKind::EditorMute },
         { "LayerEditorMenu", "View_EditorMenu", "View_EditorMenu", true, HolderKind::Placeholder },
         { "LayerEditorChStrip", "View_EditorChStrip", "View_EditorChStrip", true, HolderKind::EditorChStrip },
         { "LayerEditorMasterStrip", "View_EditorMasterStrip", "View_EditorMasterStrip", true, HolderKind::EditorMasterStrip },
@@ -201,6 +206,14 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_EditorMasterStrip>(parent, row.layer, row.view, row.keep);
         case HolderKind::EditorFaderBank:
             return new (std::nothrow) EditorViewHolder<View_EditorFaderBank>(parent, row.layer, row.view, row.keep);
+        case HolderKind::EditorMute:
+            return new (std::nothrow) EditorViewHolder<View_EditorMute>(parent, row.layer, row.view, row.keep);
+        case HolderKind::EditorFxEdit:
+            return new (std::nothrow) EditorViewHolder<View_EditorFxEdit>(parent, row.layer, row.view, row.keep);
+        case HolderKind::EditorLibraryHome:
+            return new (std::nothrow) EditorViewHolder<View_EditorLibraryHome>(parent, row.layer, row.view, row.keep);
+        case HolderKind::EditorChNames:
+            return new (std::nothrow) EditorViewHolder<View_EditorChNames>(parent, row.layer, row.view, row.keep);
         case HolderKind::ToolBar:
             return new (std::nothrow) EditorViewHolder<View_ToolBar>(parent, row.layer, row.view, row.keep);
         case HolderKind::Placeholder:

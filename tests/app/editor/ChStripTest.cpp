@@ -2,13 +2,17 @@
 // runs.
 #include "EditorTestSupport.h"
 
+#include "UI/GUISystem/gui_GUIEventTypes.h"
+#include "UI/GUISystem/gui_HUIButtonEvent.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraCore/services/ZephraChStripCollection.h"
 #include "ZephraGUI/Common/widget_ScrollBar.h"
+#include "editor/EditorSidePanels.h"
 #include "editor/View_EditorChStrip.h"
 #include "editor/View_EditorFaderBank.h"
 #include "editor/View_EditorMasterStrip.h"
+#include "editor/Widget_EditorBusKeys.h"
 #include "editor/Widget_EditorChStrip.h"
 #include "editor/Widget_EditorChStripMeter.h"
 #include "editor/Widget_EditorChStripSlider.h"
@@ -397,6 +401,7 @@ namespace {
 
     TEST_F(ChStripTest, TheMasterStripShowsTheLastFourRealChannelsAndClearClearsTheCue)
     {
+        UIWidgets::ResourceCache::instance().clearMissingPaths();
         auto* master = openView<View_EditorMasterStrip>("View_EditorMasterStrip");
         ASSERT_NE(master, nullptr);
         auto* collection = dynamic_cast<ZEPHRA::ZephraChStripCollection*>(m_gui.chStripCollection());
@@ -464,6 +469,77 @@ namespace {
             EXPECT_EQ(integer(kSelectedBank), click.to);
         }
         EXPECT_FALSE(hasSentinelBlock(render(*panel)));
+    }
+
+    // Records the panel-key events that reach the GUI system.
+    class PanelKeyRecorder : public QObject {
+    public:
+        struct Key {
+            int32_t panelId;
+            bool press;
+        };
+        std::vector<Key> keys;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            const UIWidgets::GUIEventTypes& types = UIWidgets::GUIEventTypes::instance();
+            if (event->type() == types.buttonPress || event->type() == types.buttonRelease)
+                keys.push_back(Key {
+                    static_cast<UIWidgets::HUIEvent*>(event)->panelId().value(), event->type() == types.buttonPress });
+            return false;
+        }
+    };
+
+    TEST_F(ChStripTest, TheSidePanelsSendTheConsoleKeysAndFollowTheirNotifications)
+    {
+        PanelKeyRecorder recorder;
+        m_gui.installEventFilter(&recorder);
+        auto* fxEdit = openView<ZEPHRA::View_EditorFxEdit>("View_EditorFxEdit");
+        auto* libraryHome = openView<ZEPHRA::View_EditorLibraryHome>("View_EditorLibraryHome");
+        auto* mute = openView<ZEPHRA::View_EditorMute>("View_EditorMute");
+        auto* chNames = openView<ZEPHRA::View_EditorChNames>("View_EditorChNames");
+        ASSERT_TRUE(fxEdit != nullptr && libraryHome != nullptr && mute != nullptr && chNames != nullptr);
+        EXPECT_EQ(fxEdit->geometry(), QRect(4, 664, 114, 114));
+        EXPECT_EQ(libraryHome->geometry(), QRect(4, 4, 114, 146));
+        EXPECT_EQ(mute->geometry(), QRect(926, 4, 190, 112));
+        EXPECT_EQ(chNames->geometry(), QRect(4, 160, 114, 68));
+        EXPECT_EQ(mute->findChildren<ZEPHRA::Widget_EditorMuteButton*>().size(), 6);
+
+        const QList<ZEPHRA::Widget_EditorFxButton*> fxKeys = fxEdit->findChildren<ZEPHRA::Widget_EditorFxButton*>();
+        ASSERT_EQ(fxKeys.size(), 2);
+        QTest::mouseClick(fxKeys[1], Qt::LeftButton, Qt::NoModifier, QPoint(40, 18));
+        ASSERT_EQ(recorder.keys.size(), 2u) << "press and release, sent at once";
+        EXPECT_EQ(recorder.keys[0].panelId, 0x201);
+        EXPECT_TRUE(recorder.keys[0].press);
+        EXPECT_FALSE(recorder.keys[1].press);
+        recorder.keys.clear();
+
+        auto* home = libraryHome->findChild<UIWidgets::PAButton*>(QStringLiteral("HomeButton"));
+        auto* library = libraryHome->findChild<UIWidgets::PAButton*>(QStringLiteral("LibraryButton"));
+        ASSERT_TRUE(home != nullptr && library != nullptr);
+        QTest::mouseClick(home, Qt::LeftButton, Qt::NoModifier, QPoint(57, 40));
+        QTest::mouseClick(library, Qt::LeftButton, Qt::NoModifier, QPoint(57, 40));
+        EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&recorder] { return recorder.keys.size() >= 2; }));
+        ASSERT_EQ(recorder.keys.size(), 2u);
+        EXPECT_EQ(recorder.keys[0].panelId, 0x40000);
+        EXPECT_EQ(recorder.keys[1].panelId, 0x50000);
+        EXPECT_TRUE(recorder.keys[0].press && recorder.keys[1].press);
+        m_gui.removeEventFilter(&recorder);
+
+        ASSERT_EQ(m_gui.setLibraryLED(false), 0);
+        EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return !library->isEnabledTo(libraryHome); }))
+            << "posted";
+        ASSERT_EQ(m_gui.setLibraryLED(true), 0);
+        EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return library->isEnabledTo(libraryHome); }));
+        EXPECT_EQ(libraryHome->eventNotify({ { QStringLiteral("_LibraryLED"), QStringLiteral("dim") } }), 0);
+        EXPECT_TRUE(library->isEnabledTo(libraryHome));
+
+        EXPECT_EQ(m_gui.forwardFxEdit(1, true), 0);
+        EXPECT_EQ(fxKeys[1]->state(), 1);
+        EXPECT_EQ(fxEdit->setFxButtonState(2, true), static_cast<int32_t>(0x80000000u));
+        for (QWidget* panel : std::initializer_list<QWidget*> { fxEdit, libraryHome, mute, chNames })
+            EXPECT_FALSE(hasSentinelBlock(render(*panel))) << panel->objectName().toStdString();
     }
 
 } // namespace

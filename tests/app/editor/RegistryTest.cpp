@@ -132,10 +132,6 @@ const RegistryRow kRegistry[] = {
     { "View_ConfirmInitializeMemory", "LayerDiagUpper", "View_ConfirmInitializeMemory", false, false, true },
     { "View_ConfirmResetAllPortTrim", "LayerDiagUpper", "View_ConfirmResetAllPortTrim", false, false, true },
     { "View_ConfirmFaderCalibration", "LayerDiagUpper", "View_ConfirmFaderCalibration", false, false, true },
-    { "View_EditorLibraryHome", "LayerEditorLibraryHome", "View_EditorLibraryHome", true, true, false },
-    { "View_EditorChNames", "LayerEditorChNames", "View_EditorChNames", true, true, false },
-    { "View_EditorFxEdit", "LayerEditorFxEdit", "View_EditorFxEdit", true, true, false },
-    { "View_EditorMute", "LayerEditorMute", "View_EditorMute", true, true, false },
     { "View_EditorMenu", "LayerEditorMenu", "View_EditorMenu", true, true, false },
 };
 
