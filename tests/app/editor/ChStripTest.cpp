@@ -22,6 +22,7 @@
 #include "editor/widget_EditorChNamePlate.h"
 #include "klib/KVariant.h"
 
+#include <QMouseEvent>
 #include <QTest>
 
 #include <memory>
@@ -346,6 +347,33 @@ namespace {
         write(kSelectedCh, KVariant(ZephraChInfo(ZephraChInfo::kMix, 0).toId()));
         unit.scrollToSelectedChannel();
         EXPECT_EQ(unit.scrollArea().offsetValue(), 424) << "a channel not shown leaves the offset";
+    }
+
+    TEST_F(ChStripTest, AShortDragEndsWhereItWasLeftAndFreesTheRow)
+    {
+        View_EditorChStrip* view = openView<View_EditorChStrip>("View_EditorChStrip");
+        ASSERT_NE(view, nullptr);
+        Widget_EditorChStripUnit unit(view, true);
+        unit.resize(500, 302);
+        unit.show();
+        ASSERT_EQ(unit.setStrips(inputs(0, 24)), 0);
+        QWidget* area = &unit.scrollArea();
+        const auto send = [area](QEvent::Type type, int x) {
+            QMouseEvent event(type, QPointF(x, 100), Qt::LeftButton,
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(area, &event);
+        };
+        int released = 0;
+        QObject::connect(&unit.scrollArea(), &UIWidgets::PAScrollArea::released, [&released] { ++released; });
+        send(QEvent::MouseButtonPress, 400);
+        send(QEvent::MouseMove, 300);
+        const int left = unit.scrollArea().offsetValue();
+        ASSERT_GT(left, 0);
+        send(QEvent::MouseButtonRelease, 150);
+        spin(300);
+        EXPECT_EQ(unit.scrollArea().offsetValue(), left) << "one drag point never snaps";
+        EXPECT_EQ(released, 1);
+        EXPECT_FALSE(unit.scrollArea().isPressed());
     }
 
     TEST_F(ChStripTest, MasterModeBuildsIndexThreeAnewAndNeverPoolsIt)
