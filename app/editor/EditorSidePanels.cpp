@@ -7,10 +7,13 @@
 #include "UI/GUISystem/gui_Painting.h"
 #include "UI/GUISystem/gui_PanelId.h"
 #include "UI/GUISystem/gui_Result.h"
+#include "UI/GUISystem/gui_TextPainting.h"
+#include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUISystem/gui_ViewInfo.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PAWidgetProperties.h"
+#include "ZephraGUI/ZephraContextMenu.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
 #include "editor/EditorConnectionLayout.h"
 #include "editor/Widget_EditorBusKeys.h"
@@ -175,6 +178,152 @@ int32_t View_EditorSidePanel::eventClose()
 {
     const int32_t result = ZephraView::eventClose();
     return result > 0 ? UIWidgets::kResultOk : result;
+}
+
+View_EditorMenu::View_EditorMenu(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
+    : View_EditorSidePanel(viewInfo, parent, "View_EditorMenu", QPoint(926, 126))
+{
+    const int rowHeight = (height() - 4) / 5;
+    const int columnWidth = width() / 2;
+    for (int i = 0; i < kKeys; ++i) {
+        auto* key = new (std::nothrow) UIWidgets::PAButton(this, 2, QString(), 0);
+        if (key == nullptr) {
+            K_DBGBRK();
+            continue;
+        }
+        key->setGeometry(i / 5 * columnWidth, i % 5 * rowHeight + 2, columnWidth, rowHeight);
+        key->setTag(i);
+        key->setOpaquePaintEvent(false);
+        connect(key, &UIWidgets::PAWidget::delegatePaintEvent, this, &View_EditorMenu::paintButton);
+        m_keys[static_cast<size_t>(i)] = key;
+    }
+}
+
+int32_t View_EditorMenu::eventOpen(const QRect& rect, const QVariantMap& properties)
+{
+    const int32_t result = View_EditorSidePanel::eventOpen(rect, properties);
+    if (result < 0)
+        return result;
+    bindMenu(properties.value(QStringLiteral("_CurrentView")).toString());
+    return UIWidgets::kResultOk;
+}
+
+int32_t View_EditorMenu::eventNotify(const QVariantMap& properties)
+{
+    bindMenu(properties.value(QStringLiteral("_CurrentView")).toString());
+    refreshItems();
+    return UIWidgets::kResultOk;
+}
+
+int32_t View_EditorMenu::eventRefresh()
+{
+    refreshItems();
+    return UIWidgets::kResultOk;
+}
+
+int32_t View_EditorMenu::eventClose()
+{
+    for (UIWidgets::PAButton* button : findChildren<UIWidgets::PAButton*>())
+        disconnect(button, &UIWidgets::PAButton::released, nullptr, nullptr);
+    m_menuView = nullptr;
+    return UIWidgets::kResultOk;
+}
+
+ZephraContextMenu* View_EditorMenu::menu() const
+{
+    return m_menuView.isNull() ? nullptr : &m_menuView->contextMenu();
+}
+
+void View_EditorMenu::unbindKeys()
+{
+    for (UIWidgets::PAButton* key : m_keys) {
+        if (key == nullptr)
+            continue;
+        disconnect(key, &UIWidgets::PAButton::released, nullptr, nullptr);
+        key->hide();
+    }
+}
+
+int32_t View_EditorMenu::bindMenu(const QString& viewName)
+{
+    if (viewName.isEmpty())
+        return UIWidgets::kResultFailed;
+    UIWidgets::ViewHolder* holder = guiSystem().holder(viewName);
+    auto* view = holder != nullptr ? qobject_cast<ZephraView*>(holder->instance()) : nullptr;
+    if (view == nullptr)
+        return UIWidgets::kResultFailed;
+    m_menuView = view;
+    ZephraContextMenu& items = view->contextMenu();
+    if (items.count() == 0) {
+        // A hidden view's commands must not stay on the keys.
+        m_menuView = nullptr;
+        unbindKeys();
+        return UIWidgets::kResultFailed;
+    }
+    for (int i = 0; i < kKeys; ++i) {
+        UIWidgets::PAButton* key = m_keys[static_cast<size_t>(i)];
+        if (key == nullptr)
+            continue;
+        disconnect(key, &UIWidgets::PAButton::released, nullptr, nullptr);
+        key->setTag(i);
+        ZephraContextMenuItem* item = i < items.count() ? items.item(i) : nullptr;
+        if (item != nullptr) {
+            connect(key, &UIWidgets::PAButton::released, item, &ZephraContextMenuItem::invoke);
+            key->show();
+        } else {
+            key->hide();
+        }
+    }
+    return UIWidgets::kResultOk;
+}
+
+int32_t View_EditorMenu::refreshItems()
+{
+    ZephraContextMenu* items = menu();
+    if (items == nullptr)
+        return 8;
+    for (int i = 0; i < kKeys && i < items->count(); ++i) {
+        ZephraContextMenuItem* item = items->item(i);
+        UIWidgets::PAButton* key = m_keys[static_cast<size_t>(i)];
+        if (item == nullptr || key == nullptr)
+            continue;
+        key->setText(item->text);
+        key->setEnabled(item->enabled != 0);
+    }
+    return UIWidgets::kResultOk;
+}
+
+void View_EditorMenu::paintButton(UIWidgets::PAWidget& widget, QPaintEvent&, bool& returnConsumed)
+{
+    returnConsumed = true;
+    ZephraContextMenu* items = menu();
+    auto* key = qobject_cast<UIWidgets::PAButton*>(&widget);
+    if (items == nullptr || key == nullptr || key->tag() < 0 || key->tag() >= items->count())
+        return;
+    ZephraContextMenuItem* item = items->item(key->tag());
+    if (item == nullptr)
+        return;
+    QPainter painter(key);
+    if (item->enabled == 0)
+        painter.setOpacity(UIWidgets::kDisabledOpacity);
+    const QString image = key->isPressed() ? item->icon + QStringLiteral("_handled") : item->icon;
+    const QSize imageSize = UIWidgets::imageSize(image);
+    UIWidgets::paintImage(painter, QPoint((key->width() - imageSize.width()) / 2, 0), image);
+    const QRect textArea(0, imageSize.height() - 5, key->width(), key->height() - imageSize.height() + 5);
+    const QStringList lines = key->text().split(QLatin1Char('\n'));
+    const QString upper = lines.size() == 2 ? lines[0] : key->text();
+    const QColor colour(QStringLiteral("#b4b4b4"));
+    constexpr int32_t kAlignTopCentred = 36;
+    UIWidgets::paintText(painter, textArea, upper, 6, colour, kAlignTopCentred, -1, nullptr, false);
+    if (lines.size() == 2 && !lines[1].isEmpty())
+        UIWidgets::paintText(painter, textArea.adjusted(0, textArea.height() / 2, 0, 0), lines[1], 1, colour,
+            kAlignTopCentred, -1, nullptr, false);
+}
+
+void View_EditorMenu::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(QStringLiteral("#242424")));
 }
 
 View_EditorMute::View_EditorMute(UIWidgets::ViewInfo* viewInfo, QWidget* parent)

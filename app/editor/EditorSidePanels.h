@@ -2,13 +2,19 @@
 
 #include "ZephraGUI/ZephraView.h"
 
+#include <QPointer>
+
+#include <array>
 #include <cstdint>
 
 namespace UIWidgets {
 class PAButton;
+class PAWidget;
 }
 
 namespace ZEPHRA {
+
+class ZephraContextMenu;
 
 // The small panels around the console screen. Each has its layer's size and moves to its own
 // place on open; the keys act through the console's own panel-key events on "GUISystem".
@@ -24,6 +30,42 @@ protected:
 
 private:
     QPoint m_place;
+};
+
+// Ten keys that mirror the context menu of the console view on top: icon, one or two lines of
+// text, the entry's enabled flag. The menu is read through its view each time, so a view that
+// goes leaves no dangling entry behind.
+class View_EditorMenu : public View_EditorSidePanel {
+    Q_OBJECT
+public:
+    static constexpr int kKeys = 10;
+
+    View_EditorMenu(UIWidgets::ViewInfo* viewInfo, QWidget* parent);
+
+    int32_t eventOpen(const QRect& rect, const QVariantMap& properties) override;
+    int32_t eventNotify(const QVariantMap& properties) override;
+    int32_t eventRefresh() override;
+    int32_t eventClose() override;
+    // 0; 0x80000000 for a name without a console view or a view without a menu.
+    int32_t bindMenu(const QString& viewName);
+    // 0; 8 without a menu.
+    int32_t refreshItems();
+
+    UIWidgets::PAButton* key(int index) const { return m_keys[static_cast<size_t>(index)]; }
+
+public slots:
+    void paintButton(UIWidgets::PAWidget& widget, QPaintEvent& event, bool& returnConsumed);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The bound view's menu; null when none.
+    ZephraContextMenu* menu() const;
+    void unbindKeys();
+
+    std::array<UIWidgets::PAButton*, kKeys> m_keys {};
+    QPointer<ZephraView> m_menuView;
 };
 
 // Six mute-group master keys.

@@ -41,6 +41,7 @@ namespace {
         EditorChStrip,
         EditorMasterStrip,
         EditorFaderBank,
+        EditorMenu,
         EditorMute,
         EditorFxEdit,
         EditorLibraryHome,
@@ -162,7 +163,7 @@ namespace {
         { "LayerEditorFaderBank", "View_EditorFaderBank", "View_EditorFaderBank", true, HolderKind::EditorFaderBank },
         { "LayerEditorFxEdit", "View_EditorFxEdit", "View_EditorFxEdit", true, HolderKind::EditorFxEdit },
         { "LayerEditorMute", "View_EditorMute", "View_EditorMute", true, HolderKind::EditorMute },
-        { "LayerEditorMenu", "View_EditorMenu", "View_EditorMenu", true, HolderKind::Placeholder },
+        { "LayerEditorMenu", "View_EditorMenu", "View_EditorMenu", true, HolderKind::EditorMenu },
         { "LayerEditorChStrip", "View_EditorChStrip", "View_EditorChStrip", true, HolderKind::EditorChStrip },
         { "LayerEditorMasterStrip", "View_EditorMasterStrip", "View_EditorMasterStrip", true, HolderKind::EditorMasterStrip },
         { "LayerEditorSendsOnFader", "View_EditorSendsOnFader", "View_EditorSendsOnFader", true, HolderKind::EditorSendsOnFader },
@@ -206,6 +207,8 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_EditorMasterStrip>(parent, row.layer, row.view, row.keep);
         case HolderKind::EditorFaderBank:
             return new (std::nothrow) EditorViewHolder<View_EditorFaderBank>(parent, row.layer, row.view, row.keep);
+        case HolderKind::EditorMenu:
+            return new (std::nothrow) EditorViewHolder<View_EditorMenu>(parent, row.layer, row.view, row.keep);
         case HolderKind::EditorMute:
             return new (std::nothrow) EditorViewHolder<View_EditorMute>(parent, row.layer, row.view, row.keep);
         case HolderKind::EditorFxEdit:

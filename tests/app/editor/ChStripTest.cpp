@@ -8,6 +8,7 @@
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraCore/services/ZephraChStripCollection.h"
 #include "ZephraGUI/Common/widget_ScrollBar.h"
+#include "ZephraGUI/ZephraContextMenu.h"
 #include "editor/EditorSidePanels.h"
 #include "editor/View_EditorChStrip.h"
 #include "editor/View_EditorFaderBank.h"
@@ -568,6 +569,52 @@ namespace {
         EXPECT_EQ(fxEdit->setFxButtonState(2, true), static_cast<int32_t>(0x80000000u));
         for (QWidget* panel : std::initializer_list<QWidget*> { fxEdit, libraryHome, mute, chNames })
             EXPECT_FALSE(hasSentinelBlock(render(*panel))) << panel->objectName().toStdString();
+    }
+
+    TEST_F(ChStripTest, TheMenuPanelMirrorsTheTopViewsMenuUntilItCloses)
+    {
+        write(kSelectedCh, KVariant(ZephraChInfo(ZephraChInfo::kInput, 0).toId()));
+        auto* overview = openView<ZEPHRA::ZephraView>("View_Overview");
+        ASSERT_NE(overview, nullptr);
+        ZEPHRA::ZephraContextMenu& items = overview->contextMenu();
+        ASSERT_GT(items.count(), 0);
+        auto* menu = openView<ZEPHRA::View_EditorMenu>("View_EditorMenu");
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->geometry(), QRect(926, 126, 190, 344));
+        EXPECT_EQ(menu->key(6)->geometry(), QRect(95, 70, 95, 68));
+        ASSERT_EQ(menu->eventNotify({ { QStringLiteral("_CurrentView"), QStringLiteral("View_Overview") } }), 0);
+        int firstShown = -1;
+        for (int i = 0; i < ZEPHRA::View_EditorMenu::kKeys; ++i) {
+            SCOPED_TRACE(i);
+            ZEPHRA::ZephraContextMenuItem* item = i < items.count() ? items.item(i) : nullptr;
+            EXPECT_EQ(menu->key(i)->isVisibleTo(menu), item != nullptr);
+            if (item == nullptr)
+                continue;
+            EXPECT_EQ(menu->key(i)->text(), item->text);
+            EXPECT_EQ(menu->key(i)->isEnabledTo(menu), item->enabled != 0);
+            if (firstShown < 0 && item->enabled != 0)
+                firstShown = i;
+        }
+        ASSERT_GE(firstShown, 0);
+        EXPECT_FALSE(hasSentinelBlock(render(*menu)));
+
+        int invoked = 0;
+        QObject::connect(items.item(firstShown), &ZEPHRA::ZephraContextMenuItem::invoke, [&invoked] { ++invoked; });
+        emit menu->key(firstShown)->released(menu->key(firstShown));
+        EXPECT_EQ(invoked, 1);
+        EXPECT_EQ(menu->eventClose(), 0);
+        emit menu->key(firstShown)->released(menu->key(firstShown));
+        EXPECT_EQ(invoked, 1) << "closing disconnects every key";
+
+        // A view without a menu hides the keys, so no hidden command stays on them.
+        EXPECT_EQ(menu->bindMenu(QStringLiteral("View_Overview")), 0);
+        EXPECT_EQ(menu->bindMenu(QStringLiteral("View_NoSuchView")), static_cast<int32_t>(0x80000000u));
+        EXPECT_TRUE(menu->key(firstShown)->isVisibleTo(menu)) << "an unknown view keeps the binding";
+        ASSERT_NE(openView<ZEPHRA::View_EditorFaderBank>("View_EditorFaderBank"), nullptr);
+        EXPECT_EQ(menu->bindMenu(QStringLiteral("View_EditorFaderBank")), static_cast<int32_t>(0x80000000u));
+        for (int i = 0; i < ZEPHRA::View_EditorMenu::kKeys; ++i)
+            EXPECT_FALSE(menu->key(i)->isVisibleTo(menu)) << i;
+        EXPECT_EQ(menu->refreshItems(), 8);
     }
 
 } // namespace

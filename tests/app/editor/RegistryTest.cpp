@@ -132,7 +132,6 @@ const RegistryRow kRegistry[] = {
     { "View_ConfirmInitializeMemory", "LayerDiagUpper", "View_ConfirmInitializeMemory", false, false, true },
     { "View_ConfirmResetAllPortTrim", "LayerDiagUpper", "View_ConfirmResetAllPortTrim", false, false, true },
     { "View_ConfirmFaderCalibration", "LayerDiagUpper", "View_ConfirmFaderCalibration", false, false, true },
-    { "View_EditorMenu", "LayerEditorMenu", "View_EditorMenu", true, true, false },
 };
 
 QString name(const char* text)
