@@ -1,13 +1,9 @@
 #include "editor/EditorConnectInputs.h"
 
-#include "UI/GUISystem/gui_Painting.h"
-
 #include <QCoreApplication>
 #include <QMessageBox>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QTimerEvent>
 
 namespace ZEPHRA {
 
@@ -59,46 +55,6 @@ Widget_EditorAddressBox::Widget_EditorAddressBox(QWidget* parent, const QRect& g
 bool Widget_EditorAddressBox::isComplete() const
 {
     return addressExpression(false).match(text()).hasMatch();
-}
-
-Widget_EditorBusyIndicator::Widget_EditorBusyIndicator(QWidget* parent)
-    : QWidget(parent)
-{
-    resize(44, 48);
-    hide();
-}
-
-void Widget_EditorBusyIndicator::start()
-{
-    if (m_timerId == 0)
-        m_timerId = startTimer(kStepMs);
-    show();
-    raise();
-}
-
-void Widget_EditorBusyIndicator::stop()
-{
-    if (m_timerId != 0)
-        killTimer(m_timerId);
-    m_timerId = 0;
-    hide();
-}
-
-void Widget_EditorBusyIndicator::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    UIWidgets::paintImage(painter, QPoint(0, 0),
-        QStringLiteral(":/Common/Confirmation/cfm_progress_circle%1").arg(m_frame + 1, 2, 10, QLatin1Char('0')));
-}
-
-void Widget_EditorBusyIndicator::timerEvent(QTimerEvent* event)
-{
-    if (event->timerId() != m_timerId) {
-        QWidget::timerEvent(event);
-        return;
-    }
-    m_frame = (m_frame + 1) % kFrames;
-    update();
 }
 
 ConnectionMessageSink setConnectionMessageSink(ConnectionMessageSink sink)

@@ -25,27 +25,6 @@ public:
     bool hasFocusWithin() const { return hasFocus(); }
 };
 
-// The busy indicator: hidden until started; turns every 125 ms while shown.
-class Widget_EditorBusyIndicator : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr int kStepMs = 125;
-    static constexpr int kFrames = 12;
-
-    explicit Widget_EditorBusyIndicator(QWidget* parent);
-    void start();
-    void stop();
-    bool isRunning() const { return m_timerId != 0; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
-
-private:
-    int m_timerId = 0;
-    int m_frame = 0;
-};
-
 // Where the connection views show their messages (a modal warning box with the application's
 // name as title and one OK button); tests replace it so that nothing blocks. Answers the
 // previous one.

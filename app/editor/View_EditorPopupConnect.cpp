@@ -17,6 +17,7 @@
 #include "editor/EditorConnectInputs.h"
 #include "editor/EditorConnectionLayout.h"
 #include "editor/IEditorConnectionHost.h"
+#include "editor/Widget_EditorProgressIndicator.h"
 #include "editor/Widget_EditorPopupConnectCell.h"
 #include "editor/ZephraEditorSetting.h"
 #include "klib/Md5.h"
@@ -279,7 +280,7 @@ void View_EditorPopupConnect::wireChildren()
         K_DBGBRK();
         return;
     }
-    m_busy = new Widget_EditorBusyIndicator(m_popupBase);
+    m_busy = new Widget_EditorProgressIndicator(m_popupBase);
     m_busy->move(480, 426);
     m_password = createPasswordBox(m_popupBase, QRect(320, 273, 180, 48));
     m_password->setFont(UIWidgets::ResourceCache::instance().font(kInputFont));

@@ -22,7 +22,7 @@ class PAWidget;
 namespace ZEPHRA {
 
 class Widget_EditorAddressBox;
-class Widget_EditorBusyIndicator;
+class Widget_EditorProgressIndicator;
 
 // Where the user picks a console (from those the discovery listener found, or by a typed
 // address), the direction of the first synchronisation and the password, and connects.
@@ -68,7 +68,7 @@ public:
     UIWidgets::PATable* table() const { return m_table; }
     QLineEdit* passwordBox() const { return m_password; }
     Widget_EditorAddressBox* addressBox() const { return m_address; }
-    Widget_EditorBusyIndicator* busyIndicator() const { return m_busy; }
+    Widget_EditorProgressIndicator* busyIndicator() const { return m_busy; }
     UIWidgets::PAWidget* panel() const { return m_popupBase; }
     bool isConnecting() const { return m_connecting; }
     bool isDirectIP() const { return m_directIP; }
@@ -109,7 +109,7 @@ private:
     UIWidgets::PATable* m_table = nullptr;
     QLineEdit* m_password = nullptr;
     Widget_EditorAddressBox* m_address = nullptr;
-    Widget_EditorBusyIndicator* m_busy = nullptr;
+    Widget_EditorProgressIndicator* m_busy = nullptr;
 
     std::vector<ConsoleEntry> m_consoles;
     int m_listTimer = 0;

@@ -16,6 +16,7 @@
 #include "ZephraGUI/ZephraGUIUtil.h"
 #include "core/ZephraApplication.h"
 #include "editor/EditorDialogs.h"
+#include "editor/EditorSidePanels.h"
 #include "editor/ChNames/PeelParameterFacade.h"
 #include "editor/ZephraClientSystemThread.h"
 #include "editor/ZephraClientWindow.h"
@@ -630,10 +631,11 @@ int32_t ZephraClientGUI::updateEditorMenuCurrentView()
     return 0;
 }
 
-// The FX-edit panel has no key states of its own yet.
-int32_t ZephraClientGUI::forwardFxEdit(int32_t, bool)
+int32_t ZephraClientGUI::forwardFxEdit(int32_t fxIndex, bool edited)
 {
-    return kFailed;
+    UIWidgets::ViewHolder* panel = holder(QStringLiteral("View_EditorFxEdit"));
+    auto* fxEdit = panel != nullptr ? qobject_cast<View_EditorFxEdit*>(panel->instance()) : nullptr;
+    return fxEdit != nullptr ? fxEdit->setFxButtonState(fxIndex, edited) : kFailed;
 }
 
 int32_t ZephraClientGUI::openChNamesWindow()

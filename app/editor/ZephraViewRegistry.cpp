@@ -14,7 +14,11 @@
 #include "ZephraGUI/Main/view_Overview.h"
 #include "ZephraGUI/Main/view_OpeningSplash.h"
 #include "ZephraGUI/Main/view_ToolBar.h"
+#include "editor/EditorSidePanels.h"
+#include "editor/View_EditorChStrip.h"
 #include "editor/View_EditorConnect.h"
+#include "editor/View_EditorFaderBank.h"
+#include "editor/View_EditorMasterStrip.h"
 #include "editor/View_EditorPopupConnect.h"
 #include "editor/View_EditorPopupDisconnect.h"
 #include "editor/ZephraPlaceholderViewHolder.h"
@@ -50,7 +54,15 @@ namespace {
         SelChMember,
         SelChLeveler,
         SelChDucker,
-        SelChNavigation
+        SelChNavigation,
+        EditorChStrip,
+        EditorMasterStrip,
+        EditorFaderBank,
+        EditorMenu,
+        EditorMute,
+        EditorFxEdit,
+        EditorLibraryHome,
+        EditorChNames
     };
 
     // The holder of a view class the editor has.
@@ -162,14 +174,14 @@ namespace {
 
     const ViewRow kEditorViews[] = {
         { "LayerEditorConnect", "View_EditorConnect", "View_EditorConnect", true, HolderKind::EditorConnect },
-        { "LayerEditorLibraryHome", "View_EditorLibraryHome", "View_EditorLibraryHome", true, HolderKind::Placeholder },
-        { "LayerEditorChNames", "View_EditorChNames", "View_EditorChNames", true, HolderKind::Placeholder },
-        { "LayerEditorFaderBank", "View_EditorFaderBank", "View_EditorFaderBank", true, HolderKind::Placeholder },
-        { "LayerEditorFxEdit", "View_EditorFxEdit", "View_EditorFxEdit", true, HolderKind::Placeholder },
-        { "LayerEditorMute", "View_EditorMute", "View_EditorMute", true, HolderKind::Placeholder },
-        { "LayerEditorMenu", "View_EditorMenu", "View_EditorMenu", true, HolderKind::Placeholder },
-        { "LayerEditorChStrip", "View_EditorChStrip", "View_EditorChStrip", true, HolderKind::Placeholder },
-        { "LayerEditorMasterStrip", "View_EditorMasterStrip", "View_EditorMasterStrip", true, HolderKind::Placeholder },
+        { "LayerEditorLibraryHome", "View_EditorLibraryHome", "View_EditorLibraryHome", true, HolderKind::EditorLibraryHome },
+        { "LayerEditorChNames", "View_EditorChNames", "View_EditorChNames", true, HolderKind::EditorChNames },
+        { "LayerEditorFaderBank", "View_EditorFaderBank", "View_EditorFaderBank", true, HolderKind::EditorFaderBank },
+        { "LayerEditorFxEdit", "View_EditorFxEdit", "View_EditorFxEdit", true, HolderKind::EditorFxEdit },
+        { "LayerEditorMute", "View_EditorMute", "View_EditorMute", true, HolderKind::EditorMute },
+        { "LayerEditorMenu", "View_EditorMenu", "View_EditorMenu", true, HolderKind::EditorMenu },
+        { "LayerEditorChStrip", "View_EditorChStrip", "View_EditorChStrip", true, HolderKind::EditorChStrip },
+        { "LayerEditorMasterStrip", "View_EditorMasterStrip", "View_EditorMasterStrip", true, HolderKind::EditorMasterStrip },
         { "LayerEditorSendsOnFader", "View_EditorSendsOnFader", "View_EditorSendsOnFader", true, HolderKind::EditorSendsOnFader },
         { "LayerEditorPopup", "View_EditorPopupConnect", "View_EditorPopupConnect", true, HolderKind::EditorPopupConnect },
         { "LayerEditorPopup", "View_EditorPopupDisconnect", "View_EditorPopupDisconnect", true, HolderKind::EditorPopupDisconnect },
@@ -205,6 +217,22 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_FxSelectType>(parent, row.layer, row.view, row.keep);
         case HolderKind::EditorSendsOnFader:
             return new (std::nothrow) EditorViewHolder<View_EditorSendsOnFader>(parent, row.layer, row.view, row.keep);
+        case HolderKind::EditorChStrip:
+            return new (std::nothrow) EditorViewHolder<View_EditorChStrip>(parent, row.layer, row.view, row.keep);
+        case HolderKind::EditorMasterStrip:
+            return new (std::nothrow) EditorViewHolder<View_EditorMasterStrip>(parent, row.layer, row.view, row.keep);
+        case HolderKind::EditorFaderBank:
+            return new (std::nothrow) EditorViewHolder<View_EditorFaderBank>(parent, row.layer, row.view, row.keep);
+        case HolderKind::EditorMenu:
+            return new (std::nothrow) EditorViewHolder<View_EditorMenu>(parent, row.layer, row.view, row.keep);
+        case HolderKind::EditorMute:
+            return new (std::nothrow) EditorViewHolder<View_EditorMute>(parent, row.layer, row.view, row.keep);
+        case HolderKind::EditorFxEdit:
+            return new (std::nothrow) EditorViewHolder<View_EditorFxEdit>(parent, row.layer, row.view, row.keep);
+        case HolderKind::EditorLibraryHome:
+            return new (std::nothrow) EditorViewHolder<View_EditorLibraryHome>(parent, row.layer, row.view, row.keep);
+        case HolderKind::EditorChNames:
+            return new (std::nothrow) EditorViewHolder<View_EditorChNames>(parent, row.layer, row.view, row.keep);
         case HolderKind::ToolBar:
             return new (std::nothrow) EditorViewHolder<View_ToolBar>(parent, row.layer, row.view, row.keep);
         case HolderKind::ConfirmScene:

@@ -304,8 +304,15 @@ void PAScrollArea::mouseReleaseEvent(QMouseEvent* event)
         setOffsetValueWithAnimated(snapTarget(event->pos(), quick), -1, true);
     }
     emit released();
+    endDrag();
+}
+
+int32_t PAScrollArea::endDrag()
+{
+    m_pointHistory.clear();
+    m_timeHistory.clear();
     m_pressed = false;
-    unblockContentMouse();
+    return unblockContentMouse();
 }
 
 void PAScrollArea::timerEvent(QTimerEvent* event)

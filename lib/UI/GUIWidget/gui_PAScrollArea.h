@@ -78,6 +78,8 @@ protected:
     virtual int32_t offsetAboutToChange(int32_t newOffset);
 
     void setFlickDecay(float decay) { m_flickDecay = decay; }
+    // Forgets the drag and gives the mouse back to the content; the offset stays. 0.
+    int32_t endDrag();
     // Along the orientation.
     int32_t contentLength() const;
     int32_t viewportLength() const;

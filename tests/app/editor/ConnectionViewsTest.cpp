@@ -16,6 +16,7 @@
 #include "editor/View_EditorPopupConnect.h"
 #include "editor/View_EditorPopupDisconnect.h"
 #include "editor/Widget_EditorPopupConnectCell.h"
+#include "editor/Widget_EditorProgressIndicator.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientWindow.h"
 #include "editor/ZephraEditorSetting.h"

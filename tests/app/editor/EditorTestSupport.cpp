@@ -8,6 +8,7 @@
 #include "ZephraGUI/Artwork/ArtworkResource.h"
 #include "core/ZephraApplication.h"
 #include "klib/KVariant.h"
+#include "lib/ZephraGUI/Artwork/ArtworkTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,9 +60,10 @@ void setUpEditorEnvironment()
     ASSERT_TRUE(QDir::setCurrent(g_root->path()));
     QFile settings(QStringLiteral("SystemSetting.ini"));
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    settings.write(QStringLiteral("[ProductInfo]\nApplicationType = EDITOR\n[Setting]\nUserDataPath = %1\nStoragePath = %2\n")
-                       .arg(userData, storage)
-                       .toUtf8());
+    settings.write(
+        QStringLiteral("[ProductInfo]\nApplicationType = EDITOR\n[Setting]\nUserDataPath = %1\nStoragePath = %2\n")
+            .arg(userData, storage)
+            .toUtf8());
     settings.close();
     ZEPHRA::ZephraProductInfo& product = ZEPHRA::ZephraProductInfo::getInstance();
     const int32_t loaded = product.load();
@@ -116,7 +118,8 @@ void ModelRunningFixture::SetUp()
         { "MMSState", 1, 0, SystemInfoDeclaration::TYPE_SIGNED, "0", "10", "0" },
     };
     EditorFixture::SetUp();
-    ASSERT_EQ(m_system.initialize("EditorModel", 0, 0, 20000, 20000, 100, 0, TMS::AbstractMessage::emptyParameters()), 0);
+    ASSERT_EQ(
+        m_system.initialize("EditorModel", 0, 0, 20000, 20000, 100, 0, TMS::AbstractMessage::emptyParameters()), 0);
     ASSERT_EQ(m_bridge.initializeBridge(TMS::AbstractMessage::emptyParameters()), 0);
     ASSERT_EQ(m_bridge.getOwnSystemInfo().addItems(modelState, 1), 0);
     ASSERT_EQ(m_gui.attachSystemThread(&m_system, &m_system.getLogger()), 0);
@@ -125,6 +128,27 @@ void ModelRunningFixture::SetUp()
     ASSERT_EQ(m_bridge.applySystemInfo(changes), 0);
     m_gui.onChangeSystemInfo();
     ASSERT_NE(m_gui.modelCore(15), nullptr);
+}
+
+// A missing picture is a box filled with a sentinel colour; the type icons' smoothed edges may
+// hit one of those colours in single pixels, never in a 3 x 3 block.
+bool hasSentinelBlock(const QImage& rendering)
+{
+    const QImage image = rendering.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y + 2 < image.height(); ++y) {
+        for (int x = 0; x + 2 < image.width(); ++x) {
+            if (!hasSentinelColour(image.copy(x, y, 1, 1), true))
+                continue;
+            bool block = true;
+            for (int dy = 0; dy < 3 && block; ++dy) {
+                for (int dx = 0; dx < 3 && block; ++dx)
+                    block = image.pixel(x + dx, y + dy) == image.pixel(x, y);
+            }
+            if (block)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace EditorTest

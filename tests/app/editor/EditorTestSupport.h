@@ -29,6 +29,8 @@ void spin(int ms);
 
 // The widget as it paints offscreen.
 QImage render(QWidget& widget);
+// Whether a rendering holds a missing picture (a 3 x 3 block of a sentinel colour).
+bool hasSentinelBlock(const QImage& rendering);
 
 class EditorFixture : public ConsoleGUITest::ConsoleGUIFixture {
 public:

@@ -131,36 +131,7 @@ const RegistryRow kRegistry[] = {
     { "View_ConfirmInitializeMemory", "LayerDiagUpper", "View_ConfirmInitializeMemory", false, false, true },
     { "View_ConfirmResetAllPortTrim", "LayerDiagUpper", "View_ConfirmResetAllPortTrim", false, false, true },
     { "View_ConfirmFaderCalibration", "LayerDiagUpper", "View_ConfirmFaderCalibration", false, false, true },
-    { "View_EditorLibraryHome", "LayerEditorLibraryHome", "View_EditorLibraryHome", true, true, false },
-    { "View_EditorChNames", "LayerEditorChNames", "View_EditorChNames", true, true, false },
-    { "View_EditorFaderBank", "LayerEditorFaderBank", "View_EditorFaderBank", true, true, false },
-    { "View_EditorFxEdit", "LayerEditorFxEdit", "View_EditorFxEdit", true, true, false },
-    { "View_EditorMute", "LayerEditorMute", "View_EditorMute", true, true, false },
-    { "View_EditorMenu", "LayerEditorMenu", "View_EditorMenu", true, true, false },
-    { "View_EditorChStrip", "LayerEditorChStrip", "View_EditorChStrip", true, true, false },
-    { "View_EditorMasterStrip", "LayerEditorMasterStrip", "View_EditorMasterStrip", true, true, false },
 };
-
-// A missing picture is a box filled with a sentinel colour; the type icons' smoothed edges may
-// hit one of those colours in single pixels, never in a 3 x 3 block.
-bool hasSentinelBlock(const QImage& rendering)
-{
-    const QImage image = rendering.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y + 2 < image.height(); ++y) {
-        for (int x = 0; x + 2 < image.width(); ++x) {
-            if (!hasSentinelColour(image.copy(x, y, 1, 1), true))
-                continue;
-            bool block = true;
-            for (int dy = 0; dy < 3 && block; ++dy) {
-                for (int dx = 0; dx < 3 && block; ++dx)
-                    block = image.pixel(x + dx, y + dy) == image.pixel(x, y);
-            }
-            if (block)
-                return true;
-        }
-    }
-    return false;
-}
 
 QString name(const char* text)
 {
