@@ -214,12 +214,14 @@ private:
     int32_t readInterfaceAddress(const std::string& name, std::string* address, std::string* netmask) const;
     int32_t readInterfaceMac(const std::string& name, uint8_t* bytes) const;
 
-    std::unique_ptr<ComControl::ServerUnit> m_Unit;
     ZephraFacadeCollection m_Facades;
     MMSFUNC::FieldCollectionForPZ m_Fields;
     ModelAddresses m_Addresses;
     KMDP::KMDPClient m_MeterClient;
     std::unique_ptr<BankObjects[]> m_pDirSyncObjects;
+    // After the facades and accessors it is given: destroyed before them, so
+    // its file transferers can still ask their accessor on the way out.
+    std::unique_ptr<ComControl::ServerUnit> m_Unit;
     const OSSUPPORT::NetworkInterfaces* m_Interfaces = nullptr;
     bool m_ListenerReady = false;
 

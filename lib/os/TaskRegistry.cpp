@@ -48,6 +48,8 @@ void TaskRegistry::Task::resetRecord()
     state = TaskState::None;
     name.clear();
     eventWord = 0;
+    stopNotifier = nullptr;
+    stopNotifierArgument = nullptr;
 }
 
 TaskRegistry::TaskRegistry(std::recursive_mutex& layerLock)
@@ -179,6 +181,8 @@ int32_t TaskRegistry::terminate(uint16_t id, Lock& hold)
     task.stopRequested = true;
     task.eventWord |= OS_TASK_STOP_REQUEST;
     task.wakeUp.signal();
+    if (task.stopNotifier != nullptr)
+        task.stopNotifier(task.stopNotifierArgument);
     const uint32_t generation = task.generation;
 
     hold.unlock();
@@ -234,6 +238,16 @@ int32_t TaskRegistry::exitCallingTask(Lock& hold)
     // The handle stays open: the task cannot be started again, only deleted.
     hold.unlock();
     pthread_exit(nullptr);
+}
+
+int32_t TaskRegistry::setStopNotifier(uint16_t id, OSStopNotifier notifier, void* argument)
+{
+    Task& task = table_.at(id);
+    if (!task.created)
+        return OS_E_NOT_CREATED;
+    task.stopNotifier = notifier;
+    task.stopNotifierArgument = argument;
+    return OS_OK;
 }
 
 int32_t TaskRegistry::wake(uint16_t id, uint32_t bits)

@@ -30,6 +30,7 @@ public:
     int32_t remove(uint16_t id, Lock& hold);
     // Ends the calling thread; returns only when it is not a task thread.
     int32_t exitCallingTask(Lock& hold);
+    int32_t setStopNotifier(uint16_t id, OSStopNotifier notifier, void* argument);
     int32_t wake(uint16_t id, uint32_t bits);
     int32_t waitEvent(uint32_t* bits, uint32_t wantedBits, uint32_t timeoutMs, Lock& hold);
     // The calling thread's task id; 0 for a thread not started here, one that left its task with
@@ -61,6 +62,8 @@ private:
         RecordName name;
         uint32_t eventWord = 0;
         OsEvent wakeUp { OsEvent::Reset::Automatic };
+        OSStopNotifier stopNotifier = nullptr;
+        void* stopNotifierArgument = nullptr;
 
         ThreadHandle handle = ThreadHandle::NeverStarted;
         pthread_t thread {};

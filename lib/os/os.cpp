@@ -179,6 +179,13 @@ int32_t osExitTask()
     return withTables([](OsLayer& os, Lock& hold) { return os.tasks.exitCallingTask(hold); });
 }
 
+int32_t osSetTaskStopNotifier(uint16_t id, OSStopNotifier notifier, void* argument)
+{
+    if (!TaskRegistry::isValidId(id))
+        return OS_E_BAD_ARGUMENT;
+    return withTables([&](OsLayer& os, Lock&) { return os.tasks.setStopNotifier(id, notifier, argument); });
+}
+
 int32_t osWakeTask(uint16_t id, uint32_t bits)
 {
     if (!TaskRegistry::isValidId(id))

@@ -139,6 +139,12 @@ int32_t osDeleteTask(uint16_t id);
 // stack unwinds, so destructors run; never swallow it with catch (...).
 // Only for threads started by the layer: OS_E_BAD_ARGUMENT for any other.
 int32_t osExitTask();
+// For a task that waits outside the layer (on descriptors): the notifier is
+// called with the argument whenever a stop is requested for the task, on the
+// requesting thread and under the layer's lock, so it must only signal.
+// Cleared when the task is deleted.
+typedef void (*OSStopNotifier)(void* argument);
+int32_t osSetTaskStopNotifier(uint16_t id, OSStopNotifier notifier, void* argument);
 // ORs the bits into the task's event word and wakes it.
 int32_t osWakeTask(uint16_t id, uint32_t bits);
 // The calling task waits up to timeoutMs (OS_WAIT_FOREVER, or 0 to test only)

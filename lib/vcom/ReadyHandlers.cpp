@@ -230,22 +230,24 @@ void ReadyHandlers::send(int32_t number)
         m_sockets.deliver(number, VSOCK_EVENT_SEND, static_cast<int32_t>(sending.sent));
         return;
     }
-    const ssize_t sent
-        = ::send(m_sockets.fdOf(slot), sending.data + sending.sent, sending.length - sending.sent, MSG_NOSIGNAL);
-    if (sent < 0) {
-        const int32_t error = lastSocketError(SocketCall::Send);
-        // Would-block keeps the send pending: reporting it would drop the count
-        // of bytes already gone and make the owner send them twice.
-        if (error == VSOCK_E_WOULDBLOCK)
+    // As much as the socket takes now, so a large send needs few rounds.
+    while (sending.sent < sending.length) {
+        const ssize_t sent
+            = ::send(m_sockets.fdOf(slot), sending.data + sending.sent, sending.length - sending.sent, MSG_NOSIGNAL);
+        if (sent < 0) {
+            const int32_t error = lastSocketError(SocketCall::Send);
+            // Would-block keeps the send pending: reporting it would drop the count
+            // of bytes already gone and make the owner send them twice.
+            if (error == VSOCK_E_WOULDBLOCK)
+                return;
+            sending.state = OperationState::Idle;
+            sending.timer.clear();
+            m_sockets.deliver(number, VSOCK_EVENT_SEND, error);
             return;
-        sending.state = OperationState::Idle;
-        sending.timer.clear();
-        m_sockets.deliver(number, VSOCK_EVENT_SEND, error);
-        return;
+        }
+        sending.sent += static_cast<uint32_t>(sent);
     }
-    sending.sent += static_cast<uint32_t>(sent);
-    if (sending.sent == sending.length)
-        sending.state = OperationState::Finished;
+    sending.state = OperationState::Finished;
 }
 
 void ReadyHandlers::completeConnect(int32_t number)

@@ -79,20 +79,29 @@ int32_t ServiceControl::startLocked()
 {
     if (m_state != VSOCK_STATE_STOPPED)
         return VSOCK_OK;
+    SocketInterface& sockets = SocketInterface::instance();
     {
         // Taking the lock also makes "VSWSINT" on its first use.
         InterfaceLock lock;
         if (!lock.isHeld())
             return VSOCK_E_FAILED;
-        SocketInterface::instance().initialise();
+        // Without its waker the task could only poll: the start fails instead.
+        const int32_t opened = sockets.waker().open();
+        if (opened != VSOCK_OK)
+            return opened;
+        sockets.initialise();
     }
-    if (m_task.start() != OS_OK)
+    if (m_task.start() != OS_OK) {
+        sockets.waker().close();
         return VSOCK_E_FAILED;
+    }
     m_state = VSOCK_STATE_STARTING;
     if (!waitInSteps([this] { return m_task.isRunning(); })) {
         m_task.requestStop();
         if (!waitInSteps([this] { return m_task.hasStopped(); }) || m_task.remove() != OS_OK)
             K_DBGBRK();
+        else
+            sockets.waker().close();
         m_state = VSOCK_STATE_STOPPED;
         return VSOCK_E_FAILED;
     }
@@ -109,6 +118,9 @@ int32_t ServiceControl::stopLocked()
         return VSOCK_E_FAILED;
     if (m_task.remove() != OS_OK)
         K_DBGBRK(); // the thread outlived the wait; its record stays taken
+    // The task ended: nobody waits on the waker, and the interface refuses
+    // new work, so nobody signals it either.
+    SocketInterface::instance().waker().close();
     m_state = VSOCK_STATE_STOPPED;
     return VSOCK_OK;
 }

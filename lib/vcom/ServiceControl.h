@@ -16,6 +16,8 @@ public:
     int32_t stop();
     // VSOCK_STATE_...; stopped while the semaphore cannot be made.
     int32_t state();
+    // The socket task's wake-ups since the service started.
+    uint64_t taskWakeups() const { return m_task.wakeups(); }
 
 private:
     ServiceControl() = default;

@@ -2,6 +2,7 @@
 
 #include "vcom/HandleTable.h"
 #include "vcom/SocketSlot.h"
+#include "vcom/TaskWaker.h"
 #include "vcom/vsock.h"
 
 #include <cstdint>
@@ -22,6 +23,8 @@ public:
 
     SocketSlot& slot(int32_t number) { return m_slots[number]; }
     HandleTable& handles() { return m_handles; }
+    // Open while the service runs; usable from any thread.
+    TaskWaker& waker() { return m_waker; }
     int fdOf(const SocketSlot& slot) const;
 
     // -1 when every slot is taken.
@@ -46,6 +49,7 @@ private:
     bool m_initialised = false;
     SocketSlot m_slots[VSOCK_SLOT_COUNT];
     HandleTable m_handles;
+    TaskWaker m_waker;
 };
 
 } // namespace VCOM

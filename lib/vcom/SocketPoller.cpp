@@ -6,14 +6,15 @@
 
 namespace VCOM {
 
-bool SocketPoller::runOnce()
+void SocketPoller::runOnce()
 {
     const uint32_t count = collect();
-    if (count == 0)
-        return false;
-    if (poll(m_fds, count, 1) > 0)
-        dispatch(count);
-    return true;
+    m_fds[0] = pollfd { m_sockets.waker().fd(), POLLIN, 0 };
+    if (poll(m_fds, 1 + count, -1) <= 0)
+        return; // interrupted: the next round collects again
+    if (m_fds[0].revents != 0)
+        m_sockets.waker().drain();
+    dispatch(count);
 }
 
 uint32_t SocketPoller::collect()
@@ -35,7 +36,7 @@ uint32_t SocketPoller::collect()
             events |= POLLIN;
         if (interest.write)
             events |= POLLOUT;
-        m_fds[count] = pollfd { entry.fd, events, 0 };
+        m_fds[1 + count] = pollfd { entry.fd, events, 0 };
         m_watched[count] = Watched { index, entry.generation };
         ++count;
     }
@@ -46,7 +47,7 @@ void SocketPoller::dispatch(uint32_t count)
 {
     ReadyHandlers handlers(m_sockets);
     for (uint32_t i = 0; i < count; ++i) {
-        const short reported = m_fds[i].revents;
+        const short reported = m_fds[1 + i].revents;
         if (reported == 0)
             continue;
         InterfaceLock lock;

@@ -10,8 +10,8 @@ namespace VCOM {
 class SocketInterface;
 
 // One round of the task: collects the sockets whose slots wait for something,
-// waits at most 1 ms for them and dispatches what became ready, one slot at a
-// time under the interface lock.
+// waits for them and for the waker without a time-out, and dispatches what
+// became ready, one slot at a time under the interface lock.
 class SocketPoller {
 public:
     explicit SocketPoller(SocketInterface& sockets)
@@ -19,8 +19,8 @@ public:
     {
     }
 
-    // False when no socket had work (the caller then idles for 1 ms).
-    bool runOnce();
+    // Returns after the waker was signalled or a socket became ready.
+    void runOnce();
 
 private:
     struct Watched {
@@ -32,7 +32,8 @@ private:
     void dispatch(uint32_t count);
 
     SocketInterface& m_sockets;
-    pollfd m_fds[VSOCK_MAX_SOCKETS] = {};
+    // The waker first, then the watched sockets.
+    pollfd m_fds[1 + VSOCK_MAX_SOCKETS] = {};
     Watched m_watched[VSOCK_MAX_SOCKETS] = {};
 };
 

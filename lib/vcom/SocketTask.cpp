@@ -11,7 +11,6 @@ namespace {
 
     // The stack request; the OS layer raises it to its own floor.
     constexpr uint32_t kStackSize = 4096;
-    constexpr uint32_t kIdleMs = 1;
 
 } // namespace
 
@@ -20,6 +19,7 @@ int32_t SocketTask::start()
     m_running = false;
     m_stopRequested = false;
     m_stopped = false;
+    m_wakeups = 0;
     OSTaskDescriptor descriptor {};
     descriptor.entry = &SocketTask::entry;
     descriptor.priority = 0;
@@ -27,16 +27,30 @@ int32_t SocketTask::start()
     descriptor.name = "VSOCK";
     int32_t result = osCreateTask(&m_id, &descriptor);
     if (result == OS_OK) {
-        result = osStartTask(m_id, this);
+        // A stop the OS layer requests must reach the task in its wait as well.
+        result = osSetTaskStopNotifier(m_id, &SocketTask::wakeForStop, this);
+        if (result == OS_OK)
+            result = osStartTask(m_id, this);
         if (result != OS_OK && osDeleteTask(m_id) != OS_OK)
             K_DBGBRK();
     }
     return result;
 }
 
+void SocketTask::requestStop()
+{
+    m_stopRequested.store(true);
+    SocketInterface::instance().waker().wake();
+}
+
 int32_t SocketTask::remove()
 {
     return osDeleteTask(m_id);
+}
+
+void SocketTask::wakeForStop(void*)
+{
+    SocketInterface::instance().waker().wake();
 }
 
 void SocketTask::entry(void* task)
@@ -52,6 +66,7 @@ bool SocketTask::stopRequested()
 
 void SocketTask::run()
 {
+    TaskWaker::markTaskThread();
     SocketInterface& sockets = SocketInterface::instance();
     {
         InterfaceLock lock;
@@ -61,11 +76,8 @@ void SocketTask::run()
 
     SocketPoller poller(sockets);
     while (!stopRequested()) {
-        if (!poller.runOnce()) {
-            uint32_t bits = 0;
-            if (osWaitTaskEvent(&bits, 0, kIdleMs) == OS_E_STOP_REQUESTED)
-                break;
-        }
+        poller.runOnce();
+        ++m_wakeups;
     }
 
     {

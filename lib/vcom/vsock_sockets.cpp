@@ -34,6 +34,17 @@ template <typename Work> int32_t withRunningService(Work work)
     return work(sockets);
 }
 
+// As withRunningService, for work that changes what the task waits for: the
+// task is woken to look at the sockets again.
+template <typename Work> int32_t changingTheWatch(Work work)
+{
+    return withRunningService([&](SocketInterface& sockets) {
+        const int32_t result = work(sockets);
+        sockets.waker().wake();
+        return result;
+    });
+}
+
 } // namespace
 
 int32_t vsockOpen(const VSockOpenParams* params, const VSockOpenOptions* options)
@@ -44,12 +55,12 @@ int32_t vsockOpen(const VSockOpenParams* params, const VSockOpenOptions* options
     // The service opens IPv4 sockets only.
     if (!isIPv4(&params->local))
         return VSOCK_E_ARGUMENT;
-    return withRunningService([&](SocketInterface& sockets) { return VCOM::openSocket(sockets, *params, *options); });
+    return changingTheWatch([&](SocketInterface& sockets) { return VCOM::openSocket(sockets, *params, *options); });
 }
 
 int32_t vsockClose(int32_t slot)
 {
-    return withRunningService([&](SocketInterface& sockets) { return VCOM::closeSlot(sockets, slot); });
+    return changingTheWatch([&](SocketInterface& sockets) { return VCOM::closeSlot(sockets, slot); });
 }
 
 int32_t vsockCheckSlot(int32_t slot)
@@ -61,13 +72,13 @@ int32_t vsockConnect(int32_t slot, const VSockAddress* remote, int32_t timeoutMs
 {
     if (remote == nullptr || !isIPv4(remote))
         return VSOCK_E_ARGUMENT;
-    return withRunningService(
+    return changingTheWatch(
         [&](SocketInterface& sockets) { return VCOM::SlotOperations(sockets).connect(slot, *remote, timeoutMs); });
 }
 
 int32_t vsockAccept(int32_t slot, VSockAddress* remote, int32_t timeoutMs)
 {
-    return withRunningService(
+    return changingTheWatch(
         [&](SocketInterface& sockets) { return VCOM::SlotOperations(sockets).accept(slot, remote, timeoutMs); });
 }
 
@@ -75,7 +86,7 @@ int32_t vsockRecv(int32_t slot, void* buffer, uint32_t size, int32_t timeoutMs)
 {
     if (buffer == nullptr || size == 0 || size > kMaximumLength)
         return VSOCK_E_ARGUMENT;
-    return withRunningService([&](SocketInterface& sockets) {
+    return changingTheWatch([&](SocketInterface& sockets) {
         return VCOM::SlotOperations(sockets).receive(slot, static_cast<uint8_t*>(buffer), size, timeoutMs);
     });
 }
@@ -84,7 +95,7 @@ int32_t vsockSend(int32_t slot, const void* data, uint32_t length, int32_t timeo
 {
     if (data == nullptr || length == 0 || length > kMaximumLength)
         return VSOCK_E_ARGUMENT;
-    return withRunningService([&](SocketInterface& sockets) {
+    return changingTheWatch([&](SocketInterface& sockets) {
         return VCOM::SlotOperations(sockets).send(slot, static_cast<const uint8_t*>(data), length, timeoutMs);
     });
 }
@@ -93,7 +104,7 @@ int32_t vsockSendTo(int32_t slot, const void* data, uint32_t length, const VSock
 {
     if (data == nullptr || length > kMaximumLength || destination == nullptr || !isIPv4(destination))
         return VSOCK_E_ARGUMENT;
-    return withRunningService([&](SocketInterface& sockets) {
+    return changingTheWatch([&](SocketInterface& sockets) {
         return VCOM::SlotOperations(sockets).sendTo(
             slot, static_cast<const uint8_t*>(data), length, *destination, timeoutMs);
     });

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -224,6 +225,25 @@ TEST_F(Task, TerminateStopsAWaitingTaskAndReturnsOnceItHasEnded)
     EXPECT_EQ(OS_E_WRONG_STATE, osTerminateTask(id)) << "no thread left";
     EXPECT_EQ(OS_E_WRONG_STATE, startTask(id)) << "a task starts only once";
     EXPECT_EQ(OS_OK, osDeleteTask(id));
+}
+
+TEST_F(Task, TerminateReachesATaskWaitingOutsideTheLayerThroughItsNotifier)
+{
+    int pipeEnds[2] = { -1, -1 };
+    ASSERT_EQ(0, pipe(pipeEnds));
+    const uint16_t id = createTask([&] {
+        char signal = 0;
+        EXPECT_EQ(1, read(pipeEnds[0], &signal, 1)); // no timeout: only the notifier ends it
+    });
+    const auto notify = [](void* writeEnd) { EXPECT_EQ(1, write(*static_cast<int*>(writeEnd), "x", 1)); };
+    EXPECT_EQ(OS_E_BAD_ARGUMENT, osSetTaskStopNotifier(0, notify, &pipeEnds[1]));
+    ASSERT_EQ(OS_OK, osSetTaskStopNotifier(id, notify, &pipeEnds[1]));
+    ASSERT_EQ(OS_OK, startTask(id));
+    EXPECT_EQ(OS_OK, osTerminateTask(id));
+    EXPECT_EQ(OS_OK, osDeleteTask(id));
+    EXPECT_EQ(OS_E_NOT_CREATED, osSetTaskStopNotifier(id, notify, &pipeEnds[1]));
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
 }
 
 TEST_F(Task, CannotTerminateItself)

@@ -63,13 +63,14 @@ private:
     void run();
 
     ComctrlTest::ShippedModel m_model;
-    ComctrlTest::TestConsole m_console;
     std::unique_ptr<ComctrlTest::ScratchFolder> m_banks;
     ComControl::FileAccessor m_accessors[5];
     ComctrlTest::SuffixFilter m_sceneFilter { "tz8s" };
     ComctrlTest::SuffixFilter m_libraryFilter { "tz8p" };
     ComControl::DirectorySyncOptions m_sceneOptions;
     ComControl::DirectorySyncOptions m_libraryOptions;
+    // After everything it is given: destroyed first, while its accessors still exist.
+    ComctrlTest::TestConsole m_console;
     uint16_t m_port = 0;
     bool m_ready = false;
     std::atomic<bool> m_paused { false };

@@ -371,13 +371,14 @@ TEST_F(FileLinkTest, AReceivedFileIsSentBackOnlyWhenChangedLater)
 TEST(FileUnitTest, OperationsCheckTheUnitIndexAndNames)
 {
     constexpr auto kBadIndex = static_cast<int32_t>(0x80000002u);
+    // Before the unit, which must go first: its transferers ask the accessor when they are destroyed.
+    ScratchFolder bank("tz8_unit_bank");
+    ComControl::FileAccessor accessor;
     ComControl::ServerUnit unit;
     EXPECT_EQ(unit.tick(50), static_cast<int32_t>(0x80000003u));
     EXPECT_EQ(unit.startDirectorySync(0, kEditorToConsole), static_cast<int32_t>(0x80000003u));
     VCOM::VComSocketAddress any;
     ASSERT_EQ(unit.initialize(0, 0, 0, 0, 1, any, nullptr, nullptr, kLargestMessage), 0);
-    ScratchFolder bank("tz8_unit_bank");
-    ComControl::FileAccessor accessor;
     ASSERT_EQ(accessor.initialize(1, bank.path().c_str(), 256), 0);
     uint32_t initial = 0;
     uint32_t pending = 0;
