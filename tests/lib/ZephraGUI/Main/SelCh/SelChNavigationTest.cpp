@@ -137,8 +137,8 @@ TEST_F(SelChNavigationTest, ChannelChangesRebuildTheBarUnlessTheBankOrTheChannel
 TEST_F(SelChNavigationTest, TheSameKindKeepsTheScrollPositionAnotherKindDoesNot)
 {
     ASSERT_EQ(m_view->eventOpen(kNavigationRect, { { "ViewType", 0 } }), 10);
-    if (m_view->chBar()->contentHeight() <= View_SelChNavigation::kFittingContent)
-        GTEST_SKIP() << "an input's bar fits without scrolling";
+    // The case needs an input's bar that scrolls, as the shipped model's does.
+    ASSERT_GT(m_view->chBar()->contentHeight(), View_SelChNavigation::kFittingContent);
     m_view->chBar()->setOffsetValue(40, false);
     ASSERT_EQ(offset(), 40);
     EXPECT_EQ(change(ZephraChInfo::kInput, 1), 0);
