@@ -142,6 +142,8 @@ TestConsoleGUI::TestConsoleGUI()
 
 TestConsoleGUI::~TestConsoleGUI()
 {
+    // The counted strip collection reports into this object: it goes while this still is.
+    releaseModelRunning();
     setClosing();
     m_holders.clear();
     g_window.reset();
