@@ -26,17 +26,14 @@ public:
     static constexpr SelChStyle::Face kRecallSafeFaces[3] = {
         { 13, "#a6a6a6", ":/Common/Icon/icon_recallsafe", UIWidgets::BackgroundNinePatch, ":/Common/Button/bt_off",
             ":/Common/Button/bt_off_handled" },
-        { 13, "white", ":/Common/Icon/icon_recallsafe", UIWidgets::BackgroundNinePatch,
-            ":/Common/Button/bt_lightgreen", ":/Common/Button/bt_lightgreen_handled" },
+        { 13, "white", ":/Common/Icon/icon_recallsafe", UIWidgets::BackgroundNinePatch, ":/Common/Button/bt_lightgreen",
+            ":/Common/Button/bt_lightgreen_handled" },
         { 13, "white", ":/Common/Icon/icon_recallsafe", UIWidgets::BackgroundNinePatch, ":/Common/Button/bt_cyan",
             ":/Common/Button/bt_cyan_handled" },
     };
     // Face 0 while safe is off, 2 while safe and its target (slot 1, bound and not 0) are on,
     // else 1.
-    static constexpr int32_t recallSafeFace(bool safeOn, bool targetOn)
-    {
-        return !safeOn ? 0 : (targetOn ? 2 : 1);
-    }
+    static constexpr int32_t recallSafeFace(bool safeOn, bool targetOn) { return !safeOn ? 0 : (targetOn ? 2 : 1); }
 };
 
 } // namespace ZEPHRA

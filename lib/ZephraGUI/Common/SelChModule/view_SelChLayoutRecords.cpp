@@ -16,8 +16,8 @@ namespace SelChLayoutKit {
     {
         return ZephraWidgetRecord { type, name, tag, x, y, width, height, parameter, nullptr, nullptr,
             static_cast<uint8_t>(input == Click || input == ClickFocus ? 1 : 0),
-            static_cast<uint8_t>(input == ClickFocus || input == FocusOnly ? 1 : 0), 0,
-            nullptr, nullptr, block, nullptr };
+            static_cast<uint8_t>(input == ClickFocus || input == FocusOnly ? 1 : 0), 0, nullptr, nullptr, block,
+            nullptr };
     }
 
     ZephraWidgetRecord withSecondParameter(ZephraWidgetRecord widget, const char* parameter)
@@ -30,6 +30,13 @@ namespace SelChLayoutKit {
     {
         parent.children = children;
         return parent;
+    }
+
+    std::vector<ZephraWidgetRecord> joined(
+        std::vector<ZephraWidgetRecord> head, std::initializer_list<ZephraWidgetRecord> tail)
+    {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
     }
 
     UIWidgets::PABaseProperty fillBlock(const char* colour)

@@ -7,6 +7,8 @@
 #include "UI/GUISystem/gui_FaceStyle.h"
 
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 // Shorthands for writing the full-page views' layout tables: records, base, label and meter
 // blocks. Each table keeps its blocks in function-local statics, so a table is made once on first
@@ -40,6 +42,9 @@ namespace SelChLayoutKit {
     // The record with a second parameter slot.
     ZephraWidgetRecord withSecondParameter(ZephraWidgetRecord widget, const char* parameter);
     ZephraWidgetRecord withChildren(ZephraWidgetRecord parent, const ZephraWidgetRecord* children);
+    // The head records followed by the tail's.
+    std::vector<ZephraWidgetRecord> joined(
+        std::vector<ZephraWidgetRecord> head, std::initializer_list<ZephraWidgetRecord> tail);
 
     UIWidgets::PABaseProperty fillBlock(const char* colour);
     UIWidgets::PABaseProperty imageBlock(const char* path);

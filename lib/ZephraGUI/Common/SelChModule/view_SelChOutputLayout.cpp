@@ -14,9 +14,8 @@ const ZephraWidgetRecord* SelChOutputLayout::outputColumn()
         = textOnBlock(12, "white", SelChStyle::kCentred, nullptr, UIWidgets::BackgroundColour, "black");
     static const UIWidgets::PAButtonProperty port
         = localBlock(buttonBlock(SelChStyle::kOutputPortButton, SelChStyle::ModePush, nullptr, kOffOn));
-    static const SelChStyle::ButtonLook bareLook { 1, { { 0, "white", nullptr, UIWidgets::BackgroundNone, nullptr,
-                                                            nullptr },
-                                                          {} } };
+    static const SelChStyle::ButtonLook bareLook { 1,
+        { { 0, "white", nullptr, UIWidgets::BackgroundNone, nullptr, nullptr }, {} } };
     static const UIWidgets::PAButtonProperty portIcon
         = localBlock(buttonBlock(bareLook, SelChStyle::ModePush, nullptr, { 0, 0 }));
     static const UIWidgets::PALabelProperty patch = textBlock(12, "#1b1b1b", SelChStyle::kCentred, nullptr);
@@ -56,7 +55,8 @@ const ZephraWidgetRecord* SelChOutputLayout::table()
         withChildren(record(kBase, "BASE_MONO", 163, 30, 278, 420, NoInput, nullptr), outputColumn()),
         withChildren(record(kBase, "BASE_ST_R", 294, 30, 278, 420, NoInput, nullptr), outputColumn()),
         withChildren(record(kBase, "BASE_SUB", 554, 75, 142, 420, NoInput, nullptr), stereoColumn()),
-        withChildren(record(kBase, nullptr, 455, 21, 201, 44, NoInput, nullptr), SelChMemberLayout::recallSafeCluster()),
+        withChildren(
+            record(kBase, nullptr, 455, 21, 201, 44, NoInput, nullptr), SelChMemberLayout::recallSafeCluster()),
         ZephraWidgetRecord {},
     };
     return records;

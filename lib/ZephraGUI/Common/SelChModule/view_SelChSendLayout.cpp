@@ -27,10 +27,10 @@ namespace {
         UIWidgets::PABaseProperty leftShade = imageBlock(":/Send/send_shade_l");
         UIWidgets::PABaseProperty rightShade = imageBlock(":/Send/send_shade_r");
         UIWidgets::PABaseProperty titles[2] = { imageBlock(":/Send/sendfrom_ttl"), imageBlock(":/Send/sendto_ttl") };
-        UIWidgets::PAButtonProperty left = localBlock(
-            SelChStyle::buttonBlock(SelChStyle::kLeftSegmentSwitch, SelChStyle::ModePush, "L", kOffOn));
-        UIWidgets::PAButtonProperty right = localBlock(
-            SelChStyle::buttonBlock(SelChStyle::kRightSegmentSwitch, SelChStyle::ModePush, "R", kOffOn));
+        UIWidgets::PAButtonProperty left
+            = localBlock(SelChStyle::buttonBlock(SelChStyle::kLeftSegmentSwitch, SelChStyle::ModePush, "L", kOffOn));
+        UIWidgets::PAButtonProperty right
+            = localBlock(SelChStyle::buttonBlock(SelChStyle::kRightSegmentSwitch, SelChStyle::ModePush, "R", kOffOn));
 
         static const FrameBlocks& instance()
         {
@@ -57,11 +57,11 @@ namespace {
                 content);
             *next++ = record(kBase, "", 0, 0, 29, 424, NoInput, &blocks.leftShade, nullptr, variant.shadeTags[0]);
             *next++ = record(kBase, "", 671, 0, 29, 424, NoInput, &blocks.rightShade, nullptr, variant.shadeTags[1]);
-            *next++ = record(
-                kBase, "", 10, 12, 240, 42, NoInput, &blocks.titles[variant.title], nullptr, SelChSendLayout::kTitleTag);
+            *next++ = record(kBase, "", 10, 12, 240, 42, NoInput, &blocks.titles[variant.title], nullptr,
+                SelChSendLayout::kTitleTag);
             if (variant.withSides) {
-                *next++ = record(
-                    kButton, "L", 480, 0, 80, 42, Click, &blocks.left, nullptr, SelChSendLayout::kSideTags[0]);
+                *next++
+                    = record(kButton, "L", 480, 0, 80, 42, Click, &blocks.left, nullptr, SelChSendLayout::kSideTags[0]);
                 *next++ = record(
                     kButton, "R", 560, 0, 80, 42, Click, &blocks.right, nullptr, SelChSendLayout::kSideTags[1]);
             }
@@ -79,15 +79,15 @@ namespace {
 
     struct CellBlocks {
         UIWidgets::PABaseProperty base = imageBlock(":/Send/send_bg");
-        UIWidgets::PAButtonProperty on = withPressDelay(
-            SelChStyle::buttonBlock(SelChStyle::kSmallOnSwitch, SelChStyle::ModeToggle, "ON", kOffOn),
-            SelChSendLayout::kPressDelayMs);
+        UIWidgets::PAButtonProperty on
+            = withPressDelay(SelChStyle::buttonBlock(SelChStyle::kSmallOnSwitch, SelChStyle::ModeToggle, "ON", kOffOn),
+                SelChSendLayout::kPressDelayMs);
         Widget_SliderProperty pan = SelChStyle::sliderBlock(SelChStyle::kDelayedPanSlider);
         UIWidgets::PALabelProperty level = valueBlock(13, "white", SelChStyle::kCentred);
         Widget_SliderProperty fader = SelChStyle::sliderBlock(SelChStyle::kSendFader);
-        UIWidgets::PAButtonProperty pre = withPressDelay(
-            SelChStyle::buttonBlock(SelChStyle::kSmallOnSwitch, SelChStyle::ModeToggle, "Pre", kOffOn),
-            SelChSendLayout::kPressDelayMs);
+        UIWidgets::PAButtonProperty pre
+            = withPressDelay(SelChStyle::buttonBlock(SelChStyle::kSmallOnSwitch, SelChStyle::ModeToggle, "Pre", kOffOn),
+                SelChSendLayout::kPressDelayMs);
         // No channel yet: the view gives each plate its own.
         Widget_ChNamePlateProperty name { 0, 0, 0, 0, 0, 0, ":/Common/ChNamePlate/cnp_small",
             SelChSendLayout::kPressDelayMs };

@@ -4,10 +4,14 @@
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraGUI/Common/SelChModule/view_SelChAssignLayout.h"
+#include "ZephraGUI/Common/SelChModule/view_SelChCompLayout.h"
+#include "ZephraGUI/Common/SelChModule/view_SelChDuckerLevelerLayout.h"
+#include "ZephraGUI/Common/SelChModule/view_SelChGateLayout.h"
 #include "ZephraGUI/Common/SelChModule/view_SelChMemberLayout.h"
 #include "ZephraGUI/Common/SelChModule/view_SelChOutputLayout.h"
 #include "ZephraGUI/Common/SelChModule/view_SelChSendLayout.h"
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
+#include "ZephraGUI/Common/widget_Meter.h"
 #include "ZephraGUI/Common/widget_Slider.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
 
@@ -36,6 +40,11 @@ const ViewArray kViewArrays[] = {
     { "SEND TO frame", &SelChSendLayout::sendToFrame, 6 },
     { "SEND FROM cell", &SelChSendLayout::sendFromCell, 7 },
     { "SEND TO cell", &SelChSendLayout::sendToCell, 7 },
+    { "compressor", &SelChCompLayout::table, 31 },
+    { "compressor controls", &SelChCompLayout::compressorTable, 1 },
+    { "gate", &SelChGateLayout::table, 44 },
+    { "ducker", &SelChDuckerLayout::table, 13 },
+    { "leveler", &SelChLevelerLayout::table, 11 },
 };
 
 class ViewLayoutTest : public CommonFixture {
@@ -57,8 +66,8 @@ protected:
     // The widget of that name and tag; several records of the views share a name.
     template <typename T = UIWidgets::PAWidget> T* find(const char* name, int tag)
     {
-        for (UIWidgets::PAWidget* widget : m_scratch->findChildren<UIWidgets::PAWidget*>(QString::fromLatin1(name)))
-            if (widget->tag() == tag)
+        for (UIWidgets::PAWidget* widget : m_scratch->findChildren<UIWidgets::PAWidget*>())
+            if (widget->objectName() == QLatin1String(name) && widget->tag() == tag)
                 return qobject_cast<T*>(widget);
         return nullptr;
     }
@@ -73,8 +82,8 @@ TEST_F(ViewLayoutTest, EveryViewArrayBuildsCleanly)
         SCOPED_TRACE(array.name);
         m_console.clear();
         QWidget& scratch = build(array.table());
-        EXPECT_EQ(scratch.findChildren<UIWidgets::PAWidget*>(QString(), Qt::FindDirectChildrenOnly).size(),
-            array.topLevel);
+        EXPECT_EQ(
+            scratch.findChildren<UIWidgets::PAWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), array.topLevel);
         EXPECT_EQ(m_console.text().find("K_DBGBRK"), std::string::npos) << m_console.text();
         // Every picture the arrays name is compiled in.
         UIWidgets::ResourceCache::instance().clearMissingPaths();
@@ -116,6 +125,26 @@ TEST_F(ViewLayoutTest, NamedObjectsCarryTheirRecords)
             Qt::NoFocus },
         // The plate sizes itself and is only moved.
         { &SelChSendLayout::sendToCell, "ChName", 0, QRect(), nullptr, false, Qt::NoFocus },
+        { &SelChCompLayout::table, "threshholdMark", 4, QRect(0, 147, 8, 10), "", false, Qt::NoFocus },
+        { &SelChGateLayout::table, "threshholdMark", 28, QRect(0, 153, 8, 10), "", false, Qt::NoFocus },
+        { &SelChCompLayout::table, "SliderThreshold", 5, QRect(108, 140, 44, 240),
+            "#SEL_CH/Comp:0/Bank:0/Compressor:0/Threshold:0", true, Qt::ClickFocus },
+        { &SelChGateLayout::table, "Gate_SliderThreshold", 1, QRect(108, 140, 44, 240),
+            "#SEL_CH/Gate:0/Bank:0/#GATE_TYPE:0/Threshold:0", true, Qt::ClickFocus },
+        { &SelChCompLayout::table, "SliderDepth", 16, QRect(265, 11, 173, 46),
+            "#SEL_CH/Comp:0/Bank:0/OneKnob:0/Depth:0", true, Qt::ClickFocus },
+        { &SelChGateLayout::table, "", 23, QRect(616, 14, 69, 42), "/Volatile/Cue:0/#SEL_ELEMENT/Gate:0/KeyIn:0/On:0",
+            true, Qt::NoFocus },
+        { &SelChCompLayout::compressorTable, "BASE_COMPRESSER", 15, QRect(338, 100, 255, 280), "", true, Qt::NoFocus },
+        { &SelChCompLayout::compressorTable, "SliderRatio", 22, QRect(7, 41, 44, 239),
+            "#SEL_CH/Comp:0/Bank:0/Compressor:0/Ratio:0", true, Qt::ClickFocus },
+        // The ducker's value labels read "#SEL", its sliders "#SEL_STINCH".
+        { &SelChDuckerLayout::table, "", 2, QRect(30, 304, 40, 10), "#SEL/Ducker:0/Threshold:0", true, Qt::ClickFocus },
+        { &SelChDuckerLayout::table, "", 1, QRect(290, 58, 30, 240), "#SEL_STINCH/Ducker:0/Range:0", true,
+            Qt::ClickFocus },
+        { &SelChDuckerLayout::table, "", 5, QRect(353, 100, 240, 30), "", true, Qt::ClickFocus },
+        { &SelChLevelerLayout::table, "", 10, QRect(25, 304, 40, 10), "#SEL_STINCH/Leveler:0/Threshold:0", true,
+            Qt::ClickFocus },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -198,6 +227,77 @@ TEST_F(ViewLayoutTest, TheRecallSafeFaceFollowsSafeAndTarget)
     // This console's assignment button leaves its target slot unbound.
     build(SelChAssignLayout::table());
     EXPECT_TRUE(find("assign_recallsafe_button", 15)->parameterName(1).isEmpty());
+}
+
+TEST_F(ViewLayoutTest, DynamicsMetersReadTheirOwnPoints)
+{
+    const struct {
+        const ZephraWidgetRecord* (*table)();
+        const char* name;
+        int tag;
+        int meterGroup;
+        int meterPoint;
+        int position;
+    } cases[] = {
+        { &SelChCompLayout::table, "MeterKeyInStR", 9, 0, 16, 1 },
+        { &SelChGateLayout::table, "MeterKeyInStR", 10, 0, 11, 1 },
+        // The compressor's right input meter reads position 0.
+        { &SelChCompLayout::table, "MeterInStR", 11, 0, 14, 0 },
+        { &SelChGateLayout::table, "MeterInStR", 11, 0, 6, 1 },
+        { &SelChCompLayout::table, "MeterGr", 14, 0, 17, 0 },
+        { &SelChGateLayout::table, "MeterGr", 8, 0, 12, 0 },
+        { &SelChCompLayout::table, "MeterOutMono", 13, 0, 18, 0 },
+        { &SelChGateLayout::table, "MeterOutStL", 9, 0, 13, 0 },
+        { &SelChDuckerLayout::table, "", 6, 1, 12, 0 },
+        { &SelChLevelerLayout::table, "", 8, 1, 18, 0 },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.name << " " << row.tag);
+        build(row.table());
+        auto* meter = find<Widget_Meter>(row.name, row.tag);
+        ASSERT_NE(meter, nullptr);
+        EXPECT_EQ(meter->accessor().meterGroup(), row.meterGroup);
+        EXPECT_EQ(meter->accessor().meterPoint(), row.meterPoint);
+        EXPECT_EQ(meter->accessor().position(), row.position);
+    }
+}
+
+TEST_F(ViewLayoutTest, TheThresholdMarkStacksWhereEachViewListsIt)
+{
+    // Last in the compressor's array; before the type and key-in row in the gate's.
+    const struct {
+        const ZephraWidgetRecord* (*table)();
+        int fromTheEnd;
+    } cases[] = { { &SelChCompLayout::table, 1 }, { &SelChGateLayout::table, 7 } };
+    for (const auto& row : cases) {
+        build(row.table());
+        const auto children = m_scratch->findChildren<UIWidgets::PAWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_GE(children.size(), row.fromTheEnd);
+        EXPECT_EQ(children[children.size() - row.fromTheEnd]->objectName(), QStringLiteral("threshholdMark"));
+    }
+}
+
+TEST_F(ViewLayoutTest, KneeButtonsMatchNoStateUntilTheViewSetsTheirValues)
+{
+    build(SelChCompLayout::compressorTable());
+    const int32_t standIns[] = { 123, 1, 1 };
+    const char* captions[] = { "Soft", "Med", "Hard" };
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(captions[index]);
+        auto* knee = find<UIWidgets::PAButton>("", SelChCompLayout::kKneeButtons[index].tag);
+        ASSERT_NE(knee, nullptr);
+        EXPECT_EQ(knee->buttonMode(), SelChStyle::ModeSelect);
+        EXPECT_EQ(knee->text(), QString::fromLatin1(captions[index]));
+        ASSERT_EQ(knee->stateCount(), 2);
+        EXPECT_EQ(knee->stateFace(0)->value.getInteger(), -1);
+        EXPECT_EQ(knee->stateFace(1)->value.getInteger(), standIns[index]);
+        EXPECT_EQ(knee->parameterName(0), QStringLiteral("#SEL_CH/Comp:0/Bank:0/Compressor:0/Knee:0"));
+    }
+    // A view changes its own buttons, never the shared block.
+    find<UIWidgets::PAButton>("", 36)->setStateValue(1, KVariant(static_cast<int32_t>(7)));
+    build(SelChCompLayout::compressorTable());
+    EXPECT_EQ(find<UIWidgets::PAButton>("", 36)->stateFace(1)->value.getInteger(), 123);
+    EXPECT_STREQ(SelChCompLayout::kKneeButtons[2].kneeText, "HARD");
 }
 
 } // namespace
