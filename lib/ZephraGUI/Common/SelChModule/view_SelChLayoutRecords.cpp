@@ -91,5 +91,15 @@ namespace SelChLayoutKit {
             kStandardMeterLevel, UIWidgets::BackgroundImage, kStandardMeterBackground, kStandardMeterType };
     }
 
+    OutputMeterFrame::OutputMeterFrame()
+        : captionBlock(textBlock(12, "#bebebe", SelChStyle::kCentred, "OUT"))
+        , overBlock(imageBlock(kMeterOver))
+        , scaleBlock(imageBlock(kStandardMeterScale))
+        , caption(record(kLabel, nullptr, 643, 92, 38, 21, NoInput, &captionBlock))
+        , over(record(kBase, nullptr, 647, 117, 31, 11, NoInput, &overBlock))
+        , scale(record(kBase, nullptr, 674, 130, 17, 234, NoInput, &scaleBlock))
+    {
+    }
+
 } // namespace SelChLayoutKit
 } // namespace ZEPHRA

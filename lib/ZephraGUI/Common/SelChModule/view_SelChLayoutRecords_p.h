@@ -71,5 +71,20 @@ namespace SelChLayoutKit {
     // A vertical 60 ms meter of type 10 in the standard images, continuous unless `stepCount` says.
     Widget_MeterProperty standardMeterBlock(const MeterSource& source, int32_t stepCount = 0);
 
+    // The "OUT" caption, the over picture and the scale around the output meters of the EQ and
+    // effect views; the records point at the frame's own blocks: made in place, never copied.
+    struct OutputMeterFrame {
+        OutputMeterFrame();
+        OutputMeterFrame(const OutputMeterFrame&) = delete;
+        OutputMeterFrame& operator=(const OutputMeterFrame&) = delete;
+
+        UIWidgets::PALabelProperty captionBlock;
+        UIWidgets::PABaseProperty overBlock;
+        UIWidgets::PABaseProperty scaleBlock;
+        ZephraWidgetRecord caption;
+        ZephraWidgetRecord over;
+        ZephraWidgetRecord scale;
+    };
+
 } // namespace SelChLayoutKit
 } // namespace ZEPHRA

@@ -5,7 +5,10 @@
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraGUI/Common/SelChModule/view_SelChAssignLayout.h"
 #include "ZephraGUI/Common/SelChModule/view_SelChCompLayout.h"
+#include "ZephraGUI/Common/SelChModule/view_SelChDelayLayout.h"
 #include "ZephraGUI/Common/SelChModule/view_SelChDuckerLevelerLayout.h"
+#include "ZephraGUI/Common/SelChModule/view_SelChEQLayout.h"
+#include "ZephraGUI/Common/SelChModule/view_SelChFxLayout.h"
 #include "ZephraGUI/Common/SelChModule/view_SelChGateLayout.h"
 #include "ZephraGUI/Common/SelChModule/view_SelChMemberLayout.h"
 #include "ZephraGUI/Common/SelChModule/view_SelChOutputLayout.h"
@@ -15,6 +18,13 @@
 #include "ZephraGUI/Common/widget_Slider.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
 
+#include "expression/DelayTimeExpression.h"
+#include "expression/DelayTimeFeetExpression.h"
+#include "expression/DelayTimeFrameExpression.h"
+#include "expression/DelayTimeMeterExpression.h"
+#include "expression/DelayTimeSampleExpression.h"
+
+#include <QPixmap>
 #include <QRect>
 
 #include <memory>
@@ -45,6 +55,9 @@ const ViewArray kViewArrays[] = {
     { "gate", &SelChGateLayout::table, 44 },
     { "ducker", &SelChDuckerLayout::table, 13 },
     { "leveler", &SelChLevelerLayout::table, 11 },
+    { "EQ", &SelChEQLayout::table, 13 },
+    { "delay", &SelChDelayLayout::table, 4 },
+    { "effect", &SelChFxLayout::table, 14 },
 };
 
 class ViewLayoutTest : public CommonFixture {
@@ -145,6 +158,25 @@ TEST_F(ViewLayoutTest, NamedObjectsCarryTheirRecords)
         { &SelChDuckerLayout::table, "", 5, QRect(353, 100, 240, 30), "", true, Qt::ClickFocus },
         { &SelChLevelerLayout::table, "", 10, QRect(25, 304, 40, 10), "#SEL_STINCH/Leveler:0/Threshold:0", true,
             Qt::ClickFocus },
+        // The filter switches share one place; the view shows one of them.
+        { &SelChEQLayout::table, "HPFOn", 0, QRect(111, 9, 106, 50), "#SEL_CH/PEQ:0/Bank:0/HPF:0/On:0", true,
+            Qt::NoFocus },
+        { &SelChEQLayout::table, "LPFOn", 0, QRect(111, 9, 106, 50), "#SEL_CH/PEQ:0/Bank:0/LPF:0/On:0", true,
+            Qt::NoFocus },
+        { &SelChEQLayout::table, "OneKnobSlider", 0, QRect(0, 9, 170, 46), "#SEL_CH/PEQ:0/Bank:0/OneKnob:0/Depth:0",
+            true, Qt::ClickFocus },
+        { &SelChEQLayout::table, "LabelQ", 0, QRect(19, 10, 56, 42), "/ConsoleStatus/GUI:0/View_SelChEQ:0/KnobAssign:0",
+            true, Qt::NoFocus },
+        { &SelChEQLayout::table, "Graph", 0, QRect(0, 62, 640, 368), "", true, Qt::NoFocus },
+        { &SelChDelayLayout::table, "ButtonDelayOn", 1, QRect(5, 8, 126, 52), "#SEL_CH/Delay:0/On:0", true,
+            Qt::NoFocus },
+        { &SelChDelayLayout::table, "StereoLink", 4, QRect(286, 13, 120, 42), "", true, Qt::NoFocus },
+        { &SelChDelayLayout::table, "SliderDelay", 0, QRect(0, 253, 240, 46), "", true, Qt::ClickFocus },
+        { &SelChFxLayout::table, "SliderToFxLevel", 0, QRect(28, 169, 44, 218), "#SEL_CH/#SEL_TOFX/Level:0", true,
+            Qt::ClickFocus },
+        { &SelChFxLayout::table, "FX2OnButton", 0, QRect(7, 21, 106, 50), "/FX/#SEL_FX/Bypass:0", true, Qt::NoFocus },
+        { &SelChFxLayout::table, "ButtonCue", 0, QRect(627, 382, 66, 42), "/Volatile/Cue:0/#SEL_FX/On:0", true,
+            Qt::NoFocus },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -250,6 +282,8 @@ TEST_F(ViewLayoutTest, DynamicsMetersReadTheirOwnPoints)
         { &SelChGateLayout::table, "MeterOutStL", 9, 0, 13, 0 },
         { &SelChDuckerLayout::table, "", 6, 1, 12, 0 },
         { &SelChLevelerLayout::table, "", 8, 1, 18, 0 },
+        { &SelChEQLayout::table, "MeterStR", 0, 0, 6, 0 },
+        { &SelChFxLayout::table, "MeterR", 0, 2, 4, 0 },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(testing::Message() << row.name << " " << row.tag);
@@ -298,6 +332,107 @@ TEST_F(ViewLayoutTest, KneeButtonsMatchNoStateUntilTheViewSetsTheirValues)
     build(SelChCompLayout::compressorTable());
     EXPECT_EQ(find<UIWidgets::PAButton>("", 36)->stateFace(1)->value.getInteger(), 123);
     EXPECT_STREQ(SelChCompLayout::kKneeButtons[2].kneeText, "HARD");
+}
+
+TEST_F(ViewLayoutTest, BothDelayColumnsShowEveryUnit)
+{
+    const ZephraWidgetRecord* table = SelChDelayLayout::table();
+    EXPECT_EQ(table[1].children, table[2].children);
+    build(table);
+    for (const char* column : { "ChL", "ChR" }) {
+        SCOPED_TRACE(column);
+        auto* parent = m_scratch->findChild<UIWidgets::PAWidget*>(QString::fromLatin1(column));
+        ASSERT_NE(parent, nullptr);
+        auto* feet = parent->findChild<UIWidgets::PAWidget*>(QStringLiteral("LabelDelayFeetr"));
+        ASSERT_NE(feet, nullptr);
+        EXPECT_EQ(feet->geometry(), QRect(148, 167, 71, 20));
+        for (const SelChDelayLayout::DelayUnit& unit : SelChDelayLayout::units())
+            EXPECT_NE(
+                parent->findChild<UIWidgets::PAWidget*>(QStringLiteral("Base") + QLatin1String(unit.name)), nullptr)
+                << unit.name;
+    }
+    // The units in order, each with the expression of its quantity, one instance for every view.
+    const auto& units = SelChDelayLayout::units();
+    const struct {
+        const char* name;
+        bool (*isItsExpression)(const Expression::IExpression*);
+    } expected[] = {
+        { "DelaySample",
+            [](const Expression::IExpression* e) {
+                return dynamic_cast<const Expression::DelayTimeSampleExpression*>(e) != nullptr;
+            } },
+        { "DelayFrame",
+            [](const Expression::IExpression* e) {
+                return dynamic_cast<const Expression::DelayTimeFrameExpression*>(e) != nullptr;
+            } },
+        { "DelayMeter",
+            [](const Expression::IExpression* e) {
+                return dynamic_cast<const Expression::DelayTimeMeterExpression*>(e) != nullptr;
+            } },
+        { "DelayFeet",
+            [](const Expression::IExpression* e) {
+                return dynamic_cast<const Expression::DelayTimeFeetExpression*>(e) != nullptr;
+            } },
+        { "DelayMS",
+            [](const Expression::IExpression* e) {
+                return dynamic_cast<const Expression::DelayTimeExpression*>(e) != nullptr;
+            } },
+    };
+    ASSERT_EQ(units.size(), std::size(expected));
+    for (size_t index = 0; index < units.size(); ++index) {
+        EXPECT_STREQ(units[index].name, expected[index].name);
+        EXPECT_TRUE(expected[index].isItsExpression(units[index].expression)) << units[index].name;
+        EXPECT_EQ(SelChDelayLayout::units()[index].expression, units[index].expression);
+    }
+}
+
+TEST_F(ViewLayoutTest, TheEffectSwitchesShowOnWhileNotBypassed)
+{
+    build(SelChFxLayout::table());
+    const struct {
+        const char* name;
+        const char* onPicture;
+        const char* offPicture;
+    } cases[] = {
+        { "FX1OnButton", ":/FX/FX_bt_FX1_on", ":/FX/FX_bt_FX1_off" },
+        { "FX2OnButton", ":/FX/FX_bt_FX2_on", ":/FX/FX_bt_FX2_off" },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        auto* button = find<UIWidgets::PAButton>(row.name, 0);
+        ASSERT_NE(button, nullptr);
+        ASSERT_EQ(button->stateCount(), 2);
+        EXPECT_EQ(button->stateFace(0)->value.getInteger(), 0);
+        EXPECT_STREQ(button->stateFace(0)->style.background, row.onPicture);
+        EXPECT_EQ(button->stateFace(1)->value.getInteger(), 1);
+        EXPECT_STREQ(button->stateFace(1)->style.background, row.offPicture);
+    }
+}
+
+TEST_F(ViewLayoutTest, TheEQCurveStyleFollowsOneKnobAndEQOn)
+{
+    ensureArtwork();
+    const struct {
+        bool oneKnobOn;
+        bool eqOn;
+        const char* colour;
+        const char* background;
+    } cases[] = {
+        { false, false, "#cbe4c5", ":/EQ/EQ_graph_off" },
+        { true, false, "#efdde8", ":/EQ/EQ_graph_1knob_off" },
+        { false, true, "#33c600", ":/EQ/EQ_graph_on" },
+        { true, true, "#ff0098", ":/EQ/EQ_graph_1knob" },
+    };
+    for (const auto& row : cases) {
+        const auto& style = SelChEQLayout::kCurveStyles[SelChEQLayout::curveStyleIndex(row.oneKnobOn, row.eqOn)];
+        EXPECT_STREQ(style.colour, row.colour);
+        EXPECT_STREQ(style.background, row.background);
+        EXPECT_FALSE(QPixmap(QString::fromLatin1(style.background)).isNull()) << style.background;
+    }
+    // The curve may run past the plotting area but not past its clip, both inside the graph.
+    EXPECT_TRUE(SelChEQLayout::kCurveClipRect.contains(SelChEQLayout::kPlotRect));
+    EXPECT_TRUE(QRect(0, 0, 640, 368).contains(SelChEQLayout::kCurveClipRect));
+    EXPECT_EQ(SelChEQLayout::kOverlayRect.bottom(), 367);
 }
 
 } // namespace
