@@ -10,6 +10,7 @@
 #include "ZephraGUI/Common/SelChModule/view_SelChEQLayout.h"
 #include "ZephraGUI/Common/SelChModule/view_SelChFxLayout.h"
 #include "ZephraGUI/Common/SelChModule/view_SelChGateLayout.h"
+#include "ZephraGUI/Common/SelChModule/view_SelChInputLayout.h"
 #include "ZephraGUI/Common/SelChModule/view_SelChMemberLayout.h"
 #include "ZephraGUI/Common/SelChModule/view_SelChOutputLayout.h"
 #include "ZephraGUI/Common/SelChModule/view_SelChSendLayout.h"
@@ -33,6 +34,21 @@
 using namespace ZEPHRA;
 
 namespace {
+
+const ZephraWidgetRecord* inputViewTable()
+{
+    return SelChInputLayout::table(SelChInputLayout::InputView);
+}
+
+const ZephraWidgetRecord* trovViewTable()
+{
+    return SelChInputLayout::table(SelChInputLayout::TROVView);
+}
+
+const ZephraWidgetRecord* trovDigitalGainTable()
+{
+    return SelChInputLayout::digitalGainTable(SelChInputLayout::TROVView);
+}
 
 // Every array of the full-page views, by the name a failure reports.
 struct ViewArray {
@@ -58,6 +74,12 @@ const ViewArray kViewArrays[] = {
     { "EQ", &SelChEQLayout::table, 13 },
     { "delay", &SelChDelayLayout::table, 4 },
     { "effect", &SelChFxLayout::table, 14 },
+    { "input", &inputViewTable, 6 },
+    { "TROV input", &trovViewTable, 4 },
+    { "input digital gain", [] { return SelChInputLayout::digitalGainTable(SelChInputLayout::InputView); }, 3 },
+    { "TROV digital gain", &trovDigitalGainTable, 3 },
+    { "TROV mono patch", &SelChInputLayout::trovMonoPatchTable, 1 },
+    { "TROV stereo patch", &SelChInputLayout::trovStereoPatchTable, 2 },
 };
 
 class ViewLayoutTest : public CommonFixture {
@@ -177,6 +199,16 @@ TEST_F(ViewLayoutTest, NamedObjectsCarryTheirRecords)
         { &SelChFxLayout::table, "FX2OnButton", 0, QRect(7, 21, 106, 50), "/FX/#SEL_FX/Bypass:0", true, Qt::NoFocus },
         { &SelChFxLayout::table, "ButtonCue", 0, QRect(627, 382, 66, 42), "/Volatile/Cue:0/#SEL_FX/On:0", true,
             Qt::NoFocus },
+        { &inputViewTable, "GainUnlink", 17, QRect(535, 12, 140, 42), "", false, Qt::NoFocus },
+        { &trovViewTable, "GainUnlink", 13, QRect(535, 12, 140, 42), "/Volatile/#SEL_GAINLINK/GainUnlink", false,
+            Qt::NoFocus },
+        { &inputViewTable, "ContentsBaseStereo", 14, QRect(45, 80, 655, 343), "", false, Qt::NoFocus },
+        { &trovViewTable, "ipt_slider_st_r", 36, QRect(237, 283, 222, 46), "", true, Qt::ClickFocus },
+        { &trovViewTable, "BaseErrorStereoR", 52, QRect(267, 84, 134, 138), "", false, Qt::NoFocus },
+        { &inputViewTable, "StLink", 16, QRect(206, 0, 138, 42), "", true, Qt::NoFocus },
+        { &trovDigitalGainTable, "ipt_text_dgain_st_r", 45, QRect(560, 287, 70, 48), "#SEL_CH/Input:0/Gain:0", true,
+            Qt::NoFocus },
+        { &SelChInputLayout::trovStereoPatchTable, "SelectInputR", 60, QRect(244, 18, 178, 36), "", true, Qt::NoFocus },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -284,6 +316,8 @@ TEST_F(ViewLayoutTest, DynamicsMetersReadTheirOwnPoints)
         { &SelChLevelerLayout::table, "", 8, 1, 18, 0 },
         { &SelChEQLayout::table, "MeterStR", 0, 0, 6, 0 },
         { &SelChFxLayout::table, "MeterR", 0, 2, 4, 0 },
+        { &inputViewTable, "", 33, 0, 2, 1 },
+        { &trovViewTable, "", 22, 0, 2, 0 },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(testing::Message() << row.name << " " << row.tag);
@@ -433,6 +467,83 @@ TEST_F(ViewLayoutTest, TheEQCurveStyleFollowsOneKnobAndEQOn)
     EXPECT_TRUE(SelChEQLayout::kCurveClipRect.contains(SelChEQLayout::kPlotRect));
     EXPECT_TRUE(QRect(0, 0, 640, 368).contains(SelChEQLayout::kCurveClipRect));
     EXPECT_EQ(SelChEQLayout::kOverlayRect.bottom(), 367);
+}
+
+TEST_F(ViewLayoutTest, SourceButtonsStandForTheirSourceOnly)
+{
+    build(inputViewTable());
+    const struct {
+        const char* name;
+        int tag;
+        int source;
+        const char* onPicture;
+    } cases[] = {
+        // The blank in the first name is the one the view looks up.
+        { "INPUT_SELECT CH_INPUT_INPUT", 18, 0, ":/Common/Button/bt_l_on" },
+        { "INPUT_SELECT_CH_INPUT_USB", 19, 1, ":/Common/Button/bt_c_on" },
+        { "INPUT_SELECT_CH_INPUT_SLOT", 20, 2, ":/Common/Button/bt_r_on" },
+        { "INPUT_SELECT_CH_STEREO_INPUT", 21, 0, ":/Common/Button/bt_l_on" },
+        { "INPUT_SELECT_CH_STEREO_USB", 22, 1, ":/Common/Button/bt_r_on" },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        auto* button = find<UIWidgets::PAButton>(row.name, row.tag);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->parameterName(0), QStringLiteral("#SEL_CH/Patch:0/Select:0"));
+        EXPECT_EQ(button->buttonMode(), SelChStyle::ModeSelect);
+        EXPECT_TRUE(button->isClickable());
+        ASSERT_EQ(button->stateCount(), 2);
+        EXPECT_EQ(button->stateFace(0)->value.getInteger(), -1);
+        EXPECT_EQ(button->stateFace(1)->value.getInteger(), row.source);
+        EXPECT_STREQ(button->stateFace(1)->style.background, row.onPicture);
+        // Pressed, an unselected source already shows it selected.
+        EXPECT_STREQ(
+            button->stateFace(0)->style.backgroundWhenHandled, button->stateFace(1)->style.backgroundWhenHandled);
+    }
+    // The TROV view has neither the source buttons nor the stereo-link menu.
+    build(trovViewTable());
+    EXPECT_EQ(m_scratch->findChild<QWidget*>(QStringLiteral("ContentsBaseChInput")), nullptr);
+    EXPECT_EQ(m_scratch->findChild<QWidget*>(QStringLiteral("StLink")), nullptr);
+    EXPECT_NE(find("", 14), nullptr);
+}
+
+TEST_F(ViewLayoutTest, InputButtonsWearTheirOwnFaces)
+{
+    const struct {
+        const ZephraWidgetRecord* (*table)();
+        const char* name;
+        int tag;
+        int mode;
+        int states;
+        int onFontKey;
+        const char* onColour;
+    } cases[] = {
+        // The mono phase switch is dark when on, the stereo ones white in the small font.
+        { &inputViewTable, "Phase", 40, SelChStyle::ModeToggle, 2, 13, "#181818" },
+        { &inputViewTable, "Phase", 42, SelChStyle::ModeToggle, 2, 10, "#ffffff" },
+        { &trovViewTable, "Phase", 32, SelChStyle::ModeToggle, 2, 10, "#ffffff" },
+        { &inputViewTable, "GainUnlink", 17, SelChStyle::ModeStep, 1, 13, "#a6a6a6" },
+        { &trovViewTable, "GainUnlink", 13, SelChStyle::ModeToggle, 2, 13, "#181818" },
+        { &inputViewTable, "StLink", 16, SelChStyle::ModePush, 2, 13, "#181818" },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.name << " " << row.tag);
+        build(row.table());
+        auto* button = find<UIWidgets::PAButton>(row.name, row.tag);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->buttonMode(), row.mode);
+        ASSERT_EQ(button->stateCount(), row.states);
+        const UIWidgets::ButtonFace* on = button->stateFace(row.states - 1);
+        EXPECT_EQ(on->style.fontKey, row.onFontKey);
+        EXPECT_EQ(on->style.textColour, QColor(QString::fromLatin1(row.onColour)));
+    }
+    // The faces the input view's code gives "GainUnlink" instead.
+    const UIWidgets::PAButtonStateProperty* faces = SelChInputLayout::gainUnlinkFaces();
+    EXPECT_EQ(faces[0].value.getInteger(), 0);
+    EXPECT_STREQ(faces[0].background, ":/Common/Button/bt_off");
+    EXPECT_EQ(faces[1].value.getInteger(), 1);
+    EXPECT_STREQ(faces[1].background, ":/Common/Button/bt_main_on");
+    EXPECT_STREQ(faces[1].backgroundWhenHandled, ":/Common/Button/bt_main_on_handled");
 }
 
 } // namespace
