@@ -231,7 +231,8 @@ namespace {
                 = variant == SelChInputLayout::TROVView ? "/Volatile/#SEL_GAINLINK/GainUnlink" : nullptr;
             top[variant] = recordsOf(
                 {
-                    row(record(kButton, "GainUnlink", 535, 12, 140, 42, NoInput, &b.gainUnlink[variant],
+                    // Unmarked in the console's table, which left a button no press could reach.
+                    row(record(kButton, "GainUnlink", 535, 12, 140, 42, Click, &b.gainUnlink[variant],
                             gainUnlinkParameter),
                         17, 13),
                     row(withChildren(record(kBase, "ContentsBaseMono", 170, 80, 520, 343, NoInput, nullptr),

@@ -27,6 +27,8 @@
 
 #include <QPixmap>
 #include <QRect>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 #include <string>
@@ -199,8 +201,8 @@ TEST_F(ViewLayoutTest, NamedObjectsCarryTheirRecords)
         { &SelChFxLayout::table, "FX2OnButton", 0, QRect(7, 21, 106, 50), "/FX/#SEL_FX/Bypass:0", true, Qt::NoFocus },
         { &SelChFxLayout::table, "ButtonCue", 0, QRect(627, 382, 66, 42), "/Volatile/Cue:0/#SEL_FX/On:0", true,
             Qt::NoFocus },
-        { &inputViewTable, "GainUnlink", 17, QRect(535, 12, 140, 42), "", false, Qt::NoFocus },
-        { &trovViewTable, "GainUnlink", 13, QRect(535, 12, 140, 42), "/Volatile/#SEL_GAINLINK/GainUnlink", false,
+        { &inputViewTable, "GainUnlink", 17, QRect(535, 12, 140, 42), "", true, Qt::NoFocus },
+        { &trovViewTable, "GainUnlink", 13, QRect(535, 12, 140, 42), "/Volatile/#SEL_GAINLINK/GainUnlink", true,
             Qt::NoFocus },
         { &inputViewTable, "ContentsBaseStereo", 14, QRect(45, 80, 655, 343), "", false, Qt::NoFocus },
         { &trovViewTable, "ipt_slider_st_r", 36, QRect(237, 283, 222, 46), "", true, Qt::ClickFocus },
@@ -215,10 +217,12 @@ TEST_F(ViewLayoutTest, NamedObjectsCarryTheirRecords)
         build(row.table());
         UIWidgets::PAWidget* widget = find(row.name, row.tag);
         ASSERT_NE(widget, nullptr);
-        if (!row.geometry.isNull())
+        if (!row.geometry.isNull()) {
             EXPECT_EQ(widget->geometry(), row.geometry);
-        if (row.parameter != nullptr)
+        }
+        if (row.parameter != nullptr) {
             EXPECT_EQ(widget->parameterName(0), QString::fromLatin1(row.parameter));
+        }
         EXPECT_EQ(widget->isClickable(), row.clickable);
         EXPECT_EQ(widget->focusPolicy(), row.focus);
     }
@@ -536,6 +540,15 @@ TEST_F(ViewLayoutTest, InputButtonsWearTheirOwnFaces)
         const UIWidgets::ButtonFace* on = button->stateFace(row.states - 1);
         EXPECT_EQ(on->style.fontKey, row.onFontKey);
         EXPECT_EQ(on->style.textColour, QColor(QString::fromLatin1(row.onColour)));
+    }
+    // "GainUnlink" takes a click in both views.
+    for (const auto table : { &inputViewTable, &trovViewTable }) {
+        build(table());
+        auto* gainUnlink = m_scratch->findChild<UIWidgets::PAButton*>(QStringLiteral("GainUnlink"));
+        ASSERT_NE(gainUnlink, nullptr);
+        QSignalSpy released(gainUnlink, &UIWidgets::PAButton::released);
+        QTest::mouseClick(gainUnlink, Qt::LeftButton, Qt::NoModifier, QPoint(70, 21));
+        EXPECT_EQ(released.count(), 1);
     }
     // The faces the input view's code gives "GainUnlink" instead.
     const UIWidgets::PAButtonStateProperty* faces = SelChInputLayout::gainUnlinkFaces();
