@@ -235,7 +235,9 @@ namespace {
             TestConsoleGUI::spinUntil([&] { return m_gui.shown("LayerMain") == QStringLiteral("View_SelChInput"); }));
 
         // A release on a head-amp gain sends the next focus back to the gain.
-        m_input->onHAGainMouse(m_input->child(0)->gainThumb());
+        ASSERT_TRUE(m_input->isPatchFocused());
+        ZEPHRA::Widget_ModuleThumbHAGain_TROV* gain = m_input->child(1)->gainThumb();
+        emit gain->released(gain);
         EXPECT_FALSE(m_input->isPatchFocused());
     }
 
