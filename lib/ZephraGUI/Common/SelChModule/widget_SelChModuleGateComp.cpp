@@ -43,6 +43,9 @@ namespace {
         { kNoGroup, kNoGroup }, { 6, 6 }, { 4, 4 }, { kNoGroup, kNoGroup } };
     constexpr int32_t kStepModeCoarse = 2;
     constexpr uint32_t kPlainWrite = 0;
+    // The place the console's logs know the handle's consistency check by.
+    const char* const kHandleCheckFile = "widget_SelChModuleGateComp";
+    constexpr int32_t kHandleCheckLine = 460;
 
     QPixmap image(const char* path)
     {
@@ -312,7 +315,7 @@ void Widget_SelChModuleGateComp::paintHandle(PAWidget& widget, QPaintEvent&, boo
 {
     auto* button = qobject_cast<UIWidgets::PAButton*>(&widget);
     if (button == nullptr) {
-        (void)debugBreakReport("widget_SelChModuleGateComp", 460);
+        (void)debugBreakReport(kHandleCheckFile, kHandleCheckLine);
         return;
     }
     QPainter painter(button);

@@ -202,6 +202,10 @@ namespace {
             EXPECT_EQ(m_input->child(0)->isGainFocused(), selected == kPairLeft);
             EXPECT_EQ(m_input->child(1)->isGainFocused(), selected == kPairRight);
         }
+        if (!qEnvironmentVariableIsEmpty("TZ8_GRAB_FOLDER")) {
+            m_gate->setChInfo(ZephraChInfo(ZephraChInfo::kInput, kPairLeft));
+            m_view->grab().save(qEnvironmentVariable("TZ8_GRAB_FOLDER") + QStringLiteral("/panels_linked.png"));
+        }
         // Pairing another input through the model reaches the shown channel.
         const int32_t lone = 10;
         ASSERT_EQ(m_input->setChInfo(ZephraChInfo(ZephraChInfo::kInput, lone + 1)), 0);
