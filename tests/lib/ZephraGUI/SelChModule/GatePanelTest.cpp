@@ -8,6 +8,7 @@
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraCore/ZephraChInfo.h"
+#include "ZephraCore/ZephraMeterPool.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleGate.h"
 #include "ZephraGUI/Common/widget_GateCurve.h"
 #include "ZephraGUI/Common/widget_ParameterLabel.h"
@@ -304,6 +305,15 @@ TEST_F(GatePanelTest, EachChannelFeedsTheDotFromItsOwnMeterPosition)
         EXPECT_EQ(gr.position(), row.grGroup < 0 ? 7 : row.number);
         EXPECT_EQ(m_panel->updateMeter(), 0);
     }
+
+    // One side of a stereo input reads its own position, whatever its partner's says.
+    ZEPHRA::ZephraMeterPool& pool = ZEPHRA::ZephraMeterPool::getInstance();
+    const uint32_t input = uint32_t(ZEPHRA::ZephraMeterPool::getMeterIndex(1, 10));
+    ASSERT_GE(pool.setMeterValue(input, 0, 126, false), 0);
+    ASSERT_GE(pool.setMeterValue(input, 1, 100, false), 0);
+    ASSERT_EQ(m_panel->setChInfo(ZephraChInfo(ZephraChInfo::kStereoInput, 1)), 0);
+    EXPECT_EQ(m_panel->inAccessor()->relativeLevel(), -26);
+    pool.resetLevels();
 }
 
 } // namespace
