@@ -119,6 +119,8 @@ int32_t Widget_SelChModuleGateComp::createCurve(UIWidgets::PABase*)
 
 int32_t Widget_SelChModuleGateComp::createHandle(UIWidgets::PABase* parent)
 {
+    if (parent == nullptr)
+        return UIWidgets::kResultFailed;
     auto* handle = new UIWidgets::PAButton(parent, SelChStyle::ModePush, QString(), 0);
     handle->setObjectName(QStringLiteral("Thresh_") + objectName());
     handle->setGeometry(QRect(QPoint(0, 0), kHandleSize));
@@ -280,7 +282,6 @@ void Widget_SelChModuleGateComp::focusHandle(PAWidget& widget, QFocusEvent& even
             m_focusedHandle = nullptr;
             if (m_blinkTimeLine.state() == QTimeLine::Running)
                 m_blinkTimeLine.stop();
-            update();
         }
         widget.update();
     }
