@@ -1,0 +1,249 @@
+#include "ConsoleGUITestSupport.h"
+
+#include "MMSFunc/ChannelLink/mmsf_ChannelLinkAPI.h"
+#include "MMSFunc/ChannelLink/mmsf_ChannelLinkManager.h"
+#include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
+#include "MMSFunc/mmsf_FieldInfo.h"
+#include "TMS/ThreadLogSink.h"
+#include "TMS/ThreadRepository.h"
+#include "UI/GUIWidget/gui_PABase.h"
+#include "UI/GUIWidget/gui_PAButton.h"
+#include "UI/GUIWidget/gui_PASlider2.h"
+#include "ZephraCore/ZephraChInfo.h"
+#include "ZephraGUI/Artwork/ArtworkResource.h"
+#include "ZephraGUI/Common/SelChModule/widget_SelChModuleConstants.h"
+#include "ZephraGUI/Common/SelChModule/widget_SelChModuleGate.h"
+#include "ZephraGUI/Common/SelChModule/widget_SelChModuleInput_TROV.h"
+#include "ZephraGUI/Common/widget_FocusableLabel.h"
+#include "ZephraGUI/Common/widget_InputBase.h"
+#include "ZephraMMS/ZephraMMSLinkPluginManager.h"
+#include "lib/MMSFunc/config/ConsoleTestSupport.h"
+#include "lib/UI/GUISystem/GuiTestSupport.h"
+#include "mms/IField.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ConsoleGUITest {
+namespace {
+
+    using ZEPHRA::Widget_SelChModuleGate;
+    using ZEPHRA::Widget_SelChModuleInput_TROV;
+    using ZEPHRA::ZephraChInfo;
+
+    constexpr int32_t kMixing = 0;
+    // Inputs 3 and 4 are a stereo pair; inputs 7 and 8 form channel-link group 1, which links
+    // the gate.
+    constexpr int32_t kPairLeft = 2;
+    constexpr int32_t kPairRight = 3;
+    constexpr uint32_t kGroup = 1;
+    constexpr int32_t kGroupFirst = 6;
+    constexpr int32_t kGroupSecond = 7;
+    const char* const kOpenModule = "/ConsoleStatus/GUI:0/Module:0";
+
+    // Kept for the life of the program: the broker and the links refer to them.
+    ConsoleTest::ShippedFields* g_fields = nullptr;
+    ZEPHRA::ZephraMMSLinkPluginManager* g_plugins = nullptr;
+    MMSFUNC::ChannelLinkManager* g_channelLinks = nullptr;
+
+    // A write straight into the running field, as a loaded project leaves the model.
+    void fieldWrite(const char* path, std::initializer_list<uint32_t> indexes, uint32_t value)
+    {
+        std::vector<uint32_t> full(indexes);
+        full.resize(5, 0);
+        const char* root = MMSFUNC::FieldCollectionForPZ().fieldInfo(kMixing)->fieldName;
+        EXPECT_GE(g_fields->facade(kMixing)->setValueByPath(KVariant(value), root, path,
+                      static_cast<uint32_t>(std::strlen(path) + 1), full.data(), 5, 0, 0, 0, 0, 0, nullptr),
+            0)
+            << path;
+    }
+
+    std::string threshold(int32_t input)
+    {
+        return "/Mixing/InputChannel:" + std::to_string(input) + "/Gate:0/Bank:0/Gate:0/Threshold:0";
+    }
+
+    // The gate and input panels on the selected-channel screen, the view on top, over the shipped
+    // model with its link plug-ins, link nodes, channel-link engine and API running as the
+    // device-control thread builds them.
+    class LinkedPanelsTest : public testing::Test {
+    protected:
+        // Once: the one suite of the program.
+        static void SetUpTestSuite()
+        {
+            TMS::ThreadLogSink::install();
+            ASSERT_EQ(TMS::createThreadRepository(), 0);
+            ensureApplication();
+            g_plugins = new ZEPHRA::ZephraMMSLinkPluginManager();
+            g_fields = new ConsoleTest::ShippedFields(
+                std::initializer_list<int32_t> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17 },
+                [](MMS::IField* field, int32_t index) { EXPECT_EQ(g_plugins->registerPlugin(field, index), 0); });
+            g_fields->registerWithBroker();
+            ASSERT_EQ(MMSFUNC::openFacades(), 0);
+            fieldWrite("InputChannel/Signal/Relation", { uint32_t(kPairLeft) }, 128);
+            fieldWrite("InputChannel/Signal/Relation", { uint32_t(kPairRight) }, 1);
+            for (int32_t member : { kGroupFirst, kGroupSecond })
+                fieldWrite("InputChannel/ChannelLink/GroupId", { uint32_t(member) }, kGroup);
+            fieldWrite("ChannelLink/Input/Gate", { 0, kGroup }, 1);
+            ASSERT_EQ(g_plugins->buildNodes(g_fields), 0);
+            g_channelLinks = new MMSFUNC::ChannelLinkManager();
+            ASSERT_EQ(g_channelLinks->initialize(g_fields, 0x10021, 0x20021, 1, nullptr, 0), 0);
+            ASSERT_EQ(MMSFUNC::ChannelLinkAPI::getInstance().initialize(g_fields, g_channelLinks, 0, 0), 0);
+        }
+
+        void SetUp() override
+        {
+            ZephraArtwork::registerArtwork();
+            ASSERT_EQ(m_gui.registerViewHolder(&m_inputView), 0);
+            ASSERT_EQ(m_gui.attachSystemThread(&m_system, &m_logger), 0);
+            ASSERT_EQ(m_gui.onChangeMMSState(1), 0);
+            RecordingHolder& holder = m_gui.holderOf("View_SelChView");
+            ASSERT_EQ(holder.createInstance(), 0);
+            m_view = holder.view();
+            ASSERT_NE(m_view, nullptr);
+            m_view->resize(800, 480);
+            // The screen's default focus needs a slider to land on.
+            auto* anchor = new UIWidgets::PASlider2(m_view, 0);
+            anchor->setGeometry(0, 0, 4, 4);
+            anchor->setFocusPolicy(Qt::StrongFocus);
+            m_gate = new Widget_SelChModuleGate(m_view);
+            m_gate->setGeometry(ZEPHRA::SelChViewConstants::kPanelRects[2]);
+            m_input = new Widget_SelChModuleInput_TROV(m_view);
+            m_input->setGeometry(ZEPHRA::SelChViewConstants::kPanelRects[0]);
+            QApplication::setActiveWindow(m_view->window());
+            ASSERT_EQ(m_gui.open("View_SelChView"), 0);
+            ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return m_view->isTopView(); }));
+        }
+
+        int32_t value(const std::string& path) { return m_gate->valueOf(QString::fromStdString(path)).getInteger(); }
+        void setValue(const std::string& path, int32_t value)
+        {
+            EXPECT_GE(m_gate->setValueOf(QString::fromStdString(path), KVariant(value)), 0) << path;
+        }
+        // Lets the model's changes reach the widgets.
+        void tick()
+        {
+            ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+            TestConsoleGUI::spin(40);
+        }
+        // Picks the gate's handle and drags it to the right.
+        void dragThresholdUp(int pixels)
+        {
+            UIWidgets::PABase* graph = m_gate->graphBase();
+            const QPoint from = m_gate->handle()->geometry().center();
+            const auto mouse = [&](QEvent::Type type, const QPoint& at) {
+                QMouseEvent event(type, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                bool consumed = true;
+                m_gate->mouseGraph(*graph, event, consumed);
+            };
+            mouse(QEvent::MouseButtonPress, from);
+            ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return !m_gate->isPressPending(); }));
+            mouse(QEvent::MouseMove, from + QPoint(pixels, 0));
+            mouse(QEvent::MouseButtonRelease, from + QPoint(pixels, 0));
+        }
+
+        RecordingHolder m_inputView { "LayerMain", "View_SelChInput", false };
+        RecordingThread m_system;
+        TMS::ThreadLogger m_logger;
+        TestConsoleGUI m_gui;
+        RecordingView* m_view = nullptr;
+        Widget_SelChModuleGate* m_gate = nullptr;
+        Widget_SelChModuleInput_TROV* m_input = nullptr;
+    };
+
+    TEST_F(LinkedPanelsTest, AHandleDragMovesTheStereoPartnersThreshold)
+    {
+        ASSERT_EQ(m_gate->setChInfo(ZephraChInfo(ZephraChInfo::kInput, kPairLeft)), 0);
+        setValue(threshold(kPairLeft), -4000);
+        tick();
+        ASSERT_EQ(value(threshold(kPairRight)), -4000) << "the pair mirrors the gate";
+        dragThresholdUp(32);
+        const int32_t written = value(threshold(kPairLeft));
+        EXPECT_EQ(written, -2000);
+        EXPECT_EQ(value(threshold(kPairRight)), written);
+        // The written value comes back and moves the handle; the partner's panel shows the same.
+        const QPoint before = m_gate->handle()->pos();
+        tick();
+        EXPECT_GT(m_gate->handle()->pos().x(), before.x());
+        ASSERT_EQ(m_gate->setChInfo(ZephraChInfo(ZephraChInfo::kInput, kPairRight)), 0);
+        EXPECT_EQ(m_gate->handle()->pos().x(), before.x() + 32);
+    }
+
+    TEST_F(LinkedPanelsTest, AChannelLinkGroupWithTheGateKeyFollowsTheDrag)
+    {
+        ASSERT_EQ(m_gate->setChInfo(ZephraChInfo(ZephraChInfo::kInput, kGroupFirst)), 0);
+        setValue(threshold(kGroupFirst), -5000);
+        tick();
+        const int32_t before = value(threshold(kGroupSecond));
+        dragThresholdUp(16);
+        const int32_t written = value(threshold(kGroupFirst));
+        EXPECT_GT(written, -5000);
+        EXPECT_EQ(value(threshold(kGroupSecond)) - before, written - (-5000)) << "absolute or relative, it follows";
+        // A channel outside the group stays.
+        EXPECT_EQ(value(threshold(kGroupSecond + 1)), -7200);
+    }
+
+    TEST_F(LinkedPanelsTest, APairIsShownLowerOnTheLeftWhicheverSideIsSelected)
+    {
+        for (int32_t selected : { kPairRight, kPairLeft }) {
+            SCOPED_TRACE(selected);
+            ASSERT_EQ(m_input->setChInfo(ZephraChInfo(ZephraChInfo::kInput, selected)), 0);
+            EXPECT_EQ(m_input->entry(0), ZephraChInfo(ZephraChInfo::kInput, kPairLeft));
+            EXPECT_EQ(m_input->entry(1), ZephraChInfo(ZephraChInfo::kInput, kPairRight));
+            EXPECT_TRUE(m_input->child(1)->isVisibleTo(m_input));
+            // The selected side holds the gain focus.
+            EXPECT_EQ(m_input->child(0)->isGainFocused(), selected == kPairLeft);
+            EXPECT_EQ(m_input->child(1)->isGainFocused(), selected == kPairRight);
+        }
+        if (!qEnvironmentVariableIsEmpty("TZ8_GRAB_FOLDER")) {
+            m_gate->setChInfo(ZephraChInfo(ZephraChInfo::kInput, kPairLeft));
+            m_view->grab().save(qEnvironmentVariable("TZ8_GRAB_FOLDER") + QStringLiteral("/panels_linked.png"));
+        }
+        // Pairing another input through the model reaches the shown channel.
+        const int32_t lone = 10;
+        ASSERT_EQ(m_input->setChInfo(ZephraChInfo(ZephraChInfo::kInput, lone + 1)), 0);
+        EXPECT_FALSE(m_input->entry(1).isValid());
+        EXPECT_FALSE(m_input->child(1)->isVisibleTo(m_input));
+        setValue("/Mixing/InputChannel:" + std::to_string(lone) + "/Signal:0/Relation:0", 128);
+        tick();
+        EXPECT_EQ(m_input->entry(0), ZephraChInfo(ZephraChInfo::kInput, lone));
+        EXPECT_EQ(m_input->entry(1), ZephraChInfo(ZephraChInfo::kInput, lone + 1));
+        setValue("/Mixing/InputChannel:" + std::to_string(lone) + "/Signal:0/Relation:0", 0);
+        tick();
+        EXPECT_FALSE(m_input->entry(1).isValid());
+    }
+
+    TEST_F(LinkedPanelsTest, TheFirstPressOnThePatchAreaSelectsTheModuleTheSecondOpensItsView)
+    {
+        ASSERT_EQ(m_input->setChInfo(ZephraChInfo(ZephraChInfo::kInput, 0)), 0);
+        setValue(kOpenModule, 3);
+        tick();
+        ZEPHRA::Widget_FocusableLabel* area = m_input->patchFocusLabel();
+        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+        EXPECT_EQ(value(kOpenModule), 0);
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return area->hasFocus(); }));
+        EXPECT_FALSE(m_input->child(0)->isGainFocused());
+        EXPECT_NE(m_gui.shown("LayerMain"), QStringLiteral("View_SelChInput"));
+
+        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+        EXPECT_TRUE(
+            TestConsoleGUI::spinUntil([&] { return m_gui.shown("LayerMain") == QStringLiteral("View_SelChInput"); }));
+
+        // A release on a head-amp gain sends the next focus back to the gain.
+        ASSERT_TRUE(m_input->isPatchFocused());
+        ZEPHRA::Widget_ModuleThumbHAGain_TROV* gain = m_input->child(1)->gainThumb();
+        emit gain->released(gain);
+        EXPECT_FALSE(m_input->isPatchFocused());
+    }
+
+} // namespace
+} // namespace ConsoleGUITest
