@@ -50,6 +50,12 @@ namespace {
     // Drops whole characters from the end until the name with its suffix fits.
     void cutToFileNameLength(QString& stem, int suffixBytes)
     {
+        // Every UTF-16 unit takes a byte at least: what lies beyond cannot fit anyway.
+        if (stem.size() > kMaxFileNameBytes) {
+            stem.truncate(kMaxFileNameBytes);
+            if (stem.at(stem.size() - 1).isHighSurrogate())
+                stem.chop(1);
+        }
         while (!stem.isEmpty() && stem.toUtf8().size() + suffixBytes > kMaxFileNameBytes)
             stem.chop(stem.size() >= 2 && stem.at(stem.size() - 1).isLowSurrogate() ? 2 : 1);
     }

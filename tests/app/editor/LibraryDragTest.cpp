@@ -331,7 +331,7 @@ namespace {
         EXPECT_EQ(LibraryDragHelper::dragFileName(QString(300, QChar(0xE9))), QString(125, QChar(0xE9)) + QStringLiteral(".tz8p"))
             << "cut to 255 bytes";
         const QString microphone = QString::fromUtf8("\xF0\x9F\x8E\xA4");
-        EXPECT_EQ(LibraryDragHelper::dragFileName(microphone.repeated(100)), microphone.repeated(62) + QStringLiteral(".tz8p"))
+        EXPECT_EQ(LibraryDragHelper::dragFileName(microphone.repeated(200)), microphone.repeated(62) + QStringLiteral(".tz8p"))
             << "no surrogate pair is split";
 
         // A file of the same name that was there before is never touched.
