@@ -12,7 +12,6 @@
 #include "editor/LibraryFileCopy.h"
 #include "editor/ZephraClientWindow.h"
 #include "editor/ZephraEditorMimeData.h"
-#include "editor/ZephraGraphicsView.h"
 #include "lib/wmsg/support/WarningRecorder.h"
 
 #include <QCoreApplication>
@@ -27,7 +26,6 @@
 #include <QUrl>
 
 #include <memory>
-#include <string>
 
 using ZEPHRA::LibraryDragHelper;
 using ZEPHRA::LibraryItemCacheList;
