@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <cstring>
 #include <memory>
 
 using ZEPHRA::ChStripEntry;
@@ -216,6 +217,36 @@ namespace {
         write(kTargetBus, KVariant(0));
         strip->refresh();
         EXPECT_EQ(strip->fader()->modelData(0), ownFader);
+    }
+
+    TEST_F(ChStripTest, AFixedTargetBusLocksTheSendLevelOfInputSideStrips)
+    {
+        const auto busType = [this](const char* type) {
+            write("/Mixing/Mix:2/BusType:0", KVariant(type, static_cast<uint32_t>(std::strlen(type))));
+        };
+        const struct {
+            ZephraChInfo channel;
+            int32_t target;
+            const char* busType;
+            bool enabled;
+        } rows[] = {
+            { ZephraChInfo(ZephraChInfo::kInput, 0), 3, "FIXED", false },
+            { ZephraChInfo(ZephraChInfo::kFxReturn, 0), 3, "FIXED", false },
+            { ZephraChInfo(ZephraChInfo::kInput, 0), 3, "VARI", true },
+            { ZephraChInfo(ZephraChInfo::kInput, 0), 0, "FIXED", true },
+            { ZephraChInfo(ZephraChInfo::kMix, 0), 3, "FIXED", true },
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.channel.getName(ZephraChInfo::kNameDebug));
+            SCOPED_TRACE(row.busType);
+            busType(row.busType);
+            write(kTargetBus, KVariant(row.target));
+            std::unique_ptr<Widget_EditorChStrip> strip = makeStrip(row.channel);
+            ASSERT_NE(strip, nullptr);
+            EXPECT_EQ(strip->fader()->isEnabled(), row.enabled);
+            EXPECT_EQ(strip->findChild<QWidget*>(text("ChStripLabelFaderVal"))->isEnabled(), row.enabled);
+        }
+        busType("VARI");
     }
 
     TEST_F(ChStripTest, BlankMonitorAndInvalidStripsDisableWhatTheyCannotOperate)
