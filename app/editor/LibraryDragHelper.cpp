@@ -36,9 +36,11 @@ namespace {
     const QString kDragImage = QStringLiteral(":/Editor/Drag/drag_file_pzp");
     const QString kExtension = QString::fromLatin1(MMSFUNC::LibraryList::kExtension);
 
+    // A decoded NUL names no file a file system can hold.
     bool isLibraryFile(const QUrl& url)
     {
-        return QFileInfo(url.toLocalFile()).suffix().toLower() == kExtension;
+        const QString path = url.toLocalFile();
+        return !path.contains(QChar(0)) && QFileInfo(path).suffix().toLower() == kExtension;
     }
 
     bool isForbiddenInFileName(QChar character)

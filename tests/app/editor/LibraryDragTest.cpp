@@ -136,6 +136,7 @@ namespace {
             { { QStringLiteral("/x/show.tz8f") }, false },
             { { QStringLiteral("/x/notes.txt"), QStringLiteral("/x/Kick.tz8p") }, false },
             { { QStringLiteral("http://example.invalid/Kick.tz8p") }, false },
+            { { QStringLiteral("file:///x/Kick%00.tz8p") }, false },
             { {}, false },
         };
         for (const auto& c : kCases) {
