@@ -648,5 +648,37 @@ namespace {
         EXPECT_EQ(menu->refreshItems(), 8);
     }
 
+    TEST_F(ChStripTest, TheMenuPanelSkipsEmptySlotsAndKeepsEveryLineOfAText)
+    {
+        auto* overview = openView<ZEPHRA::ZephraView>("View_Overview");
+        ASSERT_NE(overview, nullptr);
+        ZEPHRA::ZephraContextMenu& items = overview->contextMenu();
+        // One of the console's own icons, so that no picture goes missing.
+        QByteArray icon;
+        for (int i = 0; i < items.count() && icon.isEmpty(); ++i)
+            icon = items.item(i) != nullptr ? items.item(i)->icon.toUtf8() : QByteArray();
+        ASSERT_FALSE(icon.isEmpty());
+        using Record = ZEPHRA::ZephraContextMenuRecord;
+        const Record records[] = {
+            { Record::Item, "CH Copy\nwith Sends", 1, 1, icon.constData(), nullptr },
+            { Record::Empty, nullptr, 0, 0, nullptr, nullptr },
+            { Record::Item, "One\nTwo\nThree", 1, 1, icon.constData(), nullptr },
+            { Record::End, nullptr, 0, 0, nullptr, nullptr },
+        };
+        items.clear();
+        ASSERT_EQ(items.addItems(overview, records), 0);
+        auto* menu = openView<ZEPHRA::View_EditorMenu>("View_EditorMenu");
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->eventNotify({ { QStringLiteral("_CurrentView"), QStringLiteral("View_Overview") } }), 0);
+        for (int i = 0; i < ZEPHRA::View_EditorMenu::kKeys; ++i)
+            EXPECT_EQ(menu->key(i)->isVisibleTo(menu), i == 0 || i == 2) << i;
+        EXPECT_EQ(menu->key(0)->text(), QStringLiteral("CH Copy\nwith Sends"));
+        EXPECT_EQ(menu->key(2)->text(), QStringLiteral("One\nTwo\nThree"));
+        UIWidgets::ResourceCache::instance().clearMissingPaths();
+        EXPECT_FALSE(hasSentinelBlock(render(*menu)));
+        EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+            << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+    }
+
 } // namespace
 } // namespace EditorTest
