@@ -17,6 +17,7 @@
 #include "core/ZephraApplication.h"
 #include "editor/EditorDialogs.h"
 #include "editor/EditorSidePanels.h"
+#include "editor/LibraryDragHelper.h"
 #include "editor/ChNames/PeelParameterFacade.h"
 #include "editor/ZephraClientSystemThread.h"
 #include "editor/ZephraClientWindow.h"
@@ -686,8 +687,10 @@ int32_t ZephraClientGUI::requestLibraryDrag(const QString& filePath, const QStri
     return 0;
 }
 
-// The library drag service comes with the editor's drag and drop.
-void ZephraClientGUI::onLibraryDrag(QString, QString) {}
+void ZephraClientGUI::onLibraryDrag(QString filePath, QString title)
+{
+    LibraryDragHelper::getInstance().startDrag(m_mainWindow, filePath, title);
+}
 
 std::unique_ptr<FaderBank::IChStripCollection> ZephraClientGUI::createChStripCollection()
 {

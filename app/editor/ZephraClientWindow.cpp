@@ -5,6 +5,7 @@
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCore/devicecontrol/ZephraDeviceControlMessages.h"
 #include "core/ZephraApplication.h"
+#include "editor/LibraryDragHelper.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientSystemThread.h"
 #include "editor/ZephraEditorSetting.h"
@@ -15,6 +16,9 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDropEvent>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGuiApplication>
@@ -112,7 +116,9 @@ int32_t ZephraClientWindow::buildScene()
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Drops reach the window itself, wherever they land.
     m_view->setAcceptDrops(false);
+    m_view->viewport()->setAcceptDrops(false);
     m_view->setAttribute(Qt::WA_AcceptTouchEvents);
     m_view->viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     m_view->setProxyWidget(proxy);
@@ -384,6 +390,31 @@ bool ZephraClientWindow::event(QEvent* event)
     else if (event->type() == QEvent::NonClientAreaMouseButtonRelease)
         setMaximizeButtonShown(fitsScreen());
     return QMainWindow::event(event);
+}
+
+void ZephraClientWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->source() == this) {
+        event->ignore();
+        return;
+    }
+    LibraryDragHelper::getInstance().dragEnterEvent(event);
+}
+
+void ZephraClientWindow::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    LibraryDragHelper::getInstance().dragLeaveEvent(event);
+}
+
+void ZephraClientWindow::dropEvent(QDropEvent* event)
+{
+    if (event->source() == this) {
+        event->ignore();
+        return;
+    }
+    activateWindow();
+    raise();
+    LibraryDragHelper::getInstance().dropEvent(event);
 }
 
 void ZephraClientWindow::paintEvent(QPaintEvent*)

@@ -17,6 +17,9 @@
 class QAction;
 class QActionGroup;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDropEvent;
 class QKeySequence;
 class QEvent;
 class QGraphicsScene;
@@ -183,6 +186,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Library files from elsewhere go to the library drag service; the window's own outgoing
+    // drag is ignored.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private slots:
     void onProjectFileHandedOver(QString projectFilePath);

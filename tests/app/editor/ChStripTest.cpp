@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <cstring>
 #include <memory>
 
 using ZEPHRA::ChStripEntry;
@@ -216,6 +217,36 @@ namespace {
         write(kTargetBus, KVariant(0));
         strip->refresh();
         EXPECT_EQ(strip->fader()->modelData(0), ownFader);
+    }
+
+    TEST_F(ChStripTest, AFixedTargetBusLocksTheSendLevelOfInputSideStrips)
+    {
+        const auto busType = [this](const char* type) {
+            write("/Mixing/Mix:2/BusType:0", KVariant(type, static_cast<uint32_t>(std::strlen(type))));
+        };
+        const struct {
+            ZephraChInfo channel;
+            int32_t target;
+            const char* busType;
+            bool enabled;
+        } rows[] = {
+            { ZephraChInfo(ZephraChInfo::kInput, 0), 3, "FIXED", false },
+            { ZephraChInfo(ZephraChInfo::kFxReturn, 0), 3, "FIXED", false },
+            { ZephraChInfo(ZephraChInfo::kInput, 0), 3, "VARI", true },
+            { ZephraChInfo(ZephraChInfo::kInput, 0), 0, "FIXED", true },
+            { ZephraChInfo(ZephraChInfo::kMix, 0), 3, "FIXED", true },
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.channel.getName(ZephraChInfo::kNameDebug));
+            SCOPED_TRACE(row.busType);
+            busType(row.busType);
+            write(kTargetBus, KVariant(row.target));
+            std::unique_ptr<Widget_EditorChStrip> strip = makeStrip(row.channel);
+            ASSERT_NE(strip, nullptr);
+            EXPECT_EQ(strip->fader()->isEnabled(), row.enabled);
+            EXPECT_EQ(strip->findChild<QWidget*>(text("ChStripLabelFaderVal"))->isEnabled(), row.enabled);
+        }
+        busType("VARI");
     }
 
     TEST_F(ChStripTest, BlankMonitorAndInvalidStripsDisableWhatTheyCannotOperate)
@@ -615,6 +646,38 @@ namespace {
         for (int i = 0; i < ZEPHRA::View_EditorMenu::kKeys; ++i)
             EXPECT_FALSE(menu->key(i)->isVisibleTo(menu)) << i;
         EXPECT_EQ(menu->refreshItems(), 8);
+    }
+
+    TEST_F(ChStripTest, TheMenuPanelSkipsEmptySlotsAndKeepsEveryLineOfAText)
+    {
+        auto* overview = openView<ZEPHRA::ZephraView>("View_Overview");
+        ASSERT_NE(overview, nullptr);
+        ZEPHRA::ZephraContextMenu& items = overview->contextMenu();
+        // One of the console's own icons, so that no picture goes missing.
+        QByteArray icon;
+        for (int i = 0; i < items.count() && icon.isEmpty(); ++i)
+            icon = items.item(i) != nullptr ? items.item(i)->icon.toUtf8() : QByteArray();
+        ASSERT_FALSE(icon.isEmpty());
+        using Record = ZEPHRA::ZephraContextMenuRecord;
+        const Record records[] = {
+            { Record::Item, "CH Copy\nwith Sends", 1, 1, icon.constData(), nullptr },
+            { Record::Empty, nullptr, 0, 0, nullptr, nullptr },
+            { Record::Item, "One\nTwo\nThree", 1, 1, icon.constData(), nullptr },
+            { Record::End, nullptr, 0, 0, nullptr, nullptr },
+        };
+        items.clear();
+        ASSERT_EQ(items.addItems(overview, records), 0);
+        auto* menu = openView<ZEPHRA::View_EditorMenu>("View_EditorMenu");
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->eventNotify({ { QStringLiteral("_CurrentView"), QStringLiteral("View_Overview") } }), 0);
+        for (int i = 0; i < ZEPHRA::View_EditorMenu::kKeys; ++i)
+            EXPECT_EQ(menu->key(i)->isVisibleTo(menu), i == 0 || i == 2) << i;
+        EXPECT_EQ(menu->key(0)->text(), QStringLiteral("CH Copy\nwith Sends"));
+        EXPECT_EQ(menu->key(2)->text(), QStringLiteral("One\nTwo\nThree"));
+        UIWidgets::ResourceCache::instance().clearMissingPaths();
+        EXPECT_FALSE(hasSentinelBlock(render(*menu)));
+        EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+            << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
     }
 
 } // namespace
