@@ -16,22 +16,6 @@ using namespace ScpTest;
 
 constexpr int32_t kUndecodable = static_cast<int32_t>(0x80000003);
 
-// What the client handed on: every recorded call but the lookups and the reads for its trace.
-std::vector<std::string> deliveries(const ClientOverFakes& client)
-{
-    static const char* const kLookups[] = { "resolveAddress(", "getAddress(", "getValue(", "getNormalizedValue(",
-        "getTextValue(", "getParameterInfo(" };
-    std::vector<std::string> found;
-    for (const std::string& call : client.calls()) {
-        bool lookup = false;
-        for (const char* prefix : kLookups)
-            lookup = lookup || call.rfind(prefix, 0) == 0;
-        if (!lookup)
-            found.push_back(call);
-    }
-    return found;
-}
-
 struct RoundTrip {
     const char* word;
     std::string raw; // the request line, RAW
@@ -149,7 +133,7 @@ TEST(ScpClientRoundTrip, EveryWordBothTablesShareIsAnsweredAndDelivered)
             ASSERT_EQ(reply.find("ERROR"), std::string::npos) << reply;
             const bool readable = !(json && trip.valueInJsonArray);
             EXPECT_EQ(client.receive(reply), readable ? 0 : kUndecodable) << reply;
-            EXPECT_EQ(deliveries(client), readable ? trip.delivered : std::vector<std::string> {}) << reply;
+            EXPECT_EQ(client.deliveries(), readable ? trip.delivered : std::vector<std::string> {}) << reply;
             if (std::string(trip.word) == "scpmode")
                 EXPECT_EQ(client.session().getTimeout(), 5000u) << reply;
             if (std::string(trip.word) == "mtrstart")
@@ -169,7 +153,7 @@ TEST(ScpClientRoundTrip, RefusalsOfTheServerReachNoClientService)
         const std::string reply = server.send(request + "\n");
         ASSERT_EQ(reply.rfind("ERROR ", 0), 0u) << reply;
         client.receive(reply);
-        EXPECT_TRUE(deliveries(client).empty()) << reply;
+        EXPECT_TRUE(client.deliveries().empty()) << reply;
     }
 }
 
