@@ -308,15 +308,14 @@ TEST(ScpClientMeters, MeterValuesAreHexadecimalBytes)
             c.call.empty() ? std::vector<std::string> {} : std::vector<std::string> { c.call })
             << c.line;
     }
-    // 63 tokens at most: 59 values.
+    // 63 tokens at most: 59 values; a longer line was cut by the decoder and is dropped.
     ClientOverFakes client;
-    EXPECT_EQ(client.receive("NOTIFY mtr Meter:InCh level" + many + "\n"),
-        static_cast<int32_t>(0x80000003)); // the decoder cut the line: dropped
+    EXPECT_EQ(client.receive("NOTIFY mtr Meter:InCh level" + many + "\n"), kUndecodable);
     EXPECT_TRUE(callsStartingWith(client, "setMeterValues(").empty());
-    std::vector<std::string> tokens = { "NOTIFY", "mtr", "Meter:InCh", "level" };
+    std::string fiftyNine;
     for (int i = 0; i < 59; ++i)
-        tokens.push_back("a5");
-    EXPECT_EQ(processTokens("mtr", tokens, client), 0);
+        fiftyNine += " a5";
+    EXPECT_EQ(client.receive("NOTIFY mtr Meter:InCh level" + fiftyNine + "\n"), 0);
     const std::vector<std::string> delivered = callsStartingWith(client, "setMeterValues(");
     ASSERT_EQ(delivered.size(), 1u);
     EXPECT_EQ(delivered[0].substr(0, 22), "setMeterValues(2,59,0,");
