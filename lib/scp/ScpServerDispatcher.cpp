@@ -2,7 +2,6 @@
 
 #include "klib/Report.h"
 #include "scp/ScpAbstractDecoder.h"
-#include "scp/ScpElementText.h"
 #include "scp/ScpResult.h"
 #include "scp/ScpServerCommand.h"
 #include "scp/ScpServerCommandTable.h"
