@@ -35,26 +35,25 @@ void checkText(const SCP::ScpString& text, uint32_t room)
     check(text.length() <= room);
 }
 
-class Script : public ResultScript {
+class Script : public ResultScript
+{
 public:
     using ResultScript::ResultScript;
 
     int32_t next()
     {
-        static const int32_t kResults[]
-            = { 0, 1, 0, SCP::kScpRefused, SCP::kScpBadArgument, SCP::kScpNoSuchItem, SCP::kScpWriteRefused };
+        static const int32_t kResults[] = {
+            0, 1, 0, SCP::kScpRefused, SCP::kScpBadArgument, SCP::kScpNoSuchItem, SCP::kScpWriteRefused};
         return pick(kResults);
     }
 };
 
 class ScriptedServices final : public SCP::IScpParameterService,
                                public SCP::IScpMeterService,
-                               public SCP::IScpClientDeviceService {
+                               public SCP::IScpClientDeviceService
+{
 public:
-    explicit ScriptedServices(Script& script)
-        : m_script(script)
-    {
-    }
+    explicit ScriptedServices(Script& script) : m_script(script) {}
 
     // Parameters and meters alike: resolveAddress and getAddress serve both.
     int32_t resolveAddress(int32_t* index, const SCP::ScpString& address) override
@@ -76,8 +75,8 @@ public:
         check(x >= 0 && y >= 0);
         return m_script.next();
     }
-    int32_t setNormalizedValue(
-        uint32_t clientIndex, int32_t, int32_t x, int32_t y, int32_t, uint32_t resolution) override
+    int32_t setNormalizedValue(uint32_t clientIndex, int32_t, int32_t x, int32_t y, int32_t,
+                               uint32_t resolution) override
     {
         checkClientIndex(clientIndex);
         check(x >= 0 && y >= 0 && resolution >= 100);
@@ -85,7 +84,7 @@ public:
     }
     int32_t setRelativeValue(uint32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override
     {
-        check(false); // no client class steps a value
+        check(false);  // no client class steps a value
         return 0;
     }
     int32_t setTextValue(uint32_t clientIndex, int32_t, int32_t x, int32_t y, const SCP::ScpString& text) override
@@ -156,7 +155,7 @@ public:
         check(values != nullptr && count <= 59);
         uint32_t sum = 0;
         for (uint32_t i = 0; i < 150; ++i)
-            sum += values[i]; // the whole array is readable
+            sum += values[i];  // the whole array is readable
         static_cast<void>(sum);
         return m_script.next();
     }

@@ -9,46 +9,46 @@
 namespace SCP {
 namespace {
 
-    constexpr const char* kResultName = "result";
-    constexpr const char* kCommandName = "command";
-    constexpr uint32_t kQuote = '"';
-    constexpr uint32_t kWordRoom = 32;
+constexpr const char* kResultName = "result";
+constexpr const char* kCommandName = "command";
+constexpr uint32_t kQuote = '"';
+constexpr uint32_t kWordRoom = 32;
 
-    bool isJson(const ScpUnicodeStringTable& keys)
-    {
-        return keys.count() > 0;
+bool isJson(const ScpUnicodeStringTable& keys)
+{
+    return keys.count() > 0;
+}
+
+bool isStoredToken(const ScpTokenStore& tokens, uint32_t position)
+{
+    return position < tokens.offsetSlots() && position < tokens.tokenCount();
+}
+
+uint32_t asciiLower(uint32_t c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+// The selected token is the word, ASCII case ignored; in JSON its surrounding quotes are aside.
+bool isResultWord(const ScpSelectedToken& token, bool json, const char* word)
+{
+    if (token.startsPastLine())
+        return false;
+    uint32_t first = 0;
+    uint32_t end = token.length();
+    if (json && end >= 2 && token.at(0) == kQuote && token.at(end - 1) == kQuote) {
+        first = 1;
+        --end;
     }
-
-    bool isStoredToken(const ScpTokenStore& tokens, uint32_t position)
-    {
-        return position < tokens.offsetSlots() && position < tokens.tokenCount();
-    }
-
-    uint32_t asciiLower(uint32_t c)
-    {
-        return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-    }
-
-    // The selected token is the word, ASCII case ignored; in JSON its surrounding quotes are aside.
-    bool isResultWord(const ScpSelectedToken& token, bool json, const char* word)
-    {
-        if (token.startsPastLine())
+    const uint32_t length = static_cast<uint32_t>(std::strlen(word));
+    if (end - first != length)
+        return false;
+    for (uint32_t i = 0; i < length; ++i) {
+        if (asciiLower(token.at(first + i)) != asciiLower(static_cast<unsigned char>(word[i])))
             return false;
-        uint32_t first = 0;
-        uint32_t end = token.length();
-        if (json && end >= 2 && token.at(0) == kQuote && token.at(end - 1) == kQuote) {
-            first = 1;
-            --end;
-        }
-        const uint32_t length = static_cast<uint32_t>(std::strlen(word));
-        if (end - first != length)
-            return false;
-        for (uint32_t i = 0; i < length; ++i) {
-            if (asciiLower(token.at(first + i)) != asciiLower(static_cast<unsigned char>(word[i])))
-                return false;
-        }
-        return true;
     }
+    return true;
+}
 
 } // namespace
 
@@ -58,7 +58,7 @@ ScpResultKind getResultKind(const ScpUnicodeStringTable& keys, ScpTokenStore& to
     if (json) {
         const int32_t position = keys.indexOf(kResultName);
         if (position < 0)
-            return ScpResultKind::Other; // no result word in the line
+            return ScpResultKind::Other;  // no result word in the line
         if (!isStoredToken(tokens, static_cast<uint32_t>(position)))
             return ScpResultKind::Error;
         tokens.setCurrentIndex(static_cast<uint32_t>(position));
@@ -68,11 +68,14 @@ ScpResultKind getResultKind(const ScpUnicodeStringTable& keys, ScpTokenStore& to
         tokens.setCurrentIndex(0);
     }
     // "OKm" is tried after "OK": a word matches only where it ends.
-    static const struct {
+    static const struct
+    {
         const char* word;
         ScpResultKind kind;
-    } kWords[] = { { "OK", ScpResultKind::Ok }, { "OKm", ScpResultKind::OkModified }, { "ERROR", ScpResultKind::Error },
-        { "NOTIFY", ScpResultKind::Notify } };
+    } kWords[] = {{"OK", ScpResultKind::Ok},
+                  {"OKm", ScpResultKind::OkModified},
+                  {"ERROR", ScpResultKind::Error},
+                  {"NOTIFY", ScpResultKind::Notify}};
     const ScpSelectedToken token(tokens);
     for (const auto& entry : kWords) {
         if (isResultWord(token, json, entry.word))
@@ -98,9 +101,9 @@ int32_t classifyLine(const ScpUnicodeStringTable& keys, ScpTokenStore& tokens)
 int32_t wordIndexOf(const ScpWordTable& table, const ScpString& text)
 {
     char word[kWordRoom + 1];
-    static_cast<void>(text.toAscii(word, sizeof(word), '?')); // the first 32 characters count
+    static_cast<void>(text.toAscii(word, sizeof(word), '?'));  // the first 32 characters count
     int32_t index = 0;
-    static_cast<void>(table.parse(&index, word)); // no match leaves 0
+    static_cast<void>(table.parse(&index, word));  // no match leaves 0
     return index;
 }
 
@@ -113,17 +116,17 @@ ScpClientCommand::ScpClientCommand()
 void ScpClientCommand::addElement(ScpElement& element, const char* name, uint8_t roles)
 {
     element.setName(name);
-    static_cast<void>(m_elements.push(&element, roles)); // no class registers 64 elements
+    static_cast<void>(m_elements.push(&element, roles));  // no class registers 64 elements
 }
 
 void ScpClientCommand::setCommandWord(const char* word)
 {
     m_word = word;
-    static_cast<void>(m_command.setText(word)); // every word is a short literal
+    static_cast<void>(m_command.setText(word));  // every word is a short literal
 }
 
-int32_t ScpClientCommand::selectToken(
-    const ScpUnicodeStringTable& keys, const char* name, uint32_t position, ScpTokenStore& tokens)
+int32_t ScpClientCommand::selectToken(const ScpUnicodeStringTable& keys, const char* name, uint32_t position,
+                                      ScpTokenStore& tokens)
 {
     if (isJson(keys)) {
         const int32_t keyed = keys.indexOf(name);
@@ -137,8 +140,8 @@ int32_t ScpClientCommand::selectToken(
     return kScpOk;
 }
 
-int32_t ScpClientCommand::decodeWithOptional(
-    ScpUnicodeStringTable& keys, ScpTokenStore& tokens, const ScpElement* optional)
+int32_t ScpClientCommand::decodeWithOptional(ScpUnicodeStringTable& keys, ScpTokenStore& tokens,
+                                             const ScpElement* optional)
 {
     const bool json = isJson(keys);
     int32_t result = kScpOk;
@@ -188,8 +191,8 @@ bool ScpClientCommand::isComplete(uint8_t role) const
     return true;
 }
 
-int32_t ScpClientCommand::process(
-    uint32_t clientIndex, ScpUnicodeStringTable& keys, ScpTokenStore& tokens, ScpClientContext& context)
+int32_t ScpClientCommand::process(uint32_t clientIndex, ScpUnicodeStringTable& keys, ScpTokenStore& tokens,
+                                  ScpClientContext& context)
 {
     const int32_t decoded = decode(keys, tokens);
     if (decoded < 0 || !isComplete(kDecoded))

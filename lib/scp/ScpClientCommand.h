@@ -17,7 +17,8 @@ class ScpWordTable;
 
 // What a server reports about its device, as the client receives it. Negative results are
 // failures.
-class IScpClientDeviceService {
+class IScpClientDeviceService
+{
 public:
     virtual ~IScpClientDeviceService() = default;
 
@@ -31,8 +32,9 @@ public:
 
 // The services that one received line is handed to, lent by the caller for one process call.
 // A missing service makes the classes that need it refuse.
-struct ScpClientContext {
-    uint32_t m_reserved = 0; // the record's first word; no command reads it
+struct ScpClientContext
+{
+    uint32_t m_reserved = 0;  // the record's first word; no command reads it
     IScpClientDeviceService* m_pDevice = nullptr;
     IScpParameterService* m_pParameter = nullptr;
     IScpMeterService* m_pMeter = nullptr;
@@ -54,7 +56,8 @@ int32_t wordIndexOf(const ScpWordTable& table, const ScpString& text);
 // The base of the client's view of one received line: the element list with "result" and
 // "command" first, the decode of the line into the elements the line carries, and the dispatch
 // of a reply or a notification to the class's handlers.
-class ScpClientCommand {
+class ScpClientCommand
+{
 public:
     static constexpr uint8_t kSent = ScpElementList::kClientRequest;
     static constexpr uint8_t kDecoded = ScpElementList::kClientDecoded;
@@ -71,8 +74,8 @@ public:
     // One received line: decode, completeness, then by the result word the reply or the
     // notification handler; 0x80000003 when the line could not be read whole. An "ERROR" line or
     // another word calls no handler and answers the decode result (0).
-    virtual int32_t process(
-        uint32_t clientIndex, ScpUnicodeStringTable& keys, ScpTokenStore& tokens, ScpClientContext& context);
+    virtual int32_t process(uint32_t clientIndex, ScpUnicodeStringTable& keys, ScpTokenStore& tokens,
+                            ScpClientContext& context);
     // Clears every element and decodes those the line carries: by place in RAW, by name in JSON.
     // 0, or 0x80000003 when a RAW place holds no token or a decode failed. A JSON member that is
     // absent leaves its element without a value.
@@ -85,8 +88,8 @@ public:
 
     // Selects the token of one element: the member's token in JSON (an absent member: 0, nothing
     // changed), the place in RAW; 0x80000002 when that is no stored token.
-    static int32_t selectToken(
-        const ScpUnicodeStringTable& keys, const char* name, uint32_t position, ScpTokenStore& tokens);
+    static int32_t selectToken(const ScpUnicodeStringTable& keys, const char* name, uint32_t position,
+                               ScpTokenStore& tokens);
 
     const ScpElementList& getElementList() const { return m_elements; }
     const char* getCommandWord() const { return m_word; }

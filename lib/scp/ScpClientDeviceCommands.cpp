@@ -12,23 +12,23 @@
 namespace SCP {
 namespace {
 
-    // A setting's number is read from the first 14 characters of its text.
-    constexpr uint32_t kNumberRoom = 14;
-    constexpr int32_t kMinimumResolution = 100;
-    constexpr int32_t kMinimumKeepAlive = 1000;
+// A setting's number is read from the first 14 characters of its text.
+constexpr uint32_t kNumberRoom = 14;
+constexpr int32_t kMinimumResolution = 100;
+constexpr int32_t kMinimumKeepAlive = 1000;
 
-    bool isWord(const ScpElementAlNum& element, const char* word)
-    {
-        return ScpString::equalsText(element.getText(), 0, word, false);
-    }
+bool isWord(const ScpElementAlNum& element, const char* word)
+{
+    return ScpString::equalsText(element.getText(), 0, word, false);
+}
 
-    // The index of the element's word in the list, or -1.
-    int32_t choose(const ScpElementAlNum& element, const char* first, const char* second)
-    {
-        if (isWord(element, first))
-            return 0;
-        return isWord(element, second) ? 1 : -1;
-    }
+// The index of the element's word in the list, or -1.
+int32_t choose(const ScpElementAlNum& element, const char* first, const char* second)
+{
+    if (isWord(element, first))
+        return 0;
+    return isWord(element, second) ? 1 : -1;
+}
 
 } // namespace
 
@@ -46,8 +46,7 @@ int32_t ScpClientDeviceCommand::onReply(uint32_t clientIndex, ScpClientContext& 
 }
 
 ScpClientDeviceTextCommand::ScpClientDeviceTextCommand(const char* word, Delivery delivery)
-    : ScpClientDeviceCommand(word)
-    , m_delivery(delivery)
+    : ScpClientDeviceCommand(word), m_delivery(delivery)
 {
     addElement(m_tag, "tag", kBoth);
     addElement(m_data, "data", kReceived);
@@ -71,8 +70,7 @@ ScpClientCommandDEVSTATUS::ScpClientCommandDEVSTATUS()
 {
 }
 
-ScpClientCommandDEVMODE::ScpClientCommandDEVMODE()
-    : ScpClientDeviceCommand(kScpWordDevmode)
+ScpClientCommandDEVMODE::ScpClientCommandDEVMODE() : ScpClientDeviceCommand(kScpWordDevmode)
 {
     addElement(m_mode, "mode", kBoth);
 }
@@ -90,8 +88,7 @@ int32_t ScpClientCommandDEVMODE::onNotify(uint32_t, ScpClientContext&)
     return kScpUndecodable;
 }
 
-ScpClientCommandEVENT::ScpClientCommandEVENT()
-    : ScpClientDeviceCommand(kScpWordEvent)
+ScpClientCommandEVENT::ScpClientCommandEVENT() : ScpClientDeviceCommand(kScpWordEvent)
 {
     addElement(m_eventId, "eventid", kBoth);
     addElement(m_data, "data", kBoth);
@@ -106,8 +103,7 @@ int32_t ScpClientCommandEVENT::deliver(IScpClientDeviceService& device, uint32_t
     return device.onEvent(clientIndex, m_eventId.getText(), m_data.getText());
 }
 
-ScpClientCommandLISTITEMNUM::ScpClientCommandLISTITEMNUM()
-    : ScpClientDeviceCommand(kScpWordClientListitemnum)
+ScpClientCommandLISTITEMNUM::ScpClientCommandLISTITEMNUM() : ScpClientDeviceCommand(kScpWordClientListitemnum)
 {
     addElement(m_category, "category", kBoth);
     addElement(m_number, "number", kReceived);
@@ -122,8 +118,7 @@ int32_t ScpClientCommandLISTITEMNUM::deliver(IScpClientDeviceService& device, ui
     return device.onListItemCount(m_category.getText(), m_number.getValue(), m_head.getValue(), m_tail.getValue());
 }
 
-ScpClientCommandLISTITEM::ScpClientCommandLISTITEM()
-    : ScpClientDeviceCommand(kScpWordClientListitem)
+ScpClientCommandLISTITEM::ScpClientCommandLISTITEM() : ScpClientDeviceCommand(kScpWordClientListitem)
 {
     addElement(m_category, "category", kBoth);
     addElement(m_index, "index", kBoth);
@@ -193,15 +188,15 @@ int32_t ScpClientCommandSCPMODE::apply(ScpSessionData& session)
 int32_t ScpClientCommandSCPMODE::readNumber(int32_t minimum, int32_t* value)
 {
     char text[kNumberRoom + 1];
-    static_cast<void>(m_data.getText().toAscii(text, sizeof(text), '?')); // the first 14 characters count
+    static_cast<void>(m_data.getText().toAscii(text, sizeof(text), '?'));  // the first 14 characters count
     const char* digits = text[0] == '"' ? text + 1 : text;
     *value = 0;
-    static_cast<void>(parseSignedInteger(value, digits, nullptr, 10, 0xFFFFFFFFu)); // clamped when too long
+    static_cast<void>(parseSignedInteger(value, digits, nullptr, 10, 0xFFFFFFFFu));  // clamped when too long
     if (*value < minimum)
         return kScpBadArgument;
     char decimal[15];
     std::snprintf(decimal, sizeof(decimal), "%d", *value);
-    static_cast<void>(m_data.setText(decimal)); // a short number
+    static_cast<void>(m_data.setText(decimal));  // a short number
     return kScpOk;
 }
 

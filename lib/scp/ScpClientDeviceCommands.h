@@ -13,7 +13,8 @@ class ScpTraceLine;
 
 // What the device classes share: a line handed to the client device service, notifications
 // like replies unless a class refuses them.
-class ScpClientDeviceCommand : public ScpClientCommand {
+class ScpClientDeviceCommand : public ScpClientCommand
+{
 public:
     // 0x80000000 without a device service, else what deliver answers.
     int32_t onReply(uint32_t clientIndex, ScpClientContext& context) override;
@@ -25,7 +26,8 @@ protected:
 };
 
 // DEVINFO and DEVSTATUS: one text about the device under a tag; a failed delivery is 0x80000004.
-class ScpClientDeviceTextCommand : public ScpClientDeviceCommand {
+class ScpClientDeviceTextCommand : public ScpClientDeviceCommand
+{
 protected:
     using Delivery = int32_t (IScpClientDeviceService::*)(uint32_t, const ScpString&, const ScpString&);
     ScpClientDeviceTextCommand(const char* word, Delivery delivery);
@@ -38,18 +40,21 @@ private:
     ScpElementString m_data;
 };
 
-class ScpClientCommandDEVINFO final : public ScpClientDeviceTextCommand {
+class ScpClientCommandDEVINFO final : public ScpClientDeviceTextCommand
+{
 public:
     ScpClientCommandDEVINFO();
 };
 
-class ScpClientCommandDEVSTATUS final : public ScpClientDeviceTextCommand {
+class ScpClientCommandDEVSTATUS final : public ScpClientDeviceTextCommand
+{
 public:
     ScpClientCommandDEVSTATUS();
 };
 
 // DEVMODE: the device's mode confirmed; notifications refused.
-class ScpClientCommandDEVMODE final : public ScpClientDeviceCommand {
+class ScpClientCommandDEVMODE final : public ScpClientDeviceCommand
+{
 public:
     ScpClientCommandDEVMODE();
     int32_t onNotify(uint32_t clientIndex, ScpClientContext& context) override;
@@ -61,7 +66,8 @@ private:
 };
 
 // EVENT: one event with one data text, both in lower case.
-class ScpClientCommandEVENT final : public ScpClientDeviceCommand {
+class ScpClientCommandEVENT final : public ScpClientDeviceCommand
+{
 public:
     ScpClientCommandEVENT();
 
@@ -73,7 +79,8 @@ private:
 };
 
 // LISTITEMNUM: the size and the first and last entry of a list.
-class ScpClientCommandLISTITEMNUM final : public ScpClientDeviceCommand {
+class ScpClientCommandLISTITEMNUM final : public ScpClientDeviceCommand
+{
 public:
     ScpClientCommandLISTITEMNUM();
 
@@ -87,7 +94,8 @@ private:
 };
 
 // LISTITEM: one entry of a list.
-class ScpClientCommandLISTITEM final : public ScpClientDeviceCommand {
+class ScpClientCommandLISTITEM final : public ScpClientDeviceCommand
+{
 public:
     ScpClientCommandLISTITEM();
 
@@ -100,7 +108,8 @@ private:
 };
 
 // SCPMODE: one session setting as the server now holds it, applied to the client's session.
-class ScpClientCommandSCPMODE final : public ScpClientCommand {
+class ScpClientCommandSCPMODE final : public ScpClientCommand
+{
 public:
     ScpClientCommandSCPMODE();
     int32_t onReply(uint32_t clientIndex, ScpClientContext& context) override;

@@ -8,18 +8,16 @@
 namespace SCP {
 namespace {
 
-    // The command word's place in a RAW line: after the result word.
-    constexpr uint32_t kRawWordPlace = 1;
-    constexpr const char* kNoWord = "?";
+// The command word's place in a RAW line: after the result word.
+constexpr uint32_t kRawWordPlace = 1;
+constexpr const char* kNoWord = "?";
 
 } // namespace
 
-ScpClientDispatcher::ScpClientDispatcher(
-    uint32_t connectionIndex, const ScpClientContext& services, uint32_t meterCapacity)
-    : m_connectionIndex(connectionIndex)
-    , m_session(meterCapacity)
-    , m_context(services)
-    , m_dropLog(kMaxLoggedDrops, "SCP server", "dropped lines")
+ScpClientDispatcher::ScpClientDispatcher(uint32_t connectionIndex, const ScpClientContext& services,
+                                         uint32_t meterCapacity)
+    : m_connectionIndex(connectionIndex), m_session(meterCapacity), m_context(services),
+      m_dropLog(kMaxLoggedDrops, "SCP server", "dropped lines")
 {
     m_context.m_pSession = &m_session;
 }
@@ -84,14 +82,14 @@ void ScpClientDispatcher::process(const char* word)
     ScpAbstractDecoder& decoder = *m_session.decoder();
     // An "scpmode format" line replaces the decoder during process; it is not touched after.
     m_lastResult = command->process(m_connectionIndex, decoder.keyTable(), decoder.tokens(), m_context);
-    static_cast<void>(factory->destroy(command)); // a block this factory made
+    static_cast<void>(factory->destroy(command));  // a block this factory made
 }
 
 void ScpClientDispatcher::drop(const char* word, const char* reason, int32_t result)
 {
     m_lastResult = result;
     m_dropLog.write(KLIB::sourceBaseName(__FILE__), __LINE__, m_connectionIndex + 1,
-        "[W] SCP server %u: dropped line \"%s\": %s\n", m_connectionIndex + 1, word, reason);
+                    "[W] SCP server %u: dropped line \"%s\": %s\n", m_connectionIndex + 1, word, reason);
 }
 
 void ScpClientDispatcher::endLine()

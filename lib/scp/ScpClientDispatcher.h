@@ -14,7 +14,8 @@ namespace SCP {
 // session. Lines without tokens are ignored; a line that could not be read whole (bad UTF-8, cut
 // by the decoder, broken) or whose word no client command knows is dropped with a warning line,
 // at most kMaxLoggedDrops of them per connection.
-class ScpClientDispatcher {
+class ScpClientDispatcher
+{
 public:
     static constexpr uint32_t kMaxLoggedDrops = 10;
 

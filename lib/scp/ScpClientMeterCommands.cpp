@@ -11,18 +11,17 @@
 namespace SCP {
 namespace {
 
-    constexpr uint32_t kMeterAddressRoom = 33;
-    constexpr uint32_t kValuesPlace = 4; // after result, command, address and type
+constexpr uint32_t kMeterAddressRoom = 33;
+constexpr uint32_t kValuesPlace = 4;  // after result, command, address and type
 
-    ScpString meterAddress()
-    {
-        return ScpString(kMeterAddressRoom, ScpTextElement::kTextTag);
-    }
+ScpString meterAddress()
+{
+    return ScpString(kMeterAddressRoom, ScpTextElement::kTextTag);
+}
 
 } // namespace
 
-ScpClientCommandMTR::ScpClientCommandMTR()
-    : m_data(kMaxValues)
+ScpClientCommandMTR::ScpClientCommandMTR() : m_data(kMaxValues)
 {
     setCommandWord(kScpWordMtr);
     addElement(m_address, "address", kReceived);
@@ -34,7 +33,7 @@ int32_t ScpClientCommandMTR::decode(ScpUnicodeStringTable& keys, ScpTokenStore& 
 {
     int32_t result = ScpClientCommand::decode(keys, tokens);
     if (keys.count() > 0)
-        return result; // values by place exist in RAW only
+        return result;  // values by place exist in RAW only
     for (uint32_t place = kValuesPlace; place < tokens.tokenCount(); ++place) {
         if (selectToken(keys, m_data.getName(), place, tokens) != kScpOk || m_data.decode(tokens) < 0) {
             result = kScpUndecodable;
@@ -54,7 +53,7 @@ int32_t ScpClientCommandMTR::onReply(uint32_t clientIndex, ScpClientContext& con
     for (uint32_t i = 0; i < count; ++i)
         values[i] = static_cast<uint8_t>(m_data.getMember(i)->getValue() & 0xFF);
     ScpString address = meterAddress();
-    static_cast<void>(address.copyFrom(m_address.getText())); // cut at 33 characters
+    static_cast<void>(address.copyFrom(m_address.getText()));  // cut at 33 characters
     trace.addText(address);
     trace.add("%u values ", count);
     int32_t meter = 0;
@@ -123,7 +122,7 @@ int32_t ScpClientMeterSubscriptionCommand::onReply(uint32_t clientIndex, ScpClie
     if (context.m_pMeter->resolveAddress(&meter, m_address.getText()) < 0)
         return trace.finish(kScpNoSuchItem);
     ScpString address = meterAddress();
-    static_cast<void>(context.m_pMeter->getAddress(&address, meter)); // only traced
+    static_cast<void>(context.m_pMeter->getAddress(&address, meter));  // only traced
     trace.addText(address);
     return trace.finish(confirm(clientIndex, context, meter));
 }
@@ -133,26 +132,22 @@ int32_t ScpClientMeterSubscriptionCommand::onNotify(uint32_t, ScpClientContext&)
     return kScpUndecodable;
 }
 
-ScpClientCommandMTRSTART::ScpClientCommandMTRSTART()
-    : ScpClientMeterSubscriptionCommand(kScpWordMtrstart)
+ScpClientCommandMTRSTART::ScpClientCommandMTRSTART() : ScpClientMeterSubscriptionCommand(kScpWordMtrstart)
 {
     addElement(m_interval, "interval", kSent);
 }
 
 int32_t ScpClientCommandMTRSTART::confirm(uint32_t clientIndex, ScpClientContext& context, int32_t meter)
 {
-    static_cast<void>(context.m_pSession->addMeter(meter, 0)); // an id past the session's room is not kept
+    static_cast<void>(context.m_pSession->addMeter(meter, 0));  // an id past the session's room is not kept
     return context.m_pMeter->startMeter(clientIndex, meter);
 }
 
-ScpClientCommandMTRSTOP::ScpClientCommandMTRSTOP()
-    : ScpClientMeterSubscriptionCommand(kScpWordMtrstop)
-{
-}
+ScpClientCommandMTRSTOP::ScpClientCommandMTRSTOP() : ScpClientMeterSubscriptionCommand(kScpWordMtrstop) {}
 
 int32_t ScpClientCommandMTRSTOP::confirm(uint32_t clientIndex, ScpClientContext& context, int32_t meter)
 {
-    static_cast<void>(context.m_pSession->removeMeter(meter)); // nothing to remove is fine
+    static_cast<void>(context.m_pSession->removeMeter(meter));  // nothing to remove is fine
     return context.m_pMeter->stopMeter(clientIndex, meter);
 }
 

@@ -13,7 +13,8 @@ class IScpMeterService;
 
 // MTR: the values of one meter, one hexadecimal token each after "type" (RAW lines only: a JSON
 // line brings its values as an array, which the decoder does not store).
-class ScpClientCommandMTR final : public ScpClientCommand {
+class ScpClientCommandMTR final : public ScpClientCommand
+{
 public:
     static constexpr uint32_t kMaxValues = 150;
 
@@ -30,7 +31,8 @@ private:
 };
 
 // MTRINFO: one meter's description.
-class ScpClientCommandMTRINFO final : public ScpClientCommand {
+class ScpClientCommandMTRINFO final : public ScpClientCommand
+{
 public:
     ScpClientCommandMTRINFO();
     int32_t onReply(uint32_t clientIndex, ScpClientContext& context) override;
@@ -44,7 +46,8 @@ private:
 };
 
 // MTRNUM: the number of meters.
-class ScpClientCommandMTRNUM final : public ScpClientCommand {
+class ScpClientCommandMTRNUM final : public ScpClientCommand
+{
 public:
     ScpClientCommandMTRNUM();
     int32_t onReply(uint32_t clientIndex, ScpClientContext& context) override;
@@ -56,7 +59,8 @@ private:
 
 // MTRSTART and MTRSTOP: a subscription the server confirmed, kept in the session as well;
 // notifications refused.
-class ScpClientMeterSubscriptionCommand : public ScpClientCommand {
+class ScpClientMeterSubscriptionCommand : public ScpClientCommand
+{
 public:
     int32_t onReply(uint32_t clientIndex, ScpClientContext& context) override;
     int32_t onNotify(uint32_t clientIndex, ScpClientContext& context) override;
@@ -69,17 +73,19 @@ protected:
     ScpElementAlNum m_address;
 };
 
-class ScpClientCommandMTRSTART final : public ScpClientMeterSubscriptionCommand {
+class ScpClientCommandMTRSTART final : public ScpClientMeterSubscriptionCommand
+{
 public:
     ScpClientCommandMTRSTART();
 
 private:
     int32_t confirm(uint32_t clientIndex, ScpClientContext& context, int32_t meter) override;
 
-    ScpElementInteger m_interval; // of the client's request only
+    ScpElementInteger m_interval;  // of the client's request only
 };
 
-class ScpClientCommandMTRSTOP final : public ScpClientMeterSubscriptionCommand {
+class ScpClientCommandMTRSTOP final : public ScpClientMeterSubscriptionCommand
+{
 public:
     ScpClientCommandMTRSTOP();
 

@@ -9,31 +9,31 @@
 namespace SCP {
 namespace {
 
-    constexpr uint32_t kReplyFlag = 0x20;
-    constexpr uint32_t kModifiedFlag = 0x40;
-    constexpr uint32_t kNotifyFlag = 0x80;
-    constexpr uint32_t kDisplayTextRoom = 33;
-    constexpr uint32_t kUnitRoom = 32;
+constexpr uint32_t kReplyFlag = 0x20;
+constexpr uint32_t kModifiedFlag = 0x40;
+constexpr uint32_t kNotifyFlag = 0x80;
+constexpr uint32_t kDisplayTextRoom = 33;
+constexpr uint32_t kUnitRoom = 32;
 
-    uint32_t flagged(uint32_t clientIndex, uint32_t flag)
-    {
-        return (clientIndex & 0xFF) | flag;
-    }
+uint32_t flagged(uint32_t clientIndex, uint32_t flag)
+{
+    return (clientIndex & 0xFF) | flag;
+}
 
-    ScpString displayText()
-    {
-        return ScpString(kDisplayTextRoom, ScpTextElement::kTextTag);
-    }
+ScpString displayText()
+{
+    return ScpString(kDisplayTextRoom, ScpTextElement::kTextTag);
+}
 
-    void traceValue(ScpTraceLine& trace, const char* label, const KVariant& value)
-    {
-        bool isText = false;
-        const char* text = value.getString(&isText);
-        if (isText && text != nullptr)
-            trace.add("%s %s ", label, text);
-        else
-            trace.add("%s %d ", label, value.toInt());
-    }
+void traceValue(ScpTraceLine& trace, const char* label, const KVariant& value)
+{
+    bool isText = false;
+    const char* text = value.getString(&isText);
+    if (isText && text != nullptr)
+        trace.add("%s %s ", label, text);
+    else
+        trace.add("%s %d ", label, value.toInt());
+}
 
 } // namespace
 
@@ -48,14 +48,13 @@ void traceSteps(ScpTraceLine& trace, int32_t received, int32_t stored, uint32_t 
     trace.add("Res %d Mem %d / %u ", received, stored, resolution);
 }
 
-ScpClientCommandGET::ScpClientCommandGET()
-    : ScpClientValueCommand(kScpWordGet)
+ScpClientCommandGET::ScpClientCommandGET() : ScpClientValueCommand(kScpWordGet)
 {
     addElement(m_param, "param", kReceived);
 }
 
-int32_t ScpClientCommandGET::dispatch(
-    ScpResultKind kind, uint32_t clientIndex, ScpClientContext& context, int32_t decoded)
+int32_t ScpClientCommandGET::dispatch(ScpResultKind kind, uint32_t clientIndex, ScpClientContext& context,
+                                      int32_t decoded)
 {
     switch (kind) {
     case ScpResultKind::Ok:
@@ -78,8 +77,7 @@ int32_t ScpClientCommandGET::onNotify(uint32_t, ScpClientContext&)
     return kScpUndecodable;
 }
 
-ScpClientCommandGETN::ScpClientCommandGETN()
-    : ScpClientValueCommand(kScpWordGetn)
+ScpClientCommandGETN::ScpClientCommandGETN() : ScpClientValueCommand(kScpWordGetn)
 {
     addElement(m_nparam, "nparam", kReceived);
 }
@@ -95,8 +93,7 @@ int32_t ScpClientCommandGETN::onNotify(uint32_t, ScpClientContext&)
     return kScpUndecodable;
 }
 
-ScpClientCommandGETT::ScpClientCommandGETT()
-    : ScpClientValueCommand(kScpWordGett)
+ScpClientCommandGETT::ScpClientCommandGETT() : ScpClientValueCommand(kScpWordGett)
 {
     addElement(m_text, "text", kReceived);
 }
@@ -106,7 +103,7 @@ int32_t ScpClientCommandGETT::onReply(uint32_t clientIndex, ScpClientContext& co
     const int32_t x = m_x.getValue();
     const int32_t y = m_y.getValue();
     ScpString text = displayText();
-    static_cast<void>(text.copyFrom(m_text.getText())); // cut at 33 characters
+    static_cast<void>(text.copyFrom(m_text.getText()));  // cut at 33 characters
     return writeValue(
         clientIndex, context, false,
         [&](IScpParameterService& service, int32_t index) {
@@ -114,7 +111,7 @@ int32_t ScpClientCommandGETT::onReply(uint32_t clientIndex, ScpClientContext& co
         },
         [&](IScpParameterService& service, int32_t index, ScpTraceLine& trace) {
             ScpString stored = displayText();
-            static_cast<void>(service.getTextValue(&stored, clientIndex, index, x, y)); // only traced
+            static_cast<void>(service.getTextValue(&stored, clientIndex, index, x, y));  // only traced
             trace.add("Res ");
             trace.addText(text);
             trace.add("Mem ");
@@ -127,8 +124,7 @@ int32_t ScpClientCommandGETT::onNotify(uint32_t, ScpClientContext&)
     return kScpUndecodable;
 }
 
-ScpClientCommandSET::ScpClientCommandSET()
-    : ScpClientValueCommand(kScpWordSet)
+ScpClientCommandSET::ScpClientCommandSET() : ScpClientValueCommand(kScpWordSet)
 {
     addElement(m_param, "param", kBoth);
     addElement(m_text, "text", kReceived);
@@ -144,8 +140,8 @@ bool ScpClientCommandSET::isComplete(uint8_t role) const
     return isCompleteWithout(role, m_text);
 }
 
-int32_t ScpClientCommandSET::dispatch(
-    ScpResultKind kind, uint32_t clientIndex, ScpClientContext& context, int32_t decoded)
+int32_t ScpClientCommandSET::dispatch(ScpResultKind kind, uint32_t clientIndex, ScpClientContext& context,
+                                      int32_t decoded)
 {
     switch (kind) {
     case ScpResultKind::Ok:
@@ -175,8 +171,7 @@ int32_t ScpClientCommandSET::write(uint32_t clientIndex, ScpClientContext& conte
     return writeRawValue(clientIndex, context, notification, m_param.getValue(), !notification);
 }
 
-ScpClientCommandSETN::ScpClientCommandSETN()
-    : ScpClientValueCommand(kScpWordSetn)
+ScpClientCommandSETN::ScpClientCommandSETN() : ScpClientValueCommand(kScpWordSetn)
 {
     // Named as the server names it, so that both sides of a JSON line meet.
     addElement(m_nparam, "nparam", kBoth);
@@ -202,7 +197,7 @@ int32_t ScpClientCommandSETN::onReply(uint32_t clientIndex, ScpClientContext& co
     if (m_x.getValue() < 0 || m_y.getValue() < 0 || (m_x.isAll() && m_y.isAll()))
         return trace.finish(kScpBadArgument);
     ScpParameterInfo info;
-    static_cast<void>(service.getParameterInfo(&info, index)); // counts stay 0 on failure
+    static_cast<void>(service.getParameterInfo(&info, index));  // counts stay 0 on failure
     // [begin, end) of each index; wide, so the largest index named still has an end.
     const int64_t xBegin = m_x.isAll() ? 0 : m_x.getValue();
     const int64_t xEnd = m_x.isAll() ? info.xnum : xBegin + 1;
@@ -216,12 +211,12 @@ int32_t ScpClientCommandSETN::onReply(uint32_t clientIndex, ScpClientContext& co
             const int32_t yi = static_cast<int32_t>(y);
             const int32_t written = service.setNormalizedValue(clientIndex, index, xi, yi, step, resolution);
             if (written < 0) {
-                result = written; // the rest of this row is abandoned
+                result = written;  // the rest of this row is abandoned
                 break;
             }
             result = mergeResults(written, resolved);
             int32_t stored = 0;
-            static_cast<void>(service.getNormalizedValue(&stored, resolution, clientIndex, index, xi, yi)); // traced
+            static_cast<void>(service.getNormalizedValue(&stored, resolution, clientIndex, index, xi, yi));  // traced
             trace.add("(%d, %d) ", xi, yi);
             traceSteps(trace, step, stored, resolution);
         }
@@ -229,8 +224,7 @@ int32_t ScpClientCommandSETN::onReply(uint32_t clientIndex, ScpClientContext& co
     return trace.finish(result);
 }
 
-ScpClientCommandSETR::ScpClientCommandSETR()
-    : ScpClientValueCommand(kScpWordSetr)
+ScpClientCommandSETR::ScpClientCommandSETR() : ScpClientValueCommand(kScpWordSetr)
 {
     addElement(m_param, "param", kBoth);
 }
@@ -245,8 +239,7 @@ int32_t ScpClientCommandSETR::onNotify(uint32_t clientIndex, ScpClientContext& c
     return writeRawValue(clientIndex, context, true, KVariant(static_cast<int32_t>(m_param.getValue())));
 }
 
-ScpClientCommandSETT::ScpClientCommandSETT()
-    : ScpClientValueCommand(kScpWordSett)
+ScpClientCommandSETT::ScpClientCommandSETT() : ScpClientValueCommand(kScpWordSett)
 {
     addElement(m_text, "text", kBoth);
 }
@@ -324,14 +317,14 @@ int32_t ScpClientCommandPRMINFO::onReply(uint32_t clientIndex, ScpClientContext&
     if (m_index.getValue() < 0)
         return trace.finish(kScpBadArgument);
     ScpParameterInfo info;
-    static_cast<void>(info.address.copyFrom(m_address.getText())); // cut at the record's room
+    static_cast<void>(info.address.copyFrom(m_address.getText()));  // cut at the record's room
     info.xnum = m_xnum.getValue();
     info.ynum = m_ynum.getValue();
     info.minimum = m_min.getValue();
     info.maximum = m_max.getValue();
     info.defaultValue = m_default.getValue();
     char unit[kUnitRoom + 1];
-    static_cast<void>(m_unit.getText().toAscii(unit, sizeof(unit), '?')); // cut at 32 characters
+    static_cast<void>(m_unit.getText().toAscii(unit, sizeof(unit), '?'));  // cut at 32 characters
     info.unit = unit;
     info.type = wordIndexOf(kScpValueTypeWords, m_type.getText());
     info.ui = wordIndexOf(kScpControlWords, m_ui.getText());

@@ -20,7 +20,8 @@ void traceSteps(ScpTraceLine& trace, int32_t received, int32_t stored, uint32_t 
 
 // What the value classes share: "address", "x" and "y" after the result and command words, and
 // the write of one received value into the client's own copy of the parameter.
-template <typename Index> class ScpClientValueCommand : public ScpClientCommand {
+template <typename Index> class ScpClientValueCommand : public ScpClientCommand
+{
 protected:
     explicit ScpClientValueCommand(const char* word)
     {
@@ -36,7 +37,7 @@ protected:
     // merged with the resolve result when asked.
     template <typename Write, typename ReadBack>
     int32_t writeValue(uint32_t clientIndex, ScpClientContext& context, bool notification, Write write,
-        ReadBack readBack, bool mergeResolve = false)
+                       ReadBack readBack, bool mergeResolve = false)
     {
         ScpTraceLine trace(clientIndex, getCommandWord(), notification);
         if (context.m_pParameter == nullptr)
@@ -60,7 +61,7 @@ protected:
 
     // writeValue of a raw value.
     int32_t writeRawValue(uint32_t clientIndex, ScpClientContext& context, bool notification, const KVariant& value,
-        bool mergeResolve = false)
+                          bool mergeResolve = false)
     {
         const int32_t x = m_x.getValue();
         const int32_t y = m_y.getValue();
@@ -71,7 +72,7 @@ protected:
             },
             [&](IScpParameterService& service, int32_t index, ScpTraceLine& trace) {
                 KVariant stored;
-                static_cast<void>(service.getValue(&stored, clientIndex, index, x, y)); // only traced
+                static_cast<void>(service.getValue(&stored, clientIndex, index, x, y));  // only traced
                 traceRawValues(trace, value, stored);
             },
             mergeResolve);
@@ -92,7 +93,7 @@ protected:
             },
             [&](IScpParameterService& service, int32_t index, ScpTraceLine& trace) {
                 int32_t stored = 0;
-                static_cast<void>(service.getNormalizedValue(&stored, resolution, clientIndex, index, x, y)); // traced
+                static_cast<void>(service.getNormalizedValue(&stored, resolution, clientIndex, index, x, y));  // traced
                 traceSteps(trace, step, stored, resolution);
             });
     }
@@ -101,7 +102,7 @@ protected:
     void traceAddress(IScpParameterService& service, int32_t index, ScpTraceLine& trace) const
     {
         ScpString canonical(ScpParameterInfo::kAddressRoom, ScpTextElement::kTextTag);
-        static_cast<void>(service.getAddress(&canonical, index)); // only traced
+        static_cast<void>(service.getAddress(&canonical, index));  // only traced
         trace.addText(canonical);
         trace.add("(%d, %d) ", m_x.getValue(), m_y.getValue());
     }
@@ -112,7 +113,8 @@ protected:
 };
 
 // A GET reply: one raw value written with the flag 0x20; notifications refused.
-class ScpClientCommandGET final : public ScpClientValueCommand<ScpElementInteger> {
+class ScpClientCommandGET final : public ScpClientValueCommand<ScpElementInteger>
+{
 public:
     ScpClientCommandGET();
     int32_t onReply(uint32_t clientIndex, ScpClientContext& context) override;
@@ -126,7 +128,8 @@ private:
 };
 
 // A GETN reply: one normalised step of the session's resolution; notifications refused.
-class ScpClientCommandGETN final : public ScpClientValueCommand<ScpElementInteger> {
+class ScpClientCommandGETN final : public ScpClientValueCommand<ScpElementInteger>
+{
 public:
     ScpClientCommandGETN();
     int32_t onReply(uint32_t clientIndex, ScpClientContext& context) override;
@@ -137,7 +140,8 @@ private:
 };
 
 // A GETT reply: one display text, cut to 33 characters; notifications refused.
-class ScpClientCommandGETT final : public ScpClientValueCommand<ScpElementInteger> {
+class ScpClientCommandGETT final : public ScpClientValueCommand<ScpElementInteger>
+{
 public:
     ScpClientCommandGETT();
     int32_t onReply(uint32_t clientIndex, ScpClientContext& context) override;
@@ -149,7 +153,8 @@ private:
 
 // SET: "OK" confirms the client's write, "OKm" with the flag 0x40, a notification with 0x80;
 // "text" may be absent.
-class ScpClientCommandSET final : public ScpClientValueCommand<ScpElementSubAddress> {
+class ScpClientCommandSET final : public ScpClientValueCommand<ScpElementSubAddress>
+{
 public:
     ScpClientCommandSET();
     int32_t decode(ScpUnicodeStringTable& keys, ScpTokenStore& tokens) override;
@@ -168,7 +173,8 @@ private:
 };
 
 // SETN: a normalised step; a reply may name every index of x or of y ("all").
-class ScpClientCommandSETN final : public ScpClientValueCommand<ScpElementSubAddress> {
+class ScpClientCommandSETN final : public ScpClientValueCommand<ScpElementSubAddress>
+{
 public:
     ScpClientCommandSETN();
     int32_t onReply(uint32_t clientIndex, ScpClientContext& context) override;
@@ -180,7 +186,8 @@ private:
 };
 
 // SETR: a notification carries the raw value; a reply is accepted as it is.
-class ScpClientCommandSETR final : public ScpClientValueCommand<ScpElementInteger> {
+class ScpClientCommandSETR final : public ScpClientValueCommand<ScpElementInteger>
+{
 public:
     ScpClientCommandSETR();
     int32_t onReply(uint32_t clientIndex, ScpClientContext& context) override;
@@ -191,7 +198,8 @@ private:
 };
 
 // SETT: a notification carries a text; a reply is accepted as it is.
-class ScpClientCommandSETT final : public ScpClientValueCommand<ScpElementSubAddress> {
+class ScpClientCommandSETT final : public ScpClientValueCommand<ScpElementSubAddress>
+{
 public:
     ScpClientCommandSETT();
     int32_t onReply(uint32_t clientIndex, ScpClientContext& context) override;
@@ -202,7 +210,8 @@ private:
 };
 
 // PRMNUM: the number of parameters.
-class ScpClientCommandPRMNUM final : public ScpClientCommand {
+class ScpClientCommandPRMNUM final : public ScpClientCommand
+{
 public:
     ScpClientCommandPRMNUM();
     int32_t onReply(uint32_t clientIndex, ScpClientContext& context) override;
@@ -213,7 +222,8 @@ private:
 };
 
 // PRMINFO: one parameter's description.
-class ScpClientCommandPRMINFO final : public ScpClientCommand {
+class ScpClientCommandPRMINFO final : public ScpClientCommand
+{
 public:
     ScpClientCommandPRMINFO();
     int32_t onReply(uint32_t clientIndex, ScpClientContext& context) override;

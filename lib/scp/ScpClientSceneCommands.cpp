@@ -9,23 +9,19 @@
 namespace SCP {
 namespace {
 
-    constexpr const char* kModified = "modified";
-    constexpr const char* kUnmodified = "unmodified";
+constexpr const char* kModified = "modified";
+constexpr const char* kUnmodified = "unmodified";
 
-    bool isWord(const ScpElementAlNum& element, const char* word)
-    {
-        return ScpString::equalsText(element.getText(), 0, word, false);
-    }
+bool isWord(const ScpElementAlNum& element, const char* word)
+{
+    return ScpString::equalsText(element.getText(), 0, word, false);
+}
 
 } // namespace
 
-ScpClientCommandSSCURRENT::ScpClientCommandSSCURRENT()
-    : ScpClientCommandSSCURRENT(kScpWordSscurrent, false)
-{
-}
+ScpClientCommandSSCURRENT::ScpClientCommandSSCURRENT() : ScpClientCommandSSCURRENT(kScpWordSscurrent, false) {}
 
-ScpClientCommandSSCURRENT::ScpClientCommandSSCURRENT(const char* word, bool withCategory)
-    : m_withCategory(withCategory)
+ScpClientCommandSSCURRENT::ScpClientCommandSSCURRENT(const char* word, bool withCategory) : m_withCategory(withCategory)
 {
     setCommandWord(word);
     if (withCategory)
@@ -67,7 +63,7 @@ int32_t ScpClientCommandSSCURRENT::report(uint32_t clientIndex, ScpClientContext
     ScpString category(ScpTextElement::kTextRoom, ScpTextElement::kTextTag);
     if (m_withCategory) {
         m_category.toLower();
-        static_cast<void>(category.copyFrom(m_category.getText())); // same room
+        static_cast<void>(category.copyFrom(m_category.getText()));  // same room
     }
     int32_t scene = m_index.getValue();
     trace.addText(category);
@@ -75,18 +71,15 @@ int32_t ScpClientCommandSSCURRENT::report(uint32_t clientIndex, ScpClientContext
     return trace.finish(context.m_pParameter->setCurrentScene(scene, modified, clientIndex, category));
 }
 
-ScpClientCommandSSCURRENT_EX::ScpClientCommandSSCURRENT_EX()
-    : ScpClientCommandSSCURRENT(kScpWordSscurrentEx, true)
-{
-}
+ScpClientCommandSSCURRENT_EX::ScpClientCommandSSCURRENT_EX() : ScpClientCommandSSCURRENT(kScpWordSscurrentEx, true) {}
 
 int32_t ScpClientCommandSSCURRENT_EX::onNotify(uint32_t clientIndex, ScpClientContext& context)
 {
     return report(clientIndex, context, isWord(m_status, kModified));
 }
 
-ScpClientSceneCommand::ScpClientSceneCommand(
-    const char* word, const char* numberName, uint8_t numberRoles, bool refuseNegative)
+ScpClientSceneCommand::ScpClientSceneCommand(const char* word, const char* numberName, uint8_t numberRoles,
+                                             bool refuseNegative)
     : m_refuseNegative(refuseNegative)
 {
     setCommandWord(word);
@@ -107,8 +100,7 @@ int32_t ScpClientSceneCommand::onReply(uint32_t clientIndex, ScpClientContext& c
     return trace.finish(deliver(*context.m_pParameter, clientIndex, trace));
 }
 
-ScpClientCommandSSINFO_EX::ScpClientCommandSSINFO_EX()
-    : ScpClientSceneCommand(kScpWordSsinfoEx, "index", kBoth, true)
+ScpClientCommandSSINFO_EX::ScpClientCommandSSINFO_EX() : ScpClientSceneCommand(kScpWordSsinfoEx, "index", kBoth, true)
 {
     addElement(m_numtext, "numtext", kReceived);
     addElement(m_title, "title", kReceived);

@@ -12,7 +12,8 @@ class ScpTraceLine;
 
 // SSCURRENT: the current scene and whether it was changed since; "status" may be absent, but a
 // reply must say "modified" or "unmodified".
-class ScpClientCommandSSCURRENT : public ScpClientCommand {
+class ScpClientCommandSSCURRENT : public ScpClientCommand
+{
 public:
     ScpClientCommandSSCURRENT();
     int32_t decode(ScpUnicodeStringTable& keys, ScpTokenStore& tokens) override;
@@ -34,7 +35,8 @@ protected:
 };
 
 // SSCURRENT_EX: the same for a category; a notification is "modified" only when it says so.
-class ScpClientCommandSSCURRENT_EX final : public ScpClientCommandSSCURRENT {
+class ScpClientCommandSSCURRENT_EX final : public ScpClientCommandSSCURRENT
+{
 public:
     ScpClientCommandSSCURRENT_EX();
     int32_t onNotify(uint32_t clientIndex, ScpClientContext& context) override;
@@ -44,7 +46,8 @@ class IScpParameterService;
 
 // What the category classes share: "category" first, turned to lower case before use, then a
 // number (an index or a count) named by the class.
-class ScpClientSceneCommand : public ScpClientCommand {
+class ScpClientSceneCommand : public ScpClientCommand
+{
 public:
     // 0x80000000 without a parameter service; 0x80000004 for a negative index where the class
     // refuses one; else what deliver answers.
@@ -63,7 +66,8 @@ private:
 };
 
 // SSINFO_EX: one scene's description.
-class ScpClientCommandSSINFO_EX final : public ScpClientSceneCommand {
+class ScpClientCommandSSINFO_EX final : public ScpClientSceneCommand
+{
 public:
     ScpClientCommandSSINFO_EX();
 
@@ -77,7 +81,8 @@ private:
 };
 
 // SSNUM_EX: the number of scenes of a category.
-class ScpClientCommandSSNUM_EX final : public ScpClientSceneCommand {
+class ScpClientCommandSSNUM_EX final : public ScpClientSceneCommand
+{
 public:
     ScpClientCommandSSNUM_EX();
 
@@ -86,7 +91,8 @@ private:
 };
 
 // SSRECALL_EX: a scene was recalled.
-class ScpClientCommandSSRECALL_EX final : public ScpClientSceneCommand {
+class ScpClientCommandSSRECALL_EX final : public ScpClientSceneCommand
+{
 public:
     ScpClientCommandSSRECALL_EX();
 
@@ -95,7 +101,8 @@ private:
 };
 
 // SSUPDATE_EX: a scene was stored.
-class ScpClientCommandSSUPDATE_EX final : public ScpClientSceneCommand {
+class ScpClientCommandSSUPDATE_EX final : public ScpClientSceneCommand
+{
 public:
     ScpClientCommandSSUPDATE_EX();
 

@@ -7,13 +7,13 @@
 namespace SCP {
 namespace {
 
-    constexpr const char* kCommandKey = "command";
-    constexpr char kNoWord = '?';
+constexpr const char* kCommandKey = "command";
+constexpr char kNoWord = '?';
 
-    bool isPlainWordCharacter(uint32_t c)
-    {
-        return c > ' ' && c < 0x7F && c != '"' && c != '\\';
-    }
+bool isPlainWordCharacter(uint32_t c)
+{
+    return c > ' ' && c < 0x7F && c != '"' && c != '\\';
+}
 
 } // namespace
 

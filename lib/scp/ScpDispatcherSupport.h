@@ -17,15 +17,11 @@ void readCommandWord(ScpAbstractDecoder& decoder, bool json, uint32_t rawPositio
 
 // Warning lines about one peer, at most a limit of them, then one line saying that further ones
 // are not logged: a peer cannot fill the log.
-class ScpLimitedLog {
+class ScpLimitedLog
+{
 public:
     // peer names the other side ("SCP client"), what the kind of line ("refused commands").
-    ScpLimitedLog(uint32_t limit, const char* peer, const char* what)
-        : m_limit(limit)
-        , m_peer(peer)
-        , m_what(what)
-    {
-    }
+    ScpLimitedLog(uint32_t limit, const char* peer, const char* what) : m_limit(limit), m_peer(peer), m_what(what) {}
 
     void write(const char* sourceFile, int32_t line, uint32_t peerNumber, const char* format, ...)
         __attribute__((format(printf, 5, 6)));

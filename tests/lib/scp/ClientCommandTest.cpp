@@ -43,7 +43,7 @@ std::vector<std::string> callsStartingWith(const ClientOverFakes& client, const 
 
 // The result of one command's process over a token line, as the framework sees it.
 int32_t processTokens(const char* word, const std::vector<std::string>& tokens, ClientOverFakes& client,
-    SCP::ScpClientCommand** keep = nullptr)
+                      SCP::ScpClientCommand** keep = nullptr)
 {
     SCP::IScpClientCommandFactory* factory = SCP::findClientCommandFactory(word);
     SCP::ScpClientCommand* command = factory->create();
@@ -64,10 +64,11 @@ int32_t processTokens(const char* word, const std::vector<std::string>& tokens, 
 
 TEST(ScpClientTable, EveryFactoryMakesItsOwnWordInTheProtocolOrder)
 {
-    const std::vector<std::string> expected
-        = { "mtr", "set", "get", "event", "mtrstart", "mtrstop", "scpmode", "devinfo", "devmode", "devstatus", "setn",
-              "setr", "sett", "getn", "gett", "prminfo", "prmnum", "mtrinfo", "mtrnum", "sscurrent_ex", "ssinfo_ex",
-              "ssnum_ex", "ssrecall_ex", "ssupdate_ex", "LISTITEMNUM", "LISTITEM", "sscurrent" };
+    const std::vector<std::string> expected = {
+        "mtr",      "set",         "get",         "event",       "mtrstart", "mtrstop",      "scpmode",
+        "devinfo",  "devmode",     "devstatus",   "setn",        "setr",     "sett",         "getn",
+        "gett",     "prminfo",     "prmnum",      "mtrinfo",     "mtrnum",   "sscurrent_ex", "ssinfo_ex",
+        "ssnum_ex", "ssrecall_ex", "ssupdate_ex", "LISTITEMNUM", "LISTITEM", "sscurrent"};
     std::vector<std::string> words;
     for (SCP::IScpClientCommandFactory* const* entry = SCP::kScpClientCommandTable; *entry != nullptr; ++entry) {
         SCP::ScpClientCommand* command = (*entry)->create();
@@ -88,30 +89,31 @@ TEST(ScpClientTable, EveryFactoryMakesItsOwnWordInTheProtocolOrder)
 
 TEST(ScpClientFramework, ResultWordDecidesTheHandlerAndItsFlags)
 {
-    struct Case {
+    struct Case
+    {
         std::string line;
         int32_t result;
-        std::string write; // the expected setValue call, "" for none
+        std::string write;  // the expected setValue call, "" for none
     };
     const std::string rest = " set " + kLevel + " 4 0 -1000 \"-10.00\"\n";
     const std::string none;
     const Case cases[] = {
-        { "OK" + rest, 0, "setValue(2,0,4,0,-1000)" },
-        { "ok" + rest, 0, "setValue(2,0,4,0,-1000)" },
-        { "Ok" + rest, 0, "setValue(2,0,4,0,-1000)" },
-        { "OKm" + rest, 0, "setValue(66,0,4,0,-1000)" },
-        { "okm" + rest, 0, "setValue(66,0,4,0,-1000)" },
-        { "NOTIFY" + rest, 0, "setValue(130,0,4,0,-1000)" },
-        { "ERROR" + rest, 0, none },
-        { "DONE" + rest, 0, none },
-        { "OKmm" + rest, 0, none },
-        { "\"OK\"" + rest, 0, none },
-        { "{\"result\":\"OK\",\"command\":\"set\",\"address\":\"" + kLevel + "\",\"x\":4,\"y\":0,\"param\":-1000}\n", 0,
-            "setValue(2,0,4,0,-1000)" },
-        { "OK set " + kLevel + " 4 0 -1000\n", 0, "setValue(2,0,4,0,-1000)" }, // "text" may be absent
-        { "OK set MIXER:Nowhere 4 0 -1000\n", kUnknown, none },
-        { "NOTIFY set " + kLevel + " all 0 7\n", 0, "setValue(130,0,0,0,7)" },
-        { "OK set " + kLevel + " -1 0 7\n", kBadArgument, none },
+        {"OK" + rest, 0, "setValue(2,0,4,0,-1000)"},
+        {"ok" + rest, 0, "setValue(2,0,4,0,-1000)"},
+        {"Ok" + rest, 0, "setValue(2,0,4,0,-1000)"},
+        {"OKm" + rest, 0, "setValue(66,0,4,0,-1000)"},
+        {"okm" + rest, 0, "setValue(66,0,4,0,-1000)"},
+        {"NOTIFY" + rest, 0, "setValue(130,0,4,0,-1000)"},
+        {"ERROR" + rest, 0, none},
+        {"DONE" + rest, 0, none},
+        {"OKmm" + rest, 0, none},
+        {"\"OK\"" + rest, 0, none},
+        {"{\"result\":\"OK\",\"command\":\"set\",\"address\":\"" + kLevel + "\",\"x\":4,\"y\":0,\"param\":-1000}\n", 0,
+         "setValue(2,0,4,0,-1000)"},
+        {"OK set " + kLevel + " 4 0 -1000\n", 0, "setValue(2,0,4,0,-1000)"},  // "text" may be absent
+        {"OK set MIXER:Nowhere 4 0 -1000\n", kUnknown, none},
+        {"NOTIFY set " + kLevel + " all 0 7\n", 0, "setValue(130,0,0,0,7)"},
+        {"OK set " + kLevel + " -1 0 7\n", kBadArgument, none},
     };
     for (const Case& c : cases) {
         ClientOverFakes client;
@@ -122,7 +124,7 @@ TEST(ScpClientFramework, ResultWordDecidesTheHandlerAndItsFlags)
         if (c.write.empty()) {
             EXPECT_TRUE(writes.empty()) << c.line;
         } else {
-            EXPECT_EQ(writes, std::vector<std::string> { c.write }) << c.line;
+            EXPECT_EQ(writes, std::vector<std::string> {c.write}) << c.line;
             // The value read back feeds the trace.
             EXPECT_EQ(client.parameters.count("getValue(0,"), 1) << c.line;
         }
@@ -132,13 +134,13 @@ TEST(ScpClientFramework, ResultWordDecidesTheHandlerAndItsFlags)
 TEST(ScpClientFramework, IncompleteLinesReachNoHandler)
 {
     ClientOverFakes client;
-    EXPECT_EQ(processTokens("set", { "OK" }, client), kUndecodable); // no "command"
-    EXPECT_EQ(processTokens("get", { "OK", "get", kLevel, "0", "0" }, client), kUndecodable);
-    EXPECT_EQ(processTokens("devinfo", { "OK", "devinfo", "version" }, client), kUndecodable);
+    EXPECT_EQ(processTokens("set", {"OK"}, client), kUndecodable);  // no "command"
+    EXPECT_EQ(processTokens("get", {"OK", "get", kLevel, "0", "0"}, client), kUndecodable);
+    EXPECT_EQ(processTokens("devinfo", {"OK", "devinfo", "version"}, client), kUndecodable);
     EXPECT_TRUE(client.calls().empty());
     // Extra tokens are not read.
-    EXPECT_EQ(processTokens("prmnum", { "OK", "prmnum", "154", "junk", "more" }, client), 0);
-    EXPECT_EQ(client.calls(), std::vector<std::string> { "setParameterCount(154)" });
+    EXPECT_EQ(processTokens("prmnum", {"OK", "prmnum", "154", "junk", "more"}, client), 0);
+    EXPECT_EQ(client.calls(), std::vector<std::string> {"setParameterCount(154)"});
 }
 
 TEST(ScpClientFramework, ErrorLinesCallNoService)
@@ -163,30 +165,30 @@ TEST(ScpClientFramework, ErrorLinesCallNoService)
 
 TEST(ScpClientValues, RepliesAndNotificationsWriteTheClientsCopy)
 {
-    struct Case {
+    struct Case
+    {
         std::string line;
         int32_t result;
-        std::vector<std::string> writes; // calls beginning with "set"
+        std::vector<std::string> writes;  // calls beginning with "set"
     };
     const std::string forty(40, 'a');
     const Case cases[] = {
-        { "OK get " + kLevel + " 3 0 -1000\n", 0, { "setValue(34,0,3,0,-1000)" } },
-        { "OK get " + kLevel + " 3 0 \"Bell\"\n", 0, { "setValue(34,0,3,0,\"Bell\")" } },
-        { "OK get " + kLevel + " all 0 1 2 3\n", kUndecodable, {} },
-        { "NOTIFY get " + kLevel + " 3 0 -1000\n", kUndecodable, {} },
-        { "OK getn " + kLevel + " 3 0 -4\n", 0, { "setNormalizedValue(2,0,3,0,-4,100)" } },
-        { "NOTIFY getn " + kLevel + " 3 0 4\n", kUndecodable, {} },
-        { "OK gett " + kLevel + " 3 0 \"" + forty + "\"\n", 0,
-            { "setTextValue(2,0,3,0," + forty.substr(0, 33) + ")" } },
-        { "NOTIFY gett " + kLevel + " 3 0 \"x\"\n", kUndecodable, {} },
-        { "OK setn " + kLevel + " 3 0 5\n", kUndecodable, {} }, // "text" is required here
-        { "NOTIFY setn " + kLevel + " 3 0 -5 \"x\"\n", 0, { "setNormalizedValue(2,0,3,0,0,100)" } },
-        { "OK setn " + kLevel + " all all 5 \"x\"\n", kBadArgument, {} },
-        { "OK setr " + kLevel + " 3 0 -1000\n", 0, {} },
-        { "NOTIFY setr " + kLevel + " 3 0 -1000\n", 0, { "setValue(2,0,3,0,-1000)" } },
-        { "OK sett " + kLevel + " 3 0 \"-10.00\"\n", 0, {} },
-        { "NOTIFY sett " + kLevel + " 3 0 \"" + forty + "\"\n", 0, { "setTextValue(2,0,3,0," + forty + ")" } },
-        { "OK gett MIXER:Nowhere 0 0 \"x\"\n", kUnknown, {} },
+        {"OK get " + kLevel + " 3 0 -1000\n", 0, {"setValue(34,0,3,0,-1000)"}},
+        {"OK get " + kLevel + " 3 0 \"Bell\"\n", 0, {"setValue(34,0,3,0,\"Bell\")"}},
+        {"OK get " + kLevel + " all 0 1 2 3\n", kUndecodable, {}},
+        {"NOTIFY get " + kLevel + " 3 0 -1000\n", kUndecodable, {}},
+        {"OK getn " + kLevel + " 3 0 -4\n", 0, {"setNormalizedValue(2,0,3,0,-4,100)"}},
+        {"NOTIFY getn " + kLevel + " 3 0 4\n", kUndecodable, {}},
+        {"OK gett " + kLevel + " 3 0 \"" + forty + "\"\n", 0, {"setTextValue(2,0,3,0," + forty.substr(0, 33) + ")"}},
+        {"NOTIFY gett " + kLevel + " 3 0 \"x\"\n", kUndecodable, {}},
+        {"OK setn " + kLevel + " 3 0 5\n", kUndecodable, {}},  // "text" is required here
+        {"NOTIFY setn " + kLevel + " 3 0 -5 \"x\"\n", 0, {"setNormalizedValue(2,0,3,0,0,100)"}},
+        {"OK setn " + kLevel + " all all 5 \"x\"\n", kBadArgument, {}},
+        {"OK setr " + kLevel + " 3 0 -1000\n", 0, {}},
+        {"NOTIFY setr " + kLevel + " 3 0 -1000\n", 0, {"setValue(2,0,3,0,-1000)"}},
+        {"OK sett " + kLevel + " 3 0 \"-10.00\"\n", 0, {}},
+        {"NOTIFY sett " + kLevel + " 3 0 \"" + forty + "\"\n", 0, {"setTextValue(2,0,3,0," + forty + ")"}},
+        {"OK gett MIXER:Nowhere 0 0 \"x\"\n", kUnknown, {}},
     };
     for (const Case& c : cases) {
         ClientOverFakes client;
@@ -208,10 +210,10 @@ TEST(ScpClientValues, SetnReplyWritesEveryIndexOfAnAllAndReportsAFailedWrite)
     ClientOverFakes column;
     EXPECT_EQ(column.receive("OK setn MIXER:Current/Matrix/Level 5 all 7 \"x\"\n"), 0);
     EXPECT_EQ(callsStartingWith(column, "setNormalizedValue("),
-        (std::vector<std::string> { "setNormalizedValue(2,2,5,0,7,100)", "setNormalizedValue(2,2,5,1,7,100)",
-            "setNormalizedValue(2,2,5,2,7,100)" }));
+              (std::vector<std::string> {"setNormalizedValue(2,2,5,0,7,100)", "setNormalizedValue(2,2,5,1,7,100)",
+                                         "setNormalizedValue(2,2,5,2,7,100)"}));
 
-    for (const char* kind : { "OK", "NOTIFY" }) {
+    for (const char* kind : {"OK", "NOTIFY"}) {
         ClientOverFakes failing;
         failing.parameters.writeResult = kWriteRefused;
         EXPECT_EQ(failing.receive(std::string(kind) + " setn " + kLevel + " 3 0 -5 \"x\"\n"), kWriteRefused) << kind;
@@ -220,55 +222,58 @@ TEST(ScpClientValues, SetnReplyWritesEveryIndexOfAnAllAndReportsAFailedWrite)
 
 TEST(ScpClientInformation, PrminfoRegistersTheDescriptionWithWordIndexes)
 {
-    struct Case {
+    struct Case
+    {
         std::string fields;
         int32_t result;
         std::string call;
     };
     const Case cases[] = {
-        { "0 \"" + kLevel + "\" 72 1 -32768 1000 -32768 \"dB\" integer fader rw 100", 0,
-            "setParameterInfo(0," + kLevel + ",72,1,-32768,1000,-32768,dB,0,1,0,100)" },
-        { "7 \"MIXER:Current/InCh/EQ/Type\" 72 4 0 2 \"Bell\" \"\" string list w 1", 0,
-            "setParameterInfo(7,MIXER:Current/InCh/EQ/Type,72,4,0,2,\"Bell\",,3,4,2,1)" },
-        { "1 \"a\" 1 1 0 1 0 \"\" Integer Knob RW 1", 0, "setParameterInfo(1,a,1,1,0,1,0,,0,0,0,1)" },
-        { "-1 \"a\" 1 1 0 1 0 \"\" integer any rw 1", kBadArgument, "" },
-        { "1 \"a\" 1 1 0 1 0 \"\" integer any rw", kUndecodable, "" },
+        {"0 \"" + kLevel + "\" 72 1 -32768 1000 -32768 \"dB\" integer fader rw 100", 0,
+         "setParameterInfo(0," + kLevel + ",72,1,-32768,1000,-32768,dB,0,1,0,100)"},
+        {"7 \"MIXER:Current/InCh/EQ/Type\" 72 4 0 2 \"Bell\" \"\" string list w 1", 0,
+         "setParameterInfo(7,MIXER:Current/InCh/EQ/Type,72,4,0,2,\"Bell\",,3,4,2,1)"},
+        {"1 \"a\" 1 1 0 1 0 \"\" Integer Knob RW 1", 0, "setParameterInfo(1,a,1,1,0,1,0,,0,0,0,1)"},
+        {"-1 \"a\" 1 1 0 1 0 \"\" integer any rw 1", kBadArgument, ""},
+        {"1 \"a\" 1 1 0 1 0 \"\" integer any rw", kUndecodable, ""},
     };
     for (const Case& c : cases) {
         ClientOverFakes client;
         EXPECT_EQ(client.receive("OK prminfo " + c.fields + "\n"), c.result) << c.fields;
         EXPECT_EQ(callsStartingWith(client, "setParameterInfo("),
-            c.call.empty() ? std::vector<std::string> {} : std::vector<std::string> { c.call })
+                  c.call.empty() ? std::vector<std::string> {} : std::vector<std::string> {c.call})
             << c.fields;
     }
 }
 
 TEST(ScpClientScenes, SceneLinesReachTheParameterService)
 {
-    struct Case {
+    struct Case
+    {
         std::string line;
         int32_t result;
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        { "OK sscurrent 7 modified\n", 0, { "setCurrentScene(7,modified,2,)" } },
-        { "OK sscurrent 7 unmodified\n", 0, { "setCurrentScene(7,unmodified,2,)" } },
-        { "OK sscurrent 7 Modified\n", kUndecodable, {} },
-        { "OK sscurrent 7\n", kUndecodable, {} },
-        { "NOTIFY sscurrent 7 modified\n", 0, { "setCurrentScene(7,unmodified,2,)" } },
-        { "NOTIFY sscurrent 7\n", 0, { "setCurrentScene(7,unmodified,2,)" } },
-        { "OK sscurrent_ex SCENE_A 3 modified\n", 0, { "setCurrentScene(3,modified,2,scene_a)" } },
-        { "NOTIFY sscurrent_ex scene_a 3 modified\n", 0, { "setCurrentScene(3,modified,2,scene_a)" } },
-        { "NOTIFY sscurrent_ex scene_a 3 unmodified\n", 0, { "setCurrentScene(3,unmodified,2,scene_a)" } },
-        { "NOTIFY sscurrent_ex scene_a 3 other\n", 0, { "setCurrentScene(3,unmodified,2,scene_a)" } },
-        { "OK ssinfo_ex Scene_A 12 \"012\" \"Opening\" \"" + std::string(120, 'c') + "\" user\n", 0,
-            { "setSceneInfo(scene_a,12,2,012,Opening,64,1)" } },
-        { "OK ssinfo_ex scene_a -1 \"0\" \"t\" \"c\" user\n", kBadArgument, {} },
-        { "OK ssinfo_ex scene_a 1 \"0\" \"t\" \"c\" User\n", 0, { "setSceneInfo(scene_a,1,2,0,t,1,0)" } },
-        { "OK ssnum_ex SCENE_A 300\n", 0, { "setSceneCount(scene_a,300)" } },
-        { "NOTIFY ssrecall_ex scene_a 4\n", 0, { "recallScene(2,scene_a,4)" } },
-        { "OK ssrecall_ex scene_a -4\n", kBadArgument, {} },
-        { "NOTIFY ssupdate_ex scene_a 4\n", 0, { "storeScene(2,scene_a,4)" } },
+        {"OK sscurrent 7 modified\n", 0, {"setCurrentScene(7,modified,2,)"}},
+        {"OK sscurrent 7 unmodified\n", 0, {"setCurrentScene(7,unmodified,2,)"}},
+        {"OK sscurrent 7 Modified\n", kUndecodable, {}},
+        {"OK sscurrent 7\n", kUndecodable, {}},
+        {"NOTIFY sscurrent 7 modified\n", 0, {"setCurrentScene(7,unmodified,2,)"}},
+        {"NOTIFY sscurrent 7\n", 0, {"setCurrentScene(7,unmodified,2,)"}},
+        {"OK sscurrent_ex SCENE_A 3 modified\n", 0, {"setCurrentScene(3,modified,2,scene_a)"}},
+        {"NOTIFY sscurrent_ex scene_a 3 modified\n", 0, {"setCurrentScene(3,modified,2,scene_a)"}},
+        {"NOTIFY sscurrent_ex scene_a 3 unmodified\n", 0, {"setCurrentScene(3,unmodified,2,scene_a)"}},
+        {"NOTIFY sscurrent_ex scene_a 3 other\n", 0, {"setCurrentScene(3,unmodified,2,scene_a)"}},
+        {"OK ssinfo_ex Scene_A 12 \"012\" \"Opening\" \"" + std::string(120, 'c') + "\" user\n",
+         0,
+         {"setSceneInfo(scene_a,12,2,012,Opening,64,1)"}},
+        {"OK ssinfo_ex scene_a -1 \"0\" \"t\" \"c\" user\n", kBadArgument, {}},
+        {"OK ssinfo_ex scene_a 1 \"0\" \"t\" \"c\" User\n", 0, {"setSceneInfo(scene_a,1,2,0,t,1,0)"}},
+        {"OK ssnum_ex SCENE_A 300\n", 0, {"setSceneCount(scene_a,300)"}},
+        {"NOTIFY ssrecall_ex scene_a 4\n", 0, {"recallScene(2,scene_a,4)"}},
+        {"OK ssrecall_ex scene_a -4\n", kBadArgument, {}},
+        {"NOTIFY ssupdate_ex scene_a 4\n", 0, {"storeScene(2,scene_a,4)"}},
     };
     for (const Case& c : cases) {
         ClientOverFakes client;
@@ -286,18 +291,19 @@ TEST(ScpClientMeters, MeterValuesAreHexadecimalBytes)
     std::string many;
     for (int i = 0; i < 70; ++i)
         many += " " + std::to_string(10 + i % 80);
-    struct Case {
+    struct Case
+    {
         std::string line;
         int32_t result;
-        std::string call; // the setMeterValues call, "" for none
+        std::string call;  // the setMeterValues call, "" for none
     };
     const Case cases[] = {
-        { "NOTIFY mtr Meter:Mix level\n", 0, "setMeterValues(2,0,1,)" },
-        { "NOTIFY mtr Meter:Mix level 00 7f ff 1ff\n", 0, "setMeterValues(2,4,1,007fffff)" },
-        { "NOTIFY mtr Meter:Mix level 0g\n", kUndecodable, "" },
-        { "NOTIFY mtr Meter:Nowhere level 01\n", 0, "" },
-        { "{\"result\":\"NOTIFY\",\"command\":\"mtr\",\"address\":\"Meter:Mix\",\"type\":\"level\",\"data\":[1,2]}\n",
-            0, "setMeterValues(2,0,1,)" },
+        {"NOTIFY mtr Meter:Mix level\n", 0, "setMeterValues(2,0,1,)"},
+        {"NOTIFY mtr Meter:Mix level 00 7f ff 1ff\n", 0, "setMeterValues(2,4,1,007fffff)"},
+        {"NOTIFY mtr Meter:Mix level 0g\n", kUndecodable, ""},
+        {"NOTIFY mtr Meter:Nowhere level 01\n", 0, ""},
+        {"{\"result\":\"NOTIFY\",\"command\":\"mtr\",\"address\":\"Meter:Mix\",\"type\":\"level\",\"data\":[1,2]}\n", 0,
+         "setMeterValues(2,0,1,)"},
     };
     for (const Case& c : cases) {
         ClientOverFakes client;
@@ -305,7 +311,7 @@ TEST(ScpClientMeters, MeterValuesAreHexadecimalBytes)
             client.session().setFormat(SCP::ScpSessionData::kFormatJson);
         EXPECT_EQ(client.receive(c.line), c.result) << c.line;
         EXPECT_EQ(callsStartingWith(client, "setMeterValues("),
-            c.call.empty() ? std::vector<std::string> {} : std::vector<std::string> { c.call })
+                  c.call.empty() ? std::vector<std::string> {} : std::vector<std::string> {c.call})
             << c.line;
     }
     // 63 tokens at most: 59 values; a longer line was cut by the decoder and is dropped.
@@ -324,7 +330,7 @@ TEST(ScpClientMeters, MeterValuesAreHexadecimalBytes)
 TEST(ScpClientMeters, OnlyAnUnknownMeterDropsItsValues)
 {
     // Any refusal of the address drops the values; nothing reaches meter 0 instead.
-    for (int32_t refusal : { kUnknown, kRefused, kBadArgument }) {
+    for (int32_t refusal : {kUnknown, kRefused, kBadArgument}) {
         ClientOverFakes client;
         client.meters.unknownResult = refusal;
         EXPECT_EQ(client.receive("NOTIFY mtr Meter:Nowhere level 01\n"), 0);
@@ -358,7 +364,8 @@ TEST(ScpClientMeters, SubscriptionsFollowTheServersConfirmation)
 
 TEST(ScpClientSession, ScpmodeMirrorsTheServersSettings)
 {
-    struct Case {
+    struct Case
+    {
         std::string setting;
         int32_t result;
         uint32_t timeout;
@@ -367,19 +374,19 @@ TEST(ScpClientSession, ScpmodeMirrorsTheServersSettings)
         int32_t valueType;
     };
     const Case cases[] = {
-        { "KeepAlive 4000", 0, 2000, 100, 0, 0 },
-        { "keepalive 10000", 0, 5000, 100, 0, 0 },
-        { "keepalive 2000", 0, 2000, 100, 0, 0 },
-        { "keepalive 999", kBadArgument, 2000, 100, 0, 0 },
-        { "resolution 100", 0, 2000, 100, 0, 0 },
-        { "resolution 1024", 0, 2000, 1024, 0, 0 },
-        { "resolution 99", kBadArgument, 2000, 100, 0, 0 },
-        { "resolution \"512\"", 0, 2000, 512, 0, 0 },
-        { "encoding UTF8", 0, 2000, 100, 1, 0 },
-        { "encoding latin1", kBadArgument, 2000, 100, 0, 0 },
-        { "valuetype normalized", 0, 2000, 100, 0, 1 },
-        { "format xml", kBadArgument, 2000, 100, 0, 0 },
-        { "colour red", kBadArgument, 2000, 100, 0, 0 },
+        {"KeepAlive 4000", 0, 2000, 100, 0, 0},
+        {"keepalive 10000", 0, 5000, 100, 0, 0},
+        {"keepalive 2000", 0, 2000, 100, 0, 0},
+        {"keepalive 999", kBadArgument, 2000, 100, 0, 0},
+        {"resolution 100", 0, 2000, 100, 0, 0},
+        {"resolution 1024", 0, 2000, 1024, 0, 0},
+        {"resolution 99", kBadArgument, 2000, 100, 0, 0},
+        {"resolution \"512\"", 0, 2000, 512, 0, 0},
+        {"encoding UTF8", 0, 2000, 100, 1, 0},
+        {"encoding latin1", kBadArgument, 2000, 100, 0, 0},
+        {"valuetype normalized", 0, 2000, 100, 0, 1},
+        {"format xml", kBadArgument, 2000, 100, 0, 0},
+        {"colour red", kBadArgument, 2000, 100, 0, 0},
     };
     for (const Case& c : cases) {
         ClientOverFakes client;
@@ -393,7 +400,7 @@ TEST(ScpClientSession, ScpmodeMirrorsTheServersSettings)
     // The line's data is rewritten as the keep-alive value itself.
     ClientOverFakes client;
     SCP::ScpClientCommand* command = nullptr;
-    EXPECT_EQ(processTokens("scpmode", { "OK", "scpmode", "keepalive", "04000" }, client, &command), 0);
+    EXPECT_EQ(processTokens("scpmode", {"OK", "scpmode", "keepalive", "04000"}, client, &command), 0);
     EXPECT_EQ(utf8Of(static_cast<SCP::ScpClientCommandSCPMODE*>(command)->getData().getText()), "4000");
     SCP::findClientCommandFactory("scpmode")->destroy(command);
 }
@@ -402,10 +409,10 @@ TEST(ScpClientSession, FormatSwitchTakesTheNextLineInTheNewFormat)
 {
     ClientOverFakes client;
     // Both lines arrive in one read: the second is read by the JSON decoder the first built.
-    EXPECT_EQ(
-        client.receive("NOTIFY scpmode FORMAT JSON\n{\"result\":\"OK\",\"command\":\"prmnum\",\"number\":9}\n"), 0);
+    EXPECT_EQ(client.receive("NOTIFY scpmode FORMAT JSON\n{\"result\":\"OK\",\"command\":\"prmnum\",\"number\":9}\n"),
+              0);
     EXPECT_EQ(client.session().getFormat(), SCP::ScpSessionData::kFormatJson);
-    EXPECT_EQ(client.parameters.calls, std::vector<std::string> { "setParameterCount(9)" });
+    EXPECT_EQ(client.parameters.calls, std::vector<std::string> {"setParameterCount(9)"});
     EXPECT_EQ(client.receive("{\"result\":\"OK\",\"command\":\"scpmode\",\"tag\":\"format\",\"data\":\"raw\"}"), 0);
     EXPECT_EQ(client.session().getFormat(), SCP::ScpSessionData::kFormatRaw);
     EXPECT_EQ(client.receive("OK prmnum 10\n"), 0);
@@ -414,21 +421,22 @@ TEST(ScpClientSession, FormatSwitchTakesTheNextLineInTheNewFormat)
 
 TEST(ScpClientDevice, DeviceLinesReachTheClientDeviceService)
 {
-    struct Case {
+    struct Case
+    {
         std::string line;
         int32_t result;
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        { "OK devinfo Version \"V1.00 Beta\"\n", 0, { "onDeviceInfo(2,V1.00 Beta,version)" } },
-        { "NOTIFY devstatus Clock \"Internal 48kHz\"\n", 0, { "onDeviceStatus(2,Internal 48kHz,clock)" } },
-        { "OK devmode Standby\n", 0, { "onDeviceMode(2,standby)" } },
-        { "NOTIFY devmode standby\n", kUndecodable, {} },
-        { "NOTIFY event SceneRecalled \"Scene A\"\n", 0, { "onEvent(2,scenerecalled,scene a)" } },
-        { "OK event id \"one\" \"two\"\n", 0, { "onEvent(2,id,one)" } },
-        { "OK listitemnum Scene 12 1 12\n", 0, { "onListItemCount(Scene,12,1,12)" } },
-        { "OK listitem Scene 3 \"Opening\"\n", 0, { "onListItem(Scene,3,\"Opening\")" } },
-        { "OK LISTITEM Scene 3 17\n", 0, { "onListItem(Scene,3,17)" } },
+        {"OK devinfo Version \"V1.00 Beta\"\n", 0, {"onDeviceInfo(2,V1.00 Beta,version)"}},
+        {"NOTIFY devstatus Clock \"Internal 48kHz\"\n", 0, {"onDeviceStatus(2,Internal 48kHz,clock)"}},
+        {"OK devmode Standby\n", 0, {"onDeviceMode(2,standby)"}},
+        {"NOTIFY devmode standby\n", kUndecodable, {}},
+        {"NOTIFY event SceneRecalled \"Scene A\"\n", 0, {"onEvent(2,scenerecalled,scene a)"}},
+        {"OK event id \"one\" \"two\"\n", 0, {"onEvent(2,id,one)"}},
+        {"OK listitemnum Scene 12 1 12\n", 0, {"onListItemCount(Scene,12,1,12)"}},
+        {"OK listitem Scene 3 \"Opening\"\n", 0, {"onListItem(Scene,3,\"Opening\")"}},
+        {"OK LISTITEM Scene 3 17\n", 0, {"onListItem(Scene,3,17)"}},
     };
     for (const Case& c : cases) {
         ClientOverFakes client;
@@ -446,12 +454,12 @@ TEST(ScpClientDispatcher, DropsLinesItCannotReadAndLogsTenOfThem)
 {
     ClientOverFakes client;
     EXPECT_EQ(client.receive("OK bogus 1\n"), kUnknown);
-    EXPECT_EQ(client.receive("OK prmnum \xC0\xAF 1\n"), kUndecodable); // overlong UTF-8
+    EXPECT_EQ(client.receive("OK prmnum \xC0\xAF 1\n"), kUndecodable);  // overlong UTF-8
     EXPECT_EQ(client.receive("OK prmnum " + std::string(2000, '7') + "\n"), kUndecodable);
-    EXPECT_EQ(client.receive("\n\n"), kUndecodable); // empty lines change nothing
+    EXPECT_EQ(client.receive("\n\n"), kUndecodable);  // empty lines change nothing
     EXPECT_TRUE(client.calls().empty());
-    EXPECT_EQ(client.receive("OK prmnum 5\n"), 0); // the connection reads on
-    EXPECT_EQ(client.calls(), std::vector<std::string> { "setParameterCount(5)" });
+    EXPECT_EQ(client.receive("OK prmnum 5\n"), 0);  // the connection reads on
+    EXPECT_EQ(client.calls(), std::vector<std::string> {"setParameterCount(5)"});
 
     setThreadLogSink(recordLogLine);
     g_logLines.clear();
@@ -465,7 +473,7 @@ TEST(ScpClientDispatcher, DropsLinesItCannotReadAndLogsTenOfThem)
     for (size_t at = log.find("[W] SCP server 3: dropped line"); at != std::string::npos;
          at = log.find("[W] SCP server 3: dropped line", at + 1))
         ++drops;
-    EXPECT_EQ(drops, 7u); // three were logged before
+    EXPECT_EQ(drops, 7u);  // three were logged before
     EXPECT_NE(log.find("further dropped lines are not logged"), std::string::npos);
 }
 

@@ -8,17 +8,17 @@
 namespace ScpTest {
 namespace {
 
-    void assign(SCP::ScpString* text, const std::string& utf8)
-    {
-        text->assignUtf8(utf8.data(), static_cast<uint32_t>(utf8.size()));
-    }
+void assign(SCP::ScpString* text, const std::string& utf8)
+{
+    text->assignUtf8(utf8.data(), static_cast<uint32_t>(utf8.size()));
+}
 
-    std::string variantText(const KVariant& value)
-    {
-        bool isText = false;
-        const char* text = value.getString(&isText);
-        return isText ? std::string("\"") + text + "\"" : std::to_string(value.toInt());
-    }
+std::string variantText(const KVariant& value)
+{
+    bool isText = false;
+    const char* text = value.getString(&isText);
+    return isText ? std::string("\"") + text + "\"" : std::to_string(value.toInt());
+}
 
 } // namespace
 
@@ -54,35 +54,35 @@ int32_t FakeParameterService::getParameterCount()
 
 int32_t FakeParameterService::setValue(uint32_t clientIndex, int32_t index, int32_t x, int32_t y, const KVariant& value)
 {
-    calls.push_back("setValue(" + std::to_string(clientIndex) + "," + std::to_string(index) + "," + std::to_string(x)
-        + "," + std::to_string(y) + "," + variantText(value) + ")");
+    calls.push_back("setValue(" + std::to_string(clientIndex) + "," + std::to_string(index) + "," + std::to_string(x) +
+                    "," + std::to_string(y) + "," + variantText(value) + ")");
     return writeResult;
 }
 
-int32_t FakeParameterService::setNormalizedValue(
-    uint32_t clientIndex, int32_t index, int32_t x, int32_t y, int32_t step, uint32_t resolution)
+int32_t FakeParameterService::setNormalizedValue(uint32_t clientIndex, int32_t index, int32_t x, int32_t y,
+                                                 int32_t step, uint32_t resolution)
 {
-    calls.push_back("setNormalizedValue(" + std::to_string(clientIndex) + "," + std::to_string(index) + ","
-        + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(step) + "," + std::to_string(resolution)
-        + ")");
+    calls.push_back("setNormalizedValue(" + std::to_string(clientIndex) + "," + std::to_string(index) + "," +
+                    std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(step) + "," +
+                    std::to_string(resolution) + ")");
     storedStep = step;
     return writeResult;
 }
 
-int32_t FakeParameterService::setRelativeValue(
-    uint32_t clientIndex, int32_t index, int32_t x, int32_t y, int32_t steps, int32_t stepMode, int32_t acceleration)
+int32_t FakeParameterService::setRelativeValue(uint32_t clientIndex, int32_t index, int32_t x, int32_t y,
+                                               int32_t steps, int32_t stepMode, int32_t acceleration)
 {
-    calls.push_back("setRelativeValue(" + std::to_string(clientIndex) + "," + std::to_string(index) + ","
-        + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(steps) + "," + std::to_string(stepMode)
-        + "," + std::to_string(acceleration) + ")");
+    calls.push_back("setRelativeValue(" + std::to_string(clientIndex) + "," + std::to_string(index) + "," +
+                    std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(steps) + "," +
+                    std::to_string(stepMode) + "," + std::to_string(acceleration) + ")");
     return writeResult;
 }
 
-int32_t FakeParameterService::setTextValue(
-    uint32_t clientIndex, int32_t index, int32_t x, int32_t y, const SCP::ScpString& text)
+int32_t FakeParameterService::setTextValue(uint32_t clientIndex, int32_t index, int32_t x, int32_t y,
+                                           const SCP::ScpString& text)
 {
-    calls.push_back("setTextValue(" + std::to_string(clientIndex) + "," + std::to_string(index) + ","
-        + std::to_string(x) + "," + std::to_string(y) + "," + utf8Of(text) + ")");
+    calls.push_back("setTextValue(" + std::to_string(clientIndex) + "," + std::to_string(index) + "," +
+                    std::to_string(x) + "," + std::to_string(y) + "," + utf8Of(text) + ")");
     return writeResult;
 }
 
@@ -93,11 +93,11 @@ int32_t FakeParameterService::getValue(KVariant* result, uint32_t, int32_t index
     return readResult(index, x, y);
 }
 
-int32_t FakeParameterService::getNormalizedValue(
-    int32_t* step, uint32_t resolution, uint32_t, int32_t index, int32_t x, int32_t y)
+int32_t FakeParameterService::getNormalizedValue(int32_t* step, uint32_t resolution, uint32_t, int32_t index,
+                                                 int32_t x, int32_t y)
 {
-    calls.push_back("getNormalizedValue(" + std::to_string(resolution) + "," + std::to_string(index) + ","
-        + std::to_string(x) + "," + std::to_string(y) + ")");
+    calls.push_back("getNormalizedValue(" + std::to_string(resolution) + "," + std::to_string(index) + "," +
+                    std::to_string(x) + "," + std::to_string(y) + ")");
     *step = storedStep;
     return readResult(index, x, y);
 }
@@ -202,15 +202,15 @@ int32_t FakeParameterService::getCurrentScene(int32_t* scene, uint8_t* modified,
 
 int32_t FakeParameterService::recallScene(uint32_t clientIndex, const SCP::ScpString& category, int32_t scene)
 {
-    calls.push_back(
-        "recallScene(" + std::to_string(clientIndex) + "," + utf8Of(category) + "," + std::to_string(scene) + ")");
+    calls.push_back("recallScene(" + std::to_string(clientIndex) + "," + utf8Of(category) + "," +
+                    std::to_string(scene) + ")");
     return sceneResult;
 }
 
 int32_t FakeParameterService::storeScene(uint32_t clientIndex, const SCP::ScpString& category, int32_t scene)
 {
-    calls.push_back(
-        "storeScene(" + std::to_string(clientIndex) + "," + utf8Of(category) + "," + std::to_string(scene) + ")");
+    calls.push_back("storeScene(" + std::to_string(clientIndex) + "," + utf8Of(category) + "," +
+                    std::to_string(scene) + ")");
     return sceneResult;
 }
 
@@ -234,8 +234,8 @@ int32_t FakeDeviceService::setDeviceMode(const SCP::ScpString& mode)
     return result;
 }
 
-int32_t FakeDeviceService::notifyEvent(
-    uint32_t clientIndex, const SCP::ScpString& eventId, const SCP::ScpUnicodeStringTable& data)
+int32_t FakeDeviceService::notifyEvent(uint32_t clientIndex, const SCP::ScpString& eventId,
+                                       const SCP::ScpUnicodeStringTable& data)
 {
     std::string call = "notifyEvent(" + std::to_string(clientIndex) + "," + utf8Of(eventId);
     for (uint32_t i = 0; i < data.count(); ++i)
@@ -244,8 +244,8 @@ int32_t FakeDeviceService::notifyEvent(
     return result;
 }
 
-int32_t FakeDeviceService::getListItemCount(
-    const SCP::ScpString& category, int32_t* number, int32_t* head, int32_t* tail)
+int32_t FakeDeviceService::getListItemCount(const SCP::ScpString& category, int32_t* number, int32_t* head,
+                                            int32_t* tail)
 {
     calls.push_back("getListItemCount(" + utf8Of(category) + ")");
     *number = 12;
@@ -254,7 +254,8 @@ int32_t FakeDeviceService::getListItemCount(
     return result;
 }
 
-int32_t FakeDeviceService::getListItem(const SCP::ScpString& category, int32_t index, KVariant* value, uint8_t* flagOut)
+int32_t FakeDeviceService::getListItem(const SCP::ScpString& category, int32_t index, KVariant* value,
+                                       uint8_t* flagOut)
 {
     calls.push_back("getListItem(" + utf8Of(category) + "," + std::to_string(index) + ")");
     value->setString(text.c_str(), 64);
@@ -262,11 +263,11 @@ int32_t FakeDeviceService::getListItem(const SCP::ScpString& category, int32_t i
     return result;
 }
 
-int32_t FakeDeviceService::syncTime(
-    int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second)
+int32_t FakeDeviceService::syncTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
+                                    int32_t second)
 {
-    calls.push_back("syncTime(" + std::to_string(year) + "," + std::to_string(month) + "," + std::to_string(day) + ","
-        + std::to_string(hour) + "," + std::to_string(minute) + "," + std::to_string(second) + ")");
+    calls.push_back("syncTime(" + std::to_string(year) + "," + std::to_string(month) + "," + std::to_string(day) + "," +
+                    std::to_string(hour) + "," + std::to_string(minute) + "," + std::to_string(second) + ")");
     return result;
 }
 
@@ -300,11 +301,11 @@ int32_t FakeFileService::openRead(uint32_t clientIndex, const SCP::ScpString& pa
     return result;
 }
 
-int32_t FakeFileService::openWrite(
-    uint32_t clientIndex, const SCP::ScpString& path, uint32_t fileSize, uint16_t checksum)
+int32_t FakeFileService::openWrite(uint32_t clientIndex, const SCP::ScpString& path, uint32_t fileSize,
+                                   uint16_t checksum)
 {
-    calls.push_back("openWrite(" + std::to_string(clientIndex) + "," + utf8Of(path) + "," + std::to_string(fileSize)
-        + "," + std::to_string(checksum) + ")");
+    calls.push_back("openWrite(" + std::to_string(clientIndex) + "," + utf8Of(path) + "," + std::to_string(fileSize) +
+                    "," + std::to_string(checksum) + ")");
     return result;
 }
 
@@ -322,16 +323,16 @@ int32_t FakeFileService::abort(uint32_t clientIndex, const SCP::ScpString& path)
 
 int32_t FakeFileService::read(uint32_t clientIndex, const SCP::ScpString& path, int32_t start, int32_t count)
 {
-    calls.push_back("read(" + std::to_string(clientIndex) + "," + utf8Of(path) + "," + std::to_string(start) + ","
-        + std::to_string(count) + ")");
+    calls.push_back("read(" + std::to_string(clientIndex) + "," + utf8Of(path) + "," + std::to_string(start) + "," +
+                    std::to_string(count) + ")");
     return result;
 }
 
 int32_t FakeFileService::write(uint32_t clientIndex, const SCP::ScpString& path, int32_t start, int32_t count,
-    uint16_t checksum, const uint8_t* data)
+                               uint16_t checksum, const uint8_t* data)
 {
-    calls.push_back("write(" + std::to_string(clientIndex) + "," + utf8Of(path) + "," + std::to_string(start) + ","
-        + std::to_string(count) + "," + std::to_string(checksum) + ")");
+    calls.push_back("write(" + std::to_string(clientIndex) + "," + utf8Of(path) + "," + std::to_string(start) + "," +
+                    std::to_string(count) + "," + std::to_string(checksum) + ")");
     hadBlock = data != nullptr;
     block = data != nullptr ? std::vector<uint8_t>(data, data + 512) : std::vector<uint8_t>();
     return result;
@@ -339,9 +340,10 @@ int32_t FakeFileService::write(uint32_t clientIndex, const SCP::ScpString& path,
 
 ServerOverFakes::ServerOverFakes(uint32_t ringCapacity)
 {
-    parameters.parameters = { { "MIXER:Current/InCh/Fader/Level", 72, 1 }, { "MIXER:Current/InCh/Fader/On", 72, 1 },
-        { "MIXER:Current/Matrix/Level", 300, 3 } };
-    meters.meters = { "Meter:InCh", "Meter:Mix" };
+    parameters.parameters = {{"MIXER:Current/InCh/Fader/Level", 72, 1},
+                             {"MIXER:Current/InCh/Fader/On", 72, 1},
+                             {"MIXER:Current/Matrix/Level", 300, 3}};
+    meters.meters = {"Meter:InCh", "Meter:Mix"};
     output.allocate(KLIB::kProcessHeapId, ringCapacity);
     SCP::ScpServerContext services;
     services.m_pDevice = &device;
@@ -367,11 +369,12 @@ int32_t FakeParameterService::setParameterCount(int32_t number)
 
 int32_t FakeParameterService::setParameterInfo(const SCP::ScpParameterInfo& record, int32_t index)
 {
-    calls.push_back("setParameterInfo(" + std::to_string(index) + "," + utf8Of(record.address) + ","
-        + std::to_string(record.xnum) + "," + std::to_string(record.ynum) + "," + std::to_string(record.minimum) + ","
-        + std::to_string(record.maximum) + "," + variantText(record.defaultValue) + ","
-        + (record.unit != nullptr ? record.unit : "(null)") + "," + std::to_string(record.type) + ","
-        + std::to_string(record.ui) + "," + std::to_string(record.access) + "," + std::to_string(record.scaling) + ")");
+    calls.push_back("setParameterInfo(" + std::to_string(index) + "," + utf8Of(record.address) + "," +
+                    std::to_string(record.xnum) + "," + std::to_string(record.ynum) + "," +
+                    std::to_string(record.minimum) + "," + std::to_string(record.maximum) + "," +
+                    variantText(record.defaultValue) + "," + (record.unit != nullptr ? record.unit : "(null)") + "," +
+                    std::to_string(record.type) + "," + std::to_string(record.ui) + "," +
+                    std::to_string(record.access) + "," + std::to_string(record.scaling) + ")");
     return clientResult;
 }
 
@@ -381,20 +384,20 @@ int32_t FakeParameterService::setSceneCount(const SCP::ScpString& category, int3
     return clientResult;
 }
 
-int32_t FakeParameterService::setSceneInfo(
-    const SCP::ScpSceneInfo& record, const SCP::ScpString& category, int32_t scene, uint32_t clientIndex)
+int32_t FakeParameterService::setSceneInfo(const SCP::ScpSceneInfo& record, const SCP::ScpString& category,
+                                           int32_t scene, uint32_t clientIndex)
 {
-    calls.push_back("setSceneInfo(" + utf8Of(category) + "," + std::to_string(scene) + "," + std::to_string(clientIndex)
-        + "," + utf8Of(record.numberText) + "," + utf8Of(record.title) + "," + std::to_string(record.comment.length())
-        + "," + std::to_string(record.attribute) + ")");
+    calls.push_back("setSceneInfo(" + utf8Of(category) + "," + std::to_string(scene) + "," +
+                    std::to_string(clientIndex) + "," + utf8Of(record.numberText) + "," + utf8Of(record.title) + "," +
+                    std::to_string(record.comment.length()) + "," + std::to_string(record.attribute) + ")");
     return clientResult;
 }
 
-int32_t FakeParameterService::setCurrentScene(
-    int32_t& scene, bool modified, uint32_t clientIndex, const SCP::ScpString& category)
+int32_t FakeParameterService::setCurrentScene(int32_t& scene, bool modified, uint32_t clientIndex,
+                                              const SCP::ScpString& category)
 {
-    calls.push_back("setCurrentScene(" + std::to_string(scene) + "," + (modified ? "modified" : "unmodified") + ","
-        + std::to_string(clientIndex) + "," + utf8Of(category) + ")");
+    calls.push_back("setCurrentScene(" + std::to_string(scene) + "," + (modified ? "modified" : "unmodified") + "," +
+                    std::to_string(clientIndex) + "," + utf8Of(category) + ")");
     return clientResult;
 }
 
@@ -418,8 +421,8 @@ int32_t FakeMeterService::setMeterValues(uint32_t clientIndex, const uint8_t* va
         hex += kDigits[values[i] >> 4];
         hex += kDigits[values[i] & 0xF];
     }
-    calls.push_back("setMeterValues(" + std::to_string(clientIndex) + "," + std::to_string(count) + ","
-        + std::to_string(meter) + "," + hex + ")");
+    calls.push_back("setMeterValues(" + std::to_string(clientIndex) + "," + std::to_string(count) + "," +
+                    std::to_string(meter) + "," + hex + ")");
     return 0;
 }
 
@@ -428,8 +431,8 @@ int32_t FakeMeterService::setMeterInfo(uint32_t clientIndex, const SCP::ScpMeter
     std::string address;
     for (const uint16_t* unit = record.address; unit != nullptr && *unit != 0; ++unit)
         address += static_cast<char>(*unit < 0x80 ? *unit : '?');
-    calls.push_back("setMeterInfo(" + std::to_string(clientIndex) + "," + std::to_string(index) + "," + address + ","
-        + std::to_string(record.num) + "," + std::to_string(record.type) + ")");
+    calls.push_back("setMeterInfo(" + std::to_string(clientIndex) + "," + std::to_string(index) + "," + address + "," +
+                    std::to_string(record.num) + "," + std::to_string(record.type) + ")");
     return 0;
 }
 
@@ -439,15 +442,15 @@ int32_t FakeMeterService::setMeterCount(uint32_t clientIndex, int32_t number)
     return 0;
 }
 
-int32_t FakeClientDeviceService::onDeviceInfo(
-    uint32_t clientIndex, const SCP::ScpString& data, const SCP::ScpString& tag)
+int32_t FakeClientDeviceService::onDeviceInfo(uint32_t clientIndex, const SCP::ScpString& data,
+                                              const SCP::ScpString& tag)
 {
     calls.push_back("onDeviceInfo(" + std::to_string(clientIndex) + "," + utf8Of(data) + "," + utf8Of(tag) + ")");
     return result;
 }
 
-int32_t FakeClientDeviceService::onDeviceStatus(
-    uint32_t clientIndex, const SCP::ScpString& data, const SCP::ScpString& tag)
+int32_t FakeClientDeviceService::onDeviceStatus(uint32_t clientIndex, const SCP::ScpString& data,
+                                                const SCP::ScpString& tag)
 {
     calls.push_back("onDeviceStatus(" + std::to_string(clientIndex) + "," + utf8Of(data) + "," + utf8Of(tag) + ")");
     return result;
@@ -459,18 +462,18 @@ int32_t FakeClientDeviceService::onDeviceMode(uint32_t clientIndex, const SCP::S
     return result;
 }
 
-int32_t FakeClientDeviceService::onEvent(
-    uint32_t clientIndex, const SCP::ScpString& eventId, const SCP::ScpString& data)
+int32_t FakeClientDeviceService::onEvent(uint32_t clientIndex, const SCP::ScpString& eventId,
+                                         const SCP::ScpString& data)
 {
     calls.push_back("onEvent(" + std::to_string(clientIndex) + "," + utf8Of(eventId) + "," + utf8Of(data) + ")");
     return result;
 }
 
-int32_t FakeClientDeviceService::onListItemCount(
-    const SCP::ScpString& category, int32_t number, int32_t head, int32_t tail)
+int32_t FakeClientDeviceService::onListItemCount(const SCP::ScpString& category, int32_t number, int32_t head,
+                                                 int32_t tail)
 {
-    calls.push_back("onListItemCount(" + utf8Of(category) + "," + std::to_string(number) + "," + std::to_string(head)
-        + "," + std::to_string(tail) + ")");
+    calls.push_back("onListItemCount(" + utf8Of(category) + "," + std::to_string(number) + "," + std::to_string(head) +
+                    "," + std::to_string(tail) + ")");
     return result;
 }
 
@@ -498,7 +501,7 @@ std::string clientRequestLine(const char* word, const std::vector<std::string>& 
         if (!elements.hasFlags(i, SCP::ScpClientCommand::kSent))
             continue;
         if (std::string(element->getName()) != "command" && next < values.size()) {
-            TokenLine token({ values[next++] });
+            TokenLine token({values[next++]});
             element->decode(token.store());
         }
         if (!element->isSet())
@@ -519,9 +522,10 @@ std::string clientRequestLine(const char* word, const std::vector<std::string>& 
 
 ClientOverFakes::ClientOverFakes()
 {
-    parameters.parameters = { { "MIXER:Current/InCh/Fader/Level", 72, 1 }, { "MIXER:Current/InCh/Fader/On", 72, 1 },
-        { "MIXER:Current/Matrix/Level", 300, 3 } };
-    meters.meters = { "Meter:InCh", "Meter:Mix" };
+    parameters.parameters = {{"MIXER:Current/InCh/Fader/Level", 72, 1},
+                             {"MIXER:Current/InCh/Fader/On", 72, 1},
+                             {"MIXER:Current/Matrix/Level", 300, 3}};
+    meters.meters = {"Meter:InCh", "Meter:Mix"};
     SCP::ScpClientContext services;
     services.m_pDevice = &device;
     services.m_pParameter = &parameters;
@@ -545,8 +549,8 @@ std::vector<std::string> ClientOverFakes::calls() const
 
 std::vector<std::string> ClientOverFakes::deliveries() const
 {
-    static const char* const kLookups[] = {"resolveAddress(", "getAddress(", "getValue(", "getNormalizedValue(",
-                                           "getTextValue(", "getParameterInfo("};
+    static const char* const kLookups[] = {"resolveAddress(",     "getAddress(",   "getValue(",
+                                           "getNormalizedValue(", "getTextValue(", "getParameterInfo("};
     std::vector<std::string> found;
     for (const std::string& call : calls()) {
         bool lookup = false;

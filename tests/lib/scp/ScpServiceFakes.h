@@ -14,9 +14,11 @@
 namespace ScpTest {
 
 // A parameter service over a few named parameters that records every call as a text.
-class FakeParameterService : public SCP::IScpParameterService {
+class FakeParameterService : public SCP::IScpParameterService
+{
 public:
-    struct Parameter {
+    struct Parameter
+    {
         std::string address;
         int32_t xnum = 1;
         int32_t ynum = 1;
@@ -25,40 +27,40 @@ public:
     std::vector<Parameter> parameters;
     std::vector<std::string> calls;
     // Scripted reads: the value (or failure) at an index, x and y; x by default.
-    std::function<int32_t(int32_t index, int32_t x, int32_t y)> readResult
-        = [](int32_t, int32_t, int32_t) { return 0; };
+    std::function<int32_t(int32_t index, int32_t x, int32_t y)> readResult = [](int32_t, int32_t, int32_t) {
+        return 0;
+    };
     std::function<int32_t(int32_t index, int32_t x, int32_t y)> value = [](int32_t, int32_t x, int32_t) { return x; };
     int32_t writeResult = 0;
     int32_t storedStep = 0;
     std::string displayText = "0dB";
     int32_t infoResult = 0;
-    SCP::ScpParameterInfo info; // what getParameterInfo reports beside the counts
+    SCP::ScpParameterInfo info;  // what getParameterInfo reports beside the counts
 
     int32_t resolveAddress(int32_t* index, const SCP::ScpString& address) override;
     int32_t getAddress(SCP::ScpString* address, int32_t index) override;
     int32_t getParameterCount() override;
     int32_t setParameterCount(int32_t number) override;
     int32_t setValue(uint32_t clientIndex, int32_t index, int32_t x, int32_t y, const KVariant& value) override;
-    int32_t setNormalizedValue(
-        uint32_t clientIndex, int32_t index, int32_t x, int32_t y, int32_t step, uint32_t resolution) override;
-    int32_t setRelativeValue(uint32_t clientIndex, int32_t index, int32_t x, int32_t y, int32_t steps, int32_t stepMode,
-        int32_t acceleration) override;
-    int32_t setTextValue(
-        uint32_t clientIndex, int32_t index, int32_t x, int32_t y, const SCP::ScpString& text) override;
+    int32_t setNormalizedValue(uint32_t clientIndex, int32_t index, int32_t x, int32_t y, int32_t step,
+                               uint32_t resolution) override;
+    int32_t setRelativeValue(uint32_t clientIndex, int32_t index, int32_t x, int32_t y, int32_t steps,
+                             int32_t stepMode, int32_t acceleration) override;
+    int32_t setTextValue(uint32_t clientIndex, int32_t index, int32_t x, int32_t y, const SCP::ScpString& text) override;
     int32_t setParameterInfo(const SCP::ScpParameterInfo& info, int32_t index) override;
     int32_t getValue(KVariant* value, uint32_t clientIndex, int32_t index, int32_t x, int32_t y) override;
-    int32_t getNormalizedValue(
-        int32_t* step, uint32_t resolution, uint32_t clientIndex, int32_t index, int32_t x, int32_t y) override;
+    int32_t getNormalizedValue(int32_t* step, uint32_t resolution, uint32_t clientIndex, int32_t index, int32_t x,
+                               int32_t y) override;
     int32_t getTextValue(SCP::ScpString* text, uint32_t clientIndex, int32_t index, int32_t x, int32_t y) override;
     int32_t getParameterInfo(SCP::ScpParameterInfo* info, int32_t index) override;
     int32_t getSceneCount(const SCP::ScpString& category) override;
     int32_t setSceneCount(const SCP::ScpString& category, int32_t number) override;
     int32_t getSceneInfo(SCP::ScpSceneInfo* info, const SCP::ScpString& category, int32_t scene) override;
-    int32_t setSceneInfo(
-        const SCP::ScpSceneInfo& info, const SCP::ScpString& category, int32_t scene, uint32_t clientIndex) override;
+    int32_t setSceneInfo(const SCP::ScpSceneInfo& info, const SCP::ScpString& category, int32_t scene,
+                         uint32_t clientIndex) override;
     int32_t getCurrentScene(int32_t* scene, uint8_t* modified, const SCP::ScpString& category) override;
-    int32_t setCurrentScene(
-        int32_t& scene, bool modified, uint32_t clientIndex, const SCP::ScpString& category) override;
+    int32_t setCurrentScene(int32_t& scene, bool modified, uint32_t clientIndex,
+                            const SCP::ScpString& category) override;
     int32_t recallScene(uint32_t clientIndex, const SCP::ScpString& category, int32_t scene) override;
     int32_t storeScene(uint32_t clientIndex, const SCP::ScpString& category, int32_t scene) override;
 
@@ -76,7 +78,8 @@ public:
 };
 
 // A meter service over named meters (id = position) that records every call.
-class FakeMeterService : public SCP::IScpMeterService {
+class FakeMeterService : public SCP::IScpMeterService
+{
 public:
     std::vector<std::string> meters;
     std::vector<std::string> calls;
@@ -100,7 +103,8 @@ public:
 };
 
 // What a client hears about the server's device, recorded with the arguments.
-class FakeClientDeviceService : public SCP::IScpClientDeviceService {
+class FakeClientDeviceService : public SCP::IScpClientDeviceService
+{
 public:
     std::vector<std::string> calls;
     int32_t result = 0;
@@ -114,7 +118,8 @@ public:
 };
 
 // A device service that records its calls with their arguments.
-class FakeDeviceService : public SCP::IScpDeviceService {
+class FakeDeviceService : public SCP::IScpDeviceService
+{
 public:
     std::vector<std::string> calls;
     int32_t result = 0;
@@ -124,8 +129,8 @@ public:
     int32_t getDeviceInfo(SCP::ScpString* out, const SCP::ScpString& tag) override;
     int32_t getDeviceStatus(SCP::ScpString* out, const SCP::ScpString& tag) override;
     int32_t setDeviceMode(const SCP::ScpString& mode) override;
-    int32_t notifyEvent(
-        uint32_t clientIndex, const SCP::ScpString& eventId, const SCP::ScpUnicodeStringTable& data) override;
+    int32_t notifyEvent(uint32_t clientIndex, const SCP::ScpString& eventId,
+                        const SCP::ScpUnicodeStringTable& data) override;
     int32_t getListItemCount(const SCP::ScpString& category, int32_t* number, int32_t* head, int32_t* tail) override;
     int32_t getListItem(const SCP::ScpString& category, int32_t index, KVariant* value, uint8_t* flagOut) override;
     int32_t syncTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second) override;
@@ -136,7 +141,8 @@ public:
 };
 
 // A file service that records its calls; write keeps a copy of the block.
-class FakeFileService : public SCP::IScpFileService {
+class FakeFileService : public SCP::IScpFileService
+{
 public:
     std::vector<std::string> calls;
     std::vector<uint8_t> block;
@@ -149,12 +155,13 @@ public:
     int32_t abort(uint32_t clientIndex, const SCP::ScpString& path) override;
     int32_t read(uint32_t clientIndex, const SCP::ScpString& path, int32_t start, int32_t count) override;
     int32_t write(uint32_t clientIndex, const SCP::ScpString& path, int32_t start, int32_t count, uint16_t checksum,
-        const uint8_t* data) override;
+                  const uint8_t* data) override;
 };
 
 // One client of a server over the four recording fakes: bytes in, reply text out. Three
 // parameters (72, 72 and 300 x 3 elements) and two meters.
-class ServerOverFakes {
+class ServerOverFakes
+{
 public:
     explicit ServerOverFakes(uint32_t ringCapacity = 64 * 1024);
 
@@ -177,7 +184,8 @@ std::string clientRequestLine(const char* word, const std::vector<std::string>& 
 
 // One connection of a client over recording fakes (connection index 2, meter room 16): the
 // parameter and meter fakes know the same addresses as ServerOverFakes.
-class ClientOverFakes {
+class ClientOverFakes
+{
 public:
     ClientOverFakes();
 

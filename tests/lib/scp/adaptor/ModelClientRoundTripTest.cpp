@@ -29,7 +29,8 @@ const std::string kLevel = "MIXER:Current/InCh/Fader/Level";
 
 // A client and an SCP server over the shipped model, in process: the client writes its request
 // line, the server answers it from the model, the client reads the answer.
-class ModelClientRoundTripTest : public testing::TestWithParam<bool> {
+class ModelClientRoundTripTest : public testing::TestWithParam<bool>
+{
 protected:
     static void SetUpTestSuite() { ASSERT_EQ(ZEPHRA::ZephraProductInfo::getInstance().setMixerType(6), 0); }
 
@@ -70,7 +71,7 @@ protected:
         const char* path = "InputChannel/Fader/Level";
         uint32_t ids[5] = {};
         uint32_t depth = 0;
-        uint32_t indexes[5] = { channel };
+        uint32_t indexes[5] = {channel};
         KVariant value;
         uint8_t status = 0;
         if (facade->resolvePath(ids, &depth, 5, nullptr, path, static_cast<uint32_t>(std::strlen(path) + 1)) >= 0)
@@ -78,7 +79,7 @@ protected:
         return value.getInteger();
     }
 
-    ComctrlTest::ShippedModel m_model { "ScpRoundTrip/", 0x60, { kMixing, 1, kSetup, 7 } };
+    ComctrlTest::ShippedModel m_model {"ScpRoundTrip/", 0x60, {kMixing, 1, kSetup, 7}};
     std::unique_ptr<SCPMMS::ScpModelParameterService> m_service;
     SCP::ScpOutputRing m_output;
     std::unique_ptr<SCP::ScpServerDispatcher> m_server;
@@ -88,43 +89,43 @@ protected:
 
 TEST_P(ModelClientRoundTripTest, RequestsAnsweredFromTheModelReachTheClientsServices)
 {
-    EXPECT_EQ(clientRequestLine("get", { kLevel, "0", "0" }, false), "get " + kLevel + " 0 0\n");
+    EXPECT_EQ(clientRequestLine("get", {kLevel, "0", "0"}, false), "get " + kLevel + " 0 0\n");
 
-    std::string reply = exchange("scpmode", { "keepalive", "1000" });
+    std::string reply = exchange("scpmode", {"keepalive", "1000"});
     EXPECT_NE(reply.find("keepalive"), std::string::npos) << reply;
     EXPECT_EQ(m_result, 0) << reply;
 
-    reply = exchange("set", { kLevel, "0", "0", "-1000" });
+    reply = exchange("set", {kLevel, "0", "0", "-1000"});
     EXPECT_NE(reply.find(json() ? "\"param\":-1000" : "OK set " + kLevel + " 0 0 -1000 "), std::string::npos) << reply;
     EXPECT_EQ(storedLevel(0), -1000);
     EXPECT_EQ(m_result, 0) << reply;
-    EXPECT_EQ(m_client.deliveries(), std::vector<std::string> { "setValue(2,0,0,0,-1000)" }) << reply;
+    EXPECT_EQ(m_client.deliveries(), std::vector<std::string> {"setValue(2,0,0,0,-1000)"}) << reply;
 
     // A read answers its values as a JSON array, which the JSON decoder does not store.
-    reply = exchange("get", { kLevel, "0", "0" });
+    reply = exchange("get", {kLevel, "0", "0"});
     EXPECT_EQ(m_result, json() ? kUndecodable : 0) << reply;
     EXPECT_EQ(m_client.deliveries(),
-        json() ? std::vector<std::string> {} : std::vector<std::string> { "setValue(34,0,0,0,-1000)" })
+              json() ? std::vector<std::string> {} : std::vector<std::string> {"setValue(34,0,0,0,-1000)"})
         << reply;
 
     reply = exchange("prmnum", {});
-    EXPECT_EQ(m_client.deliveries(), std::vector<std::string> { "setParameterCount(154)" }) << reply;
+    EXPECT_EQ(m_client.deliveries(), std::vector<std::string> {"setParameterCount(154)"}) << reply;
 
-    reply = exchange("prminfo", { "0" });
+    reply = exchange("prminfo", {"0"});
     EXPECT_EQ(m_client.deliveries(),
-        std::vector<std::string> { "setParameterInfo(0," + kLevel + ",16,1,-32768,1000,-32768,dB,0,0,0,100)" })
+              std::vector<std::string> {"setParameterInfo(0," + kLevel + ",16,1,-32768,1000,-32768,dB,0,0,0,100)"})
         << reply;
 
-    reply = exchange("get", { "MIXER:Current/InCh/Fader/Nowhere", "0", "0" });
+    reply = exchange("get", {"MIXER:Current/InCh/Fader/Nowhere", "0", "0"});
     EXPECT_NE(reply.find("UnknownAddress"), std::string::npos) << reply;
     EXPECT_TRUE(m_client.deliveries().empty()) << reply;
 
-    reply = exchange("get", { "MIXER:Setup/Brellum/Password", "0", "0" });
+    reply = exchange("get", {"MIXER:Setup/Brellum/Password", "0", "0"});
     EXPECT_NE(reply.find("AccessDenied"), std::string::npos) << reply;
     EXPECT_TRUE(m_client.deliveries().empty()) << reply;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ModelClientRoundTripTest, testing::Values(false, true),
-    [](const testing::TestParamInfo<bool>& info) { return info.param ? "Json" : "Raw"; });
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Json" : "Raw"; });
 
 } // namespace
