@@ -28,8 +28,8 @@ public:
     int32_t receive(const uint8_t* bytes, uint32_t count);
 
     ScpSessionData& session() { return m_session; }
-    // The result of the last line: its command's process result, 0x80000003 for a line that could
-    // not be read whole, 0x80000005 for an unknown word, 0x80000007 without memory for the command.
+    // The result of the last line with tokens: its command's process result, 0x80000003 for a line
+    // that could not be read whole, 0x80000005 for an unknown word, 0x80000007 without memory.
     int32_t lastResult() const { return m_lastResult; }
 
 private:

@@ -124,7 +124,7 @@ TEST(ScpClientFramework, ResultWordDecidesTheHandlerAndItsFlags)
         if (c.write.empty()) {
             EXPECT_TRUE(writes.empty()) << c.line;
         } else {
-            EXPECT_EQ(writes, std::vector<std::string> {c.write}) << c.line;
+            EXPECT_EQ(writes, std::vector<std::string>{c.write}) << c.line;
             // The value read back feeds the trace.
             EXPECT_EQ(client.parameters.count("getValue(0,"), 1) << c.line;
         }
@@ -140,7 +140,7 @@ TEST(ScpClientFramework, IncompleteLinesReachNoHandler)
     EXPECT_TRUE(client.calls().empty());
     // Extra tokens are not read.
     EXPECT_EQ(processTokens("prmnum", {"OK", "prmnum", "154", "junk", "more"}, client), 0);
-    EXPECT_EQ(client.calls(), std::vector<std::string> {"setParameterCount(154)"});
+    EXPECT_EQ(client.calls(), std::vector<std::string>{"setParameterCount(154)"});
 }
 
 TEST(ScpClientFramework, ErrorLinesCallNoService)
@@ -210,7 +210,7 @@ TEST(ScpClientValues, SetnReplyWritesEveryIndexOfAnAllAndReportsAFailedWrite)
     ClientOverFakes column;
     EXPECT_EQ(column.receive("OK setn MIXER:Current/Matrix/Level 5 all 7 \"x\"\n"), 0);
     EXPECT_EQ(callsStartingWith(column, "setNormalizedValue("),
-              (std::vector<std::string> {"setNormalizedValue(2,2,5,0,7,100)", "setNormalizedValue(2,2,5,1,7,100)",
+              (std::vector<std::string>{"setNormalizedValue(2,2,5,0,7,100)", "setNormalizedValue(2,2,5,1,7,100)",
                                          "setNormalizedValue(2,2,5,2,7,100)"}));
 
     for (const char* kind : {"OK", "NOTIFY"}) {
@@ -241,7 +241,7 @@ TEST(ScpClientInformation, PrminfoRegistersTheDescriptionWithWordIndexes)
         ClientOverFakes client;
         EXPECT_EQ(client.receive("OK prminfo " + c.fields + "\n"), c.result) << c.fields;
         EXPECT_EQ(callsStartingWith(client, "setParameterInfo("),
-                  c.call.empty() ? std::vector<std::string> {} : std::vector<std::string> {c.call})
+                  c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call})
             << c.fields;
     }
 }
@@ -311,7 +311,7 @@ TEST(ScpClientMeters, MeterValuesAreHexadecimalBytes)
             client.session().setFormat(SCP::ScpSessionData::kFormatJson);
         EXPECT_EQ(client.receive(c.line), c.result) << c.line;
         EXPECT_EQ(callsStartingWith(client, "setMeterValues("),
-                  c.call.empty() ? std::vector<std::string> {} : std::vector<std::string> {c.call})
+                  c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call})
             << c.line;
     }
     // 63 tokens at most: 59 values; a longer line was cut by the decoder and is dropped.
@@ -412,7 +412,7 @@ TEST(ScpClientSession, FormatSwitchTakesTheNextLineInTheNewFormat)
     EXPECT_EQ(client.receive("NOTIFY scpmode FORMAT JSON\n{\"result\":\"OK\",\"command\":\"prmnum\",\"number\":9}\n"),
               0);
     EXPECT_EQ(client.session().getFormat(), SCP::ScpSessionData::kFormatJson);
-    EXPECT_EQ(client.parameters.calls, std::vector<std::string> {"setParameterCount(9)"});
+    EXPECT_EQ(client.parameters.calls, std::vector<std::string>{"setParameterCount(9)"});
     EXPECT_EQ(client.receive("{\"result\":\"OK\",\"command\":\"scpmode\",\"tag\":\"format\",\"data\":\"raw\"}"), 0);
     EXPECT_EQ(client.session().getFormat(), SCP::ScpSessionData::kFormatRaw);
     EXPECT_EQ(client.receive("OK prmnum 10\n"), 0);
@@ -459,7 +459,13 @@ TEST(ScpClientDispatcher, DropsLinesItCannotReadAndLogsTenOfThem)
     EXPECT_EQ(client.receive("\n\n"), kUndecodable);  // empty lines change nothing
     EXPECT_TRUE(client.calls().empty());
     EXPECT_EQ(client.receive("OK prmnum 5\n"), 0);  // the connection reads on
-    EXPECT_EQ(client.calls(), std::vector<std::string> {"setParameterCount(5)"});
+    EXPECT_EQ(client.calls(), std::vector<std::string>{"setParameterCount(5)"});
+
+    ClientOverFakes json;
+    json.session().setFormat(SCP::ScpSessionData::kFormatJson);
+    EXPECT_EQ(json.receive("}"), kUndecodable);  // a brace before any object
+    EXPECT_EQ(json.receive("{\"result\":\"OK\",\"command\":\"prmnum\",\"number\":6}"), 0);
+    EXPECT_EQ(json.calls(), std::vector<std::string>{"setParameterCount(6)"});
 
     setThreadLogSink(recordLogLine);
     g_logLines.clear();

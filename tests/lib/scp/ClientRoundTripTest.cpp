@@ -176,7 +176,7 @@ TEST(ScpClientRoundTrip, EveryWordBothTablesShareIsAnsweredAndDelivered)
             ASSERT_EQ(reply.find("ERROR"), std::string::npos) << reply;
             const bool readable = !(json && trip.valueInJsonArray);
             EXPECT_EQ(client.receive(reply), readable ? 0 : kUndecodable) << reply;
-            EXPECT_EQ(client.deliveries(), readable ? trip.delivered : std::vector<std::string> {}) << reply;
+            EXPECT_EQ(client.deliveries(), readable ? trip.delivered : std::vector<std::string>{}) << reply;
             if (std::string(trip.word) == "scpmode")
                 EXPECT_EQ(client.session().getTimeout(), 5000u) << reply;
             if (std::string(trip.word) == "mtrstart")

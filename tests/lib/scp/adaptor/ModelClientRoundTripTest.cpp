@@ -79,7 +79,7 @@ protected:
         return value.getInteger();
     }
 
-    ComctrlTest::ShippedModel m_model {"ScpRoundTrip/", 0x60, {kMixing, 1, kSetup, 7}};
+    ComctrlTest::ShippedModel m_model{"ScpRoundTrip/", 0x60, {kMixing, 1, kSetup, 7}};
     std::unique_ptr<SCPMMS::ScpModelParameterService> m_service;
     SCP::ScpOutputRing m_output;
     std::unique_ptr<SCP::ScpServerDispatcher> m_server;
@@ -99,21 +99,21 @@ TEST_P(ModelClientRoundTripTest, RequestsAnsweredFromTheModelReachTheClientsServ
     EXPECT_NE(reply.find(json() ? "\"param\":-1000" : "OK set " + kLevel + " 0 0 -1000 "), std::string::npos) << reply;
     EXPECT_EQ(storedLevel(0), -1000);
     EXPECT_EQ(m_result, 0) << reply;
-    EXPECT_EQ(m_client.deliveries(), std::vector<std::string> {"setValue(2,0,0,0,-1000)"}) << reply;
+    EXPECT_EQ(m_client.deliveries(), std::vector<std::string>{"setValue(2,0,0,0,-1000)"}) << reply;
 
     // A read answers its values as a JSON array, which the JSON decoder does not store.
     reply = exchange("get", {kLevel, "0", "0"});
     EXPECT_EQ(m_result, json() ? kUndecodable : 0) << reply;
     EXPECT_EQ(m_client.deliveries(),
-              json() ? std::vector<std::string> {} : std::vector<std::string> {"setValue(34,0,0,0,-1000)"})
+              json() ? std::vector<std::string>{} : std::vector<std::string>{"setValue(34,0,0,0,-1000)"})
         << reply;
 
     reply = exchange("prmnum", {});
-    EXPECT_EQ(m_client.deliveries(), std::vector<std::string> {"setParameterCount(154)"}) << reply;
+    EXPECT_EQ(m_client.deliveries(), std::vector<std::string>{"setParameterCount(154)"}) << reply;
 
     reply = exchange("prminfo", {"0"});
     EXPECT_EQ(m_client.deliveries(),
-              std::vector<std::string> {"setParameterInfo(0," + kLevel + ",16,1,-32768,1000,-32768,dB,0,0,0,100)"})
+              std::vector<std::string>{"setParameterInfo(0," + kLevel + ",16,1,-32768,1000,-32768,dB,0,0,0,100)"})
         << reply;
 
     reply = exchange("get", {"MIXER:Current/InCh/Fader/Nowhere", "0", "0"});
