@@ -185,6 +185,27 @@ TEST(ScpClientRoundTrip, EveryWordBothTablesShareIsAnsweredAndDelivered)
     }
 }
 
+// The server answers a format switch in the new format, so the client's session switches as it
+// sends the request; the confirmation then reads in the new format and leaves it in force.
+TEST(ScpClientRoundTrip, AFormatSwitchIsFollowedByBothSides)
+{
+    ServerOverFakes server;
+    ClientOverFakes client;
+    const std::string request = clientRequestLine("scpmode", {"format", "json"}, false);
+    EXPECT_EQ(request, "scpmode format json\n");
+    client.session().setFormat(SCP::ScpSessionData::kFormatJson);
+    EXPECT_EQ(client.receive(server.send(request)), 0);
+    EXPECT_EQ(client.session().getFormat(), SCP::ScpSessionData::kFormatJson);
+    EXPECT_EQ(client.receive(server.send(clientRequestLine("prmnum", {}, true))), 0);
+    EXPECT_EQ(client.deliveries(), std::vector<std::string>{"setParameterCount(3)"});
+
+    // Back to RAW the same way.
+    client.session().setFormat(SCP::ScpSessionData::kFormatRaw);
+    EXPECT_EQ(client.receive(server.send(clientRequestLine("scpmode", {"format", "raw"}, true))), 0);
+    EXPECT_EQ(client.receive(server.send(clientRequestLine("mtrnum", {}, false))), 0);
+    EXPECT_EQ(client.deliveries(), (std::vector<std::string>{"setParameterCount(3)", "setMeterCount(2,2)"}));
+}
+
 TEST(ScpClientRoundTrip, RefusalsOfTheServerReachNoClientService)
 {
     const std::string requests[] = {"get MIXER:Nowhere 0 0", "set " + kLevel + " 0 0 \"x\"", "bogus 1", "prminfo -1",
