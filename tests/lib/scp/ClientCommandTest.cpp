@@ -131,6 +131,31 @@ TEST(ScpClientFramework, ResultWordDecidesTheHandlerAndItsFlags)
     }
 }
 
+TEST(ScpClientFramework, ClassifyLineByItsResultWord)
+{
+    struct Case
+    {
+        std::vector<std::string> tokens;
+        int32_t line;
+        SCP::ScpResultKind kind;
+    };
+    const Case cases[] = {
+        {{"OK", "set"}, 0x20, SCP::ScpResultKind::Ok},
+        {{"okM", "set"}, 0x20, SCP::ScpResultKind::OkModified},
+        {{"Error", "set"}, 0x20, SCP::ScpResultKind::Error},
+        {{"notify", "set"}, 0x40, SCP::ScpResultKind::Notify},
+        {{"OKAY", "set"}, 0, SCP::ScpResultKind::Other},
+        {{"\"OK\"", "set"}, 0, SCP::ScpResultKind::Other},
+        {{}, 0x20, SCP::ScpResultKind::Error},  // no token at all
+    };
+    SCP::ScpUnicodeStringTable noKeys;
+    for (const Case& c : cases) {
+        TokenLine line(c.tokens);
+        EXPECT_EQ(SCP::classifyLine(noKeys, line.store()), c.line) << c.tokens.size();
+        EXPECT_EQ(SCP::getResultKind(noKeys, line.store()), c.kind) << c.tokens.size();
+    }
+}
+
 TEST(ScpClientFramework, IncompleteLinesReachNoHandler)
 {
     ClientOverFakes client;
