@@ -6,6 +6,7 @@
 #include "scp/ScpResult.h"
 
 #include <cstdint>
+#include <strings.h>
 
 namespace SCP {
 
@@ -78,5 +79,17 @@ private:
     const char* m_word;
     const char* m_className;
 };
+
+// The factory of a null-terminated table whose word equals the text ignoring ASCII letter case,
+// or null.
+template <typename Factory>
+Factory* findCommandFactory(Factory* const* table, const char* word)
+{
+    for (Factory* const* entry = table; *entry != nullptr; ++entry) {
+        if (strcasecmp((*entry)->name(), word) == 0)
+            return *entry;
+    }
+    return nullptr;
+}
 
 } // namespace SCP

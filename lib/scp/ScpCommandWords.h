@@ -2,7 +2,7 @@
 
 namespace SCP {
 
-// The server command words; one text each, shared by every table that names the word.
+// The command words; one text each, shared by every table that names the word.
 inline constexpr char kScpWordSet[] = "set";
 inline constexpr char kScpWordSetn[] = "setn";
 inline constexpr char kScpWordSetr[] = "setr";
@@ -44,5 +44,10 @@ inline constexpr char kScpWordFclose[] = "fclose";
 inline constexpr char kScpWordFabort[] = "fabort";
 inline constexpr char kScpWordFread[] = "fread";
 inline constexpr char kScpWordFwrite[] = "fwrite";
+
+// Words only the client reads: the meter notification and the client's spelling of the list words.
+inline constexpr char kScpWordMtr[] = "mtr";
+inline constexpr char kScpWordClientListitemnum[] = "LISTITEMNUM";
+inline constexpr char kScpWordClientListitem[] = "LISTITEM";
 
 } // namespace SCP

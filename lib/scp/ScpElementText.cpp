@@ -77,7 +77,7 @@ int32_t ScpElementAlNum::setText(const char* text)
     return kScpOk;
 }
 
-int32_t ScpElementAlNum::toLower()
+int32_t ScpTextElement::toLower()
 {
     for (KLIB::KUnicode& character : m_text)
         character.makeLower();

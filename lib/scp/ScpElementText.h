@@ -21,6 +21,8 @@ public:
     // more than 64 code points.
     int32_t setWideText(const uint16_t* text);
     const ScpString& getText() const { return m_text; }
+    // ASCII lower case in place; 0.
+    int32_t toLower();
 
 protected:
     ScpTextElement();
@@ -41,8 +43,6 @@ public:
     // One code point per byte (bytes from 0x80 on become U+FFFD); 0x80000004 (element cleared)
     // for null or more than 64 characters.
     int32_t setText(const char* text);
-    // ASCII lower case in place; 0.
-    int32_t toLower();
 };
 
 // A text: the quote-and-escape rule; written between double quotes with escapes in both forms.

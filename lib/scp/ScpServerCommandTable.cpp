@@ -7,7 +7,6 @@
 #include "scp/ScpParameterCommands.h"
 #include "scp/ScpSceneCommands.h"
 
-#include <strings.h>
 
 namespace SCP {
 
@@ -146,11 +145,7 @@ IScpServerCommandFactory* const kScpServerCommandTable[] = {
 
 IScpServerCommandFactory* findServerCommandFactory(const char* word)
 {
-    for (IScpServerCommandFactory* const* entry = kScpServerCommandTable; *entry != nullptr; ++entry) {
-        if (strcasecmp((*entry)->name(), word) == 0)
-            return *entry;
-    }
-    return nullptr;
+    return findCommandFactory(kScpServerCommandTable, word);
 }
 
 } // namespace SCP

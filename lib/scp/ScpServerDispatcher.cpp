@@ -2,7 +2,6 @@
 
 #include "klib/Report.h"
 #include "scp/ScpAbstractDecoder.h"
-#include "scp/ScpElementText.h"
 #include "scp/ScpResult.h"
 #include "scp/ScpServerCommand.h"
 #include "scp/ScpServerCommandTable.h"
@@ -10,19 +9,14 @@
 namespace SCP {
 namespace {
 
-constexpr const char* kCommandKey = "command";
 constexpr const char* kNoWord = "?";
-
-bool isPlainWordCharacter(uint32_t c)
-{
-    return c > ' ' && c < 0x7F && c != '"' && c != '\\';
-}
 
 } // namespace
 
 ScpServerDispatcher::ScpServerDispatcher(uint32_t clientIndex, const ScpServerContext& services,
                                          ScpOutputRing& output, uint32_t meterCapacity)
-    : m_clientIndex(clientIndex), m_session(meterCapacity), m_context(services), m_writer(output)
+    : m_clientIndex(clientIndex), m_session(meterCapacity), m_context(services), m_writer(output),
+      m_refusalLog(kMaxLoggedRefusals, "SCP client", "refused commands")
 {
     m_context.m_pSession = &m_session;
 }
@@ -33,13 +27,7 @@ int32_t ScpServerDispatcher::receive(const uint8_t* bytes, uint32_t count)
         return kScpRefused;
     int32_t result = kScpOk;
     for (uint32_t i = 0; i < count; ++i) {
-        bool retry = false;
-        int32_t codePoint = m_utf8.take(bytes[i], &retry);
-        if (codePoint == ScpUtf8Reader::kInvalid) {
-            m_badText = true;
-            if (retry)
-                codePoint = m_utf8.take(bytes[i], &retry);
-        }
+        const int32_t codePoint = m_utf8.next(bytes[i], &m_badText);
         if (codePoint < 0)
             continue;
         if (feed(codePoint) != kScpOk)
@@ -64,8 +52,8 @@ int32_t ScpServerDispatcher::feed(int32_t codePoint)
         return kScpOk;
     if (fed < 0) {
         // A broken structure ends the command here.
-        char word[kWordRoom + 1];
-        readCommandWord(word);
+        char word[kScpCommandWordRoom + 1];
+        readWord(word);
         const int32_t result = refuse(word, ScpReplyWriter::kWrongFormat);
         endCommand();
         return result;
@@ -80,8 +68,8 @@ int32_t ScpServerDispatcher::runCommand()
     ScpAbstractDecoder& decoder = *m_session.decoder();
     if (decoder.tokens().tokenCount() == 0)
         return kScpOk;
-    char word[kWordRoom + 1];
-    readCommandWord(word);
+    char word[kScpCommandWordRoom + 1];
+    readWord(word);
     if (m_badText || decoder.hasOverflow())
         return refuse(word, ScpReplyWriter::kWrongFormat);
     return execute(word);
@@ -110,48 +98,16 @@ int32_t ScpServerDispatcher::execute(const char* word)
 
 int32_t ScpServerDispatcher::refuse(const char* word, const char* reason)
 {
-    logRefusal(word, reason);
+    m_refusalLog.write(KLIB::sourceBaseName(__FILE__), __LINE__, m_clientIndex + 1,
+                       "[W] SCP client %u: refused command \"%s\": %s\n", m_clientIndex + 1, word, reason);
     return m_writer.writeError(word, reason, json());
 }
 
-void ScpServerDispatcher::logRefusal(const char* word, const char* reason)
-{
-    if (m_loggedRefusals > kMaxLoggedRefusals)
-        return;
-    ++m_loggedRefusals;
-    if (m_loggedRefusals > kMaxLoggedRefusals) {
-        reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, "[W] SCP client %u: further refused commands are not logged\n", m_clientIndex + 1);
-        return;
-    }
-    reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, "[W] SCP client %u: refused command \"%s\": %s\n", m_clientIndex + 1, word, reason);
-}
-
-void ScpServerDispatcher::readCommandWord(char* word)
+void ScpServerDispatcher::readWord(char* word)
 {
     word[0] = '\0';
-    ScpAbstractDecoder* decoder = m_session.decoder();
-    if (decoder == nullptr)
-        return;
-    ScpTokenStore& tokens = decoder->tokens();
-    int32_t position = 0;
-    if (json() != 0)
-        position = decoder->keyTable().indexOf(kCommandKey);
-    if (position < 0 || static_cast<uint32_t>(position) >= tokens.tokenCount()) {
-        word[0] = kNoWord[0];
-        word[1] = '\0';
-        return;
-    }
-    tokens.setCurrentIndex(static_cast<uint32_t>(position));
-    ScpString text(kWordRoom, ScpTextElement::kTextTag);
-    collectQuotedText(ScpSelectedToken(tokens), false, &text);
-    uint32_t length = 0;
-    for (uint32_t i = 0; i < text.length() && length < kWordRoom; ++i) {
-        const uint32_t c = text[i].getCodePoint();
-        word[length++] = isPlainWordCharacter(c) ? static_cast<char>(c) : '?';
-    }
-    if (length == 0)
-        word[length++] = kNoWord[0];
-    word[length] = '\0';
+    if (ScpAbstractDecoder* decoder = m_session.decoder())
+        readCommandWord(*decoder, json() != 0, 0, word);
 }
 
 void ScpServerDispatcher::endCommand()

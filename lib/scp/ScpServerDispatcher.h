@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scp/ScpDispatcherSupport.h"
 #include "scp/ScpOutputRing.h"
 #include "scp/ScpReplyWriter.h"
 #include "scp/ScpServerContext.h"
@@ -18,7 +19,6 @@ class ScpServerDispatcher
 {
 public:
     static constexpr uint32_t kMaxLoggedRefusals = 10;
-    static constexpr uint32_t kWordRoom = 64;
 
     // services: the session field is ignored (the dispatcher's own session is used). The output
     // ring belongs to the caller, who sends and drains it.
@@ -38,9 +38,7 @@ private:
     int32_t runCommand();
     int32_t execute(const char* word);
     int32_t refuse(const char* word, const char* reason);
-    void logRefusal(const char* word, const char* reason);
-    // The command word as printable ASCII (anything else "?"), quotes aside, at most 64 characters.
-    void readCommandWord(char* word);
+    void readWord(char* word);
     void endCommand();
     int32_t json() const { return m_session.getFormat() != ScpSessionData::kFormatRaw ? 1 : 0; }
 
@@ -50,7 +48,7 @@ private:
     ScpReplyWriter m_writer;
     ScpUtf8Reader m_utf8;
     bool m_badText = false;
-    uint32_t m_loggedRefusals = 0;
+    ScpLimitedLog m_refusalLog;
 };
 
 } // namespace SCP

@@ -12,9 +12,9 @@ void discardTrace(const char* /*line*/) {}
 
 } // namespace
 
-ScpTraceLine::ScpTraceLine(uint32_t clientIndex, const char* keyword)
+ScpTraceLine::ScpTraceLine(uint32_t clientIndex, const char* keyword, bool notification)
 {
-    add("\t[%u][", static_cast<unsigned>((clientIndex & 0xFF) + 1));
+    add("\t[%u]%s[", static_cast<unsigned>((clientIndex & 0xFF) + 1), notification ? "NOTIFY " : "");
     for (const char* c = keyword; *c != '\0' && m_length + 1 < kRoom; ++c)
         m_text[m_length++] = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
     m_text[m_length] = '\0';
@@ -32,6 +32,13 @@ void ScpTraceLine::add(const char* format, ...)
     if (written > 0)
         m_length = m_length + static_cast<uint32_t>(written) < kRoom ? m_length + static_cast<uint32_t>(written)
                                                                      : kRoom - 1;
+}
+
+void ScpTraceLine::addText(const ScpString& text)
+{
+    char ascii[kRoom];
+    static_cast<void>(text.toAscii(ascii, sizeof(ascii), '?'));  // a cut text still traces
+    add("%s ", ascii);
 }
 
 int32_t ScpTraceLine::finish(int32_t result)

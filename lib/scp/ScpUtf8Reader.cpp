@@ -39,4 +39,17 @@ int32_t ScpUtf8Reader::take(uint8_t byte, bool* retry)
     return static_cast<int32_t>(m_codePoint);
 }
 
+int32_t ScpUtf8Reader::next(uint8_t byte, bool* invalid)
+{
+    bool retry = false;
+    int32_t codePoint = take(byte, &retry);
+    if (codePoint == kInvalid) {
+        *invalid = true;
+        codePoint = retry ? take(byte, &retry) : kNeedMore;
+        if (codePoint == kInvalid)
+            codePoint = kNeedMore;
+    }
+    return codePoint;
+}
+
 } // namespace SCP

@@ -15,6 +15,9 @@ public:
     // A code point, kNeedMore, or kInvalid. After kInvalid, set retry: the byte was not part of
     // the broken sequence and starts afresh (take it again).
     int32_t take(uint8_t byte, bool* retry);
+    // take with the retry done: a code point or kNeedMore; a broken sequence sets invalid (never
+    // cleared here) and yields what the retried byte gives.
+    int32_t next(uint8_t byte, bool* invalid);
 
 private:
     uint32_t m_codePoint = 0;

@@ -2,6 +2,7 @@
 
 #include "ScpTestSupport.h"
 #include "klib/HeapTable.h"
+#include "scp/ScpClientCommandTable.h"
 #include "scp/ScpUnicodeStringTable.h"
 
 namespace ScpTest {
@@ -150,7 +151,7 @@ int32_t FakeMeterService::resolveAddress(int32_t* meter, const SCP::ScpString& a
             return 0;
         }
     }
-    return static_cast<int32_t>(0x80000000);
+    return unknownResult;
 }
 
 int32_t FakeMeterService::getAddress(SCP::ScpString* address, int32_t meter)
@@ -358,6 +359,214 @@ std::string ServerOverFakes::send(const std::string& bytes)
     std::string text = ringText(output);
     output.makeEmpty();
     return text;
+}
+
+int32_t FakeParameterService::setParameterCount(int32_t number)
+{
+    calls.push_back("setParameterCount(" + std::to_string(number) + ")");
+    return clientResult;
+}
+
+int32_t FakeParameterService::setParameterInfo(const SCP::ScpParameterInfo& record, int32_t index)
+{
+    calls.push_back("setParameterInfo(" + std::to_string(index) + "," + utf8Of(record.address) + "," +
+                    std::to_string(record.xnum) + "," + std::to_string(record.ynum) + "," +
+                    std::to_string(record.minimum) + "," + std::to_string(record.maximum) + "," +
+                    variantText(record.defaultValue) + "," + (record.unit != nullptr ? record.unit : "(null)") + "," +
+                    std::to_string(record.type) + "," + std::to_string(record.ui) + "," +
+                    std::to_string(record.access) + "," + std::to_string(record.scaling) + ")");
+    return clientResult;
+}
+
+int32_t FakeParameterService::setSceneCount(const SCP::ScpString& category, int32_t number)
+{
+    calls.push_back("setSceneCount(" + utf8Of(category) + "," + std::to_string(number) + ")");
+    return clientResult;
+}
+
+int32_t FakeParameterService::setSceneInfo(const SCP::ScpSceneInfo& record, const SCP::ScpString& category,
+                                           int32_t scene, uint32_t clientIndex)
+{
+    calls.push_back("setSceneInfo(" + utf8Of(category) + "," + std::to_string(scene) + "," +
+                    std::to_string(clientIndex) + "," + utf8Of(record.numberText) + "," + utf8Of(record.title) + "," +
+                    std::to_string(record.comment.length()) + "," + std::to_string(record.attribute) + ")");
+    return clientResult;
+}
+
+int32_t FakeParameterService::setCurrentScene(int32_t& scene, bool modified, uint32_t clientIndex,
+                                              const SCP::ScpString& category)
+{
+    calls.push_back("setCurrentScene(" + std::to_string(scene) + "," + (modified ? "modified" : "unmodified") + "," +
+                    std::to_string(clientIndex) + "," + utf8Of(category) + ")");
+    return clientResult;
+}
+
+int32_t FakeMeterService::startMeter(uint32_t clientIndex, int32_t meter)
+{
+    calls.push_back("startMeter(" + std::to_string(clientIndex) + "," + std::to_string(meter) + ")");
+    return 0;
+}
+
+int32_t FakeMeterService::stopMeter(uint32_t clientIndex, int32_t meter)
+{
+    calls.push_back("stopMeter(" + std::to_string(clientIndex) + "," + std::to_string(meter) + ")");
+    return 0;
+}
+
+int32_t FakeMeterService::setMeterValues(uint32_t clientIndex, const uint8_t* values, uint32_t count, int32_t meter)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (uint32_t i = 0; i < count; ++i) {
+        hex += kDigits[values[i] >> 4];
+        hex += kDigits[values[i] & 0xF];
+    }
+    calls.push_back("setMeterValues(" + std::to_string(clientIndex) + "," + std::to_string(count) + "," +
+                    std::to_string(meter) + "," + hex + ")");
+    return 0;
+}
+
+int32_t FakeMeterService::setMeterInfo(uint32_t clientIndex, const SCP::ScpMeterInfo& record, int32_t index)
+{
+    std::string address;
+    for (const uint16_t* unit = record.address; unit != nullptr && *unit != 0; ++unit)
+        address += static_cast<char>(*unit < 0x80 ? *unit : '?');
+    calls.push_back("setMeterInfo(" + std::to_string(clientIndex) + "," + std::to_string(index) + "," + address + "," +
+                    std::to_string(record.num) + "," + std::to_string(record.type) + ")");
+    return 0;
+}
+
+int32_t FakeMeterService::setMeterCount(uint32_t clientIndex, int32_t number)
+{
+    calls.push_back("setMeterCount(" + std::to_string(clientIndex) + "," + std::to_string(number) + ")");
+    return 0;
+}
+
+int32_t FakeClientDeviceService::onDeviceInfo(uint32_t clientIndex, const SCP::ScpString& data,
+                                              const SCP::ScpString& tag)
+{
+    calls.push_back("onDeviceInfo(" + std::to_string(clientIndex) + "," + utf8Of(data) + "," + utf8Of(tag) + ")");
+    return result;
+}
+
+int32_t FakeClientDeviceService::onDeviceStatus(uint32_t clientIndex, const SCP::ScpString& data,
+                                                const SCP::ScpString& tag)
+{
+    calls.push_back("onDeviceStatus(" + std::to_string(clientIndex) + "," + utf8Of(data) + "," + utf8Of(tag) + ")");
+    return result;
+}
+
+int32_t FakeClientDeviceService::onDeviceMode(uint32_t clientIndex, const SCP::ScpString& mode)
+{
+    calls.push_back("onDeviceMode(" + std::to_string(clientIndex) + "," + utf8Of(mode) + ")");
+    return result;
+}
+
+int32_t FakeClientDeviceService::onEvent(uint32_t clientIndex, const SCP::ScpString& eventId,
+                                         const SCP::ScpString& data)
+{
+    calls.push_back("onEvent(" + std::to_string(clientIndex) + "," + utf8Of(eventId) + "," + utf8Of(data) + ")");
+    return result;
+}
+
+int32_t FakeClientDeviceService::onListItemCount(const SCP::ScpString& category, int32_t number, int32_t head,
+                                                 int32_t tail)
+{
+    calls.push_back("onListItemCount(" + utf8Of(category) + "," + std::to_string(number) + "," + std::to_string(head) +
+                    "," + std::to_string(tail) + ")");
+    return result;
+}
+
+int32_t FakeClientDeviceService::onListItem(const SCP::ScpString& category, int32_t index, const KVariant& data)
+{
+    calls.push_back("onListItem(" + utf8Of(category) + "," + std::to_string(index) + "," + variantText(data) + ")");
+    return result;
+}
+
+std::string clientRequestLine(const char* word, const std::vector<std::string>& values, bool json)
+{
+    SCP::IScpClientCommandFactory* factory = SCP::findClientCommandFactory(word);
+    if (factory == nullptr)
+        return {};
+    SCP::ScpClientCommand* command = factory->create();
+    const SCP::ScpElementList& elements = command->getElementList();
+    SCP::ScpOutputRing ring;
+    ring.allocate(KLIB::kProcessHeapId, 4096);
+    SCP::ScpRingWriter writer(ring);
+    writer.putText(json ? "{" : "");
+    size_t next = 0;
+    bool first = true;
+    for (uint32_t i = 0; i < elements.count(); ++i) {
+        SCP::ScpElement* element = elements.get(i);
+        if (!elements.hasFlags(i, SCP::ScpClientCommand::kSent))
+            continue;
+        if (std::string(element->getName()) != "command" && next < values.size()) {
+            TokenLine token({values[next++]});
+            element->decode(token.store());
+        }
+        if (!element->isSet())
+            continue;
+        writer.putText(first ? "" : (json ? "," : " "));
+        first = false;
+        if (json) {
+            writer.putText("\"");
+            writer.putText(element->getName());
+            writer.putText("\":");
+        }
+        element->encode(json ? 1 : 0, 1, ring);
+    }
+    writer.putText(json ? "}\n" : "\n");
+    factory->destroy(command);
+    return ringText(ring);
+}
+
+ClientOverFakes::ClientOverFakes()
+{
+    parameters.parameters = {{"MIXER:Current/InCh/Fader/Level", 72, 1},
+                             {"MIXER:Current/InCh/Fader/On", 72, 1},
+                             {"MIXER:Current/Matrix/Level", 300, 3}};
+    meters.meters = {"Meter:InCh", "Meter:Mix"};
+    SCP::ScpClientContext services;
+    services.m_pDevice = &device;
+    services.m_pParameter = &parameters;
+    services.m_pMeter = &meters;
+    dispatcher = std::make_unique<SCP::ScpClientDispatcher>(2, services, 16);
+}
+
+int32_t ClientOverFakes::receive(const std::string& bytes)
+{
+    dispatcher->receive(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
+    return dispatcher->lastResult();
+}
+
+std::vector<std::string> ClientOverFakes::calls() const
+{
+    std::vector<std::string> all = parameters.calls;
+    all.insert(all.end(), meters.calls.begin(), meters.calls.end());
+    all.insert(all.end(), device.calls.begin(), device.calls.end());
+    return all;
+}
+
+std::vector<std::string> ClientOverFakes::deliveries() const
+{
+    static const char* const kLookups[] = {"resolveAddress(",     "getAddress(",   "getValue(",
+                                           "getNormalizedValue(", "getTextValue(", "getParameterInfo("};
+    std::vector<std::string> found;
+    for (const std::string& call : calls()) {
+        bool lookup = false;
+        for (const char* prefix : kLookups)
+            lookup = lookup || call.rfind(prefix, 0) == 0;
+        if (!lookup)
+            found.push_back(call);
+    }
+    return found;
+}
+
+void ClientOverFakes::clearCalls()
+{
+    parameters.calls.clear();
+    meters.calls.clear();
+    device.calls.clear();
 }
 
 } // namespace ScpTest

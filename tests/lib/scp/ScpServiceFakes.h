@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "scp/ScpClientCommand.h"
+#include "scp/ScpClientDispatcher.h"
 #include "scp/ScpServerContext.h"
 #include "scp/ScpServerDispatcher.h"
 
@@ -38,25 +40,27 @@ public:
     int32_t resolveAddress(int32_t* index, const SCP::ScpString& address) override;
     int32_t getAddress(SCP::ScpString* address, int32_t index) override;
     int32_t getParameterCount() override;
-    int32_t setParameterCount(int32_t) override { return 0; }
+    int32_t setParameterCount(int32_t number) override;
     int32_t setValue(uint32_t clientIndex, int32_t index, int32_t x, int32_t y, const KVariant& value) override;
     int32_t setNormalizedValue(uint32_t clientIndex, int32_t index, int32_t x, int32_t y, int32_t step,
                                uint32_t resolution) override;
     int32_t setRelativeValue(uint32_t clientIndex, int32_t index, int32_t x, int32_t y, int32_t steps,
                              int32_t stepMode, int32_t acceleration) override;
     int32_t setTextValue(uint32_t clientIndex, int32_t index, int32_t x, int32_t y, const SCP::ScpString& text) override;
-    int32_t setParameterInfo(const SCP::ScpParameterInfo&, int32_t) override { return 0; }
+    int32_t setParameterInfo(const SCP::ScpParameterInfo& info, int32_t index) override;
     int32_t getValue(KVariant* value, uint32_t clientIndex, int32_t index, int32_t x, int32_t y) override;
     int32_t getNormalizedValue(int32_t* step, uint32_t resolution, uint32_t clientIndex, int32_t index, int32_t x,
                                int32_t y) override;
     int32_t getTextValue(SCP::ScpString* text, uint32_t clientIndex, int32_t index, int32_t x, int32_t y) override;
     int32_t getParameterInfo(SCP::ScpParameterInfo* info, int32_t index) override;
     int32_t getSceneCount(const SCP::ScpString& category) override;
-    int32_t setSceneCount(const SCP::ScpString&, int32_t) override { return 0; }
+    int32_t setSceneCount(const SCP::ScpString& category, int32_t number) override;
     int32_t getSceneInfo(SCP::ScpSceneInfo* info, const SCP::ScpString& category, int32_t scene) override;
-    int32_t setSceneInfo(const SCP::ScpSceneInfo&, const SCP::ScpString&, int32_t, uint32_t) override { return 0; }
+    int32_t setSceneInfo(const SCP::ScpSceneInfo& info, const SCP::ScpString& category, int32_t scene,
+                         uint32_t clientIndex) override;
     int32_t getCurrentScene(int32_t* scene, uint8_t* modified, const SCP::ScpString& category) override;
-    int32_t setCurrentScene(int32_t&, bool, uint32_t, const SCP::ScpString&) override { return 0; }
+    int32_t setCurrentScene(int32_t& scene, bool modified, uint32_t clientIndex,
+                            const SCP::ScpString& category) override;
     int32_t recallScene(uint32_t clientIndex, const SCP::ScpString& category, int32_t scene) override;
     int32_t storeScene(uint32_t clientIndex, const SCP::ScpString& category, int32_t scene) override;
 
@@ -66,6 +70,8 @@ public:
     uint8_t currentModified = 0;
     bool writesCurrent = true;
     int32_t sceneResult = 0;
+    // What the client-only operations answer.
+    int32_t clientResult = 0;
 
     // How many recorded calls start with the text.
     int32_t count(const std::string& prefix) const;
@@ -86,11 +92,29 @@ public:
     int32_t getAddress(SCP::ScpString* address, int32_t meter) override;
     int32_t getMeterCount() override { return static_cast<int32_t>(meters.size()); }
     int32_t getMeterInfo(SCP::ScpMeterInfo* info, int32_t index) override;
-    int32_t startMeter(uint32_t, int32_t) override { return 0; }
-    int32_t stopMeter(uint32_t, int32_t) override { return 0; }
-    int32_t setMeterValues(uint32_t, const uint8_t*, uint32_t, int32_t) override { return 0; }
-    int32_t setMeterInfo(uint32_t, const SCP::ScpMeterInfo&, int32_t) override { return 0; }
-    int32_t setMeterCount(uint32_t, int32_t) override { return 0; }
+    // Client side: recorded with their arguments (meter values as two hexadecimal digits each).
+    int32_t startMeter(uint32_t clientIndex, int32_t meter) override;
+    int32_t stopMeter(uint32_t clientIndex, int32_t meter) override;
+    int32_t setMeterValues(uint32_t clientIndex, const uint8_t* values, uint32_t count, int32_t meter) override;
+    int32_t setMeterInfo(uint32_t clientIndex, const SCP::ScpMeterInfo& info, int32_t index) override;
+    int32_t setMeterCount(uint32_t clientIndex, int32_t number) override;
+    // What resolveAddress answers for an unknown meter.
+    int32_t unknownResult = static_cast<int32_t>(0x80000000);
+};
+
+// What a client hears about the server's device, recorded with the arguments.
+class FakeClientDeviceService : public SCP::IScpClientDeviceService
+{
+public:
+    std::vector<std::string> calls;
+    int32_t result = 0;
+
+    int32_t onDeviceInfo(uint32_t clientIndex, const SCP::ScpString& data, const SCP::ScpString& tag) override;
+    int32_t onDeviceStatus(uint32_t clientIndex, const SCP::ScpString& data, const SCP::ScpString& tag) override;
+    int32_t onDeviceMode(uint32_t clientIndex, const SCP::ScpString& mode) override;
+    int32_t onEvent(uint32_t clientIndex, const SCP::ScpString& eventId, const SCP::ScpString& data) override;
+    int32_t onListItemCount(const SCP::ScpString& category, int32_t number, int32_t head, int32_t tail) override;
+    int32_t onListItem(const SCP::ScpString& category, int32_t index, const KVariant& data) override;
 };
 
 // A device service that records its calls with their arguments.
@@ -152,6 +176,32 @@ public:
     SCP::ScpOutputRing output;
     std::unique_ptr<SCP::ScpServerDispatcher> dispatcher;
     int32_t result = 0;
+};
+
+// The request line a client sends for the word: its classes' request elements in their text
+// forms, each taking its value from the next text (as a token of a line), "\n" at the end.
+std::string clientRequestLine(const char* word, const std::vector<std::string>& values, bool json);
+
+// One connection of a client over recording fakes (connection index 2, meter room 16): the
+// parameter and meter fakes know the same addresses as ServerOverFakes.
+class ClientOverFakes
+{
+public:
+    ClientOverFakes();
+
+    // The result of the last line the bytes completed.
+    int32_t receive(const std::string& bytes);
+    SCP::ScpSessionData& session() { return dispatcher->session(); }
+    // Every call recorded by the three fakes, parameter, meter and device in turn.
+    std::vector<std::string> calls() const;
+    // What the client handed on: the calls but the lookups and the reads for its trace.
+    std::vector<std::string> deliveries() const;
+    void clearCalls();
+
+    FakeParameterService parameters;
+    FakeMeterService meters;
+    FakeClientDeviceService device;
+    std::unique_ptr<SCP::ScpClientDispatcher> dispatcher;
 };
 
 } // namespace ScpTest
