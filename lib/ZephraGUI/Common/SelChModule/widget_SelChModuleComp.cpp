@@ -173,12 +173,12 @@ void Widget_SelChModuleComp::confirmStateChangeEvent(UIWidgets::PAButton* pButto
         (void)setParameterValue(KVariant(kModuleId), SlotOpenModule);
     if (parameterInt(SlotOneKnobOn) != 0)
         return;
+    // Only the confirmation switches one-knob on: without it (no address, no GUI system)
+    // nothing switches.
     int32_t error = 0;
     const char* address = oneKnob->getPath(&error);
-    if (address == nullptr || error < 0)
-        return;
-    // The confirmation writes the switch when the user agrees; without it nothing switches.
-    if (UIWidgets::IGUISystem* guiSystem = findGUISystem()) {
+    UIWidgets::IGUISystem* guiSystem = findGUISystem();
+    if (address != nullptr && error >= 0 && guiSystem != nullptr) {
         const QVariantMap properties { { QStringLiteral("_ModelAdrs"), QString::fromLatin1(address) } };
         (void)guiSystem->openView(QString::fromLatin1(kConfirmView), properties, true);
     }
