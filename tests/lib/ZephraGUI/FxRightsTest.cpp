@@ -1,10 +1,9 @@
 #include "FxTestSupport.h"
 
 #include "lib/MMSFunc/config/ConsoleTestSupport.h"
-#include "lib/MMSFunc/support/FrontEndTestBindings.h"
 #include "lib/UI/GUISystem/FakeModel.h"
 #include "lib/UI/GUISystem/GuiTestSupport.h"
-#include "lib/ZephraCore/services/support/OtherFamilyAccounts.h"
+#include "lib/ZephraCore/services/support/OtherFamilyRightsFixture.h"
 
 #include "ZephraGUI/Common/widget_FocusableLabel.h"
 #include "ZephraGUI/Common/widget_Fx.h"
@@ -16,42 +15,32 @@
 
 #include <QWidget>
 
-#include <memory>
-
 using ZEPHRA::Widget_Fx;
 using ZEPHRA::ZephraChInfo;
 using ZEPHRA::ZephraUserLevelFacade;
 
 namespace {
 
-// Rights are stored only for the other family's accounts; current account 1.
-class FxRightsTest : public ::testing::Test {
+// Rights are stored only for the other family's accounts.
+class FxRightsTest : public OtherFamilyTest::OtherFamilyRightsFixture {
 protected:
     static void SetUpTestSuite()
     {
         ensureApplication();
-        s_Accounts = std::make_unique<OtherFamilyTest::OtherFamilyAccounts>();
+        OtherFamilyRightsFixture::SetUpTestSuite();
     }
-    static void TearDownTestSuite() { s_Accounts.reset(); }
     void SetUp() override
     {
-        OtherFamilyTest::OtherFamilyAccounts::selectAccount(1);
-        m_Bindings.nextUserLevel();
-        ON_CALL(m_Bindings.nextUserLevelFilter(), isChangeAllowed).WillByDefault(::testing::Return(true));
+        OtherFamilyRightsFixture::SetUp();
         m_effect.flat = true;
         m_effect.addParameter("DelayL");
         m_host.setModelNode(&m_effect, nullptr);
     }
-    void TearDown() override { ZephraUserLevelFacade::finalizeUserLevel(); }
 
-    static std::unique_ptr<OtherFamilyTest::OtherFamilyAccounts> s_Accounts;
-    FrontEndTest::ScopedFrontEndBindings m_Bindings;
     FakeCollection m_effect;
     QWidget m_window;
     FxTest::FxHost m_host { &m_window };
 };
-
-std::unique_ptr<OtherFamilyTest::OtherFamilyAccounts> FxRightsTest::s_Accounts;
 
 TEST_F(FxRightsTest, DelayTimeEntryNeedsTheRightToChangeTheChannelsEffect)
 {

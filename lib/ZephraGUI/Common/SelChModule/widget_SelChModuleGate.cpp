@@ -3,13 +3,10 @@
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleConstants.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleLayout.h"
 #include "ZephraGUI/Common/widget_GateCurve.h"
-#include "ZephraGUI/ZephraWidgetFactory.h"
 
-#include "ModelFramework/IModelData.h"
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
-#include "klib/Report.h"
 
 #include <cstring>
 #include <iterator>
@@ -23,16 +20,12 @@ namespace {
         "#SEL_CH/Gate:0/Bank:0/#GATE_TYPE:0/Range:0",
         "#SEL_CH/Gate:0/On:0",
     };
-    // The curve's slots 0 to 3.
-    const char* const kCurveParameters[] = {
-        "/ConsoleSetup/Common:0/SelectedCH:0",
-        "#SEL_CH/Gate:0/Bank:0/#GATE_TYPE:0/Threshold:0",
-        "#SEL_CH/Gate:0/Bank:0/#GATE_TYPE:0/Range:0",
-        "#SEL_CH/Gate:0/On:0",
+    const Widget_SelChModuleGateComp::CurveBinding kCurveBindings[] = {
+        { 0, "/ConsoleSetup/Common:0/SelectedCH:0" },
+        { 1, "#SEL_CH/Gate:0/Bank:0/#GATE_TYPE:0/Threshold:0" },
+        { 2, "#SEL_CH/Gate:0/Bank:0/#GATE_TYPE:0/Range:0" },
+        { 3, "#SEL_CH/Gate:0/On:0" },
     };
-    const QRectF kCurveDrawing(2, 6, 144, 144);
-    const QRect kCurveGeometry(0, 6, 150, 149);
-    constexpr int32_t kPanelMode = 1;
     const char* const kGateTypeAlias = "#GATE_TYPE";
 } // namespace
 
@@ -43,25 +36,10 @@ Widget_SelChModuleGate::Widget_SelChModuleGate(QWidget* parent)
     setModuleId(kModuleId);
     setModuleViewName(QStringLiteral("View_SelChGate"));
 
-    ZephraWidgetFactory factory;
-    if (factory.build(this, SelChModuleLayout::gateTable()) < 0)
-        K_DBGBRK();
-    (void)createOpenButton(SelChGateConstants::kOpenButton, SelChGateConstants::kOpenButtonWrapper);
-    auto* on = findChild<UIWidgets::PAButton*>(QStringLiteral("Dyn1On"));
-    if (on != nullptr)
-        connect(on, &UIWidgets::PAWidget::delegatePaintEvent, this, &Widget_SelChModuleAbstract::paintPanelBG);
-    for (const char* name : { "GRScale", "GraphBase" }) {
-        if (auto* area = findChild<UIWidgets::PABase*>(QString::fromLatin1(name)))
-            connect(area, &UIWidgets::PAWidget::delegatePaintEvent, this,
-                &Widget_SelChModuleGateComp::paintGraphAreaBG);
-    }
-    (void)setupGraph();
-    (void)findGrMeter();
-    (void)createParameterLabels(SelChGateConstants::kParameterLabels,
-        static_cast<int32_t>(std::size(SelChGateConstants::kParameterLabels)),
-        SelChParameterLabelPlacement::kFirst.topLeft(), SelChParameterLabelPlacement::kFirst.size());
-    connectChildFocus();
-    if (on != nullptr)
+    (void)buildPanel(SelChModuleLayout::gateTable(), SelChGateConstants::kOpenButton,
+        SelChGateConstants::kOpenButtonWrapper, { "Dyn1On" }, SelChGateConstants::kParameterLabels,
+        static_cast<int32_t>(std::size(SelChGateConstants::kParameterLabels)));
+    if (auto* on = findChild<UIWidgets::PAButton*>(QStringLiteral("Dyn1On")))
         on->setWriteFlag(kOrigin);
     uint32_t slot = SlotType;
     for (const char* name : kSlotParameters)
@@ -72,16 +50,8 @@ Widget_SelChModuleGate::~Widget_SelChModuleGate() = default;
 
 int32_t Widget_SelChModuleGate::createCurve(UIWidgets::PABase* parent)
 {
-    auto* curve = new Widget_GateCurve(parent, kPanelMode, Widget_GateCurve::Gate, kCurveDrawing);
-    curve->setGeometry(kCurveGeometry);
-    (void)curve->setCached(true);
-    curve->setObjectName(QStringLiteral("GraphCurve"));
-    curve->setOpaquePaintEvent(true);
-    uint32_t slot = 0;
-    for (const char* name : kCurveParameters)
-        (void)curve->setParameterName(QString::fromLatin1(name), slot++, true);
-    setCurve(curve);
-    return UIWidgets::kResultOk;
+    auto* curve = new Widget_GateCurve(parent, kCurvePanelMode, Widget_GateCurve::Gate, kCurveDrawing);
+    return adoptCurve(curve, kCurveBindings, static_cast<int32_t>(std::size(kCurveBindings)));
 }
 
 bool Widget_SelChModuleGate::isGate() const
@@ -139,16 +109,9 @@ int32_t Widget_SelChModuleGate::modelValueChanged(uint32_t slot, ModelFramework:
         (void)updateCurve();
         (void)moveHandle(handle());
         break;
-    case SlotOn: {
-        (void)setGrMeterOn(parameterBool(SlotOn));
-        uint8_t origin = 0;
-        int32_t error = 0;
-        const int32_t value = modelData != nullptr ? modelData->getValue(0, &origin, &error).getInteger() : 0;
-        // Only the panel's own switch moves the focus to the handle.
-        if (value == 1 && origin == kOrigin)
-            (void)focusThresholdHandle(handle());
+    case SlotOn:
+        (void)followOnSwitch(SlotOn, modelData);
         break;
-    }
     default:
         return result;
     }
@@ -158,13 +121,10 @@ int32_t Widget_SelChModuleGate::modelValueChanged(uint32_t slot, ModelFramework:
 
 int32_t Widget_SelChModuleGate::setThresholdFromHandle(UIWidgets::PAButton*, const QPoint& centre)
 {
-    ModelFramework::IModelData* threshold = modelData(SlotThreshold);
-    if (curve() == nullptr || threshold == nullptr)
+    int32_t level = 0;
+    if (scaledLevelAt(centre, modelData(SlotThreshold), level) < 0)
         return UIWidgets::kResultFailed;
-    const int32_t level = curve()->pixelToLevel(QPoint(centre.x(), centre.y() - kHandleDrop));
-    int32_t error = 0;
-    const int32_t scaling = threshold->getScaling(&error);
-    (void)setParameterValue(KVariant(static_cast<int32_t>(level * scaling)), SlotThreshold);
+    (void)setParameterValue(KVariant(level), SlotThreshold);
     return UIWidgets::kResultOk;
 }
 

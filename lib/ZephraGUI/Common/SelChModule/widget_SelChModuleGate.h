@@ -15,8 +15,6 @@ class Widget_SelChModuleGate : public Widget_SelChModuleGateComp {
     Q_OBJECT
 public:
     static constexpr int32_t kModuleId = 6;
-    // The change origin of the panel's own on switch.
-    static constexpr uint8_t kOrigin = 0x25;
     enum Slot : uint32_t { SlotOpenModule = 0, SlotType = 1, SlotThreshold = 2, SlotRange = 3, SlotOn = 4 };
 
     explicit Widget_SelChModuleGate(QWidget* parent);

@@ -4,6 +4,9 @@
 #include "ZephraGUI/Common/widget_AbstractCurve.h"
 #include "ZephraGUI/Common/widget_FocusPulse.h"
 #include "ZephraGUI/Common/widget_ParameterLabel.h"
+#include "ZephraGUI/ZephraWidgetFactory.h"
+
+#include "ModelFramework/IModelData.h"
 
 #include "UI/GUISystem/gui_FaceStyle.h"
 #include "UI/GUISystem/gui_HUIEncoderEvent.h"
@@ -72,6 +75,31 @@ Widget_SelChModuleGateComp::~Widget_SelChModuleGateComp()
 
 // ----- Building -----
 
+int32_t Widget_SelChModuleGateComp::buildPanel(const ZephraWidgetRecord* table, const QRect& openButton,
+    const QRect& openButtonWrapper, std::initializer_list<const char*> onPanelGround,
+    const SelChParameterLabel* labels, int32_t labelCount)
+{
+    ZephraWidgetFactory factory;
+    const int32_t built = factory.build(this, table);
+    if (built < 0)
+        K_DBGBRK();
+    (void)createOpenButton(openButton, openButtonWrapper);
+    for (const char* name : onPanelGround) {
+        if (auto* child = findChild<UIWidgets::PAWidget*>(QString::fromLatin1(name)))
+            connect(child, &UIWidgets::PAWidget::delegatePaintEvent, this, &Widget_SelChModuleAbstract::paintPanelBG);
+    }
+    for (const char* name : { "GRScale", "GraphBase" }) {
+        if (auto* area = findChild<UIWidgets::PABase*>(QString::fromLatin1(name)))
+            connect(area, &UIWidgets::PAWidget::delegatePaintEvent, this, &Widget_SelChModuleGateComp::paintGraphAreaBG);
+    }
+    (void)setupGraph();
+    (void)findGrMeter();
+    (void)createParameterLabels(labels, labelCount, SelChParameterLabelPlacement::kFirst.topLeft(),
+        SelChParameterLabelPlacement::kFirst.size());
+    connectChildFocus();
+    return built < 0 ? UIWidgets::kResultFailed : UIWidgets::kResultOk;
+}
+
 int32_t Widget_SelChModuleGateComp::setupGraph()
 {
     m_graphBase = findChild<UIWidgets::PABase*>(QStringLiteral("GraphBase"));
@@ -117,6 +145,19 @@ int32_t Widget_SelChModuleGateComp::createCurve(UIWidgets::PABase*)
     return UIWidgets::kResultOk;
 }
 
+int32_t Widget_SelChModuleGateComp::adoptCurve(
+    Widget_AbstractCurve* curve, const CurveBinding* bindings, int32_t count)
+{
+    curve->setGeometry(kCurveGeometry);
+    (void)curve->setCached(true);
+    curve->setObjectName(QStringLiteral("GraphCurve"));
+    curve->setOpaquePaintEvent(true);
+    for (int32_t i = 0; i < count; ++i)
+        (void)curve->setParameterName(QString::fromLatin1(bindings[i].parameter), bindings[i].slot, true);
+    m_curve = curve;
+    return UIWidgets::kResultOk;
+}
+
 int32_t Widget_SelChModuleGateComp::createHandle(UIWidgets::PABase* parent)
 {
     if (parent == nullptr)
@@ -158,6 +199,17 @@ int32_t Widget_SelChModuleGateComp::setThresholdFromHandle(UIWidgets::PAButton*,
     return UIWidgets::kResultOk;
 }
 
+int32_t Widget_SelChModuleGateComp::scaledLevelAt(
+    const QPoint& centre, ModelFramework::IModelData* threshold, int32_t& level) const
+{
+    if (m_curve == nullptr || threshold == nullptr)
+        return UIWidgets::kResultFailed;
+    int32_t error = 0;
+    const int32_t scaling = threshold->getScaling(&error);
+    level = m_curve->pixelToLevel(QPoint(centre.x(), centre.y() - kHandleDrop)) * scaling;
+    return UIWidgets::kResultOk;
+}
+
 int32_t Widget_SelChModuleGateComp::moveHandle(UIWidgets::PAButton* handle)
 {
     if (m_curve == nullptr || handle == nullptr)
@@ -183,6 +235,18 @@ int32_t Widget_SelChModuleGateComp::setGrMeterOn(bool on)
 {
     if (m_grMeter != nullptr)
         (void)m_grMeter->setLevelImage(UIWidgets::BackgroundImage, on ? kGrMeterOn : kGrMeterOff);
+    return UIWidgets::kResultOk;
+}
+
+int32_t Widget_SelChModuleGateComp::followOnSwitch(uint32_t slot, ModelFramework::IModelData* modelData)
+{
+    (void)setGrMeterOn(parameterBool(slot));
+    uint8_t origin = 0;
+    int32_t error = 0;
+    const int32_t value = modelData != nullptr ? modelData->getValue(0, &origin, &error).getInteger() : 0;
+    // Only the panel's own switch moves the focus to the handle.
+    if (value == 1 && origin == kOrigin)
+        (void)focusThresholdHandle(m_handle);
     return UIWidgets::kResultOk;
 }
 

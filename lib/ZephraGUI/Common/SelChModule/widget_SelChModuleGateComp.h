@@ -8,27 +8,35 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QTimeLine>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 namespace UIWidgets {
 class HUIEncoderEvent;
 }
 
+namespace ModelFramework {
+class IModelData;
+}
+
 namespace ZEPHRA {
 
 class Widget_AbstractCurve;
 class Widget_ParameterLabel;
+struct ZephraWidgetRecord;
 
 // The common part of the dynamics panels of the selected-channel screen: a black graph with the
 // module's transfer curve, a threshold handle on the curve's threshold point (dragged by mouse or
 // stepped by the screen encoder, glowing while focused), a gain-reduction meter, a column of
 // parameter labels and the channel's input and output levels fed to the curve as a dot.
-// A derived panel builds its layout, then calls setupGraph, findGrMeter and
-// createParameterLabels; it makes the curve, turns a handle position into its threshold and
+// A derived panel builds itself with buildPanel (or its steps: setupGraph, findGrMeter,
+// createParameterLabels); it makes the curve, turns a handle position into its threshold and
 // names its meter points. GUI thread only.
 class Widget_SelChModuleGateComp : public Widget_SelChModuleAbstract {
     Q_OBJECT
@@ -38,6 +46,18 @@ public:
     // The handle is drawn this far below the curve's threshold point.
     static constexpr int32_t kHandleDrop = 6;
     static constexpr QSize kHandleSize { 72, 45 };
+    // Where the curve lies in the graph base and the rectangle it draws in.
+    static constexpr QRect kCurveGeometry { 0, 6, 150, 149 };
+    static constexpr QRectF kCurveDrawing { 2, 6, 144, 144 };
+    // The curves of the panels draw with the selected-channel pictures.
+    static constexpr int32_t kCurvePanelMode = 1;
+    // A curve slot and its parameter.
+    struct CurveBinding {
+        uint32_t slot;
+        const char* parameter;
+    };
+    // The change origin of a panel's own on switch ("%").
+    static constexpr uint8_t kOrigin = 0x25;
 
     explicit Widget_SelChModuleGateComp(QWidget* parent);
     ~Widget_SelChModuleGateComp() override;
@@ -109,6 +129,12 @@ public slots:
     void paintGraphAreaBG(PAWidget& widget, QPaintEvent& event, bool& returnConsumed);
 
 protected:
+    // The whole layout of a dynamics panel, in order: the table, the open button, the panel's
+    // ground under the named children and black under "GRScale" and "GraphBase", the graph, the
+    // gain-reduction meter, the parameter labels (standard placement) and the children's focus.
+    // 0x80000000 when the table does not build (the rest is made all the same).
+    int32_t buildPanel(const ZephraWidgetRecord* table, const QRect& openButton, const QRect& openButtonWrapper,
+        std::initializer_list<const char*> onPanelGround, const SelChParameterLabel* labels, int32_t labelCount);
     // Finds "GraphBase", makes it clickable and hands it the mouse; then the curve and the
     // handle. 0x80000000 without it.
     int32_t setupGraph();
@@ -121,6 +147,16 @@ protected:
     // Steps the slot's parameter by the event, as every dynamics panel's encoder does.
     int32_t stepSlotByEncoder(uint32_t slot, const UIWidgets::HUIEncoderEvent& event);
     void setCurve(Widget_AbstractCurve* curve) { m_curve = curve; }
+    // Places the new curve in the graph base (cached, opaque, "GraphCurve"), binds its slots in
+    // the given order and makes it the panel's curve. 0.
+    int32_t adoptCurve(Widget_AbstractCurve* curve, const CurveBinding* bindings, int32_t count);
+    const UIWidgets::LocalValue& localValue() const { return m_localValue; }
+    // The level under a handle centre (kHandleDrop above it) times the threshold's scaling;
+    // 0x80000000 without a curve or threshold.
+    int32_t scaledLevelAt(const QPoint& centre, ModelFramework::IModelData* threshold, int32_t& level) const;
+    // An on switch changed: the meter picture follows it, and the panel's own switch turning the
+    // module on (origin kOrigin) focuses the handle. 0.
+    int32_t followOnSwitch(uint32_t slot, ModelFramework::IModelData* modelData);
 
     void timerEvent(QTimerEvent* event) override;
 

@@ -3,12 +3,10 @@
 #include "UserLevelFacadeSupport.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "klib/KVariant.h"
-#include "lib/MMSFunc/support/FrontEndTestBindings.h"
-#include "support/OtherFamilyAccounts.h"
+#include "support/OtherFamilyRightsFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 using ZEPHRA::ZephraChInfo;
@@ -17,18 +15,8 @@ using ZEPHRA::ZephraUserLevelFacade;
 namespace {
 
 // The other family's accounts, current account 1.
-class OtherFamilyUserLevelTest : public ::testing::Test {
+class OtherFamilyUserLevelTest : public OtherFamilyTest::OtherFamilyRightsFixture {
 protected:
-    static void SetUpTestSuite() { s_Accounts = std::make_unique<OtherFamilyTest::OtherFamilyAccounts>(); }
-    static void TearDownTestSuite() { s_Accounts.reset(); }
-    void SetUp() override
-    {
-        OtherFamilyTest::OtherFamilyAccounts::selectAccount(1);
-        m_Bindings.nextUserLevel();
-        ON_CALL(m_Bindings.nextUserLevelFilter(), isChangeAllowed).WillByDefault(::testing::Return(true));
-    }
-    void TearDown() override { ZephraUserLevelFacade::finalizeUserLevel(); }
-
     static void store(const std::string& path, int32_t account, int32_t item, const KVariant& value)
     {
         OtherFamilyTest::OtherFamilyAccounts::store(path, account, item, value);
@@ -38,12 +26,8 @@ protected:
         OtherFamilyTest::OtherFamilyAccounts::storeRight(path, account, item, value);
     }
 
-    FrontEndTest::ScopedFrontEndBindings m_Bindings;
     ZephraUserLevelFacade m_Facade;
-    static std::unique_ptr<OtherFamilyTest::OtherFamilyAccounts> s_Accounts;
 };
-
-std::unique_ptr<OtherFamilyTest::OtherFamilyAccounts> OtherFamilyUserLevelTest::s_Accounts;
 
 TEST_F(OtherFamilyUserLevelTest, GlobalRightsFollowTheCurrentAccount)
 {

@@ -11,6 +11,7 @@
 #include "UI/GUIWidget/gui_PASlider2.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraGUI/Artwork/ArtworkResource.h"
+#include "ZephraGUI/Common/SelChModule/widget_SelChModuleComp.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleConstants.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleGate.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleInput_TROV.h"
@@ -34,6 +35,7 @@
 namespace ConsoleGUITest {
 namespace {
 
+    using ZEPHRA::Widget_SelChModuleComp;
     using ZEPHRA::Widget_SelChModuleGate;
     using ZEPHRA::Widget_SelChModuleInput_TROV;
     using ZEPHRA::ZephraChInfo;
@@ -70,7 +72,12 @@ namespace {
         return "/Mixing/InputChannel:" + std::to_string(input) + "/Gate:0/Bank:0/Gate:0/Threshold:0";
     }
 
-    // The gate and input panels on the selected-channel screen, the view on top, over the shipped
+    std::string compressor(int32_t input, const char* name)
+    {
+        return "/Mixing/InputChannel:" + std::to_string(input) + "/Comp:0/" + name;
+    }
+
+    // The gate, compressor and input panels on the selected-channel screen, the view on top, over the shipped
     // model with its link plug-ins, link nodes, channel-link engine and API running as the
     // device-control thread builds them.
     class LinkedPanelsTest : public testing::Test {
@@ -115,6 +122,8 @@ namespace {
             anchor->setFocusPolicy(Qt::StrongFocus);
             m_gate = new Widget_SelChModuleGate(m_view);
             m_gate->setGeometry(ZEPHRA::SelChViewConstants::kPanelRects[2]);
+            m_comp = new Widget_SelChModuleComp(m_view);
+            m_comp->setGeometry(ZEPHRA::SelChViewConstants::kPanelRects[3]);
             m_input = new Widget_SelChModuleInput_TROV(m_view);
             m_input->setGeometry(ZEPHRA::SelChViewConstants::kPanelRects[0]);
             QApplication::setActiveWindow(m_view->window());
@@ -133,18 +142,20 @@ namespace {
             ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
             TestConsoleGUI::spin(40);
         }
-        // Picks the gate's handle and drags it to the right.
-        void dragThresholdUp(int pixels)
+        // Picks the panel's handle (the gate's unless told) and drags it to the right.
+        void dragThresholdUp(int pixels, ZEPHRA::Widget_SelChModuleGateComp* panel = nullptr)
         {
-            UIWidgets::PABase* graph = m_gate->graphBase();
-            const QPoint from = m_gate->handle()->geometry().center();
+            if (panel == nullptr)
+                panel = m_gate;
+            UIWidgets::PABase* graph = panel->graphBase();
+            const QPoint from = panel->handle()->geometry().center();
             const auto mouse = [&](QEvent::Type type, const QPoint& at) {
                 QMouseEvent event(type, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
                 bool consumed = true;
-                m_gate->mouseGraph(*graph, event, consumed);
+                panel->mouseGraph(*graph, event, consumed);
             };
             mouse(QEvent::MouseButtonPress, from);
-            ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return !m_gate->isPressPending(); }));
+            ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return !panel->isPressPending(); }));
             mouse(QEvent::MouseMove, from + QPoint(pixels, 0));
             mouse(QEvent::MouseButtonRelease, from + QPoint(pixels, 0));
         }
@@ -155,6 +166,7 @@ namespace {
         TestConsoleGUI m_gui;
         RecordingView* m_view = nullptr;
         Widget_SelChModuleGate* m_gate = nullptr;
+        Widget_SelChModuleComp* m_comp = nullptr;
         Widget_SelChModuleInput_TROV* m_input = nullptr;
     };
 
@@ -190,6 +202,34 @@ namespace {
         EXPECT_EQ(value(threshold(kGroupSecond + 1)), -7200);
     }
 
+    TEST_F(LinkedPanelsTest, TheCompressorHandleStaysWithinTheThresholdOrSetsTheDepth)
+    {
+        constexpr int32_t kInput = 12;
+        ASSERT_EQ(m_comp->setChInfo(ZephraChInfo(ZephraChInfo::kInput, kInput)), 0);
+        const std::string threshold = compressor(kInput, "Bank:0/Compressor:0/Threshold:0");
+        const std::string depth = compressor(kInput, "Bank:0/OneKnob:0/Depth:0");
+        // Past either end of the graph: the threshold's limits, or with one-knob the whole depth,
+        // from which the model's one-knob engine then derives the threshold.
+        const struct {
+            int32_t oneKnob;
+            int pixels;
+            int32_t threshold;
+            int32_t depth;
+        } cases[] = { { 0, 300, 0, 0 }, { 0, -300, -5400, 0 }, { 1, -300, -5400, 100 }, { 1, 300, 0, 0 } };
+        for (const auto& row : cases) {
+            SCOPED_TRACE(row.oneKnob * 1000 + row.pixels);
+            setValue(compressor(kInput, "Bank:0/OneKnob:0/On:0"), 0);
+            setValue(threshold, -2000);
+            setValue(depth, 0);
+            setValue(compressor(kInput, "Bank:0/OneKnob:0/On:0"), row.oneKnob);
+            tick();
+            ASSERT_EQ(m_comp->isOneKnobOn(), row.oneKnob != 0);
+            dragThresholdUp(row.pixels, m_comp);
+            EXPECT_EQ(value(threshold), row.threshold);
+            EXPECT_EQ(value(depth), row.depth);
+        }
+    }
+
     TEST_F(LinkedPanelsTest, APairIsShownLowerOnTheLeftWhicheverSideIsSelected)
     {
         for (int32_t selected : { kPairRight, kPairLeft }) {
@@ -204,6 +244,7 @@ namespace {
         }
         if (!qEnvironmentVariableIsEmpty("TZ8_GRAB_FOLDER")) {
             m_gate->setChInfo(ZephraChInfo(ZephraChInfo::kInput, kPairLeft));
+            m_comp->setChInfo(ZephraChInfo(ZephraChInfo::kInput, kPairLeft));
             m_view->grab().save(qEnvironmentVariable("TZ8_GRAB_FOLDER") + QStringLiteral("/panels_linked.png"));
         }
         // Pairing another input through the model reaches the shown channel.
