@@ -1,0 +1,203 @@
+#include "ZephraGUI/Common/widget_LineEdit.h"
+
+#include "UI/GUISystem/gui_Result.h"
+#include "UI/GUIWidget/gui_PAButton.h"
+#include "ZephraGUI/Common/widget_PopupEditMenu.h"
+#include "ZephraGUI/Common/widget_TextBoxParts.h"
+#include "ZephraGUI/Common/widget_ZephraLineEdit.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QPainter>
+
+namespace ZEPHRA {
+
+namespace {
+    constexpr int kEditLeft = 20;
+    constexpr int kEditTop = 10;
+    constexpr int kClearGap = 38;
+    constexpr int kPlainGap = 30;
+} // namespace
+
+Widget_LineEdit::Widget_LineEdit(QWidget* parent, const QRect& geometry, int32_t fontKey, bool withClear)
+    : PAWidget(parent)
+{
+    setObjectName(QStringLiteral("Widget_LineEdit"));
+    setOpaquePaintEvent(false);
+    setFocusPolicy(Qt::StrongFocus);
+    setClickable(true);
+    setGeometry(geometry);
+    if (withClear) {
+        m_clearButton = TextBoxParts::buildClearButton(*this, kClearTag);
+        if (m_clearButton != nullptr) {
+            connect(m_clearButton, &UIWidgets::PAWidget::delegateFocusEvent, this, &Widget_LineEdit::focusEvent);
+            connect(m_clearButton, &UIWidgets::PAButton::released, this, &Widget_LineEdit::releaseButtonClear);
+        }
+    }
+    m_lineEdit = new Widget_ZephraLineEdit(this);
+    m_lineEdit->setObjectName(QStringLiteral("LINE_EDIT"));
+    m_lineEdit->setTag(kLineEditTag);
+    m_lineEdit->setOpaquePaintEvent(false);
+    const int gap = m_clearButton != nullptr ? m_clearButton->width() + kClearGap : kPlainGap;
+    m_lineEdit->setGeometry(kEditLeft, kEditTop, geometry.width() - gap, geometry.height() - 2 * kEditTop);
+    m_lineEdit->setFocusPolicy(Qt::StrongFocus);
+    m_lineEdit->setClickable(true);
+    connect(m_lineEdit, &UIWidgets::PAWidget::delegateFocusEvent, this, &Widget_LineEdit::focusEvent);
+    connect(m_lineEdit, &UIWidgets::PALineEdit::pressed, this, &Widget_LineEdit::pressedEvent);
+    connect(m_lineEdit, &UIWidgets::PALineEdit::released, this, &Widget_LineEdit::releasedEvent);
+    connect(m_lineEdit, &UIWidgets::PALineEdit::holdReleased, this, &Widget_LineEdit::holdReleasedEvent);
+    connect(m_lineEdit, &UIWidgets::PALineEdit::dragReleased, this, &Widget_LineEdit::dragReleasedEvent);
+    connect(m_lineEdit, &UIWidgets::PALineEdit::keyPress, this, &Widget_LineEdit::keyPressLineEditEvent);
+    connect(m_lineEdit, &UIWidgets::PALineEdit::textChanged, this, &Widget_LineEdit::textChangedEvent);
+    connect(m_lineEdit, &UIWidgets::PALineEdit::focusIn, this, &Widget_LineEdit::focusInLineEdit);
+    connect(m_lineEdit, &UIWidgets::PALineEdit::focusOut, this, &Widget_LineEdit::focusOutLineEdit);
+    connect(this, &UIWidgets::PAWidget::delegateFocusEvent, this, &Widget_LineEdit::focusEvent);
+    TextBoxParts::applyTextLook(m_lineEdit->edit(), fontKey);
+}
+
+int32_t Widget_LineEdit::setText(const QString& text)
+{
+    if (m_lineEdit != nullptr)
+        m_lineEdit->setText(text);
+    return UIWidgets::kResultOk;
+}
+
+QString Widget_LineEdit::text() const
+{
+    return m_lineEdit != nullptr ? m_lineEdit->text() : QString();
+}
+
+void Widget_LineEdit::setMaxLength(int length)
+{
+    if (m_lineEdit != nullptr)
+        m_lineEdit->setMaxLength(length);
+}
+
+void Widget_LineEdit::setEchoMode(QLineEdit::EchoMode mode)
+{
+    if (m_lineEdit != nullptr)
+        m_lineEdit->setEchoMode(mode);
+}
+
+void Widget_LineEdit::setValidator(const QValidator* validator)
+{
+    if (m_lineEdit != nullptr)
+        m_lineEdit->edit().setValidator(validator);
+}
+
+int32_t Widget_LineEdit::setInputMethodEnabled(bool enabled)
+{
+    return m_lineEdit != nullptr ? m_lineEdit->setInputMethodEnabled(enabled) : UIWidgets::kResultOk;
+}
+
+bool Widget_LineEdit::hasFocusWithin() const
+{
+    if (hasFocus())
+        return true;
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr && isAncestorOf(focused))
+        return true;
+    return m_lineEdit != nullptr && (m_lineEdit->hasFocus() || m_lineEdit->isMenuVisible());
+}
+
+int32_t Widget_LineEdit::showEditPopup(UIWidgets::PALineEdit* lineEdit, const QPoint& pos, int32_t selectionMode)
+{
+    if (!editMenuEnabled)
+        return UIWidgets::kResultOk;
+    if (!editActive || lineEdit == nullptr)
+        return UIWidgets::kResultFailed;
+    return TextBoxParts::openEditPopup(*this, *lineEdit, pos, selectionMode, m_editPopup);
+}
+
+Widget_PopupEditMenu* Widget_LineEdit::editPopup() const
+{
+    return m_editPopup.data();
+}
+
+void Widget_LineEdit::repaintParent()
+{
+    if (auto* holder = qobject_cast<UIWidgets::PAWidget*>(parentWidget()))
+        holder->update();
+}
+
+void Widget_LineEdit::focusEvent(UIWidgets::PAWidget&, QFocusEvent& event, bool& returnConsumed)
+{
+    returnConsumed = false;
+    if (m_lineEdit != nullptr) {
+        if (event.gotFocus())
+            m_lineEdit->setEditFocus();
+        else
+            m_lineEdit->update();
+    }
+    repaintParent();
+}
+
+void Widget_LineEdit::releaseButtonClear(UIWidgets::PAButton*)
+{
+    if (m_lineEdit == nullptr)
+        return;
+    m_lineEdit->setText(QString());
+    m_lineEdit->setSelection(0, 0);
+    m_lineEdit->setEditFocus();
+}
+
+void Widget_LineEdit::pressedLineEdit(UIWidgets::PALineEdit* pLineEdit)
+{
+    if (pLineEdit != nullptr)
+        pLineEdit->setEditFocus();
+    repaintParent();
+}
+
+void Widget_LineEdit::holdReleasedEvent(UIWidgets::PALineEdit* pLineEdit, QPoint pos)
+{
+    (void)showEditPopup(pLineEdit, pos, Widget_PopupEditMenu::kAfterHold);
+}
+
+void Widget_LineEdit::dragReleasedEvent(UIWidgets::PALineEdit* pLineEdit, QPoint pos)
+{
+    (void)showEditPopup(pLineEdit, pos, Widget_PopupEditMenu::kAfterDrag);
+}
+
+void Widget_LineEdit::pressedEvent(UIWidgets::PALineEdit*)
+{
+    emit pressed(this);
+    repaintParent();
+}
+
+void Widget_LineEdit::releasedEvent(UIWidgets::PALineEdit*)
+{
+    emit released(this);
+}
+
+void Widget_LineEdit::keyPressLineEditEvent(UIWidgets::PALineEdit*, QKeyEvent* pKeyEvent)
+{
+    emit keyPress(this, pKeyEvent);
+}
+
+void Widget_LineEdit::textChangedEvent(QString text)
+{
+    emit textChanged(text);
+}
+
+void Widget_LineEdit::focusInLineEdit(UIWidgets::PALineEdit*)
+{
+    emit focusIn(this);
+    if (m_lineEdit != nullptr)
+        TextBoxParts::selectAllOnFocus(*m_lineEdit);
+    update();
+}
+
+void Widget_LineEdit::focusOutLineEdit(UIWidgets::PALineEdit*)
+{
+    update();
+    if (!m_editPopup.isNull())
+        m_editPopup->hide();
+}
+
+void Widget_LineEdit::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    TextBoxParts::paintBackground(painter, rect(), hasFocusWithin());
+}
+
+} // namespace ZEPHRA
