@@ -6,7 +6,6 @@
 #include "ZephraGUI/Common/widget_TextBoxParts.h"
 #include "ZephraGUI/Common/widget_ZephraLineEdit.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QPainter>
 
@@ -92,12 +91,9 @@ int32_t Widget_LineEdit::setInputMethodEnabled(bool enabled)
 
 bool Widget_LineEdit::hasFocusWithin() const
 {
-    if (hasFocus())
+    if (TextBoxParts::hasFocusWithin(*this))
         return true;
-    const QWidget* focused = QApplication::focusWidget();
-    if (focused != nullptr && isAncestorOf(focused))
-        return true;
-    return m_lineEdit != nullptr && (m_lineEdit->hasFocus() || m_lineEdit->isMenuVisible());
+    return m_lineEdit != nullptr && m_lineEdit->isMenuVisible();
 }
 
 int32_t Widget_LineEdit::showEditPopup(UIWidgets::PALineEdit* lineEdit, const QPoint& pos, int32_t selectionMode)

@@ -7,7 +7,6 @@
 #include "ZephraGUI/Common/widget_PopupEditMenu.h"
 #include "ZephraGUI/Common/widget_TextBoxParts.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -115,8 +114,7 @@ int32_t Widget_LineEditIPAddress::setSelection(int start, int length)
 
 bool Widget_LineEditIPAddress::hasFocusWithin() const
 {
-    const QWidget* focused = QApplication::focusWidget();
-    return hasFocus() || (focused != nullptr && isAncestorOf(focused));
+    return TextBoxParts::hasFocusWithin(*this);
 }
 
 int32_t Widget_LineEditIPAddress::showEditPopup(UIWidgets::PALineEdit* lineEdit, const QPoint& pos, int32_t selectionMode)

@@ -75,6 +75,15 @@ namespace TextBoxParts {
         return button;
     }
 
+    bool hasFocusWithin(const QWidget& box)
+    {
+        if (box.hasFocus())
+            return true;
+        const QWidget* window = box.window();
+        const QWidget* focused = window != nullptr ? window->focusWidget() : nullptr;
+        return focused != nullptr && box.isAncestorOf(focused) && focused->hasFocus();
+    }
+
     void paintBackground(QPainter& painter, const QRect& rect, bool focused)
     {
         UIWidgets::paintBackground(painter, rect, UIWidgets::BackgroundNinePatch,

@@ -8,6 +8,7 @@
 
 class QLineEdit;
 class QPainter;
+class QWidget;
 
 namespace UIWidgets {
 class PAButton;
@@ -26,6 +27,9 @@ namespace TextBoxParts {
     // The CLEAR button at the box's right end with that tag and strong focus; null (reported) when
     // it cannot be built.
     UIWidgets::PAButton* buildClearButton(UIWidgets::PAWidget& box, int32_t tag);
+    // The box or a widget below it has the keyboard focus (also inside a graphics scene, where
+    // the application's focus widget is the view).
+    bool hasFocusWithin(const QWidget& box);
     // The nine-patch background, the selected one while focused.
     void paintBackground(QPainter& painter, const QRect& rect, bool focused);
     // The cached font of the number and white text in every colour group.
