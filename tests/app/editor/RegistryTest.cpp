@@ -18,6 +18,7 @@
 #include "ZephraGUI/Common/view_AbstractConfirmation.h"
 #include "ZephraGUI/Common/view_ConfirmProgressBarSaveLoad.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
+#include "ZephraGUI/Common/view_KeyboardLibrary.h"
 #include "ZephraGUI/Common/view_KeyboardScene.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
@@ -116,7 +117,6 @@ const RegistryRow kRegistry[] = {
     { "View_KeyboardPFLTrim", "LayerIncoming", "View_KeyboardPFLTrim", true, true, true },
     { "View_KeyboardRTAOffset", "LayerIncoming", "View_KeyboardRTAOffset", true, true, true },
     { "View_KeyboardMuteGroupName", "LayerIncoming", "View_KeyboardMuteGroupName", true, true, true },
-    { "View_KeyboardLibrary", "LayerLibrarySub", "View_KeyboardLibrary", true, true, true },
     { "View_KeyboardAutoMixerWeight", "LayerLibrarySub", "View_KeyboardAutoMixerWeight", true, true, true },
     { "View_ConfirmPhantomMaster", "LayerConfirmation", "View_ConfirmPhantomMaster", false, true, true },
     { "View_ConfirmCustomFaderBank", "LayerConfirmation", "View_ConfirmCustomFaderBank", false, true, true },
@@ -469,6 +469,8 @@ TEST_F(ModelHolderTest, TheKeyboardPagesAreTheRealPagesAndPaintTheirPictures)
     } cases[] = {
         { "View_KeyboardScene", "LayerIncoming",
             { { QStringLiteral("_Mode"), true }, { QStringLiteral("_Number"), QStringLiteral("A01") } } },
+        { "View_KeyboardLibrary", "LayerLibrarySub",
+            { { QStringLiteral("_Mode"), QStringLiteral("storeAs") }, { QStringLiteral("_ChType"), 0 } } },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.view);
@@ -497,6 +499,8 @@ TEST_F(ModelHolderTest, TheKeyboardPagesAreTheRealPagesAndPaintTheirPictures)
             << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
     }
     EXPECT_NE(qobject_cast<ZEPHRA::View_KeyboardScene*>(m_gui.holder(name("View_KeyboardScene"))->instance()), nullptr);
+    EXPECT_NE(
+        qobject_cast<ZEPHRA::View_KeyboardLibrary*>(m_gui.holder(name("View_KeyboardLibrary"))->instance()), nullptr);
     m_gui.mainWindow()->hide();
 }
 
