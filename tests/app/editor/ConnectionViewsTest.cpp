@@ -22,9 +22,16 @@
 #include "editor/Widget_EditorProgressIndicator.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientWindow.h"
+#include "editor/ZephraEditorWindow.h"
 #include "editor/ZephraEditorSetting.h"
+#include "editor/ZephraGraphicsView.h"
 
 #include <QApplication>
+#include <QAction>
+#include <QGuiApplication>
+#include <QClipboard>
+#include <QTimer>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QMenu>
@@ -462,6 +469,37 @@ TEST_F(ConnectionViewsTest, ConnectSendsTheDigestAndStoresTheConsole)
     spin(5);
     EXPECT_TRUE(popupShown().isEmpty());
     EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(ConnectionViewsTest, ARightClickOnThePasswordOpensItsEditMenuWithoutCopy)
+{
+    auto* popup = open<View_EditorPopupConnect>("View_EditorPopupConnect");
+    ASSERT_NE(popup, nullptr);
+    QLineEdit& password = popup->passwordBox()->lineEdit()->edit();
+    password.setText(QStringLiteral("abcd1234"));
+    password.setSelection(0, 4);
+    QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+    ZEPHRA::ZephraGraphicsView* view = m_gui.mainWindow()->graphicsView();
+    const QPoint scenePoint = password.mapTo(m_gui.mainWindow()->editorWindow(), password.rect().center());
+    const QPoint viewPoint = view->mapFromScene(scenePoint);
+    QMenu* shown = nullptr;
+    QStringList enabled;
+    QTimer::singleShot(0, [&] {
+        shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (shown == nullptr)
+            return;
+        EXPECT_EQ(shown->objectName(), QStringLiteral("qt_edit_menu"));
+        EXPECT_EQ(shown->parentWidget(), view->parentWidget());
+        for (const QAction* action : shown->actions()) {
+            if (!action->isSeparator() && action->isEnabled())
+                enabled << action->text().section(QLatin1Char('\t'), 0, 0);
+        }
+        shown->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, viewPoint, view->viewport()->mapToGlobal(viewPoint));
+    QCoreApplication::sendEvent(view->viewport(), &event);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(enabled, QStringList({ "&Paste", "Delete", "Select All" })) << "never Cut or Copy of a password";
 }
 
 TEST_F(ConnectionViewsTest, AnEmptyPasswordIsSentEmpty)
