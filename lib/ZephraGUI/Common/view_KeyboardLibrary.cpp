@@ -37,8 +37,7 @@ namespace {
     const ZephraWidgetRecord* layoutTable()
     {
         static const PALabelProperty title { false, 12, "#bebebe", kLeftCentred, "Title", KVariant(), 0, nullptr };
-        static const PALabelProperty comment { false, 12, "#bebebe", kLeftCentred, "Comment", KVariant(), 0,
-            nullptr };
+        static const PALabelProperty comment { false, 12, "#bebebe", kLeftCentred, "Comment", KVariant(), 0, nullptr };
         static const PALabelProperty category { false, 12, "#bebebe", kLeftCentred, "Category", KVariant(), 0,
             nullptr };
         static const PAButtonProperty pullDown { 2, false, "Category", 0x84, 1,
@@ -144,7 +143,8 @@ int32_t View_KeyboardLibrary::eventOpen(const QRect& rect, const QVariantMap& pr
         m_bank = readEnumParameter(properties.value(QStringLiteral("_Bank")), LibraryItemCacheList::kBankA);
         const QString mode = properties.value(QStringLiteral("_Mode")).toString();
         m_channel = properties.value(QStringLiteral("_Channel")).toUInt();
-        m_category = readEnumParameter(properties.value(QStringLiteral("_Category")), LibraryItemCache::kCategoryInputAll);
+        m_category
+            = readEnumParameter(properties.value(QStringLiteral("_Category")), LibraryItemCache::kCategoryInputAll);
         m_rating = readEnumParameter(properties.value(QStringLiteral("_Rating")), LibraryItemCache::kRatingNone);
         const int32_t set = categorySetOf(m_chType);
         if (set < 0)
@@ -321,8 +321,8 @@ int32_t View_KeyboardLibrary::modelValueChanged(uint32_t slot, ModelFramework::I
 
 namespace {
     // The texts of both boxes for the library; false (warned) for an empty title.
-    bool takeTexts(const Widget_LineEdit* title, const Widget_LineEdit* comment, QByteArray& titleText,
-        QByteArray& commentText)
+    bool takeTexts(
+        const Widget_LineEdit* title, const Widget_LineEdit* comment, QByteArray& titleText, QByteArray& commentText)
     {
         titleText = title != nullptr ? title->text().toUtf8() : QByteArray();
         commentText = comment != nullptr ? comment->text().toUtf8() : QByteArray();

@@ -31,8 +31,14 @@ class View_KeyboardLibrary : public View_AbstractIncoming {
 public:
     enum PageMode : int32_t { kStoreAs = 0, kStore = 1, kEdit = 2 };
     // Which codes the category list offers.
-    enum CategorySet : int32_t { kInputSet = 0, kOutputSet = 1, kFxBusSet = 2, kFxReturnSet = 3, kNoSet = 5,
-        kNotChosen = 6 };
+    enum CategorySet : int32_t {
+        kInputSet = 0,
+        kOutputSet = 1,
+        kFxBusSet = 2,
+        kFxReturnSet = 3,
+        kNoSet = 5,
+        kNotChosen = 6
+    };
     static constexpr int kTitleLength = 16;
     static constexpr int kCommentLength = 32;
 

@@ -59,8 +59,7 @@ namespace {
     const ZephraWidgetRecord* layoutTable()
     {
         static const PALabelProperty title { false, 12, "#bebebe", kLeftCentred, "Title", KVariant(), 0, nullptr };
-        static const PALabelProperty comment { false, 12, "#bebebe", kLeftCentred, "Comment", KVariant(), 0,
-            nullptr };
+        static const PALabelProperty comment { false, 12, "#bebebe", kLeftCentred, "Comment", KVariant(), 0, nullptr };
         static const UIWidgets::PABaseProperty fadeBackground { KVariant(), UIWidgets::BackgroundImage,
             ":/Service/Scene/fadetime_btn_bg" };
         static const PAButtonProperty fading { 0, true, "FadeTime", 0x84, 2,
@@ -332,8 +331,7 @@ bool View_KeyboardScene::updateSceneText()
         showWarning("WMID_INVALID_NAME");
         return false;
     }
-    const int32_t result
-        = storeSceneItemInfo(m_bank, m_item, title.toUtf8().constData(), comment.toUtf8().constData());
+    const int32_t result = storeSceneItemInfo(m_bank, m_item, title.toUtf8().constData(), comment.toUtf8().constData());
     if (result == kReadOnlyScene) {
         const QByteArray name = m_number.toLocal8Bit();
         const KVariant argument(name.constData(), static_cast<uint32_t>(name.size()));

@@ -117,7 +117,8 @@ bool Widget_LineEditIPAddress::hasFocusWithin() const
     return TextBoxParts::hasFocusWithin(*this);
 }
 
-int32_t Widget_LineEditIPAddress::showEditPopup(UIWidgets::PALineEdit* lineEdit, const QPoint& pos, int32_t selectionMode)
+int32_t Widget_LineEditIPAddress::showEditPopup(
+    UIWidgets::PALineEdit* lineEdit, const QPoint& pos, int32_t selectionMode)
 {
     if (!editActive || lineEdit == nullptr)
         return UIWidgets::kResultFailed;

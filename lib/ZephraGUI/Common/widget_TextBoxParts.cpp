@@ -69,8 +69,8 @@ namespace TextBoxParts {
             K_DBGBRK();
             return nullptr;
         }
-        button->move((box.width() - 1) - button->width() - kClearRightMargin,
-            (box.height() - 1) / 2 - button->height() / 2);
+        button->move(
+            (box.width() - 1) - button->width() - kClearRightMargin, (box.height() - 1) / 2 - button->height() / 2);
         button->setFocusPolicy(Qt::StrongFocus);
         return button;
     }

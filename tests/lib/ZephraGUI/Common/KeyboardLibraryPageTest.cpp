@@ -69,7 +69,8 @@ protected:
     void pressOk() { click(m_page->findChild<UIWidgets::PAButton*>(QStringLiteral("OKButton"))); }
     size_t closings() const
     {
-        return m_guiSystem.closed("LayerLibrarySub", "") + m_guiSystem.closed("LayerLibrarySub", "View_KeyboardLibrary");
+        return m_guiSystem.closed("LayerLibrarySub", "")
+            + m_guiSystem.closed("LayerLibrarySub", "View_KeyboardLibrary");
     }
 
     UIWidgets::ViewInfo m_info { "LayerLibrarySub", "View_KeyboardLibrary" };
@@ -119,8 +120,8 @@ TEST_F(KeyboardLibraryPageTest, StoreAsWithATitleTypedOnScreenAndVocalChosenStor
     EXPECT_TRUE(m_page->titleEdit()->text().isEmpty());
     m_page->titleEdit()->setFocus();
     ASSERT_TRUE(spinUntil([this] { return m_page->titleEdit()->hasFocusWithin(); }));
-    for (uint32_t key : { uint32_t(Qt::Key_Shift), uint32_t('L'), uint32_t(Qt::Key_Shift), uint32_t('E'),
-             uint32_t('A'), uint32_t('D') })
+    for (uint32_t key : { uint32_t(Qt::Key_Shift), uint32_t('L'), uint32_t(Qt::Key_Shift), uint32_t('E'), uint32_t('A'),
+             uint32_t('D') })
         click(m_page->keyboard()->key(key));
     EXPECT_EQ(m_page->titleEdit()->text(), QStringLiteral("Lead"));
 

@@ -104,8 +104,8 @@ protected:
 
 TEST_F(KeyboardScenePageTest, OpeningLimitsTheTextsShowsTheFadeTimeAndRecordsTheMode)
 {
-    ASSERT_EQ(open(parameters({ { "_Mode", true }, { "_Number", "A03" }, { "_Title", "Intro" },
-                  { "_Comment", "Quiet" } })),
+    ASSERT_EQ(
+        open(parameters({ { "_Mode", true }, { "_Number", "A03" }, { "_Title", "Intro" }, { "_Comment", "Quiet" } })),
         0);
     EXPECT_EQ(m_page->objectName(), QStringLiteral("View_KeyboardScene"));
     EXPECT_EQ(m_page->titleEdit()->text(), QStringLiteral("Intro"));
@@ -179,7 +179,8 @@ TEST_F(KeyboardScenePageTest, WithTheStoreQuestionOnOkAsksAndThePageStays)
     EXPECT_EQ(asked.properties.value(QStringLiteral("_Number")), QVariant(QStringLiteral("B05")));
     EXPECT_EQ(asked.properties.value(QStringLiteral("_Title")), QVariant(QStringLiteral("Outro")));
     EXPECT_EQ(asked.properties.value(QStringLiteral("_Comment")), QVariant(QStringLiteral("Loud")));
-    EXPECT_EQ(asked.properties.value(QStringLiteral("_RequestCloseView")), QVariant(QStringLiteral("View_KeyboardScene")));
+    EXPECT_EQ(
+        asked.properties.value(QStringLiteral("_RequestCloseView")), QVariant(QStringLiteral("View_KeyboardScene")));
     EXPECT_EQ(asked.properties.value(QStringLiteral("_RequestCloseLayer")), QVariant(QStringLiteral("LayerIncoming")));
     EXPECT_EQ(pageClosings(), 0u);
     EXPECT_EQ(files("*.tz8s"), 0);
@@ -217,8 +218,8 @@ TEST_F(KeyboardScenePageTest, TypedSecondsBecomeWholeMilliseconds)
     const struct {
         const char* typed;
         uint32_t written;
-    } cases[] = { { "2.45", 2450 }, { "2.4996", 2500 }, { "0", 0 }, { "abc", 0 }, { "-3", 0 },
-        { "9999999", 4294967295u } };
+    } cases[]
+        = { { "2.45", 2450 }, { "2.4996", 2500 }, { "0", 0 }, { "abc", 0 }, { "-3", 0 }, { "9999999", 4294967295u } };
     ASSERT_EQ(open(store("A01")), 0);
     for (const auto& row : cases) {
         SCOPED_TRACE(row.typed);
@@ -255,6 +256,23 @@ TEST_F(KeyboardScenePageTest, ReturnWalksTitleCommentAndFadeTimeAndADigitStartsA
     ASSERT_TRUE(spinUntil([&] { return m_page->titleEdit()->hasFocusWithin(); }));
     EXPECT_TRUE(m_page->fadeTimeLabel()->isVisible());
     EXPECT_EQ(pageClosings(), 0u) << "Return never stores";
+}
+
+TEST_F(KeyboardScenePageTest, TabCyclesTitleCommentAndFadeTimeCommittingTheTypedTime)
+{
+    ASSERT_EQ(open(store("A01", "Intro")), 0);
+    const auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+    m_page->titleEdit()->setFocus();
+    ASSERT_TRUE(spinUntil([&] { return m_page->titleEdit()->hasFocusWithin(); }));
+    tab();
+    ASSERT_TRUE(spinUntil([&] { return m_page->commentEdit()->hasFocusWithin(); }));
+    tab();
+    ASSERT_TRUE(spinUntil([&] { return m_page->fadeTimeLabel()->hasFocus(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+    ASSERT_TRUE(spinUntil([&] { return m_page->fadeTimeEdit()->hasFocusWithin(); }));
+    tab();
+    ASSERT_TRUE(spinUntil([&] { return m_page->titleEdit()->hasFocusWithin(); }));
+    EXPECT_EQ(static_cast<uint32_t>(m_fadeTime->value.getInteger()), 3000u);
 }
 
 TEST_F(KeyboardScenePageTest, TheSceneKeyConfirmsOnlyWithItsExactCommand)

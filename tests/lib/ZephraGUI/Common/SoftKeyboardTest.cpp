@@ -157,10 +157,20 @@ TEST_F(SoftKeyboardTest, AValidatorDisablesTheCharacterKeysItRefuses)
         bool enabled;
         bool enabledShifted;
     } cases[] = {
-        { 'A', true, true }, { 'Z', true, true }, { '1', true, false }, { '0', true, false },
-        { Qt::Key_Space, false, false }, { '-', false, false }, { '`', false, false }, { '/', false, false },
-        { Qt::Key_Shift, true, true }, { Qt::Key_Left, true, true }, { Qt::Key_Right, true, true },
-        { Qt::Key_Tab, true, true }, { Qt::Key_Backspace, true, true }, { Qt::Key_Enter, true, true },
+        { 'A', true, true },
+        { 'Z', true, true },
+        { '1', true, false },
+        { '0', true, false },
+        { Qt::Key_Space, false, false },
+        { '-', false, false },
+        { '`', false, false },
+        { '/', false, false },
+        { Qt::Key_Shift, true, true },
+        { Qt::Key_Left, true, true },
+        { Qt::Key_Right, true, true },
+        { Qt::Key_Tab, true, true },
+        { Qt::Key_Backspace, true, true },
+        { Qt::Key_Enter, true, true },
     };
     for (bool shifted : { false, true }) {
         ASSERT_EQ(m_keyboard.setShift(shifted), 0);

@@ -229,11 +229,9 @@ TEST_F(TextBoxTest, TheDesktopMenuFollowsEchoModeSelectionAndReadOnly)
         QStringList all;
         QStringList enabled;
     } cases[] = {
-        { QLineEdit::Normal, false,
-            { "&Undo", "&Redo", "&Cut", "&Copy", "&Paste", "Delete", "Select All" },
+        { QLineEdit::Normal, false, { "&Undo", "&Redo", "&Cut", "&Copy", "&Paste", "Delete", "Select All" },
             { "&Cut", "&Copy", "&Paste", "Delete", "Select All" } },
-        { QLineEdit::Password, false,
-            { "&Undo", "&Redo", "&Cut", "&Copy", "&Paste", "Delete", "Select All" },
+        { QLineEdit::Password, false, { "&Undo", "&Redo", "&Cut", "&Copy", "&Paste", "Delete", "Select All" },
             { "&Paste", "Delete", "Select All" } },
         { QLineEdit::Normal, true, { "&Copy", "Select All" }, { "&Copy", "Select All" } },
     };
