@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -123,6 +124,28 @@ TEST_F(TextBoxTest, FocusSelectsTheWholeTextAndTheSignalsCarryTheBox)
     EXPECT_EQ(made->text(), QStringLiteral("a"));
     ASSERT_EQ(keys.count(), 1);
     EXPECT_EQ(keys.at(0).at(0).value<Widget_LineEdit*>(), made.get());
+}
+
+TEST_F(TextBoxTest, OnlyOutsideConsoleAndEditorTheSelectionWaitsAfterTheFocus)
+{
+    const struct {
+        const char* application;
+        bool atOnce;
+    } cases[] = { { "editor", true }, { "none", false } };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.application);
+        ConsoleThreadsTest::loadApplicationType(row.application);
+        auto made = box(QRect(120, 70, 350, 48));
+        made->setText(QStringLiteral("Verse"));
+        QElapsedTimer clock;
+        clock.start();
+        made->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(inner(*made).hasSelectedText(), row.atOnce);
+        EXPECT_TRUE(spinUntil([&] { return inner(*made).selectedText() == QStringLiteral("Verse"); }));
+        if (!row.atOnce)
+            EXPECT_GE(clock.elapsed(), 140);
+    }
 }
 
 TEST_F(TextBoxTest, TheBarOffersCopyAndCutOnlyAfterADragAndPasteOnlyWithClipboardText)
