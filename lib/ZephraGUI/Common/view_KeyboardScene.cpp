@@ -13,6 +13,7 @@
 #include "ZephraCore/services/ZephraSceneListFacade.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"
 #include "ZephraGUI/Common/widget_SoftKeyboard.h"
+#include "ZephraGUI/Common/widget_TextBoxParts.h"
 #include "ZephraGUI/Common/widget_ZephraLineEdit.h"
 #include "ZephraGUI/Service/ListCacheSupport.h"
 #include "ZephraGUI/Service/SceneItemCacheList.h"
@@ -21,7 +22,6 @@
 #include "klib/Report.h"
 #include "wmsg/ShowWarning.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QRegExpValidator>
@@ -115,7 +115,7 @@ namespace {
 
     void showWithFocus(QWidget* shown, QWidget* hidden)
     {
-        const bool hadFocus = hidden->hasFocus() || hidden->isAncestorOf(QApplication::focusWidget());
+        const bool hadFocus = TextBoxParts::hasFocusWithin(*hidden);
         shown->show();
         if (hadFocus)
             shown->setFocus(Qt::OtherFocusReason);
