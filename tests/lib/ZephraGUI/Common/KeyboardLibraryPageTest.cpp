@@ -239,6 +239,23 @@ TEST_F(KeyboardLibraryPageTest, StoreReplacesAndEditRenamesTheHandlesPreset)
     EXPECT_EQ(closings(), 0u);
 }
 
+TEST_F(KeyboardLibraryPageTest, RenamingAProtectedPresetIsRefusedAsReadOnly)
+{
+    const ListItemHandle kick = create("Kick");
+    MMSFUNC::ILibraryList& list = *ZEPHRA::ZephraLibraryListFacade().getLibraryList(0);
+    ASSERT_EQ(list.openItem(kick), 0);
+    ASSERT_EQ(list.setInfo(kick, "Info/Protect", nullptr, 0, KVariant(static_cast<int32_t>(1)), 0), 0);
+    ASSERT_EQ(list.closeItem(kick), 0);
+    ASSERT_EQ(open(parameters({ { "_Mode", "edit" }, { "_ChType", 0 }, { "_Handle", QVariant::fromValue(kick) },
+                  { "_Title", "Kick In" } })),
+        0);
+    EXPECT_EQ(m_page->executeOk(), static_cast<int32_t>(0x80000000));
+    EXPECT_EQ(m_warnings.count("WMID_READONLY_LIBRARY"), 1);
+    EXPECT_EQ(m_warnings.lastText("WMID_READONLY_LIBRARY"), "LIBRARY is Read Only!");
+    EXPECT_EQ(presets("Info/Title"), (std::map<std::string, std::string> { { "Kick", "Kick" } }));
+    EXPECT_EQ(closings(), 0u);
+}
+
 TEST_F(KeyboardLibraryPageTest, EnterAndTabMoveBetweenTheBoxesWithoutStoring)
 {
     ASSERT_EQ(open(storeAs(0, 1)), 0);
