@@ -13,7 +13,6 @@
 #include "ZephraCore/services/ZephraSceneListFacade.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"
 #include "ZephraGUI/Common/widget_SoftKeyboard.h"
-#include "ZephraGUI/Common/widget_TextBoxParts.h"
 #include "ZephraGUI/Common/widget_ZephraLineEdit.h"
 #include "ZephraGUI/Service/ListCacheSupport.h"
 #include "ZephraGUI/Service/SceneItemCacheList.h"
@@ -115,7 +114,7 @@ namespace {
 
     void showWithFocus(QWidget* shown, QWidget* hidden)
     {
-        const bool hadFocus = TextBoxParts::hasFocusWithin(*hidden);
+        const bool hadFocus = Widget_TextBoxBase::focusWithin(*hidden);
         shown->show();
         if (hadFocus)
             shown->setFocus(Qt::OtherFocusReason);

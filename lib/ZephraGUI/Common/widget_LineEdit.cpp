@@ -2,12 +2,9 @@
 
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUIWidget/gui_PAButton.h"
-#include "ZephraGUI/Common/widget_PopupEditMenu.h"
-#include "ZephraGUI/Common/widget_TextBoxParts.h"
 #include "ZephraGUI/Common/widget_ZephraLineEdit.h"
 
 #include <QFocusEvent>
-#include <QPainter>
 
 namespace ZEPHRA {
 
@@ -19,25 +16,17 @@ namespace {
 } // namespace
 
 Widget_LineEdit::Widget_LineEdit(QWidget* parent, const QRect& geometry, int32_t fontKey, bool withClear)
-    : PAWidget(parent)
+    : Widget_TextBoxBase(parent, geometry, QStringLiteral("Widget_LineEdit"), withClear ? kClearTag : kNoClear)
 {
-    setObjectName(QStringLiteral("Widget_LineEdit"));
-    setOpaquePaintEvent(false);
-    setFocusPolicy(Qt::StrongFocus);
-    setClickable(true);
-    setGeometry(geometry);
-    if (withClear) {
-        m_clearButton = TextBoxParts::buildClearButton(*this, kClearTag);
-        if (m_clearButton != nullptr) {
-            connect(m_clearButton, &UIWidgets::PAWidget::delegateFocusEvent, this, &Widget_LineEdit::focusEvent);
-            connect(m_clearButton, &UIWidgets::PAButton::released, this, &Widget_LineEdit::releaseButtonClear);
-        }
+    if (UIWidgets::PAButton* clear = clearButton()) {
+        connect(clear, &UIWidgets::PAWidget::delegateFocusEvent, this, &Widget_LineEdit::focusEvent);
+        connect(clear, &UIWidgets::PAButton::released, this, &Widget_LineEdit::releaseButtonClear);
     }
     m_lineEdit = new Widget_ZephraLineEdit(this);
     m_lineEdit->setObjectName(QStringLiteral("LINE_EDIT"));
     m_lineEdit->setTag(kLineEditTag);
     m_lineEdit->setOpaquePaintEvent(false);
-    const int gap = m_clearButton != nullptr ? m_clearButton->width() + kClearGap : kPlainGap;
+    const int gap = clearButton() != nullptr ? clearButton()->width() + kClearGap : kPlainGap;
     m_lineEdit->setGeometry(kEditLeft, kEditTop, geometry.width() - gap, geometry.height() - 2 * kEditTop);
     m_lineEdit->setFocusPolicy(Qt::StrongFocus);
     m_lineEdit->setClickable(true);
@@ -51,7 +40,7 @@ Widget_LineEdit::Widget_LineEdit(QWidget* parent, const QRect& geometry, int32_t
     connect(m_lineEdit, &UIWidgets::PALineEdit::focusIn, this, &Widget_LineEdit::focusInLineEdit);
     connect(m_lineEdit, &UIWidgets::PALineEdit::focusOut, this, &Widget_LineEdit::focusOutLineEdit);
     connect(this, &UIWidgets::PAWidget::delegateFocusEvent, this, &Widget_LineEdit::focusEvent);
-    TextBoxParts::applyTextLook(m_lineEdit->edit(), fontKey);
+    applyTextLook(m_lineEdit->edit(), fontKey);
 }
 
 int32_t Widget_LineEdit::setText(const QString& text)
@@ -91,29 +80,14 @@ int32_t Widget_LineEdit::setInputMethodEnabled(bool enabled)
 
 bool Widget_LineEdit::hasFocusWithin() const
 {
-    if (TextBoxParts::hasFocusWithin(*this))
-        return true;
-    return m_lineEdit != nullptr && m_lineEdit->isMenuVisible();
+    return Widget_TextBoxBase::hasFocusWithin() || (m_lineEdit != nullptr && m_lineEdit->isMenuVisible());
 }
 
 int32_t Widget_LineEdit::showEditPopup(UIWidgets::PALineEdit* lineEdit, const QPoint& pos, int32_t selectionMode)
 {
     if (!editMenuEnabled)
         return UIWidgets::kResultOk;
-    if (!editActive || lineEdit == nullptr)
-        return UIWidgets::kResultFailed;
-    return TextBoxParts::openEditPopup(*this, *lineEdit, pos, selectionMode, m_editPopup);
-}
-
-Widget_PopupEditMenu* Widget_LineEdit::editPopup() const
-{
-    return m_editPopup.data();
-}
-
-void Widget_LineEdit::repaintParent()
-{
-    if (auto* holder = qobject_cast<UIWidgets::PAWidget*>(parentWidget()))
-        holder->update();
+    return Widget_TextBoxBase::showEditPopup(lineEdit, pos, selectionMode);
 }
 
 void Widget_LineEdit::focusEvent(UIWidgets::PAWidget&, QFocusEvent& event, bool& returnConsumed)
@@ -135,23 +109,6 @@ void Widget_LineEdit::releaseButtonClear(UIWidgets::PAButton*)
     m_lineEdit->setText(QString());
     m_lineEdit->setSelection(0, 0);
     m_lineEdit->setEditFocus();
-}
-
-void Widget_LineEdit::pressedLineEdit(UIWidgets::PALineEdit* pLineEdit)
-{
-    if (pLineEdit != nullptr)
-        pLineEdit->setEditFocus();
-    repaintParent();
-}
-
-void Widget_LineEdit::holdReleasedEvent(UIWidgets::PALineEdit* pLineEdit, QPoint pos)
-{
-    (void)showEditPopup(pLineEdit, pos, Widget_PopupEditMenu::kAfterHold);
-}
-
-void Widget_LineEdit::dragReleasedEvent(UIWidgets::PALineEdit* pLineEdit, QPoint pos)
-{
-    (void)showEditPopup(pLineEdit, pos, Widget_PopupEditMenu::kAfterDrag);
 }
 
 void Widget_LineEdit::pressedEvent(UIWidgets::PALineEdit*)
@@ -179,21 +136,8 @@ void Widget_LineEdit::focusInLineEdit(UIWidgets::PALineEdit*)
 {
     emit focusIn(this);
     if (m_lineEdit != nullptr)
-        TextBoxParts::selectAllOnFocus(*m_lineEdit);
+        selectAllOnFocus(*m_lineEdit);
     update();
-}
-
-void Widget_LineEdit::focusOutLineEdit(UIWidgets::PALineEdit*)
-{
-    update();
-    if (!m_editPopup.isNull())
-        m_editPopup->hide();
-}
-
-void Widget_LineEdit::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    TextBoxParts::paintBackground(painter, rect(), hasFocusWithin());
 }
 
 } // namespace ZEPHRA

@@ -4,8 +4,6 @@
 #include "UI/GUISystem/gui_TextPainting.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PALineEdit.h"
-#include "ZephraGUI/Common/widget_PopupEditMenu.h"
-#include "ZephraGUI/Common/widget_TextBoxParts.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -26,24 +24,15 @@ namespace {
 
 Widget_LineEditIPAddress::Widget_LineEditIPAddress(
     QWidget* parent, const QRect& geometry, int32_t fontKey, bool withClear)
-    : PAWidget(parent)
+    : Widget_TextBoxBase(parent, geometry, QStringLiteral("Widget_LineEditIPAddress"), withClear ? kClearTag : kNoClear)
     , m_fontKey(fontKey)
 {
-    setObjectName(QStringLiteral("Widget_LineEditIPAddress"));
-    setOpaquePaintEvent(false);
-    setFocusPolicy(Qt::StrongFocus);
-    setClickable(true);
-    setGeometry(geometry);
-    if (withClear) {
-        m_clearButton = TextBoxParts::buildClearButton(*this, kClearTag);
-        if (m_clearButton != nullptr) {
-            connect(m_clearButton, &UIWidgets::PAButton::released, this, &Widget_LineEditIPAddress::releaseButtonClear);
-            connect(
-                m_clearButton, &UIWidgets::PAWidget::delegateFocusEvent, this, &Widget_LineEditIPAddress::focusEvent);
-        }
+    if (UIWidgets::PAButton* clear = clearButton()) {
+        connect(clear, &UIWidgets::PAButton::released, this, &Widget_LineEditIPAddress::releaseButtonClear);
+        connect(clear, &UIWidgets::PAWidget::delegateFocusEvent, this, &Widget_LineEditIPAddress::focusEvent);
     }
     m_validator = new QRegExpValidator(QRegExp(QString::fromLatin1(kOctetPattern), Qt::CaseSensitive), this);
-    const int clearWidth = m_clearButton != nullptr ? m_clearButton->width() : 0;
+    const int clearWidth = clearButton() != nullptr ? clearButton()->width() : 0;
     const int left = (geometry.width() - clearWidth - kOctetsWidth) / 2;
     for (int index = 0; index < kOctetCount; ++index) {
         auto* octet = new UIWidgets::PALineEdit(this);
@@ -70,7 +59,7 @@ Widget_LineEditIPAddress::Widget_LineEditIPAddress(
     }
     connect(this, &UIWidgets::PAWidget::delegateFocusEvent, this, &Widget_LineEditIPAddress::focusEvent);
     for (UIWidgets::PALineEdit* octet : m_octets)
-        TextBoxParts::applyTextLook(octet->edit(), fontKey);
+        applyTextLook(octet->edit(), fontKey);
 }
 
 int32_t Widget_LineEditIPAddress::setText(const QString& address)
@@ -112,30 +101,6 @@ int32_t Widget_LineEditIPAddress::setSelection(int start, int length)
     return UIWidgets::kResultOk;
 }
 
-bool Widget_LineEditIPAddress::hasFocusWithin() const
-{
-    return TextBoxParts::hasFocusWithin(*this);
-}
-
-int32_t Widget_LineEditIPAddress::showEditPopup(
-    UIWidgets::PALineEdit* lineEdit, const QPoint& pos, int32_t selectionMode)
-{
-    if (!editActive || lineEdit == nullptr)
-        return UIWidgets::kResultFailed;
-    return TextBoxParts::openEditPopup(*this, *lineEdit, pos, selectionMode, m_editPopup);
-}
-
-Widget_PopupEditMenu* Widget_LineEditIPAddress::editPopup() const
-{
-    return m_editPopup.data();
-}
-
-void Widget_LineEditIPAddress::repaintParent()
-{
-    if (auto* holder = qobject_cast<UIWidgets::PAWidget*>(parentWidget()))
-        holder->update();
-}
-
 void Widget_LineEditIPAddress::moveTo(int index, bool toEnd)
 {
     UIWidgets::PALineEdit* octet = m_octets.at(index);
@@ -159,23 +124,6 @@ void Widget_LineEditIPAddress::releaseButtonClear(UIWidgets::PAButton*)
     }
     if (!m_octets.isEmpty())
         m_octets.first()->setEditFocus();
-}
-
-void Widget_LineEditIPAddress::pressedLineEdit(UIWidgets::PALineEdit* pLineEdit)
-{
-    if (pLineEdit != nullptr)
-        pLineEdit->setEditFocus();
-    repaintParent();
-}
-
-void Widget_LineEditIPAddress::holdReleasedEvent(UIWidgets::PALineEdit* pLineEdit, QPoint pos)
-{
-    (void)showEditPopup(pLineEdit, pos, Widget_PopupEditMenu::kAfterHold);
-}
-
-void Widget_LineEditIPAddress::dragReleasedEvent(UIWidgets::PALineEdit* pLineEdit, QPoint pos)
-{
-    (void)showEditPopup(pLineEdit, pos, Widget_PopupEditMenu::kAfterDrag);
 }
 
 void Widget_LineEditIPAddress::pressedEvent(UIWidgets::PALineEdit*)
@@ -213,21 +161,14 @@ void Widget_LineEditIPAddress::focusInLineEdit(UIWidgets::PALineEdit* pLineEdit)
 {
     emit focusIn(this);
     if (pLineEdit != nullptr)
-        TextBoxParts::selectAllOnFocus(*pLineEdit);
+        selectAllOnFocus(*pLineEdit);
     update();
 }
 
-void Widget_LineEditIPAddress::focusOutLineEdit(UIWidgets::PALineEdit*)
+void Widget_LineEditIPAddress::paintEvent(QPaintEvent* event)
 {
-    update();
-    if (!m_editPopup.isNull())
-        m_editPopup->hide();
-}
-
-void Widget_LineEditIPAddress::paintEvent(QPaintEvent*)
-{
+    Widget_TextBoxBase::paintEvent(event);
     QPainter painter(this);
-    TextBoxParts::paintBackground(painter, rect(), hasFocusWithin());
     for (int index = 0; index + 1 < m_octets.size(); ++index) {
         const QRect field = m_octets.at(index)->geometry();
         UIWidgets::paintText(painter, QRect(field.right() + 1, field.top(), field.width(), field.height()),

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "UI/GUISystem/gui_PAWidget.h"
+#include "ZephraGUI/Common/widget_TextBoxBase.h"
 
 #include <QList>
 #include <QPoint>
-#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -20,12 +19,10 @@ class PALineEdit;
 
 namespace ZEPHRA {
 
-class Widget_PopupEditMenu;
-
 // A text box for a dotted IPv4 address: four octet fields of 0 to 255 without leading zeros,
 // dots painted between them, an optional CLEAR button; "." and the arrows move between the
 // octets. GUI thread only.
-class Widget_LineEditIPAddress : public UIWidgets::PAWidget {
+class Widget_LineEditIPAddress : public Widget_TextBoxBase {
     Q_OBJECT
 public:
     static constexpr int32_t kFirstOctetTag = 101;
@@ -42,16 +39,8 @@ public:
     bool isComplete() const;
     // On every octet. 0.
     int32_t setSelection(int start, int length);
-    bool hasFocusWithin() const;
-    // As the text box's, without its edit-menu switch.
-    int32_t showEditPopup(UIWidgets::PALineEdit* lineEdit, const QPoint& pos, int32_t selectionMode);
 
     const QList<UIWidgets::PALineEdit*>& octets() const { return m_octets; }
-    UIWidgets::PAButton* clearButton() const { return m_clearButton; }
-    // The touch edit bar last opened; null when none.
-    Widget_PopupEditMenu* editPopup() const;
-
-    bool editActive = true;
 
 signals:
     void pressed(Widget_LineEditIPAddress* pLineEdit);
@@ -64,26 +53,20 @@ signals:
 public slots:
     void focusEvent(UIWidgets::PAWidget& widget, QFocusEvent& event, bool& returnConsumed);
     void releaseButtonClear(UIWidgets::PAButton* pButton);
-    void pressedLineEdit(UIWidgets::PALineEdit* pLineEdit);
-    void holdReleasedEvent(UIWidgets::PALineEdit* pLineEdit, QPoint pos);
-    void dragReleasedEvent(UIWidgets::PALineEdit* pLineEdit, QPoint pos);
     void pressedEvent(UIWidgets::PALineEdit* pLineEdit);
     void releasedEvent(UIWidgets::PALineEdit* pLineEdit);
     void keyPressLineEditEvent(UIWidgets::PALineEdit* pLineEdit, QKeyEvent* pKeyEvent);
     void textChangedEvent(QString text);
     void focusInLineEdit(UIWidgets::PALineEdit* pLineEdit);
-    void focusOutLineEdit(UIWidgets::PALineEdit* pLineEdit);
 
 protected:
+    // The background, then the dots between the octets.
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void repaintParent();
     void moveTo(int index, bool toEnd);
 
     QList<UIWidgets::PALineEdit*> m_octets;
-    UIWidgets::PAButton* m_clearButton = nullptr;
-    QPointer<Widget_PopupEditMenu> m_editPopup;
     QRegExpValidator* m_validator = nullptr;
     int32_t m_fontKey = 0;
 };
