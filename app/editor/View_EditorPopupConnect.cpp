@@ -5,12 +5,13 @@
 #include "UI/GUISystem/gui_FaceStyle.h"
 #include "UI/GUISystem/gui_NinePatch.h"
 #include "UI/GUISystem/gui_Painting.h"
-#include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_TextPainting.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "ZephraCore/ZephraKSDPListener.h"
 #include "ZephraCore/ZephraProductInfo.h"
+#include "ZephraGUI/Common/widget_LineEdit.h"
+#include "ZephraGUI/Common/widget_LineEditIPAddress.h"
 #include "ZephraGUI/Common/widget_ScrollBar.h"
 #include "ZephraGUI/ZephraGUISystem.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
@@ -24,7 +25,7 @@
 #include "klib/Report.h"
 
 #include <QApplication>
-#include <QLineEdit>
+#include <QRegExpValidator>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimerEvent>
@@ -47,6 +48,7 @@ namespace {
     // Until the main window tells its size.
     const QSize kDefaultWindowSize(1280, 782);
     constexpr int32_t kInputFont = 13;
+    constexpr int kPasswordLength = 8;
     constexpr const char* kDirectionParameter = "/StaticSetup/Editor:0/Synchronize:0/Direction:0";
     constexpr const char* kAdapterParameter = "/StaticSetup/Editor:0/Synchronize:0/EthernetAdapter:0";
     constexpr const char* kUnicastParameter = "/StaticSetup/Editor:0/LevelMeter:0/Unicast:0/On:0";
@@ -282,8 +284,12 @@ void View_EditorPopupConnect::wireChildren()
     }
     m_busy = new Widget_EditorProgressIndicator(m_popupBase);
     m_busy->move(480, 426);
-    m_password = createPasswordBox(m_popupBase, QRect(320, 273, 180, 48));
-    m_password->setFont(UIWidgets::ResourceCache::instance().font(kInputFont));
+    m_password = new Widget_LineEdit(m_popupBase, QRect(320, 273, 180, 48), kInputFont, true);
+    m_password->setObjectName(QStringLiteral("Password"));
+    m_password->setMaxLength(kPasswordLength);
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[a-zA-Z0-9]{8}")), m_password));
+    m_password->editMenuEnabled = false;
     m_interfaceLabel = m_popupBase->findChild<UIWidgets::PAWidget*>(QStringLiteral("LabelNetworkIFName"));
     m_directIPButton = m_popupBase->findChild<UIWidgets::PAButton*>(QStringLiteral("Direct IP"));
     if (m_interfaceLabel == nullptr || m_directIPButton == nullptr) {
@@ -291,9 +297,8 @@ void View_EditorPopupConnect::wireChildren()
         return;
     }
     connect(m_directIPButton, &UIWidgets::PAButton::released, this, &View_EditorPopupConnect::releasedDirectIPButton);
-    m_address = new Widget_EditorAddressBox(m_popupBase, QRect(250, 170, 250, 48));
-    m_address->setFont(UIWidgets::ResourceCache::instance().font(kInputFont));
-    connect(m_address, &QLineEdit::textChanged, this, &View_EditorPopupConnect::textIPAddressChanged);
+    m_address = new Widget_LineEditIPAddress(m_popupBase, QRect(250, 170, 250, 48), kInputFont, true);
+    connect(m_address, &Widget_LineEditIPAddress::textChanged, this, &View_EditorPopupConnect::textIPAddressChanged);
     m_address->setText(ZephraEditorSetting::getInstance().lastDirectIPAddress);
     m_address->setSelection(0, 0);
 }
@@ -726,7 +731,7 @@ bool View_EditorPopupConnect::focusNextPrevChild(bool)
         m_password->setFocus(Qt::TabFocusReason);
         return true;
     }
-    if (m_password->hasFocus()) {
+    if (m_password->hasFocusWithin()) {
         if (m_address->isVisible())
             m_address->setFocus(Qt::TabFocusReason);
         return true;

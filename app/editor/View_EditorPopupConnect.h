@@ -10,7 +10,6 @@
 #include <functional>
 #include <vector>
 
-class QLineEdit;
 class QResizeEvent;
 class QTimerEvent;
 
@@ -21,7 +20,8 @@ class PAWidget;
 
 namespace ZEPHRA {
 
-class Widget_EditorAddressBox;
+class Widget_LineEdit;
+class Widget_LineEditIPAddress;
 class Widget_EditorProgressIndicator;
 
 // Where the user picks a console (from those the discovery listener found, or by a typed
@@ -66,8 +66,8 @@ public:
 
     const std::vector<ConsoleEntry>& consoles() const { return m_consoles; }
     UIWidgets::PATable* table() const { return m_table; }
-    QLineEdit* passwordBox() const { return m_password; }
-    Widget_EditorAddressBox* addressBox() const { return m_address; }
+    Widget_LineEdit* passwordBox() const { return m_password; }
+    Widget_LineEditIPAddress* addressBox() const { return m_address; }
     Widget_EditorProgressIndicator* busyIndicator() const { return m_busy; }
     UIWidgets::PAWidget* panel() const { return m_popupBase; }
     bool isConnecting() const { return m_connecting; }
@@ -107,8 +107,8 @@ private:
     UIWidgets::PAWidget* m_interfaceLabel = nullptr;
     UIWidgets::PAButton* m_directIPButton = nullptr;
     UIWidgets::PATable* m_table = nullptr;
-    QLineEdit* m_password = nullptr;
-    Widget_EditorAddressBox* m_address = nullptr;
+    Widget_LineEdit* m_password = nullptr;
+    Widget_LineEditIPAddress* m_address = nullptr;
     Widget_EditorProgressIndicator* m_busy = nullptr;
 
     std::vector<ConsoleEntry> m_consoles;

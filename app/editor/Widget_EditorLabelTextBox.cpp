@@ -6,6 +6,7 @@
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUISystem/gui_TextPainting.h"
 #include "UI/GUIWidget/gui_PALineEdit.h"
+#include "ZephraGUI/Common/widget_ZephraLineEdit.h"
 #include "expression/EditorLevelExpression.h"
 #include "klib/KVariant.h"
 
@@ -45,7 +46,7 @@ const Expression::IExpression& editorLevelExpression()
 
 UIWidgets::PALineEdit* createValueBoxLineEdit(QWidget* parent)
 {
-    return new (std::nothrow) UIWidgets::PALineEdit(parent);
+    return new (std::nothrow) Widget_ZephraLineEdit(parent);
 }
 
 Widget_EditorLabelTextBox::Widget_EditorLabelTextBox(QWidget* parent)

@@ -35,8 +35,7 @@ extern const EditorValueBoxStyle kChStripValueBoxStyle;
 // The level expression the value boxes type with; built once.
 const Expression::IExpression& editorLevelExpression();
 
-// The entry a value box types in. One place makes it, so that the console's text box can take
-// its part.
+// The entry a value box types in: the console's line edit, with the editor's edit menu.
 UIWidgets::PALineEdit* createValueBoxLineEdit(QWidget* parent);
 
 // The fader-level value box of an editor strip: shows the bound level as text; a second click or

@@ -1,7 +1,10 @@
 #include "editor/ZephraGraphicsView.h"
 
 #include "UI/GUISystem/gui_View.h"
+#include "ZephraGUI/Common/widget_ZephraLineEdit.h"
+#include "editor/ZephraClientGUI.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGraphicsProxyWidget>
 #include <QMouseEvent>
@@ -43,6 +46,10 @@ bool ZephraGraphicsView::viewportEvent(QEvent* event)
     case QEvent::TouchCancel:
         touchRouted = routeTouchEvent(static_cast<QTouchEvent*>(event));
         break;
+    case QEvent::ContextMenu:
+        if (showLineEditMenu(*static_cast<QContextMenuEvent*>(event)))
+            return true;
+        break;
     default:
         break;
     }
@@ -61,6 +68,22 @@ void ZephraGraphicsView::routeMouseEvent(QEvent* event)
     auto* view = qobject_cast<UIWidgets::View*>(childAtScenePoint(toScenePoint(mouse->pos())));
     if (view != nullptr)
         QCoreApplication::sendEvent(view, event);
+}
+
+bool ZephraGraphicsView::showLineEditMenu(const QContextMenuEvent& event)
+{
+    const QWidget* child = childAtScenePoint(toScenePoint(event.pos()));
+    auto* lineEdit = child != nullptr ? qobject_cast<Widget_ZephraLineEdit*>(child->parentWidget()) : nullptr;
+    QCoreApplication* application = QCoreApplication::instance();
+    auto* controller = application != nullptr
+        ? qobject_cast<ZephraClientGUI*>(application->findChild<QObject*>(QStringLiteral("GUISystem")))
+        : nullptr;
+    if (lineEdit == nullptr || controller == nullptr)
+        return false;
+    controller->setMenuEnabled(false, false);
+    (void)lineEdit->showContextMenu(parentWidget(), event.globalPos());
+    controller->setMenuEnabled(true, false);
+    return true;
 }
 
 bool ZephraGraphicsView::routeTouchEvent(QTouchEvent* event)

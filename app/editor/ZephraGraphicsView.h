@@ -3,6 +3,7 @@
 #include <QGraphicsView>
 #include <QMap>
 
+class QContextMenuEvent;
 class QEvent;
 class QGraphicsProxyWidget;
 class QObject;
@@ -13,7 +14,7 @@ namespace ZEPHRA {
 // The main window's view of the scene that hosts the editor window. It scales the editor for
 // zoom and routes mouse and touch input to the widget under the point in the unscaled editor
 // window: a view under the mouse gets the event directly, a touch goes to the widget where the
-// finger went down until it is lifted.
+// finger went down until it is lifted; a right click over a console line edit opens its edit menu.
 class ZephraGraphicsView : public QGraphicsView {
     Q_OBJECT
 public:
@@ -33,6 +34,9 @@ private:
     QWidget* childAtScenePoint(const QPoint& scenePoint) const;
     QPoint toScenePoint(const QPoint& viewPoint) const;
     void routeMouseEvent(QEvent* event);
+    // A right click over a console line edit runs its edit menu with the main window's menus
+    // disabled; false when the point holds none or there is no GUI controller.
+    bool showLineEditMenu(const QContextMenuEvent& event);
     // Whether a point went to a target.
     bool routeTouchEvent(QTouchEvent* event);
 

@@ -12,6 +12,9 @@
 #include "UI/GUIWidget/gui_PATableCell.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "editor/EditorConnectInputs.h"
+#include "ZephraGUI/Common/widget_LineEdit.h"
+#include "ZephraGUI/Common/widget_LineEditIPAddress.h"
+#include "ZephraGUI/Common/widget_ZephraLineEdit.h"
 #include "editor/View_EditorConnect.h"
 #include "editor/View_EditorPopupConnect.h"
 #include "editor/View_EditorPopupDisconnect.h"
@@ -19,9 +22,16 @@
 #include "editor/Widget_EditorProgressIndicator.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientWindow.h"
+#include "editor/ZephraEditorWindow.h"
 #include "editor/ZephraEditorSetting.h"
+#include "editor/ZephraGraphicsView.h"
 
 #include <QApplication>
+#include <QAction>
+#include <QGuiApplication>
+#include <QClipboard>
+#include <QTimer>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QMenu>
@@ -435,8 +445,15 @@ TEST_F(ConnectionViewsTest, ConnectSendsTheDigestAndStoresTheConsole)
     EXPECT_EQ(popup->table()->selectedIndex(), 1) << "preselected by the stored hardware address";
     EXPECT_TRUE(child<UIWidgets::PAButton>(popup, "Connect")->isEnabled());
     popup->cellPressed(0);
-    QTest::keyClicks(popup->passwordBox(), QStringLiteral("abcd1234"));
-    EXPECT_EQ(popup->passwordBox()->echoMode(), QLineEdit::Password);
+    QLineEdit& password = popup->passwordBox()->lineEdit()->edit();
+    QTest::keyClicks(&password, QStringLiteral("abcd1234"));
+    EXPECT_EQ(password.echoMode(), QLineEdit::Password);
+    EXPECT_EQ(popup->passwordBox()->objectName(), QStringLiteral("Password"));
+    EXPECT_EQ(popup->passwordBox()->geometry(), QRect(320, 273, 180, 48));
+    EXPECT_FALSE(popup->passwordBox()->editMenuEnabled);
+    // At most 8 letters or digits get in.
+    QTest::keyClicks(&password, QStringLiteral("x-"));
+    EXPECT_EQ(popup->passwordBox()->text(), QStringLiteral("abcd1234"));
     click(child<UIWidgets::PAButton>(popup, "Connect"));
     EXPECT_EQ(syncReceived(),
         std::vector<std::string> { "0x00000000 CommandName=Connect Direction=ServerToClient "
@@ -452,6 +469,37 @@ TEST_F(ConnectionViewsTest, ConnectSendsTheDigestAndStoresTheConsole)
     spin(5);
     EXPECT_TRUE(popupShown().isEmpty());
     EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(ConnectionViewsTest, ARightClickOnThePasswordOpensItsEditMenuWithoutCopy)
+{
+    auto* popup = open<View_EditorPopupConnect>("View_EditorPopupConnect");
+    ASSERT_NE(popup, nullptr);
+    QLineEdit& password = popup->passwordBox()->lineEdit()->edit();
+    password.setText(QStringLiteral("abcd1234"));
+    password.setSelection(0, 4);
+    QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+    ZEPHRA::ZephraGraphicsView* view = m_gui.mainWindow()->graphicsView();
+    const QPoint scenePoint = password.mapTo(m_gui.mainWindow()->editorWindow(), password.rect().center());
+    const QPoint viewPoint = view->mapFromScene(scenePoint);
+    QMenu* shown = nullptr;
+    QStringList enabled;
+    QTimer::singleShot(0, [&] {
+        shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (shown == nullptr)
+            return;
+        EXPECT_EQ(shown->objectName(), QStringLiteral("qt_edit_menu"));
+        EXPECT_EQ(shown->parentWidget(), view->parentWidget());
+        for (const QAction* action : shown->actions()) {
+            if (!action->isSeparator() && action->isEnabled())
+                enabled << action->text().section(QLatin1Char('\t'), 0, 0);
+        }
+        shown->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, viewPoint, view->viewport()->mapToGlobal(viewPoint));
+    QCoreApplication::sendEvent(view->viewport(), &event);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(enabled, QStringList({ "&Paste", "Delete", "Select All" })) << "never Cut or Copy of a password";
 }
 
 TEST_F(ConnectionViewsTest, AnEmptyPasswordIsSentEmpty)
@@ -541,20 +589,29 @@ TEST_F(ConnectionViewsTest, DirectAddressConnectsToTheTypedAddress)
     EXPECT_EQ(popup->addressBox()->text(), QStringLiteral("0.0.0.0"));
     EXPECT_TRUE(child<UIWidgets::PAButton>(popup, "Connect")->isEnabled());
 
+    EXPECT_EQ(popup->addressBox()->geometry(), QRect(250, 170, 250, 48));
+    EXPECT_FALSE(popup->addressBox()->octets().at(0)->edit().hasSelectedText());
     const struct {
         const char* text;
+        int emptied;
         bool complete;
-    } addresses[] = { { "192.168.0.10", true }, { "192.168.0.", false }, { "255.255.255.255", true },
-        { "1.2.3", false } };
+    } addresses[] = { { "192.168.0.10", -1, true }, { "192.168.0.10", 3, false }, { "255.255.255.255", -1, true },
+        { "1.2.3", 0, false } };
     for (const auto& row : addresses) {
         SCOPED_TRACE(row.text);
         popup->addressBox()->setText(QString::fromLatin1(row.text));
+        if (row.emptied >= 0)
+            popup->addressBox()->octets().at(row.emptied)->setText(QString());
         EXPECT_EQ(popup->addressBox()->isComplete(), row.complete);
         EXPECT_EQ(child<UIWidgets::PAButton>(popup, "Connect")->isEnabled(), row.complete);
     }
-    popup->addressBox()->clear();
-    // What is not part of a dotted address does not get in.
-    QTest::keyClicks(popup->addressBox(), QStringLiteral("1x2.3.4.256"));
+    click(popup->addressBox()->clearButton());
+    // What is not part of a dotted address does not get in; "." moves to the next octet.
+    for (const QChar typed : QStringLiteral("1x2.3.4.256")) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, typed.toLatin1());
+    }
     EXPECT_EQ(popup->addressBox()->text(), QStringLiteral("12.3.4.25"));
 
     popup->addressBox()->setText(QStringLiteral("10.1.2.3"));

@@ -18,6 +18,9 @@
 #include "ZephraGUI/Common/view_AbstractConfirmation.h"
 #include "ZephraGUI/Common/view_ConfirmProgressBarSaveLoad.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
+#include "ZephraGUI/Common/view_KeyboardLibrary.h"
+#include "ZephraGUI/Common/view_KeyboardScene.h"
+#include "ZephraGUI/Common/widget_LineEdit.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/Common/widget_ChBar.h"
 #include "ZephraGUI/Main/view_Overview.h"
@@ -38,6 +41,7 @@
 #include "editor/view_EditorSendsOnFader.h"
 #include "klib/KVariant.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPointer>
 #include <QTest>
@@ -104,7 +108,6 @@ const RegistryRow kRegistry[] = {
     { "View_SettingUserDefinedKnob", "LayerIncoming", "View_SettingUserDefinedKnob", true, true, true },
     { "View_SettingUserDefinedFootSwitch", "LayerIncoming", "View_SettingUserDefinedFootSwitch", true, true, true },
     { "View_SettingDateTime", "LayerIncoming", "View_SettingDateTime", true, true, true },
-    { "View_KeyboardScene", "LayerIncoming", "View_KeyboardScene", true, true, true },
     { "View_KeyboardInputGain", "LayerIncoming", "View_KeyboardInputGain", true, true, true },
     { "View_KeyboardOutGain", "LayerIncoming", "View_KeyboardOutGain", true, true, true },
     { "View_KeyboardDelayTime", "LayerIncoming", "View_KeyboardDelayTime", true, true, true },
@@ -114,7 +117,6 @@ const RegistryRow kRegistry[] = {
     { "View_KeyboardPFLTrim", "LayerIncoming", "View_KeyboardPFLTrim", true, true, true },
     { "View_KeyboardRTAOffset", "LayerIncoming", "View_KeyboardRTAOffset", true, true, true },
     { "View_KeyboardMuteGroupName", "LayerIncoming", "View_KeyboardMuteGroupName", true, true, true },
-    { "View_KeyboardLibrary", "LayerLibrarySub", "View_KeyboardLibrary", true, true, true },
     { "View_KeyboardAutoMixerWeight", "LayerLibrarySub", "View_KeyboardAutoMixerWeight", true, true, true },
     { "View_ConfirmPhantomMaster", "LayerConfirmation", "View_ConfirmPhantomMaster", false, true, true },
     { "View_ConfirmCustomFaderBank", "LayerConfirmation", "View_ConfirmCustomFaderBank", false, true, true },
@@ -456,6 +458,50 @@ TEST_F(ModelHolderTest, TheModulePagesWithoutControlsAreTheirRealClasses)
     }));
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(ModelHolderTest, TheKeyboardPagesAreTheRealPagesAndPaintTheirPictures)
+{
+    const struct {
+        const char* view;
+        const char* layer;
+        QVariantMap properties;
+    } cases[] = {
+        { "View_KeyboardScene", "LayerIncoming",
+            { { QStringLiteral("_Mode"), true }, { QStringLiteral("_Number"), QStringLiteral("A01") } } },
+        { "View_KeyboardLibrary", "LayerLibrarySub",
+            { { QStringLiteral("_Mode"), QStringLiteral("storeAs") }, { QStringLiteral("_ChType"), 0 } } },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.view);
+        UIWidgets::ResourceCache::instance().clearMissingPaths();
+        UIWidgets::ViewHolder* holder = m_gui.holder(name(row.view));
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(holder->viewInfo().layerName(), name(row.layer));
+        EXPECT_TRUE(holder->keepInstance());
+        ASSERT_EQ(m_gui.doOpenView(name(row.view), row.properties), 0);
+        EXPECT_EQ(m_gui.layer(name(row.layer)).currentView(), name(row.view));
+        auto* page = qobject_cast<ZEPHRA::View_AbstractIncoming*>(holder->instance());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->objectName(), name(row.view));
+        EXPECT_EQ(page->parentWidget(), m_gui.mainWindow()->getConsoleScreenArea());
+        auto* title = page->findChild<ZEPHRA::Widget_LineEdit*>(QStringLiteral("Title"));
+        ASSERT_NE(title, nullptr);
+        m_gui.mainWindow()->show();
+        QApplication::setActiveWindow(m_gui.mainWindow());
+        title->setFocus();
+        EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] {
+            return page->pos() == m_gui.layer(name(row.layer)).rect().topLeft();
+        }));
+        EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return title->hasFocusWithin(); }));
+        EXPECT_FALSE(hasSentinelBlock(render(*page)));
+        EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+            << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_NE(qobject_cast<ZEPHRA::View_KeyboardScene*>(m_gui.holder(name("View_KeyboardScene"))->instance()), nullptr);
+    EXPECT_NE(
+        qobject_cast<ZEPHRA::View_KeyboardLibrary*>(m_gui.holder(name("View_KeyboardLibrary"))->instance()), nullptr);
+    m_gui.mainWindow()->hide();
 }
 
 TEST_F(ModelHolderTest, TheToolBarFollowsTheLastSceneAndItsTabsWriteTheServiceSelection)

@@ -6,6 +6,7 @@
 #include "UI/GUISystem/gui_HUIEncoderEvent.h"
 #include "UI/GUISystem/gui_PanelId.h"
 #include "UI/GUIWidget/gui_PALineEdit.h"
+#include "ZephraGUI/Common/widget_ZephraLineEdit.h"
 #include "editor/Widget_EditorBusKeys.h"
 #include "editor/Widget_EditorLabelTextBox.h"
 #include "editor/ZephraClientWindow.h"
@@ -100,6 +101,7 @@ TEST_F(ValueBoxTest, TheFirstClickFocusesAndTheSecondOpensTheEntryWithoutWriting
     EXPECT_FALSE(box->isEditing());
     QTest::mouseClick(box.get(), Qt::LeftButton);
     ASSERT_TRUE(box->isEditing());
+    EXPECT_NE(qobject_cast<ZEPHRA::Widget_ZephraLineEdit*>(box->lineEdit()), nullptr) << "the console's line edit";
     EXPECT_EQ(box->lineEdit()->edit().text(), QStringLiteral("-12.50"));
     EXPECT_EQ(box->lineEdit()->edit().selectedText(), QStringLiteral("-12.50"));
 

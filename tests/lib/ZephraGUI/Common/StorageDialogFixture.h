@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConsoleScreen.h"
+#include "DialogTestHelpers.h"
 #include "lib/UI/GUISystem/FakeModel.h"
 #include "lib/UI/GUISystem/GuiTestSupport.h"
 #include "lib/ZephraGUI/Service/ScratchBanks.h"
@@ -8,7 +9,6 @@
 
 #include "UI/GUIWidget/gui_PAButton.h"
 
-#include <QDirIterator>
 #include <QTest>
 
 #include <initializer_list>
@@ -45,10 +45,7 @@ protected:
     }
     static QVariantMap parameters(std::initializer_list<std::pair<const char*, QVariant>> entries)
     {
-        QVariantMap map;
-        for (const auto& entry : entries)
-            map.insert(QString::fromLatin1(entry.first), entry.second);
-        return map;
+        return DialogsTest::parameters(entries);
     }
     UIWidgets::PAButton* button(const char* name) const
     {
@@ -61,15 +58,7 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     }
     // Files of that pattern anywhere in the scratch folder.
-    int files(const char* pattern) const
-    {
-        int count = 0;
-        for (QDirIterator found(
-                 m_root.path(), { QString::fromLatin1(pattern) }, QDir::Files, QDirIterator::Subdirectories);
-             found.hasNext(); found.next())
-            ++count;
-        return count;
-    }
+    int files(const char* pattern) const { return filesBelow(m_root.path(), pattern); }
 
     WmsgTest::WarningRecorder m_warnings;
     FakeCollection m_model;
