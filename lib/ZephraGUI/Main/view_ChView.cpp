@@ -65,7 +65,7 @@ namespace {
         return faces;
     }
 
-    // The recall-safe faces: off, on for the chosen targets, on for everything.
+    // The recall-safe faces: off, on for everything, on for chosen targets.
     const UIWidgets::FaceStyle kRecallSafeFaces[] = {
         { kBoldFont, QColor(QStringLiteral("#a6a6a6")), ":/Common/Icon/icon_recallsafe", ":/Common/Icon/icon_recallsafe",
             UIWidgets::BackgroundNinePatch, ":/Common/Button/bt_off", ":/Common/Button/bt_off_handled" },
@@ -619,17 +619,21 @@ void View_ChView::paintChInDecButtonEvent(UIWidgets::PAWidget& widget, QPaintEve
     returnConsumed = true;
 }
 
+int32_t View_ChView::recallSafeFace(const UIWidgets::PAWidget& button)
+{
+    if (!isOn(button, 0))
+        return 0;
+    return isOn(button, 1) ? 2 : 1;
+}
+
 void View_ChView::recallSafeButtonPaintEvent(UIWidgets::PAWidget& widget, QPaintEvent&, bool& returnConsumed)
 {
     auto* button = qobject_cast<UIWidgets::PAButton*>(&widget);
     if (button == nullptr)
         return;
-    int face = 0;
-    if (isOn(*button, 0))
-        face = isOn(*button, 1) ? 2 : 1;
     QPainter painter(button);
-    (void)UIWidgets::paintFace(
-        painter, button->rect(), kCentred, button->text(), kRecallSafeFaces[face], button->isPressed(), false, 0);
+    (void)UIWidgets::paintFace(painter, button->rect(), kCentred, button->text(),
+        kRecallSafeFaces[recallSafeFace(*button)], button->isPressed(), false, 0);
     returnConsumed = true;
 }
 

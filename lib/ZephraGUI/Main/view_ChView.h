@@ -73,6 +73,8 @@ public:
     // thumbnail's module when the selected one has none here. False while a slider keeps the
     // focus or without a module to select.
     bool selectModule();
+    // The face of the "Recall Safe" key: 0 off, 1 on for everything, 2 on for chosen targets.
+    static int32_t recallSafeFace(const UIWidgets::PAWidget& button);
     // The channel "ChInc" or "ChDec" steps to: across kinds, never the monitor.
     static ZephraChInfo steppedChannel(const ZephraChInfo& from, bool next);
 

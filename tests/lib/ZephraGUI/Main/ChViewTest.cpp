@@ -8,6 +8,7 @@
 #include "UI/GUISystem/gui_PanelId.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PALabel.h"
+#include "ZephraCore/PatchInfo.h"
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Common/widget_FaderOnButton.h"
 #include "ZephraGUI/Common/widget_Meter.h"
@@ -374,6 +375,69 @@ namespace {
         EXPECT_EQ(boundPath(view->levelSlider()), QString::fromStdString(fader));
         write(fader, KVariant(int16_t(-32768)));
         write(fading, KVariant(int16_t(-32768)));
+    }
+
+    TEST_F(ChViewTest, OpeningTakesTheMainViewsModuleAndClosingGivesItBack)
+    {
+        ASSERT_EQ(m_gui.openView(QStringLiteral("View_SelChEQ"), QVariantMap(), false), 0);
+        write(kModule, KVariant(int32_t(7)));
+        View_ChView* view = open();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(read(kModule), 3);
+        EXPECT_TRUE(view->thumb(Layout::CodeEQ)->isBlinking());
+        write(kModule, KVariant(int32_t(6)));
+        deliver();
+        ASSERT_EQ(m_gui.closeView(QStringLiteral("LayerChView"), QStringLiteral("View_ChView"), false), 0);
+        EXPECT_EQ(read(kModule), 3);
+
+        // Over the selected-channel screen the CH VIEW's own module comes back.
+        ASSERT_EQ(m_gui.openView(QStringLiteral("View_SelChView"), QVariantMap(), false), 0);
+        ASSERT_NE(open(), nullptr);
+        ASSERT_EQ(m_gui.closeView(QStringLiteral("LayerChView"), QStringLiteral("View_ChView"), false), 0);
+        EXPECT_EQ(read(kModule), 17);
+    }
+
+    TEST_F(ChViewTest, TheRecallSafeKeyShowsOffChosenTargetsOrEverything)
+    {
+        const std::string safe = "/Setup/RecallSafe:0/PZ:0/InputChannel:3/";
+        View_ChView* view = open();
+        ASSERT_NE(view, nullptr);
+        UIWidgets::PAWidget* key = tagged(*view, Layout::TagRecallSafe);
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(boundPath(key), QString::fromStdString(safe + "SafeOn:0"));
+        const struct {
+            uint8_t on;
+            uint32_t target;
+            int32_t face;
+        } rows[] = { { 0, 1, 0 }, { 1, 1, 2 }, { 1, 0, 1 }, { 0, 0, 0 } };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::to_string(row.on) + " " + std::to_string(row.target));
+            write(safe + "SafeOn:0", KVariant(row.on));
+            write(safe + "Target:0", KVariant(row.target));
+            deliver();
+            EXPECT_EQ(View_ChView::recallSafeFace(*key), row.face);
+        }
+        write(safe + "SafeOn:0", KVariant(uint8_t(0)));
+        write(safe + "Target:0", KVariant(uint8_t(0)));
+    }
+
+    TEST_F(ChViewTest, ThePatchLabelNamesThePatchPointAndShowsNetworkPointsOnTheirMixerType)
+    {
+        const std::string source = "/Mixing/InputChannel:3/Patch:0/Source:0";
+        const int64_t original = read(source);
+        View_ChView* view = open();
+        ASSERT_NE(view, nullptr);
+        const ZEPHRA::PatchValue network(0, 12, 0, 0, 2);
+        write(source, KVariant(network.toId()));
+        deliver();
+        EXPECT_EQ(view->patchLabel()->text(),
+            QString::fromStdString(ZEPHRA::PatchInfo(network.toId()).getName(ZEPHRA::PatchInfo::kNameLabel)));
+        EXPECT_NE(view->patchLabel()->text(), QStringLiteral("??"));
+        // This mixer type has the network ports: white, not struck out.
+        ASSERT_EQ(ZephraChInfo::getMixerType(), 6);
+        EXPECT_EQ(view->patchLabel()->textColor(), QColor(Qt::white));
+        EXPECT_FALSE(view->patchLabel()->strikeOut());
+        write(source, KVariant(static_cast<uint32_t>(original)));
     }
 
     TEST_F(ChViewTest, FaderBankSixClosesTheView)
