@@ -20,7 +20,9 @@
 #include "ZephraGUI/ZephraContextMenu.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
 #include "klib/KVariant.h"
+#include "wmsg/WarningManager.h"
 
+#include <QPointer>
 #include <QTest>
 
 #include <cstring>
@@ -68,8 +70,9 @@ namespace {
             ZEPHRA::ZephraWidgetFactory::installChNamePlateCreator(&ZEPHRA::Widget_ChNamePlate::create);
             ASSERT_EQ(m_gui.attachSystemThread(&m_system, &m_logger), 0);
             ASSERT_EQ(m_gui.onChangeMMSState(1), 0);
+            WMSG::WarningManager::getInstance()->addCallback(&m_warnings);
             for (UIWidgets::ViewHolder* holder : std::initializer_list<UIWidgets::ViewHolder*> { &m_holder, &m_eq,
-                     &m_selChView, &m_attribute, &m_recallSafe })
+                     &m_selChView, &m_attribute, &m_recallSafe, &m_confirmDefault })
                 ASSERT_EQ(m_gui.registerViewHolder(holder), 0);
             write("/ConsoleSetup/FaderBank:0/SelectedBank:0", KVariant(uint32_t(0)));
             write(kSelected, KVariant(kInput3.toId()));
@@ -143,6 +146,7 @@ namespace {
         RecordingHolder m_selChView { "LayerMain", "View_SelChView", false };
         RecordingHolder m_attribute { "LayerIncoming", "View_KeyboardChAttribute", false };
         RecordingHolder m_recallSafe { "LayerService", "View_SettingRecallSafe", false };
+        RecordingHolder m_confirmDefault { "LayerConfirmation", "View_ConfirmReturnDefaultChSetting", false };
     };
 
     TEST_F(ChViewTest, AnInputShowsItsModulesHeadersMetersAndFaderSection)
@@ -270,6 +274,20 @@ namespace {
         EXPECT_EQ(extra->accessor().meterGroup(), 6);
         EXPECT_EQ(extra->accessor().meterPoint(), 4);
         EXPECT_EQ(extra->x(), 30 - 3);
+
+        // A stereo input is a pair: the lower channel's meter on the left, the label moved left.
+        const ZephraChInfo right(ZephraChInfo::kStereoInput, 1);
+        select(right);
+        ASSERT_TRUE(view->isStereoPair());
+        EXPECT_FALSE(shown(*view, Layout::TagMeterMono));
+        ASSERT_TRUE(shown(*view, Layout::TagMeterLeft));
+        ASSERT_TRUE(shown(*view, Layout::TagMeterRight));
+        const auto* left = qobject_cast<ZEPHRA::Widget_Meter*>(tagged(*view, Layout::TagMeterLeft));
+        ASSERT_NE(left, nullptr);
+        EXPECT_EQ(left->accessor().position(), 0);
+        EXPECT_EQ(left->accessor().meterGroup(), 1);
+        EXPECT_EQ(qobject_cast<ZEPHRA::Widget_Meter*>(tagged(*view, Layout::TagMeterRight))->accessor().position(), 1);
+        EXPECT_EQ(tagged(*view, Layout::TagMeterLabel)->pos(), QPoint(550, 174));
     }
 
     TEST_F(ChViewTest, ASecondPressOnTheSelectedThumbnailClosesTheViewAndOpensItsModule)
@@ -479,6 +497,39 @@ namespace {
         select(matrix);
         EXPECT_EQ(view->contextMenu().item(View_ChView::MenuCopyWithSends) != nullptr,
             ZEPHRA::channelHasSendModule(matrix));
+    }
+
+    TEST_F(ChViewTest, TheEditorsMenuCommandsCopyAndPasteAndThePasteRebuildsTheView)
+    {
+        View_ChView* view = open();
+        ASSERT_NE(view, nullptr);
+        const QVariantMap copy { { QStringLiteral("_NotificationType"), QStringLiteral("_MenuCommand") },
+            { QStringLiteral("_CommandType"), QStringLiteral("_Copy") } };
+        QVariantMap paste = copy;
+        paste[QStringLiteral("_CommandType")] = QStringLiteral("_Paste");
+        QVariantMap cut = copy;
+        cut[QStringLiteral("_CommandType")] = QStringLiteral("_Cut");
+        view->eventNotify(copy);
+        view->eventNotify(cut);
+        select(ZephraChInfo(ZephraChInfo::kInput, 4));
+        const QPointer<ZEPHRA::Widget_AbstractModuleThumb> before = view->mainThumbs().front();
+        view->eventNotify(paste);
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return m_warnings.keys().size() >= 2; }, 2000));
+        const std::vector<std::string> keys = m_warnings.keys();
+        ASSERT_EQ(keys.size(), 2U);
+        EXPECT_EQ(keys[0], "WMID_MENU_COPY");
+        EXPECT_TRUE(keys[1] == "WMID_MENU_PASTE" || keys[1] == "WMID_MENU_CH_PASTE_PARTIALLY") << keys[1];
+        // Rebuilt: the thumbnails are new.
+        EXPECT_TRUE(before.isNull());
+        EXPECT_EQ(view->mainThumbs().size(), 5);
+
+        // Default asks for confirmation, naming the view and the channel.
+        view->menuDefault();
+        ASSERT_TRUE(TestConsoleGUI::spinUntil([this] { return m_confirmDefault.view() != nullptr; }, 2000));
+        const QVariantMap& properties = m_confirmDefault.view()->openProperties;
+        EXPECT_EQ(properties.value(QStringLiteral("_ViewName")).toString(), QStringLiteral("View_ChView"));
+        EXPECT_EQ(properties.value(QStringLiteral("_ChInfoData")).toUInt(), ZephraChInfo(ZephraChInfo::kInput, 4).toId());
+        EXPECT_EQ(properties.value(QStringLiteral("_CopyType")).toInt(), 1);
     }
 
 } // namespace
