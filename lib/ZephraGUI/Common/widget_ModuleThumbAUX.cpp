@@ -120,15 +120,16 @@ Widget_ModuleThumbAUX::~Widget_ModuleThumbAUX() = default;
 
 void Widget_ModuleThumbAUX::createItems()
 {
-    const auto add = [this](int32_t kind, int32_t number, int row, const std::array<int32_t, AUXSendItem::ColumnCount>& rows) {
-        auto item = std::make_unique<AUXSendItem>();
-        item->dot = QRect(24, row + 1, 3, 3);
-        item->bar = QRect(kBarLeft, row, kBarSteps, kBarHeight);
-        item->busKind = kind;
-        item->busNumber = number;
-        item->rows = rows;
-        m_items.push_back(std::move(item));
-    };
+    const auto add
+        = [this](int32_t kind, int32_t number, int row, const std::array<int32_t, AUXSendItem::ColumnCount>& rows) {
+              auto item = std::make_unique<AUXSendItem>();
+              item->dot = QRect(24, row + 1, 3, 3);
+              item->bar = QRect(kBarLeft, row, kBarSteps, kBarHeight);
+              item->busKind = kind;
+              item->busNumber = number;
+              item->rows = rows;
+              m_items.push_back(std::move(item));
+          };
     for (int32_t n = 0; n < ZephraChInfo::getMixChCount(); ++n)
         add(ZephraChInfo::kMix, n, kFirstMixRow + kRowPitch * n, kMixRows);
     for (int32_t n = 0; n < ZephraChInfo::getMatrixChCount(); ++n)

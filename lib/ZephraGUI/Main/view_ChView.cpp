@@ -67,8 +67,9 @@ namespace {
 
     // The recall-safe faces: off, on for everything, on for chosen targets.
     const UIWidgets::FaceStyle kRecallSafeFaces[] = {
-        { kBoldFont, QColor(QStringLiteral("#a6a6a6")), ":/Common/Icon/icon_recallsafe", ":/Common/Icon/icon_recallsafe",
-            UIWidgets::BackgroundNinePatch, ":/Common/Button/bt_off", ":/Common/Button/bt_off_handled" },
+        { kBoldFont, QColor(QStringLiteral("#a6a6a6")), ":/Common/Icon/icon_recallsafe",
+            ":/Common/Icon/icon_recallsafe", UIWidgets::BackgroundNinePatch, ":/Common/Button/bt_off",
+            ":/Common/Button/bt_off_handled" },
         { kBoldFont, QColor(Qt::white), ":/Common/Icon/icon_recallsafe", ":/Common/Icon/icon_recallsafe",
             UIWidgets::BackgroundNinePatch, ":/Common/Button/bt_lightgreen", ":/Common/Button/bt_lightgreen_handled" },
         { kBoldFont, QColor(Qt::white), ":/Common/Icon/icon_recallsafe", ":/Common/Icon/icon_recallsafe",
@@ -117,6 +118,7 @@ View_ChView::View_ChView(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
     : View_AbstractMain(viewInfo, parent)
 {
     setObjectName(QStringLiteral("View_ChView"));
+    setDebuggable(false);
     ZephraWidgetFactory factory;
     if (factory.build(this, viewTable()) != kResultOk)
         K_DBGBRK();
@@ -184,6 +186,12 @@ void View_ChView::connectControls()
         connect(m_levelSlider, &UIWidgets::PAWidget::delegatePaintEvent, this, &View_ChView::delegateSliderPaintEvent);
         connect(m_levelSlider, &UIWidgets::PASlider2::positionChanged, this, &View_ChView::delegatePositionChanged);
     }
+}
+
+void View_ChView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
 }
 
 Widget_Slider* View_ChView::panSlider() const
@@ -325,8 +333,8 @@ void View_ChView::updateChannelMeters()
             int32_t position = source.getNumber();
             if (source.getKind() == ZephraChInfo::kInput2)
                 position += ZephraChInfo::getInputChCount();
-            (void)target->setMeterPoint(group, kChannelMeterPoint,
-                ZephraMeterPool::getMeterIndex(group, kChannelMeterPoint), position);
+            (void)target->setMeterPoint(
+                group, kChannelMeterPoint, ZephraMeterPool::getMeterIndex(group, kChannelMeterPoint), position);
         }
         target->setVisible(metered);
     };
@@ -358,15 +366,16 @@ void View_ChView::updateLevelPaths()
         m_fadingLevelPath.clear();
         return;
     }
-    m_faderLevelPath = QString::fromStdString(ch.getName(ZephraChInfo::kNameAddress)) + QStringLiteral("/Fader:0/Level:0");
+    m_faderLevelPath
+        = QString::fromStdString(ch.getName(ZephraChInfo::kNameAddress)) + QStringLiteral("/Fader:0/Level:0");
     m_fadingLevelPath = QStringLiteral("/ConsoleStatus/Fading:0/")
         + QString::fromStdString(ch.getName(ZephraChInfo::kNameAddressWithoutRoot)) + QStringLiteral("/Level:0");
 }
 
 void View_ChView::updateLevelBinding()
 {
-    m_fadingBound = channel().getKind() != ZephraChInfo::kMonitor && isOn(*this, FadingSlot)
-        && !m_fadingLevelPath.isEmpty();
+    m_fadingBound
+        = channel().getKind() != ZephraChInfo::kMonitor && isOn(*this, FadingSlot) && !m_fadingLevelPath.isEmpty();
     const QString& path = m_fadingBound ? m_fadingLevelPath : m_faderLevelPath;
     if (m_levelSlider != nullptr)
         (void)m_levelSlider->setParameterName(path, 0, true);
@@ -405,6 +414,8 @@ int32_t View_ChView::rebuild()
         buildSideColumn(*column);
     if (m_faderOn != nullptr)
         (void)m_faderOn->setChInfo(ch);
+    // The widgets made here draw no debugging name.
+    setDebuggable(false);
     return result;
 }
 
@@ -601,7 +612,7 @@ ZephraChInfo View_ChView::steppedChannel(const ZephraChInfo& from, bool next)
 void View_ChView::releasedChIncDecButton()
 {
     const QObject* source = sender();
-    if (source == nullptr)
+    if (source == nullptr || !channel().isValid())
         return;
     const ZephraChInfo target = steppedChannel(channel(), source->objectName() == QLatin1String("ChInc"));
     (void)setValueOf(QStringLiteral("/ConsoleSetup/Common:0/SelectedCH:0"), KVariant(target.toId()));
@@ -643,7 +654,8 @@ void View_ChView::paintSettingRecallSafeButtonEvent(UIWidgets::PAWidget& widget,
     const bool pressed = button != nullptr && button->isPressed();
     QPainter painter(&widget);
     (void)UIWidgets::paintImage(painter, kJumpImage,
-        pressed ? QStringLiteral(":/Common/Button/bt_jump_off_handled") : QStringLiteral(":/Common/Button/bt_jump_off"));
+        pressed ? QStringLiteral(":/Common/Button/bt_jump_off_handled")
+                : QStringLiteral(":/Common/Button/bt_jump_off"));
     returnConsumed = true;
 }
 

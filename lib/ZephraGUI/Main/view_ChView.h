@@ -30,6 +30,7 @@ class Widget_ChNamePlate;
 class Widget_FaderOnButton;
 class Widget_Meter;
 class Widget_Slider;
+struct ZephraWidgetRecord;
 
 // The CH VIEW screen: one channel shown whole over the main views, with its name plate and
 // channel keys, safe buttons, a row of large module thumbnails with header controls and small
@@ -118,6 +119,10 @@ public slots:
     void paintSettingRecallSafeButtonEvent(UIWidgets::PAWidget& widget, QPaintEvent& event, bool& returnConsumed);
     void delegatePositionChanged();
 
+protected:
+    // A black ground: the CH VIEW covers the main view below it.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     // Construction.
     void connectControls();
@@ -137,8 +142,9 @@ private:
     void buildSideColumn(const std::vector<int32_t>& codes);
     void placeHeaders();
     int32_t buildThumbMeters();
-    int32_t addThumbMeter(const QRect& container, bool leftEdge, int32_t corners, int32_t group, int32_t point,
-        int32_t position);
+    int32_t addThumbMeter(
+        const QRect& container, bool leftEdge, int32_t corners, int32_t group, int32_t point, int32_t position);
+    UIWidgets::PAWidget* placeMeterRecord(const ZephraWidgetRecord& layout, int edge, int top, int32_t tag);
     void clearMainRow();
     void clearSideColumn();
     void clearThumbMeters();

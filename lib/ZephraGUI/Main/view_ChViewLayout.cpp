@@ -17,10 +17,10 @@ namespace ChViewLayout {
         using UIWidgets::BackgroundImage;
         using UIWidgets::BackgroundNinePatch;
         using UIWidgets::BackgroundNone;
+        using UIWidgets::PABaseProperty;
         using UIWidgets::PAButtonProperty;
         using UIWidgets::PAButtonStateProperty;
         using UIWidgets::PALabelProperty;
-        using UIWidgets::PABaseProperty;
         using Factory = UIWidgets::PAWidgetFactory;
 
         constexpr int32_t kToggle = 0;
@@ -45,12 +45,11 @@ namespace ChViewLayout {
             const void* block)
         {
             return ZephraWidgetRecord { type, name, tag, x, y, width, height, parameter0, parameter1, nullptr,
-                static_cast<uint8_t>(clickable), static_cast<uint8_t>(focusable), 0, nullptr, nullptr, block,
-                nullptr };
+                static_cast<uint8_t>(clickable), static_cast<uint8_t>(focusable), 0, nullptr, nullptr, block, nullptr };
         }
 
-        ZephraWidgetRecord plain(uint32_t type, int32_t tag, int32_t x, int32_t y, int32_t width, int32_t height,
-            const void* block)
+        ZephraWidgetRecord plain(
+            uint32_t type, int32_t tag, int32_t x, int32_t y, int32_t width, int32_t height, const void* block)
         {
             return record(type, nullptr, tag, x, y, width, height, nullptr, nullptr, false, false, block);
         }
@@ -58,7 +57,8 @@ namespace ChViewLayout {
         ZephraWidgetRecord button(const char* name, int32_t tag, int32_t x, int32_t y, int32_t width, int32_t height,
             const char* parameter0, const char* parameter1, const PAButtonProperty& block)
         {
-            return record(Factory::TypeButton, name, tag, x, y, width, height, parameter0, parameter1, true, false, &block);
+            return record(
+                Factory::TypeButton, name, tag, x, y, width, height, parameter0, parameter1, true, false, &block);
         }
 
         PAButtonStateProperty imageFace(const char* image, const char* whenHandled)
@@ -83,8 +83,8 @@ namespace ChViewLayout {
 
         PAButtonProperty onKey(const char* caption)
         {
-            return switchButton(caption, nullptr, ":/Common/Button/bt_off", ":/Common/Button/bt_off_handled",
-                "#181818", ":/Common/Button/bt_on", ":/Common/Button/bt_on_handled");
+            return switchButton(caption, nullptr, ":/Common/Button/bt_off", ":/Common/Button/bt_off_handled", "#181818",
+                ":/Common/Button/bt_on", ":/Common/Button/bt_on_handled");
         }
 
         PAButtonProperty headerButton(const char* caption)
@@ -159,26 +159,25 @@ namespace ChViewLayout {
             { PAButtonStateProperty { zero(), kBoldFont, "#FFFFFF", nullptr, nullptr, BackgroundNinePatch,
                 ":/Common/PullDown/pulldown_bt", ":/Common/PullDown/pulldown_bt_handled" } },
             0 };
-        static const PALabelProperty number { false, kBoldFont, "white", kCentred, "", zero(), BackgroundNone, nullptr };
+        static const PALabelProperty number { false, kBoldFont, "white", kCentred, "", zero(), BackgroundNone,
+            nullptr };
         static const PAButtonProperty faderOn = onKey("ON");
-        static const Widget_SliderProperty pan { { UIWidgets::PASlider2::kHorizontal, zero(), BackgroundImage,
-                                                     ":/Common/Pan/pan_fg", zero(), BackgroundImage,
-                                                     ":/Common/Pan/pan_bg", 10, 30, 0, true, 1.0F, zero(), 0, "white",
-                                                     nullptr, nullptr, BackgroundImage,
-                                                     ":/Common/Slider/sld_knob_dot",
-                                                     ":/Common/Slider/sld_knob_dot_handled", true, "", kCentred, true,
-                                                     1 },
-            kPanSliderKind, 0 };
+        static const Widget_SliderProperty pan {
+            { UIWidgets::PASlider2::kHorizontal, zero(), BackgroundImage, ":/Common/Pan/pan_fg", zero(),
+                BackgroundImage, ":/Common/Pan/pan_bg", 10, 30, 0, true, 1.0F, zero(), 0, "white", nullptr, nullptr,
+                BackgroundImage, ":/Common/Slider/sld_knob_dot", ":/Common/Slider/sld_knob_dot_handled", true, "",
+                kCentred, true, 1 },
+            kPanSliderKind, 0
+        };
         static const PALabelProperty levelValue { true, 10, "white", kCentred, nullptr, zero(), BackgroundNone,
             nullptr };
-        static const Widget_SliderProperty level { { UIWidgets::PASlider2::kVertical, zero(), BackgroundImage,
-                                                       ":/Common/Slider/sld_bar_v_fg", zero(), BackgroundImage,
-                                                       ":/Common/Slider/sld_bar_v_bg", 44, 46, 0, true, 1.0F, zero(), 0,
-                                                       "white", nullptr, nullptr, BackgroundImage,
-                                                       ":/Common/Slider/sld_knob_v",
-                                                       ":/Common/Slider/sld_knob_v_handled", true, "", kCentred, true,
-                                                       0 },
-            kLevelSliderKind, 1 };
+        static const Widget_SliderProperty level {
+            { UIWidgets::PASlider2::kVertical, zero(), BackgroundImage, ":/Common/Slider/sld_bar_v_fg", zero(),
+                BackgroundImage, ":/Common/Slider/sld_bar_v_bg", 44, 46, 0, true, 1.0F, zero(), 0, "white", nullptr,
+                nullptr, BackgroundImage, ":/Common/Slider/sld_knob_v", ":/Common/Slider/sld_knob_v_handled", true, "",
+                kCentred, true, 0 },
+            kLevelSliderKind, 1
+        };
         static const Widget_MeterProperty meter { UIWidgets::PAMeter::kVertical, 0, 60, 0, 0, 20, 0, BackgroundImage,
             ":/Common/Meter/meter_standard_fg", BackgroundImage, ":/Common/Meter/meter_standard_bg", 9 };
         static const PALabelProperty headerHA = plateLabel(7, "HA");
@@ -214,7 +213,8 @@ namespace ChViewLayout {
             plain(Factory::TypeLabel, 126, 356, 364, 30, 42, &number),
             plain(Factory::TypeLabel, TagLastDirectOut, 477, 364, 30, 42, &number),
             button(nullptr, TagFaderOn, 574, 71, 67, 42, "#SEL_CH/Fader:0/On:0", nullptr, faderOn),
-            record(CF::ConsoleSlider, "chview_pan", TagPan, 568, 127, 78, 30, "#SEL_CH/#PAN", nullptr, false, true, &pan),
+            record(
+                CF::ConsoleSlider, "chview_pan", TagPan, 568, 127, 78, 30, "#SEL_CH/#PAN", nullptr, false, true, &pan),
             plain(Factory::TypeLabel, TagLevelValue, 609, 174, 60, 20, &levelValue),
             record(CF::ConsoleSlider, "chview_slider_level", TagLevelSlider, 616, 191, 44, 230, nullptr, nullptr, true,
                 true, &level),

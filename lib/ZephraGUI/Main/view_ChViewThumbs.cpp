@@ -245,26 +245,36 @@ void View_ChView::clearThumbMeters()
     m_thumbMeterBases.clear();
 }
 
+// One record of the thumbnail-meter layout, centred on `edge` at `top`, with its tag.
+UIWidgets::PAWidget* View_ChView::placeMeterRecord(const ZephraWidgetRecord& layout, int edge, int top, int32_t tag)
+{
+    ZephraWidgetRecord placed = layout;
+    placed.x = edge - layout.width / 2;
+    placed.y = top;
+    placed.tag = tag;
+    ZephraWidgetFactory factory;
+    UIWidgets::PAWidget* widget
+        = factory.create(this, placed.type, placed.properties, placed.x, placed.y, placed.width, placed.height);
+    if (widget != nullptr && ZephraWidgetFactory::applyRecord(widget, placed) != kResultOk) {
+        delete widget;
+        return nullptr;
+    }
+    return widget;
+}
+
 int32_t View_ChView::addThumbMeter(
     const QRect& container, bool leftEdge, int32_t corners, int32_t group, int32_t point, int32_t position)
 {
     const ZephraWidgetRecord* records = thumbnailMeterTable();
-    const ZephraWidgetRecord& baseRecord = records[0];
-    const ZephraWidgetRecord& meterRecord = records[1];
     const int edge = leftEdge ? container.x() : container.x() + container.width();
-    ZephraWidgetFactory factory;
-    UIWidgets::PAWidget* base = factory.create(this, baseRecord.type, baseRecord.properties,
-        edge - baseRecord.width / 2, kMeterBaseTop, baseRecord.width, baseRecord.height);
-    auto* meter = qobject_cast<Widget_Meter*>(factory.create(this, meterRecord.type, meterRecord.properties,
-        edge - meterRecord.width / 2, kMeterTop, meterRecord.width, meterRecord.height));
+    const int32_t n = m_thumbMeters.size();
+    UIWidgets::PAWidget* base = placeMeterRecord(records[0], edge, kMeterBaseTop, TagFirstThumbMeterBase + n);
+    auto* meter = qobject_cast<Widget_Meter*>(placeMeterRecord(records[1], edge, kMeterTop, TagFirstThumbMeter + n));
     if (base == nullptr || meter == nullptr) {
         delete base;
         delete meter;
         return kResultFailed;
     }
-    const int32_t n = m_thumbMeters.size();
-    base->setTag(TagFirstThumbMeterBase + n);
-    meter->setTag(TagFirstThumbMeter + n);
     if (leftEdge && corners == kFirstCorner)
         connect(base, &UIWidgets::PAWidget::delegatePaintEvent, this, &View_ChView::paintThumbnailMeterBaseLeftEvent);
     else if (!leftEdge && corners == kLastCorner)

@@ -71,8 +71,8 @@ namespace {
             ASSERT_EQ(m_gui.attachSystemThread(&m_system, &m_logger), 0);
             ASSERT_EQ(m_gui.onChangeMMSState(1), 0);
             WMSG::WarningManager::getInstance()->addCallback(&m_warnings);
-            for (UIWidgets::ViewHolder* holder : std::initializer_list<UIWidgets::ViewHolder*> { &m_holder, &m_eq,
-                     &m_selChView, &m_attribute, &m_recallSafe, &m_confirmDefault })
+            for (UIWidgets::ViewHolder* holder : std::initializer_list<UIWidgets::ViewHolder*> {
+                     &m_holder, &m_eq, &m_selChView, &m_attribute, &m_recallSafe, &m_confirmDefault })
                 ASSERT_EQ(m_gui.registerViewHolder(holder), 0);
             write("/ConsoleSetup/FaderBank:0/SelectedBank:0", KVariant(uint32_t(0)));
             write(kSelected, KVariant(kInput3.toId()));
@@ -183,7 +183,8 @@ namespace {
         ASSERT_TRUE(shown(*view, Layout::TagHeaderEQ));
         EXPECT_EQ(tagged(*view, Layout::TagHeaderEQ)->pos(), QPoint(eqContainer.x() + 97 / 2 - 76 / 2, 197));
         EXPECT_EQ(tagged(*view, Layout::TagHeaderHA)->y(), 200);
-        for (int32_t tag : { Layout::TagHeaderHA, Layout::TagHeaderDyn1, Layout::TagHeaderDyn2, Layout::TagHeaderDelay })
+        for (int32_t tag :
+            { Layout::TagHeaderHA, Layout::TagHeaderDyn1, Layout::TagHeaderDyn2, Layout::TagHeaderDelay })
             EXPECT_TRUE(shown(*view, tag)) << tag;
         for (int32_t tag : { Layout::TagHeaderAssign, Layout::TagHeaderInsFx, Layout::TagHeaderFrom,
                  Layout::TagHeaderGEQ, Layout::TagHeaderFx })
@@ -205,7 +206,8 @@ namespace {
         EXPECT_EQ(first->x(), 30 + 97 - 3);
         EXPECT_EQ(first->geometry().bottom(), 240 + 58 - 1);
         EXPECT_EQ(view->thumbMeters().at(1)->accessor().meterPoint(), 6);
-        EXPECT_NE(tagged(*view, 238), nullptr);
+        ASSERT_NE(tagged(*view, 238), nullptr);
+        EXPECT_EQ(tagged(*view, 238)->geometry(), QRect(30 + 97 - 7, 222, 15, 104));
         // A single channel: the mono channel meter and the label at 559.
         EXPECT_TRUE(shown(*view, Layout::TagMeterMono));
         EXPECT_FALSE(shown(*view, Layout::TagMeterLeft));
@@ -263,8 +265,8 @@ namespace {
             for (ZEPHRA::Widget_AbstractModuleThumb* thumb : view->mainThumbs())
                 EXPECT_EQ(thumb->chInfo(), row.channel);
             if (ZEPHRA::Widget_AbstractModuleThumb* aux = view->thumb(Layout::CodeAux)) {
-                const bool compact = row.channel.getKind() == ZephraChInfo::kMix
-                    || row.channel.getKind() == ZephraChInfo::kStereo;
+                const bool compact
+                    = row.channel.getKind() == ZephraChInfo::kMix || row.channel.getKind() == ZephraChInfo::kStereo;
                 EXPECT_EQ(aux->height(), compact ? 63 : 126);
             }
         }
@@ -305,8 +307,9 @@ namespace {
         EXPECT_EQ(m_gui.layer(QStringLiteral("LayerChView")).currentView(), QStringLiteral("View_ChView"));
 
         QTest::mouseClick(eq, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
-        EXPECT_TRUE(TestConsoleGUI::spinUntil(
-            [this] { return m_gui.layer(QStringLiteral("LayerMain")).currentView() == QStringLiteral("View_SelChEQ"); }));
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([this] {
+            return m_gui.layer(QStringLiteral("LayerMain")).currentView() == QStringLiteral("View_SelChEQ");
+        }));
         EXPECT_TRUE(m_gui.layer(QStringLiteral("LayerChView")).currentView().isEmpty());
         EXPECT_EQ(read(kModule), 3);
     }
@@ -473,18 +476,20 @@ namespace {
         View_ChView* view = open();
         ASSERT_NE(view, nullptr);
         // "CH Copy\nwith Sends" only for a channel with sends.
-        EXPECT_EQ(view->contextMenu().item(View_ChView::MenuCopyWithSends) != nullptr,
-            ZEPHRA::channelHasSendModule(kInput3));
+        EXPECT_EQ(
+            view->contextMenu().item(View_ChView::MenuCopyWithSends) != nullptr, ZEPHRA::channelHasSendModule(kInput3));
         auto* pencil = qobject_cast<UIWidgets::PAButton*>(tagged(*view, Layout::TagPencil));
         ASSERT_NE(pencil, nullptr);
         QTest::mouseClick(pencil, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-        EXPECT_EQ(m_gui.layer(QStringLiteral("LayerIncoming")).currentView(), QStringLiteral("View_KeyboardChAttribute"));
+        EXPECT_EQ(
+            m_gui.layer(QStringLiteral("LayerIncoming")).currentView(), QStringLiteral("View_KeyboardChAttribute"));
         m_gui.closeView(QStringLiteral("LayerIncoming"), QString(), false);
         // The name plate acts as the pencil.
         UIWidgets::PAWidget* plate = tagged(*view, Layout::TagNamePlate);
         ASSERT_NE(plate, nullptr);
         QTest::mouseClick(plate, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-        EXPECT_EQ(m_gui.layer(QStringLiteral("LayerIncoming")).currentView(), QStringLiteral("View_KeyboardChAttribute"));
+        EXPECT_EQ(
+            m_gui.layer(QStringLiteral("LayerIncoming")).currentView(), QStringLiteral("View_KeyboardChAttribute"));
 
         auto* jump = qobject_cast<UIWidgets::PAButton*>(tagged(*view, Layout::TagRecallSafeJump));
         ASSERT_NE(jump, nullptr);
@@ -495,8 +500,8 @@ namespace {
         const ZephraChInfo matrix(ZephraChInfo::kMatrix, 0);
         ASSERT_NE(ZEPHRA::channelHasSendModule(matrix), ZEPHRA::channelHasSendModule(kInput3));
         select(matrix);
-        EXPECT_EQ(view->contextMenu().item(View_ChView::MenuCopyWithSends) != nullptr,
-            ZEPHRA::channelHasSendModule(matrix));
+        EXPECT_EQ(
+            view->contextMenu().item(View_ChView::MenuCopyWithSends) != nullptr, ZEPHRA::channelHasSendModule(matrix));
     }
 
     TEST_F(ChViewTest, TheEditorsMenuCommandsCopyAndPasteAndThePasteRebuildsTheView)
@@ -528,7 +533,8 @@ namespace {
         ASSERT_TRUE(TestConsoleGUI::spinUntil([this] { return m_confirmDefault.view() != nullptr; }, 2000));
         const QVariantMap& properties = m_confirmDefault.view()->openProperties;
         EXPECT_EQ(properties.value(QStringLiteral("_ViewName")).toString(), QStringLiteral("View_ChView"));
-        EXPECT_EQ(properties.value(QStringLiteral("_ChInfoData")).toUInt(), ZephraChInfo(ZephraChInfo::kInput, 4).toId());
+        EXPECT_EQ(
+            properties.value(QStringLiteral("_ChInfoData")).toUInt(), ZephraChInfo(ZephraChInfo::kInput, 4).toId());
         EXPECT_EQ(properties.value(QStringLiteral("_CopyType")).toInt(), 1);
     }
 

@@ -94,7 +94,8 @@ namespace {
         ASSERT_NE(threshold, nullptr);
         ASSERT_NE(threshold->modelData(0), nullptr);
         int32_t error = 0;
-        EXPECT_STREQ(threshold->modelData(0)->getPath(&error), "/Mixing/InputChannel:0/Comp:0/Bank:0/Compressor:0/Threshold:0");
+        EXPECT_STREQ(
+            threshold->modelData(0)->getPath(&error), "/Mixing/InputChannel:0/Comp:0/Bank:0/Compressor:0/Threshold:0");
 
         comp->takeFocus();
         ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return comp->hasThumbFocus(); }));
@@ -118,8 +119,8 @@ namespace {
         {
             for (const auto& written : m_written) {
                 ModelFramework::IModelData* data = nullptr;
-                if (m_gui.modelCoreCollection().getModelDataByPath(
-                        &data, written.c_str(), uint32_t(written.size())) == 0) {
+                if (m_gui.modelCoreCollection().getModelDataByPath(&data, written.c_str(), uint32_t(written.size()))
+                    == 0) {
                     int32_t error = 0;
                     data->setValue(data->getDefault(&error), 0);
                     data->release();
@@ -158,8 +159,7 @@ namespace {
         m_aux->setThumbChInfo(input);
         ASSERT_TRUE(m_aux->namesBound());
         EXPECT_EQ(m_aux->size(), QSize(97, 126));
-        EXPECT_EQ(m_aux->items().size(),
-            size_t(ZephraChInfo::getMixChCount() + ZephraChInfo::getMatrixChCount()));
+        EXPECT_EQ(m_aux->items().size(), size_t(ZephraChInfo::getMixChCount() + ZephraChInfo::getMatrixChCount()));
         EXPECT_EQ(item(ZephraChInfo::kMix, 1).bar, QRect(30, 14, 53, 4));
         EXPECT_EQ(item(ZephraChInfo::kMatrix, 1).dot, QRect(24, 83, 3, 3));
         // Pre at the nominal level: the bar is the marker, yellow, with the dot.
