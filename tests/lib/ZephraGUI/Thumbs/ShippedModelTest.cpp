@@ -161,6 +161,9 @@ namespace {
         EXPECT_EQ(m_aux->size(), QSize(97, 126));
         EXPECT_EQ(m_aux->items().size(), size_t(ZephraChInfo::getMixChCount() + ZephraChInfo::getMatrixChCount()));
         EXPECT_EQ(item(ZephraChInfo::kMix, 1).bar, QRect(30, 14, 53, 4));
+        // The generic rows convert through the level law of their parameters.
+        EXPECT_NE(m_aux->expression(0), nullptr);
+        EXPECT_NE(m_aux->expression(ZEPHRA::Widget_ModuleThumbAUX::kChannelFaderRow), nullptr);
         EXPECT_EQ(item(ZephraChInfo::kMatrix, 1).dot, QRect(24, 83, 3, 3));
         // Pre at the nominal level: the bar is the marker, yellow, with the dot.
         write(kInput3 + "/ToMix:1/Pre:0", KVariant(uint8_t(1)));
