@@ -392,7 +392,6 @@ int32_t View_ChView::rebuild()
     m_builtKind = kind;
     updateStereoPair();
     updateNamePlate();
-    updatePan();
     updatePatchLabel();
     updateFixedControls();
     updateChannelMeters();
@@ -437,11 +436,10 @@ int32_t View_ChView::eventOpen(const QRect& rect, const QVariantMap& properties)
     const int32_t result = View_AbstractMain::eventOpen(rect, properties);
     if (result < 0)
         return result;
-    if (isSlotBound(ModuleSlot)) {
-        const int32_t module = moduleOfLayerMain(false);
-        if (module != ZephraGUIUtil::kNoModule)
-            (void)setParameterValue(KVariant(module), ModuleSlot);
-    }
+    QString mainName;
+    const ZephraView* mainView = layerMainView(mainName);
+    if (isSlotBound(ModuleSlot) && mainView != nullptr && mainView->moduleNumber() != ZephraGUIUtil::kNoModule)
+        (void)setParameterValue(KVariant(mainView->moduleNumber()), ModuleSlot);
     rebuildContextMenu();
     return result;
 }
@@ -460,31 +458,25 @@ int32_t View_ChView::eventRefresh()
     return result;
 }
 
-// The module of the console view LayerMain shows; kNoModule without one. Coming back from the
-// CH VIEW the selected-channel screen shows the CH VIEW's own module.
-int32_t View_ChView::moduleOfLayerMain(bool restoring) const
+const ZephraView* View_ChView::layerMainView(QString& name) const
 {
-    const QString name = guiSystem().layer(QStringLiteral("LayerMain")).currentView();
+    name = guiSystem().layer(QStringLiteral("LayerMain")).currentView();
     UIWidgets::ViewHolder* holder = name.isEmpty() ? nullptr : guiSystem().holder(name);
-    const auto* view = holder != nullptr ? qobject_cast<const ZephraView*>(holder->instance()) : nullptr;
-    if (view == nullptr)
-        return ZephraGUIUtil::kNoModule;
-    if (restoring && name == QLatin1String("View_SelChView"))
-        return kChViewModule;
-    return view->moduleNumber();
+    return holder != nullptr ? qobject_cast<const ZephraView*>(holder->instance()) : nullptr;
 }
 
 int32_t View_ChView::eventClose()
 {
-    const QString mainView = guiSystem().layer(QStringLiteral("LayerMain")).currentView();
-    UIWidgets::ViewHolder* holder = mainView.isEmpty() ? nullptr : guiSystem().holder(mainView);
-    if (isSlotBound(ModuleSlot) && holder != nullptr && qobject_cast<ZephraView*>(holder->instance()) != nullptr) {
-        const int32_t module = moduleOfLayerMain(true);
+    QString mainName;
+    const ZephraView* mainView = layerMainView(mainName);
+    if (isSlotBound(ModuleSlot) && mainView != nullptr) {
+        // Back on the selected-channel screen, the CH VIEW's own module shows.
+        const int32_t module = mainName == QLatin1String("View_SelChView") ? kChViewModule : mainView->moduleNumber();
         if (module != ZephraGUIUtil::kNoModule) {
             (void)setParameterValue(KVariant(module), ModuleSlot);
             (void)guiSystem().refreshView(QStringLiteral("View_SelChNavigation"), false);
         }
-        (void)guiSystem().refreshView(mainView, false);
+        (void)guiSystem().refreshView(mainName, false);
     }
     return View_AbstractMain::eventClose();
 }

@@ -156,7 +156,8 @@ private:
     QList<Widget_AbstractModuleThumb*> allThumbs() const;
     // Slots and paths.
     bool isSlotBound(uint32_t slot) const;
-    int32_t moduleOfLayerMain(bool restoring) const;
+    // The console view LayerMain shows, and its name; null without one.
+    const ZephraView* layerMainView(QString& name) const;
     void refreshChannelState();
     void followSelectedChannel();
     // Menu.
