@@ -29,6 +29,7 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimerEvent>
 
 namespace ZEPHRA {
 
@@ -441,6 +442,8 @@ int32_t View_ChView::eventOpen(const QRect& rect, const QVariantMap& properties)
     if (isSlotBound(ModuleSlot) && mainView != nullptr && mainView->moduleNumber() != ZephraGUIUtil::kNoModule)
         (void)setParameterValue(KVariant(mainView->moduleNumber()), ModuleSlot);
     rebuildContextMenu();
+    if (m_meterTimer == 0)
+        m_meterTimer = startTimer(kMeterTickMs, Qt::CoarseTimer);
     return result;
 }
 
@@ -478,7 +481,21 @@ int32_t View_ChView::eventClose()
         }
         (void)guiSystem().refreshView(mainName, false);
     }
+    if (m_meterTimer != 0) {
+        killTimer(m_meterTimer);
+        m_meterTimer = 0;
+    }
     return View_AbstractMain::eventClose();
+}
+
+void View_ChView::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_meterTimer) {
+        View_AbstractMain::timerEvent(event);
+        return;
+    }
+    for (Widget_AbstractModuleThumb* thumb : allThumbs())
+        (void)thumb->updateOverlay();
 }
 
 int32_t View_ChView::setDefaultFocus()

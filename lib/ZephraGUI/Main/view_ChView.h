@@ -51,6 +51,8 @@ public:
     };
     // The fader bank that has no CH VIEW.
     static constexpr int32_t kClosingBank = 6;
+    // The tick of the thumbnails' own meters while the view is open.
+    static constexpr int kMeterTickMs = 60;
 
     View_ChView(UIWidgets::ViewInfo* viewInfo, QWidget* parent);
     ~View_ChView() override;
@@ -92,6 +94,7 @@ public:
     const QString& faderLevelPath() const { return m_faderLevelPath; }
     const QString& fadingLevelPath() const { return m_fadingLevelPath; }
     int32_t builtKind() const { return m_builtKind; }
+    bool isMeterTickRunning() const { return m_meterTimer != 0; }
 
 public slots:
     void menuCopy();
@@ -122,6 +125,8 @@ public slots:
 protected:
     // A black ground: the CH VIEW covers the main view below it.
     void paintEvent(QPaintEvent* event) override;
+    // The meter tick: the thumbnails repaint their meters only.
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     // Construction.
@@ -185,6 +190,7 @@ private:
     QString m_faderLevelPath;
     QString m_fadingLevelPath;
     bool m_menuWithSends = false;
+    int m_meterTimer = 0;
 };
 
 } // namespace ZEPHRA

@@ -408,8 +408,10 @@ namespace {
         EXPECT_TRUE(view->thumb(Layout::CodeEQ)->isBlinking());
         write(kModule, KVariant(int32_t(6)));
         deliver();
+        EXPECT_TRUE(view->isMeterTickRunning());
         ASSERT_EQ(m_gui.closeView(QStringLiteral("LayerChView"), QStringLiteral("View_ChView"), false), 0);
         EXPECT_EQ(read(kModule), 3);
+        EXPECT_FALSE(view->isMeterTickRunning());
 
         // Over the selected-channel screen the CH VIEW's own module comes back.
         ASSERT_EQ(m_gui.openView(QStringLiteral("View_SelChView"), QVariantMap(), false), 0);
