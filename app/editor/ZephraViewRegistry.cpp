@@ -13,6 +13,7 @@
 #include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
 #include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
 #include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
+#include "ZephraGUI/Main/view_ChView.h"
 #include "ZephraGUI/Main/view_Overview.h"
 #include "ZephraGUI/Main/view_OpeningSplash.h"
 #include "ZephraGUI/Main/view_ToolBar.h"
@@ -38,6 +39,7 @@ namespace {
     enum class HolderKind {
         Placeholder,
         Overview,
+        ChView,
         SelChView,
         ServiceLibrary,
         EditorConnect,
@@ -111,7 +113,7 @@ namespace {
         { "LayerMain", "View_SelChFx", "View_SelChFx", true, HolderKind::Placeholder },
         { "LayerMain", "View_SelChEmpty", "View_SelChEmpty", true, HolderKind::SelChEmpty },
         { "LayerMain", "View_SelChDelay", "View_SelChDelay", true, HolderKind::Placeholder },
-        { "LayerChView", "View_ChView", "View_ChView", true, HolderKind::Placeholder },
+        { "LayerChView", "View_ChView", "View_ChView", true, HolderKind::ChView },
         { "LayerNavigation", "View_SelChNavigation", "View_SelChNavigation", true, HolderKind::SelChNavigation },
         { "LayerService", "View_ServiceMeter", "View_ServiceMeter", true, HolderKind::Placeholder },
         { "LayerService", "View_ServiceScene", "View_ServiceScene", true, HolderKind::Placeholder },
@@ -202,6 +204,8 @@ namespace {
         switch (row.holder) {
         case HolderKind::Overview:
             return new (std::nothrow) View_Overview::ViewHolder_Overview(parent, row.layer, row.view, row.keep);
+        case HolderKind::ChView:
+            return new (std::nothrow) EditorViewHolder<View_ChView>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChView:
             return new (std::nothrow) ViewHolder_SelChView(parent, row.layer, row.view, row.keep);
         case HolderKind::ServiceLibrary:

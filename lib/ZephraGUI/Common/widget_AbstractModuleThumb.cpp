@@ -139,10 +139,15 @@ int32_t Widget_AbstractModuleThumb::openModule()
     UIWidgets::IGUISystem* guiSystem = findGUISystem();
     if (guiSystem == nullptr)
         return UIWidgets::kResultFailed;
+    return guiSystem->openView(m_moduleViewName, moduleOpenProperties(*guiSystem), true);
+}
+
+QVariantMap Widget_AbstractModuleThumb::moduleOpenProperties(const UIWidgets::IGUISystem& guiSystem) const
+{
     QVariantMap properties = m_openProperties;
-    if (UIWidgets::ViewHolder* overview = guiSystem->holder(QStringLiteral("View_Overview")))
+    if (UIWidgets::ViewHolder* overview = guiSystem.holder(QStringLiteral("View_Overview")))
         properties[QStringLiteral("_ScrollVertical")] = overview->viewInfo().property(QStringLiteral("_ChBarScroll"));
-    return guiSystem->openView(m_moduleViewName, properties, true);
+    return properties;
 }
 
 int32_t Widget_AbstractModuleThumb::paintOverlay(QPainter&)

@@ -14,6 +14,10 @@
 class QPixmap;
 class QRegion;
 
+namespace UIWidgets {
+class IGUISystem;
+}
+
 namespace ZEPHRA {
 
 // Where a module thumbnail lives.
@@ -47,6 +51,8 @@ public:
     virtual int32_t updateOverlay();
     // Opens the module view through the GUI system, carrying the overview's scroll position.
     virtual int32_t openModule();
+    // What openModule opens the module view with.
+    QVariantMap moduleOpenProperties(const UIWidgets::IGUISystem& guiSystem) const;
     virtual int32_t paintOverlay(QPainter& painter);
     virtual int32_t paintContent(QPainter& painter);
     // The own focus or selected frame (styles 0 and 2).

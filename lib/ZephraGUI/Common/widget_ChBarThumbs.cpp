@@ -1,5 +1,6 @@
 #include "ZephraGUI/Common/widget_ChBarThumbs.h"
 
+#include "ZephraGUI/Common/widget_ModuleThumbAUX.h"
 #include "ZephraGUI/Common/widget_ModuleThumbAssign.h"
 #include "ZephraGUI/Common/widget_ModuleThumbAutoMixer.h"
 #include "ZephraGUI/Common/widget_ModuleThumbComp.h"
@@ -108,6 +109,8 @@ namespace ChBarThumbs {
             return new Widget_ModuleThumbSendFrom(parent);
         if (type == ModuleOutput)
             return new Widget_ModuleThumbOutput(parent, true);
+        if (type == ModuleAux)
+            return new Widget_ModuleThumbAUX(parent);
         auto* thumb = new Widget_AbstractModuleThumb(parent, 0);
         thumb->resize(kWidth, heightOf(type));
         return thumb;

@@ -15,6 +15,9 @@
 #include "ZephraGUI/Common/widget_AbstractModuleThumb.h"
 #include "ZephraGUI/ZephraModuleType.h"
 #include "UI/GUIWidget/gui_PASlider2.h"
+#include "UI/GUISystem/gui_HUIEncoderEvent.h"
+#include "UI/GUISystem/gui_PanelId.h"
+#include "ZephraGUI/Common/widget_Slider.h"
 #include "ZephraGUI/Common/view_AbstractConfirmation.h"
 #include "ZephraGUI/Common/view_ConfirmProgressBarSaveLoad.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
@@ -23,6 +26,8 @@
 #include "ZephraGUI/Common/widget_LineEdit.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/Common/widget_ChBar.h"
+#include "ZephraGUI/Main/view_ChView.h"
+#include "ZephraGUI/Main/view_ChViewLayout.h"
 #include "ZephraGUI/Main/view_Overview.h"
 #include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
 #include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
@@ -80,7 +85,6 @@ const RegistryRow kRegistry[] = {
     { "View_SelChOutput", "LayerMain", "View_SelChOutput", true, true, true },
     { "View_SelChFx", "LayerMain", "View_SelChFx", true, true, true },
     { "View_SelChDelay", "LayerMain", "View_SelChDelay", true, true, true },
-    { "View_ChView", "LayerChView", "View_ChView", true, true, true },
     { "View_ServiceMeter", "LayerService", "View_ServiceMeter", true, true, true },
     { "View_ServiceScene", "LayerService", "View_ServiceScene", true, true, true },
     { "View_ServiceMonitor", "LayerService", "View_ServiceMonitor", true, true, true },
@@ -292,6 +296,47 @@ TEST_F(ModelHolderTest, TheOverviewShowsTheBankAndAThumbnailPressSelectsItsChann
         return static_cast<uint32_t>(m_gui.getParameterValue(name("/ConsoleSetup/Common:0/SelectedCH:0")).getInteger())
             == input5;
     }));
+}
+
+TEST_F(ModelHolderTest, TheChannelViewIsTheRealViewAndDrivesTheModelOfItsChannel)
+{
+    const ZephraChInfo input3(ZephraChInfo::kInput, 3);
+    write("/ConsoleSetup/Common:0/SelectedCH:0", KVariant(input3.toId()));
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    UIWidgets::ViewHolder* holder = m_gui.holder(name("View_ChView"));
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->viewInfo().layerName(), QStringLiteral("LayerChView"));
+    EXPECT_TRUE(holder->keepInstance());
+    ASSERT_EQ(m_gui.doOpenView(name("View_ChView"), { { QStringLiteral("_SelectedChannel"), input3.toId() } }), 0);
+    auto* view = qobject_cast<ZEPHRA::View_ChView*>(holder->instance());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(m_gui.layer(QStringLiteral("LayerChView")).currentView(), name("View_ChView"));
+    EXPECT_EQ(view->parentWidget(), m_gui.mainWindow()->getConsoleScreenArea());
+    EXPECT_EQ(view->geometry(), m_gui.layer(QStringLiteral("LayerChView")).rect());
+    EXPECT_EQ(view->channel(), input3);
+    EXPECT_FALSE(hasSentinelBlock(render(*view)));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+
+    // The EQ thumbnail follows a gain write.
+    ZEPHRA::Widget_AbstractModuleThumb* eq = view->thumb(ZEPHRA::ChViewLayout::CodeEQ);
+    ASSERT_NE(eq, nullptr);
+    const QImage before = render(*eq);
+    const char* gain = "/Mixing/InputChannel:3/PEQ:0/Bank:0/Band:0/Gain:0";
+    const KVariant original = m_gui.getParameterValue(name(gain));
+    write(gain, KVariant(int16_t(1500)));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return render(*eq) != before; }));
+    write(gain, original);
+
+    // An encoder turn on the level slider moves the channel's fader.
+    const char* level = "/Mixing/InputChannel:3/Fader:0/Level:0";
+    write(level, KVariant(int16_t(-1000)));
+    ASSERT_NE(view->levelSlider(), nullptr);
+    UIWidgets::HUIEncoderEvent turn(UIWidgets::PanelId(0x80000), 1, 0, 0);
+    EXPECT_TRUE(view->levelSlider()->panelEncoderEvent(&turn));
+    EXPECT_GT(m_gui.getParameterValue(name(level)).getInteger(), -1000);
+    write(level, KVariant(int16_t(-32768)));
 }
 
 TEST_F(RegistryTest, EveryViewAndTheEditorWindowPaintWithoutAMissingPicture)

@@ -172,8 +172,9 @@ TEST_F(ChBarTest, TheCompactBarStartsAtTheTopScrolledByTheMargin)
     EXPECT_EQ(input->contentHeight(), 418);
     EXPECT_EQ(input->scrollArea().offsetValue(), 0);
     auto mix = bar(channelOf(ZephraChInfo::kMix), Widget_ChBar::Compact);
-    EXPECT_EQ(mix->contentHeight(), 484);
-    EXPECT_EQ(mix->scrollArea().offsetValue(), 15);
+    // A mix's send thumbnail is the compact one (63 high): 3 pixels are left to scroll.
+    EXPECT_EQ(mix->contentHeight(), 421);
+    EXPECT_EQ(mix->scrollArea().offsetValue(), 3);
     auto matrix = bar(channelOf(ZephraChInfo::kMatrix), Widget_ChBar::Compact);
     const std::map<int32_t, int> matrixColumn { { 2, 15 }, { 24, 77 }, { 15, 263 } };
     EXPECT_EQ(columnOf(*matrix), matrixColumn);
