@@ -129,8 +129,13 @@ int32_t ZephraUDKey::setLED(int32_t state)
     if (m_panelId.index1() != kUserKeyIndex || key < 0 || key >= kKeyCount || state < 0 || state >= kLEDStateCount)
         return kFailed;
     const std::string ledName = std::string("UserDefinedKey") + static_cast<char>('A' + key);
-    Surface::setPanelLEDState(ledName.c_str(), kLEDValues[state], 0);
+    Surface::setPanelLEDState(ledName.c_str(), ledValue(state), 0);
     return 0;
+}
+
+int32_t ZephraUDKey::ledValue(int32_t state)
+{
+    return state >= 0 && state < kLEDStateCount ? kLEDValues[state] : 0;
 }
 
 int32_t ZephraUDKey::bindModelData(const char* path)

@@ -75,6 +75,9 @@ public:
     MMSFUNC::MMSAddress& parameter2Address() { return m_parameter2Address; }
     MMSFUNC::MMSAddress& optionAddress() { return m_optionAddress; }
 
+    // The LED value of a state 0..4 (0, 1, 2, 3, 9); 0 for any other state.
+    static int32_t ledValue(int32_t state);
+
     // The packed channel id of a decimal Parameter2 text; 0 for no number or one beyond 32 bits.
     static uint32_t channelIdFromText(const char* text);
 

@@ -1,7 +1,10 @@
 #include "ZephraUDKey/Classes/ZephraUDKeyClasses.h"
 
 #include "UI/GUISystem/gui_PanelId.h"
+#include "ZephraUDKey/Classes/ZephraUDKeyDAWRemote.h"
+#include "ZephraUDKey/Classes/ZephraUDKeyEQ.h"
 #include "ZephraUDKey/Classes/ZephraUDKeyParameters.h"
+#include "ZephraUDKey/Classes/ZephraUDKeyRecorder.h"
 #include "ZephraUDKey/ZephraUDKeyRegistry.h"
 
 #include <memory>
@@ -31,12 +34,15 @@ int32_t installUDKeyClasses()
         { 4, &make<ZephraUDKeyChSelect> },
         { 5, &make<ZephraUDKeyCue> },
         { 6, &make<ZephraUDKeyEffect> },
+        { 7, &make<ZephraUDKeyEQ> },
         { 8, &make<ZephraUDKeyMeter> },
         { 9, &make<ZephraUDKeyMonitor> },
         { 10, &make<ZephraUDKeyOscillator> },
+        { 15, &make<ZephraUDKeyRecorder> },
         { 16, &make<ZephraUDKeyMuteMaster> },
         { 17, &make<ZephraUDKeyClearCue> },
         { 19, &make<ZephraUDKeySendsOnFader> },
+        { 20, &make<ZephraUDKeyDAWRemote> },
     };
     int32_t result = 0;
     for (const ClassRow& row : classes)

@@ -8,6 +8,10 @@
 #include "ModelFramework/ModelCoreCollection.h"
 #include "wmsg/WarningManager.h"
 
+#include "UI/GUISystem/gui_GUIEventTypes.h"
+#include "UI/GUISystem/gui_HUIButtonEvent.h"
+#include "ZephraCore/services/ZephraChStripCollection.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -23,12 +27,8 @@ namespace {
     // Registered once: the warning manager keeps its observers for good.
     WarningLog& warningLog()
     {
-        static WarningLog* log = [] {
-            auto* created = new WarningLog();
-            WMSG::WarningManager::getInstance()->addCallback(created);
-            return created;
-        }();
-        return *log;
+        static WarningLog log;
+        return log;
     }
 
 } // namespace
@@ -73,11 +73,15 @@ int32_t RecordingConsoleGUI::closeView(const QString& layerName, const QString& 
     return TestConsoleGUI::closeView(layerName, viewName, post);
 }
 
+std::unique_ptr<FaderBank::IChStripCollection> RecordingConsoleGUI::createChStripCollection()
+{
+    return std::make_unique<ZEPHRA::ZephraChStripCollection>();
+}
+
 void KeyClassesFixture::SetUpTestSuite()
 {
     ConsoleGUIFixture::SetUpTestSuite();
     ZEPHRA::installUDKeyClasses();
-    warningLog();
 }
 
 void KeyClassesFixture::SetUp()
@@ -93,6 +97,9 @@ void KeyClassesFixture::SetUp()
     ASSERT_EQ(m_bridge.applySystemInfo(changes), 0);
     m_gui.onChangeSystemInfo();
     ASSERT_NE(m_gui.modelCore(15), nullptr);
+    // The manager takes observers once its lock exists, which the GUI system's attach makes, and
+    // forgets them with the GUI system; a log still registered is refused.
+    WMSG::WarningManager::getInstance()->addCallback(&warningLog());
     m_firstWarning = warningLog().size();
 }
 
@@ -143,6 +150,56 @@ void KeyClassesFixture::drain()
     // The bridge thread does not run here: the change lists are drained as its event 0 would.
     m_gui.onFacadeDataChanged();
     ConsoleGUITest::TestConsoleGUI::spin(5);
+}
+
+namespace {
+
+    void sendPanelEvent(RecordingConsoleGUI& gui, int32_t key, QEvent::Type type)
+    {
+        UIWidgets::PanelId id;
+        id.set(0, 0, ZEPHRA::ZephraUDKey::kUserKeyIndex, 0, key);
+        UIWidgets::HUIButtonEvent event(id, type);
+        QCoreApplication::sendEvent(&gui, &event);
+    }
+
+} // namespace
+
+void KeyClassesFixture::pressPanel(int32_t key)
+{
+    sendPanelEvent(m_gui, key, UIWidgets::GUIEventTypes::instance().buttonPress);
+    drain();
+}
+
+void KeyClassesFixture::releasePanel(int32_t key)
+{
+    sendPanelEvent(m_gui, key, UIWidgets::GUIEventTypes::instance().buttonRelease);
+    drain();
+}
+
+void KeyClassesFixture::holdPanel(int32_t key)
+{
+    sendPanelEvent(m_gui, key, UIWidgets::GUIEventTypes::instance().buttonA);
+    drain();
+}
+
+void KeyClassesFixture::repeatPanel(int32_t key)
+{
+    sendPanelEvent(m_gui, key, UIWidgets::GUIEventTypes::instance().buttonB);
+    drain();
+}
+
+void KeyClassesFixture::clickPanel(int32_t key)
+{
+    pressPanel(key);
+    releasePanel(key);
+}
+
+void KeyClassesFixture::assign(int32_t key, const char* function, const char* parameter1, const char* parameter2)
+{
+    writeText(keyPath(key, "Parameter2"), parameter2);
+    writeText(keyPath(key, "Parameter1"), parameter1);
+    writeText(keyPath(key, "Function"), function);
+    drain();
 }
 
 std::unique_ptr<ZEPHRA::ZephraUDKey> KeyClassesFixture::makeKey(

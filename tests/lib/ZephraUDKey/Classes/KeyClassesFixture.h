@@ -38,6 +38,8 @@ public:
     int32_t notifyView(const QVariantMap& properties, const QString& layerName, const QString& viewName,
         bool post) override;
     int32_t closeView(const QString& layerName, const QString& viewName, bool post) override;
+    // The console's own strip collection, so that keys can select fader banks.
+    std::unique_ptr<FaderBank::IChStripCollection> createChStripCollection() override;
 
     std::vector<ViewRequest> requests;
     // Views whose opening the GUI refuses.
@@ -74,6 +76,15 @@ protected:
     int32_t led(int32_t key) const;
     // Lets the GUI tell its observers of the changes so far.
     void drain();
+
+    // Panel events of user key n through the GUI system (and so its key manager).
+    void pressPanel(int32_t key);
+    void releasePanel(int32_t key);
+    void holdPanel(int32_t key);
+    void repeatPanel(int32_t key);
+    void clickPanel(int32_t key);
+    // Assigns key n through the model; the manager rebuilds the key.
+    void assign(int32_t key, const char* function, const char* parameter1, const char* parameter2 = "");
 
     // The key of an assignment for key n (Parameter2 written first); null when none is built.
     std::unique_ptr<ZEPHRA::ZephraUDKey> makeKey(
