@@ -3,6 +3,7 @@
 #include "UI/GUISystem/gui_PanelId.h"
 #include "ZephraUDKey/Classes/ZephraUDKeyDAWRemote.h"
 #include "ZephraUDKey/Classes/ZephraUDKeyEQ.h"
+#include "ZephraUDKey/Classes/ZephraUDKeyPageChange.h"
 #include "ZephraUDKey/Classes/ZephraUDKeyParameters.h"
 #include "ZephraUDKey/Classes/ZephraUDKeyRecorder.h"
 #include "ZephraUDKey/ZephraUDKeyRegistry.h"
@@ -38,6 +39,9 @@ int32_t installUDKeyClasses()
         { 8, &make<ZephraUDKeyMeter> },
         { 9, &make<ZephraUDKeyMonitor> },
         { 10, &make<ZephraUDKeyOscillator> },
+        { 12, &make<ZephraUDKeyBookmark> },
+        { 13, &make<ZephraUDKeyMenu> },
+        { 14, &make<ZephraUDKeyClosePopup> },
         { 15, &make<ZephraUDKeyRecorder> },
         { 16, &make<ZephraUDKeyMuteMaster> },
         { 17, &make<ZephraUDKeyClearCue> },

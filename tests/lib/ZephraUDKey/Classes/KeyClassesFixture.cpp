@@ -73,6 +73,33 @@ int32_t RecordingConsoleGUI::closeView(const QString& layerName, const QString& 
     return TestConsoleGUI::closeView(layerName, viewName, post);
 }
 
+const char* const kLongViewName = "View_SettingAPageWhoseNameIsFarTooLongToBeKeptInTheOptionOfAKey";
+
+RecordingConsoleGUI::RecordingConsoleGUI()
+{
+    const struct {
+        const char* layer;
+        const char* view;
+    } extra[] = { { "LayerMain", "View_SelChEQ" }, { "LayerService", "View_SettingDanteSetup" },
+        { "LayerService", kLongViewName } };
+    for (const auto& row : extra) {
+        auto holder = std::make_unique<ConsoleGUITest::RecordingHolder>(row.layer, row.view, false);
+        registerViewHolder(holder.get());
+        m_extraHolders[row.view] = std::move(holder);
+    }
+}
+
+RecordingConsoleGUI::~RecordingConsoleGUI()
+{
+    releaseModelRunning();
+    setClosing();
+}
+
+ConsoleGUITest::RecordingHolder& RecordingConsoleGUI::extraHolder(const char* viewName)
+{
+    return *m_extraHolders.at(viewName);
+}
+
 std::unique_ptr<FaderBank::IChStripCollection> RecordingConsoleGUI::createChStripCollection()
 {
     return std::make_unique<ZEPHRA::ZephraChStripCollection>();

@@ -6,12 +6,14 @@
 #include "UI/GUISystem/gui_PanelId.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "ZephraUDKey/ZephraUDKey.h"
+#include "ZephraUDKey/ZephraUDKeyManager.h"
 #include "klib/KVariant.h"
 #include "wmsg/IWarningMessageCallback.h"
 
 #include <QString>
 #include <QVariantMap>
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,6 +36,12 @@ struct ViewRequest {
 class RecordingConsoleGUI : public ConsoleGUITest::TestConsoleGUI {
     Q_OBJECT
 public:
+    // Adds the EQ page, a Dante page and a page with a name too long for a bookmark.
+    RecordingConsoleGUI();
+    ~RecordingConsoleGUI() override;
+    ZEPHRA::ZephraUDKeyManager* keyManager() const { return m_keyManager.get(); }
+    ConsoleGUITest::RecordingHolder& extraHolder(const char* viewName);
+
     int32_t openView(const QString& viewName, const QVariantMap& properties, bool post) override;
     int32_t notifyView(const QVariantMap& properties, const QString& layerName, const QString& viewName,
         bool post) override;
@@ -44,7 +52,13 @@ public:
     std::vector<ViewRequest> requests;
     // Views whose opening the GUI refuses.
     std::vector<QString> refused;
+
+private:
+    std::map<std::string, std::unique_ptr<ConsoleGUITest::RecordingHolder>> m_extraHolders;
 };
+
+// A page whose name (and so its bookmark) is longer than a key's Option holds.
+extern const char* const kLongViewName;
 
 // Every warning shown since the program started: "KEY" or "KEY text" when it has a text.
 class WarningLog : public WMSG::IWarningMessageCallback {
