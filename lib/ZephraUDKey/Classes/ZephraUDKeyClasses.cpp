@@ -6,6 +6,7 @@
 #include "ZephraUDKey/Classes/ZephraUDKeyPageChange.h"
 #include "ZephraUDKey/Classes/ZephraUDKeyParameters.h"
 #include "ZephraUDKey/Classes/ZephraUDKeyRecorder.h"
+#include "ZephraUDKey/Classes/ZephraUDKeyScene.h"
 #include "ZephraUDKey/ZephraUDKeyRegistry.h"
 
 #include <memory>
@@ -45,6 +46,7 @@ int32_t installUDKeyClasses()
         { 15, &make<ZephraUDKeyRecorder> },
         { 16, &make<ZephraUDKeyMuteMaster> },
         { 17, &make<ZephraUDKeyClearCue> },
+        { 18, &make<ZephraUDKeyScene> },
         { 19, &make<ZephraUDKeySendsOnFader> },
         { 20, &make<ZephraUDKeyDAWRemote> },
     };

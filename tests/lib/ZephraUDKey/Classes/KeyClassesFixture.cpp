@@ -81,7 +81,8 @@ RecordingConsoleGUI::RecordingConsoleGUI()
         const char* layer;
         const char* view;
     } extra[] = { { "LayerMain", "View_SelChEQ" }, { "LayerService", "View_SettingDanteSetup" },
-        { "LayerService", kLongViewName } };
+        { "LayerService", kLongViewName }, { "LayerLibrary", "View_ServiceFadeTime" },
+        { "LayerIncoming", "View_KeyboardScene" } };
     for (const auto& row : extra) {
         auto holder = std::make_unique<ConsoleGUITest::RecordingHolder>(row.layer, row.view, false);
         registerViewHolder(holder.get());

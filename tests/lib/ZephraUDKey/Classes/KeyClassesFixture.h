@@ -36,7 +36,8 @@ struct ViewRequest {
 class RecordingConsoleGUI : public ConsoleGUITest::TestConsoleGUI {
     Q_OBJECT
 public:
-    // Adds the EQ page, a Dante page and a page with a name too long for a bookmark.
+    // Adds the EQ page, a Dante page, a page with a name too long for a bookmark, the fade-time
+    // screen and the scene title page.
     RecordingConsoleGUI();
     ~RecordingConsoleGUI() override;
     ZEPHRA::ZephraUDKeyManager* keyManager() const { return m_keyManager.get(); }
