@@ -52,6 +52,20 @@ namespace {
         return ZephraUserLevelFacade().isPermitted(right, bank);
     }
 
+    // The bank's list when the user has the right for it; null after the warning that says which
+    // was missing.
+    MMSFUNC::ISceneList* permittedList(int32_t right, int32_t bank, const char* noList)
+    {
+        if (!isPermitted(right, bank)) {
+            showWarning("WMID_PERMISSION_DENIED");
+            return nullptr;
+        }
+        MMSFUNC::ISceneList* list = sceneList(bank);
+        if (list == nullptr)
+            showWarning(noList);
+        return list;
+    }
+
     QVariant bankValue(int32_t bank)
     {
         return QVariant::fromValue(bank == 0 ? SceneItemCacheList::kBankA : SceneItemCacheList::kBankB);
@@ -260,29 +274,17 @@ int32_t ZephraUDKeyScene::recallFound(const Scene& scene, const std::string& tex
 int32_t ZephraUDKeyScene::recallCurrent()
 {
     const Scene scene = currentScene();
-    if (!isPermitted(kRecallRight, scene.bank)) {
-        showWarning("WMID_PERMISSION_DENIED");
+    if (permittedList(kRecallRight, scene.bank, "WMID_CANNOT_RECALL") == nullptr)
         return 0;
-    }
-    if (sceneList(scene.bank) == nullptr) {
-        showWarning("WMID_CANNOT_RECALL");
-        return 0;
-    }
     return recallFound(scene, sceneText(scene), integerAt(m_recallConfirmation, 0) != 0);
 }
 
 int32_t ZephraUDKeyScene::stepAndRecall(int32_t direction)
 {
     const Scene last = lastScene();
-    if (!isPermitted(kRecallRight, last.bank)) {
-        showWarning("WMID_PERMISSION_DENIED");
+    MMSFUNC::ISceneList* list = permittedList(kRecallRight, last.bank, "WMID_CANNOT_RECALL");
+    if (list == nullptr)
         return 0;
-    }
-    MMSFUNC::ISceneList* list = sceneList(last.bank);
-    if (list == nullptr) {
-        showWarning("WMID_CANNOT_RECALL");
-        return 0;
-    }
     const uint32_t slotCount = list->getSlotCount();
     for (Scene wanted { last.bank, last.number + direction }; wanted.number >= 0 && wanted.number < kScenesPerBank;
          wanted.number += direction) {
@@ -324,15 +326,9 @@ int32_t ZephraUDKeyScene::storeThroughKeyboard()
     system->closeView(kLayerLibrary, QString(), true);
     const Scene scene = currentScene();
     const std::string text = sceneText(scene);
-    if (!isPermitted(kStoreRight, scene.bank)) {
-        showWarning("WMID_PERMISSION_DENIED");
+    MMSFUNC::ISceneList* list = permittedList(kStoreRight, scene.bank, "WMID_CANNOT_STORE");
+    if (list == nullptr)
         return 0;
-    }
-    MMSFUNC::ISceneList* list = sceneList(scene.bank);
-    if (list == nullptr) {
-        showWarning("WMID_CANNOT_STORE");
-        return 0;
-    }
     const MMSFUNC::ListItemHandle handle = list->getHandleByKey(text.c_str());
     if (handle.isValid() && readInfoInteger(*list, handle, "Info/Protect") != 0) {
         showSceneWarning("WMID_READONLY_SCENE", text);
@@ -357,27 +353,26 @@ int32_t ZephraUDKeyScene::storeThroughKeyboard()
             { QStringLiteral("_Mode"), true }, { QStringLiteral("_Reason"), QStringLiteral("UDKScene") } });
 }
 
-int32_t ZephraUDKeyScene::directStore()
+MMSFUNC::ISceneList* ZephraUDKeyScene::directSceneList(int32_t right, const char* failure, Scene& scene)
 {
     if (consoleGUISystem() == nullptr) {
         showWarning("WMID_OPERATION_FAILED");
-        return 0;
+        return nullptr;
     }
-    Scene scene;
     if (!parseScene(parameter2Text(*this), scene)) {
-        showWarning("WMID_CANNOT_STORE");
-        return 0;
+        showWarning(failure);
+        return nullptr;
     }
+    return permittedList(right, scene.bank, failure);
+}
+
+int32_t ZephraUDKeyScene::directStore()
+{
+    Scene scene;
+    MMSFUNC::ISceneList* list = directSceneList(kStoreRight, "WMID_CANNOT_STORE", scene);
+    if (list == nullptr)
+        return 0;
     const std::string text = sceneText(scene);
-    if (!isPermitted(kStoreRight, scene.bank)) {
-        showWarning("WMID_PERMISSION_DENIED");
-        return 0;
-    }
-    MMSFUNC::ISceneList* list = sceneList(scene.bank);
-    if (list == nullptr) {
-        showWarning("WMID_CANNOT_STORE");
-        return 0;
-    }
     QString title;
     QString comment;
     const MMSFUNC::ListItemHandle handle = list->getHandleByKey(text.c_str());
@@ -409,23 +404,9 @@ int32_t ZephraUDKeyScene::directStore()
 
 int32_t ZephraUDKeyScene::directRecall()
 {
-    if (consoleGUISystem() == nullptr) {
-        showWarning("WMID_OPERATION_FAILED");
-        return 0;
-    }
     Scene scene;
-    if (!parseScene(parameter2Text(*this), scene)) {
-        showWarning("WMID_CANNOT_RECALL");
+    if (directSceneList(kRecallRight, "WMID_CANNOT_RECALL", scene) == nullptr)
         return 0;
-    }
-    if (!isPermitted(kRecallRight, scene.bank)) {
-        showWarning("WMID_PERMISSION_DENIED");
-        return 0;
-    }
-    if (sceneList(scene.bank) == nullptr) {
-        showWarning("WMID_CANNOT_RECALL");
-        return 0;
-    }
     return recallFound(scene, sceneText(scene), integerAt(m_recallConfirmation, 0) != 0);
 }
 

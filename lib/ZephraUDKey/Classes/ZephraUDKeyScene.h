@@ -56,6 +56,9 @@ private:
     int32_t recallCurrent();
     int32_t stepAndRecall(int32_t direction);
     int32_t storeThroughKeyboard();
+    // The list of the scene Parameter2 names, when there is a GUI system, the name reads and the
+    // user has the right; null after the warning that says which was missing.
+    MMSFUNC::ISceneList* directSceneList(int32_t right, const char* failure, Scene& scene);
     int32_t directStore();
     int32_t directRecall();
     // Opens the recall confirmation, or recalls at once; `confirm` from the recall setting.
