@@ -40,7 +40,7 @@ namespace {
         return viewName == QLatin1String("View_SettingDanteSetup") || viewName == QLatin1String("View_SettingDantePatch");
     }
 
-    // The longest text a string parameter holds whole: its maximum less the terminator.
+    // A string parameter holds a text whole up to its maximum in bytes.
     bool fitsWhole(const MMSFUNC::MMSAddress& address, const QByteArray& text)
     {
         KVariant maximum;
@@ -48,7 +48,7 @@ namespace {
             return false;
         bool ok = false;
         const int32_t capacity = maximum.getInteger(&ok);
-        return ok && text.size() < capacity;
+        return ok && text.size() <= capacity;
     }
 
 } // namespace

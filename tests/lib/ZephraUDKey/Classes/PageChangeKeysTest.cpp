@@ -171,6 +171,25 @@ TEST_F(PageChangeKeysTest, ABookmarkTheOptionCannotHoldWholeIsRefused)
     EXPECT_EQ(text(keyPath(3, "Option")), "Scenes:View_ServiceScene");
     EXPECT_EQ(text(keyPath(3, "Parameter2")), "1234");
 
+    // The title makes the length: 64 bytes are kept whole, 65 are not.
+    m_gui.closeView("LayerService", QString(), false);
+    show("View_ServiceScene");
+    for (const int titleLength : { 46, 47 }) {
+        const QString title(titleLength, QLatin1Char('t'));
+        m_gui.holderOf("View_ServiceScene").view()->setObjectName(title);
+        const std::string bookmark = title.toStdString() + ":View_ServiceScene";
+        key->onPress();
+        key->onHold();
+        if (bookmark.size() <= 64) {
+            EXPECT_EQ(newWarnings(), Warnings { "WMID_BOOKMARKED" });
+            EXPECT_EQ(text(keyPath(3, "Option")), bookmark);
+        } else {
+            EXPECT_EQ(newWarnings(), Warnings { "WMID_CANNOT_BOOKMARK" });
+            EXPECT_EQ(text(keyPath(3, "Option")), std::string(46, 't') + ":View_ServiceScene") << "the previous one stays";
+        }
+    }
+    m_gui.holderOf("View_ServiceScene").view()->setObjectName("View_ServiceScene");
+
     // No view that can be bookmarked at all.
     m_gui.closeView("LayerService", QString(), false);
     m_gui.closeView("LayerMain", QString(), false);
