@@ -178,15 +178,10 @@ int32_t ZephraUDKeyDAWRemote::selectDAWRemoteBank()
     return strips->selectBank(kDAWRemoteBank);
 }
 
-bool ZephraUDKeyDAWRemote::readStatus(int32_t& value) const
-{
-    return readBoundInteger(value);
-}
-
 int32_t ZephraUDKeyDAWRemote::refreshLED()
 {
     int32_t status = 0;
-    if (!readStatus(status))
+    if (!readBoundInteger(status))
         return 0;
     const bool dawMode = readSelectedBank() == kDAWRemoteBank || readDAWRemoteEnable();
     if (m_transportKey)

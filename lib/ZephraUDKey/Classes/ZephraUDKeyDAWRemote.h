@@ -36,7 +36,6 @@ public:
 private:
     const char* operation() const;
     int32_t selectDAWRemoteBank();
-    bool readStatus(int32_t& value) const;
 
     int32_t m_function = -1;
     bool m_transportKey = false;

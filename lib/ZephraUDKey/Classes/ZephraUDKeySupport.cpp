@@ -60,14 +60,5 @@ std::string channelAddress(const ZephraChInfo& channel)
     return text;
 }
 
-ZephraChInfo selectedChannel()
-{
-    const MMSFUNC::MMSAddress address = fieldAddress(MMSFUNC::FieldCollectionForPZ::kConsoleSetupRow, "Common/SelectedCH");
-    int32_t id = 0;
-    if (!readInteger(address, id))
-        return ZephraChInfo();
-    return ZephraChInfo(static_cast<uint32_t>(id));
-}
-
 } // namespace UDKeySupport
 } // namespace ZEPHRA

@@ -31,9 +31,6 @@ namespace UDKeySupport {
     ZephraChInfo parameter2Channel(ZephraUDKey& key);
     // "/Mixing/InputChannel:4" of a channel; empty for one without address.
     std::string channelAddress(const ZephraChInfo& channel);
-    // The packed id held by "/ConsoleSetup/Common:0/SelectedCH:0" (the invalid channel when it
-    // cannot be read).
-    ZephraChInfo selectedChannel();
 
 } // namespace UDKeySupport
 
