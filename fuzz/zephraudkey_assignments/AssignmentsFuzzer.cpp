@@ -49,6 +49,11 @@ public:
         : TMS::AbstractThread(4)
     {
     }
+    ~SystemThread() override
+    {
+        if (getTaskId() != kNoId)
+            release();
+    }
 };
 
 // Records what it is asked to open instead of opening it.
@@ -62,13 +67,11 @@ public:
     std::vector<QString> opened;
 };
 
-// The offscreen application, the thread layer, the shipped fields and the GUI system's model,
-// built once: the model keeps what the inputs write, as a console would.
+// The thread layer, the shipped fields and the GUI system's model, built once: the model keeps what the inputs write, as a console would. Taken down in order
+// when the process ends, so that the fields go back to the broker.
 struct Harness {
     Harness()
     {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = std::make_unique<QApplication>(argc, argv);
         check(ZEPHRA::ZephraProductInfo::getInstance().setMixerType(6) == 0);
         check(model.ready());
         TMS::ThreadLogSink::install();
@@ -79,6 +82,11 @@ struct Harness {
         check(gui->attachSystemThread(&system, &logger) == 0);
         check(gui->buildModelCores() == 0);
         ZEPHRA::installUDKeyClasses();
+    }
+    ~Harness()
+    {
+        gui.reset();
+        MMSFUNC::closeFacades();
     }
 
     void writeText(const char* leaf, const std::string& text)
@@ -93,20 +101,30 @@ struct Harness {
             .getInteger();
     }
 
-    int argc = 1;
-    char name[16] = "fuzz";
-    char* argv[2] = { name, nullptr };
-    std::unique_ptr<QApplication> application;
     ComctrlTest::ShippedModel model { "", 0x40, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18 } };
     SystemThread system;
     TMS::ThreadLogger logger;
     std::unique_ptr<RecordingGUISystem> gui;
 };
 
+// The offscreen application stays for the whole process, as Qt expects.
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "fuzz_zephraudkey_assignments";
+    static char* argv[] = { name, nullptr };
+    if (QCoreApplication::instance() != nullptr)
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* application = new QApplication(argc, argv);
+    (void)application;
+}
+
 Harness& harness()
 {
-    static Harness* instance = new Harness();
-    return *instance;
+    ensureApplication();
+    static Harness instance;
+    return instance;
 }
 
 // The next line of the input, cut to the longest text a key parameter is asked to hold.
