@@ -69,10 +69,11 @@ TEST_F(InstalledClassesTest, EveryRegistryRowBuildsItsClassOnBothMixerTypes)
             ASSERT_NE(assigned, nullptr) << name;
             EXPECT_EQ(typeid(*assigned), *classOf(row.classNumber)) << name;
             EXPECT_EQ(assigned->getSubMode(), row.subMode) << name;
-            if (row.classNumber == 9 && row.subMode == 1)
+            if (row.classNumber == 9 && row.subMode == 1) {
                 EXPECT_EQ(unassigned, nullptr) << name << ": no source named";
-            else if (!needsParameter2(row))
+            } else if (!needsParameter2(row)) {
                 EXPECT_NE(unassigned, nullptr) << name;
+            }
         }
     }
     ZEPHRA::ZephraProductInfo::getInstance().setMixerType(6);
