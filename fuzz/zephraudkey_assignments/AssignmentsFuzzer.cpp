@@ -6,13 +6,13 @@
 #include "ShippedModel.h"
 
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
+#include "ModelFramework/ModelCoreCollection.h"
 #include "TMS/AbstractThread.h"
 #include "TMS/ThreadLogSink.h"
 #include "TMS/ThreadLogger.h"
 #include "TMS/ThreadRepository.h"
 #include "UI/GUISystem/gui_PanelId.h"
 #include "ZephraCore/ZephraProductInfo.h"
-#include "ModelFramework/ModelCoreCollection.h"
 #include "ZephraGUI/ZephraGUISystem.h"
 #include "ZephraGUI/ZephraSceneFacade.h"
 #include "ZephraUDKey/Classes/ZephraUDKeyClasses.h"
@@ -67,8 +67,8 @@ public:
     std::vector<QString> opened;
 };
 
-// The thread layer, the shipped fields and the GUI system's model, built once: the model keeps what the inputs write, as a console would. Taken down in order
-// when the process ends, so that the fields go back to the broker.
+// The thread layer, the shipped fields and the GUI system's model, built once: the model keeps what the inputs write,
+// as a console would. Taken down in order when the process ends, so that the fields go back to the broker.
 struct Harness {
     Harness()
     {
@@ -77,7 +77,8 @@ struct Harness {
         TMS::ThreadLogSink::install();
         check(TMS::createThreadRepository() == 0);
         check(MMSFUNC::openFacades() == 0);
-        check(system.initialize("FuzzSystem", 0, 0, 20000, 20000, 100, 0, TMS::AbstractMessage::emptyParameters()) == 0);
+        check(
+            system.initialize("FuzzSystem", 0, 0, 20000, 20000, 100, 0, TMS::AbstractMessage::emptyParameters()) == 0);
         gui = std::make_unique<RecordingGUISystem>();
         check(gui->attachSystemThread(&system, &logger) == 0);
         check(gui->buildModelCores() == 0);
@@ -91,8 +92,10 @@ struct Harness {
 
     void writeText(const char* leaf, const std::string& text)
     {
-        const std::string path = "/ConsoleSetup/UserDefinedKeys:0/Bank:0/Key:" + std::to_string(kKey) + "/" + leaf + ":0";
-        gui->setParameterValue(QString::fromStdString(path), KVariant(text.c_str(), static_cast<uint32_t>(text.size())));
+        const std::string path
+            = "/ConsoleSetup/UserDefinedKeys:0/Bank:0/Key:" + std::to_string(kKey) + "/" + leaf + ":0";
+        gui->setParameterValue(
+            QString::fromStdString(path), KVariant(text.c_str(), static_cast<uint32_t>(text.size())));
     }
 
     int32_t led()
@@ -164,13 +167,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         KVariant(parameter1.c_str(), static_cast<uint32_t>(parameter1.size())));
     for (size_t events = 0; key && data < end && events < kMaxEvents; ++data, ++events) {
         switch (*data) {
-        case 'p': key->onPress(); break;
-        case 'h': key->onHold(); break;
-        case 't': key->onRepeat(); break;
-        case 'r': key->onRelease(); break;
-        case 'd': h.gui->onFacadeDataChanged(); break;
-        case 's': ZEPHRA::ZephraSceneFacade::instance().notifyCallbacks(); break;
-        default: break;
+        case 'p':
+            key->onPress();
+            break;
+        case 'h':
+            key->onHold();
+            break;
+        case 't':
+            key->onRepeat();
+            break;
+        case 'r':
+            key->onRelease();
+            break;
+        case 'd':
+            h.gui->onFacadeDataChanged();
+            break;
+        case 's':
+            ZEPHRA::ZephraSceneFacade::instance().notifyCallbacks();
+            break;
+        default:
+            break;
         }
         check(isLEDValue(h.led()));
     }

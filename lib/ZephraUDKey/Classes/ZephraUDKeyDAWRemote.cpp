@@ -48,7 +48,7 @@ namespace {
     struct TransportKey {
         const char* operation;
         const char* status; // null: none
-        const char* led;    // null: none
+        const char* led; // null: none
     };
     const TransportKey kTransportKeys[ZephraUDKeyDAWRemote::kTransportKeyCount] = {
         { "BANK_LEFT", "/ConsoleStatus/DAWRemote:0/Switch:0/BankDown:0", "UserDefinedKeyA" },
@@ -90,7 +90,8 @@ int32_t ZephraUDKeyDAWRemote::sendDAWEvent(const char* operation, uint32_t state
         debugBreakReport(kReportSource, kReportLine);
     const int32_t result = message.sendWithWaitingTo("MIDI");
     if (result < 0)
-        qDebug() << "sendMessage Fail" << "DAW_EVENT" << operation;
+        qDebug() << "sendMessage Fail"
+                 << "DAW_EVENT" << operation;
     return result;
 }
 

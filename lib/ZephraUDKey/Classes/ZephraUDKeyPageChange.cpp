@@ -37,7 +37,8 @@ namespace {
 
     bool isDanteView(const QString& viewName)
     {
-        return viewName == QLatin1String("View_SettingDanteSetup") || viewName == QLatin1String("View_SettingDantePatch");
+        return viewName == QLatin1String("View_SettingDanteSetup")
+            || viewName == QLatin1String("View_SettingDantePatch");
     }
 
     // A string parameter holds a text whole up to its maximum in bytes.
@@ -197,8 +198,7 @@ int32_t ZephraUDKeyBookmark::openBookmark()
     const int32_t parsed = ZephraGUIUtil::parseBookmark(title, viewName, bookmarked, bookmark);
     for (auto it = bookmarked.cbegin(); it != bookmarked.cend(); ++it)
         properties.insert(it.key(), it.value());
-    if (parsed != 0
-        || (ZephraProductInfo::getInstance().getMixerType(0) != kDanteMixerType && isDanteView(viewName))) {
+    if (parsed != 0 || (ZephraProductInfo::getInstance().getMixerType(0) != kDanteMixerType && isDanteView(viewName))) {
         showWarning("WMID_CANNOT_OPEN_PAGE");
         return 0;
     }

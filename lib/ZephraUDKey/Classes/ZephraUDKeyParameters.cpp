@@ -380,7 +380,8 @@ int32_t ZephraUDKeyMuteMaster::initialize()
 {
     if (getSubMode() == kAllMute) {
         for (int32_t group = 0; group < kGroupCount; ++group)
-            m_masters[static_cast<size_t>(group)] = observeModelData(formatPath("/Setup/MuteMaster:%d/On:0", group).c_str());
+            m_masters[static_cast<size_t>(group)]
+                = observeModelData(formatPath("/Setup/MuteMaster:%d/On:0", group).c_str());
     } else {
         bindModelData(formatPath("/Setup/MuteMaster:%d/On:0", getSubMode()).c_str());
     }

@@ -206,13 +206,26 @@ int32_t ZephraUDKeyScene::onPress()
         return 0;
     int32_t result = 0;
     switch (getSubMode()) {
-    case kInc: result = step(1); break;
-    case kDec: result = step(-1); break;
-    case kStore: result = storeThroughKeyboard(); break;
-    case kRecall: result = recallCurrent(); break;
-    case kIncRecall: result = stepAndRecall(1); break;
-    case kDecRecall: result = stepAndRecall(-1); break;
-    default: break;
+    case kInc:
+        result = step(1);
+        break;
+    case kDec:
+        result = step(-1);
+        break;
+    case kStore:
+        result = storeThroughKeyboard();
+        break;
+    case kRecall:
+        result = recallCurrent();
+        break;
+    case kIncRecall:
+        result = stepAndRecall(1);
+        break;
+    case kDecRecall:
+        result = stepAndRecall(-1);
+        break;
+    default:
+        break;
     }
     setLED(4);
     return result;
@@ -247,7 +260,8 @@ int32_t ZephraUDKeyScene::step(int32_t direction)
 int32_t ZephraUDKeyScene::recall(const Scene& scene, const std::string& text)
 {
     MMSFUNC::ISceneList* list = sceneList(scene.bank);
-    const MMSFUNC::ListItemHandle handle = list != nullptr ? list->getHandleByKey(text.c_str()) : MMSFUNC::ListItemHandle();
+    const MMSFUNC::ListItemHandle handle
+        = list != nullptr ? list->getHandleByKey(text.c_str()) : MMSFUNC::ListItemHandle();
     if (isRetired() || recallScene(scene.bank, handle) < 0) {
         showWarning("WMID_CANNOT_RECALL");
         return 0;
@@ -348,9 +362,10 @@ int32_t ZephraUDKeyScene::storeThroughKeyboard()
         }
     }
     return openView(kKeyboardScene,
-        { { QStringLiteral("_Bank"), bankValue(scene.bank) }, { QStringLiteral("_Number"), QString::fromLatin1(text.c_str()) },
-            { QStringLiteral("_Title"), title }, { QStringLiteral("_Comment"), comment },
-            { QStringLiteral("_Mode"), true }, { QStringLiteral("_Reason"), QStringLiteral("UDKScene") } });
+        { { QStringLiteral("_Bank"), bankValue(scene.bank) },
+            { QStringLiteral("_Number"), QString::fromLatin1(text.c_str()) }, { QStringLiteral("_Title"), title },
+            { QStringLiteral("_Comment"), comment }, { QStringLiteral("_Mode"), true },
+            { QStringLiteral("_Reason"), QStringLiteral("UDKScene") } });
 }
 
 MMSFUNC::ISceneList* ZephraUDKeyScene::directSceneList(int32_t right, const char* failure, Scene& scene)

@@ -1,11 +1,11 @@
 #include "KeyClassesFixture.h"
 
+#include "ModelFramework/IModelData.h"
+#include "ModelFramework/ModelCoreCollection.h"
 #include "TMS/SystemInfoDeclaration.h"
 #include "TMS/SystemInfoLocalData.h"
 #include "ZephraUDKey/Classes/ZephraUDKeyClasses.h"
 #include "ZephraUDKey/ZephraUDKeyRegistry.h"
-#include "ModelFramework/IModelData.h"
-#include "ModelFramework/ModelCoreCollection.h"
 #include "wmsg/WarningManager.h"
 
 #include "UI/GUISystem/gui_GUIEventTypes.h"
@@ -43,7 +43,8 @@ void WarningLog::onWarningShown(const char* key, int32_t, uint32_t, const char* 
 std::vector<std::string> WarningLog::since(size_t first) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return std::vector<std::string>(m_shown.begin() + static_cast<std::ptrdiff_t>(std::min(first, m_shown.size())), m_shown.end());
+    return std::vector<std::string>(
+        m_shown.begin() + static_cast<std::ptrdiff_t>(std::min(first, m_shown.size())), m_shown.end());
 }
 
 size_t WarningLog::size() const

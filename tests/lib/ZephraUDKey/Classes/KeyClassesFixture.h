@@ -44,8 +44,8 @@ public:
     ConsoleGUITest::RecordingHolder& extraHolder(const char* viewName);
 
     int32_t openView(const QString& viewName, const QVariantMap& properties, bool post) override;
-    int32_t notifyView(const QVariantMap& properties, const QString& layerName, const QString& viewName,
-        bool post) override;
+    int32_t notifyView(
+        const QVariantMap& properties, const QString& layerName, const QString& viewName, bool post) override;
     int32_t closeView(const QString& layerName, const QString& viewName, bool post) override;
     // The console's own strip collection, so that keys can select fader banks.
     std::unique_ptr<FaderBank::IChStripCollection> createChStripCollection() override;
