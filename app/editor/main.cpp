@@ -9,6 +9,7 @@
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
 #include "ZephraMMS/ZephraMMSLinkControl.h"
+#include "ZephraUDKey/Classes/ZephraUDKeyClasses.h"
 #include "core/ZephraApplication.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientSystemThread.h"
@@ -57,12 +58,14 @@ public:
     }
 };
 
-// What the model, its storage and its links need before "DeviceControl" builds the model.
+// What the model, its storage and its links need before "DeviceControl" builds the model, and
+// the user-defined key classes the GUI system's key manager builds from.
 void installConsoleServices()
 {
     MMSFUNC::bindConsoleStorage();
     installParameterLinks();
     installInitialValues();
+    ZEPHRA::installUDKeyClasses();
 }
 
 // From the GUI controller to its end (teardown T1 and T2 on the way out).

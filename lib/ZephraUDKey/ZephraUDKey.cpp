@@ -123,14 +123,19 @@ int32_t ZephraUDKey::setTransportKey(bool, int32_t)
 
 int32_t ZephraUDKey::setLED(int32_t state)
 {
-    if (readSelectedBank() == kDAWRemoteBank || readDAWRemoteEnable())
+    if (m_retired || readSelectedBank() == kDAWRemoteBank || readDAWRemoteEnable())
         return kFailed;
     const int32_t key = m_panelId.index3();
     if (m_panelId.index1() != kUserKeyIndex || key < 0 || key >= kKeyCount || state < 0 || state >= kLEDStateCount)
         return kFailed;
     const std::string ledName = std::string("UserDefinedKey") + static_cast<char>('A' + key);
-    Surface::setPanelLEDState(ledName.c_str(), kLEDValues[state], 0);
+    Surface::setPanelLEDState(ledName.c_str(), ledValue(state), 0);
     return 0;
+}
+
+int32_t ZephraUDKey::ledValue(int32_t state)
+{
+    return state >= 0 && state < kLEDStateCount ? kLEDValues[state] : 0;
 }
 
 int32_t ZephraUDKey::bindModelData(const char* path)
@@ -138,24 +143,13 @@ int32_t ZephraUDKey::bindModelData(const char* path)
     if (m_collection == nullptr)
         return kFailed;
     unbindModelData();
-    if (path == nullptr)
-        return 0;
-    ModelFramework::IModelData* modelData = nullptr;
-    m_collection->getModelDataByPath(&modelData, path, static_cast<uint32_t>(std::strlen(path) + 1));
-    if (modelData == nullptr)
-        return 0;
-    m_boundData = modelData;
-    m_boundData->addObserver(&m_relay);
+    m_boundData = observeModelData(path);
     return 0;
 }
 
 void ZephraUDKey::unbindModelData()
 {
-    if (m_boundData == nullptr)
-        return;
-    m_boundData->removeObserver(&m_relay);
-    m_boundData->release();
-    m_boundData = nullptr;
+    releaseObserved(m_boundData);
 }
 
 int32_t ZephraUDKey::readSelectedBank() const
@@ -170,9 +164,51 @@ bool ZephraUDKey::readDAWRemoteEnable() const
 
 int32_t ZephraUDKey::writeBoundValue(int32_t value)
 {
-    if (m_boundData == nullptr)
+    return writeBoundVariant(KVariant(value));
+}
+
+int32_t ZephraUDKey::writeBoundVariant(const KVariant& value)
+{
+    if (m_boundData == nullptr || m_retired)
         return kFailed;
-    return m_boundData->setValue(KVariant(value), 0);
+    return m_boundData->setValue(value, 0);
+}
+
+bool ZephraUDKey::readBoundInteger(int32_t& value) const
+{
+    if (m_boundData == nullptr)
+        return false;
+    int32_t result = 0;
+    const KVariant current = m_boundData->getValue(0, nullptr, &result);
+    bool ok = false;
+    value = current.getInteger(&ok);
+    return result >= 0 && ok;
+}
+
+int32_t ZephraUDKey::showOwnValueLED()
+{
+    int32_t value = 0;
+    return setLED(readBoundInteger(value) && value != 0 ? 1 : 0);
+}
+
+ModelFramework::IModelData* ZephraUDKey::observeModelData(const char* path)
+{
+    if (m_collection == nullptr || path == nullptr)
+        return nullptr;
+    ModelFramework::IModelData* modelData = nullptr;
+    m_collection->getModelDataByPath(&modelData, path, static_cast<uint32_t>(std::strlen(path) + 1));
+    if (modelData != nullptr)
+        modelData->addObserver(&m_relay);
+    return modelData;
+}
+
+void ZephraUDKey::releaseObserved(ModelFramework::IModelData*& modelData)
+{
+    if (modelData == nullptr)
+        return;
+    modelData->removeObserver(&m_relay);
+    modelData->release();
+    modelData = nullptr;
 }
 
 uint32_t ZephraUDKey::channelIdFromText(const char* text)

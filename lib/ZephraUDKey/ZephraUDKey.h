@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class KVariant;
+
 namespace ModelFramework {
 class IModelData;
 class IModelDataCollection;
@@ -55,6 +57,17 @@ public:
     bool readDAWRemoteEnable() const;
     // Writes a signed integer to the bound parameter (the model's user-level check applies).
     int32_t writeBoundValue(int32_t value);
+    // Writes any value to the bound parameter; refused once the key is retired.
+    int32_t writeBoundVariant(const KVariant& value);
+    // The bound value as an integer; false when unbound or unreadable.
+    bool readBoundInteger(int32_t& value) const;
+    // The own-value LED: state 1 while the bound value is not 0, else 0 (also unbound).
+    int32_t showOwnValueLED();
+    // A further parameter the key observes besides its binding; its changes reach
+    // onModelDataChanged like the binding's. Null when there is no collection or the path does
+    // not resolve. Given back with releaseObserved (also on null).
+    ModelFramework::IModelData* observeModelData(const char* path);
+    void releaseObserved(ModelFramework::IModelData*& modelData);
 
     int32_t getSubMode() const { return m_subMode; }
     const UIWidgets::PanelId& getPanelId() const { return m_panelId; }
@@ -62,12 +75,17 @@ public:
     MMSFUNC::MMSAddress& parameter2Address() { return m_parameter2Address; }
     MMSFUNC::MMSAddress& optionAddress() { return m_optionAddress; }
 
+    // The LED value of a state 0..4 (0, 1, 2, 3, 9); 0 for any other state.
+    static int32_t ledValue(int32_t state);
+
     // The packed channel id of a decimal Parameter2 text; 0 for no number or one beyond 32 bits.
     static uint32_t channelIdFromText(const char* text);
 
     // The manager's bookkeeping: a busy key is inside a handler or observer call, a retired key
     // has had its LED turned off and its binding dropped.
     bool isBusy() const { return m_busy > 0; }
+    // A retired key writes neither its LED nor the model any more.
+    bool isRetired() const { return m_retired; }
     void retire();
     class BusyScope {
     public:

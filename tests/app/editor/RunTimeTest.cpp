@@ -5,11 +5,14 @@
 
 #include "TMS/SystemInfoDeclaration.h"
 #include "TMS/SystemInfoLocalData.h"
+#include "UI/GUISystem/gui_GUIEventTypes.h"
+#include "UI/GUISystem/gui_HUIButtonEvent.h"
 #include "UI/GUISystem/gui_View.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "ZephraCore/ZephraNetworkPorts.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
+#include "ZephraUDKey/Classes/ZephraUDKeyClasses.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
 #include "editor/ChNames/PeelParameterFacade.h"
 #include "editor/ChNames/ZephraEditorChNamesInputTablePage.h"
@@ -365,6 +368,30 @@ TEST_F(RunTimeTest, TheSetupMenuWritesThePreferences)
     entry(subMenu(setup, "&Confirmation "), "&Recall")->trigger();
     EXPECT_EQ(m_gui.getParameterValue("/ConsoleSetup/Preference:0/Confirmation:0/Recall:0").getInteger(),
         entry(subMenu(setup, "&Confirmation "), "&Recall")->isChecked() ? 1 : 0);
+}
+
+// The program installs the key classes before the controller; an assignment made afterwards
+// rebuilds the key, and the panel key reaches it through the controller.
+TEST_F(RunTimeTest, AUserDefinedSceneKeyStepsTheSelectedScene)
+{
+    ZEPHRA::installUDKeyClasses();
+    const char* const function = "/ConsoleSetup/UserDefinedKeys:0/Bank:0/Key:1/Function:0";
+    const char* const parameter1 = "/ConsoleSetup/UserDefinedKeys:0/Bank:0/Key:1/Parameter1:0";
+    write("/ConsoleSetup/Scene:0/SelectedScene:0", "A07");
+    write(parameter1, "INC");
+    write(function, "SCENE");
+    m_gui.onFacadeDataChanged();
+    UIWidgets::PanelId keyB;
+    keyB.set(0, 0, 11, 0, 1);
+    const UIWidgets::GUIEventTypes& types = UIWidgets::GUIEventTypes::instance();
+    UIWidgets::HUIButtonEvent press(keyB, types.buttonPress);
+    QCoreApplication::sendEvent(&m_gui, &press);
+    UIWidgets::HUIButtonEvent release(keyB, types.buttonRelease);
+    QCoreApplication::sendEvent(&m_gui, &release);
+    EXPECT_EQ(readText("/ConsoleSetup/Scene:0/SelectedScene:0"), "A08");
+    write(function, "");
+    write(parameter1, "");
+    m_gui.onFacadeDataChanged();
 }
 
 TEST_F(RunTimeTest, SaveFirstAnswersAndSaveResultsDecideThePendingCommand)
