@@ -11,6 +11,8 @@
 #include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
 #include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
 #include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
+#include "ZephraGUI/Main/SelCh/view_SelChSendFrom.h"
+#include "ZephraGUI/Main/SelCh/view_SelChToAUX.h"
 #include "ZephraGUI/Main/view_Overview.h"
 #include "ZephraGUI/Main/view_OpeningSplash.h"
 #include "ZephraGUI/Main/view_ToolBar.h"
@@ -55,6 +57,8 @@ namespace {
         SelChLeveler,
         SelChDucker,
         SelChNavigation,
+        SelChSendFrom,
+        SelChToAUX,
         EditorChStrip,
         EditorMasterStrip,
         EditorFaderBank,
@@ -100,8 +104,8 @@ namespace {
         { "LayerMain", "View_SelChDucker", "View_SelChDucker", true, HolderKind::SelChDucker },
         { "LayerMain", "View_SelChGEQ", "View_SelChGEQ", true, HolderKind::Placeholder },
         { "LayerMain", "View_SelChLeveler", "View_SelChLeveler", true, HolderKind::SelChLeveler },
-        { "LayerMain", "View_SelChSendFrom", "View_SelChSendFrom", true, HolderKind::Placeholder },
-        { "LayerMain", "View_SelChToAUX", "View_SelChToAUX", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChSendFrom", "View_SelChSendFrom", true, HolderKind::SelChSendFrom },
+        { "LayerMain", "View_SelChToAUX", "View_SelChToAUX", true, HolderKind::SelChToAUX },
         { "LayerMain", "View_SelChOutput", "View_SelChOutput", true, HolderKind::Placeholder },
         { "LayerMain", "View_SelChMember", "View_SelChMember", true, HolderKind::SelChMember },
         { "LayerMain", "View_SelChFx", "View_SelChFx", true, HolderKind::Placeholder },
@@ -254,6 +258,10 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SelChDucker>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChNavigation:
             return new (std::nothrow) EditorViewHolder<View_SelChNavigation>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChSendFrom:
+            return new (std::nothrow) EditorViewHolder<View_SelChSendFrom>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChToAUX:
+            return new (std::nothrow) EditorViewHolder<View_SelChToAUX>(parent, row.layer, row.view, row.keep);
         case HolderKind::Placeholder:
             break;
         }

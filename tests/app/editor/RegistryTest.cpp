@@ -71,8 +71,6 @@ const RegistryRow kRegistry[] = {
     { "View_SelChComp", "LayerMain", "View_SelChComp", true, true, true },
     { "View_SelChAssign", "LayerMain", "View_SelChAssign", true, true, true },
     { "View_SelChGEQ", "LayerMain", "View_SelChGEQ", true, true, true },
-    { "View_SelChSendFrom", "LayerMain", "View_SelChSendFrom", true, true, true },
-    { "View_SelChToAUX", "LayerMain", "View_SelChToAUX", true, true, true },
     { "View_SelChOutput", "LayerMain", "View_SelChOutput", true, true, true },
     { "View_SelChFx", "LayerMain", "View_SelChFx", true, true, true },
     { "View_SelChDelay", "LayerMain", "View_SelChDelay", true, true, true },

@@ -1,0 +1,130 @@
+#include "EditorTestSupport.h"
+
+#include "UI/GUISystem/gui_ResourceCache.h"
+#include "UI/GUISystem/gui_ViewHolder.h"
+#include "UI/GUIWidget/gui_PAScrollArea.h"
+#include "ZephraCore/ZephraChInfo.h"
+#include "ZephraGUI/Common/widget_Slider.h"
+#include "ZephraGUI/Main/SelCh/view_SelChSendFrom.h"
+#include "ZephraGUI/Main/SelCh/view_SelChToAUX.h"
+#include "klib/KVariant.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <string>
+
+using ZEPHRA::ZephraChInfo;
+
+namespace {
+
+const char* const kSelected = "/ConsoleSetup/Common:0/SelectedCH:0";
+
+std::string address(const ZephraChInfo& channel)
+{
+    return channel.getName(ZephraChInfo::kNameAddress);
+}
+
+QString label(const ZephraChInfo& channel)
+{
+    return QString::fromStdString(channel.getName(ZephraChInfo::kNameLabel));
+}
+
+class SelChRoutingViewsTest : public EditorTest::ModelRunningFixture {
+protected:
+    void write(const std::string& path, const KVariant& value)
+    {
+        ASSERT_GE(m_gui.setParameterValue(QString::fromStdString(path), value), 0) << path;
+    }
+    KVariant read(const std::string& path) { return m_gui.getParameterValue(QString::fromStdString(path)); }
+    void select(const ZephraChInfo& channel) { write(kSelected, KVariant(channel.toId())); }
+    // The view opened from its registry name.
+    template <class View>
+    View* open(const char* viewName)
+    {
+        if (m_gui.doOpenView(QString::fromLatin1(viewName), QVariantMap()) != 0)
+            return nullptr;
+        UIWidgets::ViewHolder* holder = m_gui.holder(QString::fromLatin1(viewName));
+        return holder != nullptr ? qobject_cast<View*>(holder->instance()) : nullptr;
+    }
+    // Presses the widget's centre, moves `up` pixels up with the button held and releases.
+    static void dragUp(QWidget& widget, int up)
+    {
+        const QPoint start = widget.rect().center();
+        const QPoint end = start - QPoint(0, up);
+        QMouseEvent press(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &press);
+        for (int step = 1; step <= up; step += 4) {
+            QMouseEvent move(
+                QEvent::MouseMove, start - QPoint(0, step), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&widget, &move);
+        }
+        QMouseEvent move(QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &release);
+    }
+};
+
+TEST_F(SelChRoutingViewsTest, SendFromFollowsTheModelAndSetsEveryVisibleSend)
+{
+    const ZephraChInfo matrix0(ZephraChInfo::kMatrix, 0);
+    const ZephraChInfo input0(ZephraChInfo::kInput, 0);
+    select(matrix0);
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    auto* view = open<ZEPHRA::View_SelChSendFrom>("View_SelChSendFrom");
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*view)));
+    view->scrollArea()->setOffsetValue(0);
+    EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*view)));
+
+    auto* fader = view->findChild<ZEPHRA::Widget_Slider*>(QStringLiteral("ChSlider_") + label(input0));
+    ASSERT_NE(fader, nullptr);
+    const std::string level = address(input0) + "/ToMatrix:0/Level:0";
+    const int before = fader->position();
+    write(level, KVariant(static_cast<int32_t>(0)));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return fader->position() != before; }))
+        << before;
+
+    view->menuAllPre();
+    int sources = 0;
+    for (UIWidgets::PAWidget* strip : view->strips()) {
+        if (!strip->isVisibleTo(view))
+            continue;
+        const ZephraChInfo source = ZEPHRA::View_SelChSendPage::stripChannel(*strip);
+        EXPECT_EQ(read(address(source) + "/ToMatrix:0/Pre:0").getInteger(), 1) << address(source);
+        ++sources;
+    }
+    EXPECT_EQ(sources, 16 + 2 + 4 + 6 + 2);
+    view->menuAllPost();
+    EXPECT_EQ(read(address(input0) + "/ToMatrix:0/Pre:0").getInteger(), 0);
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(SelChRoutingViewsTest, SendToDragWritesTheSelectedChannelsSend)
+{
+    const ZephraChInfo input3(ZephraChInfo::kInput, 3);
+    select(input3);
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    auto* view = open<ZEPHRA::View_SelChToAUX>("View_SelChToAUX");
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*view)));
+
+    // Below the nominal mark: the drag leaves the detent at once.
+    const std::string level = address(input3) + "/ToMix:0/Level:0";
+    write(level, KVariant(static_cast<int32_t>(-3000)));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    auto* fader = view->findChild<ZEPHRA::Widget_Slider*>(
+        QStringLiteral("ChSlider_") + label(ZephraChInfo(ZephraChInfo::kMix, 0)));
+    ASSERT_NE(fader, nullptr);
+    const KVariant before = read(level);
+    ASSERT_NE(fader->modelData(0), nullptr);
+    dragUp(*fader, 40);
+    EXPECT_NE(read(level).getInteger(), before.getInteger());
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace
