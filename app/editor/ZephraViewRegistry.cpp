@@ -9,6 +9,7 @@
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
+#include "ZephraGUI/Main/SelCh/view_SelChFx.h"
 #include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
 #include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
 #include "ZephraGUI/Main/SelCh/view_SelChSendFrom.h"
@@ -59,6 +60,7 @@ namespace {
         SelChNavigation,
         SelChSendFrom,
         SelChToAUX,
+        SelChFx,
         EditorChStrip,
         EditorMasterStrip,
         EditorFaderBank,
@@ -108,7 +110,7 @@ namespace {
         { "LayerMain", "View_SelChToAUX", "View_SelChToAUX", true, HolderKind::SelChToAUX },
         { "LayerMain", "View_SelChOutput", "View_SelChOutput", true, HolderKind::Placeholder },
         { "LayerMain", "View_SelChMember", "View_SelChMember", true, HolderKind::SelChMember },
-        { "LayerMain", "View_SelChFx", "View_SelChFx", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChFx", "View_SelChFx", true, HolderKind::SelChFx },
         { "LayerMain", "View_SelChEmpty", "View_SelChEmpty", true, HolderKind::SelChEmpty },
         { "LayerMain", "View_SelChDelay", "View_SelChDelay", true, HolderKind::Placeholder },
         { "LayerChView", "View_ChView", "View_ChView", true, HolderKind::Placeholder },
@@ -262,6 +264,8 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SelChSendFrom>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChToAUX:
             return new (std::nothrow) EditorViewHolder<View_SelChToAUX>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChFx:
+            return new (std::nothrow) EditorViewHolder<View_SelChFx>(parent, row.layer, row.view, row.keep);
         case HolderKind::Placeholder:
             break;
         }

@@ -72,7 +72,6 @@ const RegistryRow kRegistry[] = {
     { "View_SelChAssign", "LayerMain", "View_SelChAssign", true, true, true },
     { "View_SelChGEQ", "LayerMain", "View_SelChGEQ", true, true, true },
     { "View_SelChOutput", "LayerMain", "View_SelChOutput", true, true, true },
-    { "View_SelChFx", "LayerMain", "View_SelChFx", true, true, true },
     { "View_SelChDelay", "LayerMain", "View_SelChDelay", true, true, true },
     { "View_ChView", "LayerChView", "View_ChView", true, true, true },
     { "View_ServiceMeter", "LayerService", "View_ServiceMeter", true, true, true },

@@ -5,6 +5,8 @@
 #include "UI/GUIWidget/gui_PAScrollArea.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraGUI/Common/widget_Slider.h"
+#include "ZephraGUI/Common/widget_Fx.h"
+#include "ZephraGUI/Main/SelCh/view_SelChFx.h"
 #include "ZephraGUI/Main/SelCh/view_SelChSendFrom.h"
 #include "ZephraGUI/Main/SelCh/view_SelChToAUX.h"
 #include "klib/KVariant.h"
@@ -40,9 +42,9 @@ protected:
     void select(const ZephraChInfo& channel) { write(kSelected, KVariant(channel.toId())); }
     // The view opened from its registry name.
     template <class View>
-    View* open(const char* viewName)
+    View* open(const char* viewName, const QVariantMap& properties = {})
     {
-        if (m_gui.doOpenView(QString::fromLatin1(viewName), QVariantMap()) != 0)
+        if (m_gui.doOpenView(QString::fromLatin1(viewName), properties) != 0)
             return nullptr;
         UIWidgets::ViewHolder* holder = m_gui.holder(QString::fromLatin1(viewName));
         return holder != nullptr ? qobject_cast<View*>(holder->instance()) : nullptr;
@@ -123,6 +125,32 @@ TEST_F(SelChRoutingViewsTest, SendToDragWritesTheSelectedChannelsSend)
     ASSERT_NE(fader->modelData(0), nullptr);
     dragUp(*fader, 40);
     EXPECT_NE(read(level).getInteger(), before.getInteger());
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(SelChRoutingViewsTest, TheEffectPageOpensForItsEffectKindOnly)
+{
+    const ZephraChInfo input3(ZephraChInfo::kInput, 3);
+    select(input3);
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    EXPECT_LT(m_gui.doOpenView(QStringLiteral("View_SelChFx"), QVariantMap()), 0);
+    auto* view = open<ZEPHRA::View_SelChFx>("View_SelChFx", { { "_FxKind", 1 } });
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->effectPage(), nullptr);
+    EXPECT_EQ(view->effectChannel(), ZephraChInfo(ZephraChInfo::kFxBus, 1));
+    EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*view)));
+
+    // The send fader follows the model and writes it.
+    auto* fader = view->findChild<ZEPHRA::Widget_Slider*>(QStringLiteral("SliderToFxLevel"));
+    ASSERT_NE(fader, nullptr);
+    const std::string level = address(input3) + "/ToFX:1/Level:0";
+    write(level, KVariant(static_cast<int32_t>(-3000)));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    const int before = fader->position();
+    dragUp(*fader, 40);
+    EXPECT_NE(read(level).getInteger(), -3000);
+    EXPECT_NE(fader->position(), before);
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char('|')).toStdString();
 }
