@@ -12,6 +12,7 @@
 #include "ZephraGUI/Main/SelCh/view_SelChFx.h"
 #include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
 #include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
+#include "ZephraGUI/Main/SelCh/view_SelChOutput.h"
 #include "ZephraGUI/Main/SelCh/view_SelChSendFrom.h"
 #include "ZephraGUI/Main/SelCh/view_SelChToAUX.h"
 #include "ZephraGUI/Main/view_Overview.h"
@@ -61,6 +62,7 @@ namespace {
         SelChSendFrom,
         SelChToAUX,
         SelChFx,
+        SelChOutput,
         EditorChStrip,
         EditorMasterStrip,
         EditorFaderBank,
@@ -108,7 +110,7 @@ namespace {
         { "LayerMain", "View_SelChLeveler", "View_SelChLeveler", true, HolderKind::SelChLeveler },
         { "LayerMain", "View_SelChSendFrom", "View_SelChSendFrom", true, HolderKind::SelChSendFrom },
         { "LayerMain", "View_SelChToAUX", "View_SelChToAUX", true, HolderKind::SelChToAUX },
-        { "LayerMain", "View_SelChOutput", "View_SelChOutput", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChOutput", "View_SelChOutput", true, HolderKind::SelChOutput },
         { "LayerMain", "View_SelChMember", "View_SelChMember", true, HolderKind::SelChMember },
         { "LayerMain", "View_SelChFx", "View_SelChFx", true, HolderKind::SelChFx },
         { "LayerMain", "View_SelChEmpty", "View_SelChEmpty", true, HolderKind::SelChEmpty },
@@ -266,6 +268,8 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SelChToAUX>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChFx:
             return new (std::nothrow) EditorViewHolder<View_SelChFx>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChOutput:
+            return new (std::nothrow) EditorViewHolder<View_SelChOutput>(parent, row.layer, row.view, row.keep);
         case HolderKind::Placeholder:
             break;
         }

@@ -71,7 +71,6 @@ const RegistryRow kRegistry[] = {
     { "View_SelChComp", "LayerMain", "View_SelChComp", true, true, true },
     { "View_SelChAssign", "LayerMain", "View_SelChAssign", true, true, true },
     { "View_SelChGEQ", "LayerMain", "View_SelChGEQ", true, true, true },
-    { "View_SelChOutput", "LayerMain", "View_SelChOutput", true, true, true },
     { "View_SelChDelay", "LayerMain", "View_SelChDelay", true, true, true },
     { "View_ChView", "LayerChView", "View_ChView", true, true, true },
     { "View_ServiceMeter", "LayerService", "View_ServiceMeter", true, true, true },

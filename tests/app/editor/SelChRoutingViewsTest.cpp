@@ -3,16 +3,23 @@
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUIWidget/gui_PAScrollArea.h"
+#include "ZephraCore/PatchValue.h"
 #include "ZephraCore/ZephraChInfo.h"
+#include "ZephraCore/ZephraPortInfo.h"
+#include "UI/GUIWidget/gui_PAButton.h"
+#include "UI/GUIWidget/gui_PALabel.h"
+#include "UI/GUISystem/gui_ViewLayer.h"
 #include "ZephraGUI/Common/widget_Slider.h"
 #include "ZephraGUI/Common/widget_Fx.h"
 #include "ZephraGUI/Main/SelCh/view_SelChFx.h"
+#include "ZephraGUI/Main/SelCh/view_SelChOutput.h"
 #include "ZephraGUI/Main/SelCh/view_SelChSendFrom.h"
 #include "ZephraGUI/Main/SelCh/view_SelChToAUX.h"
 #include "klib/KVariant.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <string>
 
@@ -153,6 +160,98 @@ TEST_F(SelChRoutingViewsTest, TheEffectPageOpensForItsEffectKindOnly)
     EXPECT_NE(fader->position(), before);
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(SelChRoutingViewsTest, OutputShowsThePortsOfTheBusAndJumpsToThePatching)
+{
+    using ZEPHRA::View_SelChOutput;
+    const ZephraChInfo mix2(ZephraChInfo::kMix, 2);
+    const auto carried = static_cast<int32_t>(ZEPHRA::PatchValue(0, ZEPHRA::PatchValue::kMix, 0, 0, 2).toId());
+    const auto none = static_cast<int32_t>(ZEPHRA::PatchValue().toId());
+    // No port carries mix 2 to begin with.
+    for (const char* table : { "/Processing/Omni:0/OutputPort:", "/Processing/USBToHost:0/OutputPort:",
+             "/Processing/Dante:0/OutputPort:", "/Setup/Recorder:0/Record:0/OutputPort:" }) {
+        for (int port = 0; port < 256; ++port) {
+            const std::string path = table + std::to_string(port) + "/Patch:0/Source:0";
+            const KVariant value = read(path);
+            if (!value.isValid())
+                break;
+            if (value.getInteger() == carried)
+                write(path, KVariant(none));
+        }
+    }
+    select(mix2);
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    auto* view = open<View_SelChOutput>("View_SelChOutput");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->monoBase()->pos(), QPoint(163, 30));
+    EXPECT_TRUE(view->subBase()->isVisibleTo(view));
+    EXPECT_FALSE(view->rightBase()->isVisibleTo(view));
+    EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*view)));
+    auto* portLabel = qobject_cast<UIWidgets::PALabel*>(view->monoBase()->findChildByTag(102, -1));
+    auto* icon = qobject_cast<UIWidgets::PAButton*>(view->monoBase()->findChildByTag(103, -1));
+    ASSERT_NE(portLabel, nullptr);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(portLabel->text(), QStringLiteral("---"));
+    ASSERT_EQ(icon->stateCount(), 1);
+    EXPECT_EQ(icon->stateFace(0)->style.background, nullptr);
+
+    write("/Processing/Omni:0/OutputPort:3/Patch:0/Source:0", KVariant(carried));
+    write("/Processing/USBToHost:0/OutputPort:1/Patch:0/Source:0", KVariant(carried));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] {
+        return icon->stateFace(0) != nullptr && icon->stateFace(0)->style.background != nullptr;
+    }));
+    EXPECT_STREQ(icon->stateFace(0)->style.background, ":/Output/output_icon_omni");
+    (void)EditorTest::render(*view);
+    const ZEPHRA::ZephraPortInfo omni3(ZEPHRA::ZephraPortInfo::kOmniOutput, 0, 3);
+    EXPECT_EQ(portLabel->text(), QString::fromStdString(omni3.getName(4)) + QStringLiteral("+"));
+
+    // A paired mix: the sub knob is the balance.
+    auto* knob = view->subBase()->findChildByTag(115, -1);
+    ASSERT_NE(knob, nullptr);
+    EXPECT_EQ(knob->parameterName(0), QStringLiteral("#SEL_CH/ToStereo:0/Pan:0"));
+    write(address(mix2) + "/Signal:0/Relation:0", KVariant(static_cast<int32_t>(128)));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil(
+        [&] { return knob->parameterName(0) == QStringLiteral("#SEL_CH/Output:0/Balance:0"); }));
+    write(address(mix2) + "/Signal:0/Relation:0", KVariant(static_cast<int32_t>(0)));
+
+    // The recall-safe switch reads the bus's own safe setting.
+    auto* safe = view->findChild<UIWidgets::PAButton*>(QStringLiteral("assign_recallsafe_button"));
+    ASSERT_NE(safe, nullptr);
+    EXPECT_NE(safe->modelData(0), nullptr);
+    EXPECT_NE(safe->modelData(1), nullptr);
+
+    // The whole patch area jumps.
+    auto* patchArea = view->monoBase()->findChildByTag(101, -1);
+    ASSERT_NE(patchArea, nullptr);
+    QTest::mouseClick(patchArea, Qt::LeftButton);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] {
+        return m_gui.layer(QStringLiteral("LayerService")).currentView() == QStringLiteral("View_SettingPatchOutput");
+    }));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char('|')).toStdString();
+
+    const struct {
+        ZephraChInfo channel;
+        QPoint mono;
+        bool right;
+        bool sub;
+    } layouts[] = { { { ZephraChInfo::kStereo, 1 }, { 34, 30 }, true, false },
+        { { ZephraChInfo::kMatrix, 0 }, { 163, 30 }, false, false } };
+    for (const auto& row : layouts) {
+        select(row.channel);
+        ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+        ASSERT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return view->channel() == row.channel; }));
+        EXPECT_EQ(view->monoBase()->pos(), row.mono);
+        EXPECT_EQ(view->rightBase()->isVisibleTo(view), row.right);
+        EXPECT_EQ(view->subBase()->isVisibleTo(view), row.sub);
+        if (row.right) {
+            EXPECT_EQ(ZephraChInfo(static_cast<uint32_t>(view->monoBase()->tag())), ZephraChInfo(ZephraChInfo::kStereo, 0));
+            EXPECT_EQ(ZephraChInfo(static_cast<uint32_t>(view->rightBase()->tag())), ZephraChInfo(ZephraChInfo::kStereo, 1));
+        }
+    }
 }
 
 } // namespace
