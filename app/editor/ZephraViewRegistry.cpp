@@ -8,6 +8,7 @@
 #include "ZephraGUI/Common/view_ConfirmScene.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
+#include "ZephraGUI/Main/SelCh/view_SelChAssign.h"
 #include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
 #include "ZephraGUI/Main/SelCh/view_SelChFx.h"
 #include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
@@ -63,6 +64,7 @@ namespace {
         SelChToAUX,
         SelChFx,
         SelChOutput,
+        SelChAssign,
         EditorChStrip,
         EditorMasterStrip,
         EditorFaderBank,
@@ -104,7 +106,7 @@ namespace {
         { "LayerMain", "View_SelChEQ", "View_SelChEQ", true, HolderKind::Placeholder },
         { "LayerMain", "View_SelChGate", "View_SelChGate", true, HolderKind::Placeholder },
         { "LayerMain", "View_SelChComp", "View_SelChComp", true, HolderKind::Placeholder },
-        { "LayerMain", "View_SelChAssign", "View_SelChAssign", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChAssign", "View_SelChAssign", true, HolderKind::SelChAssign },
         { "LayerMain", "View_SelChDucker", "View_SelChDucker", true, HolderKind::SelChDucker },
         { "LayerMain", "View_SelChGEQ", "View_SelChGEQ", true, HolderKind::Placeholder },
         { "LayerMain", "View_SelChLeveler", "View_SelChLeveler", true, HolderKind::SelChLeveler },
@@ -270,6 +272,8 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SelChFx>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChOutput:
             return new (std::nothrow) EditorViewHolder<View_SelChOutput>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChAssign:
+            return new (std::nothrow) EditorViewHolder<View_SelChAssign>(parent, row.layer, row.view, row.keep);
         case HolderKind::Placeholder:
             break;
         }

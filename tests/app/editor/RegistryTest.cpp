@@ -69,7 +69,6 @@ const RegistryRow kRegistry[] = {
     { "View_SelChEQ", "LayerMain", "View_SelChEQ", true, true, true },
     { "View_SelChGate", "LayerMain", "View_SelChGate", true, true, true },
     { "View_SelChComp", "LayerMain", "View_SelChComp", true, true, true },
-    { "View_SelChAssign", "LayerMain", "View_SelChAssign", true, true, true },
     { "View_SelChGEQ", "LayerMain", "View_SelChGEQ", true, true, true },
     { "View_SelChDelay", "LayerMain", "View_SelChDelay", true, true, true },
     { "View_ChView", "LayerChView", "View_ChView", true, true, true },

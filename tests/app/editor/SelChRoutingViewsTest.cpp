@@ -11,6 +11,8 @@
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "ZephraGUI/Common/widget_Slider.h"
 #include "ZephraGUI/Common/widget_Fx.h"
+#include "ZephraGUI/Common/widget_MuteGroupButton.h"
+#include "ZephraGUI/Main/SelCh/view_SelChAssign.h"
 #include "ZephraGUI/Main/SelCh/view_SelChFx.h"
 #include "ZephraGUI/Main/SelCh/view_SelChOutput.h"
 #include "ZephraGUI/Main/SelCh/view_SelChSendFrom.h"
@@ -252,6 +254,35 @@ TEST_F(SelChRoutingViewsTest, OutputShowsThePortsOfTheBusAndJumpsToThePatching)
             EXPECT_EQ(ZephraChInfo(static_cast<uint32_t>(view->rightBase()->tag())), ZephraChInfo(ZephraChInfo::kStereo, 1));
         }
     }
+}
+
+TEST_F(SelChRoutingViewsTest, AssignPressesWriteTheMuteGroupAssignments)
+{
+    const ZephraChInfo input3(ZephraChInfo::kInput, 3);
+    select(input3);
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    auto* view = open<ZEPHRA::View_SelChAssign>("View_SelChAssign");
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*view)));
+    ZEPHRA::Widget_MuteGroupButton* group2 = nullptr;
+    for (ZEPHRA::Widget_MuteGroupButton* button : view->findChildren<ZEPHRA::Widget_MuteGroupButton*>())
+        if (button->muteGroup() == 2)
+            group2 = button;
+    ASSERT_NE(group2, nullptr);
+    const std::string assign = address(input3) + "/MuteGroup:2/Assign:0";
+    write(assign, KVariant(static_cast<int32_t>(0)));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    QTest::mouseClick(group2, Qt::LeftButton);
+    EXPECT_EQ(read(assign).getInteger(), 1);
+    auto* recallSafe = view->findChild<UIWidgets::PAButton*>(QStringLiteral("assign_recallsafe_button"));
+    ASSERT_NE(recallSafe, nullptr);
+    EXPECT_NE(recallSafe->modelData(0), nullptr);
+    EXPECT_NE(recallSafe->modelData(1), nullptr);
+    write("/Setup/RecallSafe:0/PZ:0/InputChannel:3/SafeOn:0", KVariant(static_cast<int32_t>(1)));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*view)));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

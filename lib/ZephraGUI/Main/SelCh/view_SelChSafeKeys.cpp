@@ -1,6 +1,7 @@
 #include "ZephraGUI/Main/SelCh/view_SelChSafeKeys.h"
 
 #include "UI/GUISystem/gui_FaceStyle.h"
+#include "ZephraGUI/Common/SelChModule/view_SelChAssignLayout.h"
 #include "UI/GUISystem/gui_Painting.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUIWidget/gui_PAButton.h"
@@ -12,36 +13,16 @@ namespace SelChSafeKeys {
 
 namespace {
     constexpr int kCentred = Qt::AlignHCenter | Qt::AlignVCenter;
-    constexpr int32_t kFont = 13;
-    constexpr int32_t kNinePatch = 3;
-    const char* const kIcon = ":/Common/Icon/icon_recallsafe";
-
-    const UIWidgets::FaceStyle& styleOf(Look look)
-    {
-        static const UIWidgets::FaceStyle styles[] = {
-            { kFont, QColor(QStringLiteral("#a6a6a6")), kIcon, kIcon, kNinePatch, ":/Common/Button/bt_off",
-                ":/Common/Button/bt_off_handled" },
-            { kFont, QColor(Qt::white), kIcon, kIcon, kNinePatch, ":/Common/Button/bt_cyan",
-                ":/Common/Button/bt_cyan_handled" },
-            { kFont, QColor(Qt::white), kIcon, kIcon, kNinePatch, ":/Common/Button/bt_lightgreen",
-                ":/Common/Button/bt_lightgreen_handled" },
-        };
-        return styles[look];
-    }
 } // namespace
-
-Look lookOf(int32_t safeOn, int32_t target)
-{
-    if (safeOn == 0)
-        return Off;
-    return target != 0 ? Partial : Whole;
-}
 
 void paintSafeSwitch(UIWidgets::PAButton& key)
 {
+    const SelChStyle::Face& face = SelChAssignLayout::kRecallSafeFaces[SelChAssignLayout::recallSafeFace(
+        key.parameterInt(0) != 0, key.parameterInt(1) != 0)];
+    const UIWidgets::FaceStyle style { face.fontKey, QColor(QLatin1String(face.textColor)), face.icon, face.icon,
+        face.backgroundType, face.background, face.backgroundWhenHandled };
     QPainter painter(&key);
-    (void)UIWidgets::paintFace(painter, key.rect(), kCentred, key.text(),
-        styleOf(lookOf(key.parameterInt(0), key.parameterInt(1))), key.isHandled(), false, 0);
+    (void)UIWidgets::paintFace(painter, key.rect(), kCentred, key.text(), style, key.isHandled(), false, 0);
 }
 
 void paintJumpKey(UIWidgets::PAButton& key, const QPoint& at)
