@@ -110,6 +110,22 @@ TEST_F(SelChRoutingViewsTest, SendFromFollowsTheModelAndSetsEveryVisibleSend)
     EXPECT_EQ(sources, 16 + 2 + 4 + 6 + 2);
     view->menuAllPost();
     EXPECT_EQ(read(address(input0) + "/ToMatrix:0/Pre:0").getInteger(), 0);
+
+    // A linked matrix gets pans; the always-linked stereo bus sends with the balance look.
+    auto* inputPan = view->findChild<ZEPHRA::Widget_Slider*>(QStringLiteral("ChPan_") + label(input0));
+    auto* stereoPan = view->findChild<ZEPHRA::Widget_Slider*>(
+        QStringLiteral("ChPan_") + label(ZephraChInfo(ZephraChInfo::kStereo, 0)));
+    ASSERT_NE(inputPan, nullptr);
+    ASSERT_NE(stereoPan, nullptr);
+    write(address(matrix0) + "/Signal:0/Relation:0", KVariant(static_cast<int32_t>(0)));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return !inputPan->isVisibleTo(view); }));
+    write(address(matrix0) + "/Signal:0/Relation:0", KVariant(static_cast<int32_t>(128)));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return inputPan->isVisibleTo(view); }));
+    EXPECT_EQ(inputPan->balanceDisplay, 0);
+    EXPECT_EQ(stereoPan->balanceDisplay, 1);
+    write(address(matrix0) + "/Signal:0/Relation:0", KVariant(static_cast<int32_t>(0)));
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char('|')).toStdString();
 }
@@ -134,6 +150,19 @@ TEST_F(SelChRoutingViewsTest, SendToDragWritesTheSelectedChannelsSend)
     ASSERT_NE(fader->modelData(0), nullptr);
     dragUp(*fader, 40);
     EXPECT_NE(read(level).getInteger(), before.getInteger());
+
+    // Only a linked mix sends with a pan.
+    const ZephraChInfo mix2(ZephraChInfo::kMix, 2);
+    auto* mix2Pan = view->findChild<ZEPHRA::Widget_Slider*>(QStringLiteral("ChPan_") + label(mix2));
+    auto* mix0Pan = view->findChild<ZEPHRA::Widget_Slider*>(
+        QStringLiteral("ChPan_") + label(ZephraChInfo(ZephraChInfo::kMix, 0)));
+    ASSERT_NE(mix2Pan, nullptr);
+    ASSERT_NE(mix0Pan, nullptr);
+    write(address(mix2) + "/Signal:0/Relation:0", KVariant(static_cast<int32_t>(128)));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return mix2Pan->isVisibleTo(view); }));
+    EXPECT_FALSE(mix0Pan->isVisibleTo(view));
+    write(address(mix2) + "/Signal:0/Relation:0", KVariant(static_cast<int32_t>(0)));
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char('|')).toStdString();
 }
