@@ -14,6 +14,7 @@
 #include "ZephraGUI/ZephraEffectType.h"
 #include "ZephraGUI/ZephraGUISystem.h"
 
+#include <QFocusEvent>
 #include <QTest>
 
 #include <string>
@@ -259,6 +260,47 @@ TEST_F(SelChFxTest, TheFocusedControlAndPageAreRememberedPerEffectAndType)
     EXPECT_EQ(stored.value("_FXSnd1_FxType").value<ZEPHRA::EffectType::TypeEnum>(), ZEPHRA::EffectType::RevHdHall);
     EXPECT_EQ(stored.value("_FXSnd1_Page").toInt(), 1);
     EXPECT_EQ(stored.value("_FXSnd1_FocusName").toString(), QStringLiteral("RevHD_HighRatio"));
+}
+
+// The page as the current view of the console screen.
+class TopFxView : public View_SelChFx {
+public:
+    using View_SelChFx::View_SelChFx;
+    bool isTopView() const override { return true; }
+};
+
+TEST_F(SelChFxTest, ReopeningShowsTheRememberedPageUnlessTheEffectTypeChanged)
+{
+    select({ ZephraChInfo::kInput, 3 });
+    TopFxView view(&m_info, &m_screen.screen());
+    ASSERT_EQ(open(view, { { "_FxKind", 1 } }), 0);
+    auto* sendLevel = view.findChild<QWidget*>(QStringLiteral("SliderToFxLevel"));
+    ASSERT_NE(sendLevel, nullptr);
+    EXPECT_EQ(view.QWidget::focusWidget(), sendLevel);
+
+    // Paged on, a control of page 2 took the focus.
+    ASSERT_EQ(view.effectPage()->setPage(1), 0);
+    auto* control = view.effectPage()->findChild<UIWidgets::PAWidget*>(QStringLiteral("RevHD_HighRatio"));
+    ASSERT_NE(control, nullptr);
+    QFocusEvent focusIn(QEvent::FocusIn);
+    bool consumed = true;
+    view.chanedFocus(*control, focusIn, consumed);
+    EXPECT_FALSE(consumed);
+    ASSERT_EQ(view.effectPage()->setPage(0), 0);
+    sendLevel->setFocus(Qt::OtherFocusReason);
+
+    // The refresh builds the page anew.
+    ASSERT_EQ(open(view, { { "_FxKind", 1 } }), 0);
+    EXPECT_EQ(view.effectPage()->currentPage(), 1);
+    ASSERT_NE(view.QWidget::focusWidget(), nullptr);
+    EXPECT_EQ(view.QWidget::focusWidget()->objectName(), QStringLiteral("RevHD_HighRatio"));
+
+    // The effect's type changed while the page was away.
+    parameter("/FX/FX:1/Param:0/PluginName:0").value = KVariant("Chorus", 16);
+    ASSERT_EQ(open(view, { { "_FxKind", 1 } }), 0);
+    EXPECT_EQ(view.effectType(), ZEPHRA::EffectType::Chorus);
+    EXPECT_EQ(view.effectPage()->currentPage(), 0);
+    EXPECT_EQ(view.QWidget::focusWidget(), sendLevel);
 }
 
 } // namespace
