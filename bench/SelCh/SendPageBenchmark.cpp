@@ -1,5 +1,6 @@
-// The SEND FROM page's re-layout when the selection moves between a mix and a matrix (strips
-// shown, hidden and moved, plate corners, content width, the kind's scroll offset) beside its
+// The SEND FROM page's reaction when the selection moves between a mix and a matrix (rebinding,
+// the row's re-layout, the strips' controls, pans and menu, the kind's scroll offset), the row's
+// re-layout alone (strips shown, hidden and moved, plate corners, content width), and their
 // floor: the same strips shown, hidden and moved to the same places, and the content resized.
 #include <benchmark/benchmark.h>
 
@@ -68,6 +69,14 @@ public:
         select(m_selections[static_cast<size_t>(m_current)]);
         (void)m_view.modelValueChanged(0, m_view.modelData(0));
     }
+    // Moves the selection and lays out the row only.
+    void toggleRow()
+    {
+        m_current = 1 - m_current;
+        select(m_selections[static_cast<size_t>(m_current)]);
+        (void)m_view.refreshChannel();
+        (void)m_view.relayout();
+    }
     ZEPHRA::View_SelChSendFrom& view() { return m_view; }
     int current() const { return m_current; }
 
@@ -92,6 +101,14 @@ void BM_SendFromRelayout(benchmark::State& state)
     state.counters["strips"] = static_cast<double>(page.view().strips().size());
 }
 BENCHMARK(BM_SendFromRelayout);
+
+void BM_SendFromRowLayout(benchmark::State& state)
+{
+    SendFromPage page;
+    for (auto _ : state)
+        page.toggleRow();
+}
+BENCHMARK(BM_SendFromRowLayout);
 
 // Where each strip stands (-1: hidden) and how wide the content is, for one selection.
 struct Placement {
