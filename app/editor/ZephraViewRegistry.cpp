@@ -10,9 +10,14 @@
 #include "ZephraGUI/Common/view_KeyboardLibrary.h"
 #include "ZephraGUI/Common/view_KeyboardScene.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
+#include "ZephraGUI/Main/SelCh/view_SelChAssign.h"
 #include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
+#include "ZephraGUI/Main/SelCh/view_SelChFx.h"
 #include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
 #include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
+#include "ZephraGUI/Main/SelCh/view_SelChOutput.h"
+#include "ZephraGUI/Main/SelCh/view_SelChSendFrom.h"
+#include "ZephraGUI/Main/SelCh/view_SelChToAUX.h"
 #include "ZephraGUI/Main/view_ChView.h"
 #include "ZephraGUI/Main/view_Overview.h"
 #include "ZephraGUI/Main/view_OpeningSplash.h"
@@ -61,6 +66,11 @@ namespace {
         SelChLeveler,
         SelChDucker,
         SelChNavigation,
+        SelChSendFrom,
+        SelChToAUX,
+        SelChFx,
+        SelChOutput,
+        SelChAssign,
         EditorChStrip,
         EditorMasterStrip,
         EditorFaderBank,
@@ -102,15 +112,15 @@ namespace {
         { "LayerMain", "View_SelChEQ", "View_SelChEQ", true, HolderKind::Placeholder },
         { "LayerMain", "View_SelChGate", "View_SelChGate", true, HolderKind::Placeholder },
         { "LayerMain", "View_SelChComp", "View_SelChComp", true, HolderKind::Placeholder },
-        { "LayerMain", "View_SelChAssign", "View_SelChAssign", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChAssign", "View_SelChAssign", true, HolderKind::SelChAssign },
         { "LayerMain", "View_SelChDucker", "View_SelChDucker", true, HolderKind::SelChDucker },
         { "LayerMain", "View_SelChGEQ", "View_SelChGEQ", true, HolderKind::Placeholder },
         { "LayerMain", "View_SelChLeveler", "View_SelChLeveler", true, HolderKind::SelChLeveler },
-        { "LayerMain", "View_SelChSendFrom", "View_SelChSendFrom", true, HolderKind::Placeholder },
-        { "LayerMain", "View_SelChToAUX", "View_SelChToAUX", true, HolderKind::Placeholder },
-        { "LayerMain", "View_SelChOutput", "View_SelChOutput", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChSendFrom", "View_SelChSendFrom", true, HolderKind::SelChSendFrom },
+        { "LayerMain", "View_SelChToAUX", "View_SelChToAUX", true, HolderKind::SelChToAUX },
+        { "LayerMain", "View_SelChOutput", "View_SelChOutput", true, HolderKind::SelChOutput },
         { "LayerMain", "View_SelChMember", "View_SelChMember", true, HolderKind::SelChMember },
-        { "LayerMain", "View_SelChFx", "View_SelChFx", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChFx", "View_SelChFx", true, HolderKind::SelChFx },
         { "LayerMain", "View_SelChEmpty", "View_SelChEmpty", true, HolderKind::SelChEmpty },
         { "LayerMain", "View_SelChDelay", "View_SelChDelay", true, HolderKind::Placeholder },
         { "LayerChView", "View_ChView", "View_ChView", true, HolderKind::ChView },
@@ -266,6 +276,16 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SelChDucker>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChNavigation:
             return new (std::nothrow) EditorViewHolder<View_SelChNavigation>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChSendFrom:
+            return new (std::nothrow) EditorViewHolder<View_SelChSendFrom>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChToAUX:
+            return new (std::nothrow) EditorViewHolder<View_SelChToAUX>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChFx:
+            return new (std::nothrow) EditorViewHolder<View_SelChFx>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChOutput:
+            return new (std::nothrow) EditorViewHolder<View_SelChOutput>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChAssign:
+            return new (std::nothrow) EditorViewHolder<View_SelChAssign>(parent, row.layer, row.view, row.keep);
         case HolderKind::Placeholder:
             break;
         }

@@ -183,6 +183,14 @@ int32_t Widget_Fx::setPage(int32_t page)
     if (m_scrollArea == nullptr)
         return kResultFailed;
     m_scrollArea->setOffsetValue(page * kPageWidth);
+    return updatePage();
+}
+
+int32_t Widget_Fx::updatePage()
+{
+    if (m_scrollArea == nullptr)
+        return kResultFailed;
+    const int32_t page = currentPage();
     for (UIWidgets::PAButton* tab : m_pageTabs) {
         (void)tab->setState(tab->tag() == page ? 1 : 0, false);
         tab->update();

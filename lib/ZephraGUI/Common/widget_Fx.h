@@ -50,6 +50,8 @@ public:
     int32_t currentPage() const;
     // Scrolls at once to page n and lights its tab alone. 0; 0x80000000 without the scroll area.
     int32_t setPage(int32_t page);
+    // Lights the tab of the page shown alone. 0; 0x80000000 without the scroll area.
+    int32_t updatePage();
     // The widget or a widget below it has the keyboard focus.
     bool containsFocus() const;
     // Focuses the top-left enabled, visible slider of the shown page. 0; 0x80000000 when none

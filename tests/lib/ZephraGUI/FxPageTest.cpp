@@ -220,6 +220,10 @@ TEST_F(FxPageTest, PagesFollowTheOffsetAndTheTabs)
     EXPECT_EQ(fx->currentPage(), 0);
     area->setOffsetValue(250);
     EXPECT_EQ(fx->currentPage(), 1);
+    // The tabs follow the offset only when asked.
+    ASSERT_EQ(fx->updatePage(), 0);
+    EXPECT_EQ(fx->pageTabs()[0]->state(), 0);
+    EXPECT_EQ(fx->pageTabs()[1]->state(), 1);
 
     ASSERT_EQ(fx->setPage(0), 0);
     auto* reverbTime = fx->findChild<Widget_Slider*>(QStringLiteral("RevHD_ReverbTime"));
