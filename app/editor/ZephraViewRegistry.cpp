@@ -9,6 +9,7 @@
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
+#include "ZephraGUI/Main/SelCh/view_SelChGate.h"
 #include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
 #include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
 #include "ZephraGUI/Main/view_Overview.h"
@@ -51,6 +52,7 @@ namespace {
         ConfirmSaveLoad,
         ConfirmProgressBarSaveLoad,
         SelChEmpty,
+        SelChGate,
         SelChMember,
         SelChLeveler,
         SelChDucker,
@@ -94,7 +96,7 @@ namespace {
         { "LayerMain", "View_SelChView", "View_SelChView", true, HolderKind::SelChView },
         { "LayerMain", "View_SelChInput", nullptr, true, HolderKind::Placeholder },
         { "LayerMain", "View_SelChEQ", "View_SelChEQ", true, HolderKind::Placeholder },
-        { "LayerMain", "View_SelChGate", "View_SelChGate", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChGate", "View_SelChGate", true, HolderKind::SelChGate },
         { "LayerMain", "View_SelChComp", "View_SelChComp", true, HolderKind::Placeholder },
         { "LayerMain", "View_SelChAssign", "View_SelChAssign", true, HolderKind::Placeholder },
         { "LayerMain", "View_SelChDucker", "View_SelChDucker", true, HolderKind::SelChDucker },
@@ -246,6 +248,8 @@ namespace {
                 EditorViewHolder<View_ConfirmProgressBarSaveLoad>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChGate:
+            return new (std::nothrow) EditorViewHolder<View_SelChGate>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChMember:
             return new (std::nothrow) EditorViewHolder<View_SelChMember>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChLeveler:

@@ -22,6 +22,7 @@
 #include "ZephraGUI/Common/widget_ChBar.h"
 #include "ZephraGUI/Main/view_Overview.h"
 #include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
+#include "ZephraGUI/Main/SelCh/view_SelChGate.h"
 #include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
 #include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
 #include "ZephraGUI/Main/view_OpeningSplash.h"
@@ -67,7 +68,6 @@ const RegistryRow kRegistry[] = {
     { "View_SelChView", "LayerMain", "View_SelChView", true, true, true },
     { "View_SelChInput", "LayerMain", "View_SelChInput_TROV", true, true, true },
     { "View_SelChEQ", "LayerMain", "View_SelChEQ", true, true, true },
-    { "View_SelChGate", "LayerMain", "View_SelChGate", true, true, true },
     { "View_SelChComp", "LayerMain", "View_SelChComp", true, true, true },
     { "View_SelChAssign", "LayerMain", "View_SelChAssign", true, true, true },
     { "View_SelChGEQ", "LayerMain", "View_SelChGEQ", true, true, true },
@@ -414,6 +414,32 @@ TEST_F(RegistryTest, TheToolBarAndTheSplashAreTheRealViewsAndPaintTheirPictures)
     }
     EXPECT_NE(qobject_cast<ZEPHRA::View_ToolBar*>(gui.holder(name("View_ToolBar"))->instance()), nullptr);
     EXPECT_NE(qobject_cast<ZEPHRA::View_OpeningSplash*>(gui.holder(name("View_OpeningSplash"))->instance()), nullptr);
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(ModelHolderTest, TheDynamicsAndInputPagesAreTheirRealClasses)
+{
+    write("/ConsoleSetup/Common:0/SelectedCH:0", KVariant(ZephraChInfo(ZephraChInfo::kInput, 0).toId()));
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    UIWidgets::ViewHolder* holder = m_gui.holder(name("View_SelChGate"));
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(m_gui.doOpenView(name("View_SelChGate"), QVariantMap()), 0);
+    auto* gate = qobject_cast<ZEPHRA::View_SelChGate*>(holder->instance());
+    ASSERT_NE(gate, nullptr);
+    EXPECT_FALSE(hasSentinelBlock(render(*gate)));
+    // A threshold write moves the mark; a key-in choice writes the source.
+    UIWidgets::PAWidget* mark = gate->findByTag(28);
+    ASSERT_NE(mark, nullptr);
+    const int markY = mark->y();
+    write("/Mixing/InputChannel:0/Gate:0/Bank:0/Gate:0/Threshold:0", KVariant(int32_t(-1000)));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return mark->y() < markY; }));
+    gate->onSelectKeyInSrcSelectPopupMenu(ZEPHRA::View_SelChGate::OtherChannel);
+    gate->onSelectKeyInSourcePopupMenu(4);
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil(
+        [&] { return gate->keyInOptionText() == QStringLiteral("Ch 5\nPost EQ"); }));
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
 }

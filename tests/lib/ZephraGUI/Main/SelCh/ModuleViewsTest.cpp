@@ -1,0 +1,358 @@
+#include "ConsoleGUITestSupport.h"
+
+#include "MMSFunc/ChannelLink/mmsf_ChannelLinkAPI.h"
+#include "ModelFramework/IModelData.h"
+#include "ModelFramework/ModelCoreCollection.h"
+#include "MMSFunc/ChannelLink/mmsf_ChannelLinkManager.h"
+#include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
+#include "MMSFunc/mmsf_FieldInfo.h"
+#include "TMS/ThreadLogSink.h"
+#include "TMS/ThreadRepository.h"
+#include "UI/GUISystem/gui_ResourceCache.h"
+#include "UI/GUIWidget/gui_PAButton.h"
+#include "UI/GUIWidget/gui_PASlider2.h"
+#include "ZephraCore/PatchValue.h"
+#include "ZephraCore/ZephraChInfo.h"
+#include "ZephraCore/services/ZephraCopyBuffer.h"
+#include "ZephraGUI/Artwork/ArtworkResource.h"
+#include "ZephraGUI/Common/widget_GateCurve.h"
+#include "ZephraGUI/Common/widget_Meter.h"
+#include "ZephraGUI/Common/widget_PopupMenu.h"
+#include "ZephraGUI/Main/SelCh/view_SelChGate.h"
+#include "ZephraMMS/ZephraMMSLinkPluginManager.h"
+#include "lib/MMSFunc/config/ConsoleTestSupport.h"
+#include "lib/UI/GUISystem/GuiTestSupport.h"
+#include "lib/wmsg/support/WarningRecorder.h"
+#include "mms/IField.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace ConsoleGUITest {
+namespace {
+
+    using ZEPHRA::View_SelChDynamics;
+    using ZEPHRA::View_SelChGate;
+    using ZEPHRA::ZephraChInfo;
+
+    constexpr int32_t kMixing = 0;
+    // Inputs 3 and 4 are a stereo pair.
+    constexpr int32_t kPairLeft = 2;
+    constexpr int32_t kPairRight = 3;
+    const char* const kSelected = "/ConsoleSetup/Common:0/SelectedCH:0";
+
+    ConsoleTest::ShippedFields* g_fields = nullptr;
+    ZEPHRA::ZephraMMSLinkPluginManager* g_plugins = nullptr;
+    MMSFUNC::ChannelLinkManager* g_channelLinks = nullptr;
+
+    void fieldWrite(const char* path, std::initializer_list<uint32_t> indexes, uint32_t value)
+    {
+        std::vector<uint32_t> full(indexes);
+        full.resize(5, 0);
+        const char* root = MMSFUNC::FieldCollectionForPZ().fieldInfo(kMixing)->fieldName;
+        EXPECT_GE(g_fields->facade(kMixing)->setValueByPath(KVariant(value), root, path,
+                      static_cast<uint32_t>(std::strlen(path) + 1), full.data(), 5, 0, 0, 0, 0, 0, nullptr),
+            0)
+            << path;
+    }
+
+    std::string inputPath(int32_t input, const char* rest)
+    {
+        return "/Mixing/InputChannel:" + std::to_string(input) + "/" + rest;
+    }
+
+    template <class ViewClass>
+    class Holder : public UIWidgets::ViewHolder {
+    public:
+        Holder(const char* layer, const char* view)
+            : UIWidgets::ViewHolder(nullptr, layer, view, true)
+        {
+        }
+        UIWidgets::View* createView(QWidget* parent) override { return new ViewClass(&viewInfo(), parent); }
+        ViewClass* view() const { return qobject_cast<ViewClass*>(instance()); }
+    };
+
+    // The module pages over the shipped model with its link plug-ins and nodes running as the
+    // device-control thread builds them; the pages open into the console's main layer.
+    class ModuleViewsTest : public testing::Test {
+    protected:
+        static void SetUpTestSuite()
+        {
+            TMS::ThreadLogSink::install();
+            ASSERT_EQ(TMS::createThreadRepository(), 0);
+            ensureApplication();
+            g_plugins = new ZEPHRA::ZephraMMSLinkPluginManager();
+            g_fields = new ConsoleTest::ShippedFields(
+                std::initializer_list<int32_t> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17 },
+                [](MMS::IField* field, int32_t index) { EXPECT_EQ(g_plugins->registerPlugin(field, index), 0); });
+            g_fields->registerWithBroker();
+            ASSERT_EQ(MMSFUNC::openFacades(), 0);
+            fieldWrite("InputChannel/Signal/Relation", { uint32_t(kPairLeft) }, 128);
+            fieldWrite("InputChannel/Signal/Relation", { uint32_t(kPairRight) }, 1);
+            ASSERT_EQ(g_plugins->buildNodes(g_fields), 0);
+            g_channelLinks = new MMSFUNC::ChannelLinkManager();
+            ASSERT_EQ(g_channelLinks->initialize(g_fields, 0x10021, 0x20021, 1, nullptr, 0), 0);
+            ASSERT_EQ(MMSFUNC::ChannelLinkAPI::getInstance().initialize(g_fields, g_channelLinks, 0, 0), 0);
+            (void)ZEPHRA::ZephraCopyBuffer::initialize();
+        }
+
+        void SetUp() override
+        {
+            ZephraArtwork::registerArtwork();
+            for (UIWidgets::ViewHolder* holder : std::initializer_list<UIWidgets::ViewHolder*> {
+                     &m_gateHolder, &m_navigation, &m_confirmDefault, &m_confirmOneKnob })
+                ASSERT_EQ(m_gui.registerViewHolder(holder), 0);
+            ASSERT_EQ(m_gui.attachSystemThread(&m_system, &m_logger), 0);
+            ASSERT_EQ(m_gui.onChangeMMSState(1), 0);
+            QApplication::setActiveWindow(QApplication::activeWindow());
+        }
+
+        KVariant read(const std::string& path)
+        {
+            ModelFramework::IModelData* found = nullptr;
+            m_gui.modelCoreCollection().getModelDataByPath(&found, path.c_str(), uint32_t(path.size()));
+            EXPECT_NE(found, nullptr) << path;
+            if (found == nullptr)
+                return KVariant();
+            int32_t error = 0;
+            const KVariant result = found->getValue(0, nullptr, &error);
+            found->release();
+            return result;
+        }
+        int32_t value(const std::string& path) { return read(path).getInteger(); }
+        std::string text(const std::string& path)
+        {
+            bool ok = false;
+            const char* stored = read(path).getString(&ok);
+            return ok && stored != nullptr ? stored : "";
+        }
+        void setValue(const std::string& path, const KVariant& value)
+        {
+            ModelFramework::IModelData* found = nullptr;
+            m_gui.modelCoreCollection().getModelDataByPath(&found, path.c_str(), uint32_t(path.size()));
+            ASSERT_NE(found, nullptr) << path;
+            EXPECT_GE(found->setValue(value, 0), 0) << path;
+            found->release();
+        }
+        void select(int32_t kind, int32_t number)
+        {
+            setValue(kSelected, KVariant(ZephraChInfo(kind, number).toId()));
+            tick();
+        }
+        void tick()
+        {
+            ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+            TestConsoleGUI::spin(40);
+        }
+        View_SelChGate* openGate(int32_t kind, int32_t number)
+        {
+            select(kind, number);
+            EXPECT_EQ(m_gui.openView(QStringLiteral("View_SelChGate"), QVariantMap(), false), 0);
+            tick();
+            return m_gateHolder.view();
+        }
+        std::vector<QString> shownMeters(const View_SelChDynamics& view)
+        {
+            std::vector<QString> shown;
+            for (int32_t index = 0; index < View_SelChDynamics::kMeterCount; ++index) {
+                const ZEPHRA::Widget_Meter* meter = view.meter(index);
+                if (meter != nullptr && meter->isVisibleTo(&view))
+                    shown.push_back(meter->objectName() + ":" + QString::number(meter->accessor().position()));
+            }
+            return shown;
+        }
+
+        WmsgTest::WarningRecorder m_warnings;
+        Holder<View_SelChGate> m_gateHolder { "LayerMain", "View_SelChGate" };
+        RecordingHolder m_navigation { "LayerNavigation", "View_SelChNavigation", false };
+        RecordingHolder m_confirmDefault { "LayerIncoming", "View_ConfirmReturnDefaultChSetting", false };
+        RecordingHolder m_confirmOneKnob { "LayerIncoming", "View_ConfirmCompOneKnob", false };
+        RecordingThread m_system;
+        TMS::ThreadLogger m_logger;
+        TestConsoleGUI m_gui;
+    };
+
+    TEST_F(ModuleViewsTest, GateKeyInChoicesWriteTheSelectionAndSource)
+    {
+        View_SelChGate* gate = openGate(ZephraChInfo::kInput, 0);
+        ASSERT_NE(gate, nullptr);
+        ASSERT_TRUE(gate->isTopView());
+        const std::string select = inputPath(0, "Gate:0/KeyIn:0/SourceSelect:0");
+        const std::string source = inputPath(0, "Gate:0/KeyIn:0/Source:0");
+        struct Case {
+            int32_t row;
+            const char* stored;
+            uint32_t source;
+            const char* option;
+            bool optionEnabled;
+        };
+        const Case cases[] = {
+            { 2, "OTHER POST EQ", ZEPHRA::PatchValue(0, 30, 3, 0, 0).toId(), "Ch 1\nPost EQ", true },
+            { 3, "MIX OUT", ZEPHRA::PatchValue(0, 33, 0, 0, 0).toId(), "Mix Out 1", true },
+            { 1, "SELF POST EQ", 0, "", false },
+            { 0, "SELF PRE EQ", 0, "", false },
+        };
+        auto* option = qobject_cast<UIWidgets::PAButton*>(gate->findByTag(View_SelChGate::kKeyInOptionTag));
+        ASSERT_NE(option, nullptr);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.stored);
+            gate->onSelectKeyInSrcSelectPopupMenu(c.row);
+            tick();
+            EXPECT_EQ(text(select), c.stored);
+            if (c.source != 0)
+                EXPECT_EQ(static_cast<uint32_t>(value(source)), c.source);
+            EXPECT_EQ(gate->keyInOptionText(), QString::fromLatin1(c.option));
+            EXPECT_EQ(option->isEnabled(), c.optionEnabled);
+        }
+
+        // A channel row names its channel; a stored number past the list shows channel 1.
+        gate->onSelectKeyInSrcSelectPopupMenu(2);
+        tick();
+        gate->onSelectKeyInSourcePopupMenu(4);
+        tick();
+        EXPECT_EQ(ZEPHRA::PatchValue(static_cast<uint32_t>(value(source))).getNumber(), 4);
+        EXPECT_EQ(gate->keyInOptionText(), QStringLiteral("Ch 5\nPost EQ"));
+        setValue(source, KVariant(ZEPHRA::PatchValue(0, 30, 3, 0, 40).toId()));
+        tick();
+        EXPECT_EQ(gate->keyInOptionText(), QStringLiteral("Ch 1\nPost EQ"));
+    }
+
+    TEST_F(ModuleViewsTest, GateTypeMovesTheControlsToTheTypesSetAndNamesTheMenuResults)
+    {
+        View_SelChGate* gate = openGate(ZephraChInfo::kInput, 5);
+        ASSERT_NE(gate, nullptr);
+        auto* threshold = gate->findByTag(1);
+        ASSERT_NE(threshold, nullptr);
+        struct Case {
+            int32_t row;
+            const char* type;
+            const char* set;
+            uint32_t curveType;
+            const char* copyName;
+            int32_t defaultKind;
+        };
+        const Case cases[] = {
+            { 1, "DUCKING", "Ducking", ZEPHRA::Widget_GateCurve::Ducker, "Ducking", 9 },
+            { 0, "GATE", "Gate", ZEPHRA::Widget_GateCurve::Gate, "Gate", 6 },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.type);
+            gate->onSelectTypePopupMenu(c.row);
+            tick();
+            EXPECT_EQ(text(inputPath(5, "Gate:0/Bank:0/Type:0")), c.type);
+            EXPECT_EQ(gate->typeIndex(), c.row);
+            EXPECT_EQ(gate->curve()->type(), c.curveType);
+            const QString expected = QStringLiteral("/Mixing/InputChannel:5/Gate:0/Bank:0/%1:0/Threshold:0").arg(c.set);
+            EXPECT_EQ(threshold->modelData(0) != nullptr
+                    ? QString::fromLatin1(threshold->modelData(0)->getPath(nullptr))
+                    : QString(),
+                expected);
+
+            gate->menuCopy();
+            EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return m_warnings.count("WMID_MENU_COPY") > 0; }));
+            EXPECT_NE(m_warnings.lastText("WMID_MENU_COPY").find(c.copyName), std::string::npos);
+            gate->menuCompare();
+            EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return m_warnings.count("WMID_MENU_COMPARE") > 0; }));
+            EXPECT_NE(m_warnings.lastText("WMID_MENU_COMPARE").find("Gate"), std::string::npos);
+
+            if (m_confirmDefault.view() != nullptr)
+                m_confirmDefault.view()->openProperties.clear();
+            gate->menuDefault();
+            EXPECT_TRUE(TestConsoleGUI::spinUntil(
+                [&] { return m_confirmDefault.view() != nullptr && !m_confirmDefault.view()->openProperties.isEmpty(); }));
+            if (m_confirmDefault.view() != nullptr) {
+                const QVariantMap& asked = m_confirmDefault.view()->openProperties;
+                EXPECT_EQ(asked.value("_CopyType").toInt(), c.defaultKind);
+                EXPECT_EQ(asked.value("_ViewName").toString(), QStringLiteral("View_SelChGate"));
+                EXPECT_EQ(asked.value("_ChInfoData").toUInt(), ZephraChInfo(ZephraChInfo::kInput, 5).toId());
+            }
+            ASSERT_EQ(m_gui.closeView(QStringLiteral("LayerIncoming"), QStringLiteral("View_ConfirmReturnDefaultChSetting"), false), 0);
+            tick();
+        }
+        // A gate copy is no compressor: the gate menu offers paste and compare, by kind.
+        EXPECT_EQ(ZEPHRA::ZephraCopyBuffer::getCopiedKind(nullptr), 6);
+        EXPECT_EQ(gate->contextMenu().item(View_SelChDynamics::MenuPaste)->enabled, 1);
+    }
+
+    TEST_F(ModuleViewsTest, GateKeyInCueFollowsTheSelectedChannelAndGoesOffAtClose)
+    {
+        const auto cue = [&](int32_t input) {
+            return value("/Volatile/Cue:0/InputChannel:" + std::to_string(input) + "/Gate:0/KeyIn:0/On:0");
+        };
+        View_SelChGate* gate = openGate(ZephraChInfo::kInput, 0);
+        ASSERT_NE(gate, nullptr);
+        setValue("/Volatile/Cue:0/InputChannel:0/Gate:0/KeyIn:0/On:0", KVariant(uint8_t(1)));
+        tick();
+        select(ZephraChInfo::kInput, 1);
+        EXPECT_EQ(cue(0), 0);
+        EXPECT_EQ(cue(1), 1);
+        EXPECT_EQ(gate->cueChannel(), ZephraChInfo(ZephraChInfo::kInput, 1));
+
+        // Within a stereo pair the cue stays where it is (the model cues both sides of a pair).
+        select(ZephraChInfo::kInput, kPairLeft);
+        EXPECT_EQ(cue(1), 0);
+        EXPECT_EQ(cue(kPairLeft), 1);
+        select(ZephraChInfo::kInput, kPairRight);
+        EXPECT_EQ(cue(kPairLeft), 1);
+        EXPECT_EQ(gate->cueChannel(), ZephraChInfo(ZephraChInfo::kInput, kPairLeft));
+
+        ASSERT_EQ(m_gui.closeView(QStringLiteral("LayerMain"), QStringLiteral("View_SelChGate"), false), 0);
+        tick();
+        EXPECT_EQ(cue(kPairLeft), 0);
+        EXPECT_EQ(cue(kPairRight), 0);
+    }
+
+    TEST_F(ModuleViewsTest, DynamicsMetersFollowThePairingAndTheKeyInSource)
+    {
+        View_SelChGate* gate = openGate(ZephraChInfo::kInput, 0);
+        ASSERT_NE(gate, nullptr);
+        using Meters = std::vector<QString>;
+        EXPECT_EQ(shownMeters(*gate), (Meters { "MeterKeyInMono:0", "MeterInMono:0", "MeterGr:0", "MeterOutMono:0" }));
+        // The lower channel of a pair is its left side, whichever is selected.
+        for (int32_t selected : { kPairLeft, kPairRight }) {
+            select(ZephraChInfo::kInput, selected);
+            EXPECT_EQ(shownMeters(*gate),
+                (Meters { "MeterKeyInStL:2", "MeterKeyInStR:3", "MeterInStL:2", "MeterInStR:3",
+                    QStringLiteral("MeterGr:%1").arg(selected), "MeterOutStL:2", "MeterOutStR:3" }));
+        }
+        // A stereo input keyed from a mix hears one key-in signal, at its own position.
+        select(ZephraChInfo::kStereoInput, 1);
+        gate->onSelectKeyInSrcSelectPopupMenu(View_SelChGate::MixOut);
+        tick();
+        EXPECT_EQ(shownMeters(*gate),
+            (Meters { "MeterKeyInMono:1", "MeterInStL:0", "MeterInStR:1", "MeterGr:1", "MeterOutStL:0",
+                "MeterOutStR:1" }));
+        gate->onSelectKeyInSrcSelectPopupMenu(View_SelChGate::SelfPreEQ);
+        tick();
+    }
+
+    TEST_F(ModuleViewsTest, TheThresholdMarkStandsBesideTheKeyInMeterAtTheThreshold)
+    {
+        EXPECT_EQ(View_SelChDynamics::thresholdHeight(0), 215);
+        EXPECT_EQ(View_SelChDynamics::thresholdHeight(-60), 2);
+        EXPECT_EQ(View_SelChDynamics::thresholdHeight(12), 215) << "above 0 dB it stays at the top";
+        EXPECT_EQ(View_SelChDynamics::thresholdHeight(-200), View_SelChDynamics::thresholdHeight(-126));
+
+        View_SelChGate* gate = openGate(ZephraChInfo::kInput, 0);
+        ASSERT_NE(gate, nullptr);
+        UIWidgets::PAWidget* mark = gate->findByTag(28);
+        ASSERT_NE(mark, nullptr);
+        const ZEPHRA::Widget_Meter* meter = gate->meter(View_SelChDynamics::KeyInMono);
+        const std::string threshold = inputPath(0, "Gate:0/Bank:0/Gate:0/Threshold:0");
+        for (int32_t decibels : { 0, -60 }) {
+            SCOPED_TRACE(decibels);
+            setValue(threshold, KVariant(int32_t(decibels * 100)));
+            tick();
+            const int32_t bottom = meter->geometry().bottom() + 1;
+            EXPECT_EQ(mark->y(), bottom - mark->height() / 2 - View_SelChDynamics::thresholdHeight(decibels));
+            EXPECT_EQ(mark->x(), meter->x() - mark->width() / 2 - mark->width());
+        }
+    }
+
+} // namespace
+} // namespace ConsoleGUITest
