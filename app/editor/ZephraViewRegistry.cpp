@@ -8,6 +8,7 @@
 #include "ZephraGUI/Common/view_ConfirmScene.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
+#include "ZephraGUI/Main/SelCh/view_SelChComp.h"
 #include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
 #include "ZephraGUI/Main/SelCh/view_SelChGate.h"
 #include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
@@ -53,6 +54,7 @@ namespace {
         ConfirmProgressBarSaveLoad,
         SelChEmpty,
         SelChGate,
+        SelChComp,
         SelChMember,
         SelChLeveler,
         SelChDucker,
@@ -97,7 +99,7 @@ namespace {
         { "LayerMain", "View_SelChInput", nullptr, true, HolderKind::Placeholder },
         { "LayerMain", "View_SelChEQ", "View_SelChEQ", true, HolderKind::Placeholder },
         { "LayerMain", "View_SelChGate", "View_SelChGate", true, HolderKind::SelChGate },
-        { "LayerMain", "View_SelChComp", "View_SelChComp", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChComp", "View_SelChComp", true, HolderKind::SelChComp },
         { "LayerMain", "View_SelChAssign", "View_SelChAssign", true, HolderKind::Placeholder },
         { "LayerMain", "View_SelChDucker", "View_SelChDucker", true, HolderKind::SelChDucker },
         { "LayerMain", "View_SelChGEQ", "View_SelChGEQ", true, HolderKind::Placeholder },
@@ -250,6 +252,8 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChGate:
             return new (std::nothrow) EditorViewHolder<View_SelChGate>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChComp:
+            return new (std::nothrow) EditorViewHolder<View_SelChComp>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChMember:
             return new (std::nothrow) EditorViewHolder<View_SelChMember>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChLeveler:

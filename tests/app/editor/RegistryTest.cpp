@@ -21,6 +21,7 @@
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/Common/widget_ChBar.h"
 #include "ZephraGUI/Main/view_Overview.h"
+#include "ZephraGUI/Main/SelCh/view_SelChComp.h"
 #include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
 #include "ZephraGUI/Main/SelCh/view_SelChGate.h"
 #include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
@@ -68,7 +69,6 @@ const RegistryRow kRegistry[] = {
     { "View_SelChView", "LayerMain", "View_SelChView", true, true, true },
     { "View_SelChInput", "LayerMain", "View_SelChInput_TROV", true, true, true },
     { "View_SelChEQ", "LayerMain", "View_SelChEQ", true, true, true },
-    { "View_SelChComp", "LayerMain", "View_SelChComp", true, true, true },
     { "View_SelChAssign", "LayerMain", "View_SelChAssign", true, true, true },
     { "View_SelChGEQ", "LayerMain", "View_SelChGEQ", true, true, true },
     { "View_SelChSendFrom", "LayerMain", "View_SelChSendFrom", true, true, true },
@@ -440,6 +440,19 @@ TEST_F(ModelHolderTest, TheDynamicsAndInputPagesAreTheirRealClasses)
     ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
     EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil(
         [&] { return gate->keyInOptionText() == QStringLiteral("Ch 5\nPost EQ"); }));
+
+    UIWidgets::ViewHolder* compHolder = m_gui.holder(name("View_SelChComp"));
+    ASSERT_NE(compHolder, nullptr);
+    ASSERT_EQ(m_gui.doOpenView(name("View_SelChComp"), QVariantMap()), 0);
+    auto* comp = qobject_cast<ZEPHRA::View_SelChComp*>(compHolder->instance());
+    ASSERT_NE(comp, nullptr);
+    EXPECT_FALSE(hasSentinelBlock(render(*comp)));
+    UIWidgets::PAWidget* compMark = comp->findByTag(4);
+    ASSERT_NE(compMark, nullptr);
+    const int compMarkY = compMark->y();
+    write("/Mixing/InputChannel:0/Comp:0/Bank:0/Compressor:0/Threshold:0", KVariant(int32_t(-500)));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return compMark->y() != compMarkY; }));
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
 }

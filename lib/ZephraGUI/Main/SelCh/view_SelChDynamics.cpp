@@ -24,7 +24,6 @@ namespace {
     const char* const kGrMeterOn = ":/Common/Meter/meter_selch_gr_fg";
     const char* const kGrMeterOff = ":/Common/Meter/meter_selch_gr_fg_off";
     constexpr int32_t kMarkMeterStyle = 10;
-    constexpr int32_t kDefaultRightClass = ZephraUserLevelFacade::kClassAll;
 
     using Record = ZephraContextMenuRecord;
     const Record kMenu[] = {
@@ -203,7 +202,7 @@ int32_t View_SelChDynamics::updateMenu()
         if (ZephraContextMenuItem* item = m_menu.item(place))
             item->enabled = paste ? 1 : 0;
     if (ZephraContextMenuItem* item = m_menu.item(MenuDefault))
-        item->enabled = ZephraUserLevelFacade().isChPermitted(channel(), kDefaultRightClass) ? 1 : 0;
+        item->enabled = ZephraUserLevelFacade().isChPermitted(channel(), kModuleRightClass) ? 1 : 0;
     return presentMenu(false);
 }
 

@@ -18,6 +18,7 @@
 #include "ZephraGUI/Common/widget_GateCurve.h"
 #include "ZephraGUI/Common/widget_Meter.h"
 #include "ZephraGUI/Common/widget_PopupMenu.h"
+#include "ZephraGUI/Main/SelCh/view_SelChComp.h"
 #include "ZephraGUI/Main/SelCh/view_SelChGate.h"
 #include "ZephraMMS/ZephraMMSLinkPluginManager.h"
 #include "lib/MMSFunc/config/ConsoleTestSupport.h"
@@ -36,6 +37,7 @@
 namespace ConsoleGUITest {
 namespace {
 
+    using ZEPHRA::View_SelChComp;
     using ZEPHRA::View_SelChDynamics;
     using ZEPHRA::View_SelChGate;
     using ZEPHRA::ZephraChInfo;
@@ -105,7 +107,7 @@ namespace {
         {
             ZephraArtwork::registerArtwork();
             for (UIWidgets::ViewHolder* holder : std::initializer_list<UIWidgets::ViewHolder*> {
-                     &m_gateHolder, &m_navigation, &m_confirmDefault, &m_confirmOneKnob })
+                     &m_gateHolder, &m_compHolder, &m_navigation, &m_confirmDefault, &m_confirmOneKnob })
                 ASSERT_EQ(m_gui.registerViewHolder(holder), 0);
             ASSERT_EQ(m_gui.attachSystemThread(&m_system, &m_logger), 0);
             ASSERT_EQ(m_gui.onChangeMMSState(1), 0);
@@ -156,6 +158,18 @@ namespace {
             tick();
             return m_gateHolder.view();
         }
+        View_SelChComp* openComp(int32_t kind, int32_t number)
+        {
+            select(kind, number);
+            EXPECT_EQ(m_gui.openView(QStringLiteral("View_SelChComp"), QVariantMap(), false), 0);
+            tick();
+            return m_compHolder.view();
+        }
+        static void click(QWidget& widget)
+        {
+            QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, widget.rect().center());
+            QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, widget.rect().center());
+        }
         std::vector<QString> shownMeters(const View_SelChDynamics& view)
         {
             std::vector<QString> shown;
@@ -169,6 +183,7 @@ namespace {
 
         WmsgTest::WarningRecorder m_warnings;
         Holder<View_SelChGate> m_gateHolder { "LayerMain", "View_SelChGate" };
+        Holder<View_SelChComp> m_compHolder { "LayerMain", "View_SelChComp" };
         RecordingHolder m_navigation { "LayerNavigation", "View_SelChNavigation", false };
         RecordingHolder m_confirmDefault { "LayerIncoming", "View_ConfirmReturnDefaultChSetting", false };
         RecordingHolder m_confirmOneKnob { "LayerIncoming", "View_ConfirmCompOneKnob", false };
@@ -352,6 +367,109 @@ namespace {
             EXPECT_EQ(mark->y(), bottom - mark->height() / 2 - View_SelChDynamics::thresholdHeight(decibels));
             EXPECT_EQ(mark->x(), meter->x() - mark->width() / 2 - mark->width());
         }
+    }
+
+    TEST_F(ModuleViewsTest, CompKeyInShowsTheTwoSelfSourcesAndWritesTheChoice)
+    {
+        View_SelChComp* comp = openComp(ZephraChInfo::kInput, 4);
+        ASSERT_NE(comp, nullptr);
+        const std::string select = inputPath(4, "Comp:0/KeyIn:0/SourceSelect:0");
+        const struct {
+            const char* stored;
+            int32_t index;
+        } cases[] = { { "SELF POST EQ", 1 }, { "OTHER POST EQ", 0 }, { "self post eq", 0 }, { "SELF PRE EQ", 0 } };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.stored);
+            setValue(select, KVariant(c.stored, 20));
+            tick();
+            EXPECT_EQ(comp->keyInIndex(), c.index);
+            EXPECT_EQ(comp->keyInButton()->text(), c.index == 1 ? QStringLiteral("Self Post EQ") : QStringLiteral("Self Pre EQ"));
+        }
+        click(*comp->keyInButton());
+        EXPECT_TRUE(comp->keyInPopup()->isVisible());
+        comp->selectPopupMenuKeyInSrcSelect(1);
+        tick();
+        EXPECT_EQ(text(select), "SELF POST EQ");
+        comp->selectPopupMenuKeyInSrcSelect(2);
+        tick();
+        EXPECT_EQ(text(select), "SELF POST EQ") << "no third row";
+        // The meters read the compressor's points.
+        EXPECT_EQ(comp->meter(View_SelChDynamics::KeyInMono)->accessor().meterPoint(), 16);
+        EXPECT_EQ(comp->meter(View_SelChDynamics::InMono)->accessor().meterPoint(), 14);
+        EXPECT_EQ(comp->meter(View_SelChDynamics::GainReduction)->accessor().meterPoint(), 17);
+        EXPECT_EQ(comp->meter(View_SelChDynamics::OutMono)->accessor().meterPoint(), 18);
+    }
+
+    TEST_F(ModuleViewsTest, CompOneKnobIsConfirmedBeforeItGoesOnAndThenLeavesOnlyTheDepth)
+    {
+        View_SelChComp* comp = openComp(ZephraChInfo::kInput, 6);
+        ASSERT_NE(comp, nullptr);
+        const std::string oneKnob = inputPath(6, "Comp:0/Bank:0/OneKnob:0/On:0");
+        setValue(oneKnob, KVariant(uint8_t(0)));
+        tick();
+        auto* button = qobject_cast<UIWidgets::PAButton*>(comp->findByTag(View_SelChComp::kOneKnobTag));
+        ASSERT_NE(button, nullptr);
+        click(*button);
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return m_confirmOneKnob.view() != nullptr; }));
+        ASSERT_NE(m_confirmOneKnob.view(), nullptr);
+        EXPECT_EQ(m_confirmOneKnob.view()->openProperties.value("_ModelAdrs").toString(),
+            QString::fromStdString(oneKnob));
+        tick();
+        EXPECT_EQ(value(oneKnob), 0) << "the confirmation writes it, not the button";
+        ASSERT_EQ(m_gui.closeView(QStringLiteral("LayerIncoming"), QStringLiteral("View_ConfirmCompOneKnob"), false), 0);
+        tick();
+        ASSERT_TRUE(comp->isTopView());
+
+        // Switched on (as the confirmation does): the full controls stop, the depth takes over.
+        setValue(oneKnob, KVariant(uint8_t(1)));
+        tick();
+        for (int32_t tag : { 5, 22, 24, 26, 28 }) {
+            SCOPED_TRACE(tag);
+            auto* slider = qobject_cast<UIWidgets::PASlider2*>(comp->findByTag(tag));
+            ASSERT_NE(slider, nullptr);
+            EXPECT_FALSE(slider->isEnabled());
+            EXPECT_FALSE(slider->isKnobInside());
+        }
+        for (int32_t tag : { 4, 6, 23, 29, 36, 38 })
+            EXPECT_FALSE(comp->findByTag(tag)->isEnabled()) << tag;
+        for (int32_t tag : { View_SelChComp::kDepthSliderTag, View_SelChComp::kDepthLabelTag }) {
+            EXPECT_TRUE(comp->findByTag(tag)->isVisibleTo(comp)) << tag;
+            EXPECT_TRUE(comp->findByTag(tag)->isEnabled()) << tag;
+        }
+        EXPECT_EQ(QApplication::focusWidget(), comp->findByTag(View_SelChComp::kDepthSliderTag));
+
+        // Off needs no confirmation.
+        click(*button);
+        tick();
+        EXPECT_EQ(value(oneKnob), 0);
+        EXPECT_TRUE(comp->findByTag(5)->isEnabled());
+        EXPECT_FALSE(comp->findByTag(View_SelChComp::kDepthSliderTag)->isVisibleTo(comp));
+        EXPECT_EQ(QApplication::focusWidget(), comp->findByTag(5)) << "the depth slider is not remembered";
+    }
+
+    TEST_F(ModuleViewsTest, CompMenuOffersPasteOnlyForACompressorCopy)
+    {
+        View_SelChGate* gate = openGate(ZephraChInfo::kInput, 8);
+        ASSERT_NE(gate, nullptr);
+        gate->menuCopy();
+        View_SelChComp* comp = openComp(ZephraChInfo::kInput, 9);
+        ASSERT_NE(comp, nullptr);
+        EXPECT_EQ(comp->contextMenu().item(View_SelChDynamics::MenuPaste)->enabled, 0);
+        EXPECT_EQ(comp->contextMenu().item(View_SelChDynamics::MenuCompare)->enabled, 0);
+        EXPECT_EQ(comp->contextMenu().item(View_SelChDynamics::MenuCopy)->enabled, 1);
+
+        const std::string threshold = inputPath(9, "Comp:0/Bank:0/Compressor:0/Threshold:0");
+        setValue(threshold, KVariant(int32_t(-2000)));
+        comp->menuCopy();
+        EXPECT_EQ(comp->contextMenu().item(View_SelChDynamics::MenuPaste)->enabled, 1);
+        EXPECT_EQ(comp->contextMenu().item(View_SelChDynamics::MenuCompare)->enabled, 1);
+        select(ZephraChInfo::kInput, 10);
+        const std::string target = inputPath(10, "Comp:0/Bank:0/Compressor:0/Threshold:0");
+        setValue(target, KVariant(int32_t(-3000)));
+        comp->menuPaste();
+        EXPECT_EQ(value(target), -2000);
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return m_warnings.count("WMID_MENU_PASTE") > 0; }));
+        EXPECT_NE(m_warnings.lastText("WMID_MENU_PASTE").find("Comp"), std::string::npos);
     }
 
 } // namespace
