@@ -21,9 +21,12 @@
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/Common/widget_ChBar.h"
 #include "ZephraGUI/Main/view_Overview.h"
+#include "ZephraCore/PatchInfo.h"
+#include "ZephraCore/PatchValue.h"
 #include "ZephraGUI/Main/SelCh/view_SelChComp.h"
 #include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
 #include "ZephraGUI/Main/SelCh/view_SelChGate.h"
+#include "ZephraGUI/Main/SelCh/view_SelChInput_TROV.h"
 #include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
 #include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
 #include "ZephraGUI/Main/view_OpeningSplash.h"
@@ -67,7 +70,6 @@ struct RegistryRow {
 
 const RegistryRow kRegistry[] = {
     { "View_SelChView", "LayerMain", "View_SelChView", true, true, true },
-    { "View_SelChInput", "LayerMain", "View_SelChInput_TROV", true, true, true },
     { "View_SelChEQ", "LayerMain", "View_SelChEQ", true, true, true },
     { "View_SelChAssign", "LayerMain", "View_SelChAssign", true, true, true },
     { "View_SelChGEQ", "LayerMain", "View_SelChGEQ", true, true, true },
@@ -453,6 +455,27 @@ TEST_F(ModelHolderTest, TheDynamicsAndInputPagesAreTheirRealClasses)
     write("/Mixing/InputChannel:0/Comp:0/Bank:0/Compressor:0/Threshold:0", KVariant(int32_t(-500)));
     ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
     EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return compMark->y() != compMarkY; }));
+
+    // The input page of an input and of a stereo input; a patch write names the new source.
+    UIWidgets::ViewHolder* inputHolder = m_gui.holder(name("View_SelChInput"));
+    ASSERT_NE(inputHolder, nullptr);
+    ASSERT_EQ(m_gui.doOpenView(name("View_SelChInput"), QVariantMap()), 0);
+    auto* input = qobject_cast<ZEPHRA::View_SelChInput_TROV*>(inputHolder->instance());
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->objectName(), QStringLiteral("View_SelChInput"));
+    EXPECT_FALSE(hasSentinelBlock(render(*input)));
+    auto* patch = qobject_cast<UIWidgets::PAButton*>(input->findByTag(58));
+    ASSERT_NE(patch, nullptr);
+    write("/Mixing/InputChannel:0/Patch:0/Source:0", KVariant(ZEPHRA::PatchValue(0, 10, 0, 0, 7).toId()));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] {
+        (void)render(*input);
+        return patch->text() == QString::fromStdString(ZEPHRA::PatchInfo(ZEPHRA::PatchValue(0, 10, 0, 0, 7).toId()).getName(4));
+    }));
+    write("/ConsoleSetup/Common:0/SelectedCH:0", KVariant(ZephraChInfo(ZephraChInfo::kStereoInput, 0).toId()));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return input->side() != ZEPHRA::View_SelChInput_TROV::Alone; }));
+    EXPECT_FALSE(hasSentinelBlock(render(*input)));
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
 }

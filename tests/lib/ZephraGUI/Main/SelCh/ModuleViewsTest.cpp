@@ -10,9 +10,11 @@
 #include "TMS/ThreadRepository.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUIWidget/gui_PAButton.h"
+#include "UI/GUIWidget/gui_PALabel.h"
 #include "UI/GUIWidget/gui_PASlider2.h"
 #include "ZephraCore/PatchValue.h"
 #include "ZephraCore/ZephraChInfo.h"
+#include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCore/services/ZephraCopyBuffer.h"
 #include "ZephraGUI/Artwork/ArtworkResource.h"
 #include "ZephraGUI/Common/widget_GateCurve.h"
@@ -20,6 +22,7 @@
 #include "ZephraGUI/Common/widget_PopupMenu.h"
 #include "ZephraGUI/Main/SelCh/view_SelChComp.h"
 #include "ZephraGUI/Main/SelCh/view_SelChGate.h"
+#include "ZephraGUI/Main/SelCh/view_SelChInput_TROV.h"
 #include "ZephraMMS/ZephraMMSLinkPluginManager.h"
 #include "lib/MMSFunc/config/ConsoleTestSupport.h"
 #include "lib/UI/GUISystem/GuiTestSupport.h"
@@ -40,6 +43,7 @@ namespace {
     using ZEPHRA::View_SelChComp;
     using ZEPHRA::View_SelChDynamics;
     using ZEPHRA::View_SelChGate;
+    using ZEPHRA::View_SelChInput_TROV;
     using ZEPHRA::ZephraChInfo;
 
     constexpr int32_t kMixing = 0;
@@ -107,7 +111,7 @@ namespace {
         {
             ZephraArtwork::registerArtwork();
             for (UIWidgets::ViewHolder* holder : std::initializer_list<UIWidgets::ViewHolder*> {
-                     &m_gateHolder, &m_compHolder, &m_navigation, &m_confirmDefault, &m_confirmOneKnob })
+                     &m_gateHolder, &m_compHolder, &m_inputHolder, &m_patchView, &m_navigation, &m_confirmDefault, &m_confirmOneKnob })
                 ASSERT_EQ(m_gui.registerViewHolder(holder), 0);
             ASSERT_EQ(m_gui.attachSystemThread(&m_system, &m_logger), 0);
             ASSERT_EQ(m_gui.onChangeMMSState(1), 0);
@@ -165,6 +169,13 @@ namespace {
             tick();
             return m_compHolder.view();
         }
+        View_SelChInput_TROV* openInput(int32_t kind, int32_t number, const QVariantMap& properties = {})
+        {
+            select(kind, number);
+            EXPECT_EQ(m_gui.openView(QStringLiteral("View_SelChInput"), properties, false), 0);
+            tick();
+            return m_inputHolder.view();
+        }
         static void click(QWidget& widget)
         {
             QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, widget.rect().center());
@@ -184,6 +195,8 @@ namespace {
         WmsgTest::WarningRecorder m_warnings;
         Holder<View_SelChGate> m_gateHolder { "LayerMain", "View_SelChGate" };
         Holder<View_SelChComp> m_compHolder { "LayerMain", "View_SelChComp" };
+        Holder<View_SelChInput_TROV> m_inputHolder { "LayerMain", "View_SelChInput" };
+        RecordingHolder m_patchView { "LayerService", "View_SettingPatchInput", false };
         RecordingHolder m_navigation { "LayerNavigation", "View_SelChNavigation", false };
         RecordingHolder m_confirmDefault { "LayerIncoming", "View_ConfirmReturnDefaultChSetting", false };
         RecordingHolder m_confirmOneKnob { "LayerIncoming", "View_ConfirmCompOneKnob", false };
@@ -470,6 +483,152 @@ namespace {
         EXPECT_EQ(value(target), -2000);
         EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return m_warnings.count("WMID_MENU_PASTE") > 0; }));
         EXPECT_NE(m_warnings.lastText("WMID_MENU_PASTE").find("Comp"), std::string::npos);
+    }
+
+    TEST_F(ModuleViewsTest, InputShowsOneColumnOrThePairLowerOnTheLeft)
+    {
+        View_SelChInput_TROV* input = openInput(ZephraChInfo::kInput, 0);
+        ASSERT_NE(input, nullptr);
+        const auto shown = [&](const char* name) { return input->findChild<QWidget*>(name)->isVisibleTo(input); };
+        EXPECT_EQ(input->side(), View_SelChInput_TROV::Alone);
+        EXPECT_TRUE(shown("ContentsBaseMono"));
+        EXPECT_FALSE(shown("ContentsBaseStereo"));
+        EXPECT_FALSE(input->gainUnlinkButton()->isVisibleTo(input));
+        for (int32_t selected : { kPairRight, kPairLeft }) {
+            SCOPED_TRACE(selected);
+            select(ZephraChInfo::kInput, selected);
+            EXPECT_EQ(input->entry(1), ZephraChInfo(ZephraChInfo::kInput, kPairLeft));
+            EXPECT_EQ(input->entry(2), ZephraChInfo(ZephraChInfo::kInput, kPairRight));
+            EXPECT_EQ(input->side(), selected == kPairLeft ? View_SelChInput_TROV::LeftSide : View_SelChInput_TROV::RightSide);
+            EXPECT_TRUE(shown("ContentsBaseStereo"));
+            EXPECT_FALSE(shown("ContentsBaseMono"));
+            EXPECT_TRUE(input->gainUnlinkButton()->isVisibleTo(input));
+            // The selected side's gain slider holds the focus.
+            EXPECT_EQ(QApplication::focusWidget(),
+                input->findChild<QWidget*>(selected == kPairLeft ? "ipt_slider_st_l" : "ipt_slider_st_r"));
+        }
+        // The right patch button opens the patch page of the right side.
+        click(*input->findByTag(60));
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return m_patchView.view() != nullptr; }));
+        ASSERT_NE(m_patchView.view(), nullptr);
+        const QVariantMap& asked = m_patchView.view()->openProperties;
+        EXPECT_EQ(asked.value("_SelectedChannel").toUInt(), ZephraChInfo(ZephraChInfo::kInput, kPairRight).toId());
+        EXPECT_EQ(asked.value("_RightButton").toString(), QStringLiteral("View_SelChInput"));
+        EXPECT_EQ(asked.value("_SelectTab").toInt(), 0);
+    }
+
+    TEST_F(ModuleViewsTest, InputGainFollowsTheHeadAmpAndDanteShowsItsState)
+    {
+        const int32_t number = 12;
+        const int32_t port = 5;
+        View_SelChInput_TROV* input = openInput(ZephraChInfo::kInput, number);
+        ASSERT_NE(input, nullptr);
+        const std::string source = inputPath(number, "Patch:0/Source:0");
+        const std::string enable = "/Status/Dante:0/RemoteDevice:" + std::to_string(port) + "/HeadAmp:0/Enable:0";
+        const std::string status = "/Status/Dante:0/InputPort:" + std::to_string(port) + "/Patch:0/Status:0";
+        const std::string sync = "/Status/Dante:0/DanteInformation:0/Sync:0";
+        setValue(source, KVariant(ZEPHRA::PatchValue(0, ZEPHRA::PatchValue::kDanteInput, 0, 0, port).toId()));
+        setValue(enable, KVariant(uint8_t(0)));
+        tick();
+        EXPECT_FALSE(input->hasHeadAmp(0));
+        auto* caption = qobject_cast<UIWidgets::PALabel*>(input->findByTag(25));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text(), QStringLiteral("D.Gain"));
+        EXPECT_FALSE(input->findByTag(28)->isVisibleTo(input)) << "no +48V without a head amp";
+        EXPECT_FALSE(input->findByTag(43)->isVisibleTo(input));
+        ASSERT_NE(input->findByTag(34)->modelData(0), nullptr);
+        EXPECT_STREQ(input->findByTag(34)->modelData(0)->getPath(nullptr), inputPath(number, "Input:0/Gain:0").c_str());
+
+        setValue(enable, KVariant(uint8_t(1)));
+        tick();
+        EXPECT_TRUE(input->hasHeadAmp(0));
+        EXPECT_EQ(caption->text(), QStringLiteral("A.Gain"));
+        EXPECT_TRUE(input->findByTag(28)->isVisibleTo(input));
+        EXPECT_TRUE(input->findByTag(43)->isVisibleTo(input));
+
+        const struct {
+            int32_t status;
+            int32_t sync;
+            int32_t state;
+        } cases[] = { { 3, 0, View_SelChInput_TROV::DanteError }, { 1, 7, View_SelChInput_TROV::DanteOffline },
+            { 1, 11, View_SelChInput_TROV::DanteOffline }, { 1, 0, View_SelChInput_TROV::DanteFine },
+            { 0, 0, View_SelChInput_TROV::DanteOffline } };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.status) + "/" + std::to_string(c.sync));
+            setValue(status, KVariant(uint8_t(c.status)));
+            setValue(sync, KVariant(uint8_t(c.sync)));
+            tick();
+            EXPECT_EQ(input->danteState(0), c.state);
+            EXPECT_EQ(input->findByTag(47)->isVisibleTo(input), c.state == View_SelChInput_TROV::DanteOffline);
+            EXPECT_EQ(input->findByTag(50)->isVisibleTo(input), c.state == View_SelChInput_TROV::DanteError);
+        }
+        // Dante plays only on the model with the network: elsewhere its name is struck out.
+        EXPECT_EQ(input->findByTag(58)->strikeOut(),
+            ZEPHRA::ZephraProductInfo::getInstance().getMixerType(ZEPHRA::ZephraProductInfo::kCurrentType) != 6);
+        setValue(source, KVariant(uint32_t(0)));
+        setValue(status, KVariant(uint8_t(0)));
+        setValue(sync, KVariant(uint8_t(0)));
+        tick();
+    }
+
+    TEST_F(ModuleViewsTest, InputTunerLightsOneSegmentPerBand)
+    {
+        using Tuner = View_SelChInput_TROV::InputTuner;
+        const struct {
+            int32_t level;
+            const char* image;
+            int32_t x;
+        } cases[] = { { -61, nullptr, 0 }, { -60, ":/Input/ipt_meter_orange_short", 0 },
+            { -30, ":/Input/ipt_meter_orange_long", 24 }, { -21, ":/Input/ipt_meter_green", 48 },
+            { -16, ":/Input/ipt_meter_green", 48 }, { -15, ":/Input/ipt_meter_orange_long", 86 },
+            { -9, ":/Input/ipt_meter_red_short", 110 }, { 1, ":/Input/ipt_meter_red_short", 110 } };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.level);
+            const Tuner::Segment segment = Tuner::segmentFor(c.level);
+            EXPECT_STREQ(segment.image, c.image);
+            EXPECT_EQ(segment.x, c.x);
+        }
+        View_SelChInput_TROV* input = openInput(ZephraChInfo::kStereoInput, 0);
+        ASSERT_NE(input, nullptr);
+        for (int32_t column : { 1, 2 }) {
+            ASSERT_NE(input->tuner(column), nullptr);
+            EXPECT_EQ(input->tuner(column)->size(), QSize(134, 138));
+            EXPECT_EQ(input->tuner(column)->accessor().meterGroup(), 1);
+            EXPECT_EQ(input->tuner(column)->accessor().position(), column - 1);
+        }
+        ASSERT_EQ(m_gui.closeView(QStringLiteral("LayerMain"), QStringLiteral("View_SelChInput"), false), 0);
+        tick();
+        EXPECT_EQ(input->tuner(1), nullptr) << "the tuners live while the page is open";
+    }
+
+    TEST_F(ModuleViewsTest, GainUnlinkActsForThePairAndIsReleasedByAPageChange)
+    {
+        View_SelChInput_TROV* input = openInput(ZephraChInfo::kStereoInput, 0);
+        ASSERT_NE(input, nullptr);
+        UIWidgets::PAButton* button = input->gainUnlinkButton();
+        ASSERT_NE(button->modelData(0), nullptr);
+        const std::string unlink = "/Volatile/StInChannel:0/GainUnlink";
+        const bool editor = ZEPHRA::ZephraProductInfo::getInstance().getApplicationType()
+            == ZEPHRA::ZephraProductInfo::kEditor;
+        QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        EXPECT_EQ(value(unlink), editor ? 0 : 1) << "on the console it acts while held";
+        QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        tick();
+        EXPECT_EQ(value(unlink), editor ? 1 : 0) << "in the editor it toggles";
+        if (!editor)
+            setValue(unlink, KVariant(uint8_t(1)));
+        tick();
+        // A page change over the view lets go of it.
+        input->eventNotify({ { "_NotificationType", "_PageChanged" }, { "_LayerName", "LayerLibrary" },
+            { "_OpenClose", "_Opened" } });
+        tick();
+        EXPECT_EQ(value(unlink), 0);
+
+        // A mix has no Gain Unlink: the alias names nothing.
+        QString parameter = QStringLiteral("/Volatile/#SEL_GAINLINK/GainUnlink");
+        select(ZephraChInfo::kMix, 0);
+        input->evaluateParameterAddress(*input, parameter);
+        EXPECT_EQ(parameter, QStringLiteral("/Volatile//GainUnlink"));
     }
 
 } // namespace
