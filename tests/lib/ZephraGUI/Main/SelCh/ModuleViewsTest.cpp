@@ -592,10 +592,13 @@ namespace {
         ASSERT_NE(input, nullptr);
         for (int32_t column : { 1, 2 }) {
             ASSERT_NE(input->tuner(column), nullptr);
-            EXPECT_EQ(input->tuner(column)->size(), QSize(134, 138));
+            EXPECT_EQ(input->tuner(column)->geometry(), QRect(0, 0, 134, 138));
+            EXPECT_TRUE(input->tuner(column)->isVisibleTo(input));
             EXPECT_EQ(input->tuner(column)->accessor().meterGroup(), 1);
             EXPECT_EQ(input->tuner(column)->accessor().position(), column - 1);
         }
+        if (!qEnvironmentVariableIsEmpty("TZ8_GRAB_FOLDER"))
+            input->grab().save(qEnvironmentVariable("TZ8_GRAB_FOLDER") + QStringLiteral("/input_stereo.png"));
         ASSERT_EQ(m_gui.closeView(QStringLiteral("LayerMain"), QStringLiteral("View_SelChInput"), false), 0);
         tick();
         EXPECT_EQ(input->tuner(1), nullptr) << "the tuners live while the page is open";
