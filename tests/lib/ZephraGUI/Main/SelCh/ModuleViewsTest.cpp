@@ -30,6 +30,7 @@
 #include "mms/IField.h"
 
 #include <QApplication>
+#include <QTouchEvent>
 #include <QTest>
 
 #include <cstring>
@@ -632,6 +633,38 @@ namespace {
         select(ZephraChInfo::kMix, 0);
         input->evaluateParameterAddress(*input, parameter);
         EXPECT_EQ(parameter, QStringLiteral("/Volatile//GainUnlink"));
+    }
+
+    TEST_F(ModuleViewsTest, InputFocusesTheRequestedSideAndASecondTouchMovesTheOtherSlider)
+    {
+        View_SelChInput_TROV* input = openInput(ZephraChInfo::kStereoInput, 0, { { "_SelChLR", 1u } });
+        ASSERT_NE(input, nullptr);
+        auto* right = input->findChild<UIWidgets::PAWidget*>("ipt_slider_st_r");
+        ASSERT_NE(right, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), right) << "the right side was asked for";
+
+        // A second finger on the right slider while Gain Unlink is on reaches it as a press.
+        setValue("/Volatile/StInChannel:0/GainUnlink", KVariant(uint8_t(1)));
+        tick();
+        static QTouchDevice* device = QTest::createTouchDevice();
+        const QPointF inWindow = right->mapTo(right->window(), right->rect().center());
+        QTouchEvent::TouchPoint first(0);
+        first.setPos(QPointF(1, 1));
+        QTouchEvent::TouchPoint second(1);
+        second.setPos(inWindow);
+        second.setState(Qt::TouchPointPressed);
+        QTouchEvent touch(QEvent::TouchBegin, device, Qt::NoModifier, Qt::TouchPointPressed, { first, second });
+        bool consumed = false;
+        input->touchGainSlider(*right, touch, consumed);
+        EXPECT_TRUE(consumed);
+        EXPECT_EQ(QApplication::focusWidget(), right);
+
+        // Without Gain Unlink the touch is left to the slider itself.
+        setValue("/Volatile/StInChannel:0/GainUnlink", KVariant(uint8_t(0)));
+        tick();
+        consumed = true;
+        input->touchGainSlider(*right, touch, consumed);
+        EXPECT_FALSE(consumed);
     }
 
 } // namespace
