@@ -236,25 +236,24 @@ int32_t View_SelChInput_TROV::title(QString& text) const
 bool View_SelChInput_TROV::evaluateParameterAddress(UIWidgets::PAWidget& widget, QString& parameter)
 {
     const bool result = View_AbstractSelCh::evaluateParameterAddress(widget, parameter);
-    if (!parameter.contains(QLatin1String(kGainLinkAlias)))
-        return result;
-    QString node;
-    switch (channel().getKind()) {
+    if (parameter.contains(QLatin1String(kGainLinkAlias)))
+        parameter.replace(QLatin1String(kGainLinkAlias), gainLinkNode(channel()));
+    return result;
+}
+
+QString View_SelChInput_TROV::gainLinkNode(const ZephraChInfo& ch)
+{
+    switch (ch.getKind()) {
     case ZephraChInfo::kInput:
     case ZephraChInfo::kInput2:
-        node = QStringLiteral("InputChannel:%1");
-        break;
+        return QStringLiteral("InputChannel:%1").arg(ch.getNumber());
     case ZephraChInfo::kStereoInput:
-        node = QStringLiteral("StInChannel:%1");
-        break;
+        return QStringLiteral("StInChannel:%1").arg(ch.getNumber());
     case ZephraChInfo::kFxReturn:
-        node = QStringLiteral("FxRtnChannel:%1");
-        break;
+        return QStringLiteral("FxRtnChannel:%1").arg(ch.getNumber());
     default:
-        break;
+        return QString();
     }
-    parameter.replace(QLatin1String(kGainLinkAlias), node.isEmpty() ? node : node.arg(channel().getNumber()));
-    return result;
 }
 
 ZephraChInfo View_SelChInput_TROV::partnerOf(const ZephraChInfo& ch)
@@ -513,15 +512,20 @@ void View_SelChInput_TROV::releasedButtonGainUnlinkEditor(UIWidgets::PAButton* b
         m_gainUnlinkChannel = channel();
 }
 
-void View_SelChInput_TROV::followSelectionWithGainUnlink()
+void View_SelChInput_TROV::followSelectionWithGainUnlink(bool wasOn)
 {
-    if (m_gainUnlink == nullptr || !m_gainUnlink->parameterBool(0))
+    if (m_gainUnlink == nullptr || !wasOn)
         return;
     if (m_editor) {
-        if (partnerOf(channel()) == m_gainUnlinkChannel)
+        if (partnerOf(channel()) == m_gainUnlinkChannel) {
             pressedButtonGainUnlink(m_gainUnlink);
-        else
-            (void)writeGainUnlink(0);
+            return;
+        }
+        // The flag of the channel left behind would keep its pair unlinked unseen.
+        const QString node = gainLinkNode(m_gainUnlinkChannel);
+        if (!node.isEmpty())
+            (void)setValueOf(QStringLiteral("/Volatile/%1/GainUnlink").arg(node), KVariant(uint8_t(0)));
+        (void)writeGainUnlink(0);
         return;
     }
     (void)writeGainUnlink(0);
@@ -676,6 +680,8 @@ int32_t View_SelChInput_TROV::eventRefresh()
 
 int32_t View_SelChInput_TROV::modelValueChanged(uint32_t slot, ModelFramework::IModelData* modelData)
 {
+    // Read before the base moves the button's binding to the new channel.
+    const bool gainUnlinkWasOn = m_gainUnlink != nullptr && m_gainUnlink->parameterBool(0);
     if (View_AbstractSelCh::modelValueChanged(slot, modelData) < 0)
         return UIWidgets::kResultFailed;
     switch (slot) {
@@ -689,7 +695,7 @@ int32_t View_SelChInput_TROV::modelValueChanged(uint32_t slot, ModelFramework::I
                 base->hide();
         if (!hasInput)
             return UIWidgets::kResultOk;
-        followSelectionWithGainUnlink();
+        followSelectionWithGainUnlink(gainUnlinkWasOn);
     }
         [[fallthrough]];
     case SlotRelation:

@@ -109,7 +109,10 @@ private:
     void showColumnBases();
     void updateGainUnlinkVisibility();
     int32_t writeGainUnlink(int32_t value);
-    void followSelectionWithGainUnlink();
+    // A Gain Unlink that was on before a selection change: carried to the partner or let go.
+    void followSelectionWithGainUnlink(bool wasOn);
+    // "InputChannel:n", "StInChannel:n" or "FxRtnChannel:n"; empty for other kinds.
+    static QString gainLinkNode(const ZephraChInfo& channel);
     void restoreFocus();
     void createTuners();
     void deleteTuners();

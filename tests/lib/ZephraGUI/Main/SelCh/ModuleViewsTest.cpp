@@ -667,5 +667,34 @@ namespace {
         EXPECT_FALSE(consumed);
     }
 
+    TEST_F(ModuleViewsTest, InTheEditorGainUnlinkTogglesAndFollowsThePartner)
+    {
+        SettingsScope settings("[ProductInfo]\nApplicationType=Editor\n");
+        ASSERT_EQ(ZEPHRA::ZephraProductInfo::getInstance().getApplicationType(), ZEPHRA::ZephraProductInfo::kEditor);
+        View_SelChInput_TROV* input = openInput(ZephraChInfo::kStereoInput, 0);
+        ASSERT_NE(input, nullptr);
+        UIWidgets::PAButton* button = input->gainUnlinkButton();
+        const auto unlink = [&](int32_t side) {
+            return value("/Volatile/StInChannel:" + std::to_string(side) + "/GainUnlink");
+        };
+        click(*button);
+        tick();
+        EXPECT_EQ(unlink(0), 1);
+        TestConsoleGUI::spin(500); // two taps, not a double tap
+        click(*button);
+        tick();
+        EXPECT_EQ(unlink(0), 0);
+        TestConsoleGUI::spin(500);
+        click(*button);
+        tick();
+        ASSERT_EQ(unlink(0), 1);
+        // Moving to the partner carries it over; moving elsewhere lets go.
+        select(ZephraChInfo::kStereoInput, 1);
+        EXPECT_EQ(unlink(1), 1);
+        select(ZephraChInfo::kFxReturn, 0);
+        EXPECT_EQ(unlink(1), 0);
+        EXPECT_EQ(value("/Volatile/FxRtnChannel:0/GainUnlink"), 0);
+    }
+
 } // namespace
 } // namespace ConsoleGUITest
