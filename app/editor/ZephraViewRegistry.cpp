@@ -11,8 +11,11 @@
 #include "ZephraGUI/Common/view_KeyboardScene.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/Main/SelCh/view_SelChAssign.h"
+#include "ZephraGUI/Main/SelCh/view_SelChComp.h"
 #include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
 #include "ZephraGUI/Main/SelCh/view_SelChFx.h"
+#include "ZephraGUI/Main/SelCh/view_SelChGate.h"
+#include "ZephraGUI/Main/SelCh/view_SelChInput_TROV.h"
 #include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
 #include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
 #include "ZephraGUI/Main/SelCh/view_SelChOutput.h"
@@ -62,6 +65,9 @@ namespace {
         KeyboardScene,
         KeyboardLibrary,
         SelChEmpty,
+        SelChGate,
+        SelChComp,
+        SelChInput,
         SelChMember,
         SelChLeveler,
         SelChDucker,
@@ -108,10 +114,10 @@ namespace {
         { "LayerToolBar", "View_ToolBar", "View_ToolBar", true, HolderKind::ToolBar },
         { "LayerMain", "View_Overview", "View_Overview", true, HolderKind::Overview },
         { "LayerMain", "View_SelChView", "View_SelChView", true, HolderKind::SelChView },
-        { "LayerMain", "View_SelChInput", nullptr, true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChInput", nullptr, true, HolderKind::SelChInput },
         { "LayerMain", "View_SelChEQ", "View_SelChEQ", true, HolderKind::Placeholder },
-        { "LayerMain", "View_SelChGate", "View_SelChGate", true, HolderKind::Placeholder },
-        { "LayerMain", "View_SelChComp", "View_SelChComp", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChGate", "View_SelChGate", true, HolderKind::SelChGate },
+        { "LayerMain", "View_SelChComp", "View_SelChComp", true, HolderKind::SelChComp },
         { "LayerMain", "View_SelChAssign", "View_SelChAssign", true, HolderKind::SelChAssign },
         { "LayerMain", "View_SelChDucker", "View_SelChDucker", true, HolderKind::SelChDucker },
         { "LayerMain", "View_SelChGEQ", "View_SelChGEQ", true, HolderKind::Placeholder },
@@ -268,6 +274,16 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_KeyboardLibrary>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChGate:
+            return new (std::nothrow) EditorViewHolder<View_SelChGate>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChComp:
+            return new (std::nothrow) EditorViewHolder<View_SelChComp>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChInput:
+            // The other family's input view is never used here: it stays a placeholder.
+            if (isThisConsoleMixerType(mixerType))
+                return new (std::nothrow)
+                    EditorViewHolder<View_SelChInput_TROV>(parent, row.layer, row.view, row.keep);
+            break;
         case HolderKind::SelChMember:
             return new (std::nothrow) EditorViewHolder<View_SelChMember>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChLeveler:

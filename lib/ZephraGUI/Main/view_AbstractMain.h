@@ -50,6 +50,8 @@ public:
     // The item refresh, then the editor's menu panel (or, on the console, the menu view unless
     // `rebuilt`). In the editor 0x80000000 without console GUI system or current view.
     int32_t refreshMenu(bool rebuilt);
+    // The menu shown again as refreshMenu does, for views whose entries are their own.
+    int32_t presentMenu(bool rebuilt);
     // Copies the view's channel as `kind` and posts the outcome; the copy's result.
     int32_t copyChannel(int32_t kind);
     // Pastes on the view's channel and posts the outcome; the paste's result, 0x80000006 when

@@ -95,6 +95,11 @@ int32_t View_AbstractMain::refreshMenuItems()
 int32_t View_AbstractMain::refreshMenu(bool rebuilt)
 {
     refreshMenuItems();
+    return presentMenu(rebuilt);
+}
+
+int32_t View_AbstractMain::presentMenu(bool rebuilt)
+{
     if (ZephraProductInfo::getInstance().getApplicationType() != ZephraProductInfo::kEditor) {
         if (!rebuilt)
             notifyMenuConditionChanged();

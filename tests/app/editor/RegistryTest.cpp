@@ -29,7 +29,12 @@
 #include "ZephraGUI/Main/view_ChView.h"
 #include "ZephraGUI/Main/view_ChViewLayout.h"
 #include "ZephraGUI/Main/view_Overview.h"
+#include "ZephraCore/PatchInfo.h"
+#include "ZephraCore/PatchValue.h"
+#include "ZephraGUI/Main/SelCh/view_SelChComp.h"
 #include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
+#include "ZephraGUI/Main/SelCh/view_SelChGate.h"
+#include "ZephraGUI/Main/SelCh/view_SelChInput_TROV.h"
 #include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
 #include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
 #include "ZephraGUI/Main/view_OpeningSplash.h"
@@ -74,10 +79,7 @@ struct RegistryRow {
 
 const RegistryRow kRegistry[] = {
     { "View_SelChView", "LayerMain", "View_SelChView", true, true, true },
-    { "View_SelChInput", "LayerMain", "View_SelChInput_TROV", true, true, true },
     { "View_SelChEQ", "LayerMain", "View_SelChEQ", true, true, true },
-    { "View_SelChGate", "LayerMain", "View_SelChGate", true, true, true },
-    { "View_SelChComp", "LayerMain", "View_SelChComp", true, true, true },
     { "View_SelChGEQ", "LayerMain", "View_SelChGEQ", true, true, true },
     { "View_SelChDelay", "LayerMain", "View_SelChDelay", true, true, true },
     { "View_ServiceMeter", "LayerService", "View_ServiceMeter", true, true, true },
@@ -456,6 +458,66 @@ TEST_F(RegistryTest, TheToolBarAndTheSplashAreTheRealViewsAndPaintTheirPictures)
     }
     EXPECT_NE(qobject_cast<ZEPHRA::View_ToolBar*>(gui.holder(name("View_ToolBar"))->instance()), nullptr);
     EXPECT_NE(qobject_cast<ZEPHRA::View_OpeningSplash*>(gui.holder(name("View_OpeningSplash"))->instance()), nullptr);
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(ModelHolderTest, TheDynamicsAndInputPagesAreTheirRealClasses)
+{
+    write("/ConsoleSetup/Common:0/SelectedCH:0", KVariant(ZephraChInfo(ZephraChInfo::kInput, 0).toId()));
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    UIWidgets::ViewHolder* holder = m_gui.holder(name("View_SelChGate"));
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(m_gui.doOpenView(name("View_SelChGate"), QVariantMap()), 0);
+    auto* gate = qobject_cast<ZEPHRA::View_SelChGate*>(holder->instance());
+    ASSERT_NE(gate, nullptr);
+    EXPECT_FALSE(hasSentinelBlock(render(*gate)));
+    // A threshold write moves the mark; a key-in choice writes the source.
+    UIWidgets::PAWidget* mark = gate->findByTag(28);
+    ASSERT_NE(mark, nullptr);
+    const int markY = mark->y();
+    write("/Mixing/InputChannel:0/Gate:0/Bank:0/Gate:0/Threshold:0", KVariant(int32_t(-1000)));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return mark->y() < markY; }));
+    gate->onSelectKeyInSrcSelectPopupMenu(ZEPHRA::View_SelChGate::OtherChannel);
+    gate->onSelectKeyInSourcePopupMenu(4);
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil(
+        [&] { return gate->keyInOptionText() == QStringLiteral("Ch 5\nPost EQ"); }));
+
+    UIWidgets::ViewHolder* compHolder = m_gui.holder(name("View_SelChComp"));
+    ASSERT_NE(compHolder, nullptr);
+    ASSERT_EQ(m_gui.doOpenView(name("View_SelChComp"), QVariantMap()), 0);
+    auto* comp = qobject_cast<ZEPHRA::View_SelChComp*>(compHolder->instance());
+    ASSERT_NE(comp, nullptr);
+    EXPECT_FALSE(hasSentinelBlock(render(*comp)));
+    UIWidgets::PAWidget* compMark = comp->findByTag(4);
+    ASSERT_NE(compMark, nullptr);
+    const int compMarkY = compMark->y();
+    write("/Mixing/InputChannel:0/Comp:0/Bank:0/Compressor:0/Threshold:0", KVariant(int32_t(-500)));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return compMark->y() != compMarkY; }));
+
+    // The input page of an input and of a stereo input; a patch write names the new source.
+    UIWidgets::ViewHolder* inputHolder = m_gui.holder(name("View_SelChInput"));
+    ASSERT_NE(inputHolder, nullptr);
+    ASSERT_EQ(m_gui.doOpenView(name("View_SelChInput"), QVariantMap()), 0);
+    auto* input = qobject_cast<ZEPHRA::View_SelChInput_TROV*>(inputHolder->instance());
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->objectName(), QStringLiteral("View_SelChInput"));
+    EXPECT_FALSE(hasSentinelBlock(render(*input)));
+    auto* patch = qobject_cast<UIWidgets::PAButton*>(input->findByTag(58));
+    ASSERT_NE(patch, nullptr);
+    write("/Mixing/InputChannel:0/Patch:0/Source:0", KVariant(ZEPHRA::PatchValue(0, 10, 0, 0, 7).toId()));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] {
+        (void)render(*input);
+        return patch->text() == QString::fromStdString(ZEPHRA::PatchInfo(ZEPHRA::PatchValue(0, 10, 0, 0, 7).toId()).getName(4));
+    }));
+    write("/ConsoleSetup/Common:0/SelectedCH:0", KVariant(ZephraChInfo(ZephraChInfo::kStereoInput, 0).toId()));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return input->side() != ZEPHRA::View_SelChInput_TROV::Alone; }));
+    EXPECT_FALSE(hasSentinelBlock(render(*input)));
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
 }
