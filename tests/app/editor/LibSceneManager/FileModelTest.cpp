@@ -25,6 +25,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace {
 
 using ZEPHRA::ZephraEditorAbstractFileModel;
@@ -40,6 +42,12 @@ void writeBytes(const QString& path, const QByteArray& bytes = "not an item")
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
+}
+
+QByteArray readBack(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 QStringList rowNames(const ZephraEditorAbstractFileModel& model)
@@ -275,6 +283,124 @@ TEST_F(FileModelTest, FoldersOutsideTheUserDataOnly)
     EXPECT_TRUE(model.cdUp());
     EXPECT_EQ(model.currentFolder(), "/");
     EXPECT_GT(model.rowCount(), 0) << "the root was read again";
+}
+
+} // namespace
+
+namespace {
+
+using Entry = ZephraEditorFileManagerMimeData::Entry;
+
+std::unique_ptr<ZephraEditorFileManagerMimeData> dragData(int kind, const QList<Entry>& entries)
+{
+    auto data = std::make_unique<ZephraEditorFileManagerMimeData>();
+    data->setItems(kind, entries);
+    return data;
+}
+
+TEST_F(FileModelTest, DropCheckByActionKindTargetAndLock)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkpath("Sub/Inner"));
+    writeBytes(folder.filePath("a.tz8p"));
+    QTemporaryDir outside { QDir::current().absoluteFilePath("scratch-XXXXXX") };
+    writeBytes(outside.filePath("x.tz8p"));
+    ZephraEditorLibraryFileModel model;
+    show(model, folder.path());
+    const int folderRow = rowOf(model, "Sub");
+    const int fileRow = rowOf(model, "a.tz8p");
+    const QString pcFile = outside.filePath("x.tz8p");
+    enum Target { kFolderRow, kFileRow, kBeside };
+    const struct {
+        int kind;
+        Qt::DropAction action;
+        Target target;
+        bool locked;
+        bool accepted;
+    } cases[] = {
+        { 1, Qt::CopyAction, kBeside, false, true },
+        { 1, Qt::CopyAction, kFileRow, false, true },
+        { 1, Qt::MoveAction, kBeside, false, false },
+        { 1, Qt::MoveAction, kFileRow, false, false },
+        { 1, Qt::MoveAction, kFolderRow, false, true },
+        { 1, Qt::LinkAction, kBeside, false, false },
+        { 1, Qt::LinkAction, kFolderRow, false, true },
+        { 1, Qt::IgnoreAction, kFolderRow, false, false },
+        { 2, Qt::MoveAction, kBeside, false, true },
+        { 2, Qt::MoveAction, kBeside, true, false },
+        { 3, Qt::MoveAction, kFolderRow, true, false },
+        { 2, Qt::CopyAction, kBeside, true, true },
+        { 3, Qt::LinkAction, kBeside, true, true },
+        { 0, Qt::CopyAction, kBeside, false, false },
+        { 7, Qt::CopyAction, kBeside, false, false },
+    };
+    for (const auto& row : cases) {
+        const auto data = dragData(row.kind, { { pcFile, "x.tz8p", row.locked } });
+        const int targetRow = row.target == kFolderRow ? folderRow : row.target == kFileRow ? fileRow : -1;
+        EXPECT_EQ(model.canDropMimeData(data.get(), row.action, targetRow, 0, QModelIndex()), row.accepted)
+            << "kind " << row.kind << " action " << row.action << " target " << row.target << " locked " << row.locked;
+    }
+    QMimeData foreign;
+    foreign.setText(pcFile);
+    EXPECT_FALSE(model.canDropMimeData(&foreign, Qt::CopyAction, -1, 0, QModelIndex()));
+    EXPECT_FALSE(model.canDropMimeData(dragData(1, { { "", "", false } }).get(), Qt::CopyAction, -1, 0, QModelIndex()))
+        << "nothing that exists";
+    // A folder onto itself or into its own tree.
+    EXPECT_FALSE(model.canDropMimeData(dragData(1, { { folder.filePath("Sub"), "Sub", false } }).get(), Qt::CopyAction,
+        folderRow, 0, QModelIndex()));
+    ASSERT_TRUE(model.setFolder(folder.filePath("Sub")));
+    ASSERT_TRUE(model.refresh());
+    EXPECT_FALSE(model.canDropMimeData(dragData(1, { { folder.filePath("Sub"), "Sub", false } }).get(), Qt::CopyAction,
+        rowOf(model, "Inner"), 0, QModelIndex()));
+    EXPECT_FALSE(model.dropMimeData(dragData(1, { { folder.filePath("Sub"), "Sub", false } }).get(), Qt::CopyAction,
+        rowOf(model, "Inner"), 0, QModelIndex()));
+    EXPECT_EQ(QDir(folder.filePath("Sub/Inner")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(FileModelTest, DropsCopyUnderFreeNamesAndMoveOnlyAfterTheCopy)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir("Sub"));
+    writeBytes(folder.filePath("a.tz8p"), "a");
+    writeBytes(folder.filePath("Vocal 1.tz8p"), "mine");
+    QTemporaryDir bank { QDir::current().absoluteFilePath("scratch-XXXXXX") };
+    writeBytes(bank.filePath("0123456789ABCDEF0123456789ABCDEF.tz8p"), "console preset");
+    const QString consoleFile = bank.filePath("0123456789ABCDEF0123456789ABCDEF.tz8p");
+    ZephraEditorLibraryFileModel model;
+    show(model, folder.path());
+    QSignalSpy dropped(&model, &ZephraEditorAbstractFileModel::droppedFile);
+    QSignalSpy reloads(&model, &ZephraEditorAbstractFileModel::tableDataChanged);
+
+    const auto copy = dragData(1, { { folder.filePath("a.tz8p"), "a.tz8p", false } });
+    EXPECT_TRUE(model.dropMimeData(copy.get(), Qt::CopyAction, -1, 0, QModelIndex()));
+    EXPECT_TRUE(model.dropMimeData(copy.get(), Qt::CopyAction, -1, 0, QModelIndex()));
+    EXPECT_EQ(readBack(folder.filePath("a (3).tz8p")), "a");
+    EXPECT_EQ(dropped.last().first().toStringList(), QStringList({ folder.filePath("a (3).tz8p") }));
+
+    const int subRow = rowOf(model, "Sub");
+    EXPECT_TRUE(model.dropMimeData(dragData(1, { { folder.filePath("a (2).tz8p"), "a (2).tz8p", false } }).get(),
+        Qt::MoveAction, subRow, 0, QModelIndex()));
+    EXPECT_EQ(readBack(folder.filePath("Sub/a (2).tz8p")), "a");
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("a (2).tz8p")));
+
+    // A console preset named after its title; a copy leaves the console's file alone.
+    EXPECT_TRUE(model.dropMimeData(dragData(2, { { consoleFile, "Vocal 1.tz8p", false } }).get(), Qt::CopyAction, -1, 0,
+        QModelIndex()));
+    EXPECT_EQ(readBack(folder.filePath("Vocal 1 (2).tz8p")), "console preset");
+    EXPECT_EQ(readBack(folder.filePath("Vocal 1.tz8p")), "mine");
+    EXPECT_TRUE(QFileInfo::exists(consoleFile));
+
+    // A console file no bank list holds is copied but never deleted behind a list.
+    EXPECT_FALSE(model.dropMimeData(dragData(2, { { consoleFile, "Moved.tz8p", false } }).get(), Qt::MoveAction, -1, 0,
+        QModelIndex()));
+    EXPECT_TRUE(QFileInfo::exists(consoleFile));
+    EXPECT_EQ(readBack(folder.filePath("Moved.tz8p")), "console preset");
+
+    // Names that would leave the folder are refused; the rest of the drop goes on.
+    const auto hostile = dragData(2,
+        { { consoleFile, "../Escaped.tz8p", false }, { consoleFile, "", false }, { consoleFile, "Kept.tz8p", false } });
+    EXPECT_FALSE(model.dropMimeData(hostile.get(), Qt::CopyAction, -1, 0, QModelIndex()));
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).absoluteFilePath("../Escaped.tz8p")));
+    EXPECT_EQ(dropped.last().first().toStringList(), QStringList({ folder.filePath("Kept.tz8p") }));
+    EXPECT_EQ(reloads.count(), 0) << "the model's own writes give no notice";
 }
 
 } // namespace
