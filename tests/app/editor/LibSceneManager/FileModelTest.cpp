@@ -278,6 +278,23 @@ TEST_F(FileModelTest, FoldersOutsideTheUserDataOnly)
         model.setFolder(folder.path());
     }
 
+    // The nearest folder that may be shown.
+    const struct {
+        QString path;
+        QString resolved;
+        bool shortened;
+    } nearest[] = {
+        { folder.path(), folder.path(), false },
+        { folder.filePath("missing/deeper"), folder.path(), true },
+        { userData + "/Library/BankA", QFileInfo(userData).absolutePath(), true },
+        { QString(), QString(), false },
+    };
+    for (const auto& row : nearest) {
+        QString path = row.path;
+        EXPECT_EQ(ZephraEditorAbstractFileModel::resolveExistingFolder(path), row.shortened) << row.path.toStdString();
+        EXPECT_EQ(path, row.resolved) << row.path.toStdString();
+    }
+
     ASSERT_TRUE(model.setFolder("/"));
     QSignalSpy reloads(&model, &ZephraEditorAbstractFileModel::tableDataChanged);
     EXPECT_TRUE(model.cdUp());
