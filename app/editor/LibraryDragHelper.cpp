@@ -11,6 +11,7 @@
 #include "ZephraGUI/Common/widget_GUISystemLookup.h"
 #include "ZephraGUI/Service/LibraryItemCacheList.h"
 #include "ZephraGUI/Service/ListCacheSupport.h"
+#include "editor/LibSceneManager/ManagerFileHelpers.h"
 #include "editor/LibraryFileCopy.h"
 #include "editor/ZephraEditorMimeData.h"
 #include "klib/KVariant.h"
@@ -31,8 +32,6 @@ namespace ZEPHRA {
 namespace {
 
     constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
-    // A file system's longest name, in bytes.
-    constexpr int kMaxFileNameBytes = 255;
     const QString kDragImage = QStringLiteral(":/Editor/Drag/drag_file_pzp");
     const QString kExtension = QString::fromLatin1(MMSFUNC::LibraryList::kExtension);
 
@@ -41,25 +40,6 @@ namespace {
     {
         const QString path = url.toLocalFile();
         return !path.contains(QChar(0)) && QFileInfo(path).suffix().toLower() == kExtension;
-    }
-
-    bool isForbiddenInFileName(QChar character)
-    {
-        static const QString kForbidden = QStringLiteral("\\/:*?\"<>|");
-        return character == QChar(0) || kForbidden.contains(character);
-    }
-
-    // Drops whole characters from the end until the name with its suffix fits.
-    void cutToFileNameLength(QString& stem, int suffixBytes)
-    {
-        // Every UTF-16 unit takes a byte at least: what lies beyond cannot fit anyway.
-        if (stem.size() > kMaxFileNameBytes) {
-            stem.truncate(kMaxFileNameBytes);
-            if (stem.at(stem.size() - 1).isHighSurrogate())
-                stem.chop(1);
-        }
-        while (!stem.isEmpty() && stem.toUtf8().size() + suffixBytes > kMaxFileNameBytes)
-            stem.chop(stem.size() >= 2 && stem.at(stem.size() - 1).isLowSurrogate() ? 2 : 1);
     }
 
 } // namespace
@@ -77,18 +57,7 @@ const char* LibraryDragHelper::bankLetter(int32_t bank)
 
 QString LibraryDragHelper::dragFileName(const QString& title)
 {
-    // Through UTF-8: a lone surrogate, which no file name can hold, becomes "?" and so "_".
-    const QByteArray utf8 = title.toUtf8();
-    QString stem = QString::fromUtf8(utf8.constData(), utf8.size());
-    for (QChar& character : stem) {
-        if (isForbiddenInFileName(character))
-            character = QLatin1Char('_');
-    }
-    const QString suffix = QLatin1Char('.') + kExtension;
-    cutToFileNameLength(stem, suffix.size());
-    if (stem.isEmpty() || stem == QLatin1String(".") || stem == QLatin1String(".."))
-        stem = QStringLiteral("_");
-    return stem + suffix;
+    return titleFileName(title, kExtension);
 }
 
 QStringList LibraryDragHelper::libraryFilesOf(const QMimeData* mimeData)

@@ -52,8 +52,8 @@ public:
     // cannot be made.
     int32_t startDrag(QObject* source, const QString& filePath, const QString& title);
 
-    // "<title>.tz8p" with \ / : * ? " < > | (and NUL) replaced by "_"; a title that is empty,
-    // "." or ".." gives "_"; cut so that the name fits a file system's 255 bytes.
+    // "<title>.tz8p" with \ / : * ? " < > | and control characters replaced by "_" (the manager's
+    // title file name).
     static QString dragFileName(const QString& title);
     // The local files of the URLs whose suffix is "tz8p" in any case, in order.
     static QStringList libraryFilesOf(const QMimeData* mimeData);

@@ -1,0 +1,138 @@
+// Untrusted bytes as the manager's drag data and the drop that receives it: the first line gives
+// kind, action, row and whether to drop even when the check refuses, each further line one entry "locked|source|name" (the source relative
+// to a scratch tree, hostile paths and names included). The PC folder model checks and carries
+// out the drop onto its folder: nothing outside the target folder appears or changes, and no
+// source vanishes unless its contents arrived in the target folder.
+#include "editor/LibSceneManager/ZephraEditorFileManagerMimeData.h"
+#include "editor/LibSceneManager/ZephraEditorLibraryFileModel.h"
+#include "support/ScratchFolder.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QList>
+#include <QMap>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+using ZEPHRA::ZephraEditorFileManagerMimeData;
+
+// Lines beyond these are ignored: the check stays quick.
+constexpr int kMaxEntries = 16;
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "fuzz_editor_managerdrop";
+    static char* argv[] = { name, nullptr };
+    if (QCoreApplication::instance() == nullptr) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QApplication(argc, argv);
+    }
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
+}
+
+// Every file below the folder (links not followed) with its contents.
+QMap<QString, QByteArray> filesBelow(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        files.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+    }
+    return files;
+}
+
+// root/Target (shown: a file and a sub-folder), root/Source (files and a folder) and a file
+// beside them.
+QString makeTree()
+{
+    static int run = 0;
+    const QString root = QString::fromStdString(FuzzSupport::scratchFolder("editor-managerdrop"))
+        + QStringLiteral("/run%1").arg(++run);
+    FuzzSupport::removeTree(root.toStdString());
+    check(QDir().mkpath(root + "/Target/Sub") && QDir().mkpath(root + "/Source/Dir"));
+    writeFile(root + "/Target/a.tz8p", "target a");
+    writeFile(root + "/Source/x.tz8p", "source x");
+    writeFile(root + "/Source/y.tz8s", "source y");
+    writeFile(root + "/Source/Dir/z.tz8p", "source z");
+    writeFile(root + "/beside.txt", "beside");
+    return root;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    ensureApplication();
+    const QList<QByteArray> lines = QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(size)).split('\n');
+    const QList<QByteArray> head = lines.value(0).split(' ');
+    const int kind = head.value(0).toInt();
+    const auto action = static_cast<Qt::DropAction>(head.value(1).toInt());
+    const int row = head.value(2).toInt();
+    const bool forced = head.value(3) == "1";
+
+    const QString root = makeTree();
+    QList<ZephraEditorFileManagerMimeData::Entry> entries;
+    for (int line = 1; line < lines.size() && entries.size() < kMaxEntries; ++line) {
+        const QList<QByteArray> parts = lines[line].split('|');
+        const QString source = QString::fromUtf8(parts.value(1));
+        // Sources may climb out of Source but stay within the tree: a copy of the whole disk
+        // would only make the run slow.
+        const QString path = QDir::cleanPath(root + "/Source/" + source);
+        entries.append({ source.isEmpty() ? QString() : (path.startsWith(root) ? path : root + "/Source/missing"),
+            QString::fromUtf8(parts.value(2)), parts.value(0) == "1" });
+    }
+    ZephraEditorFileManagerMimeData dragData;
+    dragData.setItems(kind, entries);
+
+    const QMap<QString, QByteArray> before = filesBelow(root);
+    {
+        ZEPHRA::ZephraEditorLibraryFileModel model;
+        check(model.setFolder(root + "/Target"));
+        check(model.refresh());
+        const bool accepted = model.canDropMimeData(&dragData, action, row, 0, QModelIndex());
+        if (accepted || forced)
+            model.dropMimeData(&dragData, action, row, 0, QModelIndex());
+    }
+    const QMap<QString, QByteArray> after = filesBelow(root);
+    const QString target = root + "/Target/";
+    const QList<QByteArray> arrived = [&] {
+        QList<QByteArray> contents;
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            if (it.key().startsWith(target))
+                contents.append(it.value());
+        }
+        return contents;
+    }();
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        check(it.key().startsWith(target) || before.value(it.key(), "<new>") == it.value());
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!after.contains(it.key()))
+            check(!it.key().startsWith(target) && arrived.contains(it.value()));
+    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (it.key().startsWith(target))
+            check(after.value(it.key()) == it.value());
+    }
+    FuzzSupport::removeTree(root.toStdString());
+    return 0;
+}
