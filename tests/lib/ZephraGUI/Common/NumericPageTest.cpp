@@ -8,6 +8,7 @@
 #include "ZephraGUI/Common/widget_LineEdit.h"
 #include "ZephraGUI/Common/widget_SoftKeyboard.h"
 #include "ZephraGUI/Common/widget_ZephraLineEdit.h"
+#include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "expression/DefaultExpression.h"
 #include "expression/ExpressionCollection.h"
 
@@ -124,6 +125,14 @@ TEST_F(NumericPageTest, CancelAndClearLeaveTheModelAsItWasUntilOk)
     m_page->textBox()->setText(QStringLiteral("12"));
     EXPECT_EQ(m_page->executeCancel(), 0);
     EXPECT_TRUE(m_trim->writes.empty());
+    // CLEAR, then OK: what the expression makes of no text is written.
+    click(m_page->textBox()->clearButton());
+    EXPECT_TRUE(m_page->textBox()->text().isEmpty());
+    m_page->executeOk();
+    ASSERT_EQ(m_trim->writes.size(), 1u);
+    EXPECT_EQ(m_trim->value.getInteger(), 0);
+    m_trim->writes.clear();
+    EXPECT_TRUE(m_trim->writes.empty());
     // Another value arrives while the page is closed: the next opening shows it.
     m_trim->value = KVariant(static_cast<int32_t>(60));
     ASSERT_EQ(open(parameters({ { "_MMSAddress", kTrim } })), 0);
@@ -171,10 +180,17 @@ TEST_F(NumericPageTest, AChannelPageEditsItsChannelAndClosesWhenAnotherIsSelecte
     ASSERT_EQ(open(parameters({ { "_ChInfo", third.toId() } })), 0);
     EXPECT_EQ(page->pageChannel(), third);
     EXPECT_EQ(m_page->textBox()->text(), QStringLiteral("30"));
-    // An invalid id keeps the channel.
-    ASSERT_EQ(open(parameters({ { "_ChInfo", 0xFFFFFFFFu } })), 0);
-    EXPECT_EQ(page->pageChannel(), third);
-    EXPECT_EQ(m_page->textBox()->text(), QStringLiteral("30"));
+    // An invalid id or no channel at all keeps the channel.
+    for (const QVariantMap& keeping : { parameters({ { "_ChInfo", 0xFFFFFFFFu } }), QVariantMap() }) {
+        ASSERT_EQ(open(keeping), 0);
+        EXPECT_EQ(page->pageChannel(), third);
+        EXPECT_EQ(m_page->textBox()->text(), QStringLiteral("30"));
+    }
+    // A channel passed as a channel value, as the channel views do.
+    ASSERT_EQ(open(parameters({ { "_ChInfo", QVariant::fromValue(fourth) } })), 0);
+    EXPECT_EQ(page->pageChannel(), fourth);
+    EXPECT_EQ(m_page->textBox()->text(), QStringLiteral("70"));
+    ASSERT_EQ(open(parameters({ { "_ChInfo", third.toId() } })), 0);
 
     m_page->textBox()->setText(QStringLiteral("55"));
     // The same channel again: the page stays.
