@@ -7,7 +7,9 @@
 #include "ZephraGUI/Common/view_ConfirmSaveLoad.h"
 #include "ZephraGUI/Common/view_ConfirmScene.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
+#include "ZephraGUI/Common/view_KeyboardDelayTime.h"
 #include "ZephraGUI/Common/view_KeyboardLibrary.h"
+#include "ZephraGUI/Common/view_KeyboardNumeric.h"
 #include "ZephraGUI/Common/view_KeyboardScene.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/Main/SelCh/view_SelChAssign.h"
@@ -64,6 +66,12 @@ namespace {
         ConfirmProgressBarSaveLoad,
         KeyboardScene,
         KeyboardLibrary,
+        KeyboardAutoMixerWeight,
+        KeyboardPFLTrim,
+        KeyboardRTAOffset,
+        KeyboardInputGain,
+        KeyboardOutGain,
+        KeyboardDelayTime,
         SelChEmpty,
         SelChGate,
         SelChComp,
@@ -160,17 +168,17 @@ namespace {
         { "LayerIncoming", "View_SettingDateTime", "View_SettingDateTime", true, HolderKind::Placeholder },
         { "LayerIncoming", "View_FxSelectType", "View_FxSelectType", true, HolderKind::FxSelectType },
         { "LayerIncoming", "View_KeyboardScene", "View_KeyboardScene", true, HolderKind::KeyboardScene },
-        { "LayerIncoming", "View_KeyboardInputGain", "View_KeyboardInputGain", true, HolderKind::Placeholder },
-        { "LayerIncoming", "View_KeyboardOutGain", "View_KeyboardOutGain", true, HolderKind::Placeholder },
-        { "LayerIncoming", "View_KeyboardDelayTime", "View_KeyboardDelayTime", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_KeyboardInputGain", "View_KeyboardInputGain", true, HolderKind::KeyboardInputGain },
+        { "LayerIncoming", "View_KeyboardOutGain", "View_KeyboardOutGain", true, HolderKind::KeyboardOutGain },
+        { "LayerIncoming", "View_KeyboardDelayTime", "View_KeyboardDelayTime", true, HolderKind::KeyboardDelayTime },
         { "LayerIncoming", "View_KeyboardChAttribute", "View_KeyboardChAttribute", true, HolderKind::Placeholder },
         { "LayerIncoming", "View_KeyboardUnitname", "View_KeyboardUnitname", true, HolderKind::Placeholder },
         { "LayerIncoming", "View_KeyboardAuthorization", "View_KeyboardAuthorization", true, HolderKind::Placeholder },
-        { "LayerIncoming", "View_KeyboardPFLTrim", "View_KeyboardPFLTrim", true, HolderKind::Placeholder },
-        { "LayerIncoming", "View_KeyboardRTAOffset", "View_KeyboardRTAOffset", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_KeyboardPFLTrim", "View_KeyboardPFLTrim", true, HolderKind::KeyboardPFLTrim },
+        { "LayerIncoming", "View_KeyboardRTAOffset", "View_KeyboardRTAOffset", true, HolderKind::KeyboardRTAOffset },
         { "LayerIncoming", "View_KeyboardMuteGroupName", "View_KeyboardMuteGroupName", true, HolderKind::Placeholder },
         { "LayerLibrarySub", "View_KeyboardLibrary", "View_KeyboardLibrary", true, HolderKind::KeyboardLibrary },
-        { "LayerLibrarySub", "View_KeyboardAutoMixerWeight", "View_KeyboardAutoMixerWeight", true, HolderKind::Placeholder },
+        { "LayerLibrarySub", "View_KeyboardAutoMixerWeight", "View_KeyboardAutoMixerWeight", true, HolderKind::KeyboardAutoMixerWeight },
         { "LayerSysMessage", "View_SystemMessage", "View_SystemMessage", true, HolderKind::SystemMessage },
         { "LayerConfirmation", "View_ConfirmPhantomMaster", "View_ConfirmPhantomMaster", false, HolderKind::Placeholder },
         { "LayerConfirmation", "View_ConfirmCustomFaderBank", "View_ConfirmCustomFaderBank", false, HolderKind::Placeholder },
@@ -272,6 +280,18 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_KeyboardScene>(parent, row.layer, row.view, row.keep);
         case HolderKind::KeyboardLibrary:
             return new (std::nothrow) EditorViewHolder<View_KeyboardLibrary>(parent, row.layer, row.view, row.keep);
+        case HolderKind::KeyboardAutoMixerWeight:
+            return new (std::nothrow) EditorViewHolder<View_KeyboardAutoMixerWeight>(parent, row.layer, row.view, row.keep);
+        case HolderKind::KeyboardPFLTrim:
+            return new (std::nothrow) EditorViewHolder<View_KeyboardPFLTrim>(parent, row.layer, row.view, row.keep);
+        case HolderKind::KeyboardRTAOffset:
+            return new (std::nothrow) EditorViewHolder<View_KeyboardRTAOffset>(parent, row.layer, row.view, row.keep);
+        case HolderKind::KeyboardInputGain:
+            return new (std::nothrow) EditorViewHolder<View_KeyboardInputGain>(parent, row.layer, row.view, row.keep);
+        case HolderKind::KeyboardOutGain:
+            return new (std::nothrow) EditorViewHolder<View_KeyboardOutGain>(parent, row.layer, row.view, row.keep);
+        case HolderKind::KeyboardDelayTime:
+            return new (std::nothrow) EditorViewHolder<View_KeyboardDelayTime>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChGate:

@@ -22,6 +22,9 @@
 #include "ZephraGUI/Common/view_ConfirmProgressBarSaveLoad.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_KeyboardLibrary.h"
+#include "ZephraGUI/Common/view_KeyboardDelayTime.h"
+#include "ZephraGUI/Common/view_KeyboardNumeric.h"
+#include "ModelFramework/IModelData.h"
 #include "ZephraGUI/Common/view_KeyboardScene.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
@@ -109,16 +112,10 @@ const RegistryRow kRegistry[] = {
     { "View_SettingUserDefinedKnob", "LayerIncoming", "View_SettingUserDefinedKnob", true, true, true },
     { "View_SettingUserDefinedFootSwitch", "LayerIncoming", "View_SettingUserDefinedFootSwitch", true, true, true },
     { "View_SettingDateTime", "LayerIncoming", "View_SettingDateTime", true, true, true },
-    { "View_KeyboardInputGain", "LayerIncoming", "View_KeyboardInputGain", true, true, true },
-    { "View_KeyboardOutGain", "LayerIncoming", "View_KeyboardOutGain", true, true, true },
-    { "View_KeyboardDelayTime", "LayerIncoming", "View_KeyboardDelayTime", true, true, true },
     { "View_KeyboardChAttribute", "LayerIncoming", "View_KeyboardChAttribute", true, true, true },
     { "View_KeyboardUnitname", "LayerIncoming", "View_KeyboardUnitname", true, true, true },
     { "View_KeyboardAuthorization", "LayerIncoming", "View_KeyboardAuthorization", true, true, true },
-    { "View_KeyboardPFLTrim", "LayerIncoming", "View_KeyboardPFLTrim", true, true, true },
-    { "View_KeyboardRTAOffset", "LayerIncoming", "View_KeyboardRTAOffset", true, true, true },
     { "View_KeyboardMuteGroupName", "LayerIncoming", "View_KeyboardMuteGroupName", true, true, true },
-    { "View_KeyboardAutoMixerWeight", "LayerLibrarySub", "View_KeyboardAutoMixerWeight", true, true, true },
     { "View_ConfirmPhantomMaster", "LayerConfirmation", "View_ConfirmPhantomMaster", false, true, true },
     { "View_ConfirmCustomFaderBank", "LayerConfirmation", "View_ConfirmCustomFaderBank", false, true, true },
     { "View_ConfirmCompOneKnob", "LayerConfirmation", "View_ConfirmCompOneKnob", false, true, true },
@@ -606,7 +603,81 @@ TEST_F(ModelHolderTest, TheKeyboardPagesAreTheRealPagesAndPaintTheirPictures)
     m_gui.mainWindow()->hide();
 }
 
-TEST_F(ModelHolderTest, TheToolBarFollowsTheLastSceneAndItsTabsWriteTheServiceSelection)
+TEST_F(ModelHolderTest, TheNumericPagesShowTheirParameterAndWriteWhatIsTyped)
+    {
+        const uint32_t firstInput = ZephraChInfo(ZephraChInfo::kInput, 0).toId();
+        const uint32_t firstMix = ZephraChInfo(ZephraChInfo::kMix, 0).toId();
+        const struct {
+            const char* view;
+            const char* layer;
+            QVariantMap properties;
+            const char* edited;
+        } cases[] = {
+            { "View_KeyboardPFLTrim", "LayerIncoming",
+                { { QStringLiteral("_MMSAddress"), QStringLiteral("/Setup/Cue:0/Input:0/Trim:0") } },
+                "/Setup/Cue:0/Input:0/Trim:0" },
+            { "View_KeyboardRTAOffset", "LayerIncoming",
+                { { QStringLiteral("_MMSAddress"), QStringLiteral("/ConsoleSetup/Preference:0/RTA:0/Offset:0") } },
+                "/ConsoleSetup/Preference:0/RTA:0/Offset:0" },
+            { "View_KeyboardAutoMixerWeight", "LayerLibrarySub",
+                { { QStringLiteral("_MMSAddress"), QStringLiteral("/Mixing/InputChannel:0/AutoMixer:0/Weight:0") } },
+                "/Mixing/InputChannel:0/AutoMixer:0/Weight:0" },
+            { "View_KeyboardInputGain", "LayerIncoming", { { QStringLiteral("_ChInfo"), firstInput } },
+                "/Mixing/InputChannel:0/Input:0/Gain:0" },
+            { "View_KeyboardOutGain", "LayerIncoming", { { QStringLiteral("_ChInfo"), firstMix } },
+                "/Mixing/Mix:0/Output:0/Gain:0" },
+            { "View_KeyboardDelayTime", "LayerIncoming",
+                { { QStringLiteral("_Unit"), QStringLiteral("ms") },
+                    { QStringLiteral("_MMSAddress"), QStringLiteral("/Mixing/InputChannel:0/Delay:0/Time:0") },
+                    { QStringLiteral("_ChInfo"), firstInput } },
+                "/Mixing/InputChannel:0/Delay:0/Time:0" },
+        };
+        for (const auto& row : cases) {
+            SCOPED_TRACE(row.view);
+            // The openers of the channel pages open them for the selected channel.
+            write(
+                "/ConsoleSetup/Common:0/SelectedCH:0", KVariant(row.properties.value("_ChInfo", firstInput).toUInt()));
+            UIWidgets::ResourceCache::instance().clearMissingPaths();
+            UIWidgets::ViewHolder* holder = m_gui.holder(name(row.view));
+            ASSERT_NE(holder, nullptr);
+            EXPECT_EQ(holder->viewInfo().layerName(), name(row.layer));
+            ASSERT_EQ(m_gui.doOpenView(name(row.view), row.properties), 0);
+            EXPECT_EQ(m_gui.layer(name(row.layer)).currentView(), name(row.view));
+            auto* page = qobject_cast<ZEPHRA::View_KeyboardNumeric*>(holder->instance());
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->objectName(), name(row.view));
+            ASSERT_NE(page->textBox(), nullptr);
+            EXPECT_FALSE(page->textBox()->text().isEmpty());
+            EXPECT_FALSE(hasSentinelBlock(render(*page)));
+            EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+                << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+
+            // Far above the range: the maximum is written.
+            ModelFramework::IModelData* edited = nullptr;
+            for (uint32_t slot = 0; slot < 2 && edited == nullptr; ++slot) {
+                ModelFramework::IModelData* bound = page->modelData(slot);
+                if (bound != nullptr && QString::fromLatin1(bound->getPath(nullptr)) == QLatin1String(row.edited))
+                    edited = bound;
+            }
+            ASSERT_NE(edited, nullptr);
+            int32_t error = 0;
+            const KVariant maximum = edited->getMaximum(&error);
+            page->textBox()->setText(QStringLiteral("99999999"));
+            EXPECT_EQ(page->executeOk(), 0);
+            EXPECT_EQ(edited->getValue(0, nullptr, &error).getInteger(), maximum.getInteger());
+            write(row.edited, edited->getDefault(&error));
+        }
+        EXPECT_NE(qobject_cast<ZEPHRA::View_KeyboardPFLTrim*>(m_gui.holder(name("View_KeyboardPFLTrim"))->instance()),
+            nullptr);
+        EXPECT_NE(
+            qobject_cast<ZEPHRA::View_KeyboardInputGain*>(m_gui.holder(name("View_KeyboardInputGain"))->instance()),
+            nullptr);
+        EXPECT_NE(
+            qobject_cast<ZEPHRA::View_KeyboardDelayTime*>(m_gui.holder(name("View_KeyboardDelayTime"))->instance()),
+            nullptr);
+    }
+
+    TEST_F(ModelHolderTest, TheToolBarFollowsTheLastSceneAndItsTabsWriteTheServiceSelection)
 {
     ASSERT_EQ(m_gui.doOpenView(name("View_ToolBar"), QVariantMap()), 0);
     auto* bar = qobject_cast<ZEPHRA::View_ToolBar*>(m_gui.holder(name("View_ToolBar"))->instance());
