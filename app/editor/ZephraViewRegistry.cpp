@@ -8,6 +8,7 @@
 #include "ZephraGUI/Common/view_ConfirmScene.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
+#include "ZephraGUI/Main/SelCh/view_SelChDelay.h"
 #include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
 #include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
 #include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
@@ -55,6 +56,7 @@ namespace {
         SelChLeveler,
         SelChDucker,
         SelChNavigation,
+        SelChDelay,
         EditorChStrip,
         EditorMasterStrip,
         EditorFaderBank,
@@ -106,7 +108,7 @@ namespace {
         { "LayerMain", "View_SelChMember", "View_SelChMember", true, HolderKind::SelChMember },
         { "LayerMain", "View_SelChFx", "View_SelChFx", true, HolderKind::Placeholder },
         { "LayerMain", "View_SelChEmpty", "View_SelChEmpty", true, HolderKind::SelChEmpty },
-        { "LayerMain", "View_SelChDelay", "View_SelChDelay", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChDelay", "View_SelChDelay", true, HolderKind::SelChDelay },
         { "LayerChView", "View_ChView", "View_ChView", true, HolderKind::Placeholder },
         { "LayerNavigation", "View_SelChNavigation", "View_SelChNavigation", true, HolderKind::SelChNavigation },
         { "LayerService", "View_ServiceMeter", "View_ServiceMeter", true, HolderKind::Placeholder },
@@ -254,6 +256,8 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SelChDucker>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChNavigation:
             return new (std::nothrow) EditorViewHolder<View_SelChNavigation>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChDelay:
+            return new (std::nothrow) EditorViewHolder<View_SelChDelay>(parent, row.layer, row.view, row.keep);
         case HolderKind::Placeholder:
             break;
         }

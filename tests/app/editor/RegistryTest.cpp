@@ -21,6 +21,7 @@
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/Common/widget_ChBar.h"
 #include "ZephraGUI/Main/view_Overview.h"
+#include "ZephraGUI/Main/SelCh/view_SelChDelay.h"
 #include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
 #include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
 #include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
@@ -75,7 +76,6 @@ const RegistryRow kRegistry[] = {
     { "View_SelChToAUX", "LayerMain", "View_SelChToAUX", true, true, true },
     { "View_SelChOutput", "LayerMain", "View_SelChOutput", true, true, true },
     { "View_SelChFx", "LayerMain", "View_SelChFx", true, true, true },
-    { "View_SelChDelay", "LayerMain", "View_SelChDelay", true, true, true },
     { "View_ChView", "LayerChView", "View_ChView", true, true, true },
     { "View_ServiceMeter", "LayerService", "View_ServiceMeter", true, true, true },
     { "View_ServiceScene", "LayerService", "View_ServiceScene", true, true, true },
@@ -456,6 +456,25 @@ TEST_F(ModelHolderTest, TheModulePagesWithoutControlsAreTheirRealClasses)
     }));
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(ModelHolderTest, TheDelayPageOpensForAStereoInputAndItsLinkButtonSwitchesTheDelayLink)
+{
+    write("/ConsoleSetup/Common:0/SelectedCH:0", KVariant(ZephraChInfo(ZephraChInfo::kStereoInput, 0).toId()));
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    ASSERT_EQ(m_gui.doOpenView(name("View_SelChDelay"), QVariantMap()), 0);
+    auto* page = qobject_cast<ZEPHRA::View_SelChDelay*>(m_gui.holder(name("View_SelChDelay"))->instance());
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(hasSentinelBlock(render(*page)));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+    UIWidgets::PAButton* link = page->stereoLinkButton();
+    ASSERT_NE(link, nullptr);
+    ASSERT_TRUE(link->isVisibleTo(page));
+    const char* const linkSwitch = "/Mixing/StInChannel:0/Delay:0/LRLink:0";
+    ASSERT_EQ(m_gui.getParameterValue(name(linkSwitch)).getInteger(), 0);
+    QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(m_gui.getParameterValue(name(linkSwitch)).getInteger(), 1);
 }
 
 TEST_F(ModelHolderTest, TheToolBarFollowsTheLastSceneAndItsTabsWriteTheServiceSelection)
