@@ -249,43 +249,7 @@ bool Widget_SelChModuleEQ::hasGain(int32_t index) const
 
 EQParameterSnapshot Widget_SelChModuleEQ::readSnapshot() const
 {
-    const auto scaling = [this](uint32_t slot) -> uint32_t {
-        ModelFramework::IModelData* data = modelData(slot);
-        int32_t error = 0;
-        return data == nullptr ? 0 : static_cast<uint32_t>(data->getScaling(&error));
-    };
-    EQParameterSnapshot snapshot;
-    snapshot.on = static_cast<uint32_t>(slotInt(SlotEQOn));
-    const auto readPass = [&](EQFilterParameters& filter, uint32_t on, uint32_t frequency, uint32_t slope) {
-        filter.on = static_cast<uint32_t>(slotInt(on));
-        filter.frequency = static_cast<uint32_t>(slotInt(frequency));
-        filter.frequencyScaling = scaling(frequency);
-        filter.slope = static_cast<uint32_t>(slotInt(slope));
-    };
-    readPass(snapshot.filters[EQParameterSnapshot::Hpf], SlotHPFOn, SlotHPFFrequency, SlotHPFSlope);
-    readPass(snapshot.filters[EQParameterSnapshot::Lpf], SlotLPFOn, SlotLPFFrequency, SlotLPFSlope);
-    for (int32_t index = HandleL; index <= HandleH; ++index) {
-        const uint32_t* columns = kHandles[index].columns;
-        EQFilterParameters& filter = snapshot.filters[size_t(index)];
-        filter.type = slotInt(columns[ColumnType]);
-        filter.frequency = static_cast<uint32_t>(slotInt(columns[ColumnFrequency]));
-        filter.frequencyScaling = scaling(columns[ColumnFrequency]);
-        filter.gainScaling = scaling(columns[ColumnGain]);
-        filter.qScaling = scaling(columns[ColumnQ]);
-        if (filter.type == kSwitchedBandType) {
-            // A band in its pass-filter form shows 0 dB at Q 0.7, switched by its own switch.
-            filter.gain = 0;
-            filter.q = static_cast<uint32_t>(filter.qScaling * 0.7);
-            if (index == HandleL)
-                filter.on = static_cast<uint32_t>(slotInt(SlotLowHPFOn));
-            else if (index == HandleH)
-                filter.on = static_cast<uint32_t>(slotInt(SlotHighLPFOn));
-        } else {
-            filter.gain = slotInt(columns[ColumnGain]);
-            filter.q = static_cast<uint32_t>(slotInt(columns[ColumnQ]));
-        }
-    }
-    return snapshot;
+    return SelChEQGraph::readSnapshot(*this);
 }
 
 bool Widget_SelChModuleEQ::evaluateParameterAddress(UIWidgets::PAWidget& widget, QString& parameter)

@@ -28,7 +28,7 @@ void Widget_SelChModuleEQ::paintGraph(PAWidget& widget, QPaintEvent&, bool&)
     QPainter painter(&widget);
     painter.drawPixmap(0, 0, image(kGraphBackground));
     if (m_rtaMode == RtaAnalyser && !isEditor()) {
-        SelChEQGraph::paintAnalyser(painter, ZephraMeterPool::getInstance().group(SelChEQGraph::kAnalyserMeterBlock),
+        m_curve.paintAnalyser(painter, ZephraMeterPool::getInstance().group(SelChEQGraph::kAnalyserMeterBlock),
             slotInt(SlotRTAOffset), widget.width());
     } else if (m_rtaMode == RtaPiano) {
         const QPixmap piano = image(kPiano);
