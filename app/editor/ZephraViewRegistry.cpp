@@ -9,6 +9,7 @@
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/Main/SelCh/view_SelChDelay.h"
+#include "ZephraGUI/Main/SelCh/view_SelChEQ.h"
 #include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
 #include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
 #include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
@@ -57,6 +58,7 @@ namespace {
         SelChDucker,
         SelChNavigation,
         SelChDelay,
+        SelChEQ,
         EditorChStrip,
         EditorMasterStrip,
         EditorFaderBank,
@@ -95,7 +97,7 @@ namespace {
         { "LayerMain", "View_Overview", "View_Overview", true, HolderKind::Overview },
         { "LayerMain", "View_SelChView", "View_SelChView", true, HolderKind::SelChView },
         { "LayerMain", "View_SelChInput", nullptr, true, HolderKind::Placeholder },
-        { "LayerMain", "View_SelChEQ", "View_SelChEQ", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChEQ", "View_SelChEQ", true, HolderKind::SelChEQ },
         { "LayerMain", "View_SelChGate", "View_SelChGate", true, HolderKind::Placeholder },
         { "LayerMain", "View_SelChComp", "View_SelChComp", true, HolderKind::Placeholder },
         { "LayerMain", "View_SelChAssign", "View_SelChAssign", true, HolderKind::Placeholder },
@@ -258,6 +260,8 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SelChNavigation>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChDelay:
             return new (std::nothrow) EditorViewHolder<View_SelChDelay>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChEQ:
+            return new (std::nothrow) EditorViewHolder<View_SelChEQ>(parent, row.layer, row.view, row.keep);
         case HolderKind::Placeholder:
             break;
         }

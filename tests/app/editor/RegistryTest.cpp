@@ -22,6 +22,7 @@
 #include "ZephraGUI/Common/widget_ChBar.h"
 #include "ZephraGUI/Main/view_Overview.h"
 #include "ZephraGUI/Main/SelCh/view_SelChDelay.h"
+#include "ZephraGUI/Main/SelCh/view_SelChEQ.h"
 #include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
 #include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
 #include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
@@ -39,7 +40,9 @@
 #include "editor/view_EditorSendsOnFader.h"
 #include "klib/KVariant.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
 
@@ -67,7 +70,6 @@ struct RegistryRow {
 const RegistryRow kRegistry[] = {
     { "View_SelChView", "LayerMain", "View_SelChView", true, true, true },
     { "View_SelChInput", "LayerMain", "View_SelChInput_TROV", true, true, true },
-    { "View_SelChEQ", "LayerMain", "View_SelChEQ", true, true, true },
     { "View_SelChGate", "LayerMain", "View_SelChGate", true, true, true },
     { "View_SelChComp", "LayerMain", "View_SelChComp", true, true, true },
     { "View_SelChAssign", "LayerMain", "View_SelChAssign", true, true, true },
@@ -456,6 +458,46 @@ TEST_F(ModelHolderTest, TheModulePagesWithoutControlsAreTheirRealClasses)
     }));
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(ModelHolderTest, TheEQPageOpensForAnInputAndItsHandlesFollowAndWriteTheModel)
+{
+    write("/ConsoleSetup/Common:0/SelectedCH:0", KVariant(ZephraChInfo(ZephraChInfo::kInput, 0).toId()));
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    ASSERT_EQ(m_gui.doOpenView(name("View_SelChEQ"), QVariantMap()), 0);
+    auto* page = qobject_cast<ZEPHRA::View_SelChEQ*>(m_gui.holder(name("View_SelChEQ"))->instance());
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(hasSentinelBlock(render(*page)));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+
+    // A gain written elsewhere moves its handle up.
+    UIWidgets::PAButton* low = page->handle(ZEPHRA::View_SelChEQ::HandleL);
+    ASSERT_NE(low, nullptr);
+    const char* const gain = "/Mixing/InputChannel:0/PEQ:0/Bank:0/BandL:0/Gain:0";
+    write(gain, KVariant(int32_t(0)));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    ASSERT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return low->y() == 180 - 44; }));
+    write(gain, KVariant(int32_t(1000)));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return low->y() < 180 - 44; }));
+
+    // A drag on the handle writes frequency and gain.
+    const char* const frequency = "/Mixing/InputChannel:0/PEQ:0/Bank:0/BandL:0/Frequency:0";
+    const int32_t before = m_gui.getParameterValue(name(frequency)).getInteger();
+    const int32_t gainBefore = m_gui.getParameterValue(name(gain)).getInteger();
+    UIWidgets::PABase* graph = page->graph();
+    const QPoint from = low->geometry().center();
+    const auto mouse = [graph](QEvent::Type type, const QPoint& at) {
+        QMouseEvent event(type, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(graph, &event);
+    };
+    mouse(QEvent::MouseButtonPress, from);
+    ASSERT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return !page->isPressPending(); }));
+    mouse(QEvent::MouseMove, from + QPoint(40, -30));
+    mouse(QEvent::MouseButtonRelease, from + QPoint(40, -30));
+    EXPECT_GT(m_gui.getParameterValue(name(frequency)).getInteger(), before);
+    EXPECT_GT(m_gui.getParameterValue(name(gain)).getInteger(), gainBefore);
 }
 
 TEST_F(ModelHolderTest, TheDelayPageOpensForAStereoInputAndItsLinkButtonSwitchesTheDelayLink)
