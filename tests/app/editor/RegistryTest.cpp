@@ -498,6 +498,15 @@ TEST_F(ModelHolderTest, TheEQPageOpensForAnInputAndItsHandlesFollowAndWriteTheMo
     mouse(QEvent::MouseButtonRelease, from + QPoint(40, -30));
     EXPECT_GT(m_gui.getParameterValue(name(frequency)).getInteger(), before);
     EXPECT_GT(m_gui.getParameterValue(name(gain)).getInteger(), gainBefore);
+
+    // The editor shows no analyser: the foot alternates piano and none.
+    ASSERT_EQ(page->foot(), ZEPHRA::View_SelChEQ::FootAnalyser);
+    for (int32_t foot : { ZEPHRA::View_SelChEQ::FootPiano, ZEPHRA::View_SelChEQ::FootNone,
+             ZEPHRA::View_SelChEQ::FootPiano }) {
+        mouse(QEvent::MouseButtonPress, QPoint(630, 360));
+        mouse(QEvent::MouseButtonRelease, QPoint(630, 360));
+        EXPECT_EQ(page->foot(), foot);
+    }
 }
 
 TEST_F(ModelHolderTest, TheDelayPageOpensForAStereoInputAndItsLinkButtonSwitchesTheDelayLink)

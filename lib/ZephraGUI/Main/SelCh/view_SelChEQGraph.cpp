@@ -516,8 +516,9 @@ void View_SelChEQ::mouseGraph(PAWidget&, QMouseEvent& event, bool&)
         // The pass filters move along the frequency axis only.
         if (isPassFilter(index))
             topLeft.setY(m_dragStart.y());
+        // The centre as placeHandle puts it: a drag along one axis keeps the other value.
         const QSize size = m_draggedHandle->size();
-        moveHandleTo(index, topLeft + QPoint((size.width() - 1) / 2, (size.height() - 1) / 2));
+        moveHandleTo(index, topLeft + QPoint(size.width() / 2, size.height() / 2));
         placeHandle(index);
         return;
     }
