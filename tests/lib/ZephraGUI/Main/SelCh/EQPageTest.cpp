@@ -189,6 +189,8 @@ namespace {
         deliver();
         EXPECT_EQ(read(kKnobAssign), assign == View_SelChEQ::AssignF ? View_SelChEQ::AssignG : View_SelChEQ::AssignF);
         const int32_t toggled = read(kKnobAssign);
+        // Clear of the high-mid band, which shares its default frequency.
+        lowMid->move(300, 100);
         click(*page, lowMid->geometry().center());
         deliver();
         EXPECT_EQ(page->focusedHandle(), lowMid);
