@@ -59,20 +59,23 @@ namespace {
         { Record::End, nullptr, 0, 0, nullptr, nullptr },
     };
 
-    // The page's graph: the plotting area of 600 x 276 pixels, 0 dB at y 180.
-    const SelChEQGraph::Geometry& pageGeometry()
-    {
-        static const SelChEQGraph::Geometry page = [] {
-            SelChEQGraph::Geometry geometry { kPlotLeft, kPlotTop, kPlotWidth, kPlotHeight, 4,
-                SelChEQLayout::kCurveClipRect, 0, {}, ":/EQ/EQ_foot_RTA", 308, 13, 20, 16, 339, 308 };
-            for (size_t style = 0; style < geometry.styles.size(); ++style)
-                geometry.styles[style] = { SelChEQLayout::kCurveStyles[style].colour,
-                    SelChEQLayout::kCurveStyles[style].background };
-            return geometry;
-        }();
-        return page;
-    }
+} // namespace
 
+// The plotting area of 600 x 276 pixels, 0 dB at y 180.
+const SelChEQGraph::Geometry& View_SelChEQ::graphGeometry()
+{
+    static const SelChEQGraph::Geometry page = [] {
+        SelChEQGraph::Geometry geometry { kPlotLeft, kPlotTop, kPlotWidth, kPlotHeight, 4,
+            SelChEQLayout::kCurveClipRect, 0, {}, ":/EQ/EQ_foot_RTA", 308, 13, 20, 16, 339, 308 };
+        for (size_t style = 0; style < geometry.styles.size(); ++style)
+            geometry.styles[style]
+                = { SelChEQLayout::kCurveStyles[style].colour, SelChEQLayout::kCurveStyles[style].background };
+        return geometry;
+    }();
+    return page;
+}
+
+namespace {
     KVariant textValue(const QString& text)
     {
         const QByteArray bytes = text.toLatin1();
@@ -82,7 +85,7 @@ namespace {
 
 View_SelChEQ::View_SelChEQ(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
     : View_AbstractSelCh(viewInfo, parent)
-    , m_curve(pageGeometry())
+    , m_curve(graphGeometry())
     , m_blink(kBlinkMs)
 {
     setObjectName(QStringLiteral("View_SelChEQ"));
@@ -227,12 +230,12 @@ void View_SelChEQ::registerImages()
 {
     static const bool registered = [] {
         std::vector<const char*> paths { kGraphBackground, kPiano, kTools, kHandleStatic, kFocusRing, kFocusRingF,
-            kFocusRingG, kFocusRingQ, pageGeometry().barImage };
+            kFocusRingG, kFocusRingQ, graphGeometry().barImage };
         for (const HandleRow& row : kHandles) {
             paths.push_back(row.image);
             paths.push_back(row.handledImage);
         }
-        for (const SelChEQGraph::CurveStyle& style : pageGeometry().styles)
+        for (const SelChEQGraph::CurveStyle& style : graphGeometry().styles)
             paths.push_back(style.fillImage);
         for (const char* path : paths)
             (void)UIWidgets::ResourceCache::instance().registerPixmap(QString::fromLatin1(path), true);

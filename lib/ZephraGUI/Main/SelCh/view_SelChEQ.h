@@ -78,6 +78,9 @@ public:
     View_SelChEQ(UIWidgets::ViewInfo* viewInfo, QWidget* parent);
     ~View_SelChEQ() override;
 
+    // Where the page's response curve is drawn in "Graph".
+    static const SelChEQGraph::Geometry& graphGeometry();
+
     int32_t title(QString& text) const override;
     bool hasContextMenu() const override;
     bool evaluateParameterAddress(UIWidgets::PAWidget& widget, QString& parameter) override;
