@@ -1,6 +1,10 @@
 #include "LinkedPageFixture.h"
 
 #include "ModelFramework/IModelData.h"
+#include "UI/GUISystem/gui_GUIEventTypes.h"
+#include "UI/GUISystem/gui_HUIButtonEvent.h"
+#include "UI/GUISystem/gui_HUIEncoderEvent.h"
+#include "UI/GUISystem/gui_PanelId.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraGUI/Main/SelCh/view_SelChEQ.h"
@@ -231,6 +235,80 @@ namespace {
         EXPECT_EQ(read(q), before) << "vertical movement alone";
         touch(100, 205, 160);
         EXPECT_LT(read(q), before);
+    }
+
+    TEST_F(EQPageTest, TheEncoderStepsByTheKnobAssignAndAHeldShiftResetsTheGain)
+    {
+        View_SelChEQ* page = open(0);
+        ASSERT_NE(page, nullptr);
+        UIWidgets::PAButton* low = page->handle(View_SelChEQ::HandleL);
+        page->handle(View_SelChEQ::HandleLM)->move(300, 100);
+        click(*page, low->geometry().center());
+        ASSERT_EQ(page->focusedHandle(), low);
+        write(kKnobAssign, KVariant(int32_t(View_SelChEQ::AssignG)));
+        deliver();
+        UIWidgets::PanelId encoder;
+        encoder.set(UIWidgets::PanelId::kKindViews, 1, 8, 0, 0);
+        UIWidgets::HUIEncoderEvent turn(encoder, 2, 0, 0);
+        bool consumed = true;
+        page->encoderHandle(*low, turn, consumed);
+        EXPECT_GT(read(bandPath(0, 0, "Gain")), 0);
+        write(kKnobAssign, KVariant(int32_t(View_SelChEQ::AssignF)));
+        deliver();
+        const int32_t frequency = read(bandPath(0, 0, "Frequency"));
+        page->encoderHandle(*low, turn, consumed);
+        EXPECT_GT(read(bandPath(0, 0, "Frequency")), frequency);
+
+        // Shift held 500 ms: the gain goes back, the release toggles nothing.
+        write(kKnobAssign, KVariant(int32_t(View_SelChEQ::AssignG)));
+        deliver();
+        ASSERT_GT(read(bandPath(0, 0, "Gain")), 0);
+        UIWidgets::PanelId shift;
+        shift.set(UIWidgets::PanelId::kKindViews, 1, 7, 0, 0);
+        UIWidgets::HUIButtonEvent press(shift, UIWidgets::GUIEventTypes::instance().buttonPress);
+        UIWidgets::HUIButtonEvent release(shift, UIWidgets::GUIEventTypes::instance().buttonRelease);
+        EXPECT_TRUE(page->panelButtonPressEvent(&press));
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return read(bandPath(0, 0, "Gain")) == 0; }, 2000));
+        EXPECT_TRUE(page->panelButtonReleaseEvent(&release));
+        deliver();
+        EXPECT_EQ(read(kKnobAssign), View_SelChEQ::AssignG);
+        // A tap toggles.
+        EXPECT_TRUE(page->panelButtonPressEvent(&press));
+        EXPECT_TRUE(page->panelButtonReleaseEvent(&release));
+        deliver();
+        EXPECT_EQ(read(kKnobAssign), View_SelChEQ::AssignF);
+    }
+
+    TEST_F(EQPageTest, TheChannelKindChoosesSwitchesAndHandles)
+    {
+        View_SelChEQ* page = open(0);
+        ASSERT_NE(page, nullptr);
+        const auto shown = [page](const char* name) {
+            auto* widget = page->findChild<QWidget*>(QString::fromLatin1(name));
+            return widget != nullptr && widget->isVisibleTo(page);
+        };
+        const struct {
+            int32_t kind;
+            bool hpfOn, lpfOn, oneKnobOn, hp, lp, l, lm, hm, h;
+        } rows[] = {
+            { ZephraChInfo::kInput, true, false, true, true, false, true, true, true, true },
+            { ZephraChInfo::kStereoInput, false, false, true, false, false, true, true, true, true },
+            { ZephraChInfo::kFxReturn, false, false, true, false, false, true, true, true, true },
+            { ZephraChInfo::kMix, false, false, true, false, false, true, true, true, true },
+            { ZephraChInfo::kStereo, false, false, true, false, false, true, true, true, true },
+            { ZephraChInfo::kMatrix, false, false, true, false, false, true, true, true, true },
+            { ZephraChInfo::kFxBus, false, false, false, false, false, false, false, false, false },
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.kind);
+            select(row.kind, 0);
+            EXPECT_EQ(shown("HPFOn"), row.hpfOn);
+            EXPECT_EQ(shown("LPFOn"), row.lpfOn);
+            EXPECT_EQ(shown("OneKnobOn"), row.oneKnobOn);
+            const bool handles[] = { row.hp, row.lp, row.l, row.lm, row.hm, row.h };
+            for (int32_t index = 0; index < View_SelChEQ::kHandleCount; ++index)
+                EXPECT_EQ(page->handle(index)->isVisibleTo(page), handles[index]) << index;
+        }
     }
 
     TEST_F(EQPageTest, TheCurveLiesOnTheZeroLineWhenFlatAndABellRisesAtItsFrequency)
