@@ -262,13 +262,16 @@ int32_t View_SelChDelay::modelValueChanged(uint32_t slot, ModelFramework::IModel
 int32_t View_SelChDelay::eventNotify(const QVariantMap& properties)
 {
     const int32_t result = View_AbstractSelCh::eventNotify(properties);
-    if (properties.value(QStringLiteral("_NotificationType")).toString() != QLatin1String("_MenuCommand"))
-        return result;
-    const QString command = properties.value(QStringLiteral("_CommandType")).toString();
-    if (command == QLatin1String("_Copy"))
+    switch (SelChModuleCommands::menuCommandOf(properties)) {
+    case SelChModuleCommands::CommandCopy:
         menuCopy();
-    else if (command == QLatin1String("_Paste"))
+        break;
+    case SelChModuleCommands::CommandPaste:
         menuPaste();
+        break;
+    default:
+        break;
+    }
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include "UI/GUIWidget/gui_PABase.h"
 #include "ZephraCore/ZephraMeterPool.h"
 #include "ZephraGUI/Common/SelChModule/view_SelChEQLayout.h"
+#include "ZephraGUI/Common/SelChModule/widget_SelChModuleEQHandles.h"
 #include "expression/IExpression.h"
 #include "expression/ValueInfo.h"
 #include "surface/surface_PanelLEDState.h"
@@ -25,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace ZEPHRA {
 
@@ -432,21 +432,7 @@ bool View_SelChEQ::panelButtonReleaseEvent(UIWidgets::HUIButtonEvent* event)
 
 int32_t View_SelChEQ::handleAt(const QPoint& point) const
 {
-    const bool oneKnob = isOneKnobOn();
-    int32_t found = -1;
-    int nearest = std::numeric_limits<int>::max();
-    for (int32_t index = 0; index < kHandleCount; ++index) {
-        const UIWidgets::PAButton* candidate = m_handles[size_t(index)];
-        if (!isShown(candidate) || (!oneKnob && !candidate->isEnabled()) || !candidate->geometry().contains(point))
-            continue;
-        const int distance = (candidate->geometry().center() - point).manhattanLength();
-        // A later handle wins a tie.
-        if (distance <= nearest) {
-            nearest = distance;
-            found = index;
-        }
-    }
-    return found;
+    return SelChEQHandles::nearestHandle(m_handles, *this, point, isOneKnobOn());
 }
 
 void View_SelChEQ::switchFoot()
@@ -563,13 +549,7 @@ void View_SelChEQ::touchGraph(PAWidget&, QTouchEvent& event, bool& returnConsume
         returnConsumed = false;
         return;
     }
-    int touching = 0;
-    for (const QTouchEvent::TouchPoint& point : event.touchPoints()) {
-        if (point.state() == Qt::TouchPointPressed || point.state() == Qt::TouchPointMoved
-            || point.state() == Qt::TouchPointStationary)
-            ++touching;
-    }
-    if (touching != 2) {
+    if (SelChEQHandles::fingersDown(event) != 2) {
         m_pinchDistance = -1;
         returnConsumed = false;
         return;

@@ -22,6 +22,18 @@ namespace SelChModuleCommands {
         }
     } // namespace
 
+    MenuCommand menuCommandOf(const QVariantMap& properties)
+    {
+        if (properties.value(QStringLiteral("_NotificationType")).toString() != QLatin1String("_MenuCommand"))
+            return CommandNone;
+        const QString command = properties.value(QStringLiteral("_CommandType")).toString();
+        if (command == QLatin1String("_Copy"))
+            return CommandCopy;
+        if (command == QLatin1String("_Paste"))
+            return CommandPaste;
+        return command == QLatin1String("_Cut") ? CommandCut : CommandNone;
+    }
+
     bool canPaste(int32_t kind, const ZephraChInfo& channel)
     {
         return ZephraCopyBuffer::getCopiedKind(nullptr) == kind && ZephraCopyBuffer::canPaste(channel);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 #include <cstdint>
 
@@ -15,6 +16,11 @@ class ZephraChInfo;
 // The copy-buffer commands of the module pages' context menus, each posting its outcome with the
 // module's name ("EQ", "Delay"). GUI thread only.
 namespace SelChModuleCommands {
+
+    enum MenuCommand : int32_t { CommandNone = 0, CommandCopy, CommandPaste, CommandCut };
+    // The menu command a notification carries ("_NotificationType" "_MenuCommand" with
+    // "_CommandType" "_Copy", "_Paste" or "_Cut"); CommandNone for any other.
+    MenuCommand menuCommandOf(const QVariantMap& properties);
 
     // Whether the buffer holds `kind` and may be pasted on the channel.
     bool canPaste(int32_t kind, const ZephraChInfo& channel);
