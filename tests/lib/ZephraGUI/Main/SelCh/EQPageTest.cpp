@@ -462,5 +462,19 @@ namespace {
         EXPECT_EQ(read(bandPath(3, 0, "Frequency")), read(bandPath(2, 0, "Frequency")));
     }
 
+    TEST_F(EQPageTest, AChannelLinkGroupWithTheEQKeyFollowsTheDrag)
+    {
+        View_SelChEQ* page = open(kEQGroupFirst);
+        ASSERT_NE(page, nullptr);
+        flatten(kEQGroupSecond);
+        flatten(kEQGroupSecond + 1);
+        drag(*page, page->handle(View_SelChEQ::HandleL)->geometry().center(), { QPoint(0, -40) });
+        const int32_t gain = read(bandPath(kEQGroupFirst, 0, "Gain"));
+        EXPECT_GT(gain, 0);
+        EXPECT_EQ(read(bandPath(kEQGroupSecond, 0, "Gain")), gain);
+        // A channel outside the group stays.
+        EXPECT_EQ(read(bandPath(kEQGroupSecond + 1, 0, "Gain")), 0);
+    }
+
 } // namespace
 } // namespace ConsoleGUITest

@@ -26,6 +26,11 @@ public:
     Page* page() const { return qobject_cast<Page*>(instance()); }
 };
 
+// Inputs 7 and 8 form channel-link group 1, which links the EQ.
+constexpr uint32_t kEQGroup = 1;
+constexpr int32_t kEQGroupFirst = 6;
+constexpr int32_t kEQGroupSecond = 7;
+
 // The module pages over the shipped model with its link plug-ins, link nodes and channel-link
 // engine running as the device-control thread builds them (once per program); the pages open
 // in "LayerMain" and the pages they open are recorded.
