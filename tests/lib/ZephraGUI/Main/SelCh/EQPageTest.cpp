@@ -263,6 +263,8 @@ namespace {
         write(kKnobAssign, KVariant(int32_t(View_SelChEQ::AssignG)));
         deliver();
         ASSERT_GT(read(bandPath(0, 0, "Gain")), 0);
+        const char* const led = "/ConsoleStatus/PanelLEDState:0/Shift:0";
+        EXPECT_EQ(read(led), 1) << "the focused gain differs from its default";
         UIWidgets::PanelId shift;
         shift.set(UIWidgets::PanelId::kKindViews, 1, 7, 0, 0);
         UIWidgets::HUIButtonEvent press(shift, UIWidgets::GUIEventTypes::instance().buttonPress);
@@ -272,6 +274,7 @@ namespace {
         EXPECT_TRUE(page->panelButtonReleaseEvent(&release));
         deliver();
         EXPECT_EQ(read(kKnobAssign), View_SelChEQ::AssignG);
+        EXPECT_EQ(read(led), 0);
         // A tap toggles.
         EXPECT_TRUE(page->panelButtonPressEvent(&press));
         EXPECT_TRUE(page->panelButtonReleaseEvent(&release));
