@@ -1,6 +1,9 @@
 #pragma once
 
+#include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUIWidget/gui_PAButton.h"
+
+#include <QPainter>
 
 #include <QPoint>
 #include <QTouchEvent>
@@ -12,8 +15,8 @@
 
 namespace ZEPHRA {
 
-// How the EQ panel and the EQ page find the handle a press meant and count the fingers of a
-// pinch. GUI thread only.
+// How the EQ panel and the EQ page find the handle a press meant, count the fingers of a pinch
+// and paint a handle. GUI thread only.
 namespace SelChEQHandles {
 
     // The handle shown in `owner` whose rectangle holds the point and whose centre is nearest by
@@ -48,6 +51,42 @@ namespace SelChEQHandles {
                 ++down;
         }
         return down;
+    }
+
+    // The pictures of a handle's faces.
+    struct HandleFaces {
+        const char* disabled;
+        const char* plain;
+        const char* focused;
+        // The blinking ring under a focused face: while dragged, and by knob assign 1 to 3.
+        const char* ring;
+        const char* ringF;
+        const char* ringG;
+        const char* ringQ;
+    };
+
+    // Paints a handle: its disabled or plain face, or, focused, the ring at the blink's opacity
+    // ((1 - v) x 0.7 + 0.3) under its focused face.
+    inline void paintHandle(QPainter& painter, const UIWidgets::PAButton& handle, bool focused, int32_t knobAssign,
+        qreal blink, const HandleFaces& faces)
+    {
+        const auto draw = [&painter](const char* path) {
+            painter.drawPixmap(0, 0, UIWidgets::ResourceCache::instance().pixmap(QString::fromLatin1(path)));
+        };
+        if (!handle.isEnabled()) {
+            draw(faces.disabled);
+            return;
+        }
+        if (!focused) {
+            draw(faces.plain);
+            return;
+        }
+        const char* const rings[] = { faces.ring, faces.ringF, faces.ringG, faces.ringQ };
+        const bool byAssign = !handle.isHandled() && knobAssign >= 1 && knobAssign <= 3;
+        painter.setOpacity((1.0 - blink) * 0.7 + 0.3);
+        draw(byAssign ? rings[knobAssign] : faces.ring);
+        painter.setOpacity(1.0);
+        draw(faces.focused);
     }
 
 } // namespace SelChEQHandles

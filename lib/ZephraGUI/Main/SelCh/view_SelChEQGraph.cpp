@@ -205,23 +205,9 @@ void View_SelChEQ::paintHandle(PAWidget& widget, QPaintEvent&, bool&)
     if (index < 0)
         return;
     QPainter painter(target);
-    if (!target->isEnabled()) {
-        painter.drawPixmap(0, 0, image(kHandleStatic));
-        return;
-    }
-    if (target != m_focusedHandle) {
-        painter.drawPixmap(0, 0, image(kHandles[index].image));
-        return;
-    }
-    const char* ring = kFocusRing;
-    if (!target->isHandled()) {
-        const int32_t assign = knobAssign();
-        ring = assign == AssignF ? kFocusRingF : assign == AssignG ? kFocusRingG : assign == AssignQ ? kFocusRingQ : ring;
-    }
-    painter.setOpacity((1.0 - m_blink.currentValue()) * 0.7 + 0.3);
-    painter.drawPixmap(0, 0, image(ring));
-    painter.setOpacity(1.0);
-    painter.drawPixmap(0, 0, image(kHandles[index].handledImage));
+    SelChEQHandles::paintHandle(painter, *target, target == m_focusedHandle, knobAssign(), m_blink.currentValue(),
+        { kHandleStatic, kHandles[index].image, kHandles[index].handledImage, kFocusRing, kFocusRingF, kFocusRingG,
+            kFocusRingQ });
 }
 
 void View_SelChEQ::updateFocusHandle()
