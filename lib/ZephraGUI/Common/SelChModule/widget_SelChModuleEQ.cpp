@@ -3,6 +3,7 @@
 
 #include "ZephraGUI/Common/EQParameterNames.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleConstants.h"
+#include "ZephraGUI/Common/SelChModule/widget_SelChModuleEQHandles.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleEQTables.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleLayout.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleStyles.h"
@@ -114,26 +115,10 @@ void Widget_SelChModuleEQ::buildHandles()
 {
     if (m_graph == nullptr)
         return;
-    const bool touch = !QTouchDevice::devices().isEmpty();
-    for (int32_t index = 0; index < kHandleCount; ++index) {
-        const QString name = QString::fromLatin1(kHandles[index].name);
-        auto* handle = new UIWidgets::PAButton(m_graph, SelChStyle::ModePush, name, 0);
-        handle->setTag(kFirstHandleTag + index);
-        handle->setObjectName(name);
-        handle->resize(kHandleSize);
-        handle->setClickable(true);
-        handle->setOpaquePaintEvent(false);
-        handle->setFocusPolicy(Qt::ClickFocus);
-        if (touch)
-            handle->setAttribute(Qt::WA_AcceptTouchEvents);
-        connect(handle, &UIWidgets::PAWidget::delegatePaintEvent, this, &Widget_SelChModuleEQ::paintHandle);
-        connect(handle, &UIWidgets::PAWidget::delegatePanelEncoderEvent, this, &Widget_SelChModuleEQ::encoderHandle);
-        connect(handle, &UIWidgets::PAWidget::delegatePanelButtonEvent, this, &Widget_SelChModuleEQ::panelHandle);
-        connect(handle, &UIWidgets::PAWidget::delegateTouchEvent, this, &Widget_SelChModuleEQ::touchGraph);
-        connect(handle, &UIWidgets::PAWidget::delegateFocusEvent, this, &Widget_SelChModuleEQ::focusHandle);
-        connect(handle, &UIWidgets::PAWidget::delegateMouseEvent, this, &Widget_SelChModuleEQ::mouseHandle);
-        m_handles[size_t(index)] = handle;
-    }
+    std::array<const char*, kHandleCount> names {};
+    for (int32_t index = 0; index < kHandleCount; ++index)
+        names[size_t(index)] = kHandles[index].name;
+    SelChEQHandles::createHandles(m_handles, *m_graph, *this, names);
 }
 
 void Widget_SelChModuleEQ::connectStrip()

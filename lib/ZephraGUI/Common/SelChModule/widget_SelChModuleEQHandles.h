@@ -1,11 +1,13 @@
 #pragma once
 
 #include "UI/GUISystem/gui_ResourceCache.h"
+#include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 
 #include <QPainter>
 
 #include <QPoint>
+#include <QTouchDevice>
 #include <QTouchEvent>
 #include <QWidget>
 
@@ -40,6 +42,37 @@ namespace SelChEQHandles {
             }
         }
         return found;
+    }
+
+    // The handles on the graph, 82 x 88, clickable, not opaque, named by `names` and tagged from
+    // 3, their paint, panel, focus, mouse and touch delegates connected to the owner's slots of
+    // those names.
+    template <class Owner, size_t N>
+    void createHandles(std::array<UIWidgets::PAButton*, N>& handles, UIWidgets::PABase& graph, Owner& owner,
+        const std::array<const char*, N>& names)
+    {
+        constexpr int32_t kFirstTag = 3;
+        const bool touch = !QTouchDevice::devices().isEmpty();
+        for (size_t index = 0; index < N; ++index) {
+            const QString name = QString::fromLatin1(names[index]);
+            auto* handle = new UIWidgets::PAButton(&graph, 0, name, 0);
+            handle->setTag(kFirstTag + int32_t(index));
+            handle->setObjectName(name);
+            handle->resize(82, 88);
+            handle->setClickable(true);
+            handle->setOpaquePaintEvent(false);
+            handle->setFocusPolicy(Qt::ClickFocus);
+            // Without a touch device the handles work by mouse alone.
+            if (touch)
+                handle->setAttribute(Qt::WA_AcceptTouchEvents);
+            QObject::connect(handle, &UIWidgets::PAWidget::delegatePaintEvent, &owner, &Owner::paintHandle);
+            QObject::connect(handle, &UIWidgets::PAWidget::delegatePanelEncoderEvent, &owner, &Owner::encoderHandle);
+            QObject::connect(handle, &UIWidgets::PAWidget::delegatePanelButtonEvent, &owner, &Owner::panelHandle);
+            QObject::connect(handle, &UIWidgets::PAWidget::delegateTouchEvent, &owner, &Owner::touchGraph);
+            QObject::connect(handle, &UIWidgets::PAWidget::delegateFocusEvent, &owner, &Owner::focusHandle);
+            QObject::connect(handle, &UIWidgets::PAWidget::delegateMouseEvent, &owner, &Owner::mouseHandle);
+            handles[index] = handle;
+        }
     }
 
     // The fingers down: pressed, moved or stationary.

@@ -262,16 +262,7 @@ int32_t View_SelChDelay::modelValueChanged(uint32_t slot, ModelFramework::IModel
 int32_t View_SelChDelay::eventNotify(const QVariantMap& properties)
 {
     const int32_t result = View_AbstractSelCh::eventNotify(properties);
-    switch (SelChModuleCommands::menuCommandOf(properties)) {
-    case SelChModuleCommands::CommandCopy:
-        menuCopy();
-        break;
-    case SelChModuleCommands::CommandPaste:
-        menuPaste();
-        break;
-    default:
-        break;
-    }
+    SelChModuleCommands::runMenuCommand(*this, properties);
     return result;
 }
 

@@ -15,6 +15,7 @@
 #include "ZephraCore/services/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/EQParameterNames.h"
 #include "ZephraGUI/Common/SelChModule/view_SelChEQLayout.h"
+#include "ZephraGUI/Common/SelChModule/widget_SelChModuleEQHandles.h"
 #include "ZephraGUI/Common/widget_FocusableLabel.h"
 #include "ZephraGUI/Common/widget_PopupMenu.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
@@ -143,26 +144,10 @@ void View_SelChEQ::buildHandles()
 {
     if (m_graph == nullptr)
         return;
-    const bool touch = !QTouchDevice::devices().isEmpty();
-    for (int32_t index = 0; index < kHandleCount; ++index) {
-        const QString name = QString::fromLatin1(kHandles[index].name);
-        auto* target = new UIWidgets::PAButton(m_graph, 0, name, 0);
-        target->setTag(kFirstHandleTag + index);
-        target->setObjectName(name);
-        target->resize(kHandleWidth, kHandleHeight);
-        target->setClickable(true);
-        target->setOpaquePaintEvent(false);
-        target->setFocusPolicy(Qt::ClickFocus);
-        if (touch)
-            target->setAttribute(Qt::WA_AcceptTouchEvents);
-        connect(target, &UIWidgets::PAWidget::delegatePaintEvent, this, &View_SelChEQ::paintHandle);
-        connect(target, &UIWidgets::PAWidget::delegatePanelEncoderEvent, this, &View_SelChEQ::encoderHandle);
-        connect(target, &UIWidgets::PAWidget::delegatePanelButtonEvent, this, &View_SelChEQ::panelHandle);
-        connect(target, &UIWidgets::PAWidget::delegateFocusEvent, this, &View_SelChEQ::focusHandle);
-        connect(target, &UIWidgets::PAWidget::delegateMouseEvent, this, &View_SelChEQ::mouseHandle);
-        connect(target, &UIWidgets::PAWidget::delegateTouchEvent, this, &View_SelChEQ::touchGraph);
-        m_handles[size_t(index)] = target;
-    }
+    std::array<const char*, kHandleCount> names {};
+    for (int32_t index = 0; index < kHandleCount; ++index)
+        names[size_t(index)] = kHandles[index].name;
+    SelChEQHandles::createHandles(m_handles, *m_graph, *this, names);
 }
 
 void View_SelChEQ::connectControls()
@@ -308,16 +293,7 @@ int32_t View_SelChEQ::eventRefresh()
 int32_t View_SelChEQ::eventNotify(const QVariantMap& properties)
 {
     const int32_t result = View_AbstractSelCh::eventNotify(properties);
-    switch (SelChModuleCommands::menuCommandOf(properties)) {
-    case SelChModuleCommands::CommandCopy:
-        menuCopy();
-        break;
-    case SelChModuleCommands::CommandPaste:
-        menuPaste();
-        break;
-    default:
-        break;
-    }
+    SelChModuleCommands::runMenuCommand(*this, properties);
     return result;
 }
 

@@ -21,6 +21,17 @@ namespace SelChModuleCommands {
     // The menu command a notification carries ("_NotificationType" "_MenuCommand" with
     // "_CommandType" "_Copy", "_Paste" or "_Cut"); CommandNone for any other.
     MenuCommand menuCommandOf(const QVariantMap& properties);
+    // Runs the page's copy or paste for a "_Copy" or "_Paste" notification; "_Cut" and others
+    // do nothing.
+    template <class Page>
+    void runMenuCommand(Page& page, const QVariantMap& properties)
+    {
+        const MenuCommand command = menuCommandOf(properties);
+        if (command == CommandCopy)
+            page.menuCopy();
+        else if (command == CommandPaste)
+            page.menuPaste();
+    }
 
     // Whether the buffer holds `kind` and may be pasted on the channel.
     bool canPaste(int32_t kind, const ZephraChInfo& channel);
