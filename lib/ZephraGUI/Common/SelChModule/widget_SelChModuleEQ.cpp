@@ -25,7 +25,6 @@
 #include <QFocusEvent>
 #include <QPainter>
 #include <QTimerEvent>
-#include <QTouchDevice>
 
 #include <algorithm>
 
@@ -57,7 +56,6 @@ Widget_SelChModuleEQ::Widget_SelChModuleEQ(QWidget* parent)
     (void)createOpenButton(SelChEQConstants::kOpenButton, SelChEQConstants::kOpenButtonWrapper);
     m_strip = std::make_unique<Strip>(*this);
     buildGraph();
-    buildHandles();
     m_focusTimeLine.setParent(this);
     setUpFocusPulse(m_focusTimeLine, nullptr);
     connect(&m_focusTimeLine, &QTimeLine::valueChanged, this, &Widget_SelChModuleEQ::updateFocusHandle);
@@ -98,27 +96,7 @@ Widget_SelChModuleEQ::~Widget_SelChModuleEQ()
 
 void Widget_SelChModuleEQ::buildGraph()
 {
-    m_graph = findChild<UIWidgets::PABase*>(QStringLiteral("Graph"));
-    if (m_graph == nullptr)
-        return;
-    connect(m_graph, &UIWidgets::PAWidget::delegatePaintEvent, this, &Widget_SelChModuleEQ::paintGraph);
-    connect(m_graph, &UIWidgets::PAWidget::delegateMouseEvent, this, &Widget_SelChModuleEQ::mouseGraph);
-    connect(m_graph, &UIWidgets::PAWidget::delegateTouchEvent, this, &Widget_SelChModuleEQ::touchGraph);
-    // Without a touch device the graph works by mouse alone.
-    if (!QTouchDevice::devices().isEmpty())
-        m_graph->setAttribute(Qt::WA_AcceptTouchEvents);
-    m_graphPixmap = std::make_unique<QPixmap>(m_graph->size());
-    m_graphPixmap->fill(Qt::transparent);
-}
-
-void Widget_SelChModuleEQ::buildHandles()
-{
-    if (m_graph == nullptr)
-        return;
-    std::array<const char*, kHandleCount> names {};
-    for (int32_t index = 0; index < kHandleCount; ++index)
-        names[size_t(index)] = kHandles[index].name;
-    SelChEQHandles::createHandles(m_handles, *m_graph, *this, names);
+    m_graph = SelChEQHandles::buildGraph(*this, m_handles, kHandles, m_graphPixmap);
 }
 
 void Widget_SelChModuleEQ::connectStrip()

@@ -5,6 +5,7 @@
 #include "UI/GUIWidget/gui_PAButton.h"
 
 #include <QPainter>
+#include <QPixmap>
 
 #include <QPoint>
 #include <QTouchDevice>
@@ -14,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 namespace ZEPHRA {
 
@@ -44,25 +46,37 @@ namespace SelChEQHandles {
         return found;
     }
 
-    // The handles on the graph, 82 x 88, clickable, not opaque, named by `names` and tagged from
-    // 3, their paint, panel, focus, mouse and touch delegates connected to the owner's slots of
-    // those names.
-    template <class Owner, size_t N>
-    void createHandles(std::array<UIWidgets::PAButton*, N>& handles, UIWidgets::PABase& graph, Owner& owner,
-        const std::array<const char*, N>& names)
+    // Finds the owner's "Graph", connects its paint, mouse and touch delegates to the owner's
+    // paintGraph, mouseGraph and touchGraph, gives it a transparent picture of its size and puts
+    // the handles on it: 82 x 88, clickable, not opaque, named by the rows' names and tagged
+    // from 3, their paint, panel, focus, mouse and touch delegates connected to the owner's slots
+    // of those names. Null (nothing made) without a graph.
+    template <class Owner, class Row, size_t N>
+    UIWidgets::PABase* buildGraph(Owner& owner, std::array<UIWidgets::PAButton*, N>& handles, const Row (&rows)[N],
+        std::unique_ptr<QPixmap>& picture)
     {
-        constexpr int32_t kFirstTag = 3;
+        auto* graph = owner.template findChild<UIWidgets::PABase*>(QStringLiteral("Graph"));
+        if (graph == nullptr)
+            return nullptr;
+        QObject::connect(graph, &UIWidgets::PAWidget::delegatePaintEvent, &owner, &Owner::paintGraph);
+        QObject::connect(graph, &UIWidgets::PAWidget::delegateMouseEvent, &owner, &Owner::mouseGraph);
+        QObject::connect(graph, &UIWidgets::PAWidget::delegateTouchEvent, &owner, &Owner::touchGraph);
+        // Without a touch device graph and handles work by mouse alone.
         const bool touch = !QTouchDevice::devices().isEmpty();
+        if (touch)
+            graph->setAttribute(Qt::WA_AcceptTouchEvents);
+        picture = std::make_unique<QPixmap>(graph->size());
+        picture->fill(Qt::transparent);
+        constexpr int32_t kFirstTag = 3;
         for (size_t index = 0; index < N; ++index) {
-            const QString name = QString::fromLatin1(names[index]);
-            auto* handle = new UIWidgets::PAButton(&graph, 0, name, 0);
+            const QString name = QString::fromLatin1(rows[index].name);
+            auto* handle = new UIWidgets::PAButton(graph, 0, name, 0);
             handle->setTag(kFirstTag + int32_t(index));
             handle->setObjectName(name);
             handle->resize(82, 88);
             handle->setClickable(true);
             handle->setOpaquePaintEvent(false);
             handle->setFocusPolicy(Qt::ClickFocus);
-            // Without a touch device the handles work by mouse alone.
             if (touch)
                 handle->setAttribute(Qt::WA_AcceptTouchEvents);
             QObject::connect(handle, &UIWidgets::PAWidget::delegatePaintEvent, &owner, &Owner::paintHandle);
@@ -73,6 +87,7 @@ namespace SelChEQHandles {
             QObject::connect(handle, &UIWidgets::PAWidget::delegateMouseEvent, &owner, &Owner::mouseHandle);
             handles[index] = handle;
         }
+        return graph;
     }
 
     // The fingers down: pressed, moved or stationary.

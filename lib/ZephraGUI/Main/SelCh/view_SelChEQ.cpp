@@ -25,7 +25,6 @@
 #include "wmsg/ShowWarning.h"
 
 #include <QPainter>
-#include <QTouchDevice>
 
 #include <algorithm>
 #include <cstring>
@@ -98,7 +97,6 @@ View_SelChEQ::View_SelChEQ(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
         K_DBGBRK();
     m_controls = std::make_unique<Controls>(*this);
     buildGraph();
-    buildHandles();
     connectControls();
     bindSlots();
     buildAnalyserOffset();
@@ -125,29 +123,9 @@ View_SelChEQ::~View_SelChEQ()
 
 void View_SelChEQ::buildGraph()
 {
-    m_graph = findChild<UIWidgets::PABase*>(QStringLiteral("Graph"));
-    if (m_graph == nullptr)
-        return;
-    m_graph->setClickable(true);
-    m_graph->setOpaquePaintEvent(true);
-    connect(m_graph, &UIWidgets::PAWidget::delegatePaintEvent, this, &View_SelChEQ::paintGraph);
-    connect(m_graph, &UIWidgets::PAWidget::delegateMouseEvent, this, &View_SelChEQ::mouseGraph);
-    connect(m_graph, &UIWidgets::PAWidget::delegateTouchEvent, this, &View_SelChEQ::touchGraph);
-    // Without a touch device the graph works by mouse alone.
-    if (!QTouchDevice::devices().isEmpty())
-        m_graph->setAttribute(Qt::WA_AcceptTouchEvents);
-    m_pixmap = std::make_unique<QPixmap>(m_graph->size());
-    m_pixmap->fill(Qt::transparent);
-}
-
-void View_SelChEQ::buildHandles()
-{
-    if (m_graph == nullptr)
-        return;
-    std::array<const char*, kHandleCount> names {};
-    for (int32_t index = 0; index < kHandleCount; ++index)
-        names[size_t(index)] = kHandles[index].name;
-    SelChEQHandles::createHandles(m_handles, *m_graph, *this, names);
+    m_graph = SelChEQHandles::buildGraph(*this, m_handles, kHandles, m_pixmap);
+    if (m_graph != nullptr)
+        m_graph->setOpaquePaintEvent(true);
 }
 
 void View_SelChEQ::connectControls()

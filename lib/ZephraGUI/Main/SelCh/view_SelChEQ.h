@@ -147,7 +147,6 @@ private:
     struct Controls;
 
     void buildGraph();
-    void buildHandles();
     void connectControls();
     void bindSlots();
     void buildAnalyserOffset();
