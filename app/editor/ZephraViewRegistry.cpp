@@ -14,6 +14,8 @@
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/Main/SelCh/view_SelChAssign.h"
 #include "ZephraGUI/Main/SelCh/view_SelChComp.h"
+#include "ZephraGUI/Main/SelCh/view_SelChDelay.h"
+#include "ZephraGUI/Main/SelCh/view_SelChEQ.h"
 #include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
 #include "ZephraGUI/Main/SelCh/view_SelChFx.h"
 #include "ZephraGUI/Main/SelCh/view_SelChGate.h"
@@ -85,6 +87,8 @@ namespace {
         SelChFx,
         SelChOutput,
         SelChAssign,
+        SelChDelay,
+        SelChEQ,
         EditorChStrip,
         EditorMasterStrip,
         EditorFaderBank,
@@ -123,7 +127,7 @@ namespace {
         { "LayerMain", "View_Overview", "View_Overview", true, HolderKind::Overview },
         { "LayerMain", "View_SelChView", "View_SelChView", true, HolderKind::SelChView },
         { "LayerMain", "View_SelChInput", nullptr, true, HolderKind::SelChInput },
-        { "LayerMain", "View_SelChEQ", "View_SelChEQ", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChEQ", "View_SelChEQ", true, HolderKind::SelChEQ },
         { "LayerMain", "View_SelChGate", "View_SelChGate", true, HolderKind::SelChGate },
         { "LayerMain", "View_SelChComp", "View_SelChComp", true, HolderKind::SelChComp },
         { "LayerMain", "View_SelChAssign", "View_SelChAssign", true, HolderKind::SelChAssign },
@@ -136,7 +140,7 @@ namespace {
         { "LayerMain", "View_SelChMember", "View_SelChMember", true, HolderKind::SelChMember },
         { "LayerMain", "View_SelChFx", "View_SelChFx", true, HolderKind::SelChFx },
         { "LayerMain", "View_SelChEmpty", "View_SelChEmpty", true, HolderKind::SelChEmpty },
-        { "LayerMain", "View_SelChDelay", "View_SelChDelay", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChDelay", "View_SelChDelay", true, HolderKind::SelChDelay },
         { "LayerChView", "View_ChView", "View_ChView", true, HolderKind::ChView },
         { "LayerNavigation", "View_SelChNavigation", "View_SelChNavigation", true, HolderKind::SelChNavigation },
         { "LayerService", "View_ServiceMeter", "View_ServiceMeter", true, HolderKind::Placeholder },
@@ -322,6 +326,10 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SelChOutput>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChAssign:
             return new (std::nothrow) EditorViewHolder<View_SelChAssign>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChDelay:
+            return new (std::nothrow) EditorViewHolder<View_SelChDelay>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChEQ:
+            return new (std::nothrow) EditorViewHolder<View_SelChEQ>(parent, row.layer, row.view, row.keep);
         case HolderKind::Placeholder:
             break;
         }

@@ -3,6 +3,7 @@
 
 #include "ZephraGUI/Common/EQParameterNames.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleConstants.h"
+#include "ZephraGUI/Common/SelChModule/widget_SelChModuleEQHandles.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleEQTables.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleLayout.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleStyles.h"
@@ -24,7 +25,6 @@
 #include <QFocusEvent>
 #include <QPainter>
 #include <QTimerEvent>
-#include <QTouchDevice>
 
 #include <algorithm>
 
@@ -56,7 +56,6 @@ Widget_SelChModuleEQ::Widget_SelChModuleEQ(QWidget* parent)
     (void)createOpenButton(SelChEQConstants::kOpenButton, SelChEQConstants::kOpenButtonWrapper);
     m_strip = std::make_unique<Strip>(*this);
     buildGraph();
-    buildHandles();
     m_focusTimeLine.setParent(this);
     setUpFocusPulse(m_focusTimeLine, nullptr);
     connect(&m_focusTimeLine, &QTimeLine::valueChanged, this, &Widget_SelChModuleEQ::updateFocusHandle);
@@ -97,43 +96,7 @@ Widget_SelChModuleEQ::~Widget_SelChModuleEQ()
 
 void Widget_SelChModuleEQ::buildGraph()
 {
-    m_graph = findChild<UIWidgets::PABase*>(QStringLiteral("Graph"));
-    if (m_graph == nullptr)
-        return;
-    connect(m_graph, &UIWidgets::PAWidget::delegatePaintEvent, this, &Widget_SelChModuleEQ::paintGraph);
-    connect(m_graph, &UIWidgets::PAWidget::delegateMouseEvent, this, &Widget_SelChModuleEQ::mouseGraph);
-    connect(m_graph, &UIWidgets::PAWidget::delegateTouchEvent, this, &Widget_SelChModuleEQ::touchGraph);
-    // Without a touch device the graph works by mouse alone.
-    if (!QTouchDevice::devices().isEmpty())
-        m_graph->setAttribute(Qt::WA_AcceptTouchEvents);
-    m_graphPixmap = std::make_unique<QPixmap>(m_graph->size());
-    m_graphPixmap->fill(Qt::transparent);
-}
-
-void Widget_SelChModuleEQ::buildHandles()
-{
-    if (m_graph == nullptr)
-        return;
-    const bool touch = !QTouchDevice::devices().isEmpty();
-    for (int32_t index = 0; index < kHandleCount; ++index) {
-        const QString name = QString::fromLatin1(kHandles[index].name);
-        auto* handle = new UIWidgets::PAButton(m_graph, SelChStyle::ModePush, name, 0);
-        handle->setTag(kFirstHandleTag + index);
-        handle->setObjectName(name);
-        handle->resize(kHandleSize);
-        handle->setClickable(true);
-        handle->setOpaquePaintEvent(false);
-        handle->setFocusPolicy(Qt::ClickFocus);
-        if (touch)
-            handle->setAttribute(Qt::WA_AcceptTouchEvents);
-        connect(handle, &UIWidgets::PAWidget::delegatePaintEvent, this, &Widget_SelChModuleEQ::paintHandle);
-        connect(handle, &UIWidgets::PAWidget::delegatePanelEncoderEvent, this, &Widget_SelChModuleEQ::encoderHandle);
-        connect(handle, &UIWidgets::PAWidget::delegatePanelButtonEvent, this, &Widget_SelChModuleEQ::panelHandle);
-        connect(handle, &UIWidgets::PAWidget::delegateTouchEvent, this, &Widget_SelChModuleEQ::touchGraph);
-        connect(handle, &UIWidgets::PAWidget::delegateFocusEvent, this, &Widget_SelChModuleEQ::focusHandle);
-        connect(handle, &UIWidgets::PAWidget::delegateMouseEvent, this, &Widget_SelChModuleEQ::mouseHandle);
-        m_handles[size_t(index)] = handle;
-    }
+    m_graph = SelChEQHandles::buildGraph(*this, m_handles, kHandles, m_graphPixmap);
 }
 
 void Widget_SelChModuleEQ::connectStrip()
@@ -249,43 +212,7 @@ bool Widget_SelChModuleEQ::hasGain(int32_t index) const
 
 EQParameterSnapshot Widget_SelChModuleEQ::readSnapshot() const
 {
-    const auto scaling = [this](uint32_t slot) -> uint32_t {
-        ModelFramework::IModelData* data = modelData(slot);
-        int32_t error = 0;
-        return data == nullptr ? 0 : static_cast<uint32_t>(data->getScaling(&error));
-    };
-    EQParameterSnapshot snapshot;
-    snapshot.on = static_cast<uint32_t>(slotInt(SlotEQOn));
-    const auto readPass = [&](EQFilterParameters& filter, uint32_t on, uint32_t frequency, uint32_t slope) {
-        filter.on = static_cast<uint32_t>(slotInt(on));
-        filter.frequency = static_cast<uint32_t>(slotInt(frequency));
-        filter.frequencyScaling = scaling(frequency);
-        filter.slope = static_cast<uint32_t>(slotInt(slope));
-    };
-    readPass(snapshot.filters[EQParameterSnapshot::Hpf], SlotHPFOn, SlotHPFFrequency, SlotHPFSlope);
-    readPass(snapshot.filters[EQParameterSnapshot::Lpf], SlotLPFOn, SlotLPFFrequency, SlotLPFSlope);
-    for (int32_t index = HandleL; index <= HandleH; ++index) {
-        const uint32_t* columns = kHandles[index].columns;
-        EQFilterParameters& filter = snapshot.filters[size_t(index)];
-        filter.type = slotInt(columns[ColumnType]);
-        filter.frequency = static_cast<uint32_t>(slotInt(columns[ColumnFrequency]));
-        filter.frequencyScaling = scaling(columns[ColumnFrequency]);
-        filter.gainScaling = scaling(columns[ColumnGain]);
-        filter.qScaling = scaling(columns[ColumnQ]);
-        if (filter.type == kSwitchedBandType) {
-            // A band in its pass-filter form shows 0 dB at Q 0.7, switched by its own switch.
-            filter.gain = 0;
-            filter.q = static_cast<uint32_t>(filter.qScaling * 0.7);
-            if (index == HandleL)
-                filter.on = static_cast<uint32_t>(slotInt(SlotLowHPFOn));
-            else if (index == HandleH)
-                filter.on = static_cast<uint32_t>(slotInt(SlotHighLPFOn));
-        } else {
-            filter.gain = slotInt(columns[ColumnGain]);
-            filter.q = static_cast<uint32_t>(slotInt(columns[ColumnQ]));
-        }
-    }
-    return snapshot;
+    return SelChEQGraph::readSnapshot(*this);
 }
 
 bool Widget_SelChModuleEQ::evaluateParameterAddress(UIWidgets::PAWidget& widget, QString& parameter)

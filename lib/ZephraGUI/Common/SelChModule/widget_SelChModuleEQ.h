@@ -103,7 +103,6 @@ private:
     struct Strip;
 
     void buildGraph();
-    void buildHandles();
     void connectStrip();
     void bindSlots();
     void registerImages();

@@ -1,5 +1,7 @@
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleEQGraph.h"
 
+#include "ModelFramework/IModelData.h"
+#include "UI/GUISystem/gui_PAWidget.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "meterpool/MeterGroup.h"
 
@@ -14,10 +16,6 @@ namespace ZEPHRA {
 namespace {
     constexpr double kTopFrequency = 20000.0;
     constexpr float kFullScaleDb = 20.0f;
-    constexpr float kHalfHeight = SelChEQGraph::kPlotHeight / 2.0f;
-    // The curve may run a little above and below the plotting area.
-    const QRect kCurveClip(8, 7, 422, 254);
-    constexpr int32_t kFillImageTop = 7;
     constexpr qreal kPenWidth = 2.0;
 
     constexpr uint32_t kBandRows = 4;
@@ -30,17 +28,11 @@ namespace {
         150, 151, 152, 152, 153, 154, 155, 155, 156, 157, 157, 158, 158, 159, 159, 160, 160 };
     constexpr int32_t kTopLevel = 126;
     static_assert(kFirstShownLevel + int32_t(sizeof(kBarHeights)) == kTopLevel + 1, "one height per shown level");
-    constexpr double kBarScale = 1.5125;
-    constexpr int32_t kBarLeft = 3;
-    constexpr int32_t kBarPitch = 14;
-    constexpr int32_t kBarWidth = 11;
-    constexpr int32_t kBarFoot = 256;
-    constexpr int32_t kBarImageFoot = 242;
-    const char* const kAnalyserImage = ":/SelChView/EQ/EQ_foot_RTA";
+    constexpr int32_t kTableTop = 160;
 
-    QPen curvePen(const char* colour)
+    QPen curvePen(const SelChEQGraph::Geometry& geometry, const char* colour)
     {
-        QLinearGradient gradient(QPointF(SelChEQGraph::kPlotLeft, 0), QPointF(SelChEQGraph::kPlotWidth, 0));
+        QLinearGradient gradient(QPointF(geometry.plotLeft, 0), QPointF(geometry.plotWidth, 0));
         const QColor solid = QColor(QLatin1String(colour));
         gradient.setColorAt(0.0, Qt::transparent);
         gradient.setColorAt(0.1, solid);
@@ -50,34 +42,94 @@ namespace {
     }
 
     // The +-20 dB scale, computed in single precision as the console does.
-    float rowY(double value)
+    float rowY(const SelChEQGraph::Geometry& geometry, double value)
     {
-        const float bracket
-            = float(SelChEQGraph::kPlotHeight) - (float(value) / kFullScaleDb * kHalfHeight + kHalfHeight);
-        return float(SelChEQGraph::kPlotTop) + bracket;
+        const float halfHeight = float(geometry.plotHeight / 2);
+        const float bracket = float(geometry.plotHeight) - (float(value) / kFullScaleDb * halfHeight + halfHeight);
+        return float(geometry.plotTop) + bracket;
     }
+    // Slots of kEQParameterNames bound from 1.
+    constexpr uint32_t kEQOnSlot = 1;
+    constexpr uint32_t kHighPassSlots[3] = { 2, 3, 4 }; // on, frequency, slope
+    constexpr uint32_t kLowPassSlots[3] = { 5, 6, 7 };
+    constexpr uint32_t kBandSlots[4][4] = { { 11, 12, 13, 14 }, { 16, 17, 18, 19 }, { 20, 21, 22, 23 },
+        { 24, 25, 26, 27 } }; // type, frequency, gain, Q
+    constexpr uint32_t kLowBandPassOnSlot = 15;
+    constexpr uint32_t kHighBandPassOnSlot = 28;
+    constexpr int32_t kSwitchedBandType = 2;
 } // namespace
+
+EQParameterSnapshot SelChEQGraph::readSnapshot(const UIWidgets::PAWidget& widget)
+{
+    const auto value = [&widget](uint32_t slot) { return widget.parameterInt(slot); };
+    const auto scaling = [&widget](uint32_t slot) -> uint32_t {
+        ModelFramework::IModelData* data = widget.modelData(slot);
+        int32_t error = 0;
+        return data == nullptr ? 0 : static_cast<uint32_t>(data->getScaling(&error));
+    };
+    EQParameterSnapshot snapshot;
+    snapshot.on = static_cast<uint32_t>(value(kEQOnSlot));
+    const auto readPass = [&](EQFilterParameters& filter, const uint32_t (&pass)[3]) {
+        filter.on = static_cast<uint32_t>(value(pass[0]));
+        filter.frequency = static_cast<uint32_t>(value(pass[1]));
+        filter.frequencyScaling = scaling(pass[1]);
+        filter.slope = static_cast<uint32_t>(value(pass[2]));
+    };
+    readPass(snapshot.filters[EQParameterSnapshot::Hpf], kHighPassSlots);
+    readPass(snapshot.filters[EQParameterSnapshot::Lpf], kLowPassSlots);
+    for (size_t band = 0; band < 4; ++band) {
+        const uint32_t* column = kBandSlots[band];
+        EQFilterParameters& filter = snapshot.filters[EQParameterSnapshot::FirstBand + band];
+        filter.type = value(column[0]);
+        filter.frequency = static_cast<uint32_t>(value(column[1]));
+        filter.frequencyScaling = scaling(column[1]);
+        filter.gainScaling = scaling(column[2]);
+        filter.qScaling = scaling(column[3]);
+        if (filter.type == kSwitchedBandType) {
+            // A band in its pass-filter form shows 0 dB at Q 0.7, switched by its own switch.
+            filter.gain = 0;
+            filter.q = static_cast<uint32_t>(filter.qScaling * 0.7);
+            if (band == 0)
+                filter.on = static_cast<uint32_t>(value(kLowBandPassOnSlot));
+            else if (band == 3)
+                filter.on = static_cast<uint32_t>(value(kHighBandPassOnSlot));
+        } else {
+            filter.gain = value(column[2]);
+            filter.q = static_cast<uint32_t>(value(column[3]));
+        }
+    }
+    return snapshot;
+}
+
+const SelChEQGraph::Geometry& SelChEQGraph::panelGeometry()
+{
+    // The curve may run a little above and below the plotting area.
+    static const Geometry panel { kPlotLeft, kPlotTop, kPlotWidth, kPlotHeight, kGridStep, QRect(8, 7, 422, 254), 7,
+        { {
+            { "#cbe4c5", ":/SelChView/EQ/EQ_graph_off" },
+            { "#efdde8", ":/SelChView/EQ/EQ_graph_1knob_off" },
+            { "#33c600", ":/SelChView/EQ/EQ_graph_on" },
+            { "#ff0098", ":/SelChView/EQ/EQ_graph_1knob" },
+        } },
+        ":/SelChView/EQ/EQ_foot_RTA", 242, 3, 14, 11, 256, 242 };
+    return panel;
+}
 
 const std::array<SelChEQGraph::CurveStyle, 4>& SelChEQGraph::curveStyles()
 {
-    static const std::array<CurveStyle, 4> styles { {
-        { "#cbe4c5", ":/SelChView/EQ/EQ_graph_off" },
-        { "#efdde8", ":/SelChView/EQ/EQ_graph_1knob_off" },
-        { "#33c600", ":/SelChView/EQ/EQ_graph_on" },
-        { "#ff0098", ":/SelChView/EQ/EQ_graph_1knob" },
-    } };
-    return styles;
+    return panelGeometry().styles;
 }
 
-SelChEQGraph::SelChEQGraph()
-    : m_calculator(static_cast<int32_t>(kSampleRate), EQCurveCalculator::kParametricBands)
+SelChEQGraph::SelChEQGraph(const Geometry& geometry)
+    : m_geometry(geometry)
+    , m_calculator(static_cast<int32_t>(kSampleRate), EQCurveCalculator::kParametricBands)
     , m_bandCurve(kBandRows)
     , m_filterCurve(kFilterRows)
 {
-    (void)m_bandCurve.initGrid(kPlotWidth, kGridStep);
-    (void)m_filterCurve.initGrid(kPlotWidth, kGridStep);
+    (void)m_bandCurve.initGrid(uint32_t(geometry.plotWidth), geometry.gridStep);
+    (void)m_filterCurve.initGrid(uint32_t(geometry.plotWidth), geometry.gridStep);
     for (size_t style = 0; style < m_pens.size(); ++style)
-        m_pens[style] = curvePen(curveStyles()[style].outline);
+        m_pens[style] = curvePen(geometry, geometry.styles[style].outline);
 }
 
 size_t SelChEQGraph::computeCurves(const EQParameterSnapshot& snapshot, int32_t channelKind)
@@ -107,13 +159,13 @@ size_t SelChEQGraph::computeCurves(const EQParameterSnapshot& snapshot, int32_t 
 }
 
 QPolygonF SelChEQGraph::rowPolygon(
-    const std::vector<double>& positions, const std::vector<double>& values, size_t count)
+    const std::vector<double>& positions, const std::vector<double>& values, size_t count) const
 {
     QPolygonF polygon;
     count = std::min({ count, positions.size(), values.size() });
     polygon.reserve(int(count));
     for (size_t i = 0; i < count; ++i)
-        polygon << QPointF(positions[i] + kPlotLeft, rowY(values[i]));
+        polygon << QPointF(positions[i] + m_geometry.plotLeft, rowY(m_geometry, values[i]));
     return polygon;
 }
 
@@ -123,9 +175,9 @@ QPolygonF SelChEQGraph::areaPolygon(const std::vector<double>& values) const
     if (m_drawnCount >= positions.size())
         return QPolygonF();
     QPolygonF polygon;
-    polygon << QPointF(kPlotLeft, kZeroDbY);
+    polygon << QPointF(m_geometry.plotLeft, zeroDbY());
     polygon << rowPolygon(positions, values, m_drawnCount);
-    polygon << QPointF(positions[m_drawnCount] - 1 + kPlotLeft, kZeroDbY);
+    polygon << QPointF(positions[m_drawnCount] - 1 + m_geometry.plotLeft, zeroDbY());
     return polygon;
 }
 
@@ -138,8 +190,8 @@ void SelChEQGraph::paintArea(QPainter& painter, const std::vector<double>& value
     painter.strokePath(path, m_pens[style]);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setClipPath(path, Qt::ReplaceClip);
-    painter.drawPixmap(0, kFillImageTop,
-        UIWidgets::ResourceCache::instance().pixmap(QString::fromLatin1(curveStyles()[style].fillImage)));
+    painter.drawPixmap(0, m_geometry.fillTop,
+        UIWidgets::ResourceCache::instance().pixmap(QString::fromLatin1(m_geometry.styles[style].fillImage)));
     painter.restore();
 }
 
@@ -173,7 +225,7 @@ void SelChEQGraph::paintComputed(QPainter& painter, int32_t focusedRecord, bool 
     const uint32_t inactive = oneKnob ? 1 : 0;
     const uint32_t active = inactive + 2;
     painter.save();
-    painter.setClipRect(kCurveClip);
+    painter.setClipRect(m_geometry.clip);
     paintOwnRow(painter, focusedRecord);
     if (m_eqOn != 0) {
         paintArea(painter, m_bandCurve.sum(), active);
@@ -188,29 +240,30 @@ void SelChEQGraph::paintComputed(QPainter& painter, int32_t focusedRecord, bool 
     painter.restore();
 }
 
-int32_t SelChEQGraph::analyserBarHeight(uint8_t level, int32_t offset)
+int32_t SelChEQGraph::analyserBarHeight(uint8_t level, int32_t offset) const
 {
     const int32_t shifted = std::min((offset + int32_t(level)) & 0xFF, kTopLevel);
     if (shifted < kFirstShownLevel)
         return 0;
-    return int32_t(kBarHeights[shifted - kFirstShownLevel] * kBarScale);
+    return int32_t(kBarHeights[shifted - kFirstShownLevel] * (double(m_geometry.barTop) / kTableTop));
 }
 
 void SelChEQGraph::paintAnalyser(
-    QPainter& painter, const METERPOOL::MeterGroup* group, int32_t offset, int32_t graphWidth)
+    QPainter& painter, const METERPOOL::MeterGroup* group, int32_t offset, int32_t graphWidth) const
 {
     if (group == nullptr || !group->hasLevels() || group->count() == 0)
         return;
-    const QPixmap bars = UIWidgets::ResourceCache::instance().pixmap(QString::fromLatin1(kAnalyserImage));
+    const Geometry& g = m_geometry;
+    const QPixmap bars = UIWidgets::ResourceCache::instance().pixmap(QString::fromLatin1(g.barImage));
     for (uint32_t band = 0; band < group->count(); ++band) {
-        const int32_t left = kBarLeft + kBarPitch * int32_t(band);
-        if (left + kBarWidth > graphWidth)
+        const int32_t left = g.barLeft + g.barPitch * int32_t(band);
+        if (left + g.barWidth > graphWidth)
             break;
         const int32_t height = analyserBarHeight(group->level(band), offset);
         if (height <= 0)
             continue;
-        painter.drawPixmap(QRect(left, kBarFoot - height, kBarWidth, height), bars,
-            QRect(kBarPitch * int32_t(band), kBarImageFoot - height, kBarWidth, height));
+        painter.drawPixmap(QRect(left, g.barFoot - height, g.barWidth, height), bars,
+            QRect(g.barPitch * int32_t(band), g.barImageFoot - height, g.barWidth, height));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleEQ.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleEQ_p.h"
+#include "ZephraGUI/Common/SelChModule/widget_SelChModuleEQHandles.h"
 
 #include "UI/GUISystem/gui_GUIEventTypes.h"
 #include "UI/GUISystem/gui_HUIButtonEvent.h"
@@ -16,7 +17,6 @@
 #include <QTouchEvent>
 
 #include <cmath>
-#include <limits>
 
 namespace ZEPHRA {
 
@@ -129,21 +129,7 @@ int32_t Widget_SelChModuleEQ::releaseShift(bool ledOff)
 
 int32_t Widget_SelChModuleEQ::handleAt(const QPoint& point) const
 {
-    const bool oneKnob = isOneKnobOn();
-    int32_t found = -1;
-    int best = std::numeric_limits<int>::max();
-    for (int32_t index = 0; index < kHandleCount; ++index) {
-        const UIWidgets::PAButton* candidate = m_handles[size_t(index)];
-        if (!isShown(candidate) || (!oneKnob && !candidate->isEnabled()) || !candidate->geometry().contains(point))
-            continue;
-        const int distance = (candidate->geometry().center() - point).manhattanLength();
-        // A later handle wins a tie.
-        if (distance <= best) {
-            best = distance;
-            found = index;
-        }
-    }
-    return found;
+    return SelChEQHandles::nearestHandle(m_handles, *this, point, isOneKnobOn());
 }
 
 void Widget_SelChModuleEQ::stepRtaMode()
@@ -256,11 +242,7 @@ void Widget_SelChModuleEQ::touchGraph(PAWidget&, QTouchEvent& event, bool& retur
     }
     const int32_t index = handleIndex(m_focusedHandle);
     const uint32_t q = handleSlot(index, ColumnQ);
-    int touching = 0;
-    for (const QTouchEvent::TouchPoint& point : event.touchPoints()) {
-        if (point.state() != Qt::TouchPointReleased)
-            ++touching;
-    }
+    const int touching = SelChEQHandles::fingersDown(event);
     if (index < 0 || m_draggedHandle != nullptr || !isShown(m_strip->labelQ) || q == SlotNone || touching != 2) {
         m_pinchDistance = -1;
         returnConsumed = false;

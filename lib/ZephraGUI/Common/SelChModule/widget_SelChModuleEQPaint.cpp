@@ -1,5 +1,6 @@
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleEQ.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleEQ_p.h"
+#include "ZephraGUI/Common/SelChModule/widget_SelChModuleEQHandles.h"
 
 #include "UI/GUISystem/gui_TextPainting.h"
 #include "UI/GUIWidget/gui_PABase.h"
@@ -28,7 +29,7 @@ void Widget_SelChModuleEQ::paintGraph(PAWidget& widget, QPaintEvent&, bool&)
     QPainter painter(&widget);
     painter.drawPixmap(0, 0, image(kGraphBackground));
     if (m_rtaMode == RtaAnalyser && !isEditor()) {
-        SelChEQGraph::paintAnalyser(painter, ZephraMeterPool::getInstance().group(SelChEQGraph::kAnalyserMeterBlock),
+        m_curve.paintAnalyser(painter, ZephraMeterPool::getInstance().group(SelChEQGraph::kAnalyserMeterBlock),
             slotInt(SlotRTAOffset), widget.width());
     } else if (m_rtaMode == RtaPiano) {
         const QPixmap piano = image(kPiano);
@@ -49,34 +50,10 @@ void Widget_SelChModuleEQ::paintHandle(PAWidget& widget, QPaintEvent&, bool&)
         return;
     }
     QPainter painter(target);
-    if (!target->isEnabled()) {
-        painter.drawPixmap(0, 0, image(kHandleStatic));
-        return;
-    }
-    if (target != m_focusedHandle) {
-        painter.drawPixmap(0, 0, image(kHandles[index].image));
-        return;
-    }
-    const char* ring = kFocusRing;
-    if (!target->isHandled()) {
-        switch (effectiveKnobAssign()) {
-        case AssignF:
-            ring = kFocusRingF;
-            break;
-        case AssignG:
-            ring = kFocusRingG;
-            break;
-        case AssignQ:
-            ring = kFocusRingQ;
-            break;
-        default:
-            break;
-        }
-    }
-    painter.setOpacity((1.0 - m_focusTimeLine.currentValue()) * 0.7 + 0.3);
-    painter.drawPixmap(0, 0, image(ring));
-    painter.setOpacity(1.0);
-    painter.drawPixmap(0, 0, image(kHandles[index].handledImage));
+    SelChEQHandles::paintHandle(painter, *target, target == m_focusedHandle, effectiveKnobAssign(),
+        m_focusTimeLine.currentValue(),
+        { kHandleStatic, kHandles[index].image, kHandles[index].handledImage, kFocusRing, kFocusRingF, kFocusRingG,
+            kFocusRingQ });
 }
 
 void Widget_SelChModuleEQ::paintManualBase(PAWidget& widget, QPaintEvent&, bool&)

@@ -34,7 +34,7 @@ TEST_F(EQGraphAnalyser, BarHeightsFollowTheLevelTable)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(std::to_string(row.level) + " + " + std::to_string(row.offset));
-        EXPECT_EQ(SelChEQGraph::analyserBarHeight(row.level, row.offset), row.height);
+        EXPECT_EQ(SelChEQGraph().analyserBarHeight(row.level, row.offset), row.height);
     }
 }
 
@@ -49,7 +49,7 @@ TEST_F(EQGraphAnalyser, OnlyBarsThatFitTheGraphAreDrawn)
         QImage image(434, 279, QImage::Format_ARGB32);
         image.fill(Qt::black);
         QPainter painter(&image);
-        SelChEQGraph::paintAnalyser(painter, &group, 0, image.width());
+        SelChEQGraph().paintAnalyser(painter, &group, 0, image.width());
         return image;
     };
     const auto drawnAt = [](const QImage& image, int x) { return QColor(image.pixel(x, 250)) != QColor(Qt::black); };
@@ -66,9 +66,9 @@ TEST_F(EQGraphAnalyser, OnlyBarsThatFitTheGraphAreDrawn)
     QImage image(434, 279, QImage::Format_ARGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
-    SelChEQGraph::paintAnalyser(painter, nullptr, 0, 434);
+    SelChEQGraph().paintAnalyser(painter, nullptr, 0, 434);
     METERPOOL::MeterGroup empty;
-    SelChEQGraph::paintAnalyser(painter, &empty, 0, 434);
+    SelChEQGraph().paintAnalyser(painter, &empty, 0, 434);
     painter.end();
     EXPECT_FALSE(drawnAt(image, 3));
 }
