@@ -689,10 +689,16 @@ int32_t ZephraClientGUI::requestLibraryDrag(const QString& filePath, const QStri
 // The library drag service comes with the editor's drag and drop.
 void ZephraClientGUI::onLibraryDrag(QString, QString) {}
 
-std::unique_ptr<FaderBank::IChStripCollection> ZephraClientGUI::createChStripCollection()
+FaderBank::IChStripCollection* ZephraClientGUI::createChStripCollection()
 {
     ZephraEditorChStripCollectionFactory factory;
-    return std::unique_ptr<FaderBank::IChStripCollection>(factory.createChStripCollection());
+    m_chStrips.reset(factory.createChStripCollection());
+    return m_chStrips.get();
+}
+
+void ZephraClientGUI::releaseChStripCollection()
+{
+    m_chStrips.reset();
 }
 
 } // namespace ZEPHRA

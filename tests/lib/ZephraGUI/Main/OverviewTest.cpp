@@ -83,9 +83,10 @@ namespace {
         using ZEPHRA::ZephraGUISystem::overviewMode;
         ~OverviewGUI() override { setClosing(); }
 
-        std::unique_ptr<FaderBank::IChStripCollection> createChStripCollection() override
+        FaderBank::IChStripCollection* createChStripCollection() override
         {
-            auto collection = std::make_unique<ZEPHRA::ZephraChStripCollection>();
+            m_strips = std::make_unique<ZEPHRA::ZephraChStripCollection>();
+            ZEPHRA::ZephraChStripCollection* collection = m_strips.get();
             std::vector<ZephraChInfo> nine = channels(ZephraChInfo::kInput, 0, 8);
             nine.emplace_back(ZephraChInfo::kStereoInput, 0);
             collection->addBank(0, new TestBank(nine));
@@ -95,6 +96,10 @@ namespace {
             collection->addBank(2, new TestBank(channels(ZephraChInfo::kInput, 0, 16)));
             return collection;
         }
+        void releaseChStripCollection() override { m_strips.reset(); }
+
+    private:
+        std::unique_ptr<ZEPHRA::ZephraChStripCollection> m_strips;
     };
 
     class OverviewTest : public ConsoleGUIFixture {

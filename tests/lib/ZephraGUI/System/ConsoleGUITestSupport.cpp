@@ -142,8 +142,6 @@ TestConsoleGUI::TestConsoleGUI()
 
 TestConsoleGUI::~TestConsoleGUI()
 {
-    // The counted strip collection reports into this object: it goes while this still is.
-    releaseModelRunning();
     setClosing();
     m_holders.clear();
     g_window.reset();
@@ -174,9 +172,15 @@ namespace {
 
 } // namespace
 
-std::unique_ptr<FaderBank::IChStripCollection> TestConsoleGUI::createChStripCollection()
+FaderBank::IChStripCollection* TestConsoleGUI::createChStripCollection()
 {
-    return std::make_unique<CountedStripCollection>(*this);
+    m_stripCollection = std::make_unique<CountedStripCollection>(*this);
+    return m_stripCollection.get();
+}
+
+void TestConsoleGUI::releaseChStripCollection()
+{
+    m_stripCollection.reset();
 }
 
 int32_t TestConsoleGUI::setGUIMode(int32_t mode)
