@@ -409,7 +409,12 @@ namespace {
             EXPECT_EQ(view->effectiveHomeKeyMode(), row.effective);
             const int32_t lowest = view->visibleFirstBar()->contentHeight() - 2 * View_Overview::kBarWindow;
             EXPECT_EQ(pressHome(*view), row.consumed);
-            TestConsoleGUI::spin(300);
+            // The scroll animates: wait for where it ends (or for the view it opens).
+            TestConsoleGUI::spinUntil([&] {
+                return row.opensSelectedChannel
+                    ? m_gui.layer(QStringLiteral("LayerChView")).currentView() == QLatin1String("View_SelChView")
+                    : view->visibleFirstBar()->scrollArea().offsetValue() == lowest;
+            });
             EXPECT_EQ(m_gui.layer(QStringLiteral("LayerChView")).currentView() == QLatin1String("View_SelChView"),
                 row.opensSelectedChannel);
             if (!row.opensSelectedChannel) {
