@@ -692,10 +692,16 @@ void ZephraClientGUI::onLibraryDrag(QString filePath, QString title)
     LibraryDragHelper::getInstance().startDrag(m_mainWindow, filePath, title);
 }
 
-std::unique_ptr<FaderBank::IChStripCollection> ZephraClientGUI::createChStripCollection()
+FaderBank::IChStripCollection* ZephraClientGUI::createChStripCollection()
 {
     ZephraEditorChStripCollectionFactory factory;
-    return std::unique_ptr<FaderBank::IChStripCollection>(factory.createChStripCollection());
+    m_chStrips.reset(factory.createChStripCollection());
+    return m_chStrips.get();
+}
+
+void ZephraClientGUI::releaseChStripCollection()
+{
+    m_chStrips.reset();
 }
 
 } // namespace ZEPHRA

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace UIWidgets {
@@ -96,7 +97,8 @@ public:
     int32_t onLibraryListChanged() override;
     int32_t onProjectChanged() override;
     int32_t requestLibraryDrag(const QString& filePath, const QString& title) override;
-    std::unique_ptr<FaderBank::IChStripCollection> createChStripCollection() override;
+    FaderBank::IChStripCollection* createChStripCollection() override;
+    void releaseChStripCollection() override;
 
     ZephraClientWindow* mainWindow() const { return m_mainWindow; }
     ZephraFacadeCollection& editorFacades() { return m_editorFacades; }
@@ -156,6 +158,8 @@ private:
     bool m_productReadyLogged = false;
     int m_interfacePollTimer = 0;
     std::vector<OSSUPPORT::InterfaceName> m_polledInterfaces;
+    // Last: its fader banks go before the editor's parts they read.
+    std::unique_ptr<FaderBank::IChStripCollection> m_chStrips;
 };
 
 } // namespace ZEPHRA

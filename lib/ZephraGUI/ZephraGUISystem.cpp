@@ -418,7 +418,8 @@ void ZephraGUISystem::releaseModelRunning()
     unobserve(m_wordClockSource);
     ZephraSceneFacade::instance().detach();
     m_keyManager.reset();
-    m_chStripCollection.reset();
+    releaseChStripCollection();
+    m_chStripCollection = nullptr;
     stopTimer(m_dcaListTimer);
     FaderBank::DCAChList::getInstance().finalize();
 }
@@ -642,14 +643,16 @@ int32_t ZephraGUISystem::setLogFolder(const QString&)
     return 0;
 }
 
-std::unique_ptr<FaderBank::IChStripCollection> ZephraGUISystem::createChStripCollection()
+FaderBank::IChStripCollection* ZephraGUISystem::createChStripCollection()
 {
     return nullptr;
 }
 
+void ZephraGUISystem::releaseChStripCollection() {}
+
 ZephraChStripCollection* ZephraGUISystem::chStripCollection() const
 {
-    return dynamic_cast<ZephraChStripCollection*>(m_chStripCollection.get());
+    return dynamic_cast<ZephraChStripCollection*>(m_chStripCollection);
 }
 
 int32_t ZephraGUISystem::notifyLoadPreCheck(const MMSFUNC::LoadPreCheckResult& estimate)

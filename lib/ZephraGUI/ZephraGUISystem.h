@@ -119,9 +119,11 @@ public:
     virtual int32_t forwardFxEdit(int32_t fxIndex, bool edited);
     virtual int32_t setLibraryLED(bool on);
     virtual int32_t setContextMenuAvailable(bool available);
-    // The strips of the surface the views show; none on the console screen itself. Owned by the
-    // system from the model's start until it goes away.
-    virtual std::unique_ptr<FaderBank::IChStripCollection> createChStripCollection();
+    // The strips of the surface the views show; none on the console screen itself. Made when the
+    // model starts running and released when it stops. The maker keeps and destroys what it made
+    // (it may use the maker's own parts), at the latest with itself.
+    virtual FaderBank::IChStripCollection* createChStripCollection();
+    virtual void releaseChStripCollection();
     // The collection made when the model started running, when it is the console's kind; null
     // before.
     ZephraChStripCollection* chStripCollection() const;
@@ -258,7 +260,7 @@ protected:
     ModelFramework::IModelData* m_frameRate = nullptr;
     ModelFramework::IModelData* m_wordClockSource = nullptr;
     std::unique_ptr<ZephraUDKeyManager> m_keyManager;
-    std::unique_ptr<FaderBank::IChStripCollection> m_chStripCollection;
+    FaderBank::IChStripCollection* m_chStripCollection = nullptr; // its maker's
     int m_lampTimer = 0;
     int m_dcaListTimer = 0;
     std::unique_ptr<WMSG::WarningMessageTableStatic> m_warningTable;

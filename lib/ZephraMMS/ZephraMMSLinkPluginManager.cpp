@@ -126,6 +126,12 @@ ZephraMMSLinkPluginManager::ZephraMMSLinkPluginManager()
 
 ZephraMMSLinkPluginManager::~ZephraMMSLinkPluginManager()
 {
+    // A plug-in is detached by its field's release: one still attached is on a field that lives.
+    for (auto& entry : m_plugins) {
+        Registered& registered = entry.second;
+        if (registered.plugin->getWrapper() != nullptr)
+            static_cast<void>(registered.field->withdrawPlugin(registered.plugin.get()));
+    }
     m_nodes.clear();
     m_plugins.clear();
     m_relations.reset();
@@ -145,14 +151,14 @@ int32_t ZephraMMSLinkPluginManager::registerPlugin(MMS::IField* field, int32_t f
     const uint32_t length = static_cast<uint32_t>(std::strlen(linked->rootPath));
     if (field->registerPluginByPath(plugin.get(), linked->name, linked->rootPath, length) < 0)
         return kLinkFailed;
-    m_plugins.emplace(fieldIndex, std::move(plugin));
+    m_plugins.emplace(fieldIndex, Registered { field, std::move(plugin) });
     return kLinkOk;
 }
 
 ZephraMMSLinkPlugin* ZephraMMSLinkPluginManager::plugin(int32_t fieldIndex) const
 {
     const auto found = m_plugins.find(fieldIndex);
-    return found != m_plugins.end() ? found->second.get() : nullptr;
+    return found != m_plugins.end() ? found->second.plugin.get() : nullptr;
 }
 
 int32_t ZephraMMSLinkPluginManager::buildNodes(MMSFUNC::FieldCollection* collection)

@@ -27,9 +27,8 @@ class ZephraStLink;
 // while the fields are configured, then the link nodes in a fixed order, and re-reads derived
 // link state after whole-model changes. Runs on the device-control thread only.
 //
-// Fields go before the manager: a root keeps pointing at its plug-in until the field is
-// destroyed (a plug-in can be unregistered only while configuring), and the manager's
-// destructor frees the plug-ins without unregistering them.
+// The manager owns the plug-ins: when it goes it withdraws those still attached from their
+// fields before freeing them, so fields and manager may go in either order.
 class ZephraMMSLinkPluginManager {
 public:
     ZephraMMSLinkPluginManager();
@@ -69,7 +68,12 @@ private:
     // Keeps the nodes others talk to and wires their observers.
     void adopt(ZephraMMSPluginNode* node);
 
-    std::map<int32_t, std::unique_ptr<ZephraMMSLinkPlugin>> m_plugins;
+    struct Registered {
+        MMS::IField* field;
+        std::unique_ptr<ZephraMMSLinkPlugin> plugin;
+    };
+
+    std::map<int32_t, Registered> m_plugins;
     std::vector<std::unique_ptr<ZephraMMSPluginNode>> m_nodes;
     std::unique_ptr<ZephraMMSStLinkInfo> m_relations;
     ZephraStLink* m_stereoLink = nullptr;

@@ -1196,4 +1196,19 @@ int32_t Base::setChannelLinker(const char* root, IChannelLinker* linker)
     return forward(kWhileRunning, root, &Root::setChannelLinker, linker);
 }
 
+int32_t Base::withdrawPlugin(ILinkPlugin* plugin)
+{
+    if (plugin == nullptr)
+        return kResultBadArgument;
+    int32_t result = kResultOk;
+    const uint32_t count = m_roots != nullptr ? m_roots->getRootCount() : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        Root* root = m_roots->getRoot(i);
+        const int32_t withdrawn = root != nullptr ? root->withdrawPlugin(plugin) : kResultOk;
+        if (isFailure(withdrawn))
+            result = withdrawn;
+    }
+    return result;
+}
+
 } // namespace MMS

@@ -249,6 +249,7 @@ public:
     int32_t getNodeImageInfoByPath(RootInfo* info, const char* root, const char* path, uint32_t pathLength,
                                    const uint32_t* indexes, uint32_t indexCount) override;
     int32_t setChannelLinker(const char* root, IChannelLinker* linker) override;
+    int32_t withdrawPlugin(ILinkPlugin* plugin) override;
 
     // Fills the record of a root (cleared first).
     int32_t getRootInfo(RootInfo* info, const char* root);

@@ -839,4 +839,9 @@ int32_t Field::setChannelLinker(const char* root, IChannelLinker* linker)
     return locked(kDefine, &Base::setChannelLinker, root, linker);
 }
 
+int32_t Field::withdrawPlugin(ILinkPlugin* plugin)
+{
+    return locked(kDefine, &Base::withdrawPlugin, plugin);
+}
+
 } // namespace MMS

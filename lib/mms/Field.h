@@ -241,6 +241,7 @@ public:
     int32_t getNodeImageInfoByPath(RootInfo* info, const char* root, const char* path, uint32_t pathLength,
                                    const uint32_t* indexes, uint32_t indexCount) override;
     int32_t setChannelLinker(const char* root, IChannelLinker* linker) override;
+    int32_t withdrawPlugin(ILinkPlugin* plugin) override;
 
     // The receiving half of copyRootToField: the base's applyRootInfo under the definition lock.
     int32_t applyRootInfo(const char* targetRoot, const RootInfo* info, uint32_t flags, uint32_t originKey);

@@ -297,6 +297,11 @@ public:
     // 127: channel linker of a Running root (not owned).
     virtual int32_t setChannelLinker(const char* root, IChannelLinker* linker) = 0;
 
+    // 128: takes a plug-in off every root in any state, as the field's own release does (wrapper
+    // deleted, plug-in detached). The plug-in's owner calls it before freeing a plug-in that is
+    // still attached; a field that goes later then has nothing of it left to release.
+    virtual int32_t withdrawPlugin(ILinkPlugin* plugin) = 0;
+
     virtual ~IField() = default;
 };
 

@@ -1028,6 +1028,19 @@ int32_t Root::releasePlugin(uint32_t slot)
     return result;
 }
 
+int32_t Root::withdrawPlugin(ILinkPlugin* plugin)
+{
+    int32_t result = kResultOk;
+    for (uint32_t slot = 0; m_parts.plugins != nullptr && slot < m_parts.pluginSlots; ++slot) {
+        if (m_parts.plugins[slot] != plugin)
+            continue;
+        const int32_t released = releasePlugin(slot);
+        if (isFailure(released))
+            result = released;
+    }
+    return result;
+}
+
 int32_t Root::unregisterPlugin(const uint32_t* ids, uint32_t depth)
 {
     if (m_parts.state != RootParts::kPrepared || m_parts.rootCollection == nullptr)

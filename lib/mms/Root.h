@@ -217,6 +217,8 @@ public:
     virtual int32_t unregisterPluginByPath(const char* path, uint32_t pathLength);
     virtual int32_t getPlugin(ILinkPlugin** plugin, const uint32_t* ids, uint32_t depth);
     virtual int32_t getPluginByPath(ILinkPlugin** plugin, const char* path, uint32_t pathLength);
+    // Any state: releases every slot holding the plug-in.
+    int32_t withdrawPlugin(ILinkPlugin* plugin);
 
     // Node and attribute queries.
     virtual int32_t getChildCount(uint32_t* count, const uint32_t* ids, uint32_t depth);

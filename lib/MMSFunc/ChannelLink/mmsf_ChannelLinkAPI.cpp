@@ -92,7 +92,7 @@ int32_t ChannelLinkAPI::initialize(FieldCollection* collection, ChannelLinkManag
             m_ownedMutex = std::move(mutex);
             m_mutex.store(m_ownedMutex.get());
         }
-        // The process has one model lock; the first collection names it.
+        // The model lock belongs to the collection's fields: named here, forgotten by finalize.
         MMS::IField* mixing = collection->facade(kMixing);
         if (m_modelLock.load() == nullptr && mixing != nullptr)
             m_modelLock.store(mixing->getMutex());
@@ -113,6 +113,8 @@ int32_t ChannelLinkAPI::finalize()
     const Locked locked(*this, kWriteLock);
     m_collection = nullptr;
     m_manager = nullptr;
+    // The fields, and their lock with them, may go now; a later model names its own.
+    m_modelLock.store(nullptr);
     return 0;
 }
 

@@ -28,7 +28,7 @@ public:
     // 0x80000001 for a null collection, 0x80000003 when already initialised, 0x80000006 when the
     // mutex cannot be made. The manager may be null.
     int32_t initialize(FieldCollection* collection, ChannelLinkManager* manager, uint32_t unused1, uint32_t unused2);
-    // Forgets manager and collection; the mutex stays for late callers. 0.
+    // Forgets manager, collection and its model lock; the mutex stays for late callers. 0.
     int32_t finalize();
     int32_t reloadTemplate();
     // Mode 0 writes the template into the group, 1 reads the group into it, 2 sizes and reads.

@@ -21,6 +21,7 @@ constexpr uint8_t kRegisteredIds[] = {1,  2,  3,  4,  5,  6,  16, 17, 18,  19,  
 constexpr uint8_t kPlay = 0x30;
 constexpr uint8_t kRecPcm = 0x34;
 constexpr uint8_t kRecMp3 = 0x35;
+constexpr size_t kTagsParameter = 2; // a record request's name, format, tags and date
 constexpr uint32_t kFormatNameMax = 20;
 constexpr int32_t kDanteMixerType = 6;
 constexpr uint32_t kFormatWav48 = 3;
@@ -129,7 +130,7 @@ int32_t RecPlayCommandManager::park(uint8_t id, const SendParameterList& paramet
         if (pending.id == id)
             return kRecPlayFailure;
     }
-    PendingCommand pending{id, {}, nullptr};
+    PendingCommand pending{id, {}, nullptr, nullptr};
     if (!parameters.empty()) {
         size_t total = 1;
         for (const SendParameter& parameter : parameters)
@@ -138,7 +139,15 @@ int32_t RecPlayCommandManager::park(uint8_t id, const SendParameterList& paramet
         if (pending.buffer == nullptr)
             return kRecPlayFailure;
         uint8_t* at = pending.buffer.get();
-        for (const SendParameter& parameter : parameters) {
+        for (size_t index = 0; index < parameters.size(); ++index) {
+            const SendParameter& parameter = parameters[index];
+            if (index == kTagsParameter && parameter.size == sizeof(RecordTags) && parameter.data != nullptr) {
+                pending.tags.reset(new (std::nothrow) RecordTags(*static_cast<const RecordTags*>(parameter.data)));
+                if (pending.tags == nullptr)
+                    return kRecPlayFailure;
+                pending.parameters.push_back({pending.tags.get(), parameter.size});
+                continue;
+            }
             if (parameter.size != 0 && parameter.data != nullptr)
                 std::memcpy(at, parameter.data, parameter.size);
             pending.parameters.push_back({at, parameter.size});

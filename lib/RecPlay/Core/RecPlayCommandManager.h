@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecPlay/Core/RecPlayCommand.h"
+#include "RecPlay/Core/RecPlayCommands.h"
 #include "ZephraCore/ZephraFirmwareHolder.h"
 
 #include <cstdint>
@@ -55,11 +56,13 @@ public:
 class RecPlayCommandManager
 {
 public:
-    // One record request parked while busy; the parameters point into the buffer.
+    // One record request parked while busy; the parameters point into the buffer, the tags into
+    // a copy of their own (their texts live outside the object, so bytes would not keep them).
     struct PendingCommand {
         uint8_t id;
         SendParameterList parameters;
         std::unique_ptr<uint8_t[]> buffer;
+        std::unique_ptr<RecordTags> tags;
     };
 
     RecPlayCommandManager();

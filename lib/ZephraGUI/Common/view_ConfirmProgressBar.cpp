@@ -3,7 +3,6 @@
 #include "UI/GUISystem/gui_FaceStyle.h"
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUIWidget/gui_PASlider2.h"
-#include "UI/GUIWidget/gui_PAWidgetFactory.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
 #include "ZephraGUI/ZephraWidgetRecord.h"
 #include "klib/Report.h"
@@ -15,9 +14,11 @@ namespace ZEPHRA {
 namespace {
     constexpr uint32_t kFullPercent = 100;
 
-    UIWidgets::PASlider2Property barBlock()
+    // Type 7 of a console table is the console slider: its block is the console's, a plain
+    // slider (style 0, no nominal mark) around the library block.
+    Widget_SliderProperty barBlock()
     {
-        UIWidgets::PASlider2Property block {};
+        Widget_SliderProperty block {};
         block.orientation = UIWidgets::PASlider2::kHorizontal;
         block.valueBarType = UIWidgets::BackgroundImage;
         block.valueBarImage = ":/Common/Confirmation/cfm_progressbar_fg";
@@ -30,9 +31,9 @@ namespace {
 
     const ZephraWidgetRecord* barTable()
     {
-        static const UIWidgets::PASlider2Property bar = barBlock();
+        static const Widget_SliderProperty bar = barBlock();
         static const ZephraWidgetRecord table[] = {
-            ZephraWidgetRecord { UIWidgets::PAWidgetFactory::TypeSlider, "ProgressBar", 0, 59, 110, 320, 16, nullptr,
+            ZephraWidgetRecord { ZephraWidgetFactory::ConsoleSlider, "ProgressBar", 0, 59, 110, 320, 16, nullptr,
                 nullptr, nullptr, 0, 0, 0, nullptr, nullptr, &bar, nullptr },
             ZephraWidgetRecord {},
         };

@@ -230,6 +230,24 @@ TEST(LinkPluginManagerTest, RegistersTheLinkedFieldsAtTheirRoots)
     EXPECT_EQ(answers, std::vector<int32_t>(8, 0));
 }
 
+TEST(LinkPluginManagerTest, AManagerGoingBeforeItsFieldsTakesItsPluginsOff)
+{
+    auto manager = std::make_unique<ZEPHRA::ZephraMMSLinkPluginManager>();
+    ConsoleTest::ShippedFields fields({ 0, 3 }, [&](MMS::IField* field, int32_t index) {
+        EXPECT_EQ(manager->registerPlugin(field, index), 0) << index;
+    });
+    ASSERT_EQ(manager->buildNodes(&fields), kFailed) << "the other linked fields are missing";
+    manager.reset();
+
+    const uint32_t none[1] = { 0 };
+    for (const int32_t index : { 0, 3 }) {
+        const char* name = MMSFUNC::FieldCollectionForPZ().fieldInfo(index)->fieldName;
+        MMS::ILinkPlugin* registered = nullptr;
+        ASSERT_GE(fields.facade(index)->getPlugin(&registered, name, none, 0), 0) << index;
+        EXPECT_EQ(registered, nullptr) << index << ": the field's own release finds none to detach";
+    }
+}
+
 // Framework cases with counting nodes on the "Mixing" plug-in, without the console's nodes.
 class LinkDispatchTest : public testing::Test {
 protected:

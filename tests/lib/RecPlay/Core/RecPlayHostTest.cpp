@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <thread>
 
 using namespace RecPlay;
@@ -154,6 +156,36 @@ TEST(RecPlayManager, GatesGuardPlayAndRecording)
         manager.clearBusy();
         EXPECT_EQ(host.requestRecMp3() == 0, g.record) << g.a << g.b << g.c;
     }
+}
+
+TEST(RecPlayManager, AParkedRecordRequestSendsItsTagsAfterTheCallersAreGone)
+{
+    RecPlayHost host;
+    FakeLink link;
+    RecPlayCommandManager& manager = host.commandManager();
+    manager.setLink(&link);
+    manager.setGates(2, 0, 1);
+    ASSERT_EQ(host.requestGetFileList(), 0);
+    const std::string artist(40, 'A');
+    const std::string title = "Take";
+    {
+        // Texts on the heap and in the object itself, both gone before the request is sent.
+        const RecordTags tags{artist, title};
+        ASSERT_EQ(host.requestRecPcm("take", &kFormat, &tags, &kDate), 0);
+    }
+    ASSERT_EQ(manager.pendingCommands().size(), 1u);
+
+    RecPlayData data(nullptr, RecPlayData::kNoLimit);
+    host.attachData(&data, false);
+    int32_t code = 0;
+    ASSERT_EQ(RecPlayTest::receive(host, 0x10, 0, {}, code), 0);
+    const Bytes payload = RecPlayTest::lastPayload(link, 0x34);
+    Bytes tagBytes{uint8_t(title.size()), 0};
+    tagBytes.insert(tagBytes.end(), title.begin(), title.end());
+    tagBytes.insert(tagBytes.end(), {uint8_t(artist.size()), 0});
+    tagBytes.insert(tagBytes.end(), artist.begin(), artist.end());
+    EXPECT_NE(std::search(payload.begin(), payload.end(), tagBytes.begin(), tagBytes.end()), payload.end());
+    host.attachData(nullptr, false);
 }
 
 TEST(RecPlayManager, RecordRequestsWhileBusyAreParkedOncePerId)

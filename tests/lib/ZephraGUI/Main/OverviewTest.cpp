@@ -83,9 +83,10 @@ namespace {
         using ZEPHRA::ZephraGUISystem::overviewMode;
         ~OverviewGUI() override { setClosing(); }
 
-        std::unique_ptr<FaderBank::IChStripCollection> createChStripCollection() override
+        FaderBank::IChStripCollection* createChStripCollection() override
         {
-            auto collection = std::make_unique<ZEPHRA::ZephraChStripCollection>();
+            m_strips = std::make_unique<ZEPHRA::ZephraChStripCollection>();
+            ZEPHRA::ZephraChStripCollection* collection = m_strips.get();
             std::vector<ZephraChInfo> nine = channels(ZephraChInfo::kInput, 0, 8);
             nine.emplace_back(ZephraChInfo::kStereoInput, 0);
             collection->addBank(0, new TestBank(nine));
@@ -95,6 +96,10 @@ namespace {
             collection->addBank(2, new TestBank(channels(ZephraChInfo::kInput, 0, 16)));
             return collection;
         }
+        void releaseChStripCollection() override { m_strips.reset(); }
+
+    private:
+        std::unique_ptr<ZEPHRA::ZephraChStripCollection> m_strips;
     };
 
     class OverviewTest : public ConsoleGUIFixture {
@@ -404,7 +409,12 @@ namespace {
             EXPECT_EQ(view->effectiveHomeKeyMode(), row.effective);
             const int32_t lowest = view->visibleFirstBar()->contentHeight() - 2 * View_Overview::kBarWindow;
             EXPECT_EQ(pressHome(*view), row.consumed);
-            TestConsoleGUI::spin(300);
+            // The scroll animates: wait for where it ends (or for the view it opens).
+            TestConsoleGUI::spinUntil([&] {
+                return row.opensSelectedChannel
+                    ? m_gui.layer(QStringLiteral("LayerChView")).currentView() == QLatin1String("View_SelChView")
+                    : view->visibleFirstBar()->scrollArea().offsetValue() == lowest;
+            });
             EXPECT_EQ(m_gui.layer(QStringLiteral("LayerChView")).currentView() == QLatin1String("View_SelChView"),
                 row.opensSelectedChannel);
             if (!row.opensSelectedChannel) {

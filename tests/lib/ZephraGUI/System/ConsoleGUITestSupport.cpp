@@ -61,9 +61,24 @@ namespace {
         { "LayerEditor", "View_Editor", false },
     };
 
-    // Kept for the life of the program: the broker refers to them.
+    // Kept until the tests are over: the broker refers to them.
     ConsoleTest::ShippedFields* g_fields = nullptr;
     std::unique_ptr<UIWidgets::Window> g_window;
+
+    // Gives the fields back to the broker and frees them after the last test.
+    class FieldsEnvironment : public ::testing::Environment {
+    public:
+        void TearDown() override
+        {
+            if (g_fields == nullptr)
+                return;
+            EXPECT_EQ(MMSFUNC::closeFacades(), 0);
+            delete g_fields;
+            g_fields = nullptr;
+        }
+    };
+
+    const auto* const g_fieldsEnvironment = ::testing::AddGlobalTestEnvironment(new FieldsEnvironment);
 
 } // namespace
 
@@ -142,8 +157,6 @@ TestConsoleGUI::TestConsoleGUI()
 
 TestConsoleGUI::~TestConsoleGUI()
 {
-    // The counted strip collection reports into this object: it goes while this still is.
-    releaseModelRunning();
     setClosing();
     m_holders.clear();
     g_window.reset();
@@ -174,9 +187,15 @@ namespace {
 
 } // namespace
 
-std::unique_ptr<FaderBank::IChStripCollection> TestConsoleGUI::createChStripCollection()
+FaderBank::IChStripCollection* TestConsoleGUI::createChStripCollection()
 {
-    return std::make_unique<CountedStripCollection>(*this);
+    m_stripCollection = std::make_unique<CountedStripCollection>(*this);
+    return m_stripCollection.get();
+}
+
+void TestConsoleGUI::releaseChStripCollection()
+{
+    m_stripCollection.reset();
 }
 
 int32_t TestConsoleGUI::setGUIMode(int32_t mode)

@@ -84,7 +84,8 @@ public:
     ~TestConsoleGUI() override;
 
     int32_t setGUIMode(int32_t mode) override;
-    std::unique_ptr<FaderBank::IChStripCollection> createChStripCollection() override;
+    FaderBank::IChStripCollection* createChStripCollection() override;
+    void releaseChStripCollection() override;
     int32_t onFacadeDataChanged() override;
     int32_t onProjectChanged() override;
     void onReceiveMessage(TMS::AbstractMessage message) override;
@@ -112,6 +113,8 @@ private:
     UIWidgets::ViewCourse m_mainCourse;
     std::vector<std::unique_ptr<UIWidgets::ViewLayer>> m_layers;
     std::map<std::string, std::unique_ptr<RecordingHolder>> m_holders;
+    // After the counters it reports into: it goes before them.
+    std::unique_ptr<FaderBank::IChStripCollection> m_stripCollection;
 };
 
 // Records the keys of the warnings shown while it is registered.
