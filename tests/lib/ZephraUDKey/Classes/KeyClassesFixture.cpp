@@ -102,9 +102,15 @@ ConsoleGUITest::RecordingHolder& RecordingConsoleGUI::extraHolder(const char* vi
     return *m_extraHolders.at(viewName);
 }
 
-std::unique_ptr<FaderBank::IChStripCollection> RecordingConsoleGUI::createChStripCollection()
+FaderBank::IChStripCollection* RecordingConsoleGUI::createChStripCollection()
 {
-    return std::make_unique<ZEPHRA::ZephraChStripCollection>();
+    m_consoleStrips = std::make_unique<ZEPHRA::ZephraChStripCollection>();
+    return m_consoleStrips.get();
+}
+
+void RecordingConsoleGUI::releaseChStripCollection()
+{
+    m_consoleStrips.reset();
 }
 
 void KeyClassesFixture::SetUpTestSuite()

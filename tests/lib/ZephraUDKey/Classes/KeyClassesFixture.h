@@ -48,7 +48,8 @@ public:
         const QVariantMap& properties, const QString& layerName, const QString& viewName, bool post) override;
     int32_t closeView(const QString& layerName, const QString& viewName, bool post) override;
     // The console's own strip collection, so that keys can select fader banks.
-    std::unique_ptr<FaderBank::IChStripCollection> createChStripCollection() override;
+    FaderBank::IChStripCollection* createChStripCollection() override;
+    void releaseChStripCollection() override;
 
     std::vector<ViewRequest> requests;
     // Views whose opening the GUI refuses.
@@ -56,6 +57,7 @@ public:
 
 private:
     std::map<std::string, std::unique_ptr<ConsoleGUITest::RecordingHolder>> m_extraHolders;
+    std::unique_ptr<FaderBank::IChStripCollection> m_consoleStrips;
 };
 
 // A page whose name (and so its bookmark) is longer than a key's Option holds.
