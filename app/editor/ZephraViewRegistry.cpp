@@ -17,6 +17,8 @@
 #include "ZephraGUI/Main/view_Overview.h"
 #include "ZephraGUI/Main/view_OpeningSplash.h"
 #include "ZephraGUI/Main/view_ToolBar.h"
+#include "ZephraGUI/Service/view_ServiceFadeTime.h"
+#include "ZephraGUI/Service/view_ServiceScene.h"
 #include "editor/EditorSidePanels.h"
 #include "editor/View_EditorChStrip.h"
 #include "editor/View_EditorConnect.h"
@@ -56,6 +58,8 @@ namespace {
         ConfirmProgressBarSaveLoad,
         KeyboardScene,
         KeyboardLibrary,
+        ServiceScene,
+        ServiceFadeTime,
         SelChEmpty,
         SelChMember,
         SelChLeveler,
@@ -116,7 +120,7 @@ namespace {
         { "LayerChView", "View_ChView", "View_ChView", true, HolderKind::ChView },
         { "LayerNavigation", "View_SelChNavigation", "View_SelChNavigation", true, HolderKind::SelChNavigation },
         { "LayerService", "View_ServiceMeter", "View_ServiceMeter", true, HolderKind::Placeholder },
-        { "LayerService", "View_ServiceScene", "View_ServiceScene", true, HolderKind::Placeholder },
+        { "LayerService", "View_ServiceScene", "View_ServiceScene", true, HolderKind::ServiceScene },
         { "LayerService", "View_ServiceMonitor", "View_ServiceMonitor", true, HolderKind::Placeholder },
         { "LayerService", "View_ServiceFx", "View_ServiceFx", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingMenu", "View_SettingMenu", true, HolderKind::Placeholder },
@@ -135,7 +139,7 @@ namespace {
         { "LayerService", "View_SettingChLink", "View_SettingChLink", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingChLinkSet", "View_SettingChLinkSet", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingWordClock", "View_SettingWordClock", true, HolderKind::Placeholder },
-        { "LayerLibrary", "View_ServiceFadeTime", "View_ServiceFadeTime", true, HolderKind::Placeholder },
+        { "LayerLibrary", "View_ServiceFadeTime", "View_ServiceFadeTime", true, HolderKind::ServiceFadeTime },
         { "LayerLibrary", "View_ServiceLibrary", "View_ServiceLibrary", true, HolderKind::ServiceLibrary },
         { "LayerLibrary", "View_ServiceAutoMixer", "View_ServiceAutoMixer", true, HolderKind::Placeholder },
         { "LayerIncoming", "View_SettingUserDefinedKey", "View_SettingUserDefinedKey", true, HolderKind::Placeholder },
@@ -256,6 +260,10 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_KeyboardScene>(parent, row.layer, row.view, row.keep);
         case HolderKind::KeyboardLibrary:
             return new (std::nothrow) EditorViewHolder<View_KeyboardLibrary>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ServiceScene:
+            return new (std::nothrow) EditorViewHolder<View_ServiceScene>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ServiceFadeTime:
+            return new (std::nothrow) EditorViewHolder<View_ServiceFadeTime>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChMember:

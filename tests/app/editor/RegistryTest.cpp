@@ -23,6 +23,8 @@
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_KeyboardLibrary.h"
 #include "ZephraGUI/Common/view_KeyboardScene.h"
+#include "ZephraGUI/Service/view_ServiceFadeTime.h"
+#include "ZephraGUI/Service/view_ServiceScene.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/Common/widget_ChBar.h"
@@ -86,7 +88,6 @@ const RegistryRow kRegistry[] = {
     { "View_SelChFx", "LayerMain", "View_SelChFx", true, true, true },
     { "View_SelChDelay", "LayerMain", "View_SelChDelay", true, true, true },
     { "View_ServiceMeter", "LayerService", "View_ServiceMeter", true, true, true },
-    { "View_ServiceScene", "LayerService", "View_ServiceScene", true, true, true },
     { "View_ServiceMonitor", "LayerService", "View_ServiceMonitor", true, true, true },
     { "View_ServiceFx", "LayerService", "View_ServiceFx", true, true, true },
     { "View_SettingMenu", "LayerService", "View_SettingMenu", true, true, true },
@@ -105,7 +106,6 @@ const RegistryRow kRegistry[] = {
     { "View_SettingChLink", "LayerService", "View_SettingChLink", true, true, true },
     { "View_SettingChLinkSet", "LayerService", "View_SettingChLinkSet", true, true, true },
     { "View_SettingWordClock", "LayerService", "View_SettingWordClock", true, true, true },
-    { "View_ServiceFadeTime", "LayerLibrary", "View_ServiceFadeTime", true, true, true },
     { "View_ServiceLibrary", "LayerLibrary", "View_ServiceLibrary", true, false, true },
     { "View_ServiceAutoMixer", "LayerLibrary", "View_ServiceAutoMixer", true, true, true },
     { "View_SettingUserDefinedKey", "LayerIncoming", "View_SettingUserDefinedKey", true, true, true },
@@ -547,6 +547,38 @@ TEST_F(ModelHolderTest, TheKeyboardPagesAreTheRealPagesAndPaintTheirPictures)
     EXPECT_NE(
         qobject_cast<ZEPHRA::View_KeyboardLibrary*>(m_gui.holder(name("View_KeyboardLibrary"))->instance()), nullptr);
     m_gui.mainWindow()->hide();
+}
+
+TEST_F(ModelHolderTest, TheSceneScreensAreTheRealViewsAndPaintTheirPictures)
+{
+    const struct {
+        const char* view;
+        const char* layer;
+        QVariantMap properties;
+    } cases[] = {
+        { "View_ServiceScene", "LayerService", {} },
+        { "View_ServiceFadeTime", "LayerLibrary", { { QStringLiteral("_StoreMode"), true } } },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.view);
+        UIWidgets::ResourceCache::instance().clearMissingPaths();
+        UIWidgets::ViewHolder* holder = m_gui.holder(name(row.view));
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(holder->viewInfo().layerName(), name(row.layer));
+        EXPECT_TRUE(holder->keepInstance());
+        ASSERT_EQ(m_gui.doOpenView(name(row.view), row.properties), 0);
+        EXPECT_EQ(m_gui.layer(name(row.layer)).currentView(), name(row.view));
+        auto* view = qobject_cast<ZEPHRA::ZephraView*>(holder->instance());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->objectName(), name(row.view));
+        EXPECT_EQ(view->geometry(), m_gui.layer(name(row.layer)).rect());
+        EXPECT_FALSE(hasSentinelBlock(render(*view)));
+        EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+            << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_NE(qobject_cast<ZEPHRA::View_ServiceScene*>(m_gui.holder(name("View_ServiceScene"))->instance()), nullptr);
+    EXPECT_NE(
+        qobject_cast<ZEPHRA::View_ServiceFadeTime*>(m_gui.holder(name("View_ServiceFadeTime"))->instance()), nullptr);
 }
 
 TEST_F(ModelHolderTest, TheToolBarFollowsTheLastSceneAndItsTabsWriteTheServiceSelection)
