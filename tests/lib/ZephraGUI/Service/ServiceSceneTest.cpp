@@ -149,6 +149,20 @@ TEST_F(ServiceSceneTest, ASelectionInTheOtherBankIsFollowedAtTheNextRefresh)
     EXPECT_EQ(title, QStringLiteral("SCENE BANK B"));
 }
 
+TEST_F(ServiceSceneTest, ARecallSelectsTheRecalledSceneAlsoInTheOtherBank)
+{
+    storeScene(1, "B04", "Encore", "");
+    openView();
+    refresh();
+    m_last->value = ZEPHRA::textVariant("B04");
+    m_view->eventNotify(parameters({ { "_NotificationType", QStringLiteral("_Recalled") } }));
+    EXPECT_EQ(text(m_selected->value), "B04");
+    EXPECT_EQ(m_view->bank(), SceneItemCacheList::kBankB);
+    EXPECT_EQ(selectedName(), "B04");
+    EXPECT_TRUE(m_view->list().row(rowOf("B04")).current);
+    EXPECT_TRUE(m_view->recallButton()->isEnabled());
+}
+
 TEST_F(ServiceSceneTest, StoreAndEditOpenTheTitlePageOnlyWhereTheyMay)
 {
     storeScene(0, "A02", "Intro", "Quiet");
