@@ -29,6 +29,8 @@
 #include "ZephraGUI/Main/view_Overview.h"
 #include "ZephraGUI/Main/view_OpeningSplash.h"
 #include "ZephraGUI/Main/view_ToolBar.h"
+#include "ZephraGUI/Service/view_ServiceFadeTime.h"
+#include "ZephraGUI/Service/view_ServiceScene.h"
 #include "editor/EditorSidePanels.h"
 #include "editor/View_EditorChStrip.h"
 #include "editor/View_EditorConnect.h"
@@ -74,6 +76,8 @@ namespace {
         KeyboardInputGain,
         KeyboardOutGain,
         KeyboardDelayTime,
+        ServiceScene,
+        ServiceFadeTime,
         SelChEmpty,
         SelChGate,
         SelChComp,
@@ -144,7 +148,7 @@ namespace {
         { "LayerChView", "View_ChView", "View_ChView", true, HolderKind::ChView },
         { "LayerNavigation", "View_SelChNavigation", "View_SelChNavigation", true, HolderKind::SelChNavigation },
         { "LayerService", "View_ServiceMeter", "View_ServiceMeter", true, HolderKind::Placeholder },
-        { "LayerService", "View_ServiceScene", "View_ServiceScene", true, HolderKind::Placeholder },
+        { "LayerService", "View_ServiceScene", "View_ServiceScene", true, HolderKind::ServiceScene },
         { "LayerService", "View_ServiceMonitor", "View_ServiceMonitor", true, HolderKind::Placeholder },
         { "LayerService", "View_ServiceFx", "View_ServiceFx", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingMenu", "View_SettingMenu", true, HolderKind::Placeholder },
@@ -163,7 +167,7 @@ namespace {
         { "LayerService", "View_SettingChLink", "View_SettingChLink", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingChLinkSet", "View_SettingChLinkSet", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingWordClock", "View_SettingWordClock", true, HolderKind::Placeholder },
-        { "LayerLibrary", "View_ServiceFadeTime", "View_ServiceFadeTime", true, HolderKind::Placeholder },
+        { "LayerLibrary", "View_ServiceFadeTime", "View_ServiceFadeTime", true, HolderKind::ServiceFadeTime },
         { "LayerLibrary", "View_ServiceLibrary", "View_ServiceLibrary", true, HolderKind::ServiceLibrary },
         { "LayerLibrary", "View_ServiceAutoMixer", "View_ServiceAutoMixer", true, HolderKind::Placeholder },
         { "LayerIncoming", "View_SettingUserDefinedKey", "View_SettingUserDefinedKey", true, HolderKind::Placeholder },
@@ -296,6 +300,10 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_KeyboardOutGain>(parent, row.layer, row.view, row.keep);
         case HolderKind::KeyboardDelayTime:
             return new (std::nothrow) EditorViewHolder<View_KeyboardDelayTime>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ServiceScene:
+            return new (std::nothrow) EditorViewHolder<View_ServiceScene>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ServiceFadeTime:
+            return new (std::nothrow) EditorViewHolder<View_ServiceFadeTime>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChGate:

@@ -24,6 +24,8 @@
 #include "ZephraGUI/Common/view_KeyboardLibrary.h"
 #include "ZephraGUI/Common/view_KeyboardDelayTime.h"
 #include "ZephraGUI/Common/view_KeyboardNumeric.h"
+#include "ZephraGUI/Service/view_ServiceFadeTime.h"
+#include "ZephraGUI/Service/view_ServiceScene.h"
 #include "ModelFramework/IModelData.h"
 #include "ZephraGUI/Common/view_KeyboardScene.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"
@@ -87,7 +89,6 @@ const RegistryRow kRegistry[] = {
     { "View_SelChView", "LayerMain", "View_SelChView", true, true, true },
     { "View_SelChGEQ", "LayerMain", "View_SelChGEQ", true, true, true },
     { "View_ServiceMeter", "LayerService", "View_ServiceMeter", true, true, true },
-    { "View_ServiceScene", "LayerService", "View_ServiceScene", true, true, true },
     { "View_ServiceMonitor", "LayerService", "View_ServiceMonitor", true, true, true },
     { "View_ServiceFx", "LayerService", "View_ServiceFx", true, true, true },
     { "View_SettingMenu", "LayerService", "View_SettingMenu", true, true, true },
@@ -106,7 +107,6 @@ const RegistryRow kRegistry[] = {
     { "View_SettingChLink", "LayerService", "View_SettingChLink", true, true, true },
     { "View_SettingChLinkSet", "LayerService", "View_SettingChLinkSet", true, true, true },
     { "View_SettingWordClock", "LayerService", "View_SettingWordClock", true, true, true },
-    { "View_ServiceFadeTime", "LayerLibrary", "View_ServiceFadeTime", true, true, true },
     { "View_ServiceLibrary", "LayerLibrary", "View_ServiceLibrary", true, false, true },
     { "View_ServiceAutoMixer", "LayerLibrary", "View_ServiceAutoMixer", true, true, true },
     { "View_SettingUserDefinedKey", "LayerIncoming", "View_SettingUserDefinedKey", true, true, true },
@@ -744,6 +744,38 @@ TEST_F(ModelHolderTest, TheDelayPageOpensForAStereoInputAndItsLinkButtonSwitches
     ASSERT_EQ(m_gui.getParameterValue(name(linkSwitch)).getInteger(), 0);
     QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_EQ(m_gui.getParameterValue(name(linkSwitch)).getInteger(), 1);
+}
+
+TEST_F(ModelHolderTest, TheSceneScreensAreTheRealViewsAndPaintTheirPictures)
+{
+    const struct {
+        const char* view;
+        const char* layer;
+        QVariantMap properties;
+    } cases[] = {
+        { "View_ServiceScene", "LayerService", {} },
+        { "View_ServiceFadeTime", "LayerLibrary", { { QStringLiteral("_StoreMode"), true } } },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.view);
+        UIWidgets::ResourceCache::instance().clearMissingPaths();
+        UIWidgets::ViewHolder* holder = m_gui.holder(name(row.view));
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(holder->viewInfo().layerName(), name(row.layer));
+        EXPECT_TRUE(holder->keepInstance());
+        ASSERT_EQ(m_gui.doOpenView(name(row.view), row.properties), 0);
+        EXPECT_EQ(m_gui.layer(name(row.layer)).currentView(), name(row.view));
+        auto* view = qobject_cast<ZEPHRA::ZephraView*>(holder->instance());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->objectName(), name(row.view));
+        EXPECT_EQ(view->geometry(), m_gui.layer(name(row.layer)).rect());
+        EXPECT_FALSE(hasSentinelBlock(render(*view)));
+        EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+            << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_NE(qobject_cast<ZEPHRA::View_ServiceScene*>(m_gui.holder(name("View_ServiceScene"))->instance()), nullptr);
+    EXPECT_NE(
+        qobject_cast<ZEPHRA::View_ServiceFadeTime*>(m_gui.holder(name("View_ServiceFadeTime"))->instance()), nullptr);
 }
 
 TEST_F(ModelHolderTest, TheToolBarFollowsTheLastSceneAndItsTabsWriteTheServiceSelection)

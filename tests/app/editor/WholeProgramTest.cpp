@@ -5,10 +5,16 @@
 
 #include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
 #include "TMS/tms.h"
+#include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
+#include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCore/services/ZephraInitialValues.h"
 #include "ZephraGUI/Artwork/ArtworkResource.h"
+#include "ZephraGUI/Common/view_KeyboardScene.h"
+#include "ZephraGUI/Common/widget_LineEdit.h"
+#include "ZephraGUI/Common/widget_SoftKeyboard.h"
+#include "ZephraGUI/Service/view_ServiceScene.h"
 #include "ZephraMMS/ZephraMMSLinkControl.h"
 #include "core/ZephraApplication.h"
 #include "editor/ZephraClientGUI.h"
@@ -24,12 +30,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 using namespace ZEPHRA;
 using EditorTest::DialogScript;
@@ -114,6 +122,97 @@ TEST(WholeProgramTest, SaveLoadAndTheClosePromptOnTheRealModel)
         EXPECT_EQ(DialogScript::prompts.last(), "TZ8 Editor|Save to a File before Exiting TZ8 Editor ?");
 
         EXPECT_TRUE(window.closeWithoutPrompt());
+        gui.onCloseLastWindow();
+    }
+    DialogScript::uninstall();
+    product.finalize();
+    EXPECT_EQ(vsockStop(), 0);
+    EXPECT_EQ(tmsFinalize(), 0);
+}
+
+int filesIn(const QString& folder, const char* pattern)
+{
+    int count = 0;
+    QDirIterator found(folder, QStringList { QString::fromLatin1(pattern) }, QDir::Files, QDirIterator::Subdirectories);
+    while (found.hasNext()) {
+        found.next();
+        ++count;
+    }
+    return count;
+}
+
+// A scene stored from the scene screen through its title page and recalled again, on the real
+// model, scene banks and "DeviceControl".
+TEST(WholeProgramTest, TheSceneScreenStoresAndRecallsOnTheRealModel)
+{
+    QTemporaryDir run;
+    ASSERT_TRUE(copyRunFolder(QString::fromUtf8(TZ8_EDITOR_RUN_FOLDER), run.path()));
+    ASSERT_TRUE(QDir::setCurrent(run.path()));
+    ASSERT_EQ(tmsInitialize(), 0);
+    ASSERT_EQ(vsockStart(), 0);
+    ZephraProductInfo& product = ZephraProductInfo::getInstance();
+    ASSERT_EQ(product.initialize(), 0);
+    ASSERT_EQ(product.setMixerType(6), 0);
+    ZephraArtwork::registerArtwork();
+    MMSFUNC::bindConsoleStorage();
+    installParameterLinks();
+    installInitialValues();
+    DialogScript::install();
+    {
+        ZephraClientGUI gui;
+        ZephraClientSystemThread root;
+        ASSERT_TRUE(startRootThread(gui, root));
+        ASSERT_TRUE(spinUntil([&] { return gui.layer("LayerToolBar").currentView() == "View_ToolBar"; }));
+        gui.mainWindow()->show();
+        const char* fader = "/Mixing/InputChannel:3/Fader:0/Level:0";
+        gui.setParameterValue("/ConsoleSetup/Preference:0/Confirmation:0/Store:0", KVariant(int32_t(0)));
+        gui.setParameterValue("/ConsoleSetup/Preference:0/Confirmation:0/Recall:0", KVariant(int32_t(0)));
+        gui.setParameterValue("/ConsoleSetup/Scene:0/SelectedScene:0", KVariant("A07", 3));
+        gui.setParameterValue(fader, KVariant(int32_t(-1000)));
+        const KVariant stored = gui.getParameterValue(fader);
+
+        ASSERT_EQ(gui.doOpenView("View_ServiceScene", QVariantMap()), 0);
+        auto* scene = qobject_cast<View_ServiceScene*>(gui.holder("View_ServiceScene")->instance());
+        ASSERT_NE(scene, nullptr);
+        ASSERT_TRUE(spinUntil([&] {
+            int32_t position = -1;
+            const KVariant name = scene->list().selectedItem(position).sceneKey;
+            return name.getString() != nullptr && std::string(name.getString()) == "A07";
+        }));
+        const QString bankA = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/SceneList/BankA";
+        const int before = filesIn(bankA, "*.tz8s");
+        QTest::mouseClick(scene->storeButton(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        ASSERT_TRUE(spinUntil([&] { return gui.layer("LayerIncoming").currentView() == "View_KeyboardScene"; }));
+        auto* page = qobject_cast<View_KeyboardScene*>(gui.holder("View_KeyboardScene")->instance());
+        ASSERT_NE(page, nullptr);
+        QApplication::setActiveWindow(gui.mainWindow());
+        page->titleEdit()->setFocus();
+        ASSERT_TRUE(spinUntil([&] { return page->titleEdit()->hasFocusWithin(); }));
+        page->titleEdit()->setText(QString());
+        for (char key : std::string("SHOW"))
+            QTest::mouseClick(
+                page->keyboard()->key(static_cast<uint32_t>(key)), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        EXPECT_EQ(page->titleEdit()->text().toUpper(), QStringLiteral("SHOW"));
+        QTest::mouseClick(page->findChild<UIWidgets::PAButton*>(QStringLiteral("OKButton")), Qt::LeftButton,
+            Qt::NoModifier, QPoint(5, 5));
+        ASSERT_TRUE(spinUntil([&] { return filesIn(bankA, "*.tz8s") == before + 1; }));
+        EXPECT_TRUE(spinUntil([&] {
+            for (int32_t row = 0; row < scene->list().rowCount(); ++row) {
+                const SceneItemCache& item = scene->list().row(row);
+                if (item.sceneKey == KVariant("A07", 3))
+                    return item.title.getString() != nullptr
+                        && QString::fromUtf8(item.title.getString()).toUpper() == QStringLiteral("SHOW");
+            }
+            return false;
+        }));
+
+        gui.setParameterValue(fader, KVariant(int32_t(-3000)));
+        ASSERT_NE(gui.getParameterValue(fader), stored);
+        ASSERT_TRUE(spinUntil([&] { return scene->recallButton()->isEnabled(); }));
+        QTest::mouseClick(scene->recallButton(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        EXPECT_TRUE(spinUntil([&] { return gui.getParameterValue(fader) == stored; }));
+
+        EXPECT_TRUE(gui.mainWindow()->closeWithoutPrompt());
         gui.onCloseLastWindow();
     }
     DialogScript::uninstall();
