@@ -2,10 +2,15 @@
 
 #include "UI/GUISystem/gui_GUISystem.h"
 #include "ZephraCore/ZephraMixerType.h"
+#include "ZephraGUI/Common/view_ConfirmCompOneKnob.h"
+#include "ZephraGUI/Common/view_ConfirmEQOneKnob.h"
 #include "ZephraGUI/Common/view_ConfirmLibrary.h"
+#include "ZephraGUI/Common/view_ConfirmPhantomMaster.h"
 #include "ZephraGUI/Common/view_ConfirmProgressBarSaveLoad.h"
+#include "ZephraGUI/Common/view_ConfirmReturnDefaultChSetting.h"
 #include "ZephraGUI/Common/view_ConfirmSaveLoad.h"
 #include "ZephraGUI/Common/view_ConfirmScene.h"
+#include "ZephraGUI/Common/view_ConfirmWarning.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_KeyboardLibrary.h"
 #include "ZephraGUI/Common/view_KeyboardScene.h"
@@ -54,6 +59,11 @@ namespace {
         ConfirmLibrary,
         ConfirmSaveLoad,
         ConfirmProgressBarSaveLoad,
+        ConfirmCompOneKnob,
+        ConfirmEQOneKnob,
+        ConfirmReturnDefaultChSetting,
+        ConfirmPhantomMaster,
+        ConfirmWarning,
         KeyboardScene,
         KeyboardLibrary,
         SelChEmpty,
@@ -156,15 +166,15 @@ namespace {
         { "LayerLibrarySub", "View_KeyboardLibrary", "View_KeyboardLibrary", true, HolderKind::KeyboardLibrary },
         { "LayerLibrarySub", "View_KeyboardAutoMixerWeight", "View_KeyboardAutoMixerWeight", true, HolderKind::Placeholder },
         { "LayerSysMessage", "View_SystemMessage", "View_SystemMessage", true, HolderKind::SystemMessage },
-        { "LayerConfirmation", "View_ConfirmPhantomMaster", "View_ConfirmPhantomMaster", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmPhantomMaster", "View_ConfirmPhantomMaster", false, HolderKind::ConfirmPhantomMaster },
         { "LayerConfirmation", "View_ConfirmCustomFaderBank", "View_ConfirmCustomFaderBank", false, HolderKind::Placeholder },
-        { "LayerConfirmation", "View_ConfirmCompOneKnob", "View_ConfirmCompOneKnob", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmCompOneKnob", "View_ConfirmCompOneKnob", false, HolderKind::ConfirmCompOneKnob },
         { "LayerConfirmation", "View_ConfirmGEQLinkOn", "View_ConfirmGEQLinkOn", false, HolderKind::Placeholder },
-        { "LayerConfirmation", "View_ConfirmEQOneKnob", "View_ConfirmEQOneKnob", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmEQOneKnob", "View_ConfirmEQOneKnob", false, HolderKind::ConfirmEQOneKnob },
         { "LayerConfirmation", "View_ConfrimStartupHelp", "View_ConfirmStartupHelp", false, HolderKind::Placeholder },
-        { "LayerConfirmation", "View_ConfirmReturnDefaultChSetting", "View_ConfirmReturnDefaultChSetting", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmReturnDefaultChSetting", "View_ConfirmReturnDefaultChSetting", false, HolderKind::ConfirmReturnDefaultChSetting },
         { "LayerConfirmation", "View_ConfirmWordClock", "View_ConfirmWordClock", false, HolderKind::Placeholder },
-        { "LayerConfirmation", "View_ConfirmWarning", "View_ConfirmWarning", true, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmWarning", "View_ConfirmWarning", true, HolderKind::ConfirmWarning },
         { "LayerConfirmation", "View_ConfirmSaveLoad", "View_ConfirmSaveLoad", false, HolderKind::ConfirmSaveLoad },
         { "LayerConfirmation", "View_ConfirmLibrary", "View_ConfirmLibrary", false, HolderKind::ConfirmLibrary },
         { "LayerConfirmation", "View_ConfirmScene", "View_ConfirmScene", false, HolderKind::ConfirmScene },
@@ -252,6 +262,16 @@ namespace {
         case HolderKind::ConfirmProgressBarSaveLoad:
             return new (std::nothrow)
                 EditorViewHolder<View_ConfirmProgressBarSaveLoad>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmCompOneKnob:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmCompOneKnob>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmEQOneKnob:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmEQOneKnob>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmReturnDefaultChSetting:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmReturnDefaultChSetting>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmPhantomMaster:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmPhantomMaster>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmWarning:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmWarning>(parent, row.layer, row.view, row.keep);
         case HolderKind::KeyboardScene:
             return new (std::nothrow) EditorViewHolder<View_KeyboardScene>(parent, row.layer, row.view, row.keep);
         case HolderKind::KeyboardLibrary:
