@@ -4,12 +4,14 @@
 #include "ZephraCore/ZephraMixerType.h"
 #include "ZephraGUI/Common/view_ConfirmCompOneKnob.h"
 #include "ZephraGUI/Common/view_ConfirmEQOneKnob.h"
+#include "ZephraGUI/Common/view_ConfirmGEQLinkOn.h"
 #include "ZephraGUI/Common/view_ConfirmLibrary.h"
 #include "ZephraGUI/Common/view_ConfirmPhantomMaster.h"
 #include "ZephraGUI/Common/view_ConfirmProgressBarSaveLoad.h"
 #include "ZephraGUI/Common/view_ConfirmReturnDefaultChSetting.h"
 #include "ZephraGUI/Common/view_ConfirmSaveLoad.h"
 #include "ZephraGUI/Common/view_ConfirmScene.h"
+#include "ZephraGUI/Common/view_ConfirmStartupHelp.h"
 #include "ZephraGUI/Common/view_ConfirmWarning.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_KeyboardLibrary.h"
@@ -64,6 +66,8 @@ namespace {
         ConfirmReturnDefaultChSetting,
         ConfirmPhantomMaster,
         ConfirmWarning,
+        ConfirmStartupHelp,
+        ConfirmGEQLinkOn,
         KeyboardScene,
         KeyboardLibrary,
         SelChEmpty,
@@ -169,9 +173,9 @@ namespace {
         { "LayerConfirmation", "View_ConfirmPhantomMaster", "View_ConfirmPhantomMaster", false, HolderKind::ConfirmPhantomMaster },
         { "LayerConfirmation", "View_ConfirmCustomFaderBank", "View_ConfirmCustomFaderBank", false, HolderKind::Placeholder },
         { "LayerConfirmation", "View_ConfirmCompOneKnob", "View_ConfirmCompOneKnob", false, HolderKind::ConfirmCompOneKnob },
-        { "LayerConfirmation", "View_ConfirmGEQLinkOn", "View_ConfirmGEQLinkOn", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmGEQLinkOn", "View_ConfirmGEQLinkOn", false, HolderKind::ConfirmGEQLinkOn },
         { "LayerConfirmation", "View_ConfirmEQOneKnob", "View_ConfirmEQOneKnob", false, HolderKind::ConfirmEQOneKnob },
-        { "LayerConfirmation", "View_ConfrimStartupHelp", "View_ConfirmStartupHelp", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfrimStartupHelp", "View_ConfirmStartupHelp", false, HolderKind::ConfirmStartupHelp },
         { "LayerConfirmation", "View_ConfirmReturnDefaultChSetting", "View_ConfirmReturnDefaultChSetting", false, HolderKind::ConfirmReturnDefaultChSetting },
         { "LayerConfirmation", "View_ConfirmWordClock", "View_ConfirmWordClock", false, HolderKind::Placeholder },
         { "LayerConfirmation", "View_ConfirmWarning", "View_ConfirmWarning", true, HolderKind::ConfirmWarning },
@@ -272,6 +276,10 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_ConfirmPhantomMaster>(parent, row.layer, row.view, row.keep);
         case HolderKind::ConfirmWarning:
             return new (std::nothrow) EditorViewHolder<View_ConfirmWarning>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmStartupHelp:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmStartupHelp>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmGEQLinkOn:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmGEQLinkOn>(parent, row.layer, row.view, row.keep);
         case HolderKind::KeyboardScene:
             return new (std::nothrow) EditorViewHolder<View_KeyboardScene>(parent, row.layer, row.view, row.keep);
         case HolderKind::KeyboardLibrary:

@@ -123,8 +123,6 @@ const RegistryRow kRegistry[] = {
     { "View_KeyboardMuteGroupName", "LayerIncoming", "View_KeyboardMuteGroupName", true, true, true },
     { "View_KeyboardAutoMixerWeight", "LayerLibrarySub", "View_KeyboardAutoMixerWeight", true, true, true },
     { "View_ConfirmCustomFaderBank", "LayerConfirmation", "View_ConfirmCustomFaderBank", false, true, true },
-    { "View_ConfirmGEQLinkOn", "LayerConfirmation", "View_ConfirmGEQLinkOn", false, true, true },
-    { "View_ConfrimStartupHelp", "LayerConfirmation", "View_ConfirmStartupHelp", false, true, true },
     { "View_ConfirmWordClock", "LayerConfirmation", "View_ConfirmWordClock", false, true, true },
     { "View_ConfirmChangePatchSelect", "LayerConfirmation", "View_ConfirmChangePatchSelect", false, true, true },
     { "View_ConfirmInput", "LayerConfirmation", "View_ConfirmInput", false, true, true },
@@ -596,6 +594,10 @@ TEST_F(RegistryTest, TheConfirmationsAreTheRealDialogsAndOpenWithWhatTheyNeed)
         { "View_ConfirmWarning", true, true,
             { { QStringLiteral("_Message"), QStringLiteral("Storage Not Found!") }, { QStringLiteral("_Level"), 2u } },
             "Storage Not Found!" },
+        { "View_ConfirmGEQLinkOn", false, false,
+            { { QStringLiteral("_ChInfoData"), ZephraChInfo(ZephraChInfo::kMix, 0).toId() } },
+            "Link GEQ Parameters?\nParameters are copied MIX1  ->  MIX2" },
+        { "View_ConfrimStartupHelp", true, false, {}, "Don't Show the Help at Startup." },
     };
     ZephraClientGUI gui;
     for (const auto& row : cases) {

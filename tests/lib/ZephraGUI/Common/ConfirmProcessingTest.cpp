@@ -5,10 +5,14 @@
 #include "ZephraCore/services/ZephraCopyBuffer.h"
 #include "ZephraGUI/Common/view_ConfirmCompOneKnob.h"
 #include "ZephraGUI/Common/view_ConfirmEQOneKnob.h"
+#include "ZephraGUI/Common/view_ConfirmGEQLinkOn.h"
 #include "ZephraGUI/Common/view_ConfirmPhantomMaster.h"
 #include "ZephraGUI/Common/view_ConfirmReturnDefaultChSetting.h"
+#include "ZephraGUI/Common/view_ConfirmStartupHelp.h"
 #include "ZephraGUI/Common/view_ConfirmWarning.h"
 #include "wmsg/WarningManager.h"
+
+#include <QMouseEvent>
 
 #include <string>
 
@@ -205,6 +209,99 @@ TEST_F(WarningTest, ClosingRemovesExactlyOneHighWarning)
     EXPECT_NE(std::string(second), std::string(first));
     EXPECT_GE(manager.closeCurrentHigh(), 0);
     EXPECT_LT(manager.closeCurrentHigh(), 0) << "one warning was left";
+}
+
+using StartupHelpTest = DialogsTest::StorageDialogTest<ZEPHRA::View_ConfirmStartupHelp>;
+
+TEST_F(StartupHelpTest, ClosingStoresTheBoxAndClosesTheHelp)
+{
+    FakeModelData& show = m_model.addParameter("/StaticSetup/Preference:0/Help:0/ShowAtStartup:0");
+    const struct {
+        // Clicks on the box, then on the text.
+        int boxClicks;
+        int textClicks;
+        uint32_t written;
+    } cases[] = { { 0, 0, 1 }, { 1, 0, 0 }, { 0, 1, 0 }, { 1, 1, 1 } };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.boxClicks << " " << row.textClicks);
+        show.writes.clear();
+        m_guiSystem.closings.clear();
+        ASSERT_EQ(open(QVariantMap()), 0);
+        EXPECT_EQ(m_view->message(), QStringLiteral("Don't Show the Help at Startup."));
+        EXPECT_EQ(iconOf(*m_view), icon("info"));
+        auto* text = m_view->findChild<UIWidgets::PALabel*>(QStringLiteral("MessageLabel"));
+        EXPECT_EQ(text->pos(), QPoint(106, 76));
+        EXPECT_EQ(m_view->checkBox()->geometry(), QRect(56, 69, 40, 40));
+        for (int i = 0; i < row.boxClicks; ++i)
+            QTest::mouseClick(m_view->checkBox(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        for (int i = 0; i < row.textClicks; ++i)
+            QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        press("CloseButton");
+        ASSERT_EQ(show.writes.size(), 1u);
+        EXPECT_EQ(show.writes.front().first.getInteger(), static_cast<int32_t>(row.written));
+        EXPECT_EQ(m_guiSystem.count("LayerHelp", "", true), 1u);
+        EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "View_Test", false), 1u);
+    }
+}
+
+class GEQLinkOnTest : public DialogsTest::StorageDialogTest<ZEPHRA::View_ConfirmGEQLinkOn> {
+protected:
+    static QVariantMap channel(const ZephraChInfo& info) { return parameters({ { "_ChInfoData", info.toId() } }); }
+    FakeModelData& parameterOf(const ZephraChInfo& info, const char* path)
+    {
+        return m_model.addParameter(info.getName(ZephraChInfo::kNameAddress) + path);
+    }
+};
+
+TEST_F(GEQLinkOnTest, TheDirectionNamesThePairAndOtherChannelsAreRefused)
+{
+    const struct {
+        ZephraChInfo channel;
+        // Null: refused.
+        const char* direction;
+    } cases[] = {
+        { ZephraChInfo(ZephraChInfo::kStereo, 0), "L  ->  R" },
+        { ZephraChInfo(ZephraChInfo::kStereo, 1), "L  <-  R" },
+        { ZephraChInfo(ZephraChInfo::kMix, 0), "MIX1  ->  MIX2" },
+        { ZephraChInfo(ZephraChInfo::kMix, 1), "MIX1  <-  MIX2" },
+        { ZephraChInfo(ZephraChInfo::kMix, 6), "MIX7  ->  MIX8" },
+        { ZephraChInfo(ZephraChInfo::kInput, 0), nullptr },
+        { ZephraChInfo(), nullptr },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.direction != nullptr ? row.direction : "refused");
+        if (row.direction == nullptr) {
+            EXPECT_EQ(open(channel(row.channel)), DialogsTest::kRefused);
+            continue;
+        }
+        ASSERT_EQ(open(channel(row.channel)), 0);
+        EXPECT_EQ(m_view->message(),
+            QStringLiteral("Link GEQ Parameters?\nParameters are copied ") + QString::fromLatin1(row.direction));
+        EXPECT_TRUE(button("OKButton")->isVisible());
+    }
+    EXPECT_EQ(open(QVariantMap()), DialogsTest::kRefused);
+}
+
+TEST_F(GEQLinkOnTest, ItsOwnChannelsPairingOrLinkClosesItButNotTheSelection)
+{
+    const ZephraChInfo mix(ZephraChInfo::kMix, 2);
+    FakeModelData& selected = m_model.addParameter("/ConsoleSetup/Common:0/SelectedCH:0");
+    FakeModelData& relation = parameterOf(mix, "/Signal:0/Relation:0");
+    FakeModelData& link = parameterOf(mix, "/GEQ:0/LRLink:0");
+    FakeModelData& otherLink = parameterOf(ZephraChInfo(ZephraChInfo::kMix, 4), "/GEQ:0/LRLink:0");
+    ASSERT_EQ(open(channel(mix)), 0);
+    const struct {
+        const char* name;
+        FakeModelData* changed;
+        size_t closings;
+    } cases[] = { { "selection", &selected, 0 }, { "another mix's link", &otherLink, 0 }, { "relation", &relation, 1 },
+        { "link", &link, 1 } };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        m_guiSystem.closings.clear();
+        row.changed->notify(1);
+        EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "", true), row.closings);
+    }
 }
 
 } // namespace
