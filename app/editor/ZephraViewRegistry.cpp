@@ -4,15 +4,18 @@
 #include "ZephraCore/ZephraMixerType.h"
 #include "ZephraGUI/Common/view_ConfirmCompOneKnob.h"
 #include "ZephraGUI/Common/view_ConfirmEQOneKnob.h"
+#include "ZephraGUI/Common/view_ConfirmFaderCalibration.h"
 #include "ZephraGUI/Common/view_ConfirmGEQLinkOn.h"
 #include "ZephraGUI/Common/view_ConfirmLibrary.h"
 #include "ZephraGUI/Common/view_ConfirmPhantomMaster.h"
 #include "ZephraGUI/Common/view_ConfirmProgressBarSaveLoad.h"
+#include "ZephraGUI/Common/view_ConfirmResetAllPortTrim.h"
 #include "ZephraGUI/Common/view_ConfirmReturnDefaultChSetting.h"
 #include "ZephraGUI/Common/view_ConfirmSaveLoad.h"
 #include "ZephraGUI/Common/view_ConfirmScene.h"
 #include "ZephraGUI/Common/view_ConfirmStartupHelp.h"
 #include "ZephraGUI/Common/view_ConfirmWarning.h"
+#include "ZephraGUI/Common/view_ConfirmWordClock.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_KeyboardLibrary.h"
 #include "ZephraGUI/Common/view_KeyboardScene.h"
@@ -68,6 +71,9 @@ namespace {
         ConfirmWarning,
         ConfirmStartupHelp,
         ConfirmGEQLinkOn,
+        ConfirmWordClock,
+        ConfirmFaderCalibration,
+        ConfirmResetAllPortTrim,
         KeyboardScene,
         KeyboardLibrary,
         SelChEmpty,
@@ -177,7 +183,7 @@ namespace {
         { "LayerConfirmation", "View_ConfirmEQOneKnob", "View_ConfirmEQOneKnob", false, HolderKind::ConfirmEQOneKnob },
         { "LayerConfirmation", "View_ConfrimStartupHelp", "View_ConfirmStartupHelp", false, HolderKind::ConfirmStartupHelp },
         { "LayerConfirmation", "View_ConfirmReturnDefaultChSetting", "View_ConfirmReturnDefaultChSetting", false, HolderKind::ConfirmReturnDefaultChSetting },
-        { "LayerConfirmation", "View_ConfirmWordClock", "View_ConfirmWordClock", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmWordClock", "View_ConfirmWordClock", false, HolderKind::ConfirmWordClock },
         { "LayerConfirmation", "View_ConfirmWarning", "View_ConfirmWarning", true, HolderKind::ConfirmWarning },
         { "LayerConfirmation", "View_ConfirmSaveLoad", "View_ConfirmSaveLoad", false, HolderKind::ConfirmSaveLoad },
         { "LayerConfirmation", "View_ConfirmLibrary", "View_ConfirmLibrary", false, HolderKind::ConfirmLibrary },
@@ -188,8 +194,8 @@ namespace {
         { "LayerConfirmation", "View_ConfirmProgressBarSaveLoad", "View_ConfirmProgressBarSaveLoad", false, HolderKind::ConfirmProgressBarSaveLoad },
         { "LayerLogin", "View_OpeningSplash", "View_OpeningSplash", false, HolderKind::OpeningSplash },
         { "LayerDiagUpper", "View_ConfirmInitializeMemory", "View_ConfirmInitializeMemory", false, HolderKind::Placeholder },
-        { "LayerDiagUpper", "View_ConfirmResetAllPortTrim", "View_ConfirmResetAllPortTrim", false, HolderKind::Placeholder },
-        { "LayerDiagUpper", "View_ConfirmFaderCalibration", "View_ConfirmFaderCalibration", false, HolderKind::Placeholder },
+        { "LayerDiagUpper", "View_ConfirmResetAllPortTrim", "View_ConfirmResetAllPortTrim", false, HolderKind::ConfirmResetAllPortTrim },
+        { "LayerDiagUpper", "View_ConfirmFaderCalibration", "View_ConfirmFaderCalibration", false, HolderKind::ConfirmFaderCalibration },
     };
 
     const ViewRow kEditorViews[] = {
@@ -280,6 +286,12 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_ConfirmStartupHelp>(parent, row.layer, row.view, row.keep);
         case HolderKind::ConfirmGEQLinkOn:
             return new (std::nothrow) EditorViewHolder<View_ConfirmGEQLinkOn>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmWordClock:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmWordClock>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmFaderCalibration:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmFaderCalibration>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmResetAllPortTrim:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmResetAllPortTrim>(parent, row.layer, row.view, row.keep);
         case HolderKind::KeyboardScene:
             return new (std::nothrow) EditorViewHolder<View_KeyboardScene>(parent, row.layer, row.view, row.keep);
         case HolderKind::KeyboardLibrary:

@@ -34,4 +34,17 @@ int32_t readTempModelInteger(UIWidgets::PAWidget& widget, const QString& path, i
     return UIWidgets::kResultOk;
 }
 
+int32_t resetTempModelValue(UIWidgets::PAWidget& widget, const QString& path)
+{
+    ModelFramework::TempModelData data;
+    if (!bind(widget, path, data))
+        return UIWidgets::kResultBadArgument;
+    int32_t error = 0;
+    const KVariant standard = data.getDefault(&error);
+    if (error < 0)
+        return UIWidgets::kResultFailed;
+    const KVariant value(static_cast<uint32_t>(standard.getInteger()));
+    return data.setValue(value, 0) < 0 ? UIWidgets::kResultFailed : UIWidgets::kResultOk;
+}
+
 } // namespace ZEPHRA

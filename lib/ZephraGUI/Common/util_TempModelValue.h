@@ -20,4 +20,8 @@ int32_t writeTempModelValue(UIWidgets::PAWidget& widget, const QString& path, co
 // The value as an integer; 0x80000000 (value untouched) when the path does not bind or the read fails.
 int32_t readTempModelInteger(UIWidgets::PAWidget& widget, const QString& path, int32_t& value);
 
+// Writes the parameter's own default as an unsigned 32-bit value; 0x80000001 when the path does
+// not bind, 0x80000000 when the read or the write fails.
+int32_t resetTempModelValue(UIWidgets::PAWidget& widget, const QString& path);
+
 } // namespace ZEPHRA

@@ -123,13 +123,10 @@ const RegistryRow kRegistry[] = {
     { "View_KeyboardMuteGroupName", "LayerIncoming", "View_KeyboardMuteGroupName", true, true, true },
     { "View_KeyboardAutoMixerWeight", "LayerLibrarySub", "View_KeyboardAutoMixerWeight", true, true, true },
     { "View_ConfirmCustomFaderBank", "LayerConfirmation", "View_ConfirmCustomFaderBank", false, true, true },
-    { "View_ConfirmWordClock", "LayerConfirmation", "View_ConfirmWordClock", false, true, true },
     { "View_ConfirmChangePatchSelect", "LayerConfirmation", "View_ConfirmChangePatchSelect", false, true, true },
     { "View_ConfirmInput", "LayerConfirmation", "View_ConfirmInput", false, true, true },
     { "View_ConfirmInputFlip", "LayerConfirmation", "View_ConfirmInputFlip", false, true, true },
     { "View_ConfirmInitializeMemory", "LayerDiagUpper", "View_ConfirmInitializeMemory", false, false, true },
-    { "View_ConfirmResetAllPortTrim", "LayerDiagUpper", "View_ConfirmResetAllPortTrim", false, false, true },
-    { "View_ConfirmFaderCalibration", "LayerDiagUpper", "View_ConfirmFaderCalibration", false, false, true },
 };
 
 QString name(const char* text)
@@ -598,6 +595,10 @@ TEST_F(RegistryTest, TheConfirmationsAreTheRealDialogsAndOpenWithWhatTheyNeed)
             { { QStringLiteral("_ChInfoData"), ZephraChInfo(ZephraChInfo::kMix, 0).toId() } },
             "Link GEQ Parameters?\nParameters are copied MIX1  ->  MIX2" },
         { "View_ConfrimStartupHelp", true, false, {}, "Don't Show the Help at Startup." },
+        { "View_ConfirmWordClock", true, false,
+            { { QStringLiteral("_Message"), QStringLiteral("Change Word Clock Source?") },
+                { QStringLiteral("_WordClock"), QStringLiteral("Internal 48kHz") } },
+            "Change Word Clock Source?" },
     };
     ZephraClientGUI gui;
     for (const auto& row : cases) {
@@ -618,6 +619,20 @@ TEST_F(RegistryTest, TheConfirmationsAreTheRealDialogsAndOpenWithWhatTheyNeed)
         EXPECT_FALSE(hasSentinelBlock(render(*dialog)));
         EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
             << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST_F(RegistryTest, TheDiagnosisDialogsAreRealButHaveNoLayerInTheEditor)
+{
+    ZephraClientGUI gui;
+    for (const char* view : { "View_ConfirmResetAllPortTrim", "View_ConfirmFaderCalibration" }) {
+        SCOPED_TRACE(view);
+        UIWidgets::ViewHolder* holder = gui.holder(name(view));
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(dynamic_cast<ZephraPlaceholderViewHolder*>(holder), nullptr);
+        EXPECT_EQ(holder->viewInfo().layerName(), QStringLiteral("LayerDiagUpper"));
+        EXPECT_FALSE(holder->keepInstance());
+        EXPECT_EQ(gui.doOpenView(name(view), QVariantMap()), kFailed);
     }
 }
 
