@@ -6,6 +6,7 @@
 #include "ZephraGUI/Common/view_ConfirmEQOneKnob.h"
 #include "ZephraGUI/Common/view_ConfirmFaderCalibration.h"
 #include "ZephraGUI/Common/view_ConfirmGEQLinkOn.h"
+#include "ZephraGUI/Common/view_ConfirmInitializeMemory.h"
 #include "ZephraGUI/Common/view_ConfirmLibrary.h"
 #include "ZephraGUI/Common/view_ConfirmPhantomMaster.h"
 #include "ZephraGUI/Common/view_ConfirmProgressBarSaveLoad.h"
@@ -74,6 +75,7 @@ namespace {
         ConfirmWordClock,
         ConfirmFaderCalibration,
         ConfirmResetAllPortTrim,
+        ConfirmInitializeMemory,
         KeyboardScene,
         KeyboardLibrary,
         SelChEmpty,
@@ -193,7 +195,7 @@ namespace {
         { "LayerConfirmation", "View_ConfirmInputFlip", "View_ConfirmInputFlip", false, HolderKind::Placeholder },
         { "LayerConfirmation", "View_ConfirmProgressBarSaveLoad", "View_ConfirmProgressBarSaveLoad", false, HolderKind::ConfirmProgressBarSaveLoad },
         { "LayerLogin", "View_OpeningSplash", "View_OpeningSplash", false, HolderKind::OpeningSplash },
-        { "LayerDiagUpper", "View_ConfirmInitializeMemory", "View_ConfirmInitializeMemory", false, HolderKind::Placeholder },
+        { "LayerDiagUpper", "View_ConfirmInitializeMemory", "View_ConfirmInitializeMemory", false, HolderKind::ConfirmInitializeMemory },
         { "LayerDiagUpper", "View_ConfirmResetAllPortTrim", "View_ConfirmResetAllPortTrim", false, HolderKind::ConfirmResetAllPortTrim },
         { "LayerDiagUpper", "View_ConfirmFaderCalibration", "View_ConfirmFaderCalibration", false, HolderKind::ConfirmFaderCalibration },
     };
@@ -292,6 +294,8 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_ConfirmFaderCalibration>(parent, row.layer, row.view, row.keep);
         case HolderKind::ConfirmResetAllPortTrim:
             return new (std::nothrow) EditorViewHolder<View_ConfirmResetAllPortTrim>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmInitializeMemory:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmInitializeMemory>(parent, row.layer, row.view, row.keep);
         case HolderKind::KeyboardScene:
             return new (std::nothrow) EditorViewHolder<View_KeyboardScene>(parent, row.layer, row.view, row.keep);
         case HolderKind::KeyboardLibrary:

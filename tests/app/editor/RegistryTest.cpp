@@ -126,7 +126,6 @@ const RegistryRow kRegistry[] = {
     { "View_ConfirmChangePatchSelect", "LayerConfirmation", "View_ConfirmChangePatchSelect", false, true, true },
     { "View_ConfirmInput", "LayerConfirmation", "View_ConfirmInput", false, true, true },
     { "View_ConfirmInputFlip", "LayerConfirmation", "View_ConfirmInputFlip", false, true, true },
-    { "View_ConfirmInitializeMemory", "LayerDiagUpper", "View_ConfirmInitializeMemory", false, false, true },
 };
 
 QString name(const char* text)
@@ -625,7 +624,8 @@ TEST_F(RegistryTest, TheConfirmationsAreTheRealDialogsAndOpenWithWhatTheyNeed)
 TEST_F(RegistryTest, TheDiagnosisDialogsAreRealButHaveNoLayerInTheEditor)
 {
     ZephraClientGUI gui;
-    for (const char* view : { "View_ConfirmResetAllPortTrim", "View_ConfirmFaderCalibration" }) {
+    for (const char* view :
+        { "View_ConfirmInitializeMemory", "View_ConfirmResetAllPortTrim", "View_ConfirmFaderCalibration" }) {
         SCOPED_TRACE(view);
         UIWidgets::ViewHolder* holder = gui.holder(name(view));
         ASSERT_NE(holder, nullptr);

@@ -3,8 +3,11 @@
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
 #include "ZephraGUI/Common/view_ConfirmFaderCalibration.h"
+#include "ZephraGUI/Common/view_ConfirmInitializeMemory.h"
 #include "ZephraGUI/Common/view_ConfirmResetAllPortTrim.h"
 #include "ZephraGUI/Common/view_ConfirmWordClock.h"
+
+#include "UI/GUIWidget/gui_PALabel.h"
 
 #include <string>
 
@@ -103,6 +106,88 @@ TEST_F(PortTrimTest, EveryBoundPortGoesBackToItsDefault)
         EXPECT_EQ(m_view->portType(), 0);
         EXPECT_TRUE(button("CloseButton")->isVisible());
     }
+}
+
+class InitializeMemoryTest : public DialogsTest::StorageDialogTest<ZEPHRA::View_ConfirmInitializeMemory> {
+protected:
+    int32_t reply(const char* event) { return m_view->eventNotify(parameters({ { "_View_Event", event } })); }
+    QString iconName() const { return m_view->findChild<UIWidgets::PALabel*>(QStringLiteral("TitleLabel"))->text(); }
+    void startWaiting(const char* type)
+    {
+        ASSERT_EQ(open(parameters({ { "_InitMemoryType", type } })), 0);
+        press("OKButton");
+        ASSERT_TRUE(m_view->waitTimer().isActive());
+        ASSERT_EQ(m_view->waitTimer().interval(), 500);
+    }
+};
+
+TEST_F(InitializeMemoryTest, AsksForItsTargetAndWaitsForItsOwnReply)
+{
+    const struct {
+        const char* type;
+        const char* message;
+        const char* reply;
+        const char* otherReply;
+    } cases[] = {
+        { "AllMemory", "Initialize All Memories?", "InitializeAllMemories", "InitializeCurrentMemories" },
+        { "CurrentMemory", "Initialize Current Memories?", "InitializeCurrentMemories", "InitializeDante" },
+        // No "Dante" thread here: the request counts as sent.
+        { "Dante", "Initialize Dante Module?\nIt may take up to 1 minute.", "InitializeDante",
+            "InitializeAllMemories" },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.type);
+        m_guiSystem.closings.clear();
+        ASSERT_EQ(open(parameters({ { "_InitMemoryType", row.type } })), 0);
+        EXPECT_EQ(m_view->message(), QString::fromLatin1(row.message));
+        EXPECT_TRUE(button("OKButton")->isVisible());
+        press("OKButton");
+        EXPECT_EQ(m_view->message(), QStringLiteral("Initializing."));
+        EXPECT_FALSE(button("CancelButton")->isEnabled());
+        EXPECT_EQ(m_guiSystem.count("LayerDiagUpper", "View_Test", false), 0u);
+        EXPECT_EQ(reply(row.otherReply), 8);
+        EXPECT_TRUE(m_view->waitTimer().isActive());
+        EXPECT_EQ(reply(row.reply), 0);
+        EXPECT_EQ(m_view->message(), QStringLiteral("Initializing Done."));
+        EXPECT_FALSE(m_view->waitTimer().isActive());
+        ASSERT_TRUE(button("CloseButton")->isVisible());
+        EXPECT_TRUE(button("CloseButton")->isEnabled());
+        press("CloseButton");
+        EXPECT_EQ(m_guiSystem.count("LayerDiagUpper", "View_Test", false), 1u);
+    }
+    // Another type: Close only, no reply is its own.
+    ASSERT_EQ(open(parameters({ { "_InitMemoryType", "allmemory" }, { "_Message", "Nothing to do." } })), 0);
+    EXPECT_EQ(m_view->message(), QStringLiteral("Nothing to do."));
+    EXPECT_TRUE(button("CloseButton")->isVisible());
+    EXPECT_EQ(reply("InitializeAllMemories"), 8);
+}
+
+TEST_F(InitializeMemoryTest, TheDotsCountUntilTheTimeOutAndALateReplyStillEndsDone)
+{
+    startWaiting("AllMemory");
+    const struct {
+        int ticks;
+        const char* message;
+    } dots[] = { { 1, "Initializing.." }, { 1, "Initializing..." }, { 1, "Initializing." }, { 236, "Initializing..." },
+        { 1, "Initializing." } };
+    for (const auto& row : dots) {
+        for (int i = 0; i < row.ticks; ++i)
+            m_view->waitingInitialize();
+        EXPECT_EQ(m_view->message(), QString::fromLatin1(row.message));
+    }
+    EXPECT_FALSE(m_view->isDone());
+    m_view->waitingInitialize();
+    EXPECT_TRUE(m_view->isDone());
+    EXPECT_FALSE(m_view->waitTimer().isActive());
+    EXPECT_EQ(
+        m_view->message(), QStringLiteral("Failed to finish the process!\nPlease restart the Console and try again."));
+    EXPECT_EQ(iconName(), QStringLiteral(":/Common/Confirmation/cfm_icon_error"));
+    EXPECT_TRUE(button("CloseButton")->isVisible());
+    EXPECT_FALSE(button("CloseButton")->isEnabled());
+
+    EXPECT_EQ(reply("InitializeAllMemories"), 0);
+    EXPECT_EQ(m_view->message(), QStringLiteral("Initializing Done."));
+    EXPECT_TRUE(button("CloseButton")->isEnabled());
 }
 
 } // namespace
