@@ -3,6 +3,7 @@
 #include "UI/GUISystem/gui_GUISystem.h"
 #include "ZephraCore/ZephraMixerType.h"
 #include "ZephraGUI/Common/view_ConfirmCompOneKnob.h"
+#include "ZephraGUI/Common/view_ConfirmCustomFaderBank.h"
 #include "ZephraGUI/Common/view_ConfirmEQOneKnob.h"
 #include "ZephraGUI/Common/view_ConfirmFaderCalibration.h"
 #include "ZephraGUI/Common/view_ConfirmGEQLinkOn.h"
@@ -76,6 +77,7 @@ namespace {
         ConfirmFaderCalibration,
         ConfirmResetAllPortTrim,
         ConfirmInitializeMemory,
+        ConfirmCustomFaderBank,
         KeyboardScene,
         KeyboardLibrary,
         SelChEmpty,
@@ -179,7 +181,7 @@ namespace {
         { "LayerLibrarySub", "View_KeyboardAutoMixerWeight", "View_KeyboardAutoMixerWeight", true, HolderKind::Placeholder },
         { "LayerSysMessage", "View_SystemMessage", "View_SystemMessage", true, HolderKind::SystemMessage },
         { "LayerConfirmation", "View_ConfirmPhantomMaster", "View_ConfirmPhantomMaster", false, HolderKind::ConfirmPhantomMaster },
-        { "LayerConfirmation", "View_ConfirmCustomFaderBank", "View_ConfirmCustomFaderBank", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmCustomFaderBank", "View_ConfirmCustomFaderBank", false, HolderKind::ConfirmCustomFaderBank },
         { "LayerConfirmation", "View_ConfirmCompOneKnob", "View_ConfirmCompOneKnob", false, HolderKind::ConfirmCompOneKnob },
         { "LayerConfirmation", "View_ConfirmGEQLinkOn", "View_ConfirmGEQLinkOn", false, HolderKind::ConfirmGEQLinkOn },
         { "LayerConfirmation", "View_ConfirmEQOneKnob", "View_ConfirmEQOneKnob", false, HolderKind::ConfirmEQOneKnob },
@@ -296,6 +298,8 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_ConfirmResetAllPortTrim>(parent, row.layer, row.view, row.keep);
         case HolderKind::ConfirmInitializeMemory:
             return new (std::nothrow) EditorViewHolder<View_ConfirmInitializeMemory>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmCustomFaderBank:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmCustomFaderBank>(parent, row.layer, row.view, row.keep);
         case HolderKind::KeyboardScene:
             return new (std::nothrow) EditorViewHolder<View_KeyboardScene>(parent, row.layer, row.view, row.keep);
         case HolderKind::KeyboardLibrary:

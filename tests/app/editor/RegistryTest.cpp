@@ -122,7 +122,6 @@ const RegistryRow kRegistry[] = {
     { "View_KeyboardRTAOffset", "LayerIncoming", "View_KeyboardRTAOffset", true, true, true },
     { "View_KeyboardMuteGroupName", "LayerIncoming", "View_KeyboardMuteGroupName", true, true, true },
     { "View_KeyboardAutoMixerWeight", "LayerLibrarySub", "View_KeyboardAutoMixerWeight", true, true, true },
-    { "View_ConfirmCustomFaderBank", "LayerConfirmation", "View_ConfirmCustomFaderBank", false, true, true },
     { "View_ConfirmChangePatchSelect", "LayerConfirmation", "View_ConfirmChangePatchSelect", false, true, true },
     { "View_ConfirmInput", "LayerConfirmation", "View_ConfirmInput", false, true, true },
     { "View_ConfirmInputFlip", "LayerConfirmation", "View_ConfirmInputFlip", false, true, true },
@@ -598,6 +597,8 @@ TEST_F(RegistryTest, TheConfirmationsAreTheRealDialogsAndOpenWithWhatTheyNeed)
             { { QStringLiteral("_Message"), QStringLiteral("Change Word Clock Source?") },
                 { QStringLiteral("_WordClock"), QStringLiteral("Internal 48kHz") } },
             "Change Word Clock Source?" },
+        { "View_ConfirmCustomFaderBank", false, false,
+            { { QStringLiteral("_ConfirmMode"), 2u }, { QStringLiteral("_BankNo"), 1u } }, "Clear Custom Fader Bank?" },
     };
     ZephraClientGUI gui;
     for (const auto& row : cases) {

@@ -2,16 +2,20 @@
 
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
+#include "ZephraGUI/Common/view_ConfirmCustomFaderBank.h"
 #include "ZephraGUI/Common/view_ConfirmFaderCalibration.h"
 #include "ZephraGUI/Common/view_ConfirmInitializeMemory.h"
 #include "ZephraGUI/Common/view_ConfirmResetAllPortTrim.h"
 #include "ZephraGUI/Common/view_ConfirmWordClock.h"
 
 #include "UI/GUIWidget/gui_PALabel.h"
+#include "ZephraCore/ZephraChInfo.h"
 
 #include <string>
 
 namespace {
+
+using ZEPHRA::ZephraChInfo;
 
 using WordClockTest = DialogsTest::StorageDialogTest<ZEPHRA::View_ConfirmWordClock>;
 
@@ -188,6 +192,126 @@ TEST_F(InitializeMemoryTest, TheDotsCountUntilTheTimeOutAndALateReplyStillEndsDo
     EXPECT_EQ(reply("InitializeAllMemories"), 0);
     EXPECT_EQ(m_view->message(), QStringLiteral("Initializing Done."));
     EXPECT_TRUE(button("CloseButton")->isEnabled());
+}
+
+class CustomFaderBankTest : public DialogsTest::StorageDialogTest<ZEPHRA::View_ConfirmCustomFaderBank> {
+protected:
+    // The strips of a custom bank in the shipped model.
+    static constexpr int32_t kStrips = 8;
+    static MMSFUNC::MMSAddress strip(int32_t bank, int32_t index)
+    {
+        static const MMSFUNC::FieldCollectionForPZ fields;
+        MMSFUNC::MMSAddress address(
+            &fields, MMSFUNC::FieldCollectionForPZ::kConsoleSetupRow, nullptr, "FaderBank/CustomBank/ChStrip/Source");
+        EXPECT_GE(address.setIndex(1, bank), 0);
+        EXPECT_GE(address.setIndex(2, index), 0);
+        return address;
+    }
+    static MMSFUNC::MMSAddress master(int32_t bank)
+    {
+        static const MMSFUNC::FieldCollectionForPZ fields;
+        MMSFUNC::MMSAddress address(
+            &fields, MMSFUNC::FieldCollectionForPZ::kConsoleSetupRow, "ConsoleSetup", "FaderBank/MasterStrip/Source");
+        EXPECT_GE(address.setIndex(1, bank), 0);
+        return address;
+    }
+    static uint32_t read(const MMSFUNC::MMSAddress& address)
+    {
+        KVariant value;
+        EXPECT_GE(address.getValue(value), 0);
+        return static_cast<uint32_t>(value.getInteger());
+    }
+    // Both custom banks and the four master strips hold channel 1.
+    void fill()
+    {
+        for (int32_t bank = 0; bank < 2; ++bank) {
+            for (int32_t index = 0; index < kStrips; ++index)
+                ASSERT_GE(strip(bank, index).setValue(KVariant(m_channel), 0), 0);
+        }
+        for (int32_t bank = 0; bank < 4; ++bank)
+            ASSERT_GE(master(bank).setValue(KVariant(m_channel), 0), 0);
+    }
+    const uint32_t m_channel = ZephraChInfo(ZephraChInfo::kInput, 0).toId();
+};
+
+TEST_F(CustomFaderBankTest, OpensOnlyWithItsNumbersAndNamesTheBank)
+{
+    const struct {
+        QVariantMap properties;
+        // Null: refused.
+        const char* message;
+    } cases[] = {
+        { parameters({ { "_ConfirmMode", 1u }, { "_FaderTop", 3u }, { "_FaderEnd", 3u }, { "_BankNo", 1u } }),
+            "Change Assignment to Rollout?\nFader 4" },
+        { parameters({ { "_ConfirmMode", 1u }, { "_FaderTop", 3u }, { "_FaderEnd", 7u }, { "_BankNo", 1u } }),
+            "Change Assignment to Rollout?\nFader 4 ~ Fader 8" },
+        { parameters({ { "_ConfirmMode", 1u }, { "_FaderTop", 7u }, { "_FaderEnd", 3u }, { "_BankNo", 1u } }),
+            nullptr },
+        { parameters({ { "_ConfirmMode", 1u }, { "_FaderTop", 3u }, { "_BankNo", 1u } }), nullptr },
+        { parameters({ { "_ConfirmMode", 2u }, { "_BankNo", 0u } }), "Clear Mixer Main?" },
+        { parameters({ { "_ConfirmMode", 2u }, { "_BankNo", 3u } }), "Clear Remote Main?" },
+        { parameters({ { "_ConfirmMode", 2u }, { "_BankNo", 2u } }), "Clear Custom Fader Bank?" },
+        { parameters({ { "_ConfirmMode", 2u } }), nullptr },
+        { parameters({ { "_ConfirmMode", 3u }, { "_BankNo", 0u } }), "Reset Mixer Main to Default?" },
+        { parameters({ { "_ConfirmMode", 3u }, { "_BankNo", 3u } }), "Reset Remote Main to Default?" },
+        { parameters({ { "_ConfirmMode", 3u }, { "_BankNo", "one" } }), nullptr },
+        { parameters({ { "_ConfirmMode", 3u }, { "_BankNo", 1u } }), "Reset Custom Fader to Default?" },
+        { parameters({ { "_ConfirmMode", 9u } }), "" },
+        { parameters({ { "_BankNo", 1u } }), nullptr },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.message != nullptr ? row.message : "refused");
+        if (row.message == nullptr) {
+            EXPECT_EQ(open(row.properties), DialogsTest::kRefused);
+            continue;
+        }
+        ASSERT_EQ(open(row.properties), 0);
+        EXPECT_EQ(m_view->message(), QString::fromLatin1(row.message));
+        EXPECT_TRUE(button("OKButton")->isVisible());
+    }
+}
+
+TEST_F(CustomFaderBankTest, RolloutClearAndDefaultTouchOnlyTheirBank)
+{
+    const uint32_t rollout = ZephraChInfo(ZephraChInfo::kRollOut, -1).toId();
+    const uint32_t none = ZephraChInfo(ZephraChInfo::kNone, -1).toId();
+    fill();
+    // The first tab is custom bank 0.
+    ASSERT_EQ(
+        open(parameters({ { "_ConfirmMode", 1u }, { "_FaderTop", 3u }, { "_FaderEnd", 7u }, { "_BankNo", 1u } })), 0);
+    press("OKButton");
+    for (int32_t index = 0; index < kStrips; ++index) {
+        EXPECT_EQ(read(strip(0, index)), index >= 3 && index <= 7 ? rollout : m_channel) << index;
+        EXPECT_EQ(read(strip(1, index)), m_channel) << index;
+    }
+    EXPECT_EQ(m_warnings.count("WMID_MENU_GENERIC_DONE"), 1);
+
+    const struct {
+        uint32_t bank;
+        bool strips;
+    } clears[] = { { 0, false }, { 3, false }, { 2, true } };
+    for (const auto& row : clears) {
+        SCOPED_TRACE(row.bank);
+        fill();
+        ASSERT_EQ(open(parameters({ { "_ConfirmMode", 2u }, { "_BankNo", row.bank } })), 0);
+        press("OKButton");
+        for (int32_t bank = 0; bank < 4; ++bank)
+            EXPECT_EQ(read(master(bank)), bank == static_cast<int32_t>(row.bank) ? none : m_channel) << bank;
+        for (int32_t index = 0; index < kStrips; ++index) {
+            EXPECT_EQ(read(strip(0, index)), m_channel);
+            EXPECT_EQ(read(strip(1, index)), row.strips ? none : m_channel);
+        }
+    }
+    EXPECT_EQ(m_warnings.count("WMID_MENU_GENERIC_CLEAR"), 3);
+
+    fill();
+    ASSERT_EQ(open(parameters({ { "_ConfirmMode", 3u }, { "_BankNo", 1u } })), 0);
+    press("OKButton");
+    EXPECT_EQ(read(strip(0, 0)), static_cast<uint32_t>(strip(0, 0).defaultValue().getInteger()));
+    EXPECT_NE(read(strip(0, 0)), m_channel);
+    EXPECT_EQ(read(master(1)), static_cast<uint32_t>(master(1).defaultValue().getInteger()));
+    EXPECT_EQ(read(strip(1, 0)), m_channel);
+    EXPECT_EQ(m_warnings.count("WMID_MENU_GENERIC_DONE"), 2);
 }
 
 } // namespace
