@@ -189,7 +189,13 @@ TEST_F(RegistryTest, KeptViewsComeBackAndOthersAreBuiltAnew)
         QPointer<UIWidgets::View> first = gui.holder(name(row.view))->instance();
         ASSERT_FALSE(first.isNull());
         ASSERT_EQ(gui.doCloseLayer(name(row.layer), name(row.view)), 0);
-        spin(5);
+        // A confirmation slides away before it goes.
+        ConsoleGUITest::TestConsoleGUI::spinUntil(
+            [&] {
+                spin(5);
+                return first.isNull();
+            },
+            row.same ? 5 : 2000);
         EXPECT_EQ(first.isNull(), !row.same);
         ASSERT_EQ(gui.doOpenView(name(row.view), QVariantMap()), 0);
         UIWidgets::View* second = gui.holder(name(row.view))->instance();
