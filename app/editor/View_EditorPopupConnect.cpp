@@ -10,6 +10,7 @@
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "ZephraCore/ZephraKSDPListener.h"
 #include "ZephraCore/ZephraProductInfo.h"
+#include "ZephraGUI/Common/util_PasswordDigest.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"
 #include "ZephraGUI/Common/widget_LineEditIPAddress.h"
 #include "ZephraGUI/Common/widget_ScrollBar.h"
@@ -21,7 +22,6 @@
 #include "editor/Widget_EditorProgressIndicator.h"
 #include "editor/Widget_EditorPopupConnectCell.h"
 #include "editor/ZephraEditorSetting.h"
-#include "klib/Md5.h"
 #include "klib/Report.h"
 
 #include <QApplication>
@@ -160,21 +160,6 @@ namespace {
     {
         static View_EditorPopupConnect::ConsoleListSource source = askDiscoveryListener;
         return source;
-    }
-
-    // Base64 of the MD5 digest of the UTF-8 bytes; empty for an empty password.
-    QString passwordDigest(const QString& password)
-    {
-        if (password.isEmpty())
-            return QString();
-        const QByteArray bytes = password.toUtf8();
-        Md5Context context;
-        uint8_t digest[kMd5DigestSize] = {};
-        if (md5Init(&context) < 0 || md5Update(&context, bytes.constData(), static_cast<uint32_t>(bytes.size())) < 0
-            || md5Final(digest, &context) < 0)
-            return QString();
-        return QString::fromLatin1(
-            QByteArray(reinterpret_cast<const char*>(digest), static_cast<int>(kMd5DigestSize)).toBase64());
     }
 
     MMSFUNC::MMSAddress lastDeviceMacAddress(const MMSFUNC::FieldCollectionForPZ& fields)

@@ -2,10 +2,22 @@
 
 #include "UI/GUISystem/gui_GUISystem.h"
 #include "ZephraCore/ZephraMixerType.h"
+#include "ZephraGUI/Common/view_ConfirmCompOneKnob.h"
+#include "ZephraGUI/Common/view_ConfirmCustomFaderBank.h"
+#include "ZephraGUI/Common/view_ConfirmEQOneKnob.h"
+#include "ZephraGUI/Common/view_ConfirmFaderCalibration.h"
+#include "ZephraGUI/Common/view_ConfirmGEQLinkOn.h"
+#include "ZephraGUI/Common/view_ConfirmInitializeMemory.h"
 #include "ZephraGUI/Common/view_ConfirmLibrary.h"
+#include "ZephraGUI/Common/view_ConfirmPhantomMaster.h"
 #include "ZephraGUI/Common/view_ConfirmProgressBarSaveLoad.h"
+#include "ZephraGUI/Common/view_ConfirmResetAllPortTrim.h"
+#include "ZephraGUI/Common/view_ConfirmReturnDefaultChSetting.h"
 #include "ZephraGUI/Common/view_ConfirmSaveLoad.h"
 #include "ZephraGUI/Common/view_ConfirmScene.h"
+#include "ZephraGUI/Common/view_ConfirmStartupHelp.h"
+#include "ZephraGUI/Common/view_ConfirmWarning.h"
+#include "ZephraGUI/Common/view_ConfirmWordClock.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_KeyboardDelayTime.h"
 #include "ZephraGUI/Common/view_KeyboardLibrary.h"
@@ -68,6 +80,18 @@ namespace {
         ConfirmLibrary,
         ConfirmSaveLoad,
         ConfirmProgressBarSaveLoad,
+        ConfirmCompOneKnob,
+        ConfirmEQOneKnob,
+        ConfirmReturnDefaultChSetting,
+        ConfirmPhantomMaster,
+        ConfirmWarning,
+        ConfirmStartupHelp,
+        ConfirmGEQLinkOn,
+        ConfirmWordClock,
+        ConfirmFaderCalibration,
+        ConfirmResetAllPortTrim,
+        ConfirmInitializeMemory,
+        ConfirmCustomFaderBank,
         KeyboardScene,
         KeyboardLibrary,
         KeyboardAutoMixerWeight,
@@ -188,15 +212,15 @@ namespace {
         { "LayerLibrarySub", "View_KeyboardLibrary", "View_KeyboardLibrary", true, HolderKind::KeyboardLibrary },
         { "LayerLibrarySub", "View_KeyboardAutoMixerWeight", "View_KeyboardAutoMixerWeight", true, HolderKind::KeyboardAutoMixerWeight },
         { "LayerSysMessage", "View_SystemMessage", "View_SystemMessage", true, HolderKind::SystemMessage },
-        { "LayerConfirmation", "View_ConfirmPhantomMaster", "View_ConfirmPhantomMaster", false, HolderKind::Placeholder },
-        { "LayerConfirmation", "View_ConfirmCustomFaderBank", "View_ConfirmCustomFaderBank", false, HolderKind::Placeholder },
-        { "LayerConfirmation", "View_ConfirmCompOneKnob", "View_ConfirmCompOneKnob", false, HolderKind::Placeholder },
-        { "LayerConfirmation", "View_ConfirmGEQLinkOn", "View_ConfirmGEQLinkOn", false, HolderKind::Placeholder },
-        { "LayerConfirmation", "View_ConfirmEQOneKnob", "View_ConfirmEQOneKnob", false, HolderKind::Placeholder },
-        { "LayerConfirmation", "View_ConfrimStartupHelp", "View_ConfirmStartupHelp", false, HolderKind::Placeholder },
-        { "LayerConfirmation", "View_ConfirmReturnDefaultChSetting", "View_ConfirmReturnDefaultChSetting", false, HolderKind::Placeholder },
-        { "LayerConfirmation", "View_ConfirmWordClock", "View_ConfirmWordClock", false, HolderKind::Placeholder },
-        { "LayerConfirmation", "View_ConfirmWarning", "View_ConfirmWarning", true, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmPhantomMaster", "View_ConfirmPhantomMaster", false, HolderKind::ConfirmPhantomMaster },
+        { "LayerConfirmation", "View_ConfirmCustomFaderBank", "View_ConfirmCustomFaderBank", false, HolderKind::ConfirmCustomFaderBank },
+        { "LayerConfirmation", "View_ConfirmCompOneKnob", "View_ConfirmCompOneKnob", false, HolderKind::ConfirmCompOneKnob },
+        { "LayerConfirmation", "View_ConfirmGEQLinkOn", "View_ConfirmGEQLinkOn", false, HolderKind::ConfirmGEQLinkOn },
+        { "LayerConfirmation", "View_ConfirmEQOneKnob", "View_ConfirmEQOneKnob", false, HolderKind::ConfirmEQOneKnob },
+        { "LayerConfirmation", "View_ConfrimStartupHelp", "View_ConfirmStartupHelp", false, HolderKind::ConfirmStartupHelp },
+        { "LayerConfirmation", "View_ConfirmReturnDefaultChSetting", "View_ConfirmReturnDefaultChSetting", false, HolderKind::ConfirmReturnDefaultChSetting },
+        { "LayerConfirmation", "View_ConfirmWordClock", "View_ConfirmWordClock", false, HolderKind::ConfirmWordClock },
+        { "LayerConfirmation", "View_ConfirmWarning", "View_ConfirmWarning", true, HolderKind::ConfirmWarning },
         { "LayerConfirmation", "View_ConfirmSaveLoad", "View_ConfirmSaveLoad", false, HolderKind::ConfirmSaveLoad },
         { "LayerConfirmation", "View_ConfirmLibrary", "View_ConfirmLibrary", false, HolderKind::ConfirmLibrary },
         { "LayerConfirmation", "View_ConfirmScene", "View_ConfirmScene", false, HolderKind::ConfirmScene },
@@ -205,9 +229,9 @@ namespace {
         { "LayerConfirmation", "View_ConfirmInputFlip", "View_ConfirmInputFlip", false, HolderKind::Placeholder },
         { "LayerConfirmation", "View_ConfirmProgressBarSaveLoad", "View_ConfirmProgressBarSaveLoad", false, HolderKind::ConfirmProgressBarSaveLoad },
         { "LayerLogin", "View_OpeningSplash", "View_OpeningSplash", false, HolderKind::OpeningSplash },
-        { "LayerDiagUpper", "View_ConfirmInitializeMemory", "View_ConfirmInitializeMemory", false, HolderKind::Placeholder },
-        { "LayerDiagUpper", "View_ConfirmResetAllPortTrim", "View_ConfirmResetAllPortTrim", false, HolderKind::Placeholder },
-        { "LayerDiagUpper", "View_ConfirmFaderCalibration", "View_ConfirmFaderCalibration", false, HolderKind::Placeholder },
+        { "LayerDiagUpper", "View_ConfirmInitializeMemory", "View_ConfirmInitializeMemory", false, HolderKind::ConfirmInitializeMemory },
+        { "LayerDiagUpper", "View_ConfirmResetAllPortTrim", "View_ConfirmResetAllPortTrim", false, HolderKind::ConfirmResetAllPortTrim },
+        { "LayerDiagUpper", "View_ConfirmFaderCalibration", "View_ConfirmFaderCalibration", false, HolderKind::ConfirmFaderCalibration },
     };
 
     const ViewRow kEditorViews[] = {
@@ -284,6 +308,30 @@ namespace {
         case HolderKind::ConfirmProgressBarSaveLoad:
             return new (std::nothrow)
                 EditorViewHolder<View_ConfirmProgressBarSaveLoad>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmCompOneKnob:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmCompOneKnob>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmEQOneKnob:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmEQOneKnob>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmReturnDefaultChSetting:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmReturnDefaultChSetting>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmPhantomMaster:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmPhantomMaster>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmWarning:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmWarning>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmStartupHelp:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmStartupHelp>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmGEQLinkOn:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmGEQLinkOn>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmWordClock:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmWordClock>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmFaderCalibration:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmFaderCalibration>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmResetAllPortTrim:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmResetAllPortTrim>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmInitializeMemory:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmInitializeMemory>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmCustomFaderBank:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmCustomFaderBank>(parent, row.layer, row.view, row.keep);
         case HolderKind::KeyboardScene:
             return new (std::nothrow) EditorViewHolder<View_KeyboardScene>(parent, row.layer, row.view, row.keep);
         case HolderKind::KeyboardLibrary:

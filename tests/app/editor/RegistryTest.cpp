@@ -117,21 +117,9 @@ const RegistryRow kRegistry[] = {
     { "View_KeyboardUnitname", "LayerIncoming", "View_KeyboardUnitname", true, true, true },
     { "View_KeyboardAuthorization", "LayerIncoming", "View_KeyboardAuthorization", true, true, true },
     { "View_KeyboardMuteGroupName", "LayerIncoming", "View_KeyboardMuteGroupName", true, true, true },
-    { "View_ConfirmPhantomMaster", "LayerConfirmation", "View_ConfirmPhantomMaster", false, true, true },
-    { "View_ConfirmCustomFaderBank", "LayerConfirmation", "View_ConfirmCustomFaderBank", false, true, true },
-    { "View_ConfirmCompOneKnob", "LayerConfirmation", "View_ConfirmCompOneKnob", false, true, true },
-    { "View_ConfirmGEQLinkOn", "LayerConfirmation", "View_ConfirmGEQLinkOn", false, true, true },
-    { "View_ConfirmEQOneKnob", "LayerConfirmation", "View_ConfirmEQOneKnob", false, true, true },
-    { "View_ConfrimStartupHelp", "LayerConfirmation", "View_ConfirmStartupHelp", false, true, true },
-    { "View_ConfirmReturnDefaultChSetting", "LayerConfirmation", "View_ConfirmReturnDefaultChSetting", false, true, true },
-    { "View_ConfirmWordClock", "LayerConfirmation", "View_ConfirmWordClock", false, true, true },
-    { "View_ConfirmWarning", "LayerConfirmation", "View_ConfirmWarning", true, true, true },
     { "View_ConfirmChangePatchSelect", "LayerConfirmation", "View_ConfirmChangePatchSelect", false, true, true },
     { "View_ConfirmInput", "LayerConfirmation", "View_ConfirmInput", false, true, true },
     { "View_ConfirmInputFlip", "LayerConfirmation", "View_ConfirmInputFlip", false, true, true },
-    { "View_ConfirmInitializeMemory", "LayerDiagUpper", "View_ConfirmInitializeMemory", false, false, true },
-    { "View_ConfirmResetAllPortTrim", "LayerDiagUpper", "View_ConfirmResetAllPortTrim", false, false, true },
-    { "View_ConfirmFaderCalibration", "LayerDiagUpper", "View_ConfirmFaderCalibration", false, false, true },
 };
 
 QString name(const char* text)
@@ -196,7 +184,13 @@ TEST_F(RegistryTest, KeptViewsComeBackAndOthersAreBuiltAnew)
         QPointer<UIWidgets::View> first = gui.holder(name(row.view))->instance();
         ASSERT_FALSE(first.isNull());
         ASSERT_EQ(gui.doCloseLayer(name(row.layer), name(row.view)), 0);
-        spin(5);
+        // A confirmation slides away before it goes.
+        ConsoleGUITest::TestConsoleGUI::spinUntil(
+            [&] {
+                spin(5);
+                return first.isNull();
+            },
+            row.same ? 5 : 2000);
         EXPECT_EQ(first.isNull(), !row.same);
         ASSERT_EQ(gui.doOpenView(name(row.view), QVariantMap()), 0);
         UIWidgets::View* second = gui.holder(name(row.view))->instance();
@@ -801,18 +795,45 @@ TEST_F(RegistryTest, TheConfirmationsAreTheRealDialogsAndOpenWithWhatTheyNeed)
         const char* view;
         // Opens without parameters.
         bool bare;
+        bool keep;
         QVariantMap properties;
         const char* message;
     } cases[] = {
-        { "View_ConfirmScene", false,
+        { "View_ConfirmScene", false, false,
             { { QStringLiteral("_Mode"), QStringLiteral("recall") }, { QStringLiteral("_Number"), QStringLiteral("A01") } },
             "Recall Scene #A01?" },
-        { "View_ConfirmLibrary", false, { { QStringLiteral("_Mode"), QStringLiteral("dontStoreAs") } },
+        { "View_ConfirmLibrary", false, false, { { QStringLiteral("_Mode"), QStringLiteral("dontStoreAs") } },
             "Store Failed.\nOvered Maximum Size 1000." },
-        { "View_ConfirmSaveLoad", false, { { QStringLiteral("_Mode"), QStringLiteral("loadOverflow") } },
+        { "View_ConfirmSaveLoad", false, false, { { QStringLiteral("_Mode"), QStringLiteral("loadOverflow") } },
             "Exceed Maximum Number\n" },
-        { "View_ConfirmProgressBarSaveLoad", true, { { QStringLiteral("_Message"), QStringLiteral("Saving...") } },
+        { "View_ConfirmProgressBarSaveLoad", true, false, { { QStringLiteral("_Message"), QStringLiteral("Saving...") } },
             "Saving..." },
+        { "View_ConfirmCompOneKnob", true, false,
+            { { QStringLiteral("_ModelAdrs"), QStringLiteral("/Mixing/InputChannel:0/Comp:0/OneKnob:0") } },
+            "Set to 1-knob COMP Mode?" },
+        { "View_ConfirmEQOneKnob", true, false,
+            { { QStringLiteral("_MmsAddress"), QStringLiteral("/Mixing/InputChannel:0/PEQ:0/OneKnob:0") },
+                { QStringLiteral("_Value"), QStringLiteral("Intelligent") } },
+            "Set to 1-knob Intelligent Mode?" },
+        { "View_ConfirmReturnDefaultChSetting", true, false,
+            { { QStringLiteral("_ViewName"), QStringLiteral("View_SelChEQ") },
+                { QStringLiteral("_ChInfoData"), ZephraChInfo(ZephraChInfo::kInput, 0).toId() },
+                { QStringLiteral("_CopyType"), 5u } },
+            "Reset EQ to Default?" },
+        { "View_ConfirmPhantomMaster", true, false, {}, "Are you sure you want to change +48V Phantom Active?" },
+        { "View_ConfirmWarning", true, true,
+            { { QStringLiteral("_Message"), QStringLiteral("Storage Not Found!") }, { QStringLiteral("_Level"), 2u } },
+            "Storage Not Found!" },
+        { "View_ConfirmGEQLinkOn", false, false,
+            { { QStringLiteral("_ChInfoData"), ZephraChInfo(ZephraChInfo::kMix, 0).toId() } },
+            "Link GEQ Parameters?\nParameters are copied MIX1  ->  MIX2" },
+        { "View_ConfrimStartupHelp", true, false, {}, "Don't Show the Help at Startup." },
+        { "View_ConfirmWordClock", true, false,
+            { { QStringLiteral("_Message"), QStringLiteral("Change Word Clock Source?") },
+                { QStringLiteral("_WordClock"), QStringLiteral("Internal 48kHz") } },
+            "Change Word Clock Source?" },
+        { "View_ConfirmCustomFaderBank", false, false,
+            { { QStringLiteral("_ConfirmMode"), 2u }, { QStringLiteral("_BankNo"), 1u } }, "Clear Custom Fader Bank?" },
     };
     ZephraClientGUI gui;
     for (const auto& row : cases) {
@@ -821,7 +842,7 @@ TEST_F(RegistryTest, TheConfirmationsAreTheRealDialogsAndOpenWithWhatTheyNeed)
         UIWidgets::ViewHolder* holder = gui.holder(name(row.view));
         ASSERT_NE(holder, nullptr);
         EXPECT_EQ(holder->viewInfo().layerName(), QStringLiteral("LayerConfirmation"));
-        EXPECT_FALSE(holder->keepInstance());
+        EXPECT_EQ(holder->keepInstance(), row.keep);
         EXPECT_EQ(gui.doOpenView(name(row.view), QVariantMap()), row.bare ? 0 : kFailed);
         ASSERT_EQ(gui.doOpenView(name(row.view), row.properties), 0);
         EXPECT_EQ(gui.layer(QStringLiteral("LayerConfirmation")).currentView(), name(row.view));
@@ -833,6 +854,21 @@ TEST_F(RegistryTest, TheConfirmationsAreTheRealDialogsAndOpenWithWhatTheyNeed)
         EXPECT_FALSE(hasSentinelBlock(render(*dialog)));
         EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
             << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST_F(RegistryTest, TheDiagnosisDialogsAreRealButHaveNoLayerInTheEditor)
+{
+    ZephraClientGUI gui;
+    for (const char* view :
+        { "View_ConfirmInitializeMemory", "View_ConfirmResetAllPortTrim", "View_ConfirmFaderCalibration" }) {
+        SCOPED_TRACE(view);
+        UIWidgets::ViewHolder* holder = gui.holder(name(view));
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(dynamic_cast<ZephraPlaceholderViewHolder*>(holder), nullptr);
+        EXPECT_EQ(holder->viewInfo().layerName(), QStringLiteral("LayerDiagUpper"));
+        EXPECT_FALSE(holder->keepInstance());
+        EXPECT_EQ(gui.doOpenView(name(view), QVariantMap()), kFailed);
     }
 }
 

@@ -85,6 +85,12 @@ int32_t ClosingRecorder::openView(const QString& viewName, const QVariantMap& pr
     return 0;
 }
 
+int32_t ClosingRecorder::refreshView(const QString& viewName, bool post)
+{
+    refreshings.push_back({ viewName, post });
+    return 0;
+}
+
 size_t ClosingRecorder::count(const char* layerName, const char* viewName, bool post) const
 {
     size_t result = 0;

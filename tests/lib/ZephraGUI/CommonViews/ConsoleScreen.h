@@ -45,6 +45,7 @@ public:
     ClosingRecorder();
     int32_t closeView(const QString& layerName, const QString& viewName, bool post) override;
     int32_t openView(const QString& viewName, const QVariantMap& properties, bool post) override;
+    int32_t refreshView(const QString& viewName, bool post) override;
     // How many closings named this layer and view, posted or not.
     size_t count(const char* layerName, const char* viewName, bool post) const;
 
@@ -60,4 +61,9 @@ public:
         bool post;
     };
     std::vector<Opening> openings;
+    struct Refreshing {
+        QString viewName;
+        bool post;
+    };
+    std::vector<Refreshing> refreshings;
 };

@@ -1,0 +1,44 @@
+#include "ZephraGUI/Common/view_ConfirmWarning.h"
+
+#include "wmsg/WarningManager.h"
+
+namespace ZEPHRA {
+
+namespace {
+    int iconOfLevel(uint32_t level)
+    {
+        switch (level) {
+        case 0:
+            return View_AbstractConfirmation::kIconInfo;
+        case 2:
+            return View_AbstractConfirmation::kIconError;
+        default:
+            return View_AbstractConfirmation::kIconWarning;
+        }
+    }
+} // namespace
+
+View_ConfirmWarning::View_ConfirmWarning(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
+    : View_AbstractConfirmation(viewInfo, parent)
+{
+}
+
+int32_t View_ConfirmWarning::eventOpen(const QRect& rect, const QVariantMap& properties)
+{
+    const int32_t result = View_AbstractConfirmation::eventOpen(rect, properties);
+    if (result < 0)
+        return result;
+    const QVariant level = properties.value(QStringLiteral("_Level"));
+    if (level.isValid())
+        setIconType(iconOfLevel(level.toUInt()));
+    return result;
+}
+
+int32_t View_ConfirmWarning::eventClosed()
+{
+    const int32_t result = View_AbstractConfirmation::eventClosed();
+    WMSG::WarningManager::getInstance()->closeCurrentHigh();
+    return result;
+}
+
+} // namespace ZEPHRA
