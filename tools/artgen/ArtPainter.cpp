@@ -524,6 +524,10 @@ void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const 
     if (name.contains("groove") || name.contains("_bar_") || name.contains("scrollbar")
         || entry.kind == ArtKind::ThreePatchV || (entry.kind == ArtKind::ThreePatchH && !name.contains("cell")))
         return paintChannel(painter, rect, name, entry);
+    // A key's icon above the key's own caption: a tall picture that keeps its pictogram in the top half,
+    // since the key centres the picture and the caption sits in the lower half.
+    if (name.has("bt") && name.has("icon") && rect.height() >= 1.5 * rect.width())
+        return paintIcon(painter, QRectF(rect.topLeft(), QSizeF(rect.width(), rect.height() / 2)), name);
     if (name.contains("icon") || name.contains("arw") || name.has("ico"))
         return paintIcon(painter, rect, name);
     if (entry.kind == ArtKind::Tiled || name.lower.endsWith(QLatin1String("_bg")) || name.has("bg")
