@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace ZEPHRA {
@@ -194,21 +195,55 @@ namespace {
         EXPECT_FALSE(removeManagerPath(root.filePath("missing")));
     }
 
+    // 0 when removing a file of a read-only folder fails and leaves the file's permissions as they were.
+    int failedRemovalOutcome(const QString& folder)
+    {
+        if (!QDir().mkpath(folder))
+            return 1;
+        const QString file = folder + "/locked.tz8p";
+        QFile written(file);
+        if (!written.open(QIODevice::WriteOnly) || written.write("x") != 1)
+            return 2;
+        written.close();
+        const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup;
+        if (!QFile::setPermissions(file, readOnly)
+            || !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner))
+            return 3;
+        const bool removed = removeManagerPath(file);
+        const bool restored = QFile::permissions(file) == readOnly;
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return removed ? 4 : restored ? 0 : 5;
+    }
+
+    // Root ignores a folder's permissions, so under root the case runs in a child process as the
+    // unprivileged user "nobody" (65534).
+    int failedRemovalOutcomeUnprivileged(const QString& root)
+    {
+        const QString folder = root + "/ReadOnly";
+        if (!runsAsRoot())
+            return failedRemovalOutcome(folder);
+        if (::chmod(QFile::encodeName(root).constData(), 0777) != 0)
+            return 10;
+        const pid_t child = ::fork();
+        if (child < 0)
+            return 11;
+        if (child == 0) {
+            constexpr id_t kNobody = 65534;
+            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+                ::_exit(12);
+            ::_exit(failedRemovalOutcome(folder));
+        }
+        int status = 0;
+        if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+            return 13;
+        return WEXITSTATUS(status);
+    }
+
     TEST(ManagerFileHelpers, FailedRemovalRestoresThePermissions)
     {
-        if (runsAsRoot())
-            GTEST_SKIP() << "root removes from a read-only folder";
         QTemporaryDir root;
-        const QString folder = root.filePath("ReadOnly");
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const QString file = folder + "/locked.tz8p";
-        writeFile(file, "x");
-        const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup;
-        ASSERT_TRUE(QFile::setPermissions(file, readOnly));
-        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        EXPECT_FALSE(removeManagerPath(file));
-        EXPECT_EQ(QFile::permissions(file), readOnly);
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ASSERT_TRUE(root.isValid());
+        EXPECT_EQ(failedRemovalOutcomeUnprivileged(root.path()), 0);
     }
 
 } // namespace
