@@ -283,6 +283,8 @@ TEST_F(KeysTest, CaptureNeedsStorageAndWritesAPictureThere)
     EXPECT_FALSE(picture.isNull());
     QFile::remove(QDir(folder).filePath(added.front()));
     EXPECT_EQ(m_warnings.keys().back(), "WMID_SCREEN_CAPTURED");
+    // The flush request is queued to the device-control thread, not handled before the call returns.
+    EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return !deviceControl.received().empty(); }));
     EXPECT_EQ(deviceControl.received(), std::vector<std::string> { "0x00000000 CommandName=FlushStorage" });
 }
 

@@ -347,7 +347,7 @@ TEST_F(SystemTest, WarningsWithTheForwardMarkGoToSyncOutsideTheEditor)
     RecordingThread sync;
     ASSERT_TRUE(sync.run("Sync"));
     ASSERT_EQ(showWarning("WMID_WRONG_WC"), 0); // forward mark set
-    TestConsoleGUI::spin(50);
+    EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return !sync.received().empty(); }));
     EXPECT_EQ(sync.received(), std::vector<std::string> { "0x00000000 CommandName=SendWarningMessage "
                                                             "Id=WMID_WRONG_WC Message=Wrong Word Clock sample rate! "
                                                             "(Dante)" })
