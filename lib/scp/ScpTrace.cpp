@@ -14,6 +14,8 @@ void discardTrace(const char* /*line*/) {}
 
 ScpTraceLine::ScpTraceLine(uint32_t clientIndex, const char* keyword, bool notification)
 {
+    if (!kComposed)
+        return;
     add("\t[%u]%s[", static_cast<unsigned>((clientIndex & 0xFF) + 1), notification ? "NOTIFY " : "");
     for (const char* c = keyword; *c != '\0' && m_length + 1 < kRoom; ++c)
         m_text[m_length++] = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
@@ -23,7 +25,7 @@ ScpTraceLine::ScpTraceLine(uint32_t clientIndex, const char* keyword, bool notif
 
 void ScpTraceLine::add(const char* format, ...)
 {
-    if (m_length + 1 >= kRoom)
+    if (!kComposed || m_length + 1 >= kRoom)
         return;
     va_list args;
     va_start(args, format);
@@ -36,6 +38,8 @@ void ScpTraceLine::add(const char* format, ...)
 
 void ScpTraceLine::addText(const ScpString& text)
 {
+    if (!kComposed)
+        return;
     char ascii[kRoom];
     static_cast<void>(text.toAscii(ascii, sizeof(ascii), '?'));  // a cut text still traces
     add("%s ", ascii);
@@ -43,6 +47,8 @@ void ScpTraceLine::addText(const ScpString& text)
 
 int32_t ScpTraceLine::finish(int32_t result)
 {
+    if (!kComposed)
+        return result;
     add(result < 0 ? " -- NG\n" : "\n");
     discardTrace(m_text);
     return result;
