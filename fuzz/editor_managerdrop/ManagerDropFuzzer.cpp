@@ -1,15 +1,15 @@
 // Untrusted bytes as the manager's drag data and the drops that receive it: the first line gives
-// kind, action, row and whether to drop even when the check refuses, each further line one entry "locked|source|name" (the source relative
-// to a scratch tree, hostile paths and names included). The PC folder model checks and carries
-// out the drop onto its folder, then library bank A takes the same entries (dropFiles, moved
-// for a move action): nothing outside the target folder and the bank folder appears or
-// changes, and no source vanishes unless its contents arrived in one of them.
-#include "editor/LibSceneManager/ZephraEditorFileManagerMimeData.h"
-#include "editor/LibSceneManager/ZephraEditorLibraryFileModel.h"
-#include "editor/LibSceneManager/ZephraEditorMixerModelLibrary.h"
+// kind, action, row and whether to drop even when the check refuses, each further line one entry "locked|source|name"
+// (the source relative to a scratch tree, hostile paths and names included). The PC folder model checks and carries out
+// the drop onto its folder, then library bank A takes the same entries (dropFiles, moved for a move action): nothing
+// outside the target folder and the bank folder appears or changes, and no source vanishes unless its contents arrived
+// in one of them.
 #include "MMSFunc/mmsf_ILibraryList.h"
 #include "ZephraCore/services/ZephraLibraryList.h"
 #include "ZephraCore/services/ZephraLibraryListFacade.h"
+#include "editor/LibSceneManager/ZephraEditorFileManagerMimeData.h"
+#include "editor/LibSceneManager/ZephraEditorLibraryFileModel.h"
+#include "editor/LibSceneManager/ZephraEditorMixerModelLibrary.h"
 #include "os/os.h"
 #include "support/ScratchFolder.h"
 
@@ -54,7 +54,8 @@ QString libraryBankA()
 {
     static const QString folder = [] {
         check(osInitialize() == OS_OK);
-        const QByteArray root = QByteArray::fromStdString(FuzzSupport::scratchFolder("editor-managerdrop")) + "/Library";
+        const QByteArray root
+            = QByteArray::fromStdString(FuzzSupport::scratchFolder("editor-managerdrop")) + "/Library";
         check(ZEPHRA::ZephraLibraryListFacade::initializeLists(root.constData(), nullptr) == 0);
         return QString::fromUtf8(root) + QStringLiteral("/BankA");
     }();

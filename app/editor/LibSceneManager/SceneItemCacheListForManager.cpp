@@ -49,16 +49,14 @@ QString sceneBankLetter(int32_t bank)
 SceneItemCacheListForManager::SceneItemCacheListForManager()
     : SceneItemCacheList(0, kDateMonthDayYear, 0)
 {
-    m_fileName.setPathInCollection(&m_fields, MMSFUNC::FieldCollectionForPZ::kSceneListRow, nullptr, "Bank/Info/FileName");
 }
 
 bool SceneItemCacheListForManager::pointAt(int32_t number)
 {
-    // The fields may have been opened only after this cache was made.
-    if (m_fileName.depth() == 0
-        && m_fileName.setPathInCollection(
-               &m_fields, MMSFUNC::FieldCollectionForPZ::kSceneListRow, nullptr, "Bank/Info/FileName")
-            != 0)
+    // Bound for each use: the model's fields may have been opened again since the last one.
+    if (m_fileName.setPathInCollection(
+            &m_fields, MMSFUNC::FieldCollectionForPZ::kSceneListRow, nullptr, "Bank/Info/FileName")
+        != 0)
         return false;
     return m_fileName.setIndex(kBankLevel, bank()) == 0 && m_fileName.setIndex(kNumberLevel, number) == 0;
 }
@@ -81,7 +79,8 @@ int32_t SceneItemCacheListForManager::makeUniqueName(std::string& name) const
     const QDir folder(bankFolder(list));
     // A file of the folder that no scene holds (a backup, a stray copy) would refuse the copy.
     return MMSFUNC::makeUniqueFileName(name, [&](const std::string& taken) {
-        return isNameUsed(taken) || (list != nullptr && QFileInfo::exists(folder.filePath(QFile::decodeName(taken.c_str()))));
+        return isNameUsed(taken)
+            || (list != nullptr && QFileInfo::exists(folder.filePath(QFile::decodeName(taken.c_str()))));
     });
 }
 

@@ -158,8 +158,8 @@ int32_t ZephraEditorMixerModelLibrary::writeCell(int row, int column, const QVar
     switch (column) {
     case kTitle:
     case kComment:
-        return setLibraryItemInfo(m_bank, item.handle, title.constData(), comment.constData(),
-            getLibraryCategoryKey(item.category));
+        return setLibraryItemInfo(
+            m_bank, item.handle, title.constData(), comment.constData(), getLibraryCategoryKey(item.category));
     case kCategory:
         return setLibraryItemInfo(m_bank, item.handle, title.constData(), comment.constData(),
             getLibraryCategoryKey(static_cast<int32_t>(value.toUInt())));

@@ -76,7 +76,8 @@ QVariant ZephraEditorMixerModelScene::data(const QModelIndex& index, int role) c
     if (role == FilePathRole)
         return bankFilePath(managerSceneList(m_bank), item->handle);
     if (role == Qt::BackgroundRole)
-        return item->protectState == SceneItemCache::kProtected ? QVariant(QColor(QStringLiteral("#CCCCCC"))) : QVariant();
+        return item->protectState == SceneItemCache::kProtected ? QVariant(QColor(QStringLiteral("#CCCCCC")))
+                                                                : QVariant();
     switch (index.column()) {
     case kMark:
         return role == Qt::CheckStateRole || role == Qt::EditRole ? QVariant(item->isSelected()) : QVariant();
@@ -87,7 +88,8 @@ QVariant ZephraEditorMixerModelScene::data(const QModelIndex& index, int role) c
     case kTitle:
         return isTextRole(role) ? QVariant(textOf(item->title)) : QVariant();
     case kLock:
-        return role == Qt::DisplayRole || role == SortRole ? QVariant(static_cast<uint>(item->protectState)) : QVariant();
+        return role == Qt::DisplayRole || role == SortRole ? QVariant(static_cast<uint>(item->protectState))
+                                                           : QVariant();
     case kComment:
         return isTextRole(role) ? QVariant(textOf(item->comment)) : QVariant();
     case kDate: {

@@ -220,7 +220,8 @@ int32_t LibraryItemCacheList::refresh(MMSFUNC::ListItemHandle& newItem, const ui
         row.setKey(textVariant(handle.name().c_str()));
         KVariant rating;
         KVariant protect;
-        if (!readLibraryItemRow(*list, handle, row, rating, protect) || row.channelType >= LibraryItemCache::kChTypeCount)
+        if (!readLibraryItemRow(*list, handle, row, rating, protect)
+            || row.channelType >= LibraryItemCache::kChTypeCount)
             continue;
         ++m_totalCount;
         if (!passesChannel(row.channelType, row.channel))

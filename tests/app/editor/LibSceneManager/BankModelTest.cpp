@@ -80,8 +80,8 @@ protected:
     static ListItemHandle createPreset(const char* chType, const char* title, const char* category, int32_t bank = 0)
     {
         ListItemHandle handle;
-        EXPECT_EQ(ZEPHRA::createLibraryItem(bank, ZEPHRA::getLibraryChTypeCode(chType), 0, title, "Note", category,
-                      &handle),
+        EXPECT_EQ(
+            ZEPHRA::createLibraryItem(bank, ZEPHRA::getLibraryChTypeCode(chType), 0, title, "Note", category, &handle),
             0)
             << title;
         return handle;
@@ -168,7 +168,8 @@ TEST_F(BankModelTest, LibraryBankShowsEveryPresetWithItsCells)
     EXPECT_EQ(cell(lead, Library::kComment).toString(), "Note");
     EXPECT_EQ(cell(lead, Library::kRate).toUInt(), 2u);
     EXPECT_EQ(cell(wedge, Library::kRate).toUInt(), 0u);
-    EXPECT_TRUE(kDate.match(cell(lead, Library::kDate).toString()).hasMatch()) << cell(lead, Library::kDate).toString().toStdString();
+    EXPECT_TRUE(kDate.match(cell(lead, Library::kDate).toString()).hasMatch())
+        << cell(lead, Library::kDate).toString().toStdString();
     EXPECT_TRUE(cell(lead, Library::kDate, kSortRole).toDateTime().isValid());
     EXPECT_FALSE(cell(lead, Library::kDate, Qt::EditRole).isValid());
     EXPECT_EQ(cell(lead, Library::kMark).toBool(), false);
@@ -209,8 +210,7 @@ TEST_F(BankModelTest, LibraryEditsReachTheBankAndTheValueShownWritesNothing)
         int column;
         QVariant value;
     } same[] = { { Library::kMark, false }, { Library::kTitle, "Return" }, { Library::kLock, false },
-        { Library::kCategory, 19u },
-        { Library::kIcon, model.data(model.index(0, Library::kIcon)) },
+        { Library::kCategory, 19u }, { Library::kIcon, model.data(model.index(0, Library::kIcon)) },
         { Library::kColor, model.data(model.index(0, Library::kColor)) }, { Library::kRate, 0u },
         { Library::kComment, "Note" }, { Library::kDate, model.data(model.index(0, Library::kDate)) } };
     for (const auto& c : same)
@@ -318,8 +318,8 @@ TEST_F(BankModelTest, DroppedPresetsGetNewNamesAndFailuresAreReported)
     EXPECT_TRUE(QFile::exists(copied));
 
     stored.clear();
-    EXPECT_EQ(bankB.dropFiles({ { moved, "", false }, { m_pc.filePath("missing.tz8p"), "", false } }, true, stored),
-        kFailed);
+    EXPECT_EQ(
+        bankB.dropFiles({ { moved, "", false }, { m_pc.filePath("missing.tz8p"), "", false } }, true, stored), kFailed);
     ASSERT_EQ(stored.size(), 2);
     EXPECT_FALSE(stored[0].isEmpty());
     EXPECT_TRUE(stored[1].isEmpty());
@@ -452,9 +452,8 @@ TEST_F(BankModelTest, StoredScenesShowEditAndLock)
 {
     storeScene("A03", "Three");
     Scene model(0);
-    const auto cell = [&model](int column, int role = Qt::DisplayRole) {
-        return model.data(model.index(3, column), role);
-    };
+    const auto cell
+        = [&model](int column, int role = Qt::DisplayRole) { return model.data(model.index(3, column), role); };
     EXPECT_EQ(cell(Scene::kTitle).toString(), "Three");
     EXPECT_EQ(cell(Scene::kComment).toString(), "Comment");
     EXPECT_EQ(cell(Scene::kLock).toUInt(), 1u);
