@@ -19,6 +19,9 @@
 #include "editor/LibSceneManager/ZephraEditorMixerModelScene.h"
 #include "klib/KVariant.h"
 
+#include "FileCache/fcache_FileTimeStamp.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -32,7 +35,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace {
@@ -403,6 +409,92 @@ TEST_F(BankModelTest, MovedConsoleItemsLeaveTheirBanksThroughTheLists)
     ASSERT_TRUE(QFile::copy(fourPath, outside));
     EXPECT_EQ(ZEPHRA::removeConsoleSource(ZephraEditorFileManagerMimeData::kSceneItems, outside), kFailed);
     EXPECT_TRUE(QFile::exists(outside));
+}
+
+// A bank that answers "Info" reads from a table; a path it lacks fails.
+class ScriptedLibraryList : public MMSFUNC::ILibraryList {
+public:
+    std::map<std::string, KVariant> info;
+
+    int32_t getInfo(
+        const ListItemHandle&, const char* path, const int32_t*, uint32_t, KVariant& value, uint32_t) override
+    {
+        const auto found = info.find(path);
+        if (found == info.end())
+            return kFailed;
+        value = found->second;
+        return 0;
+    }
+    int32_t getTimeStamp(const ListItemHandle&, FILECACHE::FileTimeStamp& stamp, bool) override
+    {
+        stamp.store(2024, 3, 9, 7, 5, 1);
+        return 0;
+    }
+    MOCK_METHOD(int32_t, store,
+        (ListItemHandle*, const ListItemHandle*, const char*, int32_t, const char*, const char*, const char*,
+            const char*, uint32_t, int32_t),
+        (override));
+    MOCK_METHOD(int32_t, recall, (const ListItemHandle&, const char*, int32_t, const char*, uint32_t), (override));
+    MOCK_METHOD(int32_t, updateRecallFilter, (), (override));
+    MOCK_METHOD(int32_t, openItem, (const ListItemHandle&), (override));
+    MOCK_METHOD(int32_t, closeItem, (const ListItemHandle&), (override));
+    MOCK_METHOD(int32_t, setInfo,
+        (const ListItemHandle&, const char*, const int32_t*, uint32_t, const KVariant&, uint32_t), (override));
+    MOCK_METHOD(int32_t, setInfoText,
+        (const ListItemHandle&, const char*, const int32_t*, uint32_t, const char*, uint32_t), (override));
+    MOCK_METHOD(int32_t, copyItemFrom, (ILibraryList*, const ListItemHandle&, ListItemHandle*, bool), (override));
+    MOCK_METHOD(int32_t, removeItem, (const ListItemHandle&), (override));
+    MOCK_METHOD(std::string, getFileName, (const ListItemHandle&), (override));
+    MOCK_METHOD(bool, isModified, (const ListItemHandle&, int32_t, bool), (override));
+    MOCK_METHOD(bool, isItemInitialized, (const ListItemHandle&), (override));
+    MOCK_METHOD(std::string, getFolder, (), (override));
+    MOCK_METHOD(ListItemHandle, getHandle, (int32_t), (override));
+    MOCK_METHOD(uint32_t, getSlotCount, (), (override));
+    MOCK_METHOD(uint32_t, getItemCount, (), (override));
+    MOCK_METHOD(ListItemHandle, getLastHandle, (), (override));
+    MOCK_METHOD(int32_t, reload, (), (override));
+    MOCK_METHOD(int32_t, checkModification, (), (override));
+    MOCK_METHOD(int32_t, startWatching, (), (override));
+    MOCK_METHOD(int32_t, stopWatching, (), (override));
+    MOCK_METHOD(int32_t, clear, (), (override));
+    MOCK_METHOD(bool, isReady, (), (override));
+};
+
+KVariant text(const char* value)
+{
+    return KVariant(value, static_cast<uint32_t>(std::strlen(value)));
+}
+
+TEST(LibraryItemReading, RatingsOutsideTheScaleAndFailedReads)
+{
+    testing::NiceMock<ScriptedLibraryList> list;
+    list.info = { { "Info/ChType", text("MX") }, { "Info/Ch", KVariant(int32_t(2)) }, { "Info/Title", text("T") },
+        { "Info/Comment", text("C") }, { "Info/Category", text("Output") }, { "Info/Icon", text("") },
+        { "Info/Color", text("Blue") }, { "Info/Rating", KVariant(int32_t(5)) },
+        { "Info/Protect", KVariant(int32_t(7)) } };
+    LibraryItemCache item;
+    ASSERT_EQ(ZEPHRA::LibraryItemCacheListForManager::readItemInfo(list, item), 0);
+    EXPECT_EQ(item.rating, 0); // 5 is no rating: a new item keeps its 0
+    EXPECT_EQ(item.protect, 1);
+    EXPECT_EQ(item.channelType, 4);
+    EXPECT_EQ(item.channel, 2u);
+    EXPECT_EQ(item.category, 11);
+    EXPECT_STREQ(item.icon.getString(), "Monitor");
+    EXPECT_STREQ(item.timeStampText.getString(), "03/09/2024 07:05:01");
+
+    list.info["Info/Rating"] = KVariant(int32_t(3));
+    ASSERT_EQ(ZEPHRA::LibraryItemCacheListForManager::readItemInfo(list, item), 0);
+    EXPECT_EQ(item.rating, 3);
+    list.info["Info/Rating"] = KVariant(int32_t(-1));
+    ASSERT_EQ(ZEPHRA::LibraryItemCacheListForManager::readItemInfo(list, item), 0);
+    EXPECT_EQ(item.rating, 3); // the item keeps what it had
+
+    for (const char* path : { "Info/ChType", "Info/Color", "Info/Protect" }) {
+        testing::NiceMock<ScriptedLibraryList> missing;
+        missing.info = list.info;
+        missing.info.erase(path);
+        EXPECT_EQ(ZEPHRA::LibraryItemCacheListForManager::readItemInfo(missing, item), kFailed) << path;
+    }
 }
 
 // ---- scene bank ----------------------------------------------------------------------------
