@@ -1,10 +1,16 @@
-// Untrusted bytes as the manager's drag data and the drop that receives it: the first line gives
-// kind, action, row and whether to drop even when the check refuses, each further line one entry "locked|source|name" (the source relative
-// to a scratch tree, hostile paths and names included). The PC folder model checks and carries
-// out the drop onto its folder: nothing outside the target folder appears or changes, and no
-// source vanishes unless its contents arrived in the target folder.
+// Untrusted bytes as the manager's drag data and the drops that receive it: the first line gives
+// kind, action, row and whether to drop even when the check refuses, each further line one entry "locked|source|name"
+// (the source relative to a scratch tree, hostile paths and names included). The PC folder model checks and carries out
+// the drop onto its folder, then library bank A takes the same entries (dropFiles, moved for a move action): nothing
+// outside the target folder and the bank folder appears or changes, and no source vanishes unless its contents arrived
+// in one of them.
+#include "MMSFunc/mmsf_ILibraryList.h"
+#include "ZephraCore/services/ZephraLibraryList.h"
+#include "ZephraCore/services/ZephraLibraryListFacade.h"
 #include "editor/LibSceneManager/ZephraEditorFileManagerMimeData.h"
 #include "editor/LibSceneManager/ZephraEditorLibraryFileModel.h"
+#include "editor/LibSceneManager/ZephraEditorMixerModelLibrary.h"
+#include "os/os.h"
 #include "support/ScratchFolder.h"
 
 #include <QApplication>
@@ -12,6 +18,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QMap>
 
@@ -40,6 +47,24 @@ void ensureApplication()
         qputenv("QT_QPA_PLATFORM", "offscreen");
         new QApplication(argc, argv);
     }
+}
+
+// The library banks below the run's scratch folder, made once; bank A is emptied for each input.
+QString libraryBankA()
+{
+    static const QString folder = [] {
+        check(osInitialize() == OS_OK);
+        const QByteArray root
+            = QByteArray::fromStdString(FuzzSupport::scratchFolder("editor-managerdrop")) + "/Library";
+        check(ZEPHRA::ZephraLibraryListFacade::initializeLists(root.constData(), nullptr) == 0);
+        return QString::fromUtf8(root) + QStringLiteral("/BankA");
+    }();
+    MMSFUNC::ILibraryList* bank = ZEPHRA::ZephraLibraryListFacade().getLibraryList(0);
+    check(bank != nullptr);
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        check(QFile::remove(folder + QLatin1Char('/') + name));
+    bank->reload();
+    return folder + QLatin1Char('/');
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -104,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ZephraEditorFileManagerMimeData dragData;
     dragData.setItems(kind, entries);
 
+    const QString bank = libraryBankA();
     const QMap<QString, QByteArray> before = filesBelow(root);
     {
         ZEPHRA::ZephraEditorLibraryFileModel model;
@@ -113,10 +139,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (accepted || forced)
             model.dropMimeData(&dragData, action, row, 0, QModelIndex());
     }
+    {
+        ZEPHRA::ZephraEditorMixerModelLibrary model(0);
+        QStringList stored;
+        model.dropFiles(entries, action == Qt::MoveAction, stored);
+        for (const QString& path : stored)
+            check(path.isEmpty() || (path.startsWith(bank) && QFileInfo(path).isFile()));
+    }
     const QMap<QString, QByteArray> after = filesBelow(root);
+    const QMap<QString, QByteArray> inBank = filesBelow(bank);
     const QString target = root + "/Target/";
     const QList<QByteArray> arrived = [&] {
-        QList<QByteArray> contents;
+        QList<QByteArray> contents = inBank.values();
         for (auto it = after.cbegin(); it != after.cend(); ++it) {
             if (it.key().startsWith(target))
                 contents.append(it.value());
@@ -125,14 +159,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     for (auto it = after.cbegin(); it != after.cend(); ++it)
         check(it.key().startsWith(target) || before.value(it.key(), "<new>") == it.value());
+    // A moved entry may also leave the target folder, for one of its sub-folders or the bank.
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         if (!after.contains(it.key()))
-            check(!it.key().startsWith(target) && arrived.contains(it.value()));
-    }
-    for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        if (it.key().startsWith(target))
+            check(arrived.contains(it.value()));
+        else if (it.key().startsWith(target))
             check(after.value(it.key()) == it.value());
     }
+    // The bank holds copies of dropped presets only.
+    for (auto it = inBank.cbegin(); it != inBank.cend(); ++it)
+        check(it.key().endsWith(QLatin1String(".tz8p")) && before.values().contains(it.value()));
     FuzzSupport::removeTree(root.toStdString());
     return 0;
 }

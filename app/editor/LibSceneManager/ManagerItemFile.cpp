@@ -4,6 +4,7 @@
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/mmsf_LibraryItem.h"
 #include "MMSFunc/mmsf_SceneItem.h"
+#include "editor/LibSceneManager/ManagerTimeStamp.h"
 
 #include <QFile>
 
@@ -78,8 +79,7 @@ namespace ManagerItemFile {
             = withAnyItem(file, kind, false, [&](auto& access) { return access.item.timeStamp(stamp, true) == 0; });
         if (!read)
             return QString();
-        return QString::asprintf("%02u/%02u/%04u %02u:%02u:%02u", unsigned(stamp.month), unsigned(stamp.day),
-            unsigned(stamp.year), unsigned(stamp.hour), unsigned(stamp.minute), unsigned(stamp.second));
+        return managerTimeStampText(stamp);
     }
 
     KVariant readSceneProtect(const QFileInfo& file)

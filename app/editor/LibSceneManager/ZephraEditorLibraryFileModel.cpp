@@ -3,6 +3,7 @@
 #include "ZephraGUI/Service/LibraryItemCacheList.h"
 #include "editor/LibSceneManager/ManagerFontMetrics.h"
 #include "editor/LibSceneManager/ManagerItemFile.h"
+#include "editor/LibSceneManager/ManagerTimeStamp.h"
 #include "klib/KVariant.h"
 
 #include <QColor>
@@ -18,7 +19,6 @@ namespace {
     enum Column : int { kMark = 0, kFileName = 1, kTitle = 2, kLock = 3, kCategory = 4, kIcon = 5, kColor = 6,
         kComment = 7, kDate = 8 };
     constexpr int kChTypeKey = 9;
-    const char* const kDateFormat = "MM/dd/yyyy HH:mm:ss";
     const QStringList kAllowedSuffixes = { QStringLiteral("tz8p"), QStringLiteral("tz8f") };
 
     // The parameter path of a stored text or integer key, null for the others.
@@ -134,7 +134,7 @@ QVariant ZephraEditorLibraryFileModel::data(const QModelIndex& index, int role) 
     case kDate: {
         const QString stamp = text(readInfo(entry->info, kDate));
         if (role == SortRole)
-            return QDateTime::fromString(stamp, QLatin1String(kDateFormat));
+            return managerSortDateTime(stamp);
         return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(stamp) : QVariant();
     }
     case kTitle:

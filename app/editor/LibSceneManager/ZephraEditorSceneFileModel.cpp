@@ -2,6 +2,7 @@
 
 #include "editor/LibSceneManager/ManagerFontMetrics.h"
 #include "editor/LibSceneManager/ManagerItemFile.h"
+#include "editor/LibSceneManager/ManagerTimeStamp.h"
 #include "klib/KVariant.h"
 
 #include <QColor>
@@ -15,7 +16,6 @@ namespace {
     using ManagerItemFile::Kind;
 
     enum Column : int { kMark = 0, kFileName = 1, kTitle = 2, kLock = 3, kComment = 4, kDate = 5 };
-    const char* const kDateFormat = "MM/dd/yyyy HH:mm:ss";
     const QStringList kAllowedSuffixes = { QStringLiteral("tz8s"), QStringLiteral("tz8f") };
 
     const char* infoPath(int key)
@@ -110,7 +110,7 @@ QVariant ZephraEditorSceneFileModel::data(const QModelIndex& index, int role) co
     case kDate: {
         const QString stamp = text(readInfo(entry->info, kDate));
         if (role == SortRole)
-            return QDateTime::fromString(stamp, QLatin1String(kDateFormat));
+            return managerSortDateTime(stamp);
         return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(stamp) : QVariant();
     }
     case kTitle:

@@ -134,31 +134,6 @@ int32_t createLibraryItemReplacing(int32_t bank, const MMSFUNC::ListItemHandle* 
     return result == 0 ? 0 : kListMissing;
 }
 
-// The preset's "Info" as a row; false when any read fails.
-bool readLibraryRow(MMSFUNC::ILibraryList& list, const MMSFUNC::ListItemHandle& handle, LibraryItemCache& row,
-    KVariant& rating, KVariant& protect)
-{
-    KVariant chType;
-    KVariant channel;
-    const auto read = [&list, &handle](const char* path, KVariant& value) {
-        return list.getInfo(handle, path, nullptr, 0, value, 0) == 0;
-    };
-    bool ok = read("Info/ChType", chType) && read("Info/Ch", channel) && read("Info/Title", row.title)
-        && read("Info/Comment", row.comment);
-    KVariant category;
-    ok = ok && read("Info/Category", category) && read("Info/Icon", row.icon) && read("Info/Color", row.colour)
-        && read("Info/Rating", rating) && read("Info/Protect", protect);
-    ItemTimeStamp stamp;
-    ok = ok && list.getTimeStamp(handle, stamp, true) == 0;
-    if (!ok)
-        return false;
-    row.setTimeStamp(stamp);
-    row.channelType = getLibraryChTypeCode(textOf(chType));
-    row.channel = static_cast<uint32_t>(channel.toInt());
-    row.category = getLibraryCategoryCode(category.getString(), row.channelType);
-    return true;
-}
-
 } // namespace
 
 LibraryItemCache::LibraryItemCache()
@@ -245,7 +220,8 @@ int32_t LibraryItemCacheList::refresh(MMSFUNC::ListItemHandle& newItem, const ui
         row.setKey(textVariant(handle.name().c_str()));
         KVariant rating;
         KVariant protect;
-        if (!readLibraryRow(*list, handle, row, rating, protect) || row.channelType >= LibraryItemCache::kChTypeCount)
+        if (!readLibraryItemRow(*list, handle, row, rating, protect)
+            || row.channelType >= LibraryItemCache::kChTypeCount)
             continue;
         ++m_totalCount;
         if (!passesChannel(row.channelType, row.channel))
@@ -328,6 +304,30 @@ int32_t LibraryItemCacheList::recallItem(
     if (position < 0 || position >= rowCount())
         return kBadArgument;
     return recallLibraryItem(m_bank, row(position).handle, chType, channel, libType, recallFilter);
+}
+
+bool readLibraryItemRow(MMSFUNC::ILibraryList& list, const MMSFUNC::ListItemHandle& handle, LibraryItemCache& row,
+    KVariant& rating, KVariant& protect)
+{
+    KVariant chType;
+    KVariant channel;
+    const auto read = [&list, &handle](const char* path, KVariant& value) {
+        return list.getInfo(handle, path, nullptr, 0, value, 0) == 0;
+    };
+    bool ok = read("Info/ChType", chType) && read("Info/Ch", channel) && read("Info/Title", row.title)
+        && read("Info/Comment", row.comment);
+    KVariant category;
+    ok = ok && read("Info/Category", category) && read("Info/Icon", row.icon) && read("Info/Color", row.colour)
+        && read("Info/Rating", rating) && read("Info/Protect", protect);
+    ItemTimeStamp stamp;
+    ok = ok && list.getTimeStamp(handle, stamp, true) == 0;
+    if (!ok)
+        return false;
+    row.setTimeStamp(stamp);
+    row.channelType = getLibraryChTypeCode(textOf(chType));
+    row.channel = static_cast<uint32_t>(channel.toInt());
+    row.category = getLibraryCategoryCode(category.getString(), row.channelType);
+    return true;
 }
 
 int32_t toLibraryListIndex(int32_t bank)

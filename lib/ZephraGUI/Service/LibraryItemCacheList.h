@@ -126,6 +126,10 @@ private:
     int32_t m_totalCount = 0;
 };
 
+// The preset's "Info" into the row (title, comment, icon, colour, time stamp, channel type, channel,
+// category code); rating and protect as stored. False when any read fails.
+bool readLibraryItemRow(MMSFUNC::ILibraryList& list, const MMSFUNC::ListItemHandle& handle, LibraryItemCache& row,
+    KVariant& rating, KVariant& protect);
 int32_t toLibraryListIndex(int32_t bank);
 const char* getLibraryCategoryName(int32_t code);
 const char* getLibraryCategoryKey(int32_t code);
