@@ -1,13 +1,8 @@
 #include "ConsoleGUITestSupport.h"
+#include "LinkedShippedModel.h"
 
-#include "MMSFunc/ChannelLink/mmsf_ChannelLinkAPI.h"
 #include "ModelFramework/IModelData.h"
 #include "ModelFramework/ModelCoreCollection.h"
-#include "MMSFunc/ChannelLink/mmsf_ChannelLinkManager.h"
-#include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
-#include "MMSFunc/mmsf_FieldInfo.h"
-#include "TMS/ThreadLogSink.h"
-#include "TMS/ThreadRepository.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PALabel.h"
@@ -23,17 +18,13 @@
 #include "ZephraGUI/Main/SelCh/view_SelChComp.h"
 #include "ZephraGUI/Main/SelCh/view_SelChGate.h"
 #include "ZephraGUI/Main/SelCh/view_SelChInput_TROV.h"
-#include "ZephraMMS/ZephraMMSLinkPluginManager.h"
-#include "lib/MMSFunc/config/ConsoleTestSupport.h"
 #include "lib/UI/GUISystem/GuiTestSupport.h"
 #include "lib/wmsg/support/WarningRecorder.h"
-#include "mms/IField.h"
 
 #include <QApplication>
 #include <QTouchEvent>
 #include <QTest>
 
-#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -47,26 +38,10 @@ namespace {
     using ZEPHRA::View_SelChInput_TROV;
     using ZEPHRA::ZephraChInfo;
 
-    constexpr int32_t kMixing = 0;
     // Inputs 3 and 4 are a stereo pair.
     constexpr int32_t kPairLeft = 2;
     constexpr int32_t kPairRight = 3;
     const char* const kSelected = "/ConsoleSetup/Common:0/SelectedCH:0";
-
-    ConsoleTest::ShippedFields* g_fields = nullptr;
-    ZEPHRA::ZephraMMSLinkPluginManager* g_plugins = nullptr;
-    MMSFUNC::ChannelLinkManager* g_channelLinks = nullptr;
-
-    void fieldWrite(const char* path, std::initializer_list<uint32_t> indexes, uint32_t value)
-    {
-        std::vector<uint32_t> full(indexes);
-        full.resize(5, 0);
-        const char* root = MMSFUNC::FieldCollectionForPZ().fieldInfo(kMixing)->fieldName;
-        EXPECT_GE(g_fields->facade(kMixing)->setValueByPath(KVariant(value), root, path,
-                      static_cast<uint32_t>(std::strlen(path) + 1), full.data(), 5, 0, 0, 0, 0, 0, nullptr),
-            0)
-            << path;
-    }
 
     std::string inputPath(int32_t input, const char* rest)
     {
@@ -90,21 +65,10 @@ namespace {
     protected:
         static void SetUpTestSuite()
         {
-            TMS::ThreadLogSink::install();
-            ASSERT_EQ(TMS::createThreadRepository(), 0);
-            ensureApplication();
-            g_plugins = new ZEPHRA::ZephraMMSLinkPluginManager();
-            g_fields = new ConsoleTest::ShippedFields(
-                std::initializer_list<int32_t> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17 },
-                [](MMS::IField* field, int32_t index) { EXPECT_EQ(g_plugins->registerPlugin(field, index), 0); });
-            g_fields->registerWithBroker();
-            ASSERT_EQ(MMSFUNC::openFacades(), 0);
-            fieldWrite("InputChannel/Signal/Relation", { uint32_t(kPairLeft) }, 128);
-            fieldWrite("InputChannel/Signal/Relation", { uint32_t(kPairRight) }, 1);
-            ASSERT_EQ(g_plugins->buildNodes(g_fields), 0);
-            g_channelLinks = new MMSFUNC::ChannelLinkManager();
-            ASSERT_EQ(g_channelLinks->initialize(g_fields, 0x10021, 0x20021, 1, nullptr, 0), 0);
-            ASSERT_EQ(MMSFUNC::ChannelLinkAPI::getInstance().initialize(g_fields, g_channelLinks, 0, 0), 0);
+            startLinkedShippedModel([] {
+                writeShippedField("InputChannel/Signal/Relation", { uint32_t(kPairLeft) }, 128);
+                writeShippedField("InputChannel/Signal/Relation", { uint32_t(kPairRight) }, 1);
+            });
             (void)ZEPHRA::ZephraCopyBuffer::initialize();
         }
 
