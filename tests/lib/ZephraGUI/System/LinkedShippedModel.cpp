@@ -61,4 +61,10 @@ void writeShippedField(const char* path, std::initializer_list<uint32_t> indexes
         << path;
 }
 
+void runChannelLinkPass()
+{
+    ASSERT_NE(g_channelLinks, nullptr) << "the model is not started";
+    EXPECT_GE(g_channelLinks->updateLinks(0, MMSFUNC::ChannelLinkManager::kPassChanges), 0);
+}
+
 } // namespace ConsoleGUITest

@@ -18,4 +18,8 @@ void startLinkedShippedModel(const std::function<void()>& beforeLinks = {});
 // project leaves the model.
 void writeShippedField(const char* path, std::initializer_list<uint32_t> indexes, uint32_t value);
 
+// The channel-link engine's pass over the model's changes, as the device-control thread runs it
+// when changes arrive (patches, groups and Gain Unlink are read there).
+void runChannelLinkPass();
+
 } // namespace ConsoleGUITest

@@ -12,6 +12,8 @@
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCore/services/ZephraCopyBuffer.h"
 #include "ZephraGUI/Artwork/ArtworkResource.h"
+#include "ZephraGUI/Common/SelChModule/view_SelChCompLayout.h"
+#include "ZephraGUI/Common/SelChModule/view_SelChGateLayout.h"
 #include "ZephraGUI/Common/widget_GateCurve.h"
 #include "ZephraGUI/Common/widget_Meter.h"
 #include "ZephraGUI/Common/widget_PopupMenu.h"
@@ -22,8 +24,9 @@
 #include "lib/wmsg/support/WarningRecorder.h"
 
 #include <QApplication>
-#include <QTouchEvent>
+#include <QMouseEvent>
 #include <QTest>
+#include <QTouchEvent>
 
 #include <initializer_list>
 #include <string>
@@ -145,6 +148,25 @@ namespace {
         {
             QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, widget.rect().center());
             QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, widget.rect().center());
+        }
+        // Presses the slider's knob and drags it `pixels` towards the maximum, as a finger does
+        // (QTest's moves go to the cursor's widget, not to the pressed one; moves closer in time
+        // than the widgets' throttle are dropped).
+        static void dragKnob(UIWidgets::PASlider2& slider, int pixels)
+        {
+            const QPoint from = slider.knobPoint();
+            const QPoint offset
+                = slider.orientation() == UIWidgets::PASlider2::kVertical ? QPoint(0, -pixels) : QPoint(pixels, 0);
+            const auto send = [&](QEvent::Type type, const QPoint& at) {
+                QMouseEvent event(type, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(&slider, &event);
+            };
+            send(QEvent::MouseButtonPress, from);
+            for (const QPoint& at : { from + offset / 4, from + offset }) {
+                TestConsoleGUI::spin(40);
+                send(QEvent::MouseMove, at);
+            }
+            send(QEvent::MouseButtonRelease, from + offset);
         }
         std::vector<QString> shownMeters(const View_SelChDynamics& view)
         {
@@ -658,6 +680,99 @@ namespace {
         select(ZephraChInfo::kFxReturn, 0);
         EXPECT_EQ(unlink(1), 0);
         EXPECT_EQ(value("/Volatile/FxRtnChannel:0/GainUnlink"), 0);
+    }
+
+    TEST_F(ModuleViewsTest, AThresholdDragOnOneSideOfAPairLandsOnTheOther)
+    {
+        const std::string left = inputPath(kPairLeft, "Gate:0/Bank:0/Gate:0/Threshold:0");
+        const std::string right = inputPath(kPairRight, "Gate:0/Bank:0/Gate:0/Threshold:0");
+        setValue(inputPath(kPairLeft, "Gate:0/Bank:0/Type:0"), KVariant("GATE", 16));
+        setValue(left, KVariant(int32_t(-4000)));
+        View_SelChGate* gate = openGate(ZephraChInfo::kInput, kPairLeft);
+        ASSERT_NE(gate, nullptr);
+        ASSERT_EQ(value(right), -4000) << "the pair mirrors the gate";
+        auto* slider
+            = qobject_cast<UIWidgets::PASlider2*>(gate->findByTag(ZEPHRA::SelChGateLayout::kThresholdSliderTag));
+        ASSERT_NE(slider, nullptr);
+        const QPoint markBefore = gate->findByTag(ZEPHRA::SelChGateLayout::kThresholdMarkTag)->pos();
+        dragKnob(*slider, 60);
+        tick();
+        const int32_t written = value(left);
+        EXPECT_GT(written, -4000);
+        EXPECT_EQ(value(right), written) << "the pair shares the gate";
+        EXPECT_LT(gate->findByTag(ZEPHRA::SelChGateLayout::kThresholdMarkTag)->pos().y(), markBefore.y());
+    }
+
+    TEST_F(ModuleViewsTest, TheDepthSliderRewritesTheOneKnobControlsAndTheViewShowsThem)
+    {
+        constexpr int32_t kInput = 13;
+        const auto comp = [](const char* name) { return inputPath(kInput, "Comp:0/Bank:0/Compressor:0/") + name; };
+        const std::string depth = inputPath(kInput, "Comp:0/Bank:0/OneKnob:0/Depth:0");
+        setValue(depth, KVariant(uint8_t(0)));
+        setValue(inputPath(kInput, "Comp:0/Bank:0/OneKnob:0/On:0"), KVariant(uint8_t(1)));
+        View_SelChComp* view = openComp(ZephraChInfo::kInput, kInput);
+        ASSERT_NE(view, nullptr);
+        const std::vector<std::string> controlled = { comp("Threshold:0"), comp("Ratio:0"), comp("Gain:0") };
+        std::vector<int32_t> before;
+        for (const std::string& path : controlled)
+            before.push_back(value(path));
+        auto* threshold
+            = qobject_cast<UIWidgets::PASlider2*>(view->findByTag(ZEPHRA::SelChCompLayout::kThresholdSliderTag));
+        auto* depthSlider = qobject_cast<UIWidgets::PASlider2*>(view->findByTag(View_SelChComp::kDepthSliderTag));
+        ASSERT_NE(threshold, nullptr);
+        ASSERT_NE(depthSlider, nullptr);
+        const int thresholdShown = threshold->position();
+        const QPoint markBefore = view->findByTag(ZEPHRA::SelChCompLayout::kThresholdMarkTag)->pos();
+
+        dragKnob(*depthSlider, 80);
+        tick();
+        EXPECT_GT(value(depth), 0);
+        for (size_t i = 0; i < controlled.size(); ++i)
+            EXPECT_NE(value(controlled[i]), before[i]) << controlled[i];
+        EXPECT_LT(value(comp("Threshold:0")), before[0]) << "more depth, lower threshold";
+        EXPECT_NE(threshold->position(), thresholdShown);
+        EXPECT_GT(view->findByTag(ZEPHRA::SelChCompLayout::kThresholdMarkTag)->pos().y(), markBefore.y());
+    }
+
+    TEST_F(ModuleViewsTest, AHeadAmpGainDragOnTheLeftMovesTheRightPortUnlessGainUnlinkIsOn)
+    {
+        constexpr int32_t kLeftPort = 5;
+        constexpr int32_t kRightPort = 6;
+        const auto portGain = [](int32_t port) {
+            return "/Processing/BuiltIn:0/InputPort:" + std::to_string(port) + "/HeadAmp:0/Gain:0";
+        };
+        const std::string patches[]
+            = { "/Mixing/StInChannel:0/Patch:0/Source:0", "/Mixing/StInChannel:1/Patch:0/Source:0" };
+        const int32_t shippedPatches[] = { value(patches[0]), value(patches[1]) };
+        setValue(
+            patches[0], KVariant(ZEPHRA::PatchValue(0, ZEPHRA::PatchValue::kBuiltInInput, 0, 0, kLeftPort).toId()));
+        setValue(
+            patches[1], KVariant(ZEPHRA::PatchValue(0, ZEPHRA::PatchValue::kBuiltInInput, 0, 0, kRightPort).toId()));
+        const std::string unlink = "/Volatile/StInChannel:0/GainUnlink";
+        View_SelChInput_TROV* input = openInput(ZephraChInfo::kStereoInput, 0);
+        ASSERT_NE(input, nullptr);
+        ASSERT_TRUE(input->hasHeadAmp(0));
+        auto* left = qobject_cast<UIWidgets::PASlider2*>(input->findChild<UIWidgets::PAWidget*>("ipt_slider_st_l"));
+        ASSERT_NE(left, nullptr);
+        ASSERT_NE(left->modelData(0), nullptr);
+        EXPECT_STREQ(left->modelData(0)->getPath(nullptr), portGain(kLeftPort).c_str());
+        for (const int32_t unlinked : { 0, 1 }) {
+            SCOPED_TRACE(unlinked);
+            setValue(unlink, KVariant(uint8_t(unlinked)));
+            setValue(portGain(kLeftPort), KVariant(int32_t(1000)));
+            setValue(portGain(kRightPort), KVariant(int32_t(1500)));
+            runChannelLinkPass();
+            tick();
+            dragKnob(*left, 40);
+            tick();
+            const int32_t moved = value(portGain(kLeftPort)) - 1000;
+            EXPECT_GT(moved, 0);
+            EXPECT_EQ(value(portGain(kRightPort)), unlinked != 0 ? 1500 : 1500 + moved);
+        }
+        setValue(unlink, KVariant(uint8_t(0)));
+        for (int32_t side : { 0, 1 })
+            setValue(patches[side], KVariant(uint32_t(shippedPatches[side])));
+        runChannelLinkPass();
     }
 
 } // namespace
