@@ -47,8 +47,10 @@ View_SelChAssign::View_SelChAssign(UIWidgets::ViewInfo* viewInfo, QWidget* paren
     setObjectName(QStringLiteral("View_SelChAssign"));
     setModule(kModule);
     ZephraWidgetFactory factory;
-    if (factory.build(this, SelChAssignLayout::table()) != kResultOk)
-        K_DBGBRK();
+    for (const ZephraWidgetRecord* table : { SelChAssignLayout::table(), SelChAssignLayout::dcaTable() }) {
+        if (factory.build(this, table) != kResultOk)
+            K_DBGBRK();
+    }
     setupChildren();
 }
 
