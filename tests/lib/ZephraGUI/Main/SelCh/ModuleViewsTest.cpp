@@ -1,5 +1,6 @@
 #include "ConsoleGUITestSupport.h"
 #include "LinkedShippedModel.h"
+#include "SliderDrag.h"
 
 #include "ModelFramework/IModelData.h"
 #include "ModelFramework/ModelCoreCollection.h"
@@ -24,7 +25,6 @@
 #include "lib/wmsg/support/WarningRecorder.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QTest>
 #include <QTouchEvent>
 
@@ -148,25 +148,6 @@ namespace {
         {
             QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, widget.rect().center());
             QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, widget.rect().center());
-        }
-        // Presses the slider's knob and drags it `pixels` towards the maximum, as a finger does
-        // (QTest's moves go to the cursor's widget, not to the pressed one; moves closer in time
-        // than the widgets' throttle are dropped).
-        static void dragKnob(UIWidgets::PASlider2& slider, int pixels)
-        {
-            const QPoint from = slider.knobPoint();
-            const QPoint offset
-                = slider.orientation() == UIWidgets::PASlider2::kVertical ? QPoint(0, -pixels) : QPoint(pixels, 0);
-            const auto send = [&](QEvent::Type type, const QPoint& at) {
-                QMouseEvent event(type, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(&slider, &event);
-            };
-            send(QEvent::MouseButtonPress, from);
-            for (const QPoint& at : { from + offset / 4, from + offset }) {
-                TestConsoleGUI::spin(40);
-                send(QEvent::MouseMove, at);
-            }
-            send(QEvent::MouseButtonRelease, from + offset);
         }
         std::vector<QString> shownMeters(const View_SelChDynamics& view)
         {
