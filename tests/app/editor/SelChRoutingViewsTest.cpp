@@ -318,6 +318,7 @@ TEST_F(SelChRoutingViewsTest, AssignPressesWriteTheMuteGroupAndDcaAssignments)
     EXPECT_EQ(read(assign).getInteger(), 1);
     auto* dca5 = view->findChild<ZEPHRA::Widget_ChNamePlate*>(QStringLiteral("assign_dca_button_5"));
     ASSERT_NE(dca5, nullptr);
+    EXPECT_TRUE(dca5->isVisibleTo(view));
     const std::string dcaAssign = address(input3) + "/DCAGroup:4/Assign:0";
     write(dcaAssign, KVariant(static_cast<int32_t>(0)));
     ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);

@@ -14,6 +14,8 @@
 #include "klib/KVariant.h"
 #include "klib/Report.h"
 
+#include <QPainter>
+
 #include <new>
 
 namespace ZEPHRA {
@@ -151,6 +153,12 @@ void View_SelChAssign::refreshMuteGroupButtons()
 {
     for (Widget_MuteGroupButton* button : findChildren<Widget_MuteGroupButton*>())
         (void)button->invalidate();
+}
+
+void View_SelChAssign::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
 }
 
 int32_t View_SelChAssign::eventRefresh()

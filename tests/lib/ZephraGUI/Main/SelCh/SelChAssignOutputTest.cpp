@@ -124,6 +124,16 @@ TEST_F(SelChAssignOutputTest, AssignBindsTheSafeSwitchesAndMuteGroupsOfInputSide
     auto* dcaLabel = view.findChild<UIWidgets::PALabel*>(QStringLiteral("assign_dca_label"));
     ASSERT_NE(dcaLabel, nullptr);
     EXPECT_EQ(dcaLabel->text(), QStringLiteral("DCA"));
+    // The page is black behind its controls: no developer face with the view's name.
+    view.resize(kMainRect.size());
+    const QImage shown = view.grab().toImage();
+    int yellow = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            yellow += pixel.red() > 160 && pixel.green() > 160 && pixel.blue() < 80 ? 1 : 0;
+        }
+    EXPECT_EQ(yellow, 0);
 
     auto* jump = view.findChild<UIWidgets::PAButton*>(QStringLiteral("assign_setting_recallsafe_button"));
     ASSERT_NE(jump, nullptr);
