@@ -11,6 +11,7 @@
 
 #include <QApplication>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,8 @@ namespace {
 
     constexpr int32_t kFxKindBus = 3;
 
-    // The send, effect pages over the linked model: sends through pairs and channel links, and the
-    // pages' copy buffer menus.
+    // The send and effect pages over the linked model: sends through a pair and a channel link, and
+    // the pages' copy-buffer menus.
     class RoutingPagesTest : public LinkedPageFixture {
     protected:
         void SetUp() override
@@ -37,7 +38,11 @@ namespace {
                 std::initializer_list<UIWidgets::ViewHolder*> { &m_toHolder, &m_fromHolder, &m_fxHolder })
                 ASSERT_EQ(m_gui.registerViewHolder(holder), 0);
         }
-        void TearDown() override { ZEPHRA::ZephraWidgetFactory::installChNamePlateCreator(nullptr); }
+        void TearDown() override
+        {
+            ZEPHRA::ZephraWidgetFactory::installChNamePlateCreator(nullptr);
+            LinkedPageFixture::TearDown();
+        }
 
         template <class Page>
         Page* open(PageHolder<Page>& holder, const char* viewName, const QVariantMap& properties = {})
