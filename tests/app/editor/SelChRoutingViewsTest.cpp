@@ -2,21 +2,23 @@
 
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_ViewHolder.h"
+#include "UI/GUISystem/gui_ViewLayer.h"
+#include "UI/GUIWidget/gui_PAButton.h"
+#include "UI/GUIWidget/gui_PALabel.h"
 #include "UI/GUIWidget/gui_PAScrollArea.h"
 #include "ZephraCore/PatchValue.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/ZephraPortInfo.h"
-#include "UI/GUIWidget/gui_PAButton.h"
-#include "UI/GUIWidget/gui_PALabel.h"
-#include "UI/GUISystem/gui_ViewLayer.h"
-#include "ZephraGUI/Common/widget_Slider.h"
+#include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Common/widget_Fx.h"
 #include "ZephraGUI/Common/widget_MuteGroupButton.h"
+#include "ZephraGUI/Common/widget_Slider.h"
 #include "ZephraGUI/Main/SelCh/view_SelChAssign.h"
 #include "ZephraGUI/Main/SelCh/view_SelChFx.h"
 #include "ZephraGUI/Main/SelCh/view_SelChOutput.h"
 #include "ZephraGUI/Main/SelCh/view_SelChSendFrom.h"
 #include "ZephraGUI/Main/SelCh/view_SelChToAUX.h"
+#include "ZephraGUI/ZephraWidgetFactory.h"
 #include "klib/KVariant.h"
 
 #include <QApplication>
@@ -43,6 +45,17 @@ QString label(const ZephraChInfo& channel)
 
 class SelChRoutingViewsTest : public EditorTest::ModelRunningFixture {
 protected:
+    // The name plates are made as the editor's start-up installs them.
+    void SetUp() override
+    {
+        ModelRunningFixture::SetUp();
+        ZEPHRA::ZephraWidgetFactory::installChNamePlateCreator(&ZEPHRA::Widget_ChNamePlate::create);
+    }
+    void TearDown() override
+    {
+        ZEPHRA::ZephraWidgetFactory::installChNamePlateCreator(nullptr);
+        ModelRunningFixture::TearDown();
+    }
     void write(const std::string& path, const KVariant& value)
     {
         ASSERT_GE(m_gui.setParameterValue(QString::fromStdString(path), value), 0) << path;
@@ -285,7 +298,7 @@ TEST_F(SelChRoutingViewsTest, OutputShowsThePortsOfTheBusAndJumpsToThePatching)
     }
 }
 
-TEST_F(SelChRoutingViewsTest, AssignPressesWriteTheMuteGroupAssignments)
+TEST_F(SelChRoutingViewsTest, AssignPressesWriteTheMuteGroupAndDcaAssignments)
 {
     const ZephraChInfo input3(ZephraChInfo::kInput, 3);
     select(input3);
@@ -303,6 +316,14 @@ TEST_F(SelChRoutingViewsTest, AssignPressesWriteTheMuteGroupAssignments)
     ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
     QTest::mouseClick(group2, Qt::LeftButton);
     EXPECT_EQ(read(assign).getInteger(), 1);
+    auto* dca5 = view->findChild<ZEPHRA::Widget_ChNamePlate*>(QStringLiteral("assign_dca_button_5"));
+    ASSERT_NE(dca5, nullptr);
+    EXPECT_TRUE(dca5->isVisibleTo(view));
+    const std::string dcaAssign = address(input3) + "/DCAGroup:4/Assign:0";
+    write(dcaAssign, KVariant(static_cast<int32_t>(0)));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    QTest::mouseClick(dca5, Qt::LeftButton);
+    EXPECT_EQ(read(dcaAssign).getInteger(), 1);
     auto* recallSafe = view->findChild<UIWidgets::PAButton*>(QStringLiteral("assign_recallsafe_button"));
     ASSERT_NE(recallSafe, nullptr);
     EXPECT_NE(recallSafe->modelData(0), nullptr);

@@ -6,6 +6,17 @@ namespace ZEPHRA {
 
 using namespace SelChLayoutKit;
 
+namespace {
+    constexpr int32_t kPlates = 8;
+    constexpr int32_t kColumns = 4;
+    // Rounded corners at the group's outer corners: plates 1, 4, 5 and 8.
+    constexpr int32_t kCorners[kPlates] = { 1, 0, 0, 2, 4, 0, 0, 8 };
+    const char* const kNames[kPlates]
+        = { "assign_dca_button_1", "assign_dca_button_2", "assign_dca_button_3", "assign_dca_button_4",
+              "assign_dca_button_5", "assign_dca_button_6", "assign_dca_button_7", "assign_dca_button_8" };
+    const char* const kPlateImage = ":/Common/ChNamePlate/cnp_small";
+} // namespace
+
 const ZephraWidgetRecord* SelChAssignLayout::table()
 {
     using SelChStyle::buttonBlock;
@@ -41,6 +52,28 @@ const ZephraWidgetRecord* SelChAssignLayout::table()
         ZephraWidgetRecord {},
     };
     return records;
+}
+
+const ZephraWidgetRecord* SelChAssignLayout::dcaTable()
+{
+    static const UIWidgets::PALabelProperty dca = textBlock(12, "#bebebe", SelChStyle::kRightCentred, "DCA");
+    static const struct Blocks {
+        Widget_ChNamePlateProperty plates[kPlates];
+        ZephraWidgetRecord records[kPlates + 2];
+
+        Blocks()
+            : plates {}
+            , records {}
+        {
+            records[0] = record(kLabel, "assign_dca_label", 28, 154, 60, 26, NoInput, &dca);
+            for (int32_t index = 0; index < kPlates; ++index) {
+                plates[index] = Widget_ChNamePlateProperty { 0, 0, 0, kCorners[index], 0, 0, kPlateImage, 0 };
+                records[index + 1] = record(kNamePlate, kNames[index], 96 + 81 * (index % kColumns),
+                    154 + 56 * (index / kColumns), 78, 53, Click, &plates[index], nullptr, index + 1);
+            }
+        }
+    } blocks;
+    return blocks.records;
 }
 
 } // namespace ZEPHRA

@@ -21,6 +21,9 @@ public:
     // Title, safe frame, recall-safe base and buttons, mute-safe button, "Mute" label, divider,
     // stereo switch and "Pan".
     static const ZephraWidgetRecord* table();
+    // The "DCA" label and the eight DCA name plates (tags 1 to 8, two rows of four), which this
+    // console's table above leaves out; the view gives each plate its DCA and binding.
+    static const ZephraWidgetRecord* dcaTable();
 
     // Used for the recall-safe button instead of its own states, with its caption centred.
     static constexpr SelChStyle::Face kRecallSafeFaces[3] = {

@@ -14,6 +14,8 @@
 #include "klib/KVariant.h"
 #include "klib/Report.h"
 
+#include <QPainter>
+
 #include <new>
 
 namespace ZEPHRA {
@@ -47,8 +49,10 @@ View_SelChAssign::View_SelChAssign(UIWidgets::ViewInfo* viewInfo, QWidget* paren
     setObjectName(QStringLiteral("View_SelChAssign"));
     setModule(kModule);
     ZephraWidgetFactory factory;
-    if (factory.build(this, SelChAssignLayout::table()) != kResultOk)
-        K_DBGBRK();
+    for (const ZephraWidgetRecord* table : { SelChAssignLayout::table(), SelChAssignLayout::dcaTable() }) {
+        if (factory.build(this, table) != kResultOk)
+            K_DBGBRK();
+    }
     setupChildren();
 }
 
@@ -149,6 +153,12 @@ void View_SelChAssign::refreshMuteGroupButtons()
 {
     for (Widget_MuteGroupButton* button : findChildren<Widget_MuteGroupButton*>())
         (void)button->invalidate();
+}
+
+void View_SelChAssign::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
 }
 
 int32_t View_SelChAssign::eventRefresh()

@@ -41,6 +41,10 @@ public slots:
     void releasedJumpButton(UIWidgets::PAButton* pButton);
     void paintRecallSafeButton(UIWidgets::PAWidget& widget, QPaintEvent& event, bool& returnConsumed);
 
+protected:
+    // Black, as the other module pages: the widget base would paint its debug face.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void setupChildren();
     void addMuteGroupButton(int32_t group);

@@ -1,11 +1,7 @@
 #include "ConsoleGUITestSupport.h"
+#include "LinkedShippedModel.h"
 
-#include "MMSFunc/ChannelLink/mmsf_ChannelLinkAPI.h"
-#include "MMSFunc/ChannelLink/mmsf_ChannelLinkManager.h"
-#include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
-#include "MMSFunc/mmsf_FieldInfo.h"
-#include "TMS/ThreadLogSink.h"
-#include "TMS/ThreadRepository.h"
+#include "TMS/ThreadLogger.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PASlider2.h"
@@ -17,20 +13,14 @@
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleInput_TROV.h"
 #include "ZephraGUI/Common/widget_FocusableLabel.h"
 #include "ZephraGUI/Common/widget_InputBase.h"
-#include "ZephraMMS/ZephraMMSLinkPluginManager.h"
-#include "lib/MMSFunc/config/ConsoleTestSupport.h"
 #include "lib/UI/GUISystem/GuiTestSupport.h"
-#include "mms/IField.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
 
-#include <cstring>
 #include <initializer_list>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace ConsoleGUITest {
 namespace {
@@ -40,7 +30,6 @@ namespace {
     using ZEPHRA::Widget_SelChModuleInput_TROV;
     using ZEPHRA::ZephraChInfo;
 
-    constexpr int32_t kMixing = 0;
     // Inputs 3 and 4 are a stereo pair; inputs 7 and 8 form channel-link group 1, which links
     // the gate.
     constexpr int32_t kPairLeft = 2;
@@ -49,23 +38,6 @@ namespace {
     constexpr int32_t kGroupFirst = 6;
     constexpr int32_t kGroupSecond = 7;
     const char* const kOpenModule = "/ConsoleStatus/GUI:0/Module:0";
-
-    // Kept for the life of the program: the broker and the links refer to them.
-    ConsoleTest::ShippedFields* g_fields = nullptr;
-    ZEPHRA::ZephraMMSLinkPluginManager* g_plugins = nullptr;
-    MMSFUNC::ChannelLinkManager* g_channelLinks = nullptr;
-
-    // A write straight into the running field, as a loaded project leaves the model.
-    void fieldWrite(const char* path, std::initializer_list<uint32_t> indexes, uint32_t value)
-    {
-        std::vector<uint32_t> full(indexes);
-        full.resize(5, 0);
-        const char* root = MMSFUNC::FieldCollectionForPZ().fieldInfo(kMixing)->fieldName;
-        EXPECT_GE(g_fields->facade(kMixing)->setValueByPath(KVariant(value), root, path,
-                      static_cast<uint32_t>(std::strlen(path) + 1), full.data(), 5, 0, 0, 0, 0, 0, nullptr),
-            0)
-            << path;
-    }
 
     std::string threshold(int32_t input)
     {
@@ -85,24 +57,13 @@ namespace {
         // Once: the one suite of the program.
         static void SetUpTestSuite()
         {
-            TMS::ThreadLogSink::install();
-            ASSERT_EQ(TMS::createThreadRepository(), 0);
-            ensureApplication();
-            g_plugins = new ZEPHRA::ZephraMMSLinkPluginManager();
-            g_fields = new ConsoleTest::ShippedFields(
-                std::initializer_list<int32_t> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17 },
-                [](MMS::IField* field, int32_t index) { EXPECT_EQ(g_plugins->registerPlugin(field, index), 0); });
-            g_fields->registerWithBroker();
-            ASSERT_EQ(MMSFUNC::openFacades(), 0);
-            fieldWrite("InputChannel/Signal/Relation", { uint32_t(kPairLeft) }, 128);
-            fieldWrite("InputChannel/Signal/Relation", { uint32_t(kPairRight) }, 1);
-            for (int32_t member : { kGroupFirst, kGroupSecond })
-                fieldWrite("InputChannel/ChannelLink/GroupId", { uint32_t(member) }, kGroup);
-            fieldWrite("ChannelLink/Input/Gate", { 0, kGroup }, 1);
-            ASSERT_EQ(g_plugins->buildNodes(g_fields), 0);
-            g_channelLinks = new MMSFUNC::ChannelLinkManager();
-            ASSERT_EQ(g_channelLinks->initialize(g_fields, 0x10021, 0x20021, 1, nullptr, 0), 0);
-            ASSERT_EQ(MMSFUNC::ChannelLinkAPI::getInstance().initialize(g_fields, g_channelLinks, 0, 0), 0);
+            startLinkedShippedModel([] {
+                writeShippedField("InputChannel/Signal/Relation", { uint32_t(kPairLeft) }, 128);
+                writeShippedField("InputChannel/Signal/Relation", { uint32_t(kPairRight) }, 1);
+                for (int32_t member : { kGroupFirst, kGroupSecond })
+                    writeShippedField("InputChannel/ChannelLink/GroupId", { uint32_t(member) }, kGroup);
+                writeShippedField("ChannelLink/Input/Gate", { 0, kGroup }, 1);
+            });
         }
 
         void SetUp() override

@@ -62,6 +62,7 @@ struct ViewArray {
 
 const ViewArray kViewArrays[] = {
     { "assignment", &SelChAssignLayout::table, 10 },
+    { "assignment DCA row", &SelChAssignLayout::dcaTable, 9 },
     { "DCA membership", &SelChMemberLayout::table, 3 },
     { "output", &SelChOutputLayout::table, 5 },
     { "SEND FROM frame", &SelChSendLayout::sendFromFrame, 4 },

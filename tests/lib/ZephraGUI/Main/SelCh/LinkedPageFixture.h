@@ -30,6 +30,10 @@ public:
 constexpr uint32_t kEQGroup = 1;
 constexpr int32_t kEQGroupFirst = 6;
 constexpr int32_t kEQGroupSecond = 7;
+// Inputs 11 and 12 form channel-link group 2, which links the sends to mix 1.
+constexpr uint32_t kSendGroup = 2;
+constexpr int32_t kSendGroupFirst = 10;
+constexpr int32_t kSendGroupSecond = 11;
 
 // The module pages over the shipped model with its link plug-ins, link nodes and channel-link
 // engine running as the device-control thread builds them (once per program); the pages open

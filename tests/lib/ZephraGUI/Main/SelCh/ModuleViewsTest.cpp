@@ -1,13 +1,9 @@
 #include "ConsoleGUITestSupport.h"
+#include "LinkedShippedModel.h"
+#include "SliderDrag.h"
 
-#include "MMSFunc/ChannelLink/mmsf_ChannelLinkAPI.h"
 #include "ModelFramework/IModelData.h"
 #include "ModelFramework/ModelCoreCollection.h"
-#include "MMSFunc/ChannelLink/mmsf_ChannelLinkManager.h"
-#include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
-#include "MMSFunc/mmsf_FieldInfo.h"
-#include "TMS/ThreadLogSink.h"
-#include "TMS/ThreadRepository.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PALabel.h"
@@ -17,23 +13,21 @@
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCore/services/ZephraCopyBuffer.h"
 #include "ZephraGUI/Artwork/ArtworkResource.h"
+#include "ZephraGUI/Common/SelChModule/view_SelChCompLayout.h"
+#include "ZephraGUI/Common/SelChModule/view_SelChGateLayout.h"
 #include "ZephraGUI/Common/widget_GateCurve.h"
 #include "ZephraGUI/Common/widget_Meter.h"
 #include "ZephraGUI/Common/widget_PopupMenu.h"
 #include "ZephraGUI/Main/SelCh/view_SelChComp.h"
 #include "ZephraGUI/Main/SelCh/view_SelChGate.h"
 #include "ZephraGUI/Main/SelCh/view_SelChInput_TROV.h"
-#include "ZephraMMS/ZephraMMSLinkPluginManager.h"
-#include "lib/MMSFunc/config/ConsoleTestSupport.h"
 #include "lib/UI/GUISystem/GuiTestSupport.h"
 #include "lib/wmsg/support/WarningRecorder.h"
-#include "mms/IField.h"
 
 #include <QApplication>
-#include <QTouchEvent>
 #include <QTest>
+#include <QTouchEvent>
 
-#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -47,26 +41,10 @@ namespace {
     using ZEPHRA::View_SelChInput_TROV;
     using ZEPHRA::ZephraChInfo;
 
-    constexpr int32_t kMixing = 0;
     // Inputs 3 and 4 are a stereo pair.
     constexpr int32_t kPairLeft = 2;
     constexpr int32_t kPairRight = 3;
     const char* const kSelected = "/ConsoleSetup/Common:0/SelectedCH:0";
-
-    ConsoleTest::ShippedFields* g_fields = nullptr;
-    ZEPHRA::ZephraMMSLinkPluginManager* g_plugins = nullptr;
-    MMSFUNC::ChannelLinkManager* g_channelLinks = nullptr;
-
-    void fieldWrite(const char* path, std::initializer_list<uint32_t> indexes, uint32_t value)
-    {
-        std::vector<uint32_t> full(indexes);
-        full.resize(5, 0);
-        const char* root = MMSFUNC::FieldCollectionForPZ().fieldInfo(kMixing)->fieldName;
-        EXPECT_GE(g_fields->facade(kMixing)->setValueByPath(KVariant(value), root, path,
-                      static_cast<uint32_t>(std::strlen(path) + 1), full.data(), 5, 0, 0, 0, 0, 0, nullptr),
-            0)
-            << path;
-    }
 
     std::string inputPath(int32_t input, const char* rest)
     {
@@ -90,21 +68,10 @@ namespace {
     protected:
         static void SetUpTestSuite()
         {
-            TMS::ThreadLogSink::install();
-            ASSERT_EQ(TMS::createThreadRepository(), 0);
-            ensureApplication();
-            g_plugins = new ZEPHRA::ZephraMMSLinkPluginManager();
-            g_fields = new ConsoleTest::ShippedFields(
-                std::initializer_list<int32_t> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17 },
-                [](MMS::IField* field, int32_t index) { EXPECT_EQ(g_plugins->registerPlugin(field, index), 0); });
-            g_fields->registerWithBroker();
-            ASSERT_EQ(MMSFUNC::openFacades(), 0);
-            fieldWrite("InputChannel/Signal/Relation", { uint32_t(kPairLeft) }, 128);
-            fieldWrite("InputChannel/Signal/Relation", { uint32_t(kPairRight) }, 1);
-            ASSERT_EQ(g_plugins->buildNodes(g_fields), 0);
-            g_channelLinks = new MMSFUNC::ChannelLinkManager();
-            ASSERT_EQ(g_channelLinks->initialize(g_fields, 0x10021, 0x20021, 1, nullptr, 0), 0);
-            ASSERT_EQ(MMSFUNC::ChannelLinkAPI::getInstance().initialize(g_fields, g_channelLinks, 0, 0), 0);
+            startLinkedShippedModel([] {
+                writeShippedField("InputChannel/Signal/Relation", { uint32_t(kPairLeft) }, 128);
+                writeShippedField("InputChannel/Signal/Relation", { uint32_t(kPairRight) }, 1);
+            });
             (void)ZEPHRA::ZephraCopyBuffer::initialize();
         }
 
@@ -694,6 +661,99 @@ namespace {
         select(ZephraChInfo::kFxReturn, 0);
         EXPECT_EQ(unlink(1), 0);
         EXPECT_EQ(value("/Volatile/FxRtnChannel:0/GainUnlink"), 0);
+    }
+
+    TEST_F(ModuleViewsTest, AThresholdDragOnOneSideOfAPairLandsOnTheOther)
+    {
+        const std::string left = inputPath(kPairLeft, "Gate:0/Bank:0/Gate:0/Threshold:0");
+        const std::string right = inputPath(kPairRight, "Gate:0/Bank:0/Gate:0/Threshold:0");
+        setValue(inputPath(kPairLeft, "Gate:0/Bank:0/Type:0"), KVariant("GATE", 16));
+        setValue(left, KVariant(int32_t(-4000)));
+        View_SelChGate* gate = openGate(ZephraChInfo::kInput, kPairLeft);
+        ASSERT_NE(gate, nullptr);
+        ASSERT_EQ(value(right), -4000) << "the pair mirrors the gate";
+        auto* slider
+            = qobject_cast<UIWidgets::PASlider2*>(gate->findByTag(ZEPHRA::SelChGateLayout::kThresholdSliderTag));
+        ASSERT_NE(slider, nullptr);
+        const QPoint markBefore = gate->findByTag(ZEPHRA::SelChGateLayout::kThresholdMarkTag)->pos();
+        dragKnob(*slider, 60);
+        tick();
+        const int32_t written = value(left);
+        EXPECT_GT(written, -4000);
+        EXPECT_EQ(value(right), written) << "the pair shares the gate";
+        EXPECT_LT(gate->findByTag(ZEPHRA::SelChGateLayout::kThresholdMarkTag)->pos().y(), markBefore.y());
+    }
+
+    TEST_F(ModuleViewsTest, TheDepthSliderRewritesTheOneKnobControlsAndTheViewShowsThem)
+    {
+        constexpr int32_t kInput = 13;
+        const auto comp = [](const char* name) { return inputPath(kInput, "Comp:0/Bank:0/Compressor:0/") + name; };
+        const std::string depth = inputPath(kInput, "Comp:0/Bank:0/OneKnob:0/Depth:0");
+        setValue(depth, KVariant(uint8_t(0)));
+        setValue(inputPath(kInput, "Comp:0/Bank:0/OneKnob:0/On:0"), KVariant(uint8_t(1)));
+        View_SelChComp* view = openComp(ZephraChInfo::kInput, kInput);
+        ASSERT_NE(view, nullptr);
+        const std::vector<std::string> controlled = { comp("Threshold:0"), comp("Ratio:0"), comp("Gain:0") };
+        std::vector<int32_t> before;
+        for (const std::string& path : controlled)
+            before.push_back(value(path));
+        auto* threshold
+            = qobject_cast<UIWidgets::PASlider2*>(view->findByTag(ZEPHRA::SelChCompLayout::kThresholdSliderTag));
+        auto* depthSlider = qobject_cast<UIWidgets::PASlider2*>(view->findByTag(View_SelChComp::kDepthSliderTag));
+        ASSERT_NE(threshold, nullptr);
+        ASSERT_NE(depthSlider, nullptr);
+        const int thresholdShown = threshold->position();
+        const QPoint markBefore = view->findByTag(ZEPHRA::SelChCompLayout::kThresholdMarkTag)->pos();
+
+        dragKnob(*depthSlider, 80);
+        tick();
+        EXPECT_GT(value(depth), 0);
+        for (size_t i = 0; i < controlled.size(); ++i)
+            EXPECT_NE(value(controlled[i]), before[i]) << controlled[i];
+        EXPECT_LT(value(comp("Threshold:0")), before[0]) << "more depth, lower threshold";
+        EXPECT_NE(threshold->position(), thresholdShown);
+        EXPECT_GT(view->findByTag(ZEPHRA::SelChCompLayout::kThresholdMarkTag)->pos().y(), markBefore.y());
+    }
+
+    TEST_F(ModuleViewsTest, AHeadAmpGainDragOnTheLeftMovesTheRightPortUnlessGainUnlinkIsOn)
+    {
+        constexpr int32_t kLeftPort = 5;
+        constexpr int32_t kRightPort = 6;
+        const auto portGain = [](int32_t port) {
+            return "/Processing/BuiltIn:0/InputPort:" + std::to_string(port) + "/HeadAmp:0/Gain:0";
+        };
+        const std::string patches[]
+            = { "/Mixing/StInChannel:0/Patch:0/Source:0", "/Mixing/StInChannel:1/Patch:0/Source:0" };
+        const int32_t shippedPatches[] = { value(patches[0]), value(patches[1]) };
+        setValue(
+            patches[0], KVariant(ZEPHRA::PatchValue(0, ZEPHRA::PatchValue::kBuiltInInput, 0, 0, kLeftPort).toId()));
+        setValue(
+            patches[1], KVariant(ZEPHRA::PatchValue(0, ZEPHRA::PatchValue::kBuiltInInput, 0, 0, kRightPort).toId()));
+        const std::string unlink = "/Volatile/StInChannel:0/GainUnlink";
+        View_SelChInput_TROV* input = openInput(ZephraChInfo::kStereoInput, 0);
+        ASSERT_NE(input, nullptr);
+        ASSERT_TRUE(input->hasHeadAmp(0));
+        auto* left = qobject_cast<UIWidgets::PASlider2*>(input->findChild<UIWidgets::PAWidget*>("ipt_slider_st_l"));
+        ASSERT_NE(left, nullptr);
+        ASSERT_NE(left->modelData(0), nullptr);
+        EXPECT_STREQ(left->modelData(0)->getPath(nullptr), portGain(kLeftPort).c_str());
+        for (const int32_t unlinked : { 0, 1 }) {
+            SCOPED_TRACE(unlinked);
+            setValue(unlink, KVariant(uint8_t(unlinked)));
+            setValue(portGain(kLeftPort), KVariant(int32_t(1000)));
+            setValue(portGain(kRightPort), KVariant(int32_t(1500)));
+            runChannelLinkPass();
+            tick();
+            dragKnob(*left, 40);
+            tick();
+            const int32_t moved = value(portGain(kLeftPort)) - 1000;
+            EXPECT_GT(moved, 0);
+            EXPECT_EQ(value(portGain(kRightPort)), unlinked != 0 ? 1500 : 1500 + moved);
+        }
+        setValue(unlink, KVariant(uint8_t(0)));
+        for (int32_t side : { 0, 1 })
+            setValue(patches[side], KVariant(uint32_t(shippedPatches[side])));
+        runChannelLinkPass();
     }
 
 } // namespace

@@ -4,12 +4,15 @@
 
 #include "UI/GUISystem/gui_ViewInfo.h"
 #include "UI/GUIWidget/gui_PAButton.h"
+#include "UI/GUIWidget/gui_PALabel.h"
 #include "ZephraCore/ZephraChInfo.h"
+#include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Common/widget_MuteGroupButton.h"
 #include "ZephraGUI/Main/SelCh/view_SelChAssign.h"
 #include "ZephraGUI/Main/SelCh/view_SelChOutput.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "ZephraGUI/ZephraGUISystem.h"
+#include "ZephraGUI/ZephraWidgetFactory.h"
 
 #include <QTest>
 
@@ -44,8 +47,10 @@ protected:
     {
         CommonFixture::SetUp();
         ensureArtwork();
+        ZEPHRA::ZephraWidgetFactory::installChNamePlateCreator(&ZEPHRA::Widget_ChNamePlate::create);
         m_screen.window().centralPAWidget().setModelCollection(&m_model, nullptr);
     }
+    void TearDown() override { ZEPHRA::ZephraWidgetFactory::installChNamePlateCreator(nullptr); }
     void select(const ZephraChInfo& channel) { m_selected.value = KVariant(channel.toId()); }
 
     MixerTypeScope m_type { 6 };
@@ -65,6 +70,9 @@ TEST_F(SelChAssignOutputTest, AssignBindsTheSafeSwitchesAndMuteGroupsOfInputSide
     for (int group = 0; group < 6; ++group)
         groups.push_back(
             &m_model.addParameter("/Mixing/InputChannel:5/MuteGroup:" + std::to_string(group) + "/Assign:0"));
+    std::vector<FakeModelData*> dcas;
+    for (int dca = 0; dca < 8; ++dca)
+        dcas.push_back(&m_model.addParameter("/Mixing/InputChannel:5/DCAGroup:" + std::to_string(dca) + "/Assign:0"));
     select(input5);
     UIWidgets::ViewInfo info { "LayerMain", "View_SelChAssign" };
     View_SelChAssign view(&info, &m_screen.screen());
@@ -97,6 +105,36 @@ TEST_F(SelChAssignOutputTest, AssignBindsTheSafeSwitchesAndMuteGroupsOfInputSide
         EXPECT_TRUE(button->isVisibleTo(&view));
     }
 
+    // The DCA plates: two rows of four, rounded at the group's corners, each on its assignment.
+    const auto plates = view.findChildren<ZEPHRA::Widget_ChNamePlate*>();
+    ASSERT_EQ(plates.size(), 8);
+    const int32_t corners[] = { 1, 0, 0, 2, 4, 0, 0, 8 };
+    for (ZEPHRA::Widget_ChNamePlate* plate : plates) {
+        const int index = plate->tag() - 1;
+        ASSERT_GE(index, 0);
+        ASSERT_LT(index, 8);
+        SCOPED_TRACE(index);
+        EXPECT_EQ(plate->objectName(), QStringLiteral("assign_dca_button_%1").arg(index + 1));
+        EXPECT_EQ(plate->geometry(), QRect(96 + 81 * (index % 4), 154 + 56 * (index / 4), 78, 53));
+        EXPECT_EQ(plate->cornerMask(), corners[index]);
+        EXPECT_EQ(plate->chInfo(), ZephraChInfo(ZephraChInfo::kDCA, index));
+        EXPECT_EQ(plate->modelData(0), dcas[static_cast<size_t>(index)]);
+        EXPECT_TRUE(plate->isVisibleTo(&view));
+    }
+    auto* dcaLabel = view.findChild<UIWidgets::PALabel*>(QStringLiteral("assign_dca_label"));
+    ASSERT_NE(dcaLabel, nullptr);
+    EXPECT_EQ(dcaLabel->text(), QStringLiteral("DCA"));
+    // The page is black behind its controls: no developer face with the view's name.
+    view.resize(kMainRect.size());
+    const QImage shown = view.grab().toImage();
+    int yellow = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            yellow += pixel.red() > 160 && pixel.green() > 160 && pixel.blue() < 80 ? 1 : 0;
+        }
+    EXPECT_EQ(yellow, 0);
+
     auto* jump = view.findChild<UIWidgets::PAButton*>(QStringLiteral("assign_setting_recallsafe_button"));
     ASSERT_NE(jump, nullptr);
     m_gui.openings.clear();
@@ -111,6 +149,7 @@ TEST_F(SelChAssignOutputTest, AssignBindsTheSafeSwitchesAndMuteGroupsOfInputSide
         EXPECT_EQ(view.modelValueChanged(0, view.modelData(0)), 0);
         EXPECT_FALSE(mute->isVisibleTo(&view));
         EXPECT_FALSE(buttons.front()->isVisibleTo(&view));
+        EXPECT_FALSE(plates.front()->isVisibleTo(&view));
     }
 }
 
