@@ -2,12 +2,14 @@
 
 #include "UI/GUISystem/gui_GUISystem.h"
 #include "ZephraCore/ZephraMixerType.h"
+#include "ZephraGUI/Common/view_ConfirmChangePatchSelect.h"
 #include "ZephraGUI/Common/view_ConfirmCompOneKnob.h"
 #include "ZephraGUI/Common/view_ConfirmCustomFaderBank.h"
 #include "ZephraGUI/Common/view_ConfirmEQOneKnob.h"
 #include "ZephraGUI/Common/view_ConfirmFaderCalibration.h"
 #include "ZephraGUI/Common/view_ConfirmGEQLinkOn.h"
 #include "ZephraGUI/Common/view_ConfirmInitializeMemory.h"
+#include "ZephraGUI/Common/view_ConfirmInput.h"
 #include "ZephraGUI/Common/view_ConfirmLibrary.h"
 #include "ZephraGUI/Common/view_ConfirmPhantomMaster.h"
 #include "ZephraGUI/Common/view_ConfirmProgressBarSaveLoad.h"
@@ -92,6 +94,9 @@ namespace {
         ConfirmResetAllPortTrim,
         ConfirmInitializeMemory,
         ConfirmCustomFaderBank,
+        ConfirmChangePatchSelect,
+        ConfirmInput,
+        ConfirmInputTrov,
         KeyboardScene,
         KeyboardLibrary,
         KeyboardAutoMixerWeight,
@@ -224,9 +229,10 @@ namespace {
         { "LayerConfirmation", "View_ConfirmSaveLoad", "View_ConfirmSaveLoad", false, HolderKind::ConfirmSaveLoad },
         { "LayerConfirmation", "View_ConfirmLibrary", "View_ConfirmLibrary", false, HolderKind::ConfirmLibrary },
         { "LayerConfirmation", "View_ConfirmScene", "View_ConfirmScene", false, HolderKind::ConfirmScene },
-        { "LayerConfirmation", "View_ConfirmChangePatchSelect", "View_ConfirmChangePatchSelect", false, HolderKind::Placeholder },
-        { "LayerConfirmation", "View_ConfirmInput", "View_ConfirmInput", false, HolderKind::Placeholder },
-        { "LayerConfirmation", "View_ConfirmInputFlip", "View_ConfirmInputFlip", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmChangePatchSelect", "View_ConfirmChangePatchSelect", false, HolderKind::ConfirmChangePatchSelect },
+        { "LayerConfirmation", "View_ConfirmInput", "View_ConfirmInput", false, HolderKind::ConfirmInput },
+        { "LayerConfirmation", "View_ConfirmInputTrov", "View_ConfirmInputTrov", false, HolderKind::ConfirmInputTrov },
+        { "LayerConfirmation", "View_ConfirmInputFlip", "View_ConfirmInputTrov", false, HolderKind::ConfirmInputTrov },
         { "LayerConfirmation", "View_ConfirmProgressBarSaveLoad", "View_ConfirmProgressBarSaveLoad", false, HolderKind::ConfirmProgressBarSaveLoad },
         { "LayerLogin", "View_OpeningSplash", "View_OpeningSplash", false, HolderKind::OpeningSplash },
         { "LayerDiagUpper", "View_ConfirmInitializeMemory", "View_ConfirmInitializeMemory", false, HolderKind::ConfirmInitializeMemory },
@@ -324,6 +330,13 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_ConfirmGEQLinkOn>(parent, row.layer, row.view, row.keep);
         case HolderKind::ConfirmWordClock:
             return new (std::nothrow) EditorViewHolder<View_ConfirmWordClock>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmChangePatchSelect:
+            return new (std::nothrow)
+                EditorViewHolder<View_ConfirmChangePatchSelect>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmInput:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmInput>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmInputTrov:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmInputTrov>(parent, row.layer, row.view, row.keep);
         case HolderKind::ConfirmFaderCalibration:
             return new (std::nothrow) EditorViewHolder<View_ConfirmFaderCalibration>(parent, row.layer, row.view, row.keep);
         case HolderKind::ConfirmResetAllPortTrim:

@@ -117,9 +117,6 @@ const RegistryRow kRegistry[] = {
     { "View_KeyboardUnitname", "LayerIncoming", "View_KeyboardUnitname", true, true, true },
     { "View_KeyboardAuthorization", "LayerIncoming", "View_KeyboardAuthorization", true, true, true },
     { "View_KeyboardMuteGroupName", "LayerIncoming", "View_KeyboardMuteGroupName", true, true, true },
-    { "View_ConfirmChangePatchSelect", "LayerConfirmation", "View_ConfirmChangePatchSelect", false, true, true },
-    { "View_ConfirmInput", "LayerConfirmation", "View_ConfirmInput", false, true, true },
-    { "View_ConfirmInputFlip", "LayerConfirmation", "View_ConfirmInputFlip", false, true, true },
 };
 
 QString name(const char* text)
@@ -834,6 +831,20 @@ TEST_F(RegistryTest, TheConfirmationsAreTheRealDialogsAndOpenWithWhatTheyNeed)
             "Change Word Clock Source?" },
         { "View_ConfirmCustomFaderBank", false, false,
             { { QStringLiteral("_ConfirmMode"), 2u }, { QStringLiteral("_BankNo"), 1u } }, "Clear Custom Fader Bank?" },
+        { "View_ConfirmChangePatchSelect", false, false,
+            { { QStringLiteral("_ConfirmMode"), QStringLiteral("ChangeAddr") },
+                { QStringLiteral("_MMSAddress"), QStringLiteral("/Mixing/InputChannel:0/Patch:0/Select:0") },
+                { QStringLiteral("_SetValue"), 1u }, { QStringLiteral("_Message"), QStringLiteral("Change to USB?") } },
+            "Change to USB?" },
+        { "View_ConfirmInput", true, false,
+            { { QStringLiteral("_StartCh"), 0u }, { QStringLiteral("_ChNumber"), 8u }, { QStringLiteral("_Select"), 0u } },
+            "Change Input Source?\nCH1-8 All INPUT" },
+        { "View_ConfirmInputTrov", true, false,
+            { { QStringLiteral("_StartCh"), 8u }, { QStringLiteral("_ChNumber"), 4u }, { QStringLiteral("_Select"), 1u } },
+            "Change Input Source?\nCH9-12 All USB" },
+        { "View_ConfirmInputFlip", true, false,
+            { { QStringLiteral("_StartCh"), 0u }, { QStringLiteral("_ChNumber"), 8u }, { QStringLiteral("_Select"), 2u } },
+            "Change Input Source?\nCH1-8 All DANTE" },
     };
     ZephraClientGUI gui;
     for (const auto& row : cases) {
