@@ -22,9 +22,12 @@
 #include "ZephraGUI/Common/view_ConfirmWordClock.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_KeyboardDelayTime.h"
+#include "ZephraGUI/Common/view_KeyboardAuthorization.h"
 #include "ZephraGUI/Common/view_KeyboardLibrary.h"
+#include "ZephraGUI/Common/view_KeyboardMuteGroupName.h"
 #include "ZephraGUI/Common/view_KeyboardNumeric.h"
 #include "ZephraGUI/Common/view_KeyboardScene.h"
+#include "ZephraGUI/Common/view_KeyboardUnitname.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/Main/SelCh/view_SelChAssign.h"
 #include "ZephraGUI/Main/SelCh/view_SelChComp.h"
@@ -99,6 +102,9 @@ namespace {
         ConfirmInputTrov,
         KeyboardScene,
         KeyboardLibrary,
+        KeyboardUnitname,
+        KeyboardAuthorization,
+        KeyboardMuteGroupName,
         KeyboardAutoMixerWeight,
         KeyboardPFLTrim,
         KeyboardRTAOffset,
@@ -209,11 +215,11 @@ namespace {
         { "LayerIncoming", "View_KeyboardOutGain", "View_KeyboardOutGain", true, HolderKind::KeyboardOutGain },
         { "LayerIncoming", "View_KeyboardDelayTime", "View_KeyboardDelayTime", true, HolderKind::KeyboardDelayTime },
         { "LayerIncoming", "View_KeyboardChAttribute", "View_KeyboardChAttribute", true, HolderKind::Placeholder },
-        { "LayerIncoming", "View_KeyboardUnitname", "View_KeyboardUnitname", true, HolderKind::Placeholder },
-        { "LayerIncoming", "View_KeyboardAuthorization", "View_KeyboardAuthorization", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_KeyboardUnitname", "View_KeyboardUnitname", true, HolderKind::KeyboardUnitname },
+        { "LayerIncoming", "View_KeyboardAuthorization", "View_KeyboardAuthorization", true, HolderKind::KeyboardAuthorization },
         { "LayerIncoming", "View_KeyboardPFLTrim", "View_KeyboardPFLTrim", true, HolderKind::KeyboardPFLTrim },
         { "LayerIncoming", "View_KeyboardRTAOffset", "View_KeyboardRTAOffset", true, HolderKind::KeyboardRTAOffset },
-        { "LayerIncoming", "View_KeyboardMuteGroupName", "View_KeyboardMuteGroupName", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_KeyboardMuteGroupName", "View_KeyboardMuteGroupName", true, HolderKind::KeyboardMuteGroupName },
         { "LayerLibrarySub", "View_KeyboardLibrary", "View_KeyboardLibrary", true, HolderKind::KeyboardLibrary },
         { "LayerLibrarySub", "View_KeyboardAutoMixerWeight", "View_KeyboardAutoMixerWeight", true, HolderKind::KeyboardAutoMixerWeight },
         { "LayerSysMessage", "View_SystemMessage", "View_SystemMessage", true, HolderKind::SystemMessage },
@@ -349,6 +355,14 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_KeyboardScene>(parent, row.layer, row.view, row.keep);
         case HolderKind::KeyboardLibrary:
             return new (std::nothrow) EditorViewHolder<View_KeyboardLibrary>(parent, row.layer, row.view, row.keep);
+        case HolderKind::KeyboardUnitname:
+            return new (std::nothrow) EditorViewHolder<View_KeyboardUnitname>(parent, row.layer, row.view, row.keep);
+        case HolderKind::KeyboardAuthorization:
+            return new (std::nothrow)
+                EditorViewHolder<View_KeyboardAuthorization>(parent, row.layer, row.view, row.keep);
+        case HolderKind::KeyboardMuteGroupName:
+            return new (std::nothrow)
+                EditorViewHolder<View_KeyboardMuteGroupName>(parent, row.layer, row.view, row.keep);
         case HolderKind::KeyboardAutoMixerWeight:
             return new (std::nothrow) EditorViewHolder<View_KeyboardAutoMixerWeight>(parent, row.layer, row.view, row.keep);
         case HolderKind::KeyboardPFLTrim:

@@ -22,8 +22,8 @@ uint32_t busId(int32_t kind, int32_t number)
     return PatchValue(0, kind, 0, 0, number).toId();
 }
 
-MMSFUNC::MMSAddress port(const MMSFUNC::FieldCollection& fields, int32_t field, const char* path, uint32_t level,
-    int32_t index)
+MMSFUNC::MMSAddress port(
+    const MMSFUNC::FieldCollection& fields, int32_t field, const char* path, uint32_t level, int32_t index)
 {
     MMSFUNC::MMSAddress address(&fields, field, nullptr, path);
     EXPECT_GE(address.setIndex(level, index), 0) << path << " " << index;
@@ -102,8 +102,8 @@ TEST_F(PatchDefaultsTest, ABusGetsItsDefaultOutputsBackAndLeavesTheOthers)
 
     // Not a bus: nothing written.
     set({ m_mix3, m_mix3, m_mix3, m_mix3, m_mix3, m_mix3, m_mix3, m_mix3 });
-    for (const ZephraChInfo& channel : { ZephraChInfo(ZephraChInfo::kInput, 1), ZephraChInfo(ZephraChInfo::kDCA, 1),
-             ZephraChInfo() }) {
+    for (const ZephraChInfo& channel :
+        { ZephraChInfo(ZephraChInfo::kInput, 1), ZephraChInfo(ZephraChInfo::kDCA, 1), ZephraChInfo() }) {
         EXPECT_LT(ZEPHRA::routeBusToDefault(m_fields, channel), 0);
     }
     EXPECT_EQ(values(), std::vector<uint32_t>(8, m_mix3));
@@ -131,8 +131,8 @@ TEST_F(ChangePatchSelectTest, OpensOnlyWithAKnownModeAndAnAddress)
             "Change Input Source?\nCH 1" },
         { parameters({ { "_ConfirmMode", "ChangeAddr" }, { "_MMSAddress", "/a" }, { "_Message", "Patch?" } }),
             "Patch?" },
-        { parameters({ { "_ConfirmMode", "ChangeAddrList" }, { "_MMSAddress", QStringList() },
-              { "_Message", "Clear?" } }),
+        { parameters(
+              { { "_ConfirmMode", "ChangeAddrList" }, { "_MMSAddress", QStringList() }, { "_Message", "Clear?" } }),
             "Clear?" },
         { parameters({ { "_ConfirmMode", "DefaultInputPatch" }, { "_MMSAddress", "" }, { "_Message", "Default?" } }),
             "Default?" },
@@ -179,8 +179,8 @@ TEST_F(ChangePatchSelectTest, ChangesWriteTheValueToTheirPaths)
         second.writes.clear();
         m_guiSystem.closings.clear();
         const int clears = m_warnings.count("WMID_MENU_GENERIC_CLEAR");
-        ASSERT_EQ(open(parameters({ { "_ConfirmMode", row.mode }, { "_MMSAddress", row.addresses },
-                      { "_SetValue", value } })),
+        ASSERT_EQ(open(parameters(
+                      { { "_ConfirmMode", row.mode }, { "_MMSAddress", row.addresses }, { "_SetValue", value } })),
             0);
         press("OKButton");
         ASSERT_EQ(first.writes.size(), row.firstWrites);
@@ -221,7 +221,8 @@ protected:
 
 TEST_F(DefaultPatchTest, InputPatchesOfOneChannelOrAllReturnToTheirDefaults)
 {
-    const char* const paths[] = { "InputChannel/Patch/Source", "StInChannel/Patch/Source", "FxRtnChannel/Patch/Source" };
+    const char* const paths[]
+        = { "InputChannel/Patch/Source", "StInChannel/Patch/Source", "FxRtnChannel/Patch/Source" };
     const auto patchAll = [&] {
         for (const char* path : paths) {
             for (int32_t index : { 0, 1 })
@@ -236,7 +237,8 @@ TEST_F(DefaultPatchTest, InputPatchesOfOneChannelOrAllReturnToTheirDefaults)
     EXPECT_EQ(m_warnings.count("WMID_MENU_GENERIC_DONE"), 1);
 
     // Another kind of channel, or one the model does not have: nothing changes.
-    for (const ZephraChInfo& channel : { ZephraChInfo(ZephraChInfo::kMix, 0), ZephraChInfo(ZephraChInfo::kInput, 60) }) {
+    for (const ZephraChInfo& channel :
+        { ZephraChInfo(ZephraChInfo::kMix, 0), ZephraChInfo(ZephraChInfo::kInput, 60) }) {
         confirm("DefaultInputPatch", channel.toId());
         EXPECT_EQ(read(input(paths[0], 0)), m_source);
     }
@@ -287,7 +289,8 @@ protected:
     }
     int32_t confirm(uint32_t start, uint32_t count, uint32_t selection)
     {
-        EXPECT_EQ(this->open(this->parameters({ { "_StartCh", start }, { "_ChNumber", count }, { "_Select", selection } })),
+        EXPECT_EQ(
+            this->open(this->parameters({ { "_StartCh", start }, { "_ChNumber", count }, { "_Select", selection } })),
             0);
         return this->m_view->executeOk();
     }
