@@ -58,10 +58,6 @@ View_KeyboardMuteGroupName::View_KeyboardMuteGroupName(UIWidgets::ViewInfo* view
     ZephraWidgetFactory factory;
     if (factory.build(this, layoutTable()) != UIWidgets::kResultOk)
         K_DBGBRK();
-    if (auto* top = findChild<UIWidgets::PAWidget*>(QStringLiteral("BASE_TOP"))) {
-        top->resize(width(), top->height());
-        top->lower();
-    }
     for (auto* arrow : findChildren<UIWidgets::PAButton*>()) {
         if (arrow->tag() != kPreviousTag && arrow->tag() != kNextTag)
             continue;
@@ -86,6 +82,11 @@ View_KeyboardMuteGroupName::View_KeyboardMuteGroupName(UIWidgets::ViewInfo* view
     m_groupButton->setOpaquePaintEvent(false);
     m_groupButton->setDebuggable(false);
     m_groupButton->lower();
+    // The top area lies below everything, the group button just above it.
+    if (auto* top = findChild<UIWidgets::PAWidget*>(QStringLiteral("BASE_TOP"))) {
+        top->resize(width(), top->height());
+        top->lower();
+    }
 
     m_name = new Widget_LineEdit(this, QRect(30, 85, 200, 48), kBoxFont, true);
     m_name->setObjectName(QStringLiteral("MuteGroupName"));
