@@ -241,6 +241,23 @@ TEST_F(PasswordPageTest, TheStartUpLoginFollowsTheCurrentUser)
     EXPECT_EQ(pageClosings(), 1u);
 }
 
+TEST_F(PasswordPageTest, TheUnlockMessageShowsOnlyForAnAccountAboveTheFirstTwo)
+{
+    for (int32_t index : { 1, 2 })
+        setPassword(index, QStringLiteral("pw"));
+    const auto message = [this](uint32_t accountIndex, uint32_t mode) {
+        EXPECT_EQ(open(accountIndex, mode), 0);
+        auto* label = m_page->findChild<UIWidgets::PAWidget*>(QStringLiteral("LabelMessage"));
+        EXPECT_NE(label, nullptr);
+        return label != nullptr ? label->grab().toImage() : QImage();
+    };
+    const QImage unlockAbove = message(2, View_KeyboardAuthorization::kScreenUnlock);
+    const QImage unlockGuest = message(1, View_KeyboardAuthorization::kScreenUnlock);
+    const QImage lockAbove = message(2, View_KeyboardAuthorization::kConsoleLock);
+    EXPECT_NE(unlockAbove, unlockGuest);
+    EXPECT_EQ(unlockGuest, lockAbove);
+}
+
 TEST_F(PasswordPageTest, WithoutThePasswordParameterNothingPasses)
 {
     ASSERT_EQ(open(7, View_KeyboardAuthorization::kConsoleLock), 0);
