@@ -2,12 +2,14 @@
 
 #include "UI/GUISystem/gui_GUISystem.h"
 #include "ZephraCore/ZephraMixerType.h"
+#include "ZephraGUI/Common/view_ConfirmChangePatchSelect.h"
 #include "ZephraGUI/Common/view_ConfirmCompOneKnob.h"
 #include "ZephraGUI/Common/view_ConfirmCustomFaderBank.h"
 #include "ZephraGUI/Common/view_ConfirmEQOneKnob.h"
 #include "ZephraGUI/Common/view_ConfirmFaderCalibration.h"
 #include "ZephraGUI/Common/view_ConfirmGEQLinkOn.h"
 #include "ZephraGUI/Common/view_ConfirmInitializeMemory.h"
+#include "ZephraGUI/Common/view_ConfirmInput.h"
 #include "ZephraGUI/Common/view_ConfirmLibrary.h"
 #include "ZephraGUI/Common/view_ConfirmPhantomMaster.h"
 #include "ZephraGUI/Common/view_ConfirmProgressBarSaveLoad.h"
@@ -20,9 +22,12 @@
 #include "ZephraGUI/Common/view_ConfirmWordClock.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/view_KeyboardDelayTime.h"
+#include "ZephraGUI/Common/view_KeyboardAuthorization.h"
 #include "ZephraGUI/Common/view_KeyboardLibrary.h"
+#include "ZephraGUI/Common/view_KeyboardMuteGroupName.h"
 #include "ZephraGUI/Common/view_KeyboardNumeric.h"
 #include "ZephraGUI/Common/view_KeyboardScene.h"
+#include "ZephraGUI/Common/view_KeyboardUnitname.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/Main/SelCh/view_SelChAssign.h"
 #include "ZephraGUI/Main/SelCh/view_SelChComp.h"
@@ -92,8 +97,14 @@ namespace {
         ConfirmResetAllPortTrim,
         ConfirmInitializeMemory,
         ConfirmCustomFaderBank,
+        ConfirmChangePatchSelect,
+        ConfirmInput,
+        ConfirmInputTrov,
         KeyboardScene,
         KeyboardLibrary,
+        KeyboardUnitname,
+        KeyboardAuthorization,
+        KeyboardMuteGroupName,
         KeyboardAutoMixerWeight,
         KeyboardPFLTrim,
         KeyboardRTAOffset,
@@ -204,11 +215,11 @@ namespace {
         { "LayerIncoming", "View_KeyboardOutGain", "View_KeyboardOutGain", true, HolderKind::KeyboardOutGain },
         { "LayerIncoming", "View_KeyboardDelayTime", "View_KeyboardDelayTime", true, HolderKind::KeyboardDelayTime },
         { "LayerIncoming", "View_KeyboardChAttribute", "View_KeyboardChAttribute", true, HolderKind::Placeholder },
-        { "LayerIncoming", "View_KeyboardUnitname", "View_KeyboardUnitname", true, HolderKind::Placeholder },
-        { "LayerIncoming", "View_KeyboardAuthorization", "View_KeyboardAuthorization", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_KeyboardUnitname", "View_KeyboardUnitname", true, HolderKind::KeyboardUnitname },
+        { "LayerIncoming", "View_KeyboardAuthorization", "View_KeyboardAuthorization", true, HolderKind::KeyboardAuthorization },
         { "LayerIncoming", "View_KeyboardPFLTrim", "View_KeyboardPFLTrim", true, HolderKind::KeyboardPFLTrim },
         { "LayerIncoming", "View_KeyboardRTAOffset", "View_KeyboardRTAOffset", true, HolderKind::KeyboardRTAOffset },
-        { "LayerIncoming", "View_KeyboardMuteGroupName", "View_KeyboardMuteGroupName", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_KeyboardMuteGroupName", "View_KeyboardMuteGroupName", true, HolderKind::KeyboardMuteGroupName },
         { "LayerLibrarySub", "View_KeyboardLibrary", "View_KeyboardLibrary", true, HolderKind::KeyboardLibrary },
         { "LayerLibrarySub", "View_KeyboardAutoMixerWeight", "View_KeyboardAutoMixerWeight", true, HolderKind::KeyboardAutoMixerWeight },
         { "LayerSysMessage", "View_SystemMessage", "View_SystemMessage", true, HolderKind::SystemMessage },
@@ -224,9 +235,10 @@ namespace {
         { "LayerConfirmation", "View_ConfirmSaveLoad", "View_ConfirmSaveLoad", false, HolderKind::ConfirmSaveLoad },
         { "LayerConfirmation", "View_ConfirmLibrary", "View_ConfirmLibrary", false, HolderKind::ConfirmLibrary },
         { "LayerConfirmation", "View_ConfirmScene", "View_ConfirmScene", false, HolderKind::ConfirmScene },
-        { "LayerConfirmation", "View_ConfirmChangePatchSelect", "View_ConfirmChangePatchSelect", false, HolderKind::Placeholder },
-        { "LayerConfirmation", "View_ConfirmInput", "View_ConfirmInput", false, HolderKind::Placeholder },
-        { "LayerConfirmation", "View_ConfirmInputFlip", "View_ConfirmInputFlip", false, HolderKind::Placeholder },
+        { "LayerConfirmation", "View_ConfirmChangePatchSelect", "View_ConfirmChangePatchSelect", false, HolderKind::ConfirmChangePatchSelect },
+        { "LayerConfirmation", "View_ConfirmInput", "View_ConfirmInput", false, HolderKind::ConfirmInput },
+        { "LayerConfirmation", "View_ConfirmInputTrov", "View_ConfirmInputTrov", false, HolderKind::ConfirmInputTrov },
+        { "LayerConfirmation", "View_ConfirmInputFlip", "View_ConfirmInputTrov", false, HolderKind::ConfirmInputTrov },
         { "LayerConfirmation", "View_ConfirmProgressBarSaveLoad", "View_ConfirmProgressBarSaveLoad", false, HolderKind::ConfirmProgressBarSaveLoad },
         { "LayerLogin", "View_OpeningSplash", "View_OpeningSplash", false, HolderKind::OpeningSplash },
         { "LayerDiagUpper", "View_ConfirmInitializeMemory", "View_ConfirmInitializeMemory", false, HolderKind::ConfirmInitializeMemory },
@@ -324,6 +336,13 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_ConfirmGEQLinkOn>(parent, row.layer, row.view, row.keep);
         case HolderKind::ConfirmWordClock:
             return new (std::nothrow) EditorViewHolder<View_ConfirmWordClock>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmChangePatchSelect:
+            return new (std::nothrow)
+                EditorViewHolder<View_ConfirmChangePatchSelect>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmInput:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmInput>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ConfirmInputTrov:
+            return new (std::nothrow) EditorViewHolder<View_ConfirmInputTrov>(parent, row.layer, row.view, row.keep);
         case HolderKind::ConfirmFaderCalibration:
             return new (std::nothrow) EditorViewHolder<View_ConfirmFaderCalibration>(parent, row.layer, row.view, row.keep);
         case HolderKind::ConfirmResetAllPortTrim:
@@ -336,6 +355,14 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_KeyboardScene>(parent, row.layer, row.view, row.keep);
         case HolderKind::KeyboardLibrary:
             return new (std::nothrow) EditorViewHolder<View_KeyboardLibrary>(parent, row.layer, row.view, row.keep);
+        case HolderKind::KeyboardUnitname:
+            return new (std::nothrow) EditorViewHolder<View_KeyboardUnitname>(parent, row.layer, row.view, row.keep);
+        case HolderKind::KeyboardAuthorization:
+            return new (std::nothrow)
+                EditorViewHolder<View_KeyboardAuthorization>(parent, row.layer, row.view, row.keep);
+        case HolderKind::KeyboardMuteGroupName:
+            return new (std::nothrow)
+                EditorViewHolder<View_KeyboardMuteGroupName>(parent, row.layer, row.view, row.keep);
         case HolderKind::KeyboardAutoMixerWeight:
             return new (std::nothrow) EditorViewHolder<View_KeyboardAutoMixerWeight>(parent, row.layer, row.view, row.keep);
         case HolderKind::KeyboardPFLTrim:

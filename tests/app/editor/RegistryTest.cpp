@@ -21,6 +21,7 @@
 #include "ZephraGUI/Common/view_AbstractConfirmation.h"
 #include "ZephraGUI/Common/view_ConfirmProgressBarSaveLoad.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
+#include "ZephraGUI/Common/util_PasswordDigest.h"
 #include "ZephraGUI/Common/view_KeyboardLibrary.h"
 #include "ZephraGUI/Common/view_KeyboardDelayTime.h"
 #include "ZephraGUI/Common/view_KeyboardNumeric.h"
@@ -114,12 +115,6 @@ const RegistryRow kRegistry[] = {
     { "View_SettingUserDefinedFootSwitch", "LayerIncoming", "View_SettingUserDefinedFootSwitch", true, true, true },
     { "View_SettingDateTime", "LayerIncoming", "View_SettingDateTime", true, true, true },
     { "View_KeyboardChAttribute", "LayerIncoming", "View_KeyboardChAttribute", true, true, true },
-    { "View_KeyboardUnitname", "LayerIncoming", "View_KeyboardUnitname", true, true, true },
-    { "View_KeyboardAuthorization", "LayerIncoming", "View_KeyboardAuthorization", true, true, true },
-    { "View_KeyboardMuteGroupName", "LayerIncoming", "View_KeyboardMuteGroupName", true, true, true },
-    { "View_ConfirmChangePatchSelect", "LayerConfirmation", "View_ConfirmChangePatchSelect", false, true, true },
-    { "View_ConfirmInput", "LayerConfirmation", "View_ConfirmInput", false, true, true },
-    { "View_ConfirmInputFlip", "LayerConfirmation", "View_ConfirmInputFlip", false, true, true },
 };
 
 QString name(const char* text)
@@ -598,6 +593,54 @@ TEST_F(ModelHolderTest, TheKeyboardPagesAreTheRealPagesAndPaintTheirPictures)
     m_gui.mainWindow()->hide();
 }
 
+TEST_F(ModelHolderTest, ThePasswordAndNamePagesAreTheRealPagesAndPaintTheirPictures)
+{
+    // An account with a password keeps the password page open for input.
+    write("/Security/UserAccount:0/TZ8:0/Account:1/Password:0",
+        KVariant(ZEPHRA::passwordDigest(QStringLiteral("Desk42")).toLatin1().constData(), 64));
+    write("/StaticSetup/Network:0/DeviceName:0", KVariant("FOH", 32));
+    const struct {
+        const char* view;
+        QVariantMap properties;
+        const char* box;
+        const char* text;
+    } cases[] = {
+        { "View_KeyboardAuthorization", { { QStringLiteral("_UserAccountIndex"), 1u }, { QStringLiteral("_Mode"), 2u } },
+            "Password", "" },
+        { "View_KeyboardUnitname", {}, "UnitName", "FOH" },
+        { "View_KeyboardMuteGroupName", {}, "MuteGroupName", "" },
+    };
+    m_gui.mainWindow()->show();
+    QApplication::setActiveWindow(m_gui.mainWindow());
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.view);
+        UIWidgets::ResourceCache::instance().clearMissingPaths();
+        UIWidgets::ViewHolder* holder = m_gui.holder(name(row.view));
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(dynamic_cast<ZephraPlaceholderViewHolder*>(holder), nullptr);
+        EXPECT_EQ(holder->viewInfo().layerName(), QStringLiteral("LayerIncoming"));
+        EXPECT_TRUE(holder->keepInstance());
+        ASSERT_EQ(m_gui.doOpenView(name(row.view), row.properties), 0);
+        EXPECT_EQ(m_gui.layer(QStringLiteral("LayerIncoming")).currentView(), name(row.view));
+        auto* page = qobject_cast<ZEPHRA::View_AbstractIncoming*>(holder->instance());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->objectName(), name(row.view));
+        EXPECT_EQ(page->parentWidget(), m_gui.mainWindow()->getConsoleScreenArea());
+        auto* box = page->findChild<ZEPHRA::Widget_LineEdit*>(name(row.box));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), name(row.text));
+        box->setFocus();
+        EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] {
+            return page->pos() == m_gui.layer(QStringLiteral("LayerIncoming")).rect().topLeft();
+        }));
+        EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return box->hasFocusWithin(); }));
+        EXPECT_FALSE(hasSentinelBlock(render(*page)));
+        EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+            << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+    }
+    m_gui.mainWindow()->hide();
+}
+
 TEST_F(ModelHolderTest, TheNumericPagesShowTheirParameterAndWriteWhatIsTyped)
 {
     const uint32_t firstInput = ZephraChInfo(ZephraChInfo::kInput, 0).toId();
@@ -834,6 +877,20 @@ TEST_F(RegistryTest, TheConfirmationsAreTheRealDialogsAndOpenWithWhatTheyNeed)
             "Change Word Clock Source?" },
         { "View_ConfirmCustomFaderBank", false, false,
             { { QStringLiteral("_ConfirmMode"), 2u }, { QStringLiteral("_BankNo"), 1u } }, "Clear Custom Fader Bank?" },
+        { "View_ConfirmChangePatchSelect", false, false,
+            { { QStringLiteral("_ConfirmMode"), QStringLiteral("ChangeAddr") },
+                { QStringLiteral("_MMSAddress"), QStringLiteral("/Mixing/InputChannel:0/Patch:0/Select:0") },
+                { QStringLiteral("_SetValue"), 1u }, { QStringLiteral("_Message"), QStringLiteral("Change to USB?") } },
+            "Change to USB?" },
+        { "View_ConfirmInput", true, false,
+            { { QStringLiteral("_StartCh"), 0u }, { QStringLiteral("_ChNumber"), 8u }, { QStringLiteral("_Select"), 0u } },
+            "Change Input Source?\nCH1-8 All INPUT" },
+        { "View_ConfirmInputTrov", true, false,
+            { { QStringLiteral("_StartCh"), 8u }, { QStringLiteral("_ChNumber"), 4u }, { QStringLiteral("_Select"), 1u } },
+            "Change Input Source?\nCH9-12 All USB" },
+        { "View_ConfirmInputFlip", true, false,
+            { { QStringLiteral("_StartCh"), 0u }, { QStringLiteral("_ChNumber"), 8u }, { QStringLiteral("_Select"), 2u } },
+            "Change Input Source?\nCH1-8 All DANTE" },
     };
     ZephraClientGUI gui;
     for (const auto& row : cases) {
