@@ -48,6 +48,8 @@ namespace {
     const QPoint kModeImageAt(5, 5);
     constexpr int32_t kPageSize = 105;
     constexpr int32_t kScrollAnimationMs = 50;
+    // A drag that starts on an icon scrolls the list instead of choosing the icon.
+    constexpr int32_t kIconPressDelayMs = 300;
 
     PAButtonProperty faceButton(int32_t fontKey, const char* textColor, const char* face, const char* pressedFace)
     {
@@ -187,6 +189,8 @@ UIWidgets::PAButton* View_KeyboardChAttribute::addIconCell(UIWidgets::PABase& co
     if (button == nullptr)
         return nullptr;
     button->setTag(kFirstIconTag + position);
+    if (button->setHoldTime(kIconPressDelayMs) != UIWidgets::kResultOk)
+        K_DBGBRK();
     return button;
 }
 

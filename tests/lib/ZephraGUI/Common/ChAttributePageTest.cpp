@@ -15,6 +15,7 @@
 #include "ZephraGUI/ZephraWidgetFactory.h"
 
 #include <QLineEdit>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -298,6 +299,24 @@ TEST_F(ChAttributePageTest, PressingAnIconStoresItUnlessItIsTheCurrentOne)
     click(snare);
     ASSERT_EQ(m_input.icon->writes.size(), 1u);
     EXPECT_EQ(textOf(m_input.icon->value), "Snare");
+
+    // A drag that starts on an icon scrolls the list and chooses nothing.
+    m_input.icon->notify(1);
+    m_input.icon->writes.clear();
+    const int32_t offset = listOffset();
+    // Through the window, so that the moves reach the button that took the press, as real ones do.
+    QWidget& top = m_screen.window();
+    QWindow* window = top.windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint from = kick->mapTo(&top, QPoint(45, 80));
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    // Moves closer together than the widgets take them are dropped.
+    constexpr int kMoveGapMs = 35;
+    for (int dy : { 40, 80 })
+        QTest::mouseMove(window, from - QPoint(0, dy), kMoveGapMs);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from - QPoint(0, 80));
+    EXPECT_TRUE(m_input.icon->writes.empty());
+    EXPECT_GT(listOffset(), offset);
 }
 
 } // namespace
