@@ -30,6 +30,7 @@
 #include "ModelFramework/IModelData.h"
 #include "ZephraGUI/Common/view_KeyboardScene.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"
+#include "ZephraGUI/Common/widget_ZephraLineEdit.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/Common/widget_ChBar.h"
 #include "ZephraGUI/Main/view_ChView.h"
@@ -696,6 +697,8 @@ TEST_F(ModelHolderTest, TheChannelAttributePageEditsTheSelectedChannelsLabel)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->pageChannel(), first);
     EXPECT_EQ(page->nameBox()->text(), textOf(nameParameter));
+    // Names may be typed through the computer's input methods.
+    EXPECT_TRUE(page->nameBox()->lineEdit()->edit().testAttribute(Qt::WA_InputMethodEnabled));
     EXPECT_FALSE(hasSentinelBlock(render(*page)));
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
