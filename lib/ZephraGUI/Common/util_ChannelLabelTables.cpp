@@ -79,8 +79,8 @@ namespace {
         { 309, "", ":/ChView/Attribute/chcolor_bt_icon_off" },
     };
 
-    constexpr ChannelCategoryRow kInputCategories[] = { { "----", 0 }, { "Vocal", 1 }, { "Drums", 2 },
-        { "Guitars", 3 }, { "Keys", 4 }, { "Horns", 5 }, { "Strings", 6 }, { "Spoken", 7 }, { "Others", 10 } };
+    constexpr ChannelCategoryRow kInputCategories[] = { { "----", 0 }, { "Vocal", 1 }, { "Drums", 2 }, { "Guitars", 3 },
+        { "Keys", 4 }, { "Horns", 5 }, { "Strings", 6 }, { "Spoken", 7 }, { "Others", 10 } };
     constexpr ChannelCategoryRow kFxReturnCategories[] = { { "FX RTN", 8 } };
     constexpr ChannelCategoryRow kFxBusCategories[] = { { "----", 0 }, { "FX", 8 }, { "Output", 9 }, { "Others", 10 } };
     constexpr ChannelCategoryRow kOutputCategories[] = { { "----", 0 }, { "Output", 9 }, { "Others", 10 } };

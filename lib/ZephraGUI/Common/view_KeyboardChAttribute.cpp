@@ -46,11 +46,11 @@ namespace {
         const char* name;
     };
     // Bound in this order.
-    constexpr SlotName kSlotNames[] = { { kSelectedSlot, "/ConsoleSetup/Common:0/SelectedCH:0" },
-        { kCategorySlot, "#SEL_CH/Label:0/Category:0" }, { kNameSlot, "#SEL_CH/Label:0/Name:0" },
-        { kColorSlot, "#SEL_CH/Label:0/Color:0" }, { kIconSlot, "#SEL_CH/Label:0/Icon:0" },
-        { kBankSlot, "/ConsoleSetup/FaderBank:0/SelectedBank:0" },
-        { kUserSlot, "/StaticSetup/UserAccount/CurrentUserIndex" } };
+    constexpr SlotName kSlotNames[]
+        = { { kSelectedSlot, "/ConsoleSetup/Common:0/SelectedCH:0" }, { kCategorySlot, "#SEL_CH/Label:0/Category:0" },
+              { kNameSlot, "#SEL_CH/Label:0/Name:0" }, { kColorSlot, "#SEL_CH/Label:0/Color:0" },
+              { kIconSlot, "#SEL_CH/Label:0/Icon:0" }, { kBankSlot, "/ConsoleSetup/FaderBank:0/SelectedBank:0" },
+              { kUserSlot, "/StaticSetup/UserAccount/CurrentUserIndex" } };
 
     constexpr int32_t kDecTag = 102;
     constexpr int32_t kIncTag = 103;
@@ -74,8 +74,8 @@ namespace {
     PAButtonProperty paintedButton(int32_t mode)
     {
         return PAButtonProperty { mode, false, "", 0, 1,
-            { PAButtonStateProperty { zero(), 0, "white", nullptr, nullptr, UIWidgets::BackgroundNone, nullptr,
-                  nullptr },
+            { PAButtonStateProperty {
+                  zero(), 0, "white", nullptr, nullptr, UIWidgets::BackgroundNone, nullptr, nullptr },
                 {} },
             0 };
     }
@@ -93,9 +93,10 @@ namespace {
             record(CF::ConsoleChNamePlate, "attribute_chnameplate", 101, QRect(355, 57, 88, 78), false, false, &plate),
             record(CF::TypeButton, "attribute_ch_dec", kDecTag, QRect(318, 105, 75, 75), true, false, &push),
             record(CF::TypeButton, "attribute_ch_inc", kIncTag, QRect(408, 105, 75, 75), true, false, &push),
-            record(CF::TypeButton, "attribute_button_sel_icon", kIconModeTag, QRect(562, 50, 58, 62), true, true, &mode),
-            record(CF::TypeButton, "attribute_button_sel_color", kColorModeTag, QRect(640, 96, 58, 62), true, true,
-                &mode),
+            record(
+                CF::TypeButton, "attribute_button_sel_icon", kIconModeTag, QRect(562, 50, 58, 62), true, true, &mode),
+            record(
+                CF::TypeButton, "attribute_button_sel_color", kColorModeTag, QRect(640, 96, 58, 62), true, true, &mode),
             ZephraWidgetRecord {},
         };
         static const ZephraWidgetRecord table[] = {
@@ -160,8 +161,8 @@ namespace {
             return result;
         }();
         static const ZephraWidgetRecord table[] = {
-            record(CF::TypeBase, "BASE_COLOR", 300, QRect(0, kTopHeight, 800, 256), false, false, &panel,
-                children.data()),
+            record(
+                CF::TypeBase, "BASE_COLOR", 300, QRect(0, kTopHeight, 800, 256), false, false, &panel, children.data()),
             ZephraWidgetRecord {},
         };
         return table;
@@ -178,7 +179,6 @@ namespace {
 View_KeyboardChAttribute::View_KeyboardChAttribute(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
     : View_AbstractIncoming(viewInfo, parent)
 {
-    installEventFilter(this);
     setObjectName(kViewName);
     setTitle(QStringLiteral(":/ChView/Attribute/stt_ttl_chname_title"));
     setButtonMode(kCloseOnly);
@@ -218,8 +218,8 @@ void View_KeyboardChAttribute::buildTopPanel()
     m_topPanel->resize(width(), m_topPanel->height());
     for (UIWidgets::PAButton* step : { dec, inc }) {
         connect(step, &UIWidgets::PAButton::released, this, &View_KeyboardChAttribute::releasedChIncDecButton);
-        connect(step, &UIWidgets::PAWidget::delegatePaintEvent, this,
-            &View_KeyboardChAttribute::paintChInDecButtonEvent);
+        connect(
+            step, &UIWidgets::PAWidget::delegatePaintEvent, this, &View_KeyboardChAttribute::paintChInDecButtonEvent);
     }
     connect(m_iconModeButton, &UIWidgets::PAWidget::delegatePaintEvent, this,
         &View_KeyboardChAttribute::paintSelIconButton);
@@ -249,8 +249,8 @@ void View_KeyboardChAttribute::buildColorPanel()
         K_DBGBRK();
         return;
     }
-    connect(m_colorPanel, &UIWidgets::PAWidget::delegatePaintEvent, this,
-        &View_KeyboardChAttribute::paintColorViewEvent);
+    connect(
+        m_colorPanel, &UIWidgets::PAWidget::delegatePaintEvent, this, &View_KeyboardChAttribute::paintColorViewEvent);
     m_colorPanel->hide();
     for (const ChannelColorRow& row : channelColorTable()) {
         auto* button = qobject_cast<UIWidgets::PAButton*>(m_colorPanel->findChildByTag(row.tag, -1));
@@ -307,8 +307,8 @@ void View_KeyboardChAttribute::showPanel(uint8_t mode, bool keepFocus)
     panel->show();
     m_panelMode = mode;
     QWidget* focus = mode == kIconPanel ? static_cast<QWidget*>(m_iconModeButton)
-        : mode == kColorPanel            ? static_cast<QWidget*>(m_colorModeButton)
-                                         : static_cast<QWidget*>(m_nameBox);
+        : mode == kColorPanel           ? static_cast<QWidget*>(m_colorModeButton)
+                                        : static_cast<QWidget*>(m_nameBox);
     if (focus != nullptr)
         focus->setFocus(Qt::OtherFocusReason);
     if (!keepFocus)
@@ -545,8 +545,8 @@ void View_KeyboardChAttribute::releaseButtonPopupCategory(UIWidgets::PAButton*)
     m_categoryPopup = createCategoryPopup();
     if (m_categoryPopup.isNull())
         return;
-    connect(m_categoryPopup.data(), &Widget_PopupMenu::selected, this,
-        &View_KeyboardChAttribute::selectPopupMenuCategory);
+    connect(
+        m_categoryPopup.data(), &Widget_PopupMenu::selected, this, &View_KeyboardChAttribute::selectPopupMenuCategory);
     m_categoryPopup->popup(true);
 }
 
@@ -567,12 +567,12 @@ void View_KeyboardChAttribute::paintChInDecButtonEvent(UIWidgets::PAWidget& widg
     // The plain face while held, the lit one otherwise.
     switch (widget.tag()) {
     case kDecTag:
-        paintByHandled(painter, widget, ":/ChView/ChView_rew_bt_off", ":/ChView/ChView_rew_bt_off_handled",
-            kStepImageAt);
+        paintByHandled(
+            painter, widget, ":/ChView/ChView_rew_bt_off", ":/ChView/ChView_rew_bt_off_handled", kStepImageAt);
         break;
     case kIncTag:
-        paintByHandled(painter, widget, ":/ChView/ChView_fwd_bt_off", ":/ChView/ChView_fwd_bt_off_handled",
-            kStepImageAt);
+        paintByHandled(
+            painter, widget, ":/ChView/ChView_fwd_bt_off", ":/ChView/ChView_fwd_bt_off_handled", kStepImageAt);
         break;
     default:
         returnConsumed = false;
@@ -583,10 +583,9 @@ void View_KeyboardChAttribute::paintChInDecButtonEvent(UIWidgets::PAWidget& widg
 void View_KeyboardChAttribute::paintModeButtonFace(
     QPainter& painter, const UIWidgets::PAWidget& button, bool panelShown) const
 {
-    const char* face = panelShown ? (button.isHandled() ? ":/ChView/Attribute/chname_icon_on_handled"
-                                                        : ":/ChView/Attribute/chname_icon_on")
-                                  : (button.isHandled() ? ":/ChView/Attribute/chname_icon_off_handled"
-                                                        : ":/ChView/Attribute/chname_icon_off");
+    const char* face = panelShown
+        ? (button.isHandled() ? ":/ChView/Attribute/chname_icon_on_handled" : ":/ChView/Attribute/chname_icon_on")
+        : (button.isHandled() ? ":/ChView/Attribute/chname_icon_off_handled" : ":/ChView/Attribute/chname_icon_off");
     (void)UIWidgets::paintBackground(painter, button.rect(), UIWidgets::BackgroundNinePatch, QString::fromLatin1(face));
 }
 
@@ -614,8 +613,8 @@ void View_KeyboardChAttribute::paintColorViewEvent(UIWidgets::PAWidget& widget, 
             continue;
         const QRect face = button->geometry();
         (void)UIWidgets::paintHorizontalThreePatchImage(painter,
-            QRect(face.left(), face.bottom() + 1, face.width(), kBarHeight), QString::fromLatin1(kFocusBar),
-            kBarEnd, kBarEnd);
+            QRect(face.left(), face.bottom() + 1, face.width(), kBarHeight), QString::fromLatin1(kFocusBar), kBarEnd,
+            kBarEnd);
         break;
     }
 }

@@ -54,8 +54,8 @@ namespace {
     PAButtonProperty faceButton(int32_t fontKey, const char* textColor, const char* face, const char* pressedFace)
     {
         return PAButtonProperty { 0, false, "", Qt::AlignCenter, 1,
-            { PAButtonStateProperty { zero(), fontKey, textColor, nullptr, nullptr, UIWidgets::BackgroundNinePatch,
-                  face, pressedFace },
+            { PAButtonStateProperty {
+                  zero(), fontKey, textColor, nullptr, nullptr, UIWidgets::BackgroundNinePatch, face, pressedFace },
                 {} },
             0 };
     }
@@ -91,8 +91,8 @@ namespace {
         static const auto children = [] {
             std::array<ZephraWidgetRecord, 11> result {};
             size_t i = 0;
-            result[i++] = record(
-                CF::TypeButton, "attribute_button_category", kCategoryTag, QRect(5, 27, 123, 42), true, false, &pullDown);
+            result[i++] = record(CF::TypeButton, "attribute_button_category", kCategoryTag, QRect(5, 27, 123, 42), true,
+                false, &pullDown);
             result[i++]
                 = record(CF::TypeLabel, "attribute_label_category", 0, QRect(13, 5, 106, 24), false, false, &category);
             for (size_t n = 0; n < std::size(kSampleNameButtons); ++n)
@@ -101,9 +101,10 @@ namespace {
                     QRect(kSampleNameButtons[n].x, 217, 124, 30), true, false, &sampleName);
             result[i++] = record(
                 CF::TypeLabel, "attribute_label_samplename", 0, QRect(5, 219, 106, 26), false, false, &sampleLabel);
-            result[i++] = record(CF::ConsoleScrollBar, "ICON_SCROLL_BAR", 211, QRect(780, 0, 15, 210), true, false, &bar);
-            result[i++] = record(CF::ConsoleScrollArea, "ICON_SCROLL_TABLE", 202, QRect(130, 0, 650, 210), true, true,
-                &area, content);
+            result[i++]
+                = record(CF::ConsoleScrollBar, "ICON_SCROLL_BAR", 211, QRect(780, 0, 15, 210), true, false, &bar);
+            result[i++] = record(
+                CF::ConsoleScrollArea, "ICON_SCROLL_TABLE", 202, QRect(130, 0, 650, 210), true, true, &area, content);
             return result;
         }();
         static const ZephraWidgetRecord table[] = {
@@ -167,18 +168,23 @@ void View_KeyboardChAttribute::buildIconPanel()
     m_iconPanel->hide();
     for (int32_t tag = kFirstSampleNameTag; tag < kFirstSampleNameTag + static_cast<int32_t>(kChannelSampleNameCount);
          ++tag) {
-        if (auto* button = qobject_cast<UIWidgets::PAButton*>(m_iconPanel->findChildByTag(tag, -1)))
-            connect(button, &UIWidgets::PAButton::released, this, &View_KeyboardChAttribute::releaseButtonSampleName);
+        auto* button = qobject_cast<UIWidgets::PAButton*>(m_iconPanel->findChildByTag(tag, -1));
+        if (button == nullptr)
+            continue;
+        connect(button, &UIWidgets::PAButton::released, this, &View_KeyboardChAttribute::releaseButtonSampleName);
+        // Shown once an icon of the list gives them names: a blank one would erase the name.
+        button->hide();
     }
     m_iconTable->setFlickEnabled(true);
-    connect(m_iconContent, &UIWidgets::PAWidget::delegatePaintEvent, this,
-        &View_KeyboardChAttribute::paintIconListBase);
+    connect(
+        m_iconContent, &UIWidgets::PAWidget::delegatePaintEvent, this, &View_KeyboardChAttribute::paintIconListBase);
     buildIconList(*m_iconContent);
     if (m_scrollBar != nullptr && m_scrollBar->setBuddy(m_iconTable) != UIWidgets::kResultOk)
         K_DBGBRK();
 }
 
-UIWidgets::PAButton* View_KeyboardChAttribute::addIconCell(UIWidgets::PABase& content, const QPoint& at, int32_t position)
+UIWidgets::PAButton* View_KeyboardChAttribute::addIconCell(
+    UIWidgets::PABase& content, const QPoint& at, int32_t position)
 {
     ZephraWidgetFactory factory;
     UIWidgets::PAWidget* cell = nullptr;
@@ -229,7 +235,8 @@ void View_KeyboardChAttribute::buildIconList(UIWidgets::PABase& content)
             button->setText(QString::fromLatin1(channelIconCaption(*icon)));
             button->setStateValue(1, KVariant(icon->name, static_cast<uint32_t>(std::strlen(icon->name))));
             connect(button, &UIWidgets::PAButton::pressed, this, &View_KeyboardChAttribute::pressedIconButton);
-            connect(button, &UIWidgets::PAWidget::delegatePaintEvent, this, &View_KeyboardChAttribute::paintIconButtons);
+            connect(
+                button, &UIWidgets::PAWidget::delegatePaintEvent, this, &View_KeyboardChAttribute::paintIconButtons);
             if (first)
                 m_groupRows.insert(group, rowY);
             m_iconsByName.insert(name, m_icons.size());
@@ -243,7 +250,7 @@ const View_KeyboardChAttribute::IconRecord* View_KeyboardChAttribute::recordOfTa
 {
     const int32_t position = tag - kFirstIconTag;
     return position >= 0 && static_cast<size_t>(position) < m_icons.size() ? &m_icons[static_cast<size_t>(position)]
-                                                                             : nullptr;
+                                                                           : nullptr;
 }
 
 View_KeyboardChAttribute::IconRecord* View_KeyboardChAttribute::currentIconRecord()
@@ -337,11 +344,11 @@ void View_KeyboardChAttribute::paintIconButtons(UIWidgets::PAWidget& widget, QPa
     painter.drawPixmap((widget.width() - image.width()) / 2, 0, image);
     painter.setFont(UIWidgets::ResourceCache::instance().font(kCaptionFont));
     painter.setPen(QColor(on ? "#ffffff" : "#808080"));
-    painter.drawText(QRect(0, kCaptionTop, widget.width(), widget.height() - kCaptionTop), Qt::AlignHCenter | Qt::AlignTop,
-        QString::fromLatin1(channelIconCaption(*icon->row)));
+    painter.drawText(QRect(0, kCaptionTop, widget.width(), widget.height() - kCaptionTop),
+        Qt::AlignHCenter | Qt::AlignTop, QString::fromLatin1(channelIconCaption(*icon->row)));
     if (on)
-        (void)UIWidgets::paintHorizontalThreePatchImage(painter, QRect(0, kBarTop, widget.width(), kBarHeight),
-            QString::fromLatin1(kFocusBar), kBarEnd, kBarEnd);
+        (void)UIWidgets::paintHorizontalThreePatchImage(
+            painter, QRect(0, kBarTop, widget.width(), kBarHeight), QString::fromLatin1(kFocusBar), kBarEnd, kBarEnd);
 }
 
 void View_KeyboardChAttribute::paintSelIconButton(UIWidgets::PAWidget& widget, QPaintEvent&, bool&)
@@ -354,8 +361,8 @@ void View_KeyboardChAttribute::paintSelIconButton(UIWidgets::PAWidget& widget, Q
         return;
     QPixmap& image = icon->modeImages[panelShown ? 1 : 0];
     if (image.isNull()
-        && ZephraGUIUtil::colorizeImage(image, QString::fromLatin1(icon->row->name), kModeImageSize,
-               QColor(panelShown ? "#181818" : "#a6a6a6"))
+        && ZephraGUIUtil::colorizeImage(
+               image, QString::fromLatin1(icon->row->name), kModeImageSize, QColor(panelShown ? "#181818" : "#a6a6a6"))
             != 0)
         return;
     painter.drawPixmap(kModeImageAt, image);

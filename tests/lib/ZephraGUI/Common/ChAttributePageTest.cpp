@@ -232,6 +232,9 @@ TEST_F(ChAttributePageTest, SteppingSkipsMonitorsAndUnEditableSelectionsClose)
 
 TEST_F(ChAttributePageTest, IconsAreListedByGroupEachGroupStartingARow)
 {
+    // No sample names before an icon of the list gives them: a blank one would erase the name.
+    for (int32_t n = 1; n <= 5; ++n)
+        EXPECT_TRUE(sampleButton(n)->isHidden()) << n;
     const QList<UIWidgets::PAButton*> buttons = m_page->iconContent()->findChildren<UIWidgets::PAButton*>();
     ASSERT_EQ(buttons.size(), 56u);
     for (UIWidgets::PAButton* button : buttons)
