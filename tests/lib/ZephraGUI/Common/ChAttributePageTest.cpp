@@ -105,6 +105,20 @@ protected:
             [](const auto& closing) { return closing.layerName == QLatin1String("LayerIncoming"); }));
     }
     int32_t listOffset() const { return m_page->iconTable()->offsetValue(); }
+    // Through the window, so that the moves reach the widget that took the press, as real ones do.
+    void dragUp(QWidget& widget, const QPoint& from)
+    {
+        QWidget& top = m_screen.window();
+        QWindow* window = top.windowHandle();
+        ASSERT_NE(window, nullptr);
+        const QPoint start = widget.mapTo(&top, from);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+        // Moves closer together than the widgets take them are dropped.
+        constexpr int kMoveGapMs = 35;
+        for (int dy : { 40, 80 })
+            QTest::mouseMove(window, start - QPoint(0, dy), kMoveGapMs);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start - QPoint(0, 80));
+    }
 
     const ZephraChInfo kFirstInput { ZephraChInfo::kInput, 0 };
     UIWidgets::ViewInfo m_info { "LayerIncoming", "View_KeyboardChAttribute" };
@@ -307,18 +321,17 @@ TEST_F(ChAttributePageTest, PressingAnIconStoresItUnlessItIsTheCurrentOne)
     m_input.icon->notify(1);
     m_input.icon->writes.clear();
     const int32_t offset = listOffset();
-    // Through the window, so that the moves reach the button that took the press, as real ones do.
-    QWidget& top = m_screen.window();
-    QWindow* window = top.windowHandle();
-    ASSERT_NE(window, nullptr);
-    const QPoint from = kick->mapTo(&top, QPoint(45, 80));
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
-    // Moves closer together than the widgets take them are dropped.
-    constexpr int kMoveGapMs = 35;
-    for (int dy : { 40, 80 })
-        QTest::mouseMove(window, from - QPoint(0, dy), kMoveGapMs);
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from - QPoint(0, 80));
+    dragUp(*kick, QPoint(45, 80));
     EXPECT_TRUE(m_input.icon->writes.empty());
+    EXPECT_GT(listOffset(), offset);
+}
+
+TEST_F(ChAttributePageTest, ADragAnywhereOnThePageScrollsTheIconList)
+{
+    openOn(kFirstInput);
+    const int32_t offset = listOffset();
+    // Below the category button, beside the list.
+    dragUp(*m_page, QPoint(60, 330));
     EXPECT_GT(listOffset(), offset);
 }
 
