@@ -21,6 +21,7 @@
 #include "ZephraGUI/Common/view_ConfirmWarning.h"
 #include "ZephraGUI/Common/view_ConfirmWordClock.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
+#include "ZephraGUI/Common/view_KeyboardChAttribute.h"
 #include "ZephraGUI/Common/view_KeyboardDelayTime.h"
 #include "ZephraGUI/Common/view_KeyboardAuthorization.h"
 #include "ZephraGUI/Common/view_KeyboardLibrary.h"
@@ -111,6 +112,7 @@ namespace {
         KeyboardInputGain,
         KeyboardOutGain,
         KeyboardDelayTime,
+        KeyboardChAttribute,
         ServiceScene,
         ServiceFadeTime,
         SelChEmpty,
@@ -214,7 +216,8 @@ namespace {
         { "LayerIncoming", "View_KeyboardInputGain", "View_KeyboardInputGain", true, HolderKind::KeyboardInputGain },
         { "LayerIncoming", "View_KeyboardOutGain", "View_KeyboardOutGain", true, HolderKind::KeyboardOutGain },
         { "LayerIncoming", "View_KeyboardDelayTime", "View_KeyboardDelayTime", true, HolderKind::KeyboardDelayTime },
-        { "LayerIncoming", "View_KeyboardChAttribute", "View_KeyboardChAttribute", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_KeyboardChAttribute", "View_KeyboardChAttribute", true,
+            HolderKind::KeyboardChAttribute },
         { "LayerIncoming", "View_KeyboardUnitname", "View_KeyboardUnitname", true, HolderKind::KeyboardUnitname },
         { "LayerIncoming", "View_KeyboardAuthorization", "View_KeyboardAuthorization", true, HolderKind::KeyboardAuthorization },
         { "LayerIncoming", "View_KeyboardPFLTrim", "View_KeyboardPFLTrim", true, HolderKind::KeyboardPFLTrim },
@@ -375,6 +378,9 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_KeyboardOutGain>(parent, row.layer, row.view, row.keep);
         case HolderKind::KeyboardDelayTime:
             return new (std::nothrow) EditorViewHolder<View_KeyboardDelayTime>(parent, row.layer, row.view, row.keep);
+        case HolderKind::KeyboardChAttribute:
+            return new (std::nothrow)
+                EditorViewHolder<View_KeyboardChAttribute>(parent, row.layer, row.view, row.keep);
         case HolderKind::ServiceScene:
             return new (std::nothrow) EditorViewHolder<View_ServiceScene>(parent, row.layer, row.view, row.keep);
         case HolderKind::ServiceFadeTime:

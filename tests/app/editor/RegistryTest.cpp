@@ -23,6 +23,7 @@
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/util_PasswordDigest.h"
 #include "ZephraGUI/Common/view_KeyboardLibrary.h"
+#include "ZephraGUI/Common/view_KeyboardChAttribute.h"
 #include "ZephraGUI/Common/view_KeyboardDelayTime.h"
 #include "ZephraGUI/Common/view_KeyboardNumeric.h"
 #include "ZephraGUI/Service/view_ServiceFadeTime.h"
@@ -30,6 +31,7 @@
 #include "ModelFramework/IModelData.h"
 #include "ZephraGUI/Common/view_KeyboardScene.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"
+#include "ZephraGUI/Common/widget_ZephraLineEdit.h"
 #include "ZephraGUI/Common/view_SystemMessage.h"
 #include "ZephraGUI/Common/widget_ChBar.h"
 #include "ZephraGUI/Main/view_ChView.h"
@@ -114,7 +116,6 @@ const RegistryRow kRegistry[] = {
     { "View_SettingUserDefinedKnob", "LayerIncoming", "View_SettingUserDefinedKnob", true, true, true },
     { "View_SettingUserDefinedFootSwitch", "LayerIncoming", "View_SettingUserDefinedFootSwitch", true, true, true },
     { "View_SettingDateTime", "LayerIncoming", "View_SettingDateTime", true, true, true },
-    { "View_KeyboardChAttribute", "LayerIncoming", "View_KeyboardChAttribute", true, true, true },
 };
 
 QString name(const char* text)
@@ -713,6 +714,49 @@ TEST_F(ModelHolderTest, TheNumericPagesShowTheirParameterAndWriteWhatIsTyped)
     EXPECT_NE(
         qobject_cast<ZEPHRA::View_KeyboardDelayTime*>(m_gui.holder(name("View_KeyboardDelayTime"))->instance()),
         nullptr);
+}
+
+TEST_F(ModelHolderTest, TheChannelAttributePageEditsTheSelectedChannelsLabel)
+{
+    const ZephraChInfo first(ZephraChInfo::kInput, 0);
+    const char* const nameParameter = "/Mixing/InputChannel:0/Label:0/Name:0";
+    const char* const iconParameter = "/Mixing/InputChannel:0/Label:0/Icon:0";
+    const auto textOf = [this](const char* path) {
+        bool isText = false;
+        const KVariant value = m_gui.getParameterValue(name(path));
+        const char* stored = value.getString(&isText);
+        return isText && stored != nullptr ? QString::fromUtf8(stored) : QString();
+    };
+    write("/ConsoleSetup/Common:0/SelectedCH:0", KVariant(first.toId()));
+    write(iconParameter, KVariant("Kick", 4));
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    UIWidgets::ViewHolder* holder = m_gui.holder(name("View_KeyboardChAttribute"));
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->viewInfo().layerName(), name("LayerIncoming"));
+    EXPECT_TRUE(holder->keepInstance());
+    ASSERT_EQ(m_gui.doOpenView(name("View_KeyboardChAttribute"), QVariantMap()), 0);
+    EXPECT_EQ(m_gui.layer(name("LayerIncoming")).currentView(), name("View_KeyboardChAttribute"));
+    auto* page = qobject_cast<ZEPHRA::View_KeyboardChAttribute*>(holder->instance());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->pageChannel(), first);
+    EXPECT_EQ(page->nameBox()->text(), textOf(nameParameter));
+    // Names may be typed through the computer's input methods.
+    EXPECT_TRUE(page->nameBox()->lineEdit()->edit().testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_FALSE(hasSentinelBlock(render(*page)));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+
+    // What is typed and pressed reaches the model at once.
+    const KVariant originalName = m_gui.getParameterValue(name(nameParameter));
+    page->nameBox()->setText(QStringLiteral("Snares"));
+    EXPECT_EQ(textOf(nameParameter), QStringLiteral("Snares"));
+    auto* snare = page->iconContent()->findChild<UIWidgets::PAButton*>(QStringLiteral("Snare"));
+    ASSERT_NE(snare, nullptr);
+    snare->press(1);
+    snare->release(1);
+    EXPECT_EQ(textOf(iconParameter), QStringLiteral("Snare"));
+    write(nameParameter, originalName);
+    write(iconParameter, KVariant("", 0));
 }
 
 TEST_F(ModelHolderTest, TheEQPageOpensForAnInputAndItsHandlesFollowAndWriteTheModel)

@@ -200,8 +200,9 @@ namespace {
             gate->onSelectKeyInSrcSelectPopupMenu(c.row);
             tick();
             EXPECT_EQ(text(select), c.stored);
-            if (c.source != 0)
+            if (c.source != 0) {
                 EXPECT_EQ(static_cast<uint32_t>(value(source)), c.source);
+            }
             EXPECT_EQ(gate->keyInOptionText(), QString::fromLatin1(c.option));
             EXPECT_EQ(option->isEnabled(), c.optionEnabled);
         }
