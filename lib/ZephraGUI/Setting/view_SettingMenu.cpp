@@ -39,7 +39,8 @@ namespace {
     constexpr double kDisabledOpacity = 0.2;
     constexpr int32_t kConsoleLockMode = 2;
     const char* const kCaptionColour = "#b4b4b4";
-    const char* const kCurrentUser = "/StaticSetup/UserAccount/CurrentUserIndex";
+    // The indexed parameter: a binding of the bare node path would read no value.
+    const char* const kCurrentUser = "/StaticSetup/UserAccount:0/CurrentUserIndex:0";
     const char* const kPassword = "/Security/UserAccount:0/TZ8:0/Account:%1/Password:0";
 
     struct MenuButton {
