@@ -150,6 +150,31 @@ Widget_AbstractPlate* Widget_SettingPatchScrollAreaCore::makePlate(
     return plate;
 }
 
+int32_t Widget_SettingPatchScrollAreaCore::buildPlates(
+    ZephraWidgetFactory& factory, const SettingPatchPlateList& list, int32_t& cell)
+{
+    if (list.items == nullptr)
+        return UIWidgets::kResultFailed;
+    int32_t built = 0;
+    for (int32_t i = 0; i < list.itemCount; ++i) {
+        const SettingPatchPlateItem& item = list.items[i];
+        for (int32_t k = 0; k < item.count; ++k) {
+            if (isEmptyItem(list, item)) {
+                skipCell(cell++);
+                continue;
+            }
+            Widget_AbstractPlate* plate = buildCellPlate(factory, list, item, k);
+            if (plate == nullptr)
+                return UIWidgets::kResultFailed;
+            plate->setTag(list.firstTag + built++);
+            plate->setEnabled(item.enabled != 0);
+            placePlate(*plate, cell++);
+        }
+    }
+    finishCorners(cell);
+    return UIWidgets::kResultOk;
+}
+
 void Widget_SettingPatchScrollAreaCore::placePlate(Widget_AbstractPlate& plate, int32_t cell)
 {
     plate.setGeometry((cell % kColumns) * kCellWidth, (cell / kColumns) * kCellHeight, kPlateWidth, kPlateHeight);

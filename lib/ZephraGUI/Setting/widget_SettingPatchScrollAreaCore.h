@@ -111,15 +111,16 @@ protected:
     // Run by the variant's constructor once its object name is set: the layout, the plates
     // (buildPlates), the scrolling and the plate list.
     void construct(const SettingPatchPlateList& list);
-    // Builds the list's plates, counting cells in `cell`. 0; 0x80000000 for a list without
-    // items or a plate the layout did not make (the plates built so far stay).
-    virtual int32_t buildPlates(ZephraWidgetFactory& factory, const SettingPatchPlateList& list, int32_t& cell) = 0;
-
-    // Cell bookkeeping for buildPlates: a plate into its cell (geometry, first corners), an empty
-    // cell, and the last corners once every cell is counted.
-    void placePlate(Widget_AbstractPlate& plate, int32_t cell);
-    void skipCell(int32_t cell);
-    void finishCorners(int32_t cells);
+    // Builds the list's plates, counting cells (empty ones included) in `cell`. 0; 0x80000000
+    // for a list without items or a plate the factory did not make (the plates built so far
+    // stay).
+    int32_t buildPlates(ZephraWidgetFactory& factory, const SettingPatchPlateList& list, int32_t& cell);
+    // Whether the cells of the item hold no plate.
+    virtual bool isEmptyItem(const SettingPatchPlateList& list, const SettingPatchPlateItem& item) const = 0;
+    // The plate of cell `offset` of the item, tagged, bound and enabled; null when none was made.
+    virtual Widget_AbstractPlate* buildCellPlate(ZephraWidgetFactory& factory, const SettingPatchPlateList& list,
+        const SettingPatchPlateItem& item, int32_t offset)
+        = 0;
     // A plate of the type built into the content; null when the factory made none.
     Widget_AbstractPlate* buildPlate(ZephraWidgetFactory& factory, uint32_t type, const char* name, const void* block);
 
@@ -133,6 +134,11 @@ protected:
 private:
     int32_t buildLayout(const SettingPatchPlateList& list);
     void layoutPlates(const SettingPatchPlateList& list);
+    // A plate into its cell (geometry, first corners), an empty cell, and the last corners once
+    // every cell is counted.
+    void placePlate(Widget_AbstractPlate& plate, int32_t cell);
+    void skipCell(int32_t cell);
+    void finishCorners(int32_t cells);
 
     Widget_ScrollBar* m_scrollBar = nullptr;
     UIWidgets::PAScrollArea* m_scrollArea = nullptr;

@@ -31,49 +31,38 @@ Widget_SettingPatchScrollAreaPatchPlate::Widget_SettingPatchScrollAreaPatchPlate
     construct(list);
 }
 
-int32_t Widget_SettingPatchScrollAreaPatchPlate::buildPlates(
-    ZephraWidgetFactory& factory, const SettingPatchPlateList& list, int32_t& cell)
+bool Widget_SettingPatchScrollAreaPatchPlate::isEmptyItem(
+    const SettingPatchPlateList&, const SettingPatchPlateItem& item) const
 {
-    if (list.items == nullptr)
-        return UIWidgets::kResultFailed;
-    int32_t built = 0;
-    for (int32_t i = 0; i < list.itemCount; ++i) {
-        const SettingPatchPlateItem& item = list.items[i];
-        for (int32_t k = 0; k < item.count; ++k) {
-            if (item.kind == kEmptyKind) {
-                skipCell(cell++);
-                continue;
-            }
-            auto* plate = qobject_cast<Widget_PatchPlate*>(
-                buildPlate(factory, ZephraWidgetFactory::ConsolePatchPlate, "CHINFO_BUTTON", &plateBlock()));
-            if (plate == nullptr)
-                return UIWidgets::kResultFailed;
-            plate->setTag(list.firstTag + built++);
-            const uint32_t code = PatchValue(item.special, item.kind, item.unit, item.sub, item.firstNumber + k).toId();
-            plate->setPatchValue(code);
-            plate->setButtonMode(0);
-            plate->setUseModelState(true);
-            plate->setStateValue(0, KVariant(int32_t { kOffValue }));
-            QString parameter;
-            if (list.fixedName == 1) {
-                parameter = QString::fromLatin1(list.parameterName);
-                plate->setStateValue(
-                    1, item.kind == list.specialKind ? KVariant(int32_t { 0 }) : KVariant(uint32_t { code }));
-            } else {
-                parameter = QString::fromStdString(PatchInfo(code).getName(PatchInfo::kNameAddress))
-                    + QString::fromLatin1(kSourceLeaf);
-                plate->setStateValue(1, KVariant(int32_t { 0 }));
-            }
-            // An alias not yet resolved leaves the plate unbound until the next rebinding.
-            (void)plate->setParameterName(parameter, 0, false);
-            connect(plate, &UIWidgets::PAWidget::delegateModelValueChanged, this,
-                &Widget_SettingPatchScrollAreaPatchPlate::delegateModelValueChanged);
-            plate->setEnabled(item.enabled != 0);
-            placePlate(*plate, cell++);
-        }
+    return item.kind == kEmptyKind;
+}
+
+Widget_AbstractPlate* Widget_SettingPatchScrollAreaPatchPlate::buildCellPlate(
+    ZephraWidgetFactory& factory, const SettingPatchPlateList& list, const SettingPatchPlateItem& item, int32_t offset)
+{
+    auto* plate = qobject_cast<Widget_PatchPlate*>(
+        buildPlate(factory, ZephraWidgetFactory::ConsolePatchPlate, "CHINFO_BUTTON", &plateBlock()));
+    if (plate == nullptr)
+        return nullptr;
+    const uint32_t code = PatchValue(item.special, item.kind, item.unit, item.sub, item.firstNumber + offset).toId();
+    plate->setPatchValue(code);
+    plate->setButtonMode(0);
+    plate->setUseModelState(true);
+    plate->setStateValue(0, KVariant(int32_t { kOffValue }));
+    QString parameter;
+    if (list.fixedName == 1) {
+        parameter = QString::fromLatin1(list.parameterName);
+        plate->setStateValue(1, item.kind == list.specialKind ? KVariant(int32_t { 0 }) : KVariant(uint32_t { code }));
+    } else {
+        parameter = QString::fromStdString(PatchInfo(code).getName(PatchInfo::kNameAddress))
+            + QString::fromLatin1(kSourceLeaf);
+        plate->setStateValue(1, KVariant(int32_t { 0 }));
     }
-    finishCorners(cell);
-    return UIWidgets::kResultOk;
+    // An alias not yet resolved leaves the plate unbound until the next rebinding.
+    (void)plate->setParameterName(parameter, 0, false);
+    connect(plate, &UIWidgets::PAWidget::delegateModelValueChanged, this,
+        &Widget_SettingPatchScrollAreaPatchPlate::delegateModelValueChanged);
+    return plate;
 }
 
 int32_t Widget_SettingPatchScrollAreaPatchPlate::setSelectedValue(int32_t value)

@@ -31,7 +31,10 @@ public slots:
         UIWidgets::PAWidget& widget, uint32_t modelNo, const ModelFramework::IModelData& model, bool& isConsumed);
 
 protected:
-    int32_t buildPlates(ZephraWidgetFactory& factory, const SettingPatchPlateList& list, int32_t& cell) override;
+    // Kind 255.
+    bool isEmptyItem(const SettingPatchPlateList& list, const SettingPatchPlateItem& item) const override;
+    Widget_AbstractPlate* buildCellPlate(ZephraWidgetFactory& factory, const SettingPatchPlateList& list,
+        const SettingPatchPlateItem& item, int32_t offset) override;
 };
 
 } // namespace ZEPHRA

@@ -29,44 +29,34 @@ Widget_SettingPatchScrollAreaPortPlate::Widget_SettingPatchScrollAreaPortPlate(
     construct(list);
 }
 
-int32_t Widget_SettingPatchScrollAreaPortPlate::buildPlates(
-    ZephraWidgetFactory& factory, const SettingPatchPlateList& list, int32_t& cell)
+bool Widget_SettingPatchScrollAreaPortPlate::isEmptyItem(
+    const SettingPatchPlateList& list, const SettingPatchPlateItem& item) const
 {
-    if (list.items == nullptr)
-        return UIWidgets::kResultFailed;
-    int32_t built = 0;
-    for (int32_t i = 0; i < list.itemCount; ++i) {
-        const SettingPatchPlateItem& item = list.items[i];
-        for (int32_t k = 0; k < item.count; ++k) {
-            if (item.kind == list.specialKind) {
-                skipCell(cell++);
-                continue;
-            }
-            auto* plate = qobject_cast<Widget_PortPlate*>(
-                buildPlate(factory, ZephraWidgetFactory::ConsolePortPlate, "PORTINFO_BUTTON", &plateBlock()));
-            if (plate == nullptr)
-                return UIWidgets::kResultFailed;
-            plate->setTag(list.firstTag + built++);
-            const ZephraPortInfo port(item.kind, 0, item.firstNumber + k);
-            plate->setPortInfo(port);
-            plate->setButtonMode(0);
-            plate->setUseModelState(true);
-            plate->setStateValue(0, KVariant(int32_t { kOffValue }));
-            plate->setStateValue(1, KVariant(int32_t { 0 }));
-            const QString parameter = list.fixedName == 1
-                ? QString::fromLatin1(list.parameterName)
-                : QString::fromStdString(port.getName(ZephraPortInfo::kNameAddress)) + QString::fromLatin1(kSourceLeaf);
-            // An alias not yet resolved leaves the plate unbound until the next rebinding.
-            (void)plate->setParameterName(parameter, 0, false);
-            plate->refreshPort();
-            connect(plate, &UIWidgets::PAWidget::delegateModelValueChanged, this,
-                &Widget_SettingPatchScrollAreaPortPlate::delegateModelValueChanged);
-            plate->setEnabled(item.enabled != 0);
-            placePlate(*plate, cell++);
-        }
-    }
-    finishCorners(cell);
-    return UIWidgets::kResultOk;
+    return item.kind == list.specialKind;
+}
+
+Widget_AbstractPlate* Widget_SettingPatchScrollAreaPortPlate::buildCellPlate(
+    ZephraWidgetFactory& factory, const SettingPatchPlateList& list, const SettingPatchPlateItem& item, int32_t offset)
+{
+    auto* plate = qobject_cast<Widget_PortPlate*>(
+        buildPlate(factory, ZephraWidgetFactory::ConsolePortPlate, "PORTINFO_BUTTON", &plateBlock()));
+    if (plate == nullptr)
+        return nullptr;
+    const ZephraPortInfo port(item.kind, 0, item.firstNumber + offset);
+    plate->setPortInfo(port);
+    plate->setButtonMode(0);
+    plate->setUseModelState(true);
+    plate->setStateValue(0, KVariant(int32_t { kOffValue }));
+    plate->setStateValue(1, KVariant(int32_t { 0 }));
+    const QString parameter = list.fixedName == 1
+        ? QString::fromLatin1(list.parameterName)
+        : QString::fromStdString(port.getName(ZephraPortInfo::kNameAddress)) + QString::fromLatin1(kSourceLeaf);
+    // An alias not yet resolved leaves the plate unbound until the next rebinding.
+    (void)plate->setParameterName(parameter, 0, false);
+    plate->refreshPort();
+    connect(plate, &UIWidgets::PAWidget::delegateModelValueChanged, this,
+        &Widget_SettingPatchScrollAreaPortPlate::delegateModelValueChanged);
+    return plate;
 }
 
 int32_t Widget_SettingPatchScrollAreaPortPlate::setSelectedValue(int32_t value)

@@ -27,7 +27,10 @@ public slots:
         UIWidgets::PAWidget& widget, uint32_t modelNo, const ModelFramework::IModelData& model, bool& isConsumed);
 
 protected:
-    int32_t buildPlates(ZephraWidgetFactory& factory, const SettingPatchPlateList& list, int32_t& cell) override;
+    // The list's special kind.
+    bool isEmptyItem(const SettingPatchPlateList& list, const SettingPatchPlateItem& item) const override;
+    Widget_AbstractPlate* buildCellPlate(ZephraWidgetFactory& factory, const SettingPatchPlateList& list,
+        const SettingPatchPlateItem& item, int32_t offset) override;
 };
 
 } // namespace ZEPHRA
