@@ -735,6 +735,8 @@ int32_t View_SettingPatch::eventOpen(const QRect& rect, const QVariantMap& prope
     selectFromProperties(properties, "_SelectChannelNo", m_input, kInputTargetSlot);
     selectFromProperties(properties, "_SelectPortNo", m_output, kOutputTargetSlot);
     showCurrentTab();
+    // The tab kept from the last time may be OUTPUT: NONE clears that page's target.
+    rebindNoneButton();
     if (m_timer == 0)
         m_timer = startTimer(kMeterInterval);
     return UIWidgets::kResultOk;

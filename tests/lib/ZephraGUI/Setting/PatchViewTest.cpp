@@ -184,6 +184,9 @@ namespace {
         write(kTab, KVariant(int32_t { 1 }));
         View_SettingPatch& view = open();
         EXPECT_EQ(view.currentTab(), View_SettingPatch::OutputTab);
+        // Reopened on OUTPUT, NONE clears the port.
+        ASSERT_NE(view.noneButton()->modelData(0), nullptr);
+        EXPECT_STREQ(view.noneButton()->modelData(0)->getPath(nullptr), "/Processing/Omni:0/OutputPort:0/Patch:0/Source:0");
 
         write(kSelected, KVariant(ZephraChInfo(ZephraChInfo::kFxReturn, 1).toId()));
         ASSERT_TRUE(settle([&] { return read(kTab) == 0 && read(kInputTarget) == 19; }))
