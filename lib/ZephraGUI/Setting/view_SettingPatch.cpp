@@ -15,7 +15,6 @@
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCore/services/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/widget_PatchPlate.h"
-#include "ZephraGUI/Common/widget_ScrollBar.h"
 #include "ZephraGUI/Setting/util_SettingPatchConfirmation.h"
 #include "ZephraGUI/Setting/widget_SettingPatchScrollAreaPatchPlate.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
@@ -810,12 +809,11 @@ int32_t View_SettingPatch::setDefaultFocus()
 
 bool View_SettingPatch::eventFilter(QObject* watched, QEvent* event)
 {
+    // The grids focus themselves on presses of their own scroll area and bar; a press on a
+    // strip focuses its page's grid.
     if (event != nullptr && event->type() == QEvent::MouseButtonPress) {
         for (const Page* page : { &m_input, &m_output }) {
-            if (page->grid == nullptr || page->grid->scrollArea() == nullptr)
-                continue;
-            if (watched == page->stripArea || watched == page->grid->scrollArea()
-                || watched == page->grid->scrollBar())
+            if (watched == page->stripArea && page->grid != nullptr && page->grid->scrollArea() != nullptr)
                 page->grid->scrollArea()->setFocus(Qt::OtherFocusReason);
         }
     }
