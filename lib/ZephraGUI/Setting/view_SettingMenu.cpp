@@ -253,7 +253,7 @@ int32_t View_SettingMenu::setDefaultFocus()
 {
     if (!isTopView())
         return UIWidgets::kResultFailed;
-    if (QWidget* focused = QWidget::focusWidget())
+    if (QWidget* focused = focusWidget())
         focused->clearFocus();
     return UIWidgets::kResultOk;
 }

@@ -2,6 +2,7 @@
 
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_ViewHolder.h"
+#include "UI/GUISystem/gui_ViewInfo.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraCore/PatchValue.h"
@@ -37,6 +38,13 @@ protected:
 
 TEST_F(SetupViewsTest, TheSetupMenuAndPatchAreTheRealScreensAndPaintTheirPictures)
 {
+    for (const char* view : { "View_SettingMenu", "View_SettingPatch" }) {
+        SCOPED_TRACE(view);
+        UIWidgets::ViewHolder* holder = m_gui.holder(QString::fromLatin1(view));
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(holder->viewInfo().layerName(), QStringLiteral("LayerService"));
+        EXPECT_TRUE(holder->keepInstance());
+    }
     UIWidgets::ResourceCache::instance().clearMissingPaths();
     auto* menu = open<ZEPHRA::View_SettingMenu>("View_SettingMenu");
     ASSERT_NE(menu, nullptr);
