@@ -45,8 +45,8 @@ public:
     // Opens (posted) "View_ConfirmChangePatchSelect" in mode "ChangeAddr" for the request; "%0"
     // and "%1" of the message become the labels of the current and the new source. The result
     // of the opening request.
-    static int32_t openChangeAddr(UIWidgets::IGUISystem& gui, const Request& request, const QString& title,
-        const QString& messageFormat);
+    static int32_t openChangeAddr(
+        UIWidgets::IGUISystem& gui, const Request& request, const QString& title, const QString& messageFormat);
 
     // "Preference/Confirmation/Patch" of the console setup: true unless it reads 0.
     static bool isConfirmationWanted();

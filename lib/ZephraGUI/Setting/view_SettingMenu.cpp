@@ -59,19 +59,17 @@ namespace {
     const MenuButton kButtons[] = {
         { "SaveLoad", 1, "Save/Load", 56, 93, 106, 88, ":/Setting/Setup/icon_saveload", "View_SettingSaveLoad",
             kLargeFont },
-        { "Preference", 2, "Preference", 163, 93, 106, 88, ":/Setting/Setup/icon_preference",
-            "View_SettingPreference", kLargeFont },
+        { "Preference", 2, "Preference", 163, 93, 106, 88, ":/Setting/Setup/icon_preference", "View_SettingPreference",
+            kLargeFont },
         { "UserDefined", 3, "User Defined\nKeys", 56, 183, 106, 98, ":/Setting/Setup/icon_udkeys",
             "View_SettingUserDefined", kSmallFont },
         { "CustomFaderBank", 4, "Custom Fader\nBank", 163, 183, 106, 98, ":/Setting/Setup/icon_cfb",
             "View_SettingFaderBank", kSmallFont },
         { "Wordclock", 5, "Word Clock", 317, 93, 106, 88, ":/Setting/Setup/icon_wordclock", "View_SettingWordClock",
             kLargeFont },
-        { "Bus", 6, "Bus Setup", 424, 93, 106, 88, ":/Setting/Setup/icon_mixerconfig", "View_SettingBus",
-            kLargeFont },
+        { "Bus", 6, "Bus Setup", 424, 93, 106, 88, ":/Setting/Setup/icon_mixerconfig", "View_SettingBus", kLargeFont },
         { "Patch", 8, "Patch", 531, 93, 106, 88, ":/Setting/Setup/icon_patch", "View_SettingPatch", kLargeFont },
-        { "ChLink", 9, "Ch Link", 638, 93, 106, 88, ":/Setting/Setup/icon_chlink", "View_SettingChLink",
-            kLargeFont },
+        { "ChLink", 9, "Ch Link", 638, 93, 106, 88, ":/Setting/Setup/icon_chlink", "View_SettingChLink", kLargeFont },
         { "MIDI", 10, "MIDI", 317, 183, 106, 88, ":/Setting/Setup/icon_midi", "View_SettingMIDI", kLargeFont },
         { "Recall Safe", 12, "Recall Safe", 424, 183, 106, 88, ":/Setting/Setup/icon_recallsafe",
             "View_SettingRecallSafe", kLargeFont },
@@ -79,10 +77,9 @@ namespace {
             "View_SettingMuteGroupAssign", kLargeFont },
         { "Dante", kDanteTag, "Dante Setup", 638, 183, 106, 88, ":/Setting/Setup/icon_dantesetup",
             "View_SettingDanteSetup", kLargeFont },
-        { "+48VMaster", View_SettingMenu::kPhantomMasterTag, "+48V Active", 325, 291, 150, 42, nullptr, nullptr,
-            -1 },
-        { "Brightness", 16, "Brightness", 130, 355, 80, 70, ":/Setting/Setup/icon_brightness",
-            "View_SettingBrightness", kSmallFont },
+        { "+48VMaster", View_SettingMenu::kPhantomMasterTag, "+48V Active", 325, 291, 150, 42, nullptr, nullptr, -1 },
+        { "Brightness", 16, "Brightness", 130, 355, 80, 70, ":/Setting/Setup/icon_brightness", "View_SettingBrightness",
+            kSmallFont },
         { "Network", 17, "Network", 218, 355, 80, 70, ":/Setting/Setup/icon_network", "View_SettingNetwork",
             kSmallFont },
         { "Time", 18, "Time", 306, 355, 80, 70, ":/Setting/Setup/icon_time", "View_SettingDateTime", kSmallFont },
@@ -126,8 +123,8 @@ namespace {
         static const std::vector<UIWidgets::PAButtonProperty> blocks = [] {
             std::vector<UIWidgets::PAButtonProperty> made;
             for (const MenuButton& button : kButtons)
-                made.push_back(button.tag == View_SettingMenu::kPhantomMasterTag ? phantomBlock(button)
-                                                                                   : menuButtonBlock(button));
+                made.push_back(
+                    button.tag == View_SettingMenu::kPhantomMasterTag ? phantomBlock(button) : menuButtonBlock(button));
             return made;
         }();
         static const std::vector<ZephraWidgetRecord> table = [] {
@@ -166,8 +163,8 @@ View_SettingMenu::View_SettingMenu(UIWidgets::ViewInfo* viewInfo, QWidget* paren
 
 void View_SettingMenu::wireButtons()
 {
-    const bool danteShown = ZephraProductInfo::getInstance().getMixerType(ZephraProductInfo::kCurrentType)
-        == kDanteMixerType;
+    const bool danteShown
+        = ZephraProductInfo::getInstance().getMixerType(ZephraProductInfo::kCurrentType) == kDanteMixerType;
     for (UIWidgets::PAButton* button : findChildren<UIWidgets::PAButton*>(QString(), Qt::FindDirectChildrenOnly)) {
         const int32_t tag = button->tag();
         if (tag < kFirstTag || tag > kLastTag)

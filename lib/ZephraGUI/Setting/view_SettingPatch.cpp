@@ -143,8 +143,7 @@ namespace {
         { ZephraPortInfo::kDanteOutput, 0, 16, 0, 0, kDanteFormat },
     };
 
-    template <size_t N>
-    constexpr int32_t countOf(const SettingPatchStripItem (&)[N])
+    template <size_t N> constexpr int32_t countOf(const SettingPatchStripItem (&)[N])
     {
         return static_cast<int32_t>(N);
     }
@@ -177,20 +176,21 @@ namespace {
                 face(1, "#FFFFFF", ":/Common/Button/bt_tab_r_on", ":/Common/Button/bt_tab_r_on_handled") },
             0 };
         static const UIWidgets::PAButtonProperty none { 3, true, "NONE", 0x84, 2,
-            { face(1, "#a6a6a6", ":/Common/Button/bt_off", nullptr), face(0, "#181818", ":/Common/Button/bt_on", nullptr) },
+            { face(1, "#a6a6a6", ":/Common/Button/bt_off", nullptr),
+                face(0, "#181818", ":/Common/Button/bt_on", nullptr) },
             0 };
         static const ZephraWidgetRecord tabs[] = {
             { ZephraWidgetFactory::TypeButton, "INPUT", 6, 260, 0, 140, 42, kParameters[kTabSlot], nullptr, nullptr, 1,
                 0, 0, nullptr, nullptr, &input, nullptr },
-            { ZephraWidgetFactory::TypeButton, "OUTPUT", 7, 400, 0, 140, 42, kParameters[kTabSlot], nullptr, nullptr,
-                1, 0, 0, nullptr, nullptr, &output, nullptr },
+            { ZephraWidgetFactory::TypeButton, "OUTPUT", 7, 400, 0, 140, 42, kParameters[kTabSlot], nullptr, nullptr, 1,
+                0, 0, nullptr, nullptr, &output, nullptr },
             { ZephraWidgetFactory::TypeButton, "NONE", kNoneTag, 632, 0, 80, 42, kInputSource, nullptr, nullptr, 1, 0,
                 0, nullptr, nullptr, &none, nullptr },
             ZephraWidgetRecord {},
         };
         static const ZephraWidgetRecord inputPage[] = {
-            { ZephraWidgetFactory::TypeBase, "INPUT_STRIP", kInputStripTag, 0, 0, 0, 0, nullptr, nullptr, nullptr, 0,
-                0, 0, nullptr, nullptr, &content, nullptr },
+            { ZephraWidgetFactory::TypeBase, "INPUT_STRIP", kInputStripTag, 0, 0, 0, 0, nullptr, nullptr, nullptr, 0, 0,
+                0, nullptr, nullptr, &content, nullptr },
             ZephraWidgetRecord {},
         };
         static const ZephraWidgetRecord outputPage[] = {
@@ -232,8 +232,10 @@ namespace {
             SLOT(menuSelectUSB()) },
         { ZephraContextMenuRecord::Item, "All DANTE", 0, 1, ":/Common/ContextMenu/icon_alldante_1-16",
             SLOT(menuSelectDante()) },
-        { ZephraContextMenuRecord::Item, "Clear All", 0, 1, ":/Common/ContextMenu/icon_clearall", SLOT(menuClearAll()) },
-        { ZephraContextMenuRecord::Item, "Default All", 0, 1, ":/Common/ContextMenu/icon_default", SLOT(menuDefault()) },
+        { ZephraContextMenuRecord::Item, "Clear All", 0, 1, ":/Common/ContextMenu/icon_clearall",
+            SLOT(menuClearAll()) },
+        { ZephraContextMenuRecord::Item, "Default All", 0, 1, ":/Common/ContextMenu/icon_default",
+            SLOT(menuDefault()) },
         { ZephraContextMenuRecord::End, nullptr, 0, 0, nullptr, nullptr },
     };
     const ZephraContextMenuRecord kMenuWithDante[] = {
@@ -361,8 +363,8 @@ int32_t View_SettingPatch::buildStrip(Page& page, const SettingPatchStripList& l
                     &stripLabelBlock(), nullptr },
                 ZephraWidgetRecord {},
             };
-            auto* plate = qobject_cast<Widget_PatchPlate*>(Widget_SettingPatchScrollAreaCore::makePlate(
-                factory, page.stripContent, ZephraWidgetFactory::ConsolePatchPlate, "PLATE_BUTTON", &stripPlateBlock()));
+            auto* plate = qobject_cast<Widget_PatchPlate*>(Widget_SettingPatchScrollAreaCore::makePlate(factory,
+                page.stripContent, ZephraWidgetFactory::ConsolePatchPlate, "PLATE_BUTTON", &stripPlateBlock()));
             UIWidgets::PAWidget* builtLabel = nullptr;
             factory.buildTable(page.stripContent, labelRecord, &builtLabel);
             auto* label = qobject_cast<UIWidgets::PALabel*>(builtLabel);
@@ -384,12 +386,13 @@ int32_t View_SettingPatch::buildStrip(Page& page, const SettingPatchStripList& l
             plate->setStateValue(0, KVariant(int32_t { -1 }));
             plate->setStateValue(1, KVariant(static_cast<uint32_t>(cell)));
             plate->setParameterName(QString::fromLatin1(list.parameterName), 0, false);
-            plate->setParameterName(addressOf(item.format, number) + QString::fromLatin1(kSourceLeaf),
-                kStripSourceSlot, false);
+            plate->setParameterName(
+                addressOf(item.format, number) + QString::fromLatin1(kSourceLeaf), kStripSourceSlot, false);
             plate->setEnabled(item.enabled != 0);
             if (cell % Widget_SettingPatchScrollAreaCore::kColumns == 0)
                 plate->setSelected(5);
-            else if (cell % Widget_SettingPatchScrollAreaCore::kColumns == Widget_SettingPatchScrollAreaCore::kColumns - 1)
+            else if (cell % Widget_SettingPatchScrollAreaCore::kColumns
+                == Widget_SettingPatchScrollAreaCore::kColumns - 1)
                 plate->setSelected(10);
             connect(plate, &UIWidgets::PAWidget::delegateModelValueChanged, this,
                 &View_SettingPatch::delegateModelValueChanged);
@@ -398,8 +401,8 @@ int32_t View_SettingPatch::buildStrip(Page& page, const SettingPatchStripList& l
     }
     const int32_t width = cell * kStripCellWidth + kStripMargin;
     page.stripContent->setGeometry(0, 0, width, kStripHeight);
-    page.stripArea->setGeometry(kStripX, page.page->height() - kStripBottom, std::min(kStripMaxWidth, width),
-        kStripHeight);
+    page.stripArea->setGeometry(
+        kStripX, page.page->height() - kStripBottom, std::min(kStripMaxWidth, width), kStripHeight);
     page.stripArea->setOrientation(UIWidgets::PAScrollArea::kHorizontal);
     page.stripArea->setContent(page.stripContent);
     page.stripArea->setSnapUnit(kStripPage);
@@ -411,11 +414,14 @@ int32_t View_SettingPatch::buildStrip(Page& page, const SettingPatchStripList& l
 void View_SettingPatch::addStripShades(Page& page)
 {
     const int32_t top = page.stripArea->y();
-    ZephraGUIUtil::createBackgroundPanel(page.page, QRect(11, 191, 16, 124), ":/Setting/CustomFaderBank/stt_shade_left");
+    ZephraGUIUtil::createBackgroundPanel(
+        page.page, QRect(11, 191, 16, 124), ":/Setting/CustomFaderBank/stt_shade_left");
     ZephraGUIUtil::createBackgroundPanel(
         page.page, QRect(773, 191, 16, 124), ":/Setting/CustomFaderBank/stt_shade_right");
-    ZephraGUIUtil::createBackgroundPanel(page.page, QRect(11, top - 12, 778, 10), ":/Setting/CustomFaderBank/stt_shade_btm");
-    ZephraGUIUtil::createBackgroundPanel(page.page, QRect(11, top - 2, 778, 2), ":/Setting/CustomFaderBank/stt_bg_under");
+    ZephraGUIUtil::createBackgroundPanel(
+        page.page, QRect(11, top - 12, 778, 10), ":/Setting/CustomFaderBank/stt_shade_btm");
+    ZephraGUIUtil::createBackgroundPanel(
+        page.page, QRect(11, top - 2, 778, 2), ":/Setting/CustomFaderBank/stt_bg_under");
 }
 
 void View_SettingPatch::buildMenu(int32_t mixerType)
@@ -642,7 +648,8 @@ void View_SettingPatch::menuClearAll()
         if (!path.isEmpty())
             addresses.append(path);
     }
-    const QString text = page == &m_input ? QStringLiteral("Clear Input Patch?") : QStringLiteral("Clear Output Patch?");
+    const QString text
+        = page == &m_input ? QStringLiteral("Clear Input Patch?") : QStringLiteral("Clear Output Patch?");
     guiSystem().openView(QStringLiteral("View_ConfirmChangePatchSelect"),
         { { QStringLiteral("_ConfirmMode"), QStringLiteral("ChangeAddrList") },
             { QStringLiteral("_MMSAddress"), addresses }, { QStringLiteral("_SetValue"), 0u },

@@ -112,8 +112,8 @@ private:
     };
 
     void chooseLists(int32_t mixerType);
-    void buildPage(Page& page, int32_t pageTag, int32_t gridTag, int32_t stripTag,
-        const SettingPatchPlateList& sources, const SettingPatchStripList& strip);
+    void buildPage(Page& page, int32_t pageTag, int32_t gridTag, int32_t stripTag, const SettingPatchPlateList& sources,
+        const SettingPatchStripList& strip);
     int32_t buildStrip(Page& page, const SettingPatchStripList& list);
     void addStripShades(Page& page);
     void buildMenu(int32_t mixerType);

@@ -75,8 +75,8 @@ void Widget_SettingPatchScrollAreaCore::construct(const SettingPatchPlateList& l
     layoutPlates(list);
     for (Widget_AbstractPlate* plate : findChildren<Widget_AbstractPlate*>()) {
         m_plates.append(plate);
-        connect(plate, &UIWidgets::PAButton::confirmStateChange, this,
-            &Widget_SettingPatchScrollAreaCore::refuseOffValue);
+        connect(
+            plate, &UIWidgets::PAButton::confirmStateChange, this, &Widget_SettingPatchScrollAreaCore::refuseOffValue);
     }
 }
 

@@ -26,8 +26,7 @@ protected:
         ASSERT_GE(m_gui.setParameterValue(QString::fromLatin1(path), value), 0) << path;
     }
     int32_t read(const char* path) { return m_gui.getParameterValue(QString::fromLatin1(path)).getInteger(); }
-    template <class View>
-    View* open(const char* viewName, const QVariantMap& properties = {})
+    template <class View> View* open(const char* viewName, const QVariantMap& properties = {})
     {
         if (m_gui.doOpenView(QString::fromLatin1(viewName), properties) != 0)
             return nullptr;
@@ -57,8 +56,8 @@ TEST_F(SetupViewsTest, TheSetupMenuAndPatchAreTheRealScreensAndPaintTheirPicture
     EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*patch)));
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(m_gui.getParameterValue(QStringLiteral("/ConsoleStatus/GUI:0/View_ToolBar:0/Tab:0/Services:0"))
-                  .getInteger(),
+    EXPECT_EQ(
+        m_gui.getParameterValue(QStringLiteral("/ConsoleStatus/GUI:0/View_ToolBar:0/Tab:0/Services:0")).getInteger(),
         6);
 }
 

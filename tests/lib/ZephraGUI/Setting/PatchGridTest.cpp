@@ -165,8 +165,8 @@ TEST_F(PatchGridTest, PortPlatesLightWherePortsCarryTheSelectedValue)
     const uint32_t mix = PatchValue(0, PatchValue::kMix, 0, 0, 1).toId();
     std::vector<FakeModelData*> ports;
     for (int port = 0; port < 8; ++port) {
-        ports.push_back(&m_model.addParameter(
-            "/Processing/Omni:0/OutputPort:" + std::to_string(port) + "/Patch:0/Source:0"));
+        ports.push_back(
+            &m_model.addParameter("/Processing/Omni:0/OutputPort:" + std::to_string(port) + "/Patch:0/Source:0"));
         ports.back()->value = KVariant(port == 3 || port == 6 ? mix : 0u);
     }
     m_items = { { 0, ZEPHRA::ZephraPortInfo::kOmniOutput, 0, 0, 0, 8, 1 }, { 0, 11, 0, 0, 0, 2, 1 },

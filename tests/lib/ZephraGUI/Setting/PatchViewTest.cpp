@@ -77,10 +77,7 @@ namespace {
         {
             ASSERT_GE(m_gui.setParameterValue(QString::fromLatin1(path), value), 0) << path;
         }
-        int32_t read(const char* path) const
-        {
-            return m_gui.getParameterValue(QString::fromLatin1(path)).getInteger();
-        }
+        int32_t read(const char* path) const { return m_gui.getParameterValue(QString::fromLatin1(path)).getInteger(); }
         View_SettingPatch& open(const QVariantMap& properties = QVariantMap())
         {
             if (m_view == nullptr) {
@@ -105,10 +102,7 @@ namespace {
             button->pressExternal();
             button->releaseExternal();
         }
-        Widget_PatchPlate* gridPlate(int32_t tab, int32_t index) const
-        {
-            return m_view->plates(tab).at(index);
-        }
+        Widget_PatchPlate* gridPlate(int32_t tab, int32_t index) const { return m_view->plates(tab).at(index); }
         size_t requestsOf(const char* view) const
         {
             size_t count = 0;
@@ -186,7 +180,8 @@ namespace {
         EXPECT_EQ(view.currentTab(), View_SettingPatch::OutputTab);
         // Reopened on OUTPUT, NONE clears the port.
         ASSERT_NE(view.noneButton()->modelData(0), nullptr);
-        EXPECT_STREQ(view.noneButton()->modelData(0)->getPath(nullptr), "/Processing/Omni:0/OutputPort:0/Patch:0/Source:0");
+        EXPECT_STREQ(
+            view.noneButton()->modelData(0)->getPath(nullptr), "/Processing/Omni:0/OutputPort:0/Patch:0/Source:0");
 
         write(kSelected, KVariant(ZephraChInfo(ZephraChInfo::kFxReturn, 1).toId()));
         ASSERT_TRUE(settle([&] { return read(kTab) == 0 && read(kInputTarget) == 19; }))

@@ -50,8 +50,7 @@ protected:
         OtherFamilyTest::OtherFamilyAccounts::storeRight(right, 1, 0, value);
         ASSERT_EQ(ZephraUserLevelFacade::initializeUserLevel(), 0);
     }
-    template <class View>
-    std::unique_ptr<View> open(const char* name)
+    template <class View> std::unique_ptr<View> open(const char* name)
     {
         m_info = std::make_unique<UIWidgets::ViewInfo>("LayerService", name);
         auto view = std::make_unique<View>(m_info.get(), &m_screen.screen());

@@ -2,8 +2,8 @@
 #include "lib/ZephraCore/services/support/ConsoleModel.h"
 
 #include "UI/GUISystem/gui_ResourceCache.h"
-#include "UI/GUIWidget/gui_PALabel.h"
 #include "UI/GUIWidget/gui_PAButton.h"
+#include "UI/GUIWidget/gui_PALabel.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraGUI/Setting/view_AbstractUserSetting.h"
 #include "ZephraGUI/Setting/view_SettingMenu.h"
@@ -25,8 +25,8 @@ const QRect kServiceRect(0, 46, 800, 434);
 
 class TitledSetting : public ZEPHRA::View_AbstractUserSetting {
 public:
-    using View_AbstractUserSetting::View_AbstractUserSetting;
     using View_AbstractSetting::setTitle;
+    using View_AbstractUserSetting::View_AbstractUserSetting;
 };
 
 class SettingViewsTest : public ServiceTest::ServiceViewFixture {
@@ -38,8 +38,7 @@ protected:
         m_user = &m_model.addParameter(kCurrentUser);
         m_phantom = &m_model.addParameter(kPhantom);
     }
-    template <class View>
-    std::unique_ptr<View> make(const char* name)
+    template <class View> std::unique_ptr<View> make(const char* name)
     {
         m_info = std::make_unique<UIWidgets::ViewInfo>("LayerService", name);
         return std::make_unique<View>(m_info.get(), &m_screen.screen());
@@ -141,8 +140,8 @@ TEST_F(SettingViewsTest, EveryMenuButtonOpensItsScreenWithTheWayBack)
         click(button(*menu, row.button));
         ASSERT_EQ(m_guiSystem.openings.size(), 1u);
         EXPECT_EQ(m_guiSystem.openings[0].viewName, QLatin1String(row.view));
-        EXPECT_EQ(m_guiSystem.openings[0].properties,
-            parameters({ { "_RightButton", QStringLiteral("View_SettingMenu") } }));
+        EXPECT_EQ(
+            m_guiSystem.openings[0].properties, parameters({ { "_RightButton", QStringLiteral("View_SettingMenu") } }));
         EXPECT_TRUE(m_guiSystem.openings[0].post);
     }
     const struct {
