@@ -9,7 +9,10 @@
 #include "ZephraGUI/Setting/view_SettingMenu.h"
 #include "klib/ConsoleCapture.h"
 
+#include <QImage>
 #include <QStringList>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -186,7 +189,24 @@ TEST_F(SettingViewsTest, TheEditorKeepsTheConsoleOnlyButtonsDisabled)
     m_guiSystem.openings.clear();
     click(button(*menu, "Time"));
     EXPECT_TRUE(m_guiSystem.openings.empty());
-    // Painted dimmed over the shipped artwork.
+    // A disabled button is painted at a fifth of its strength.
+    UIWidgets::PAButton* log = button(*menu, "Log");
+    const auto brightest = [log] {
+        QImage image(log->size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        log->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        int most = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                most = std::max(most, qGray(image.pixel(x, y)));
+        }
+        return most;
+    };
+    const int lit = brightest();
+    log->setEnabled(false);
+    const int dimmed = brightest();
+    EXPECT_GT(lit, 2 * dimmed) << lit << " " << dimmed;
+    // Painted over the shipped artwork.
     UIWidgets::ResourceCache::instance().clearMissingPaths();
     EXPECT_FALSE(menu->grab().isNull());
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
