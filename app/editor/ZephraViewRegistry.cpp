@@ -49,6 +49,8 @@
 #include "ZephraGUI/Main/view_ToolBar.h"
 #include "ZephraGUI/Service/view_ServiceFadeTime.h"
 #include "ZephraGUI/Service/view_ServiceScene.h"
+#include "ZephraGUI/Setting/view_SettingMenu.h"
+#include "ZephraGUI/Setting/view_SettingPatch.h"
 #include "editor/EditorSidePanels.h"
 #include "editor/View_EditorChStrip.h"
 #include "editor/View_EditorConnect.h"
@@ -115,6 +117,8 @@ namespace {
         KeyboardChAttribute,
         ServiceScene,
         ServiceFadeTime,
+        SettingMenu,
+        SettingPatch,
         SelChEmpty,
         SelChGate,
         SelChComp,
@@ -188,12 +192,12 @@ namespace {
         { "LayerService", "View_ServiceScene", "View_ServiceScene", true, HolderKind::ServiceScene },
         { "LayerService", "View_ServiceMonitor", "View_ServiceMonitor", true, HolderKind::Placeholder },
         { "LayerService", "View_ServiceFx", "View_ServiceFx", true, HolderKind::Placeholder },
-        { "LayerService", "View_SettingMenu", "View_SettingMenu", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingMenu", "View_SettingMenu", true, HolderKind::SettingMenu },
         { "LayerService", "View_SettingUserDefined", "View_SettingUserDefined", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingBus", "View_SettingBus", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingFaderBank", "View_SettingFaderBank", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingOmniOut", "View_SettingOmniOut", true, HolderKind::Placeholder },
-        { "LayerService", "View_SettingPatch", "View_SettingPatch", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingPatch", "View_SettingPatch", true, HolderKind::SettingPatch },
         { "LayerService", "View_SettingDCA", "View_SettingDCA", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingRecallSafe", "View_SettingRecallSafe", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingMuteGroupAssign", "View_SettingMuteGroupAssign", true, HolderKind::Placeholder },
@@ -385,6 +389,10 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_ServiceScene>(parent, row.layer, row.view, row.keep);
         case HolderKind::ServiceFadeTime:
             return new (std::nothrow) EditorViewHolder<View_ServiceFadeTime>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingMenu:
+            return new (std::nothrow) EditorViewHolder<View_SettingMenu>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingPatch:
+            return new (std::nothrow) EditorViewHolder<View_SettingPatch>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChGate:

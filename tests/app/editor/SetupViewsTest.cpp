@@ -1,0 +1,79 @@
+#include "EditorTestSupport.h"
+
+#include "UI/GUISystem/gui_ResourceCache.h"
+#include "UI/GUISystem/gui_ViewHolder.h"
+#include "UI/GUISystem/gui_ViewInfo.h"
+#include "UI/GUISystem/gui_ViewLayer.h"
+#include "UI/GUIWidget/gui_PAButton.h"
+#include "ZephraCore/PatchValue.h"
+#include "ZephraGUI/Common/widget_PatchPlate.h"
+#include "ZephraGUI/Setting/view_SettingMenu.h"
+#include "ZephraGUI/Setting/view_SettingPatch.h"
+#include "klib/KVariant.h"
+
+#include <QTest>
+
+namespace {
+
+using ZEPHRA::PatchValue;
+
+const char* const kChannel0Source = "/Mixing/InputChannel:0/Patch:0/Source:0";
+
+class SetupViewsTest : public EditorTest::ModelRunningFixture {
+protected:
+    void write(const char* path, const KVariant& value)
+    {
+        ASSERT_GE(m_gui.setParameterValue(QString::fromLatin1(path), value), 0) << path;
+    }
+    int32_t read(const char* path) { return m_gui.getParameterValue(QString::fromLatin1(path)).getInteger(); }
+    template <class View> View* open(const char* viewName, const QVariantMap& properties = {})
+    {
+        if (m_gui.doOpenView(QString::fromLatin1(viewName), properties) != 0)
+            return nullptr;
+        UIWidgets::ViewHolder* holder = m_gui.holder(QString::fromLatin1(viewName));
+        return holder != nullptr ? qobject_cast<View*>(holder->instance()) : nullptr;
+    }
+};
+
+TEST_F(SetupViewsTest, TheSetupMenuAndPatchAreTheRealScreensAndPaintTheirPictures)
+{
+    for (const char* view : { "View_SettingMenu", "View_SettingPatch" }) {
+        SCOPED_TRACE(view);
+        UIWidgets::ViewHolder* holder = m_gui.holder(QString::fromLatin1(view));
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(holder->viewInfo().layerName(), QStringLiteral("LayerService"));
+        EXPECT_TRUE(holder->keepInstance());
+    }
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    auto* menu = open<ZEPHRA::View_SettingMenu>("View_SettingMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->geometry(), m_gui.layer(QStringLiteral("LayerService")).rect());
+    EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*menu)));
+    auto* patch = open<ZEPHRA::View_SettingPatch>(
+        "View_SettingPatch", { { QStringLiteral("_RightButton"), QStringLiteral("View_SettingMenu") } });
+    ASSERT_NE(patch, nullptr);
+    EXPECT_EQ(m_gui.layer(QStringLiteral("LayerService")).currentView(), QStringLiteral("View_SettingPatch"));
+    EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*patch)));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(
+        m_gui.getParameterValue(QStringLiteral("/ConsoleStatus/GUI:0/View_ToolBar:0/Tab:0/Services:0")).getInteger(),
+        6);
+}
+
+TEST_F(SetupViewsTest, AGridPressPatchesTheSelectedInputChannel)
+{
+    write("/ConsoleStatus/GUI:0/View_SettingPatch:0/Tab:0/Page:0", KVariant(int32_t { 0 }));
+    write("/ConsoleStatus/GUI:0/View_SettingPatch:0/Input:0/SelectedChannel:0", KVariant(int32_t { 0 }));
+    write(kChannel0Source, KVariant(0u));
+    auto* patch = open<ZEPHRA::View_SettingPatch>("View_SettingPatch");
+    ASSERT_NE(patch, nullptr);
+    ZEPHRA::Widget_PatchPlate* in3 = patch->plates(ZEPHRA::View_SettingPatch::InputTab).at(2);
+    ASSERT_TRUE(in3->isVisible());
+    QTest::mouseClick(in3, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] {
+        return static_cast<uint32_t>(read(kChannel0Source)) == PatchValue(0, PatchValue::kBuiltInInput, 0, 0, 2).toId();
+    })) << read(kChannel0Source);
+}
+
+} // namespace
