@@ -291,8 +291,9 @@ TEST_F(ChAttributePageTest, TheIconShowsItsSampleNamesAndTheListScrollsToIt)
             UIWidgets::PAButton* button = sampleButton(n);
             const bool shown = static_cast<size_t>(n) <= row.names.size();
             EXPECT_EQ(button->isVisible(), shown) << n;
-            if (shown)
+            if (shown) {
                 EXPECT_EQ(button->text(), QString::fromLatin1(row.names[static_cast<size_t>(n - 1)]));
+            }
         }
     }
     // An icon not in the list leaves the names as they are.
