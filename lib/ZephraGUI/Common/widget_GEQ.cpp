@@ -295,12 +295,17 @@ int32_t Widget_GEQ::setChannel(const ZephraChInfo& channel)
 
 bool Widget_GEQ::evaluateParameterAddress(UIWidgets::PAWidget&, QString& parameter)
 {
-    const int32_t kind = m_channel.getKind();
+    return resolveChannelAliases(m_channel, parameter);
+}
+
+bool Widget_GEQ::resolveChannelAliases(const ZephraChInfo& channel, QString& parameter)
+{
+    const int32_t kind = channel.getKind();
     if (kind != ZephraChInfo::kMix && kind != ZephraChInfo::kStereo)
         return false;
     const QString typed = QStringLiteral("%1:%2")
                               .arg(kind == ZephraChInfo::kMix ? QStringLiteral("Mix") : QStringLiteral("Stereo"))
-                              .arg(m_channel.getNumber());
+                              .arg(channel.getNumber());
     bool resolved = false;
     const auto replace = [&parameter, &resolved](const QString& token, const QString& text) {
         if (!parameter.contains(token))
@@ -308,7 +313,7 @@ bool Widget_GEQ::evaluateParameterAddress(UIWidgets::PAWidget&, QString& paramet
         parameter.replace(token, text);
         resolved = true;
     };
-    QString allChannels = QString::fromStdString(m_channel.getName(ZephraChInfo::kNameAddress));
+    QString allChannels = QString::fromStdString(channel.getName(ZephraChInfo::kNameAddress));
     allChannels.remove(QRegularExpression(QStringLiteral(":\\d+")));
     replace(QStringLiteral("#GAIN_BAND_SEL_CH"), allChannels);
     replace(QStringLiteral("#SEL_RSAFE_FXTYPE"), typed);

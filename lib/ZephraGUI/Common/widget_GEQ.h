@@ -103,6 +103,13 @@ public:
     int32_t selectBankFromView();
     // Publishes the current bank's start band for every mix and stereo channel; not in the editor.
     int32_t writeStartBand();
+    // Writes `startBand` as the fader-assign start band of every mix and stereo channel: 0, or
+    // 0x80000000 when a write failed.
+    static int32_t publishStartBand(MMSFUNC::FieldCollectionForPZ& fields, uint32_t startBand);
+    // For a mix or stereo channel: "#GAIN_BAND_SEL_CH" becomes the channel's address without
+    // indexes (every channel of its kind), "#SEL_RSAFE_FXTYPE" and "#GEQ" its kind word and number.
+    // Whether anything was replaced.
+    static bool resolveChannelAliases(const ZephraChInfo& channel, QString& parameter);
 
     int32_t updateChannelControls(bool repaint);
     // 0x80000000 without the link switch.

@@ -41,9 +41,6 @@ namespace {
     // A fader counts as out of view by its knob column, not by its overlapping edges.
     constexpr int32_t kColumnInset = 15;
     constexpr int32_t kScrollAnimationMs = 300;
-    constexpr uint32_t kFrequencyLabels = 11;
-    constexpr uint32_t kLabelFrequencies[kFrequencyLabels]
-        = { 200, 400, 800, 1600, 3150, 6300, 12500, 25000, 50000, 100000, 200000 };
 } // namespace
 
 // ---- Faders ----------------------------------------------------------------------------------
@@ -329,11 +326,11 @@ void Widget_GEQ::dimFrequencyLabels()
     }
     const uint32_t low = GEQTables::bandCentre(static_cast<uint32_t>(first));
     const uint32_t high = GEQTables::bandCentre(static_cast<uint32_t>(last));
-    for (uint32_t tag = 1; tag <= kFrequencyLabels; ++tag) {
+    for (uint32_t tag = 1; tag <= GEQTables::kFrequencyMarks; ++tag) {
         auto* label = qobject_cast<UIWidgets::PALabel*>(base->findChildByTag(static_cast<int32_t>(tag), -1));
         if (label == nullptr)
             continue;
-        const uint32_t frequency = kLabelFrequencies[tag - 1];
+        const uint32_t frequency = GEQTables::frequencyMark(tag);
         (void)label->setTextColor(low <= frequency && frequency <= high ? QColor(Qt::white) : QColor(Qt::darkGray));
         label->update();
     }
@@ -380,7 +377,12 @@ int32_t Widget_GEQ::writeStartBand()
         return kResultOk;
     if (m_currentBank >= m_bankTable->bankCount)
         m_currentBank = 0;
-    const KVariant start = unsignedValue(m_bankTable->banks[m_currentBank].startBand);
+    return publishStartBand(m_fields, m_bankTable->banks[m_currentBank].startBand);
+}
+
+int32_t Widget_GEQ::publishStartBand(MMSFUNC::FieldCollectionForPZ& fields, uint32_t startBand)
+{
+    const KVariant start = unsignedValue(startBand);
     const struct {
         const char* path;
         int32_t count;
@@ -390,7 +392,7 @@ int32_t Widget_GEQ::writeStartBand()
     };
     int32_t result = kResultOk;
     for (const auto& target : targets) {
-        MMSFUNC::MMSAddress address(&m_fields, MMSFUNC::FieldCollectionForPZ::kConsoleSetupRow, nullptr, target.path);
+        MMSFUNC::MMSAddress address(&fields, MMSFUNC::FieldCollectionForPZ::kConsoleSetupRow, nullptr, target.path);
         for (int32_t index = 0; index < target.count; ++index) {
             if (address.setIndex(2, index) != 0 || address.setValue(start, 0) != 0)
                 result = kResultFailed;

@@ -86,8 +86,6 @@ struct RegistryRow {
 };
 
 const RegistryRow kRegistry[] = {
-    { "View_SelChView", "LayerMain", "View_SelChView", true, true, true },
-    { "View_SelChGEQ", "LayerMain", "View_SelChGEQ", true, true, true },
     { "View_ServiceMeter", "LayerService", "View_ServiceMeter", true, true, true },
     { "View_ServiceMonitor", "LayerService", "View_ServiceMonitor", true, true, true },
     { "View_ServiceFx", "LayerService", "View_ServiceFx", true, true, true },
