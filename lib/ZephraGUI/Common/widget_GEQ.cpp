@@ -69,9 +69,7 @@ Widget_GEQ::Widget_GEQ(QWidget* parent, uint32_t word, ZephraChInfo channel, ICa
     resize(kWidth, kHeight);
     (void)m_linkControl.initialize(&m_fields);
     m_bankTable = &GEQTables::bankTable(readCurrentMixerType());
-    m_holdTimer.setInterval(kShiftHoldMs);
-    m_holdTimer.setSingleShot(true);
-    connect(&m_holdTimer, &QTimer::timeout, this, &Widget_GEQ::panelShiftHolded);
+    connect(&m_shiftKey, &GEQShiftKey::held, this, &Widget_GEQ::panelShiftHolded);
     if (!build())
         return;
     nameSlots();
@@ -86,7 +84,7 @@ Widget_GEQ::Widget_GEQ(QWidget* parent, uint32_t word, ZephraChInfo channel, ICa
 
 Widget_GEQ::~Widget_GEQ()
 {
-    m_holdTimer.stop();
+    m_shiftKey.cancel();
     (void)writeSlot(SlotKnobAssign, unsignedValue(0));
     (void)Surface::setPanelLEDState(kShiftLED, 0, 0);
 }
@@ -135,7 +133,6 @@ bool Widget_GEQ::build()
 
 void Widget_GEQ::collectBands(UIWidgets::PAWidget& faderBase)
 {
-    const bool firmware = ZephraProductInfo::getInstance().getApplicationType() == ZephraProductInfo::kFirmware;
     for (UIWidgets::PAWidget* child : faderBase.findChildren<UIWidgets::PAWidget*>()) {
         const auto band = static_cast<uint32_t>(child->tag());
         if (auto* fader = qobject_cast<Widget_Slider*>(child)) {
@@ -144,10 +141,7 @@ void Widget_GEQ::collectBands(UIWidgets::PAWidget& faderBase)
             connect(fader, &Widget_Slider::paintSliderFocusKnob, this, &Widget_GEQ::paintSliderKnobEvent);
             connect(fader, &PAWidget::delegatePanelEncoderEvent, this, &Widget_GEQ::encoderEventSlider);
             connect(fader, &PAWidget::delegatePanelButtonEvent, this, &Widget_GEQ::panelButtonEventSlider);
-            fader->setResetOnDoubleClick(true);
-            // A touch screen tells no double click of its own.
-            if (firmware)
-                fader->setDoubleClickSynthesis(true);
+            GEQBandFader::prepare(*fader);
         } else if (auto* label = qobject_cast<UIWidgets::PALabel*>(child)) {
             m_bands[band].label = label;
         }

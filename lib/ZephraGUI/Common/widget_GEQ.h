@@ -2,6 +2,7 @@
 
 #include "ZephraGUI/Common/EQCurveCalculator.h"
 #include "ZephraGUI/Common/EQResponseCurve.h"
+#include "ZephraGUI/Common/widget_GEQBandKeys.h"
 #include "ZephraGUI/Common/widget_GEQTables.h"
 
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
@@ -73,7 +74,6 @@ public:
     static constexpr int32_t kHeight = 434;
     static constexpr uint32_t kSampleRate = 48000;
     static constexpr uint32_t kEncoderOrigin = 36;
-    static constexpr int32_t kShiftHoldMs = 500;
     static constexpr int32_t kRTARepaintMs = 50;
 
     // `word` is kept for the host and not read.
@@ -164,7 +164,7 @@ public:
     uint32_t pushState() const { return m_pushState; }
     bool isActive() const { return m_active; }
     bool isOverviewDirty() const { return m_overviewDirty; }
-    bool isShiftHeld() const { return m_holdTimer.isActive(); }
+    bool isShiftHeld() const { return m_shiftKey.isHeld(); }
     bool isRTATimerRunning() const { return m_rtaTimer != 0; }
     Widget_Slider* fader(uint32_t band) const;
     UIWidgets::PALabel* valueLabel(uint32_t band) const;
@@ -260,8 +260,7 @@ private:
     const GEQBankTable* m_bankTable = nullptr;
     uint32_t m_currentBank = 0;
     uint32_t m_pushState = PushIdle;
-    QTimer m_holdTimer;
-    Widget_Slider* m_heldFader = nullptr;
+    GEQShiftKey m_shiftKey { this };
     uint32_t m_knobAssign = 0;
     bool m_active = false;
 };

@@ -11,7 +11,6 @@
 #include "UI/GUISystem/gui_GUIEventTypes.h"
 #include "UI/GUISystem/gui_HUIButtonEvent.h"
 #include "UI/GUISystem/gui_HUIEncoderEvent.h"
-#include "UI/GUISystem/gui_LocalValue.h"
 #include "UI/GUISystem/gui_Painting.h"
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUIWidget/gui_PALabel.h"
@@ -119,12 +118,7 @@ void Widget_GEQ::encoderEventSlider(UIWidgets::PAWidget& widget, UIWidgets::HUIE
         }
         return;
     }
-    ModelFramework::IModelData* gain = turned->modelData(0);
-    const auto steps = static_cast<uint32_t>(event.acceleration() == 0 ? 1 : event.acceleration());
-    UIWidgets::LocalValue stepper;
-    // A refused step changes nothing; the fader repaints from the model.
-    (void)stepper.stepValue(gain, gain != nullptr ? turned->expression(0) : nullptr, event.delta(), steps,
-        event.stepMode(), kEncoderOrigin);
+    (void)GEQBandFader::stepGain(*turned, event, kEncoderOrigin);
 }
 
 void Widget_GEQ::panelButtonEventSlider(UIWidgets::PAWidget&, UIWidgets::HUIButtonEvent& event, bool& returnConsumed)
@@ -150,54 +144,30 @@ int32_t Widget_GEQ::toggleKnobAssign()
 
 bool Widget_GEQ::panelButtonPressEvent(UIWidgets::HUIButtonEvent* event)
 {
-    if (event != nullptr && event->panelId().index1() == kShiftKey) {
-        if (Widget_Slider* focused = focusedFader()) {
-            m_heldFader = focused;
-            m_holdTimer.start();
-        }
-    }
+    if (event != nullptr && event->panelId().index1() == kShiftKey)
+        m_shiftKey.press(focusedFader());
     return true;
 }
 
 bool Widget_GEQ::panelButtonReleaseEvent(UIWidgets::HUIButtonEvent* event)
 {
-    if (event != nullptr && event->panelId().index1() == kShiftKey) {
-        m_holdTimer.stop();
-        // Released before the hold: a short press switches what the encoder does.
-        if (m_heldFader != nullptr) {
-            (void)toggleKnobAssign();
-            m_heldFader = nullptr;
-        }
-    }
+    // Released before the hold: a short press switches what the encoder does.
+    if (event != nullptr && event->panelId().index1() == kShiftKey && m_shiftKey.release())
+        (void)toggleKnobAssign();
     return true;
 }
 
 void Widget_GEQ::panelShiftHolded()
 {
-    m_holdTimer.stop();
-    if (m_heldFader != nullptr) {
-        if (ModelFramework::IModelData* gain = m_heldFader->modelData(0)) {
-            int32_t error = 0;
-            const KVariant flat = gain->getDefault(&error);
-            if (error == 0)
-                (void)gain->setValue(flat, 0);
-        }
+    if (Widget_Slider* held = m_shiftKey.fader()) {
+        (void)GEQBandFader::resetToNominal(*held);
         (void)keepFocusedFaderInBank();
     }
-    m_heldFader = nullptr;
 }
 
 int32_t Widget_GEQ::updateShiftLED(bool off)
 {
-    bool lit = false;
-    if (!off && m_active) {
-        Widget_Slider* focused = focusedFader();
-        ModelFramework::IModelData* gain = focused != nullptr ? focused->modelData(0) : nullptr;
-        if (gain != nullptr) {
-            int32_t error = 0;
-            lit = gain->getValue(0, nullptr, &error).getInteger() != gain->getDefault(&error).getInteger();
-        }
-    }
+    const bool lit = !off && m_active && GEQBandFader::isOffNominal(focusedFader());
     return Surface::setPanelLEDState(kShiftLED, lit ? 1 : 0, 0);
 }
 

@@ -14,7 +14,6 @@
 #include "UI/GUISystem/gui_GUIEventTypes.h"
 #include "UI/GUISystem/gui_HUIButtonEvent.h"
 #include "UI/GUISystem/gui_HUIEncoderEvent.h"
-#include "UI/GUISystem/gui_LocalValue.h"
 #include "UI/GUISystem/gui_Painting.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_Result.h"
@@ -79,9 +78,7 @@ Widget_SelChModuleGEQ::Widget_SelChModuleGEQ(QWidget* parent)
     setObjectName(QStringLiteral("Widget_SelChModuleGEQ"));
     setModuleId(kModuleId);
     setModuleViewName(QStringLiteral("View_SelChGEQ"));
-    m_shiftTimer.setInterval(kShiftHoldMs);
-    m_shiftTimer.setSingleShot(true);
-    connect(&m_shiftTimer, &QTimer::timeout, this, &Widget_SelChModuleGEQ::panelShiftHolded);
+    connect(&m_shiftKey, &GEQShiftKey::held, this, &Widget_SelChModuleGEQ::panelShiftHolded);
     (void)m_linkControl.initialize(&m_fields);
     if (!build())
         return;
@@ -93,7 +90,7 @@ Widget_SelChModuleGEQ::Widget_SelChModuleGEQ(QWidget* parent)
 
 Widget_SelChModuleGEQ::~Widget_SelChModuleGEQ()
 {
-    m_shiftTimer.stop();
+    m_shiftKey.cancel();
     (void)endFaderAssignment();
 }
 
@@ -157,7 +154,6 @@ void Widget_SelChModuleGEQ::connectChildren()
 
 void Widget_SelChModuleGEQ::collectBands(UIWidgets::PAWidget& faderBase)
 {
-    const bool console = ZephraProductInfo::getInstance().getApplicationType() == ZephraProductInfo::kFirmware;
     for (UIWidgets::PAWidget* child : faderBase.findChildren<UIWidgets::PAWidget*>()) {
         if (auto* slider = qobject_cast<Widget_Slider*>(child)) {
             m_bands[child->tag()].slider = slider;
@@ -165,10 +161,7 @@ void Widget_SelChModuleGEQ::collectBands(UIWidgets::PAWidget& faderBase)
             connect(slider, &Widget_Slider::paintSliderFocusKnob, this, &Widget_SelChModuleGEQ::paintSliderKnobEvent);
             connect(slider, &PAWidget::delegatePanelEncoderEvent, this, &Widget_SelChModuleGEQ::encoderEventSlider);
             connect(slider, &PAWidget::delegatePanelButtonEvent, this, &Widget_SelChModuleGEQ::panelButtonEventSlider);
-            slider->setResetOnDoubleClick(true);
-            // A touch screen tells no double click of its own.
-            if (console)
-                slider->setDoubleClickSynthesis(true);
+            GEQBandFader::prepare(*slider);
         } else if (auto* label = qobject_cast<UIWidgets::PALabel*>(child)) {
             m_bands[child->tag()].label = label;
         }
@@ -432,12 +425,7 @@ void Widget_SelChModuleGEQ::encoderEventSlider(PAWidget& widget, UIWidgets::HUIE
     if (!window.intersects(QRect(turned->mapTo(m_faderScroll, QPoint(0, 0)), turned->size())))
         return;
     if (m_knobRole != 1) {
-        ModelFramework::IModelData* gain = turned->modelData(0);
-        const auto speed = static_cast<uint32_t>(event.acceleration() == 0 ? 1 : event.acceleration());
-        UIWidgets::LocalValue stepper;
-        // A refused step changes nothing; the slider repaints from the model.
-        (void)stepper.stepValue(gain, gain != nullptr ? turned->expression(0) : nullptr, event.delta(), speed,
-            event.stepMode(), kEncoderOrigin);
+        (void)GEQBandFader::stepGain(*turned, event, kEncoderOrigin);
         return;
     }
     const int32_t direction = event.delta() < 0 ? -1 : 1;
@@ -472,52 +460,32 @@ void Widget_SelChModuleGEQ::panelButtonEventSlider(
 
 bool Widget_SelChModuleGEQ::panelButtonPressEvent(UIWidgets::HUIButtonEvent* event)
 {
-    if (event != nullptr && event->panelId().index1() == kShiftKey) {
-        if (Widget_Slider* focused = focusedSlider()) {
-            m_shiftSlider = focused;
-            m_shiftTimer.start();
-        }
-    }
+    if (event != nullptr && event->panelId().index1() == kShiftKey)
+        m_shiftKey.press(focusedSlider());
     return true;
 }
 
 bool Widget_SelChModuleGEQ::panelButtonReleaseEvent(UIWidgets::HUIButtonEvent* event)
 {
-    if (event != nullptr && event->panelId().index1() == kShiftKey) {
-        m_shiftTimer.stop();
-        // Released before the hold: a tap switches what the encoder does.
-        if (m_shiftSlider != nullptr) {
-            (void)writeSlot(SlotKnobAssign, intValue(parameterInt(SlotKnobAssign) == 1 ? 0 : 1));
-            m_shiftSlider = nullptr;
-        }
-    }
+    // Released before the hold: a tap switches what the encoder does.
+    if (event != nullptr && event->panelId().index1() == kShiftKey && m_shiftKey.release())
+        (void)writeSlot(SlotKnobAssign, intValue(parameterInt(SlotKnobAssign) == 1 ? 0 : 1));
     return true;
 }
 
 void Widget_SelChModuleGEQ::panelShiftHolded()
 {
-    if (m_shiftSlider != nullptr) {
-        if (ModelFramework::IModelData* gain = m_shiftSlider->modelData(0)) {
-            int32_t error = 0;
-            const KVariant nominal = gain->getDefault(&error);
-            if (error == 0)
-                (void)gain->setValue(nominal, 0);
-        }
+    if (Widget_Slider* held = m_shiftKey.fader()) {
+        (void)GEQBandFader::resetToNominal(*held);
         (void)scrollToFocusedBandPaged(true);
     }
-    m_shiftSlider = nullptr;
 }
 
 int32_t Widget_SelChModuleGEQ::releaseShift(bool ledOff)
 {
     if (!ledOff && (!isOwnerViewTop() || !isOpenModule()))
         return kResultOk;
-    bool lit = false;
-    Widget_Slider* focused = ledOff ? nullptr : focusedSlider();
-    if (ModelFramework::IModelData* gain = focused != nullptr ? focused->modelData(0) : nullptr) {
-        int32_t error = 0;
-        lit = gain->getValue(0, nullptr, &error).getInteger() != gain->getDefault(&error).getInteger();
-    }
+    const bool lit = !ledOff && GEQBandFader::isOffNominal(focusedSlider());
     return Surface::setPanelLEDState(kShiftLED, lit ? 1 : 0, 0);
 }
 
@@ -574,8 +542,7 @@ void Widget_SelChModuleGEQ::showEvent(QShowEvent* event)
 
 void Widget_SelChModuleGEQ::hideEvent(QHideEvent* event)
 {
-    m_shiftTimer.stop();
-    m_shiftSlider = nullptr;
+    m_shiftKey.cancel();
     if (!m_keepFaderAssignment)
         (void)endFaderAssignment();
     m_knobPressState = KnobIdle;
@@ -694,29 +661,26 @@ void Widget_SelChModuleGEQ::scrollStripTo(int32_t offset, bool animated)
 
 int32_t Widget_SelChModuleGEQ::scrollToFocusedBand(bool animated)
 {
-    Widget_Slider* focused = focusedSlider();
-    if (focused == nullptr || m_faderScroll == nullptr || !m_faderScroll->isAncestorOf(focused))
-        return kResultOk;
-    const int32_t band = focused->tag();
-    const int32_t left = focused->mapTo(m_faderScroll, QPoint(0, 0)).x() + kColumnInset;
-    if (left < 0)
-        scrollStripTo(kPitch * (band - 3), animated);
-    else if (left >= m_faderScroll->width())
-        scrollStripTo(kPitch * (band - 1), animated);
-    return kResultOk;
+    return scrollFocusedBandIntoView(animated, 1, false);
 }
 
 int32_t Widget_SelChModuleGEQ::scrollToFocusedBandPaged(bool animated)
+{
+    return scrollFocusedBandIntoView(animated, 4, true);
+}
+
+int32_t Widget_SelChModuleGEQ::scrollFocusedBandIntoView(bool animated, int32_t rightBack, bool byRightEdge)
 {
     Widget_Slider* focused = focusedSlider();
     if (focused == nullptr || m_faderScroll == nullptr || !m_faderScroll->isAncestorOf(focused))
         return kResultOk;
     const int32_t band = focused->tag();
     const int32_t left = focused->mapTo(m_faderScroll, QPoint(0, 0)).x() + kColumnInset;
+    const int32_t right = byRightEdge ? left + focused->width() : left;
     if (left < 0)
         scrollStripTo(kPitch * (band - 3), animated);
-    else if (left + focused->width() >= m_faderScroll->width())
-        scrollStripTo(kPitch * (band - 4), animated);
+    else if (right >= m_faderScroll->width())
+        scrollStripTo(kPitch * (band - rightBack), animated);
     return kResultOk;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleAbstract.h"
 #include "ZephraGUI/Common/EQResponseCurve.h"
+#include "ZephraGUI/Common/widget_GEQBandKeys.h"
 
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "ZephraMMS/ZephraMMSLinkControl.h"
@@ -9,7 +10,6 @@
 #include <QPixmap>
 #include <QPolygonF>
 #include <QRect>
-#include <QTimer>
 
 #include <cstdint>
 #include <map>
@@ -42,7 +42,6 @@ public:
     static constexpr int32_t kPitch = 43;
     static constexpr int32_t kOverviewWindowWidth = 42;
     static constexpr int32_t kDragThreshold = 10;
-    static constexpr int kShiftHoldMs = 500;
     static constexpr uint32_t kEncoderOrigin = 36;
     static constexpr uint32_t kSampleRate = 48000;
     // The response grid: 20 Hz to 20 kHz, every point evaluated.
@@ -152,6 +151,10 @@ private:
     int32_t writeSlot(uint32_t slot, const KVariant& value);
     bool focusBand(int32_t band);
     void scrollStripTo(int32_t offset, bool animated);
+    // Back into view: 3 bands before it from the left; from the right `rightBack` bands before
+    // it, the slider counting as out once its knob column (or, `byRightEdge`, its right edge)
+    // reaches the viewport's right edge.
+    int32_t scrollFocusedBandIntoView(bool animated, int32_t rightBack, bool byRightEdge);
     int32_t scrollOffset() const;
     int32_t scrollRange() const;
     bool isEditor() const;
@@ -168,8 +171,7 @@ private:
     int32_t m_currentPage = 0;
     int32_t m_knobRole = 0;
     int32_t m_knobPressState = KnobIdle;
-    Widget_Slider* m_shiftSlider = nullptr;
-    QTimer m_shiftTimer;
+    GEQShiftKey m_shiftKey { this };
     bool m_keepFaderAssignment = false;
     bool m_dragging = false;
     int32_t m_pressX = 0;

@@ -17,7 +17,6 @@
 #include "ZephraGUI/Common/widget_ModuleThumbLibrary.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
 
-#include "UI/GUISystem/gui_GUISystem.h"
 #include "UI/GUISystem/gui_HUIButtonEvent.h"
 #include "UI/GUISystem/gui_HUIEncoderEvent.h"
 #include "UI/GUISystem/gui_IGUISystem.h"
@@ -56,11 +55,6 @@ namespace {
     constexpr int32_t kHighestMode = 6;
     constexpr int32_t kSelChThumbStyle = 2;
 
-    bool isBookmark(const QVariantMap& properties)
-    {
-        return properties.value(QStringLiteral("_Reason")).toString() == QLatin1String("Bookmark");
-    }
-
     bool isEditor()
     {
         return ZephraProductInfo::getInstance().getApplicationType() == ZephraProductInfo::kEditor;
@@ -85,16 +79,11 @@ View_SelChView::ViewHolder_SelChView::ViewHolder_SelChView(
 
 bool View_SelChView::ViewHolder_SelChView::canOpen(const QVariantMap& properties)
 {
-    if (isBookmark(properties))
+    if (isBookmarkOpening(properties))
         return true;
-    const auto* reader = dynamic_cast<const UIWidgets::GUISystem*>(&guiSystem());
-    if (reader == nullptr)
-        return true;
-    const KVariant value = reader->getParameterValue(QString::fromLatin1(kHomeKeyModePath));
-    bool ok = false;
-    const int32_t mode = value.toInt(&ok);
-    // The raw mode: the editor's reading of modes 1, 2, 5 and 6 does not apply here.
-    return !value.isValid() || !ok || mode < 0 || mode > 2;
+    int32_t mode = 0;
+    // The stored mode: the editor's reading of modes 1, 2, 5 and 6 does not apply here.
+    return !readStoredHomeKeyMode(guiSystem(), mode) || mode < 0 || mode > 2;
 }
 
 UIWidgets::View* View_SelChView::ViewHolder_SelChView::createView(QWidget* parent)
@@ -501,7 +490,7 @@ void View_SelChView::menuDefault()
 int32_t View_SelChView::eventOpen(const QRect& rect, const QVariantMap& properties)
 {
     const int32_t result = View_AbstractMain::eventOpen(rect, properties);
-    m_openedByBookmark = isBookmark(properties);
+    m_openedByBookmark = isBookmarkOpening(properties);
     m_homeKeyModeAtOpen = homeKeyMode();
     const QVariantMap navigation {
         { QStringLiteral("ViewType"), QVariant::fromValue(View_SelChNavigation::SelChScreen) }
