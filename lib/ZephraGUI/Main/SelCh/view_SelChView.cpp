@@ -260,7 +260,8 @@ int32_t View_SelChView::rebuildModules()
     if (valid && m_fixed[RTAOffset] != nullptr)
         m_fixed[RTAOffset]->setVisible(channel().getKind() != ZephraChInfo::kFxBus);
     (void)setDefaultFocus();
-    m_meterTimer = startTimer(kMeterMs);
+    if (m_open)
+        m_meterTimer = startTimer(kMeterMs);
     return UIWidgets::kResultOk;
 }
 
@@ -382,10 +383,16 @@ void View_SelChView::timerEvent(QTimerEvent* event)
         View_AbstractMain::timerEvent(event);
         return;
     }
+    (void)updateMeters();
+}
+
+int32_t View_SelChView::updateMeters()
+{
     for (Widget_SelChModuleAbstract* panel : m_activePanels)
         (void)panel->updateMeter();
     for (Widget_AbstractModuleThumb* thumb : m_activeThumbs)
         (void)thumb->updateOverlay();
+    return UIWidgets::kResultOk;
 }
 
 void View_SelChView::paintEvent(QPaintEvent*)
@@ -490,6 +497,7 @@ void View_SelChView::menuDefault()
 int32_t View_SelChView::eventOpen(const QRect& rect, const QVariantMap& properties)
 {
     const int32_t result = View_AbstractMain::eventOpen(rect, properties);
+    m_open = true;
     m_openedByBookmark = isBookmarkOpening(properties);
     m_homeKeyModeAtOpen = homeKeyMode();
     const QVariantMap navigation {
@@ -531,6 +539,7 @@ int32_t View_SelChView::eventRefresh()
 int32_t View_SelChView::eventClose()
 {
     stopMeterTimer();
+    m_open = false;
     m_pageNotifications = false;
     switchShiftOff();
     return View_AbstractMain::eventClose();

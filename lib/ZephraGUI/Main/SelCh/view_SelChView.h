@@ -73,6 +73,8 @@ public:
     int32_t rebuildThumbnails();
     int32_t selectModule(int32_t module);
     int32_t openOverview();
+    // One meter tick: the active panels' and thumbnails' meters. 0.
+    int32_t updateMeters();
 
     // Null when not made.
     QWidget* fixedWidget(int32_t index) const;
@@ -111,6 +113,8 @@ private:
     QList<Widget_SelChModuleAbstract*> m_activePanels;
     QList<Widget_AbstractModuleThumb*> m_activeThumbs;
     int m_meterTimer = 0;
+    // Between opening and closing: the meters run only then.
+    bool m_open = false;
     bool m_pageNotifications = false;
     bool m_openedByBookmark = false;
     int32_t m_homeKeyModeAtOpen = 0;
