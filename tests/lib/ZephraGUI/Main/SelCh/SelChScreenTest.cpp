@@ -12,11 +12,13 @@
 #include "ZephraGUI/Common/widget_GEQ.h"
 #include "ZephraGUI/Common/widget_Slider.h"
 #include "ZephraGUI/Main/SelCh/view_SelChGEQ.h"
+#include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
 #include "ZephraGUI/Main/SelCh/view_SelChView.h"
 
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <climits>
 #include <set>
 #include <string>
@@ -109,6 +111,13 @@ namespace {
         };
         View_SelChView* view = open(ZephraChInfo::kInput, 0, 0);
         ASSERT_NE(view, nullptr);
+        // The bar opens for the screen and hears of its focus.
+        RecordingView* bar = m_navigation.view();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(ZEPHRA::View_SelChNavigation::viewTypeOf(bar->openProperties), 1);
+        EXPECT_TRUE(std::any_of(bar->notifications.begin(), bar->notifications.end(), [](const QVariantMap& each) {
+            return each.value("_UpdateFocusFromSelChView").toString() == QLatin1String("_UpdateFocus");
+        }));
         QString title;
         ASSERT_EQ(view->title(title), 0);
         EXPECT_EQ(title, QStringLiteral("SELCHVIEW"));
