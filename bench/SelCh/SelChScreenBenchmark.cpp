@@ -5,16 +5,13 @@
 
 #include "ConsoleScreen.h"
 #include "FakeModel.h"
+#include "ScreenBenchSupport.h"
 
-#include "TMS/tms.h"
 #include "UI/GUISystem/gui_ViewInfo.h"
 #include "UI/GUIWidget/gui_PAMeter.h"
 #include "ZephraCore/ZephraChInfo.h"
-#include "ZephraCore/ZephraProductInfo.h"
-#include "ZephraGUI/Artwork/ArtworkResource.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleAbstract.h"
 #include "ZephraGUI/Main/SelCh/view_SelChView.h"
-#include "ZephraGUI/ZephraGUISystem.h"
 
 #include <QApplication>
 
@@ -23,29 +20,6 @@
 namespace {
 
 using ZEPHRA::ZephraChInfo;
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_SelCh";
-    static char* argv[] = { name, nullptr };
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static const bool runtime
-        = [] { return tmsInitialize() == 0 && ZEPHRA::ZephraProductInfo::getInstance().initialize() == 0; }();
-    (void)runtime;
-    static QApplication* app = new QApplication(argc, argv);
-    ZephraArtwork::registerArtwork();
-    return *app;
-}
-
-class ConsoleGUI : public ZEPHRA::ZephraGUISystem {
-public:
-    ~ConsoleGUI() override { setClosing(); }
-    int32_t openView(const QString&, const QVariantMap&, bool) override { return 0; }
-    int32_t notifyView(const QVariantMap&, const QString&, const QString&, bool) override { return 0; }
-    int32_t refreshView(const QString&, bool) override { return 0; }
-};
 
 // The screen opened on input 1 and shown, its own timer stopped so that the ticks are the
 // benchmark's.
@@ -79,8 +53,8 @@ public:
     }
 
 private:
-    QApplication& m_application = application();
-    ConsoleGUI m_gui;
+    QApplication& m_application = SelChBench::application();
+    SelChBench::QuietConsoleGUI m_gui;
     ConsoleScreen m_screen { m_gui };
     FakeCollection m_model;
     FakeModelData& m_selected = m_model.addParameter("/ConsoleSetup/Common:0/SelectedCH:0");
