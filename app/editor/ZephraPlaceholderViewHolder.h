@@ -32,15 +32,6 @@ private:
     QString m_className;
 };
 
-// "View_SelChView": refused on the home key modes that show the channel strip only, unless the
-// open comes from a bookmark.
-class ViewHolder_SelChView : public ZephraPlaceholderViewHolder {
-    Q_OBJECT
-public:
-    ViewHolder_SelChView(QObject* parent, const char* layerName, const char* viewName, bool keepInstance);
-    bool canOpen(const QVariantMap& properties) override;
-};
-
 // "View_ServiceLibrary": opens only for a selected channel that has a library (input, return,
 // bus and output kinds, not DCA, DAW or group, monitor).
 class ViewHolder_ServiceLibrary : public ZephraPlaceholderViewHolder {

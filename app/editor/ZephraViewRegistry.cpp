@@ -36,6 +36,7 @@
 #include "ZephraGUI/Main/SelCh/view_SelChEQ.h"
 #include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
 #include "ZephraGUI/Main/SelCh/view_SelChFx.h"
+#include "ZephraGUI/Main/SelCh/view_SelChGEQ.h"
 #include "ZephraGUI/Main/SelCh/view_SelChGate.h"
 #include "ZephraGUI/Main/SelCh/view_SelChInput_TROV.h"
 #include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
@@ -43,6 +44,7 @@
 #include "ZephraGUI/Main/SelCh/view_SelChOutput.h"
 #include "ZephraGUI/Main/SelCh/view_SelChSendFrom.h"
 #include "ZephraGUI/Main/SelCh/view_SelChToAUX.h"
+#include "ZephraGUI/Main/SelCh/view_SelChView.h"
 #include "ZephraGUI/Main/view_ChView.h"
 #include "ZephraGUI/Main/view_Overview.h"
 #include "ZephraGUI/Main/view_OpeningSplash.h"
@@ -134,6 +136,7 @@ namespace {
         SelChAssign,
         SelChDelay,
         SelChEQ,
+        SelChGEQ,
         EditorChStrip,
         EditorMasterStrip,
         EditorFaderBank,
@@ -177,7 +180,7 @@ namespace {
         { "LayerMain", "View_SelChComp", "View_SelChComp", true, HolderKind::SelChComp },
         { "LayerMain", "View_SelChAssign", "View_SelChAssign", true, HolderKind::SelChAssign },
         { "LayerMain", "View_SelChDucker", "View_SelChDucker", true, HolderKind::SelChDucker },
-        { "LayerMain", "View_SelChGEQ", "View_SelChGEQ", true, HolderKind::Placeholder },
+        { "LayerMain", "View_SelChGEQ", "View_SelChGEQ", true, HolderKind::SelChGEQ },
         { "LayerMain", "View_SelChLeveler", "View_SelChLeveler", true, HolderKind::SelChLeveler },
         { "LayerMain", "View_SelChSendFrom", "View_SelChSendFrom", true, HolderKind::SelChSendFrom },
         { "LayerMain", "View_SelChToAUX", "View_SelChToAUX", true, HolderKind::SelChToAUX },
@@ -282,7 +285,7 @@ namespace {
         case HolderKind::ChView:
             return new (std::nothrow) EditorViewHolder<View_ChView>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChView:
-            return new (std::nothrow) ViewHolder_SelChView(parent, row.layer, row.view, row.keep);
+            return new (std::nothrow) View_SelChView::ViewHolder_SelChView(parent, row.layer, row.view, row.keep);
         case HolderKind::ServiceLibrary:
             return new (std::nothrow) ViewHolder_ServiceLibrary(parent, row.layer, row.view, row.keep);
         case HolderKind::EditorConnect:
@@ -427,6 +430,8 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SelChDelay>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEQ:
             return new (std::nothrow) EditorViewHolder<View_SelChEQ>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SelChGEQ:
+            return new (std::nothrow) EditorViewHolder<View_SelChGEQ>(parent, row.layer, row.view, row.keep);
         case HolderKind::Placeholder:
             break;
         }

@@ -6,13 +6,11 @@
 
 #include "ConsoleScreen.h"
 #include "FakeModel.h"
+#include "ScreenBenchSupport.h"
 
-#include "TMS/tms.h"
 #include "UI/GUISystem/gui_ViewInfo.h"
 #include "ZephraCore/ZephraChInfo.h"
-#include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraGUI/Main/SelCh/view_SelChSendFrom.h"
-#include "ZephraGUI/ZephraGUISystem.h"
 
 #include <QApplication>
 
@@ -22,32 +20,6 @@
 namespace {
 
 using ZEPHRA::ZephraChInfo;
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_SelCh";
-    static char* argv[] = { name, nullptr };
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static const bool runtime = [] {
-        // The channel counts follow the mixer type.
-        return tmsInitialize() == 0 && ZEPHRA::ZephraProductInfo::getInstance().initialize() == 0
-            && ZEPHRA::ZephraProductInfo::getInstance().setMixerType(6) == 0;
-    }();
-    (void)runtime;
-    static QApplication* app = new QApplication(argc, argv);
-    ensureArtwork();
-    return *app;
-}
-
-class ConsoleGUI : public ZEPHRA::ZephraGUISystem {
-public:
-    ~ConsoleGUI() override { setClosing(); }
-    int32_t openView(const QString&, const QVariantMap&, bool) override { return 0; }
-    int32_t notifyView(const QVariantMap&, const QString&, const QString&, bool) override { return 0; }
-    int32_t refreshView(const QString&, bool) override { return 0; }
-};
 
 // The page opened on a mix, on the console screen.
 class SendFromPage {
@@ -81,8 +53,8 @@ public:
     int current() const { return m_current; }
 
 private:
-    QApplication& m_application = application();
-    ConsoleGUI m_gui;
+    QApplication& m_application = SelChBench::application();
+    SelChBench::QuietConsoleGUI m_gui;
     ConsoleScreen m_screen { m_gui };
     FakeCollection m_model;
     FakeModelData& m_selected = m_model.addParameter("/ConsoleSetup/Common:0/SelectedCH:0");

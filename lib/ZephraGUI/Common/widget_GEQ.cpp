@@ -69,9 +69,7 @@ Widget_GEQ::Widget_GEQ(QWidget* parent, uint32_t word, ZephraChInfo channel, ICa
     resize(kWidth, kHeight);
     (void)m_linkControl.initialize(&m_fields);
     m_bankTable = &GEQTables::bankTable(readCurrentMixerType());
-    m_holdTimer.setInterval(kShiftHoldMs);
-    m_holdTimer.setSingleShot(true);
-    connect(&m_holdTimer, &QTimer::timeout, this, &Widget_GEQ::panelShiftHolded);
+    connect(&m_shiftKey, &GEQShiftKey::held, this, &Widget_GEQ::panelShiftHolded);
     if (!build())
         return;
     nameSlots();
@@ -86,7 +84,7 @@ Widget_GEQ::Widget_GEQ(QWidget* parent, uint32_t word, ZephraChInfo channel, ICa
 
 Widget_GEQ::~Widget_GEQ()
 {
-    m_holdTimer.stop();
+    m_shiftKey.cancel();
     (void)writeSlot(SlotKnobAssign, unsignedValue(0));
     (void)Surface::setPanelLEDState(kShiftLED, 0, 0);
 }
@@ -135,7 +133,6 @@ bool Widget_GEQ::build()
 
 void Widget_GEQ::collectBands(UIWidgets::PAWidget& faderBase)
 {
-    const bool firmware = ZephraProductInfo::getInstance().getApplicationType() == ZephraProductInfo::kFirmware;
     for (UIWidgets::PAWidget* child : faderBase.findChildren<UIWidgets::PAWidget*>()) {
         const auto band = static_cast<uint32_t>(child->tag());
         if (auto* fader = qobject_cast<Widget_Slider*>(child)) {
@@ -144,10 +141,7 @@ void Widget_GEQ::collectBands(UIWidgets::PAWidget& faderBase)
             connect(fader, &Widget_Slider::paintSliderFocusKnob, this, &Widget_GEQ::paintSliderKnobEvent);
             connect(fader, &PAWidget::delegatePanelEncoderEvent, this, &Widget_GEQ::encoderEventSlider);
             connect(fader, &PAWidget::delegatePanelButtonEvent, this, &Widget_GEQ::panelButtonEventSlider);
-            fader->setResetOnDoubleClick(true);
-            // A touch screen tells no double click of its own.
-            if (firmware)
-                fader->setDoubleClickSynthesis(true);
+            GEQBandFader::prepare(*fader);
         } else if (auto* label = qobject_cast<UIWidgets::PALabel*>(child)) {
             m_bands[band].label = label;
         }
@@ -295,12 +289,17 @@ int32_t Widget_GEQ::setChannel(const ZephraChInfo& channel)
 
 bool Widget_GEQ::evaluateParameterAddress(UIWidgets::PAWidget&, QString& parameter)
 {
-    const int32_t kind = m_channel.getKind();
+    return resolveChannelAliases(m_channel, parameter);
+}
+
+bool Widget_GEQ::resolveChannelAliases(const ZephraChInfo& channel, QString& parameter)
+{
+    const int32_t kind = channel.getKind();
     if (kind != ZephraChInfo::kMix && kind != ZephraChInfo::kStereo)
         return false;
     const QString typed = QStringLiteral("%1:%2")
                               .arg(kind == ZephraChInfo::kMix ? QStringLiteral("Mix") : QStringLiteral("Stereo"))
-                              .arg(m_channel.getNumber());
+                              .arg(channel.getNumber());
     bool resolved = false;
     const auto replace = [&parameter, &resolved](const QString& token, const QString& text) {
         if (!parameter.contains(token))
@@ -308,7 +307,7 @@ bool Widget_GEQ::evaluateParameterAddress(UIWidgets::PAWidget&, QString& paramet
         parameter.replace(token, text);
         resolved = true;
     };
-    QString allChannels = QString::fromStdString(m_channel.getName(ZephraChInfo::kNameAddress));
+    QString allChannels = QString::fromStdString(channel.getName(ZephraChInfo::kNameAddress));
     allChannels.remove(QRegularExpression(QStringLiteral(":\\d+")));
     replace(QStringLiteral("#GAIN_BAND_SEL_CH"), allChannels);
     replace(QStringLiteral("#SEL_RSAFE_FXTYPE"), typed);

@@ -2,6 +2,7 @@
 
 #include "ZephraGUI/Common/EQCurveCalculator.h"
 #include "ZephraGUI/Common/EQResponseCurve.h"
+#include "ZephraGUI/Common/widget_GEQBandKeys.h"
 #include "ZephraGUI/Common/widget_GEQTables.h"
 
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
@@ -73,7 +74,6 @@ public:
     static constexpr int32_t kHeight = 434;
     static constexpr uint32_t kSampleRate = 48000;
     static constexpr uint32_t kEncoderOrigin = 36;
-    static constexpr int32_t kShiftHoldMs = 500;
     static constexpr int32_t kRTARepaintMs = 50;
 
     // `word` is kept for the host and not read.
@@ -103,6 +103,13 @@ public:
     int32_t selectBankFromView();
     // Publishes the current bank's start band for every mix and stereo channel; not in the editor.
     int32_t writeStartBand();
+    // Writes `startBand` as the fader-assign start band of every mix and stereo channel: 0, or
+    // 0x80000000 when a write failed.
+    static int32_t publishStartBand(MMSFUNC::FieldCollectionForPZ& fields, uint32_t startBand);
+    // For a mix or stereo channel: "#GAIN_BAND_SEL_CH" becomes the channel's address without
+    // indexes (every channel of its kind), "#SEL_RSAFE_FXTYPE" and "#GEQ" its kind word and number.
+    // Whether anything was replaced.
+    static bool resolveChannelAliases(const ZephraChInfo& channel, QString& parameter);
 
     int32_t updateChannelControls(bool repaint);
     // 0x80000000 without the link switch.
@@ -157,7 +164,7 @@ public:
     uint32_t pushState() const { return m_pushState; }
     bool isActive() const { return m_active; }
     bool isOverviewDirty() const { return m_overviewDirty; }
-    bool isShiftHeld() const { return m_holdTimer.isActive(); }
+    bool isShiftHeld() const { return m_shiftKey.isHeld(); }
     bool isRTATimerRunning() const { return m_rtaTimer != 0; }
     Widget_Slider* fader(uint32_t band) const;
     UIWidgets::PALabel* valueLabel(uint32_t band) const;
@@ -253,8 +260,7 @@ private:
     const GEQBankTable* m_bankTable = nullptr;
     uint32_t m_currentBank = 0;
     uint32_t m_pushState = PushIdle;
-    QTimer m_holdTimer;
-    Widget_Slider* m_heldFader = nullptr;
+    GEQShiftKey m_shiftKey { this };
     uint32_t m_knobAssign = 0;
     bool m_active = false;
 };

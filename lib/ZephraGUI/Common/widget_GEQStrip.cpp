@@ -11,7 +11,6 @@
 #include "UI/GUISystem/gui_GUIEventTypes.h"
 #include "UI/GUISystem/gui_HUIButtonEvent.h"
 #include "UI/GUISystem/gui_HUIEncoderEvent.h"
-#include "UI/GUISystem/gui_LocalValue.h"
 #include "UI/GUISystem/gui_Painting.h"
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUIWidget/gui_PALabel.h"
@@ -41,9 +40,6 @@ namespace {
     // A fader counts as out of view by its knob column, not by its overlapping edges.
     constexpr int32_t kColumnInset = 15;
     constexpr int32_t kScrollAnimationMs = 300;
-    constexpr uint32_t kFrequencyLabels = 11;
-    constexpr uint32_t kLabelFrequencies[kFrequencyLabels]
-        = { 200, 400, 800, 1600, 3150, 6300, 12500, 25000, 50000, 100000, 200000 };
 } // namespace
 
 // ---- Faders ----------------------------------------------------------------------------------
@@ -122,12 +118,7 @@ void Widget_GEQ::encoderEventSlider(UIWidgets::PAWidget& widget, UIWidgets::HUIE
         }
         return;
     }
-    ModelFramework::IModelData* gain = turned->modelData(0);
-    const auto steps = static_cast<uint32_t>(event.acceleration() == 0 ? 1 : event.acceleration());
-    UIWidgets::LocalValue stepper;
-    // A refused step changes nothing; the fader repaints from the model.
-    (void)stepper.stepValue(gain, gain != nullptr ? turned->expression(0) : nullptr, event.delta(), steps,
-        event.stepMode(), kEncoderOrigin);
+    (void)GEQBandFader::stepGain(*turned, event, kEncoderOrigin);
 }
 
 void Widget_GEQ::panelButtonEventSlider(UIWidgets::PAWidget&, UIWidgets::HUIButtonEvent& event, bool& returnConsumed)
@@ -153,54 +144,30 @@ int32_t Widget_GEQ::toggleKnobAssign()
 
 bool Widget_GEQ::panelButtonPressEvent(UIWidgets::HUIButtonEvent* event)
 {
-    if (event != nullptr && event->panelId().index1() == kShiftKey) {
-        if (Widget_Slider* focused = focusedFader()) {
-            m_heldFader = focused;
-            m_holdTimer.start();
-        }
-    }
+    if (event != nullptr && event->panelId().index1() == kShiftKey)
+        m_shiftKey.press(focusedFader());
     return true;
 }
 
 bool Widget_GEQ::panelButtonReleaseEvent(UIWidgets::HUIButtonEvent* event)
 {
-    if (event != nullptr && event->panelId().index1() == kShiftKey) {
-        m_holdTimer.stop();
-        // Released before the hold: a short press switches what the encoder does.
-        if (m_heldFader != nullptr) {
-            (void)toggleKnobAssign();
-            m_heldFader = nullptr;
-        }
-    }
+    // Released before the hold: a short press switches what the encoder does.
+    if (event != nullptr && event->panelId().index1() == kShiftKey && m_shiftKey.release())
+        (void)toggleKnobAssign();
     return true;
 }
 
 void Widget_GEQ::panelShiftHolded()
 {
-    m_holdTimer.stop();
-    if (m_heldFader != nullptr) {
-        if (ModelFramework::IModelData* gain = m_heldFader->modelData(0)) {
-            int32_t error = 0;
-            const KVariant flat = gain->getDefault(&error);
-            if (error == 0)
-                (void)gain->setValue(flat, 0);
-        }
+    if (Widget_Slider* held = m_shiftKey.fader()) {
+        (void)GEQBandFader::resetToNominal(*held);
         (void)keepFocusedFaderInBank();
     }
-    m_heldFader = nullptr;
 }
 
 int32_t Widget_GEQ::updateShiftLED(bool off)
 {
-    bool lit = false;
-    if (!off && m_active) {
-        Widget_Slider* focused = focusedFader();
-        ModelFramework::IModelData* gain = focused != nullptr ? focused->modelData(0) : nullptr;
-        if (gain != nullptr) {
-            int32_t error = 0;
-            lit = gain->getValue(0, nullptr, &error).getInteger() != gain->getDefault(&error).getInteger();
-        }
-    }
+    const bool lit = !off && m_active && GEQBandFader::isOffNominal(focusedFader());
     return Surface::setPanelLEDState(kShiftLED, lit ? 1 : 0, 0);
 }
 
@@ -329,11 +296,11 @@ void Widget_GEQ::dimFrequencyLabels()
     }
     const uint32_t low = GEQTables::bandCentre(static_cast<uint32_t>(first));
     const uint32_t high = GEQTables::bandCentre(static_cast<uint32_t>(last));
-    for (uint32_t tag = 1; tag <= kFrequencyLabels; ++tag) {
+    for (uint32_t tag = 1; tag <= GEQTables::kFrequencyMarks; ++tag) {
         auto* label = qobject_cast<UIWidgets::PALabel*>(base->findChildByTag(static_cast<int32_t>(tag), -1));
         if (label == nullptr)
             continue;
-        const uint32_t frequency = kLabelFrequencies[tag - 1];
+        const uint32_t frequency = GEQTables::frequencyMark(tag);
         (void)label->setTextColor(low <= frequency && frequency <= high ? QColor(Qt::white) : QColor(Qt::darkGray));
         label->update();
     }
@@ -380,7 +347,12 @@ int32_t Widget_GEQ::writeStartBand()
         return kResultOk;
     if (m_currentBank >= m_bankTable->bankCount)
         m_currentBank = 0;
-    const KVariant start = unsignedValue(m_bankTable->banks[m_currentBank].startBand);
+    return publishStartBand(m_fields, m_bankTable->banks[m_currentBank].startBand);
+}
+
+int32_t Widget_GEQ::publishStartBand(MMSFUNC::FieldCollectionForPZ& fields, uint32_t startBand)
+{
+    const KVariant start = unsignedValue(startBand);
     const struct {
         const char* path;
         int32_t count;
@@ -390,7 +362,7 @@ int32_t Widget_GEQ::writeStartBand()
     };
     int32_t result = kResultOk;
     for (const auto& target : targets) {
-        MMSFUNC::MMSAddress address(&m_fields, MMSFUNC::FieldCollectionForPZ::kConsoleSetupRow, nullptr, target.path);
+        MMSFUNC::MMSAddress address(&fields, MMSFUNC::FieldCollectionForPZ::kConsoleSetupRow, nullptr, target.path);
         for (int32_t index = 0; index < target.count; ++index) {
             if (address.setIndex(2, index) != 0 || address.setValue(start, 0) != 0)
                 result = kResultFailed;

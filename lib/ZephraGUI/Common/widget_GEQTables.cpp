@@ -25,6 +25,9 @@ namespace GEQTables {
             2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000, 25000, 31500, 40000, 50000, 63000,
             80000, 100000, 125000, 160000, 200000 };
 
+        constexpr std::array<uint32_t, kFrequencyMarks> kMarks
+            = { 200, 400, 800, 1600, 3150, 6300, 12500, 25000, 50000, 100000, 200000 };
+
         // Bar height by level, as runs: up to and including `level`, `height` pixels.
         struct HeightRun {
             uint8_t level;
@@ -84,6 +87,11 @@ namespace GEQTables {
     uint32_t bandCentre(uint32_t band)
     {
         return kCentres[std::min(band, kBandCount - 1)];
+    }
+
+    uint32_t frequencyMark(uint32_t tag)
+    {
+        return tag >= 1 && tag <= kFrequencyMarks ? kMarks[tag - 1] : 0;
     }
 
     int32_t rtaHeight(uint32_t level)

@@ -40,6 +40,10 @@ namespace GEQTables {
     uint32_t steppedBank(const GEQBankTable& table, uint32_t current, double left, double right);
     // Centre frequency of band 0..30 in 0.1 Hz (the ISO third-octave bands 20 Hz .. 20 kHz).
     uint32_t bandCentre(uint32_t band);
+    constexpr uint32_t kFrequencyMarks = 11;
+    // Frequency in 0.1 Hz of the overview's frequency mark with tag 1..11 (20 Hz, 40 Hz .. 20 kHz,
+    // octaves); 0 for any other tag.
+    uint32_t frequencyMark(uint32_t tag);
     // Height in pixels of an analyser bar for a level 0..126 (126 for anything above).
     int32_t rtaHeight(uint32_t level);
 

@@ -1,6 +1,7 @@
 #include "ZephraGUI/Main/view_AbstractMain.h"
 
 #include "ModelFramework/TempModelData.h"
+#include "UI/GUISystem/gui_GUISystem.h"
 #include "UI/GUISystem/gui_IGUISystem.h"
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUISystem/gui_ViewInfo.h"
@@ -115,6 +116,22 @@ int32_t View_AbstractMain::eventRefresh()
     const int32_t result = ZephraView::eventRefresh();
     refreshChannel();
     return result;
+}
+
+bool View_AbstractMain::isBookmarkOpening(const QVariantMap& properties)
+{
+    return properties.value(QStringLiteral("_Reason")).toString() == QLatin1String("Bookmark");
+}
+
+bool View_AbstractMain::readStoredHomeKeyMode(const UIWidgets::IGUISystem& gui, int32_t& mode)
+{
+    const auto* reader = dynamic_cast<const UIWidgets::GUISystem*>(&gui);
+    if (reader == nullptr)
+        return false;
+    const KVariant value = reader->getParameterValue(QStringLiteral("/StaticSetup/Preference:0/HomeKey:0/Mode:0"));
+    bool ok = false;
+    mode = value.toInt(&ok);
+    return value.isValid() && ok;
 }
 
 } // namespace ZEPHRA

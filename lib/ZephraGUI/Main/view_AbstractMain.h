@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+namespace UIWidgets {
+class IGUISystem;
+}
+
 namespace ZEPHRA {
 
 // Whether a valid channel has sends (the module bit of value 4).
@@ -26,6 +30,12 @@ public:
     int32_t modelValueChanged(uint32_t slot, ModelFramework::IModelData* modelData) override;
     int32_t eventOpen(const QRect& rect, const QVariantMap& properties) override;
     int32_t eventRefresh() override;
+
+    // The opening comes from a bookmark ("_Reason" "Bookmark").
+    static bool isBookmarkOpening(const QVariantMap& properties);
+    // "/StaticSetup/Preference:0/HomeKey:0/Mode:0" as stored, through the GUI system's model;
+    // false when the GUI system reads no model or the mode does not resolve.
+    static bool readStoredHomeKeyMode(const UIWidgets::IGUISystem& gui, int32_t& mode);
 
     // The channel of the selected-channel slot, when it has model data. 0.
     int32_t refreshChannel();

@@ -2,7 +2,6 @@
 
 #include "ModelFramework/IModelData.h"
 #include "ModelFramework/TempModelData.h"
-#include "UI/GUISystem/gui_GUISystem.h"
 #include "UI/GUISystem/gui_HUIButtonEvent.h"
 #include "UI/GUISystem/gui_HUIEncoderEvent.h"
 #include "UI/GUISystem/gui_IGUISystem.h"
@@ -55,11 +54,6 @@ namespace {
     constexpr uint8_t kFirstStripOrigin = 'a';
     constexpr int32_t kLayoutScrollBarHeight = 4;
 
-    bool isBookmark(const QVariantMap& properties)
-    {
-        return properties.value(QStringLiteral("_Reason")).toString() == QLatin1String("Bookmark");
-    }
-
     // A channel held in the variant, or its packed id; false when it is neither.
     bool channelOf(const QVariant& value, ZephraChInfo& channel)
     {
@@ -100,16 +94,11 @@ View_Overview::ViewHolder_Overview::ViewHolder_Overview(
 
 bool View_Overview::ViewHolder_Overview::canOpen(const QVariantMap& properties)
 {
-    if (isBookmark(properties))
+    if (isBookmarkOpening(properties))
         return true;
-    const auto* reader = dynamic_cast<const UIWidgets::GUISystem*>(&guiSystem());
-    if (reader == nullptr)
-        return true;
-    const KVariant value = reader->getParameterValue(QString::fromLatin1(kHomeKeyModePath));
-    bool ok = false;
-    const int32_t mode = value.toInt(&ok);
+    int32_t mode = 0;
     // Mode 3: the Home key shows the selected channel instead.
-    return !value.isValid() || !ok || mode != 3;
+    return !readStoredHomeKeyMode(guiSystem(), mode) || mode != 3;
 }
 
 UIWidgets::View* View_Overview::ViewHolder_Overview::createView(QWidget* parent)
@@ -318,7 +307,7 @@ int32_t View_Overview::updateModuleParameter()
 int32_t View_Overview::eventOpen(const QRect& rect, const QVariantMap& properties)
 {
     const int32_t result = View_AbstractMain::eventOpen(rect, properties);
-    m_openedByBookmark = isBookmark(properties) ? 1 : 0;
+    m_openedByBookmark = isBookmarkOpening(properties) ? 1 : 0;
     m_homeKeyMode = effectiveHomeKeyMode();
     m_rememberedOffset = 0;
     const int32_t strip = stripOfViewChannel(true);

@@ -43,10 +43,13 @@
 #include "ZephraGUI/Main/SelCh/view_SelChDelay.h"
 #include "ZephraGUI/Main/SelCh/view_SelChEQ.h"
 #include "ZephraGUI/Main/SelCh/view_SelChEmpty.h"
+#include "ZephraGUI/Main/SelCh/view_SelChGEQ.h"
 #include "ZephraGUI/Main/SelCh/view_SelChGate.h"
 #include "ZephraGUI/Main/SelCh/view_SelChInput_TROV.h"
 #include "ZephraGUI/Main/SelCh/view_SelChModuleOnly.h"
 #include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
+#include "ZephraGUI/Main/SelCh/view_SelChView.h"
+#include "ZephraGUI/Common/widget_GEQ.h"
 #include "ZephraGUI/Main/view_OpeningSplash.h"
 #include "ZephraGUI/Main/view_ToolBar.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
@@ -89,8 +92,6 @@ struct RegistryRow {
 };
 
 const RegistryRow kRegistry[] = {
-    { "View_SelChView", "LayerMain", "View_SelChView", true, true, true },
-    { "View_SelChGEQ", "LayerMain", "View_SelChGEQ", true, true, true },
     { "View_ServiceMeter", "LayerService", "View_ServiceMeter", true, true, true },
     { "View_ServiceMonitor", "LayerService", "View_ServiceMonitor", true, true, true },
     { "View_ServiceFx", "LayerService", "View_ServiceFx", true, true, true },
@@ -823,6 +824,66 @@ TEST_F(ModelHolderTest, TheDelayPageOpensForAStereoInputAndItsLinkButtonSwitches
     ASSERT_EQ(m_gui.getParameterValue(name(linkSwitch)).getInteger(), 0);
     QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_EQ(m_gui.getParameterValue(name(linkSwitch)).getInteger(), 1);
+}
+
+TEST_F(ModelHolderTest, TheSelectedChannelScreenShowsTheChannelsPanelsAndOpensTheGEQPage)
+{
+    const char* const selected = "/ConsoleSetup/Common:0/SelectedCH:0";
+    const auto expectPainted = [](QWidget& view) {
+        EXPECT_FALSE(hasSentinelBlock(render(view)));
+        EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+            << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+    };
+    write(kHomeKeyMode, KVariant(uint32_t(3)));
+    write(selected, KVariant(ZephraChInfo(ZephraChInfo::kInput, 0).toId()));
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    ASSERT_EQ(open("View_SelChView", false), 0);
+    auto* screen = qobject_cast<ZEPHRA::View_SelChView*>(m_gui.holder(name("View_SelChView"))->instance());
+    ASSERT_NE(screen, nullptr);
+    QWidget* gate = screen->fixedWidget(2);
+    QWidget* geqPanel = screen->fixedWidget(4);
+    EXPECT_TRUE(gate->isVisibleTo(screen));
+    EXPECT_FALSE(geqPanel->isVisibleTo(screen));
+    expectPainted(*screen);
+
+    write(selected, KVariant(ZephraChInfo(ZephraChInfo::kMix, 0).toId()));
+    ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
+    ASSERT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return geqPanel->isVisibleTo(screen); }));
+    EXPECT_FALSE(gate->isVisibleTo(screen));
+    expectPainted(*screen);
+
+    // The delay thumbnail: a first press selects its module and focuses it, a second opens its
+    // page.
+    screen->window()->show();
+    QApplication::setActiveWindow(screen->window());
+    ASSERT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return screen->isActiveWindow(); }));
+    QWidget* delay = screen->fixedWidget(ZEPHRA::View_SelChView::FirstThumb + 1);
+    QTest::mouseClick(delay, Qt::LeftButton, Qt::NoModifier, delay->rect().center());
+    EXPECT_EQ(m_gui.getParameterValue(name("/ConsoleStatus/GUI:0/Module:0")).getInteger(), 18);
+    QTest::mouseClick(delay, Qt::LeftButton, Qt::NoModifier, delay->rect().center());
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil(
+        [&] { return m_gui.layer(name("LayerMain")).currentView() == name("View_SelChDelay"); }));
+
+    ASSERT_EQ(m_gui.doOpenView(name("View_SelChGEQ"), QVariantMap()), 0);
+    auto* page = qobject_cast<ZEPHRA::View_SelChGEQ*>(m_gui.holder(name("View_SelChGEQ"))->instance());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return page->geq()->isVisibleTo(page); }));
+    expectPainted(*page);
+    // A drag up on band 3's fader writes its gain (the link nodes do not run here).
+    ZEPHRA::Widget_Slider* fader = page->geq()->fader(3);
+    ASSERT_NE(fader, nullptr);
+    const QPoint from(fader->width() / 2, fader->height() / 2);
+    const auto mouse = [fader](QEvent::Type type, const QPoint& at) {
+        QMouseEvent event(type, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(fader, &event);
+    };
+    mouse(QEvent::MouseButtonPress, from);
+    ASSERT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return fader->isHandled(); }));
+    for (int step = 1; step <= 4; ++step)
+        mouse(QEvent::MouseMove, from - QPoint(0, 10 * step));
+    mouse(QEvent::MouseButtonRelease, from - QPoint(0, 40));
+    const int32_t gain = m_gui.getParameterValue(name("/Mixing/Mix:0/GEQ:0/Band:3/Gain:0")).getInteger();
+    EXPECT_GT(gain, 0);
 }
 
 TEST_F(ModelHolderTest, TheSceneScreensAreTheRealViewsAndPaintTheirPictures)

@@ -1,4 +1,6 @@
 #include "ZephraGUI/Main/SelCh/view_SelChEQ.h"
+
+#include "ZephraGUI/Main/SelCh/view_SelChAnalyserOffset.h"
 #include "ZephraGUI/Main/SelCh/view_SelChEQ_p.h"
 
 #include "ZephraGUI/Main/SelCh/view_SelChEQTables.h"
@@ -178,15 +180,8 @@ void View_SelChEQ::buildAnalyserOffset()
     // The editor shows no analyser.
     if (isEditor())
         return;
-    auto* offset = new Widget_FocusableLabel(this);
-    offset->setGeometry(647, 367, 41, 57);
-    (void)offset->setParameterName(QString::fromLatin1(kAnalyserOffset), 0, false);
-    (void)offset->setFontKey(10);
-    (void)offset->setTextColor(QColor(QStringLiteral("#FFFFFF")));
-    (void)offset->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-    (void)offset->setStateStyle(0, QStringLiteral(":/EQ/EQ_rta_offset"), QString(), UIWidgets::BackgroundImage,
-        QStringLiteral(":EQ/EQ_RTA_offset_focus"), QString(), UIWidgets::BackgroundImage);
-    offset->show();
+    (void)SelChAnalyserOffset::create(
+        this, QRect(647, 367, 41, 57), ":/EQ/EQ_rta_offset", ":EQ/EQ_RTA_offset_focus", Qt::AlignHCenter | Qt::AlignBottom);
 }
 
 void View_SelChEQ::registerImages()

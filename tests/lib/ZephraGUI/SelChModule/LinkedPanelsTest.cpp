@@ -4,15 +4,23 @@
 #include "TMS/ThreadLogger.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
+#include "UI/GUIWidget/gui_PALabel.h"
+#include "UI/GUIWidget/gui_PAScrollArea.h"
+#include "UI/GUISystem/gui_GUIEventTypes.h"
+#include "UI/GUISystem/gui_HUIButtonEvent.h"
+#include "ModelFramework/IModelData.h"
 #include "UI/GUIWidget/gui_PASlider2.h"
 #include "ZephraCore/ZephraChInfo.h"
+#include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraGUI/Artwork/ArtworkResource.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleComp.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleConstants.h"
+#include "ZephraGUI/Common/SelChModule/widget_SelChModuleGEQ.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleGate.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleInput_TROV.h"
 #include "ZephraGUI/Common/widget_FocusableLabel.h"
 #include "ZephraGUI/Common/widget_InputBase.h"
+#include "ZephraGUI/Common/widget_Slider.h"
 #include "lib/UI/GUISystem/GuiTestSupport.h"
 
 #include <QApplication>
@@ -38,6 +46,8 @@ namespace {
     constexpr int32_t kGroupFirst = 6;
     constexpr int32_t kGroupSecond = 7;
     const char* const kOpenModule = "/ConsoleStatus/GUI:0/Module:0";
+    // Mixes 3 and 4 are a stereo pair with their graphic EQs linked.
+    constexpr int32_t kMixLeft = 2;
 
     std::string threshold(int32_t input)
     {
@@ -54,7 +64,7 @@ namespace {
     // device-control thread builds them.
     class LinkedPanelsTest : public testing::Test {
     protected:
-        // Once: the one suite of the program.
+        // Once per program, whichever suite comes first.
         static void SetUpTestSuite()
         {
             startLinkedShippedModel([] {
@@ -63,6 +73,10 @@ namespace {
                 for (int32_t member : { kGroupFirst, kGroupSecond })
                     writeShippedField("InputChannel/ChannelLink/GroupId", { uint32_t(member) }, kGroup);
                 writeShippedField("ChannelLink/Input/Gate", { 0, kGroup }, 1);
+                writeShippedField("Mix/Signal/Relation", { uint32_t(kMixLeft) }, 128);
+                writeShippedField("Mix/Signal/Relation", { uint32_t(kMixLeft + 1) }, 1);
+                for (int32_t mix : { kMixLeft, kMixLeft + 1 })
+                    writeShippedField("Mix/GEQ/LRLink", { uint32_t(mix) }, 1);
             });
         }
 
@@ -245,6 +259,174 @@ namespace {
         ZEPHRA::Widget_ModuleThumbHAGain_TROV* gain = m_input->child(1)->gainThumb();
         emit gain->released(gain);
         EXPECT_FALSE(m_input->isPatchFocused());
+    }
+
+    std::string geqGain(int32_t mix, int32_t band)
+    {
+        return "/Mixing/Mix:" + std::to_string(mix) + "/GEQ:0/Band:" + std::to_string(band) + "/Gain:0";
+    }
+
+    // The GEQ panel of the screen for one mix, shown.
+    class GEQPanelTest : public LinkedPanelsTest {
+    protected:
+        void SetUp() override
+        {
+            LinkedPanelsTest::SetUp();
+            m_geq = makePanel(kMixLeft);
+        }
+        void TearDown() override
+        {
+            for (int32_t mix : { kMixLeft, kMixLeft + 1 }) {
+                for (int32_t band = 0; band < ZEPHRA::Widget_SelChModuleGEQ::kBandCount; ++band)
+                    setValue(geqGain(mix, band), 0);
+            }
+            tick();
+        }
+        ZEPHRA::Widget_SelChModuleGEQ* makePanel(int32_t mix)
+        {
+            auto* panel = new ZEPHRA::Widget_SelChModuleGEQ(m_view);
+            panel->setGeometry(ZEPHRA::SelChViewConstants::kPanelRects[4]);
+            EXPECT_EQ(panel->setChInfo(ZephraChInfo(ZephraChInfo::kMix, mix)), 0);
+            panel->show();
+            panel->raise();
+            return panel;
+        }
+        QColor markColour(const char* name) const
+        {
+            auto* mark = m_geq->findChild<UIWidgets::PALabel*>(QString::fromLatin1(name));
+            return mark != nullptr ? mark->textColor() : QColor();
+        }
+        void overviewMouse(QEvent::Type type, int x)
+        {
+            QMouseEvent event(type, QPoint(x, 5), Qt::LeftButton,
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            bool consumed = true;
+            m_geq->mouseGraphOverview(*m_geq->graphOverview(), event, consumed);
+        }
+        void shift(bool press)
+        {
+            const UIWidgets::GUIEventTypes& types = UIWidgets::GUIEventTypes::instance();
+            UIWidgets::HUIButtonEvent event(UIWidgets::PanelId(7 << 16), press ? types.buttonPress : types.buttonRelease);
+            (void)(press ? m_geq->panelButtonPressEvent(&event) : m_geq->panelButtonReleaseEvent(&event));
+        }
+
+        ZEPHRA::Widget_SelChModuleGEQ* m_geq = nullptr;
+    };
+
+    TEST_F(GEQPanelTest, TheStripOffsetMarksTheShownBandsAndTheOverviewWindowFollowsADragBeyondTenPixels)
+    {
+        UIWidgets::PAScrollArea* strip = m_geq->faderScroll();
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(m_geq->bandSlider(8)->x(), 339);
+        EXPECT_EQ(m_geq->bandSlider(3)->x(), -6 + 43 * 3);
+        const struct {
+            int offset;
+            int32_t first;
+            int32_t last;
+            const char* white;
+            const char* grey;
+        } rows[] = { { 0, 0, 5, "20", "80" }, { 516, 12, 17, "315", "80" } };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.offset);
+            strip->setOffsetValue(row.offset);
+            int32_t first = -1;
+            int32_t last = -1;
+            m_geq->visibleBands(first, last, false);
+            EXPECT_EQ(first, row.first);
+            EXPECT_EQ(last, row.last);
+            EXPECT_EQ(markColour(row.white), QColor(Qt::white));
+            EXPECT_EQ(markColour(row.grey), QColor(Qt::darkGray));
+        }
+        strip->setOffsetValue(0);
+        ASSERT_EQ(m_geq->overviewWindow(), QRect(0, 0, 42, 25));
+        overviewMouse(QEvent::MouseButtonPress, 20);
+        overviewMouse(QEvent::MouseMove, 30);
+        EXPECT_EQ(m_geq->overviewWindow().x(), 0) << "10 px is no drag yet";
+        overviewMouse(QEvent::MouseMove, 31);
+        EXPECT_EQ(m_geq->overviewWindow().x(), 11);
+        EXPECT_GT(strip->offsetValue(), 0);
+        overviewMouse(QEvent::MouseButtonRelease, 31);
+        // A press beside the window centres it there.
+        overviewMouse(QEvent::MouseButtonPress, 150);
+        // The strip follows and the window follows the strip: a pixel of rounding.
+        EXPECT_NEAR(m_geq->overviewWindow().x(), 150 - 21, 1);
+        overviewMouse(QEvent::MouseButtonRelease, 150);
+    }
+
+    TEST_F(GEQPanelTest, WithFifteenBandsAdjustedOnlyTheyMoveAndTheLinkedPartnerFollows)
+    {
+        auto* count = m_geq->findChild<UIWidgets::PALabel*>(QStringLiteral("AvailableBands"));
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->text(), QStringLiteral("15"));
+        // Through the band's slider, as a drag writes: the linked right side follows.
+        ModelFramework::IModelData* gain = m_geq->bandSlider(0)->modelData(0);
+        ASSERT_NE(gain, nullptr);
+        EXPECT_GE(gain->setValue(KVariant(int32_t(300)), 0), 0);
+        EXPECT_EQ(value(geqGain(kMixLeft + 1, 0)), 300);
+        for (int32_t band = 1; band < 15; ++band)
+            setValue(geqGain(kMixLeft, band), 300);
+        tick();
+        EXPECT_EQ(count->text(), QStringLiteral("0"));
+        EXPECT_TRUE(m_geq->bandSlider(14)->isEnabled());
+        EXPECT_FALSE(m_geq->bandSlider(20)->isEnabled());
+        EXPECT_FALSE(m_geq->gainLabel(20)->isEnabled());
+        // A sixteenth band away from 0 dB is set back.
+        setValue(geqGain(kMixLeft, 20), 300);
+        tick();
+        EXPECT_EQ(value(geqGain(kMixLeft, 20)), 0);
+        EXPECT_EQ(m_geq->bandSlider(20)->parameterValue(0).getInteger(), 0);
+    }
+
+    TEST_F(GEQPanelTest, AFaderPageChangeFocusesItsBandAndShiftTogglesTheKnobOrHeldResetsTheBand)
+    {
+        QApplication::setActiveWindow(m_view->window());
+        // Band 3 has the focus. Origin 'c' is fader 3 of a page: its band takes the focus; 'i'
+        // is past the page's 8 faders.
+        m_geq->bandSlider(3)->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return m_geq->focusedSlider() == m_geq->bandSlider(3); }));
+        EXPECT_GE(m_geq->bandSlider(5)->modelData(0)->setValue(KVariant(int32_t(100)), 'i'), 0);
+        tick();
+        EXPECT_EQ(m_geq->focusedSlider(), m_geq->bandSlider(3));
+        EXPECT_GE(m_geq->bandSlider(5)->modelData(0)->setValue(KVariant(int32_t(200)), 'c'), 0);
+        tick();
+        ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return m_geq->focusedSlider() == m_geq->bandSlider(5); }));
+
+        const std::string knob = "/ConsoleStatus/GUI:0/GEQ:0/KnobAssign:0";
+        setValue(knob, 0);
+        tick();
+        shift(true);
+        shift(false);
+        tick();
+        EXPECT_EQ(value(knob), 1) << "a tap switches the knob's role";
+        shift(true);
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return value(geqGain(kMixLeft, 5)) == 0; }, 2000));
+        shift(false);
+        tick();
+        EXPECT_EQ(value(knob), 1) << "held, it resets and does not toggle";
+    }
+
+    TEST_F(GEQPanelTest, InTheEditorTheFaderAssignmentIsHiddenAndNeverWritten)
+    {
+        SettingsScope settings("[ProductInfo]\nApplicationType=Editor\n");
+        ASSERT_EQ(ZEPHRA::ZephraProductInfo::getInstance().getApplicationType(), ZEPHRA::ZephraProductInfo::kEditor);
+        const std::string on = "/ConsoleSetup/Common:0/GEQOnFader:0/On:0";
+        const std::string target = "/ConsoleStatus/Common:0/GEQOnFader:0/TargetGEQ:0";
+        const std::string start = "/ConsoleSetup/Common:0/GEQOnFader:0/Mix:0/StartBand:0";
+        setValue(on, 1);
+        setValue(target, 7);
+        setValue(start, 4);
+        tick();
+        ZEPHRA::Widget_SelChModuleGEQ* panel = makePanel(kMixLeft + 1);
+        EXPECT_FALSE(panel->faderAssign()->isVisibleTo(panel));
+        panel->faderScroll()->setOffsetValue(900);
+        panel->hide();
+        delete panel;
+        EXPECT_EQ(value(on), 1);
+        EXPECT_EQ(value(target), 7);
+        EXPECT_EQ(value(start), 4);
+        setValue(on, 0);
+        setValue(target, 0);
+        setValue(start, 0);
     }
 
 } // namespace
