@@ -107,7 +107,7 @@ View_SelChEQ::View_SelChEQ(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
     m_blink.setParent(this);
     m_blink.setLoopCount(0);
     m_blink.setUpdateInterval(kBlinkStepMs);
-    m_blink.setCurveShape(QTimeLine::SineCurve);
+    m_blink.setEasingCurve(QEasingCurve::SineCurve);
     connect(&m_blink, &QTimeLine::valueChanged, this, &View_SelChEQ::updateFocusHandle);
     m_holdTimer.setInterval(kHoldMs);
     m_holdTimer.setSingleShot(true);

@@ -143,8 +143,9 @@ namespace {
         {
             EXPECT_EQ(m_gui.openView(QStringLiteral("View_Overview"), properties, false), 0);
             auto* view = qobject_cast<View_Overview*>(m_holder->instance());
-            if (view != nullptr)
+            if (view != nullptr) {
                 EXPECT_TRUE(TestConsoleGUI::spinUntil([view] { return !view->isFading(); }));
+            }
             return view;
         }
         uint32_t selectedId()

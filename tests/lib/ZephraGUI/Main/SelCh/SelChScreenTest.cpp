@@ -257,8 +257,9 @@ namespace {
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(view->isMeterTimerRunning());
         for (UIWidgets::PAMeter* meter : view->findChildren<UIWidgets::PAMeter*>()) {
-            if (qobject_cast<ZEPHRA::Widget_GainFinder*>(meter) == nullptr)
+            if (qobject_cast<ZEPHRA::Widget_GainFinder*>(meter) == nullptr) {
                 EXPECT_FALSE(meter->isTimerRunning()) << meter->objectName().toStdString();
+            }
         }
         auto* gate = view->fixedWidget(2);
         auto* comp = view->fixedWidget(3);
