@@ -3,7 +3,6 @@
 #include "UI/GUISystem/gui_GUISystem.h"
 #include "UI/GUISystem/gui_IGUISystem.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
-#include "ZephraCore/ZephraChInfo.h"
 #include "editor/ZephraPlaceholderView.h"
 #include "klib/KVariant.h"
 
@@ -16,7 +15,6 @@ namespace {
     const QString kReasonKey = QStringLiteral("_Reason");
     const QString kBookmark = QStringLiteral("Bookmark");
     const QString kHomeKeyModePath = QStringLiteral("/StaticSetup/Preference:0/HomeKey:0/Mode:0");
-    const QString kSelectedChannelPath = QStringLiteral("/ConsoleSetup/Common:0/SelectedCH:0");
 
     bool fromBookmark(const QVariantMap& properties)
     {
@@ -74,24 +72,6 @@ bool ViewHolder_SelChView::canOpen(const QVariantMap& properties)
         return true;
     int32_t mode = 0;
     return !readHomeKeyMode(modelReader(), mode) || mode < 0 || mode > 2;
-}
-
-ViewHolder_ServiceLibrary::ViewHolder_ServiceLibrary(
-    QObject* parent, const char* layerName, const char* viewName, bool keepInstance)
-    : ZephraPlaceholderViewHolder(parent, layerName, viewName, keepInstance, "View_ServiceLibrary")
-{
-}
-
-bool ViewHolder_ServiceLibrary::canOpen(const QVariantMap&)
-{
-    const UIWidgets::GUISystem* reader = modelReader();
-    if (reader == nullptr)
-        return false;
-    const KVariant value = reader->getParameterValue(kSelectedChannelPath);
-    if (!value.isValid())
-        return false;
-    const int32_t kind = ZephraChInfo(static_cast<uint32_t>(value.getInteger())).getKind();
-    return kind >= 3 && kind <= 15 && kind != 7 && kind != 8 && kind != 11;
 }
 
 } // namespace ZEPHRA

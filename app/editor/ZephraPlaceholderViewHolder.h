@@ -41,13 +41,4 @@ public:
     bool canOpen(const QVariantMap& properties) override;
 };
 
-// "View_ServiceLibrary": opens only for a selected channel that has a library (input, return,
-// bus and output kinds, not DCA, DAW or group, monitor).
-class ViewHolder_ServiceLibrary : public ZephraPlaceholderViewHolder {
-    Q_OBJECT
-public:
-    ViewHolder_ServiceLibrary(QObject* parent, const char* layerName, const char* viewName, bool keepInstance);
-    bool canOpen(const QVariantMap& properties) override;
-};
-
 } // namespace ZEPHRA
