@@ -343,7 +343,9 @@ void View_ServiceLibrary::wireChildren()
         const int32_t tag = widget->tag();
         auto* button = qobject_cast<UIWidgets::PAButton*>(widget);
         auto* label = qobject_cast<UIWidgets::PALabel*>(widget);
-        if (button == nullptr && tag == kListTag && m_table == nullptr) {
+        if (auto* plate = qobject_cast<Widget_ChNamePlate*>(widget)) {
+            m_namePlate = plate;
+        } else if (button == nullptr && tag == kListTag && m_table == nullptr) {
             m_table = new ZephraTable(widget, UIWidgets::PAScrollArea::kVertical, m_list.rowCount(), this);
             m_table->setGeometry(widget->rect());
             connect(m_table, &UIWidgets::PAWidget::delegatePaintEvent, this, &View_ServiceLibrary::paintListBackground);
@@ -359,10 +361,7 @@ void View_ServiceLibrary::wireChildren()
             else if (tag >= kFirstFilterLabelTag && tag < kFirstFilterLabelTag + Rules::kRecallFilterBoxes)
                 m_filterLabels[tag - kFirstFilterLabelTag] = label;
         } else if (button == nullptr) {
-            if (auto* plate = qobject_cast<Widget_ChNamePlate*>(widget)) {
-                m_namePlate = plate;
-                plate->raise();
-            } else if (tag == kSeparatorTag) {
+            if (tag == kSeparatorTag) {
                 m_separator = qobject_cast<UIWidgets::PABase*>(widget);
             } else if (tag == kRecallGroupTag) {
                 m_recallGroup = qobject_cast<UIWidgets::PABase*>(widget);

@@ -104,6 +104,7 @@ public:
     ZephraTable* table() const { return m_table; }
     LibraryItemCacheList& list() { return m_list; }
     Widget_PopupMenu* categoryPopup() const { return m_categoryPopup; }
+    Widget_ChNamePlate* namePlate() const { return m_namePlate; }
     // The recall filter mask of the boxes now on.
     uint32_t recallFilterMask() const;
     // The key remembered for a bank and the row's offset inside the visible part.

@@ -16,7 +16,9 @@
 #include "ZephraGUI/Service/ListCacheSupport.h"
 #include "ZephraGUI/Service/view_ServiceLibrary.h"
 #include "ZephraGUI/Service/widget_LibraryListCell.h"
+#include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/ZephraGUISystem.h"
+#include "ZephraGUI/ZephraWidgetFactory.h"
 
 #include <QDirIterator>
 #include <QTest>
@@ -471,9 +473,13 @@ TEST_F(ServiceLibraryTest, AHeldAndMovedRowAsksForAFileDragOfItsPreset)
 
 TEST_F(ServiceLibraryTest, TheScreenPaintsFromTheShippedPictures)
 {
+    ZEPHRA::ZephraWidgetFactory::installChNamePlateCreator(&ZEPHRA::Widget_ChNamePlate::create);
     create(0, LibraryItemCache::kChTypeCh, 0, "Opening");
     UIWidgets::ResourceCache::instance().clearMissingPaths();
     openView("View_SelChEQ");
+    ZEPHRA::ZephraWidgetFactory::installChNamePlateCreator(nullptr);
+    ASSERT_NE(m_view->namePlate(), nullptr);
+    EXPECT_EQ(m_view->namePlate()->chInfo(), ZephraChInfo(ZephraChInfo::kInput, 0));
     selectRow("Opening");
     m_view->toggledRating(*m_view->button(View_ServiceLibrary::kEditTag), 0);
     m_view->toggledLock(*m_view->button(View_ServiceLibrary::kEditTag), 0);
