@@ -25,6 +25,7 @@
 #include "ZephraGUI/Common/widget_ScrollBar.h"
 #include "ZephraGUI/Service/LibraryViewRules.h"
 #include "ZephraGUI/Service/ListCacheSupport.h"
+#include "ZephraGUI/Service/util_ServiceListLayout.h"
 #include "ZephraGUI/Service/widget_LibraryListCell.h"
 #include "ZephraGUI/ZephraGUISystem.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
@@ -63,12 +64,10 @@ namespace {
     constexpr int32_t kRecallGroupTag = 3;
     constexpr int32_t kFirstFilterBoxTag = 5;
     constexpr int32_t kFirstFilterLabelTag = 9;
-    constexpr int32_t kHeaderFont = 12;
     constexpr int32_t kPopupFont = 13;
     constexpr int32_t kPopupWidth = 200;
     constexpr int32_t kPopupTop = 16;
     constexpr int32_t kPopupMaxRows = 89;
-    constexpr int32_t kSortMarkY = 18;
     constexpr int32_t kNoClass = 6;
 
     const char* const kSlotPaths[] = { "/ConsoleSetup/Common:0/SelectedCH:0", "/StaticSetup/DateTime:0/DateFormat:0",
@@ -101,20 +100,24 @@ namespace {
         }
     }
 
-    // Header tag to sort column, sort-mark x and header image.
+    // Header tag to sort column and look.
     struct HeaderStyle {
         int32_t tag;
         int32_t column;
-        int32_t markX;
-        const char* image;
-        const char* imageHandled;
+        ServiceListLayout::HeaderLook look;
     };
+    constexpr int kLeftCentred = Qt::AlignLeft | Qt::AlignVCenter;
+    constexpr int32_t kHeaderTextInset = 6;
     const HeaderStyle kHeaders[] = {
-        { kHeaderTitleTag, LibraryItemCacheList::kColumnTitle, 51, nullptr, nullptr },
-        { kHeaderLockTag, LibraryItemCacheList::kColumnProtect, 38, ":/Service/Scene/scn_title_lock",
-            ":/Service/Scene/scn_title_lock_handled" },
-        { kHeaderTimeStampTag, LibraryItemCacheList::kColumnTimeStamp, 49, nullptr, nullptr },
-        { kHeaderRatingTag, LibraryItemCacheList::kColumnRating, 65, nullptr, nullptr },
+        { kHeaderTitleTag, LibraryItemCacheList::kColumnTitle,
+            { kLeftCentred, kHeaderTextInset, nullptr, nullptr, 0, 51 } },
+        { kHeaderLockTag, LibraryItemCacheList::kColumnProtect,
+            { kLeftCentred, kHeaderTextInset, ":/Service/Scene/scn_title_lock",
+                ":/Service/Scene/scn_title_lock_handled", -1, 38 } },
+        { kHeaderTimeStampTag, LibraryItemCacheList::kColumnTimeStamp,
+            { kLeftCentred, kHeaderTextInset, nullptr, nullptr, 0, 49 } },
+        { kHeaderRatingTag, LibraryItemCacheList::kColumnRating,
+            { kLeftCentred, kHeaderTextInset, nullptr, nullptr, 0, 65 } },
     };
 
     const HeaderStyle* headerStyle(int32_t tag)
@@ -131,46 +134,17 @@ namespace {
         return KVariant(int32_t { 0 });
     }
 
-    PAButtonProperty twoImageButton(const char* off, const char* offHandled, const char* on, const char* onHandled)
-    {
-        return PAButtonProperty { 2, false, nullptr, 0x84, 2,
-            { { zero(), 0, "white", nullptr, nullptr, UIWidgets::BackgroundImage, off, offHandled },
-                { KVariant(int32_t { 1 }), 0, "white", nullptr, nullptr, UIWidgets::BackgroundImage, on, onHandled } },
-            0 };
-    }
-
-    PAButtonProperty commandButton(const char* caption, const char* icon)
-    {
-        return PAButtonProperty { 2, false, caption, 0x84, 2,
-            { { zero(), 12, "#dadada", icon, icon, UIWidgets::BackgroundNinePatch, ":/Common/Button/bt_off",
-                  ":/Common/Button/bt_off_handled" },
-                { KVariant(int32_t { 1 }), 12, "#dadada", icon, icon, UIWidgets::BackgroundNinePatch,
-                    ":/Common/Button/bt_on", ":/Common/Button/bt_on_handled" } },
-            0 };
-    }
-
-    PAButtonProperty headerButton(const char* caption)
-    {
-        return PAButtonProperty { 2, false, caption, 0x81, 1,
-            { { zero(), kHeaderFont, "#9CA815", nullptr, nullptr, UIWidgets::BackgroundNone, nullptr, nullptr }, {} },
-            0 };
-    }
-
-    ZephraWidgetRecord record(
-        uint32_t type, const char* name, int32_t tag, const QRect& geometry, bool clickable, const void* properties)
-    {
-        return ZephraWidgetRecord { type, name, tag, geometry.x(), geometry.y(), geometry.width(), geometry.height(),
-            nullptr, nullptr, nullptr, static_cast<uint8_t>(clickable ? 1 : 0), 0, 0, nullptr, nullptr, properties,
-            nullptr };
-    }
-
     const ZephraWidgetRecord* layoutTable()
     {
+        using ServiceListLayout::bankButton;
+        using ServiceListLayout::commandButton;
+        using ServiceListLayout::headerButton;
+        using ServiceListLayout::record;
         static const PAButtonProperty bankA
-            = twoImageButton(":/Service/Library/lib_bt_bankA_off", ":/Service/Library/lib_bt_bankA_off_handled",
+            = bankButton(":/Service/Library/lib_bt_bankA_off", ":/Service/Library/lib_bt_bankA_off_handled",
                 ":/Service/Library/lib_bt_bankA_on", ":/Service/Library/lib_bt_bankA_on_handled");
         static const PAButtonProperty bankB
-            = twoImageButton(":/Service/Library/lib_bt_bankB_off", ":/Service/Library/lib_bt_bankB_off_handled",
+            = bankButton(":/Service/Library/lib_bt_bankB_off", ":/Service/Library/lib_bt_bankB_off_handled",
                 ":/Service/Library/lib_bt_bankB_on", ":/Service/Library/lib_bt_bankB_on_handled");
         static const PAButtonProperty checkBox
             = PAButtonProperty { 0, true, nullptr, 0x84, 2,
@@ -198,9 +172,6 @@ namespace {
         static const UIWidgets::PABaseProperty line { KVariant("#505050", 7), UIWidgets::BackgroundColour, "#505050" };
         static const UIWidgets::PABaseProperty frame { KVariant("#1a1a1a", 7), UIWidgets::BackgroundColour,
             "#1a1a1a" };
-        static const Widget_ScrollBarProperty bar { nullptr, UIWidgets::PAScrollArea::kVertical, zero(),
-            UIWidgets::BackgroundColour, nullptr, zero(), UIWidgets::BackgroundColour, nullptr, -1, 0, 1, 1.0F, zero(),
-            0, "white", nullptr, nullptr, UIWidgets::BackgroundNone, nullptr, nullptr, 0 };
         static const UIWidgets::PALabelProperty counter { false, 6, "#dadada", Qt::AlignRight | Qt::AlignVCenter,
             nullptr, KVariant(), UIWidgets::BackgroundNone, nullptr };
         static const UIWidgets::PALabelProperty commentTitle { false, 6, "#bebebe", Qt::AlignLeft | Qt::AlignVCenter,
@@ -224,7 +195,7 @@ namespace {
             record(F::TypeButton, "ButtonHeaderRating", kHeaderRatingTag, QRect(535, 89, 82, 38), true, &rating),
             record(F::TypeButton, "ButtonHeaderComment", 21, QRect(626, 89, 130, 38), false, &information),
             record(F::TypeBase, "BaseLibraryList", kListTag, QRect(132, 127, 485, 230), true, &listBase),
-            record(F::ConsoleScrollBar, "ScrollBarVertical", 0, QRect(595, 127, 22, 230), true, &bar),
+            record(F::ConsoleScrollBar, "ScrollBarVertical", 0, QRect(595, 127, 22, 230), true, &ServiceListLayout::scrollBar()),
             record(F::TypeLabel, nullptr, 0, QRect(626, 127, 130, 28), false, &commentTitle),
             record(F::TypeLabel, "Infomation", kInformationTag, QRect(626, 155, 130, 202), false, &comment),
             record(F::ConsoleChNamePlate, "ChName", 0, QRect(27, 47, 88, 77), false, &plate),
@@ -251,15 +222,6 @@ namespace {
         };
         return table;
     }
-
-    const ZephraContextMenuRecord kMenu[] = {
-        { ZephraContextMenuRecord::Item, "Copy", 1, 1, ":/Common/ContextMenu/icon_copy", SLOT(menuCopy()) },
-        { ZephraContextMenuRecord::Item, "Cut", 0, 1, ":/Common/ContextMenu/icon_cut", SLOT(menuCut()) },
-        { ZephraContextMenuRecord::Item, "Paste", 0, 1, ":/Common/ContextMenu/icon_paste", SLOT(menuPaste()) },
-        { ZephraContextMenuRecord::Empty, nullptr, 0, 0, nullptr, nullptr },
-        { ZephraContextMenuRecord::Item, "Delete", 0, 1, ":/Common/ContextMenu/icon_clear", SLOT(menuDelete()) },
-        { ZephraContextMenuRecord::End, nullptr, 0, 0, nullptr, nullptr },
-    };
 
     QString text(const KVariant& value)
     {
@@ -303,6 +265,7 @@ UIWidgets::View* View_ServiceLibrary::ViewHolder_ServiceLibrary::createView(QWid
 
 View_ServiceLibrary::View_ServiceLibrary(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
     : View_AbstractService(viewInfo, parent)
+    , ItemListRows<LibraryItemCache>(m_list, kRowHeight)
     , m_storeConfirmation(&m_fields, MMSFUNC::FieldCollectionForPZ::kConsoleSetupRow, nullptr,
           "Preference/Confirmation/Store")
     , m_recallConfirmation(&m_fields, MMSFUNC::FieldCollectionForPZ::kConsoleSetupRow, nullptr,
@@ -318,7 +281,8 @@ View_ServiceLibrary::View_ServiceLibrary(UIWidgets::ViewInfo* viewInfo, QWidget*
     wireChildren();
     for (uint32_t slot = 0; slot < sizeof kSlotPaths / sizeof kSlotPaths[0]; ++slot)
         setParameterName(QString::fromLatin1(kSlotPaths[slot]), slot, false);
-    m_menu.addItems(this, kMenu);
+    static const ServiceListLayout::EditMenu menu = ServiceListLayout::editMenu(SLOT(menuDelete()));
+    m_menu.addItems(this, menu.data());
     setServiceTab(0);
 }
 
@@ -684,9 +648,7 @@ int32_t View_ServiceLibrary::eventClosed()
 int32_t View_ServiceLibrary::eventNotify(const QVariantMap& properties)
 {
     const int32_t result = View_AbstractService::eventNotify(properties);
-    if (properties.value(QStringLiteral("_NotificationType")).toString() != QLatin1String("_MenuCommand"))
-        return result;
-    const QString command = properties.value(QStringLiteral("_CommandType")).toString();
+    const QString command = ServiceListLayout::menuCommand(properties);
     if (command == QLatin1String("_Copy"))
         menuCopy();
     else if (command == QLatin1String("_Paste"))
@@ -749,36 +711,9 @@ void View_ServiceLibrary::updateCell(UIWidgets::PATable*, int32_t index, UIWidge
     libraryCell->setConflict(conflicts(inList ? m_list.row(index) : LibraryItemCacheList::emptyItem()));
 }
 
-int32_t View_ServiceLibrary::destroyCell(UIWidgets::PATable*, int32_t, UIWidgets::PATableCell* cell)
-{
-    delete cell;
-    return UIWidgets::kResultOk;
-}
-
-int32_t View_ServiceLibrary::cellLength(UIWidgets::PATable*, int32_t)
-{
-    return kRowHeight;
-}
-
-int32_t View_ServiceLibrary::setRowSelected(ZephraTable*, int32_t row, bool selected)
-{
-    if (row < 0 || row >= m_list.rowCount())
-        return UIWidgets::kResultFailed;
-    m_list.row(row).setSelected(selected);
-    return UIWidgets::kResultOk;
-}
-
-bool View_ServiceLibrary::isRowSelected(ZephraTable*, int32_t row)
-{
-    return row >= 0 && row < m_list.rowCount() && m_list.row(row).isSelected();
-}
-
 void View_ServiceLibrary::selectedCell(UIWidgets::PAWidget*, int32_t index)
 {
-    int32_t position = -1;
-    m_list.selectedItem(position);
-    if (m_table != nullptr && index != position)
-        m_table->select(index, false);
+    selectPressedRow(m_table, index);
 }
 
 void View_ServiceLibrary::changeSeleted()
@@ -908,29 +843,10 @@ void View_ServiceLibrary::paintListHeaderButton(UIWidgets::PAWidget& widget, QPa
 {
     const HeaderStyle* style = headerStyle(widget.tag());
     auto* header = qobject_cast<UIWidgets::PAButton*>(&widget);
-    if (style == nullptr || header == nullptr) {
-        returnConsumed = false;
-        return;
-    }
-    returnConsumed = true;
-    const bool pressed = header->isPressed();
-    QPainter painter(header);
-    if (!header->isEnabled())
-        painter.setOpacity(0.3);
-    UIWidgets::paintBackground(painter, header->rect(), UIWidgets::BackgroundColour,
-        pressed ? QStringLiteral("#191919") : QStringLiteral("#242424"));
-    if (style->image != nullptr)
-        UIWidgets::paintImage(
-            painter, QPoint(0, -1), QString::fromLatin1(pressed ? style->imageHandled : style->image));
-    UIWidgets::paintText(painter, header->rect().adjusted(6, 0, 0, 0), header->text(), kHeaderFont,
-        QColor(pressed ? QStringLiteral("#585858") : QStringLiteral("#9CA815")), Qt::AlignLeft | Qt::AlignVCenter, -1,
-        nullptr, false);
-    if (style->column != m_list.sortColumn())
-        return;
-    const QString mark = m_list.sortDescending() ? QStringLiteral(":/Service/Scene/scn_title_sort_down")
-                                                 : QStringLiteral(":/Service/Scene/scn_title_sort_up");
-    UIWidgets::paintImage(
-        painter, QPoint(style->markX, kSortMarkY), pressed ? mark + QStringLiteral("_handled") : mark);
+    returnConsumed = style != nullptr && header != nullptr;
+    if (returnConsumed)
+        ServiceListLayout::paintHeader(
+            *header, style->look, style->column == m_list.sortColumn(), m_list.sortDescending());
 }
 
 void View_ServiceLibrary::paintListBackground(UIWidgets::PAWidget& widget, QPaintEvent&, bool& returnConsumed)
@@ -946,6 +862,14 @@ void View_ServiceLibrary::paintListBackground(UIWidgets::PAWidget& widget, QPain
 bool View_ServiceLibrary::permitted(int32_t right) const
 {
     return ZephraUserLevelFacade().isPermitted(right, m_bank);
+}
+
+bool View_ServiceLibrary::refused(int32_t right) const
+{
+    if (permitted(right))
+        return false;
+    showWarning("WMID_PERMISSION_DENIED");
+    return true;
 }
 
 bool View_ServiceLibrary::isProtectedOrEmpty(int32_t position, const LibraryItemCache& row) const
@@ -1070,12 +994,32 @@ QVariantMap View_ServiceLibrary::bankProperties(const char* mode) const
     return properties;
 }
 
+QVariantMap View_ServiceLibrary::presetProperties(
+    const char* mode, int32_t chType, int32_t channel, int32_t category, int32_t rating) const
+{
+    QVariantMap properties = bankProperties(mode);
+    properties.insert(
+        QStringLiteral("_ChType"), QVariant::fromValue(static_cast<LibraryItemCache::ChTypeEnum>(chType)));
+    properties.insert(QStringLiteral("_Channel"), channel);
+    properties.insert(
+        QStringLiteral("_Category"), QVariant::fromValue(static_cast<LibraryItemCache::CategoryEnum>(category)));
+    properties.insert(
+        QStringLiteral("_Rating"), QVariant::fromValue(static_cast<LibraryItemCache::RatingEnum>(rating)));
+    return properties;
+}
+
+void View_ServiceLibrary::insertRow(QVariantMap& properties, const LibraryItemCache& row, bool withComment)
+{
+    properties.insert(QStringLiteral("_Handle"), QVariant::fromValue(row.handle));
+    properties.insert(QStringLiteral("_Title"), text(row.title));
+    if (withComment)
+        properties.insert(QStringLiteral("_Comment"), text(row.comment));
+}
+
 int32_t View_ServiceLibrary::recall(bool module)
 {
-    if (!permitted(kRecallRight)) {
-        showWarning("WMID_PERMISSION_DENIED");
+    if (refused(kRecallRight))
         return UIWidgets::kResultOk;
-    }
     int32_t position = -1;
     const LibraryItemCache row = m_list.selectedItem(position);
     if (position < 0 || !row.handle.isValid()) {
@@ -1089,8 +1033,7 @@ int32_t View_ServiceLibrary::recall(bool module)
     const QString target = targetChannelText();
     if (m_recallConfirmation.value().getInteger() != 0) {
         QVariantMap properties = bankProperties("recall");
-        properties.insert(QStringLiteral("_Handle"), QVariant::fromValue(row.handle));
-        properties.insert(QStringLiteral("_Title"), text(row.title));
+        insertRow(properties, row, false);
         properties.insert(
             QStringLiteral("_ChType"), QVariant::fromValue(static_cast<LibraryItemCache::ChTypeEnum>(code.chType)));
         properties.insert(QStringLiteral("_Channel"), code.channel);
@@ -1113,10 +1056,8 @@ int32_t View_ServiceLibrary::recall(bool module)
 
 int32_t View_ServiceLibrary::store()
 {
-    if (!permitted(kEditRight)) {
-        showWarning("WMID_PERMISSION_DENIED");
+    if (refused(kEditRight))
         return UIWidgets::kResultOk;
-    }
     int32_t position = -1;
     const LibraryItemCache row = m_list.selectedItem(position);
     if (isProtectedOrEmpty(position, row))
@@ -1124,17 +1065,8 @@ int32_t View_ServiceLibrary::store()
     const Rules::ChannelCode code = Rules::channelCodeOf(m_channel);
     const int32_t category = channelCategory(code.chType);
     if (m_storeConfirmation.value().getInteger() != 0) {
-        QVariantMap properties = bankProperties("store");
-        properties.insert(
-            QStringLiteral("_ChType"), QVariant::fromValue(static_cast<LibraryItemCache::ChTypeEnum>(code.chType)));
-        properties.insert(QStringLiteral("_Channel"), code.channel);
-        properties.insert(
-            QStringLiteral("_Category"), QVariant::fromValue(static_cast<LibraryItemCache::CategoryEnum>(category)));
-        properties.insert(
-            QStringLiteral("_Rating"), QVariant::fromValue(static_cast<LibraryItemCache::RatingEnum>(row.rating)));
-        properties.insert(QStringLiteral("_Handle"), QVariant::fromValue(row.handle));
-        properties.insert(QStringLiteral("_Title"), text(row.title));
-        properties.insert(QStringLiteral("_Comment"), text(row.comment));
+        QVariantMap properties = presetProperties("store", code.chType, code.channel, category, row.rating);
+        insertRow(properties, row, true);
         guiSystem().openView(QStringLiteral("View_ConfirmLibrary"), properties, true);
         return UIWidgets::kResultOk;
     }
@@ -1152,47 +1084,30 @@ void View_ServiceLibrary::reportFull() const
 
 int32_t View_ServiceLibrary::storeAs()
 {
-    if (!permitted(kEditRight)) {
-        showWarning("WMID_PERMISSION_DENIED");
+    if (refused(kEditRight))
         return UIWidgets::kResultOk;
-    }
     if (m_list.totalCount() >= kBankLimit) {
         reportFull();
         return UIWidgets::kResultOk;
     }
     const Rules::ChannelCode code = Rules::channelCodeOf(m_channel);
-    QVariantMap properties = bankProperties("storeAs");
-    properties.insert(
-        QStringLiteral("_ChType"), QVariant::fromValue(static_cast<LibraryItemCache::ChTypeEnum>(code.chType)));
-    properties.insert(QStringLiteral("_Channel"), code.channel);
-    properties.insert(QStringLiteral("_Category"),
-        QVariant::fromValue(static_cast<LibraryItemCache::CategoryEnum>(channelCategory(code.chType))));
-    properties.insert(QStringLiteral("_Rating"), QVariant::fromValue(LibraryItemCache::kRatingNone));
+    const QVariantMap properties = presetProperties(
+        "storeAs", code.chType, code.channel, channelCategory(code.chType), LibraryItemCache::kRatingNone);
     guiSystem().openView(QStringLiteral("View_KeyboardLibrary"), properties, true);
     return UIWidgets::kResultOk;
 }
 
 int32_t View_ServiceLibrary::edit()
 {
-    if (!permitted(kEditRight)) {
-        showWarning("WMID_PERMISSION_DENIED");
+    if (refused(kEditRight))
         return UIWidgets::kResultOk;
-    }
     int32_t position = -1;
     const LibraryItemCache row = m_list.selectedItem(position);
     if (isProtectedOrEmpty(position, row))
         return UIWidgets::kResultFailed;
-    QVariantMap properties = bankProperties("edit");
-    properties.insert(QStringLiteral("_Title"), text(row.title));
-    properties.insert(QStringLiteral("_Comment"), text(row.comment));
-    properties.insert(
-        QStringLiteral("_ChType"), QVariant::fromValue(static_cast<LibraryItemCache::ChTypeEnum>(row.channelType)));
-    properties.insert(QStringLiteral("_Channel"), row.channel);
-    properties.insert(
-        QStringLiteral("_Category"), QVariant::fromValue(static_cast<LibraryItemCache::CategoryEnum>(row.category)));
-    properties.insert(
-        QStringLiteral("_Rating"), QVariant::fromValue(static_cast<LibraryItemCache::RatingEnum>(row.rating)));
-    properties.insert(QStringLiteral("_Handle"), QVariant::fromValue(row.handle));
+    QVariantMap properties = presetProperties(
+        "edit", row.channelType, static_cast<int32_t>(row.channel), row.category, row.rating);
+    insertRow(properties, row, true);
     guiSystem().openView(QStringLiteral("View_KeyboardLibrary"), properties, true);
     return UIWidgets::kResultOk;
 }
@@ -1204,8 +1119,7 @@ int32_t View_ServiceLibrary::deleteSelected()
     if (isProtectedOrEmpty(position, row))
         return UIWidgets::kResultFailed;
     QVariantMap properties = bankProperties("delete");
-    properties.insert(QStringLiteral("_Title"), text(row.title));
-    properties.insert(QStringLiteral("_Handle"), QVariant::fromValue(row.handle));
+    insertRow(properties, row, false);
     guiSystem().openView(QStringLiteral("View_ConfirmLibrary"), properties, true);
     return UIWidgets::kResultOk;
 }
@@ -1273,10 +1187,8 @@ void View_ServiceLibrary::menuCut()
 
 int32_t View_ServiceLibrary::paste()
 {
-    if (!permitted(kEditRight)) {
-        showWarning("WMID_PERMISSION_DENIED");
+    if (refused(kEditRight))
         return UIWidgets::kResultOk;
-    }
     const int32_t list = toLibraryListIndex(m_bank);
     if (!ZephraCopyBuffer::checkLibraryPaste(list, nullptr))
         return UIWidgets::kResultOk;
@@ -1303,10 +1215,8 @@ void View_ServiceLibrary::menuDelete()
 
 void View_ServiceLibrary::toggledLock(UIWidgets::PAButton&, int32_t index)
 {
-    if (!permitted(kEditRight)) {
-        showWarning("WMID_PERMISSION_DENIED");
+    if (refused(kEditRight))
         return;
-    }
     if (index < 0 || index >= m_list.rowCount())
         return;
     if (m_list.setProtect(index, m_list.row(index).protect == 0 ? 1 : 0) < 0)
@@ -1318,10 +1228,8 @@ void View_ServiceLibrary::toggledLock(UIWidgets::PAButton&, int32_t index)
 
 void View_ServiceLibrary::toggledRating(UIWidgets::PAButton&, int32_t index)
 {
-    if (!permitted(kEditRight)) {
-        showWarning("WMID_PERMISSION_DENIED");
+    if (refused(kEditRight))
         return;
-    }
     if (index < 0 || index >= m_list.rowCount() || m_list.row(index).protect != 0)
         return;
     LibraryItemCache& row = m_list.row(index);

@@ -7,6 +7,7 @@
 #include "ZephraGUI/Common/ZephraTable.h"
 #include "ZephraGUI/Common/widget_PopupMenu.h"
 #include "ZephraGUI/Service/LibraryItemCacheList.h"
+#include "ZephraGUI/Service/util_ItemListRows.h"
 #include "ZephraGUI/Service/view_AbstractService.h"
 #include "ZephraMMS/ZephraMMSLinkControl.h"
 #include "klib/KVariant.h"
@@ -34,7 +35,7 @@ class Widget_ScrollBar;
 // lock, rating and, in the editor, a file drag of a preset. Each bank remembers its row and
 // where it stood on screen. The cells point into the view's own rows and are re-pointed through
 // the table whenever the rows change. GUI thread only.
-class View_ServiceLibrary : public View_AbstractService, public ZephraTable::ICallBack {
+class View_ServiceLibrary : public View_AbstractService, public ItemListRows<LibraryItemCache> {
     Q_OBJECT
 public:
     // Builds the view; opens only for a channel that has a library.
@@ -80,10 +81,6 @@ public:
 
     UIWidgets::PATableCell* createCell(UIWidgets::PATable* table, int32_t index, QWidget* parent) override;
     void updateCell(UIWidgets::PATable* table, int32_t index, UIWidgets::PATableCell* cell) override;
-    int32_t destroyCell(UIWidgets::PATable* table, int32_t index, UIWidgets::PATableCell* cell) override;
-    int32_t cellLength(UIWidgets::PATable* table, int32_t index) override;
-    int32_t setRowSelected(ZephraTable* table, int32_t row, bool selected) override;
-    bool isRowSelected(ZephraTable* table, int32_t row) override;
 
     // The operations of the buttons and menu; each checks the user's right for the bank first.
     int32_t recall(bool module);
@@ -169,11 +166,17 @@ private:
     void repaintAll();
     void refreshKeyboardPage();
     bool permitted(int32_t right) const;
+    // Without the right for the bank: "WMID_PERMISSION_DENIED" posted, true.
+    bool refused(int32_t right) const;
     bool conflicts(const LibraryItemCache& row) const;
     bool isProtectedOrEmpty(int32_t position, const LibraryItemCache& row) const;
     // The channel's category code for a store: its "Category" label read from the model.
     int32_t channelCategory(int32_t chType);
     QVariantMap bankProperties(const char* mode) const;
+    // What the name page and the confirmation need of a preset of a channel.
+    QVariantMap presetProperties(
+        const char* mode, int32_t chType, int32_t channel, int32_t category, int32_t rating) const;
+    static void insertRow(QVariantMap& properties, const LibraryItemCache& row, bool withComment);
     // "WMID_OVERED_MAX" naming the bank.
     void reportFull() const;
 

@@ -16,7 +16,6 @@
 #include "klib/Report.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTimerEvent>
 
@@ -25,29 +24,12 @@ namespace ZEPHRA {
 namespace {
     constexpr int32_t kFontMedium16 = 10;
     constexpr int32_t kFontBold16 = 11;
-    constexpr int32_t kFontMedium14 = 6;
-    constexpr int32_t kFontBold14 = 7;
     constexpr int32_t kFontMedium18 = 12;
-    constexpr int32_t kFontBold18 = 13;
     constexpr int kLeftCentred = 0x81;
-    constexpr int32_t kTimestampLineSpacing = 16;
     constexpr int32_t kSmallIcon = 0;
     constexpr int32_t kLightShade = 1;
     const QPoint kIconPosition(24, 7);
-    const char* const kLockImage = ":/Service/Scene/scn_lock";
     const QRect kCategoryRect(0, 0, 76, 45);
-
-    const QColor& white()
-    {
-        static const QColor colour(QStringLiteral("#FFFFFF"));
-        return colour;
-    }
-
-    const QColor& grey()
-    {
-        static const QColor colour(QStringLiteral("#808080"));
-        return colour;
-    }
 
     ZephraWidgetRecord child(uint32_t type, const char* name, const QRect& geometry, const void* properties)
     {
@@ -77,16 +59,6 @@ namespace {
     QString utf8(const KVariant& value)
     {
         return QString::fromUtf8(value.getString());
-    }
-
-    // Edges included, as the columns are drawn.
-    bool lies(const QPoint& position, const QWidget* widget)
-    {
-        if (widget == nullptr)
-            return false;
-        const QRect area = widget->geometry();
-        return position.x() >= area.left() && position.x() <= area.left() + area.width()
-            && position.y() >= area.top() && position.y() <= area.top() + area.height();
     }
 } // namespace
 
@@ -134,28 +106,25 @@ void Widget_LibraryListCell::WidgetChID::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_cache);
     UIWidgets::paintText(painter, QRect(5, 17, width(), 16), m_categoryKey,
-        m_selected ? kFontBold16 : kFontMedium16, m_selected ? white() : grey(), kLeftCentred, -1, nullptr, false);
+        m_selected ? kFontBold16 : kFontMedium16, textColour(m_selected), kLeftCentred, -1, nullptr, false);
 }
 
 // ---- Cell -----------------------------------------------------------------------------------
 
 Widget_LibraryListCell::Widget_LibraryListCell(QWidget* parent, int32_t row, ItemCache* item)
-    : ZephraTableCell(parent, row, item)
+    : Widget_ServiceListCell(parent, row, item)
 {
-    setFixedSize(kWidth, kHeight);
     setObjectName(QStringLiteral("Widget_LibraryListCell"));
     ZephraWidgetFactory factory;
     if (factory.build(this, cellLayout()) != UIWidgets::kResultOk)
         K_DBGBRK();
     delete findChild<UIWidgets::PALabel*>(QStringLiteral("Category"), Qt::FindDirectChildrenOnly);
     m_tile = new WidgetChID(this);
-    m_title = findChild<Widget_Label*>(QStringLiteral("Title"));
+    setTitleLabel(findChild<Widget_Label*>(QStringLiteral("Title")));
     m_lock = findChild<UIWidgets::PAButton*>(QStringLiteral("Lock"));
     m_rating = findChild<UIWidgets::PAButton*>(QStringLiteral("Rating"));
     if (auto* conflict = findChild<UIWidgets::PABase*>(QStringLiteral("Conflict")))
         conflict->hide();
-    if (m_title != nullptr)
-        m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     const struct {
         const char* name;
@@ -180,21 +149,9 @@ LibraryItemCache* Widget_LibraryListCell::libraryItem() const
     return dynamic_cast<LibraryItemCache*>(itemData());
 }
 
-bool Widget_LibraryListCell::selected() const
-{
-    const LibraryItemCache* item = libraryItem();
-    return item != nullptr ? item->isSelected() : PATableCell::isHighlighted();
-}
-
 bool Widget_LibraryListCell::isEditor()
 {
     return ZephraProductInfo::getInstance().getApplicationType() == ZephraProductInfo::kEditor;
-}
-
-void Widget_LibraryListCell::applyTitleLook(bool isSelected)
-{
-    m_title->setFontKey(isSelected ? kFontBold18 : kFontMedium18);
-    m_title->setTextColor(isSelected ? white() : grey());
 }
 
 int32_t Widget_LibraryListCell::setRowItem(int32_t row, ItemCache* item)
@@ -210,163 +167,58 @@ int32_t Widget_LibraryListCell::setRowItem(int32_t row, ItemCache* item)
             QString());
     }
     m_tile->setSelected(preset != nullptr && preset->isSelected());
-    if (m_title != nullptr) {
-        m_title->stopScroll();
-        m_title->resetScroll();
-        m_title->setText(preset != nullptr ? utf8(preset->title) : QString());
-        applyTitleLook(selected());
-    }
+    showTitle(preset != nullptr ? utf8(preset->title) : QString());
     update();
     return UIWidgets::kResultOk;
 }
 
-int32_t Widget_LibraryListCell::setHighlighted(bool highlighted)
+void Widget_LibraryListCell::selectionShown(bool isSelected)
 {
-    PATableCell::setHighlighted(highlighted);
-    LibraryItemCache* item = libraryItem();
-    if (item == nullptr || item->isSelected() == highlighted)
-        return UIWidgets::kResultOk;
-    item->setSelected(highlighted);
-    m_tile->setSelected(highlighted);
-    update();
-    if (m_title == nullptr)
-        return UIWidgets::kResultOk;
-    applyTitleLook(highlighted);
-    if (highlighted) {
-        m_title->startScroll(true);
-    } else {
-        m_title->stopScroll();
-        m_title->resetScroll();
-    }
-    return UIWidgets::kResultOk;
+    m_tile->setSelected(isSelected);
 }
 
-bool Widget_LibraryListCell::isHighlighted() const
+void Widget_LibraryListCell::stopDragTimer()
 {
-    return selected();
+    if (m_dragTimer != 0)
+        killTimer(m_dragTimer);
+    m_dragTimer = 0;
 }
 
-double Widget_LibraryListCell::textScrollPosition() const
+void Widget_LibraryListCell::rowPressed()
 {
-    return m_title != nullptr ? m_title->scrollPosition() : 0.0;
-}
-
-int32_t Widget_LibraryListCell::setTextScrollPosition(double position)
-{
-    if (m_title == nullptr)
-        return UIWidgets::kResultOk;
-    return m_title->setScrollPosition(position);
-}
-
-void Widget_LibraryListCell::stopTimer(int& timer)
-{
-    if (timer != 0)
-        killTimer(timer);
-    timer = 0;
-}
-
-void Widget_LibraryListCell::pressRow()
-{
-    emit pressed(this, row());
-    update();
     if (!isEditor())
         return;
     m_dragArmed = false;
-    stopTimer(m_dragTimer);
+    stopDragTimer();
     m_dragTimer = startTimer(QApplication::startDragTime(), Qt::CoarseTimer);
 }
 
-void Widget_LibraryListCell::releaseRow(const QPoint& position)
+void Widget_LibraryListCell::movedWhilePressed()
 {
-    if (m_lock != nullptr && lies(position, m_lock))
+    if (m_dragArmed && isEditor())
+        emit startDrag(this, row());
+}
+
+void Widget_LibraryListCell::releasedAt(const QPoint& position)
+{
+    if (m_lock != nullptr && covers(m_lock, position))
         emit toggledLock(*m_lock, row());
-    if (m_rating != nullptr && lies(position, m_rating))
+    if (m_rating != nullptr && covers(m_rating, position))
         emit toggledRating(*m_rating, row());
-    emit released(this, row());
-    update();
     if (isEditor()) {
-        stopTimer(m_dragTimer);
+        stopDragTimer();
         m_dragArmed = false;
     }
 }
 
 void Widget_LibraryListCell::timerEvent(QTimerEvent* event)
 {
-    if (event == nullptr)
-        return;
-    if (m_dragTimer != 0 && event->timerId() == m_dragTimer) {
-        stopTimer(m_dragTimer);
+    if (event != nullptr && m_dragTimer != 0 && event->timerId() == m_dragTimer) {
+        stopDragTimer();
         m_dragArmed = true;
         return;
     }
-    if (m_pressTimer == 0 || event->timerId() != m_pressTimer)
-        return;
-    stopTimer(m_pressTimer);
-    if (m_pressState != Pending)
-        return;
-    m_pressState = Pressed;
-    pressRow();
-}
-
-void Widget_LibraryListCell::mousePressEvent(QMouseEvent* event)
-{
-    if (event == nullptr)
-        return;
-    m_pressPosition = event->pos();
-    if (m_pressDelay == 0) {
-        m_pressState = Pressed;
-        pressRow();
-        return;
-    }
-    stopTimer(m_pressTimer);
-    m_pressTimer = startTimer(m_pressDelay, Qt::CoarseTimer);
-    if (m_pressTimer == 0) {
-        reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, "<< PAButton::mousePressEvent - couldn't start timer");
-        m_pressState = Idle;
-    } else {
-        m_pressState = Pending;
-    }
-    // The table behind sees the press too, so that a drag scrolls it.
-    event->ignore();
-}
-
-void Widget_LibraryListCell::mouseMoveEvent(QMouseEvent* event)
-{
-    if (event == nullptr)
-        return;
-    if (m_pressState == Pending && (event->pos() - m_pressPosition).manhattanLength() > kPressSlack) {
-        stopTimer(m_pressTimer);
-        m_pressState = Dragging;
-    }
-    if (m_pressState == Pending || m_pressState == Dragging) {
-        event->ignore();
-        return;
-    }
-    if (m_pressState == Pressed && m_dragArmed && isEditor())
-        emit startDrag(this, row());
-}
-
-void Widget_LibraryListCell::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event == nullptr)
-        return;
-    const int32_t state = m_pressState;
-    m_pressState = Idle;
-    switch (state) {
-    case Pending:
-        stopTimer(m_pressTimer);
-        pressRow();
-        releaseRow(event->pos());
-        break;
-    case Pressed:
-        releaseRow(event->pos());
-        break;
-    case Dragging:
-        break;
-    default:
-        return;
-    }
-    event->ignore();
+    Widget_ServiceListCell::timerEvent(event);
 }
 
 void Widget_LibraryListCell::paintEvent(QPaintEvent*)
@@ -395,10 +247,7 @@ void Widget_LibraryListCell::paintLock(UIWidgets::PAWidget& widget, QPaintEvent&
 {
     returnConsumed = true;
     const LibraryItemCache* item = libraryItem();
-    if (item == nullptr || item->protect == 0)
-        return;
-    QPainter painter(&widget);
-    UIWidgets::paintImage(painter, QPoint(0, 0), QString::fromLatin1(kLockImage));
+    paintLockMark(widget, item != nullptr && item->protect != 0);
 }
 
 void Widget_LibraryListCell::paintRating(UIWidgets::PAWidget& widget, QPaintEvent&, bool& returnConsumed)
@@ -416,14 +265,8 @@ void Widget_LibraryListCell::paintRating(UIWidgets::PAWidget& widget, QPaintEven
 void Widget_LibraryListCell::paintTimestamp(UIWidgets::PAWidget& widget, QPaintEvent&, bool& returnConsumed)
 {
     returnConsumed = true;
-    const LibraryItemCache* item = libraryItem();
-    if (item == nullptr)
-        return;
-    const bool isSelected = selected();
-    QPainter painter(&widget);
-    UIWidgets::paintText(painter, widget.rect().adjusted(3, 5, 0, 0), utf8(item->timeStampText),
-        isSelected ? kFontBold14 : kFontMedium14, isSelected ? white() : grey(), kLeftCentred, kTimestampLineSpacing,
-        nullptr, false);
+    if (const LibraryItemCache* item = libraryItem())
+        paintTimeStamp(widget, widget.rect().adjusted(3, 5, 0, 0), item->timeStampText);
 }
 
 } // namespace ZEPHRA

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ZephraGUI/Common/ZephraTable.h"
 #include "UI/GUIWidget/gui_PABase.h"
+#include "ZephraGUI/Service/widget_ServiceListCell.h"
 
 #include <QPixmap>
 #include <QPoint>
@@ -16,25 +16,14 @@ class PAButton;
 namespace ZEPHRA {
 
 class LibraryItemCache;
-class Widget_Label;
 
 // One row of the library list: the preset's channel icon in its colour over its category key,
-// the title (scrolling while selected), lock mark, two-line time stamp and rating of a cached
-// preset it does not own. A press counts only after it was held still for the press delay, so a
-// drag scrolls the list behind; a release on the lock or rating column also reports those. In
-// the editor a pressed row held for the drag start time and then moved asks for a file drag.
-// GUI thread only.
-class Widget_LibraryListCell : public ZephraTableCell {
+// the title, lock mark, two-line time stamp and rating of a cached preset it does not own. A
+// release on the lock or rating column also reports those. In the editor a pressed row held for
+// the drag start time and then moved asks for a file drag. GUI thread only.
+class Widget_LibraryListCell : public Widget_ServiceListCell {
     Q_OBJECT
 public:
-    static constexpr int32_t kWidth = 770;
-    static constexpr int32_t kHeight = 46;
-    static constexpr int32_t kPressDelay = 300;
-    // Manhattan distance a pending press may move and still count.
-    static constexpr int32_t kPressSlack = 10;
-
-    enum PressState : int32_t { Idle = 0, Pending = 1, Dragging = 2, Pressed = 3 };
-
     // The channel tile: icon recoloured to the channel colour, drawn once into a cached pixmap,
     // and the category key below it.
     class WidgetChID : public UIWidgets::PABase {
@@ -63,18 +52,11 @@ public:
 
     // Points the cell at a row: tile, title and selection look follow the row. 0.
     int32_t setRowItem(int32_t row, ItemCache* item);
-    int32_t setHighlighted(bool highlighted) override;
-    bool isHighlighted() const override;
-    double textScrollPosition() const override;
-    int32_t setTextScrollPosition(double position) override;
 
-    int32_t pressState() const { return m_pressState; }
-    void setPressDelay(int32_t milliseconds) { m_pressDelay = milliseconds; }
     bool isDragArmed() const { return m_dragArmed; }
     // Kept for the view's rule; the cell shows nothing of it.
     bool hasConflict() const { return m_conflict; }
     void setConflict(bool conflict) { m_conflict = conflict; }
-    Widget_Label* titleLabel() const { return m_title; }
     UIWidgets::PAButton* lockButton() const { return m_lock; }
     UIWidgets::PAButton* ratingButton() const { return m_rating; }
     WidgetChID* channelTile() const { return m_tile; }
@@ -84,8 +66,6 @@ public:
     static QString ratingImage(int32_t rating);
 
 signals:
-    void pressed(UIWidgets::PAWidget* cell, int32_t index);
-    void released(UIWidgets::PAWidget* cell, int32_t index);
     void toggledLock(UIWidgets::PAButton& button, int32_t index);
     void toggledRating(UIWidgets::PAButton& button, int32_t index);
     void startDrag(UIWidgets::PAWidget* cell, int32_t index);
@@ -96,28 +76,20 @@ public slots:
     void paintRating(UIWidgets::PAWidget& widget, QPaintEvent& event, bool& returnConsumed);
 
 protected:
+    void rowPressed() override;
+    void movedWhilePressed() override;
+    void releasedAt(const QPoint& position) override;
+    void selectionShown(bool selected) override;
     void timerEvent(QTimerEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void stopTimer(int& timer);
-    void pressRow();
-    void releaseRow(const QPoint& position);
-    void applyTitleLook(bool selected);
-    bool selected() const;
+    void stopDragTimer();
     static bool isEditor();
 
-    int32_t m_pressDelay = kPressDelay;
-    int32_t m_pressState = Idle;
-    int m_pressTimer = 0;
     int m_dragTimer = 0;
     bool m_dragArmed = false;
     bool m_conflict = false;
-    QPoint m_pressPosition;
-    Widget_Label* m_title = nullptr;
     UIWidgets::PAButton* m_lock = nullptr;
     UIWidgets::PAButton* m_rating = nullptr;
     WidgetChID* m_tile = nullptr;

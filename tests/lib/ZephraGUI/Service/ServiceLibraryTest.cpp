@@ -220,8 +220,9 @@ TEST_F(ServiceLibraryTest, TheOpeningViewChoosesTheModuleAndThePresetsThatFit)
         UIWidgets::PAButton* module = m_view->button(View_ServiceLibrary::kRecallModuleTag);
         ASSERT_NE(module, nullptr);
         EXPECT_EQ(module->isVisibleTo(m_view.get()), row.moduleButton != nullptr);
-        if (row.moduleButton != nullptr)
+        if (row.moduleButton != nullptr) {
             EXPECT_EQ(module->text(), QString::fromLatin1(row.moduleButton));
+        }
         EXPECT_EQ(titles(), row.titles);
     }
 }
@@ -327,8 +328,9 @@ TEST_F(ServiceLibraryTest, AStoredPresetIsSelectedAndShown)
     EXPECT_LE(top, m_view->table()->height() - View_ServiceLibrary::kRowHeight);
     // Every cell shows the row it stands on after the rows were rebuilt.
     for (int32_t row = 0; row < m_view->list().rowCount(); ++row) {
-        if (auto* cell = qobject_cast<ZEPHRA::Widget_LibraryListCell*>(m_view->table()->cell(row)))
+        if (auto* cell = qobject_cast<ZEPHRA::Widget_LibraryListCell*>(m_view->table()->cell(row))) {
             EXPECT_EQ(cell->itemData(), &m_view->list().row(row)) << row;
+        }
     }
 }
 
