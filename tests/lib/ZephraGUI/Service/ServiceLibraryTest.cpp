@@ -5,6 +5,7 @@
 #include "lib/wmsg/support/WarningRecorder.h"
 
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
+#include "MMSFunc/config/mmsf_StereoLinkControl.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_ViewInfo.h"
@@ -267,6 +268,31 @@ TEST_F(ServiceLibraryTest, StereoRowsClashOnlyOnTheOtherFamily)
     EXPECT_FALSE(secondRange);
     EXPECT_EQ(types[LibraryItemCache::kChTypeFxReturn] + types[LibraryItemCache::kChTypeMixStereo], 2);
     EXPECT_FALSE(Rules::itemChTypes(kThisFamily, ZephraChInfo::kMix, 2, types, secondRange));
+}
+
+// Pairs as the test says.
+class ScriptedLinks : public MMSFUNC::IStereoLinkControl {
+public:
+    bool isLinked(const ZephraChInfo& channel) override { return partner.getKind() == channel.getKind(); }
+    int32_t getPartner(const ZephraChInfo& channel, ZephraChInfo& other) override
+    {
+        other = isLinked(channel) ? partner : ZephraChInfo();
+        return isLinked(channel) ? 0 : static_cast<int32_t>(0x80000000);
+    }
+    ZephraChInfo partner;
+};
+
+TEST(LibraryTargetTest, ARecallNamesTheChannelOrItsPair)
+{
+    ScriptedLinks links;
+    const ZephraChInfo input5(ZephraChInfo::kInput, 4);
+    EXPECT_EQ(Rules::targetChannelText(input5, links, kThisFamily), QStringLiteral("CH5"));
+    links.partner = ZephraChInfo(ZephraChInfo::kInput, 5);
+    EXPECT_EQ(Rules::targetChannelText(input5, links, kThisFamily), QStringLiteral("CH5/6"));
+    links.partner = input5;
+    EXPECT_EQ(Rules::targetChannelText(ZephraChInfo(ZephraChInfo::kInput, 5), links, kThisFamily),
+        QStringLiteral("CH5/6"));
+    EXPECT_TRUE(Rules::targetChannelText(ZephraChInfo(ZephraChInfo::kDCA, 0), links, kThisFamily).isEmpty());
 }
 
 TEST_F(ServiceLibraryTest, TheCounterShowsTheCategoryOfTheMatchingPresets)
