@@ -407,6 +407,39 @@ TEST_F(ServiceLibraryTest, AModuleRecallReportsWhatWentWhere)
     EXPECT_EQ(m_warnings.count("WMID_CANNOT_RECALL"), 1);
 }
 
+TEST_F(ServiceLibraryTest, StoreReplacesTheSelectedPresetAndEditAndDeleteAskFirst)
+{
+    create(0, LibraryItemCache::kChTypeCh, 0, "Hat", "Drums");
+    openView();
+    selectRow("Hat");
+    click(m_view->button(View_ServiceLibrary::kStoreTag));
+    EXPECT_EQ(m_warnings.count("WMID_STORED_LIBRARY"), 1);
+    EXPECT_EQ(files("Library/BankA"), 1);
+    ASSERT_EQ(m_view->eventRefresh(), 0);
+    ASSERT_EQ(titles(), std::vector<std::string>({ "Hat" }));
+
+    selectRow("Hat");
+    click(m_view->button(View_ServiceLibrary::kEditTag));
+    const auto pages = openingsOf("View_KeyboardLibrary");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].properties.value(QStringLiteral("_Mode")).toString(), QStringLiteral("edit"));
+    EXPECT_EQ(pages[0].properties.value(QStringLiteral("_Title")).toString(), QStringLiteral("Hat"));
+    EXPECT_EQ(pages[0].properties.value(QStringLiteral("_Comment")).toString(), QStringLiteral("Note"));
+
+    writeConsoleSetup("Preference/Confirmation/Store", 1);
+    click(m_view->button(View_ServiceLibrary::kStoreTag));
+    m_view->menuDelete();
+    const auto asked = openingsOf("View_ConfirmLibrary");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].properties.value(QStringLiteral("_Mode")).toString(), QStringLiteral("store"));
+    EXPECT_EQ(ZEPHRA::readEnumParameter(asked[0].properties.value(QStringLiteral("_ChType")),
+                  LibraryItemCache::kChTypeUnknown),
+        LibraryItemCache::kChTypeCh);
+    EXPECT_EQ(asked[1].properties.value(QStringLiteral("_Mode")).toString(), QStringLiteral("delete"));
+    EXPECT_TRUE(ZEPHRA::readHandleParameter(asked[1].properties.value(QStringLiteral("_Handle"))).isValid());
+    EXPECT_EQ(files("Library/BankA"), 1);
+}
+
 TEST_F(ServiceLibraryTest, StoreAsStopsAtAFullBank)
 {
     for (int i = 0; i < View_ServiceLibrary::kBankLimit; ++i)
