@@ -337,6 +337,34 @@ TEST_F(ServiceLibraryTest, EachBankRemembersItsRowAndWhereItStood)
     EXPECT_EQ(m_view->informationText(), QStringLiteral("Note"));
 }
 
+TEST_F(ServiceLibraryTest, HeadersSortAndTheSelectedRowKeepsItsPlace)
+{
+    for (const char* title : { "b", "a", "c" })
+        create(0, LibraryItemCache::kChTypeCh, 0, title);
+    openView();
+    EXPECT_EQ(m_view->list().sortColumn(), LibraryItemCacheList::kColumnTitle);
+    selectRow("b");
+    const auto header = [this](const char* name) {
+        return m_view->findChild<UIWidgets::PAButton*>(QString::fromLatin1(name));
+    };
+    const auto order = [this] {
+        std::vector<std::string> shown;
+        for (const LibraryItemCache& row : m_view->list().rows())
+            shown.push_back(text(row.title));
+        return shown;
+    };
+    EXPECT_EQ(order(), std::vector<std::string>({ "a", "b", "c" }));
+    m_view->releaseListHeaderButton(header("ButtonHeaderTitle"));
+    EXPECT_EQ(order(), std::vector<std::string>({ "c", "b", "a" }));
+    m_view->releaseListHeaderButton(header("ButtonHeaderTitle"));
+    EXPECT_EQ(order(), std::vector<std::string>({ "a", "b", "c" }));
+    m_view->releaseListHeaderButton(header("ButtonHeaderRating"));
+    EXPECT_EQ(m_view->list().sortColumn(), LibraryItemCacheList::kColumnRating);
+    EXPECT_FALSE(m_view->list().sortDescending());
+    EXPECT_EQ(selectedTitle(), "b");
+    EXPECT_EQ(m_view->informationText(), QStringLiteral("Note"));
+}
+
 TEST_F(ServiceLibraryTest, AStoredPresetIsSelectedAndShown)
 {
     for (int i = 0; i < 12; ++i) {
