@@ -4,10 +4,6 @@
 
 #include <QString>
 
-namespace UIWidgets {
-class GUISystem;
-}
-
 namespace ZEPHRA {
 
 // The holder of a registered view whose class comes later: it builds a placeholder of the size
@@ -22,23 +18,11 @@ public:
     UIWidgets::View* createView(QWidget* parent) override;
     const QString& className() const { return m_className; }
 
-protected:
-    // The GUI system as the model reader; null when it is not one.
-    UIWidgets::GUISystem* modelReader() const;
+private:
     // The view made the size of its layer; null stays null.
     UIWidgets::View* sizedToLayer(UIWidgets::View* view);
 
-private:
     QString m_className;
-};
-
-// "View_ServiceLibrary": opens only for a selected channel that has a library (input, return,
-// bus and output kinds, not DCA, DAW or group, monitor).
-class ViewHolder_ServiceLibrary : public ZephraPlaceholderViewHolder {
-    Q_OBJECT
-public:
-    ViewHolder_ServiceLibrary(QObject* parent, const char* layerName, const char* viewName, bool keepInstance);
-    bool canOpen(const QVariantMap& properties) override;
 };
 
 } // namespace ZEPHRA

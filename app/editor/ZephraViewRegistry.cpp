@@ -50,6 +50,7 @@
 #include "ZephraGUI/Main/view_OpeningSplash.h"
 #include "ZephraGUI/Main/view_ToolBar.h"
 #include "ZephraGUI/Service/view_ServiceFadeTime.h"
+#include "ZephraGUI/Service/view_ServiceLibrary.h"
 #include "ZephraGUI/Service/view_ServiceScene.h"
 #include "ZephraGUI/Setting/view_SettingMenu.h"
 #include "ZephraGUI/Setting/view_SettingPatch.h"
@@ -287,7 +288,8 @@ namespace {
         case HolderKind::SelChView:
             return new (std::nothrow) View_SelChView::ViewHolder_SelChView(parent, row.layer, row.view, row.keep);
         case HolderKind::ServiceLibrary:
-            return new (std::nothrow) ViewHolder_ServiceLibrary(parent, row.layer, row.view, row.keep);
+            return new (std::nothrow)
+                View_ServiceLibrary::ViewHolder_ServiceLibrary(parent, row.layer, row.view, row.keep);
         case HolderKind::EditorConnect:
             return new (std::nothrow) EditorViewHolder<View_EditorConnect>(parent, row.layer, row.view, row.keep);
         case HolderKind::EditorPopupConnect:

@@ -134,12 +134,17 @@ int32_t View_ConfirmLibrary::recallItem()
     }
     if (m_libType == LibraryItemCache::kLibTypeDantePatch)
         return result;
-    const QByteArray title = UIWidgets::elideText(m_title, kTitleFont, kTitleWidth, QStringLiteral("..")).toUtf8();
-    const KVariant destination = local8Bit(m_destination);
-    const KVariant cutTitle(title.constData(), static_cast<uint32_t>(title.size()));
-    const KVariant target = local8Bit(m_targetChannel);
-    showWarningWithValues("WMID_RECALLED_LIBRARY", &destination, &cutTitle, &target);
+    reportRecalled(m_destination, m_title, m_targetChannel);
     return result;
+}
+
+int32_t View_ConfirmLibrary::reportRecalled(const QString& destination, const QString& title, const QString& target)
+{
+    const QByteArray cut = UIWidgets::elideText(title, kTitleFont, kTitleWidth, QStringLiteral("..")).toUtf8();
+    const KVariant what = local8Bit(destination);
+    const KVariant cutTitle(cut.constData(), static_cast<uint32_t>(cut.size()));
+    const KVariant where = local8Bit(target);
+    return showWarningWithValues("WMID_RECALLED_LIBRARY", &what, &cutTitle, &where);
 }
 
 } // namespace ZEPHRA

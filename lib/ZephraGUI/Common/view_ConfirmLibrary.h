@@ -25,6 +25,8 @@ public:
     int32_t executeOk() override;
     // Recalls the preset and reports what went where (not for the Dante patch library).
     int32_t recallItem();
+    // Posts "WMID_RECALLED_LIBRARY" with the title cut to the report's width.
+    static int32_t reportRecalled(const QString& destination, const QString& title, const QString& target);
 
     int32_t mode() const { return m_mode; }
 

@@ -14,6 +14,7 @@
 #include "ZephraCore/services/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/widget_ScrollBar.h"
 #include "ZephraGUI/Service/ListCacheSupport.h"
+#include "ZephraGUI/Service/util_ServiceListLayout.h"
 #include "ZephraGUI/Service/widget_SceneListCell.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
@@ -44,8 +45,6 @@ namespace {
     constexpr int32_t kInformationTag = 8;
     constexpr int32_t kFirstHeaderTag = 9;
     constexpr int32_t kLastHeaderTag = 13;
-    constexpr int32_t kHeaderFont = 12;
-    constexpr int32_t kSortMarkY = 18;
     constexpr int32_t kKeyboardStoreMode = 1;
     constexpr int32_t kKeyboardEditMode = 0;
 
@@ -53,23 +52,21 @@ namespace {
         "/StaticSetup/DateTime:0/DateFormat:0", "/StaticSetup/DateTime:0/TimeFormat:0",
         "/StaticSetup/UserAccount/CurrentUserIndex" };
 
-    // Header tag to sort column, text alignment, sort-mark x and header image.
+    // Header tag to sort column and look.
     struct HeaderStyle {
         int32_t column;
-        int alignment;
-        int32_t markX;
-        const char* image;
-        const char* imageHandled;
-        int32_t imageY;
+        ServiceListLayout::HeaderLook look;
     };
     const HeaderStyle kHeaders[] = {
-        { 0, Qt::AlignRight | Qt::AlignVCenter, 64, nullptr, nullptr, 0 },
-        { 1, Qt::AlignLeft | Qt::AlignVCenter, 56, nullptr, nullptr, 0 },
-        { 2, Qt::AlignLeft | Qt::AlignVCenter, 45, ":/Service/Scene/scn_title_fadeTime",
-            ":/Service/Scene/scn_title_fadeTime_handled", 0 },
-        { 4, Qt::AlignLeft | Qt::AlignVCenter, 38, ":/Service/Scene/scn_title_lock",
-            ":/Service/Scene/scn_title_lock_handled", -1 },
-        { 5, Qt::AlignLeft | Qt::AlignVCenter, 53, nullptr, nullptr, 0 },
+        { 0, { Qt::AlignRight | Qt::AlignVCenter, 0, nullptr, nullptr, 0, 64 } },
+        { 1, { Qt::AlignLeft | Qt::AlignVCenter, 0, nullptr, nullptr, 0, 56 } },
+        { 2,
+            { Qt::AlignLeft | Qt::AlignVCenter, 0, ":/Service/Scene/scn_title_fadeTime",
+                ":/Service/Scene/scn_title_fadeTime_handled", 0, 45 } },
+        { 4,
+            { Qt::AlignLeft | Qt::AlignVCenter, 0, ":/Service/Scene/scn_title_lock",
+                ":/Service/Scene/scn_title_lock_handled", -1, 38 } },
+        { 5, { Qt::AlignLeft | Qt::AlignVCenter, 0, nullptr, nullptr, 0, 53 } },
     };
 
     const HeaderStyle* headerStyle(int32_t tag)
@@ -79,46 +76,12 @@ namespace {
         return &kHeaders[tag - kFirstHeaderTag];
     }
 
-    KVariant zero()
-    {
-        return KVariant(int32_t { 0 });
-    }
-
-    PAButtonProperty bankButton(const char* off, const char* offHandled, const char* on, const char* onHandled)
-    {
-        return PAButtonProperty { 2, false, nullptr, 0x84, 2,
-            { { zero(), 0, "white", nullptr, nullptr, UIWidgets::BackgroundImage, off, offHandled },
-                { KVariant(int32_t { 1 }), 0, "white", nullptr, nullptr, UIWidgets::BackgroundImage, on, onHandled } },
-            0 };
-    }
-
-    PAButtonProperty commandButton(const char* caption, const char* icon)
-    {
-        return PAButtonProperty { 2, false, caption, 0x84, 2,
-            { { zero(), 12, "#dadada", icon, icon, UIWidgets::BackgroundNinePatch, ":/Common/Button/bt_off",
-                  ":/Common/Button/bt_off_handled" },
-                { KVariant(int32_t { 1 }), 12, "#dadada", icon, icon, UIWidgets::BackgroundNinePatch,
-                    ":/Common/Button/bt_on", ":/Common/Button/bt_on_handled" } },
-            0 };
-    }
-
-    PAButtonProperty headerButton(const char* caption)
-    {
-        return PAButtonProperty { 2, false, caption, 0x81, 1,
-            { { zero(), kHeaderFont, "#9CA815", nullptr, nullptr, UIWidgets::BackgroundNone, nullptr, nullptr }, {} },
-            0 };
-    }
-
-    ZephraWidgetRecord record(
-        uint32_t type, const char* name, int32_t tag, const QRect& geometry, bool clickable, const void* properties)
-    {
-        return ZephraWidgetRecord { type, name, tag, geometry.x(), geometry.y(), geometry.width(), geometry.height(),
-            nullptr, nullptr, nullptr, static_cast<uint8_t>(clickable ? 1 : 0), 0, 0, nullptr, nullptr, properties,
-            nullptr };
-    }
-
     const ZephraWidgetRecord* layoutTable()
     {
+        using ServiceListLayout::bankButton;
+        using ServiceListLayout::commandButton;
+        using ServiceListLayout::headerButton;
+        using ServiceListLayout::record;
         static const PAButtonProperty bankA
             = bankButton(":/Service/Scene/scn_bt_bankA_off", ":/Service/Scene/scn_bt_bankA_off_handled",
                 ":/Service/Scene/scn_bt_bankA_on", ":/Service/Scene/scn_bt_bankA_on_handled");
@@ -134,9 +97,6 @@ namespace {
         static const PAButtonProperty recall = commandButton("Recall", ":/Common/Icon/icon_recall");
         static const PAButtonProperty edit = commandButton("Edit", ":/Common/Icon/icon_edit");
         static const UIWidgets::PABaseProperty listBase { KVariant(), UIWidgets::BackgroundNone, nullptr };
-        static const Widget_ScrollBarProperty bar { nullptr, UIWidgets::PAScrollArea::kVertical, zero(),
-            UIWidgets::BackgroundColour, nullptr, zero(), UIWidgets::BackgroundColour, nullptr, -1, 0, 1, 1.0F, zero(),
-            0, "white", nullptr, nullptr, UIWidgets::BackgroundNone, nullptr, nullptr, 0 };
         static const UIWidgets::PALabelProperty comment { false, 6, "#dadada",
             Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, nullptr, KVariant(), 0, nullptr };
         static const UIWidgets::PALabelProperty panel { false, 6, "#dadada", 0x84, nullptr, KVariant(),
@@ -152,7 +112,7 @@ namespace {
             record(F::TypeButton, "ButtonListHeaderTimeStamp", 13, QRect(512, 89, 124, 38), true, &date),
             record(F::TypeButton, "ButtonListHeaderInformation", 14, QRect(646, 89, 130, 38), false, &information),
             record(F::TypeBase, "BaseSceneList", kTableTag, QRect(41, 128, 576, 230), true, &listBase),
-            record(F::ConsoleScrollBar, "ScrollBarVertical", 2, QRect(620, 128, 23, 230), true, &bar),
+            record(F::ConsoleScrollBar, "ScrollBarVertical", 2, QRect(620, 128, 23, 230), true, &ServiceListLayout::scrollBar()),
             record(F::TypeLabel, nullptr, 0, QRect(646, 128, 130, 230), false, &panel),
             record(F::TypeLabel, "Infomation", kInformationTag, QRect(646, 157, 130, 201), false, &comment),
             record(F::TypeButton, "BaseButtonStore", kStoreTag, QRect(31, 371, 142, 42), true, &store),
@@ -162,15 +122,6 @@ namespace {
         };
         return table;
     }
-
-    const ZephraContextMenuRecord kMenu[] = {
-        { ZephraContextMenuRecord::Item, "Copy", 1, 1, ":/Common/ContextMenu/icon_copy", SLOT(menuCopy()) },
-        { ZephraContextMenuRecord::Item, "Cut", 0, 1, ":/Common/ContextMenu/icon_cut", SLOT(menuCut()) },
-        { ZephraContextMenuRecord::Item, "Paste", 0, 1, ":/Common/ContextMenu/icon_paste", SLOT(menuPaste()) },
-        { ZephraContextMenuRecord::Empty, nullptr, 0, 0, nullptr, nullptr },
-        { ZephraContextMenuRecord::Item, "Delete", 0, 1, ":/Common/ContextMenu/icon_clear", SLOT(menuClear()) },
-        { ZephraContextMenuRecord::End, nullptr, 0, 0, nullptr, nullptr },
-    };
 
     QString text(const KVariant& value)
     {
@@ -197,6 +148,7 @@ namespace {
 
 View_ServiceScene::View_ServiceScene(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
     : View_AbstractService(viewInfo, parent)
+    , ItemListRows<SceneItemCache>(m_list, kRowHeight)
     , m_recallConfirmation(&m_fields, 15, nullptr, "Preference/Confirmation/Recall")
     , m_list(SceneItemCacheList::kRowCount, ItemCacheListBase::kDateMonthDayYear, 0)
 {
@@ -209,7 +161,8 @@ View_ServiceScene::View_ServiceScene(UIWidgets::ViewInfo* viewInfo, QWidget* par
     for (uint32_t slot = 0; slot < sizeof kSlotPaths / sizeof kSlotPaths[0]; ++slot)
         setParameterName(QString::fromLatin1(kSlotPaths[slot]), slot, false);
     initialState();
-    m_menu.addItems(this, kMenu);
+    static const ServiceListLayout::EditMenu menu = ServiceListLayout::editMenu(SLOT(menuClear()));
+    m_menu.addItems(this, menu.data());
     setServiceTab(1);
 }
 
@@ -657,8 +610,8 @@ int32_t View_ServiceScene::eventNotify(const QVariantMap& properties)
         updateMenuItems();
         updateBankButtons();
         repaintAll();
-    } else if (type == QLatin1String("_MenuCommand")) {
-        const QString command = properties.value(QStringLiteral("_CommandType")).toString();
+    } else {
+        const QString command = ServiceListLayout::menuCommand(properties);
         if (command == QLatin1String("_Copy"))
             menuCopy();
         else if (command == QLatin1String("_Paste"))
@@ -712,30 +665,6 @@ void View_ServiceScene::updateCell(UIWidgets::PATable*, int32_t index, UIWidgets
         sceneCell->setItem(index, index >= 0 && index < m_list.rowCount() ? &m_list.row(index) : nullptr);
 }
 
-int32_t View_ServiceScene::destroyCell(UIWidgets::PATable*, int32_t, UIWidgets::PATableCell* cell)
-{
-    delete cell;
-    return UIWidgets::kResultOk;
-}
-
-int32_t View_ServiceScene::cellLength(UIWidgets::PATable*, int32_t)
-{
-    return kRowHeight;
-}
-
-int32_t View_ServiceScene::setRowSelected(ZephraTable*, int32_t row, bool selected)
-{
-    if (row < 0 || row >= m_list.rowCount())
-        return UIWidgets::kResultFailed;
-    m_list.row(row).setSelected(selected);
-    return UIWidgets::kResultOk;
-}
-
-bool View_ServiceScene::isRowSelected(ZephraTable*, int32_t row)
-{
-    return row >= 0 && row < m_list.rowCount() && m_list.row(row).isSelected();
-}
-
 void View_ServiceScene::changeSeleted()
 {
     int32_t position = -1;
@@ -746,10 +675,7 @@ void View_ServiceScene::changeSeleted()
 
 void View_ServiceScene::selectedCell(UIWidgets::PAWidget*, int32_t index)
 {
-    int32_t position = -1;
-    selectedItem(position);
-    if (m_table != nullptr && index != position)
-        m_table->select(index, false);
+    selectPressedRow(m_table, index);
 }
 
 int32_t View_ServiceScene::sortBy(int32_t column)
@@ -789,30 +715,10 @@ void View_ServiceScene::paintListHeaderButton(UIWidgets::PAWidget& widget, QPain
 {
     const HeaderStyle* style = headerStyle(widget.tag());
     auto* button = qobject_cast<UIWidgets::PAButton*>(&widget);
-    if (style == nullptr || button == nullptr) {
-        returnConsumed = false;
-        return;
-    }
-    returnConsumed = true;
-    const bool pressed = button->isPressed();
-    QPainter painter(button);
-    if (!button->isEnabled())
-        painter.setOpacity(0.3);
-    UIWidgets::paintBackground(painter, button->rect(), UIWidgets::BackgroundColour,
-        pressed ? QStringLiteral("#191919") : QStringLiteral("#242424"));
-    if (style->image != nullptr)
-        UIWidgets::paintImage(
-            painter, QPoint(0, style->imageY), QString::fromLatin1(pressed ? style->imageHandled : style->image));
-    if (style->column != SceneItemCacheList::kColumnFade)
-        UIWidgets::paintText(painter, button->rect(), button->text(), kHeaderFont,
-            QColor(pressed ? QStringLiteral("#585858") : QStringLiteral("#9CA815")), style->alignment, -1, nullptr,
-            false);
-    if (style->column != m_list.sortColumn())
-        return;
-    const QString mark = m_list.sortDescending() ? QStringLiteral(":/Service/Scene/scn_title_sort_down")
-                                                 : QStringLiteral(":/Service/Scene/scn_title_sort_up");
-    UIWidgets::paintImage(
-        painter, QPoint(style->markX, kSortMarkY), pressed ? mark + QStringLiteral("_handled") : mark);
+    returnConsumed = style != nullptr && button != nullptr;
+    if (returnConsumed)
+        ServiceListLayout::paintHeader(
+            *button, style->look, style->column == m_list.sortColumn(), m_list.sortDescending());
 }
 
 void View_ServiceScene::releaseButton(UIWidgets::PAButton* pButton)

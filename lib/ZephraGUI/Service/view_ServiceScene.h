@@ -4,6 +4,7 @@
 #include "MMSFunc/mmsf_MMSAddress.h"
 #include "ZephraGUI/Common/ZephraTable.h"
 #include "ZephraGUI/Service/SceneItemCacheList.h"
+#include "ZephraGUI/Service/util_ItemListRows.h"
 #include "ZephraGUI/Service/view_AbstractService.h"
 #include "klib/KVariant.h"
 
@@ -26,7 +27,7 @@ class Widget_ScrollBar;
 // and every selection made here is written back to it; each bank remembers its scene and where
 // its row stood on screen. Rows come from the view's own cache list; the cells point into its
 // rows and are re-pointed through the table whenever the rows change. GUI thread only.
-class View_ServiceScene : public View_AbstractService, public ZephraTable::ICallBack {
+class View_ServiceScene : public View_AbstractService, public ItemListRows<SceneItemCache> {
     Q_OBJECT
 public:
     static constexpr int32_t kRowHeight = 46;
@@ -56,10 +57,6 @@ public:
 
     UIWidgets::PATableCell* createCell(UIWidgets::PATable* table, int32_t index, QWidget* parent) override;
     void updateCell(UIWidgets::PATable* table, int32_t index, UIWidgets::PATableCell* cell) override;
-    int32_t destroyCell(UIWidgets::PATable* table, int32_t index, UIWidgets::PATableCell* cell) override;
-    int32_t cellLength(UIWidgets::PATable* table, int32_t index) override;
-    int32_t setRowSelected(ZephraTable* table, int32_t row, bool selected) override;
-    bool isRowSelected(ZephraTable* table, int32_t row) override;
 
     int32_t bank() const { return m_bank; }
     ZephraTable* table() const { return m_table; }

@@ -7,7 +7,12 @@
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "ZephraCore/services/ZephraLibraryList.h"
 #include "ZephraCore/services/ZephraLibraryListFacade.h"
+#include "UI/GUISystem/gui_ResourceCache.h"
+#include "ZephraCore/ZephraChInfo.h"
+#include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Service/LibraryItemCacheList.h"
+#include "ZephraGUI/Service/view_ServiceLibrary.h"
+#include "ZephraGUI/ZephraWidgetFactory.h"
 #include "editor/LibraryDragHelper.h"
 #include "editor/LibraryFileCopy.h"
 #include "editor/ZephraClientWindow.h"
@@ -375,6 +380,30 @@ namespace {
         ZephraEditorMimeData missing;
         EXPECT_EQ(missing.setTemporaryCopy(m_desktop.filePath(QStringLiteral("gone.tz8p")), QStringLiteral("x.tz8p")), kFailed);
         EXPECT_FALSE(missing.hasUrls());
+    }
+
+    // The library screen, opened by name for a selected input over the scratch banks, draws
+    // every picture it names.
+    TEST_F(LibraryDragTest, TheLibraryScreenOpensForTheSelectedInputAndDrawsItsPictures)
+    {
+        ZEPHRA::ZephraWidgetFactory::installChNamePlateCreator(&ZEPHRA::Widget_ChNamePlate::create);
+        const ZEPHRA::ZephraChInfo input(ZEPHRA::ZephraChInfo::kInput, 0);
+        ASSERT_GE(m_gui.setParameterValue(
+                      QStringLiteral("/ConsoleSetup/Common:0/SelectedCH:0"), KVariant(input.toId())),
+            0);
+        UIWidgets::ResourceCache::instance().clearMissingPaths();
+        ASSERT_EQ(m_gui.doOpenView(QStringLiteral("View_ServiceLibrary"), QVariantMap()), 0);
+        auto* view = qobject_cast<ZEPHRA::View_ServiceLibrary*>(
+            m_gui.holder(QStringLiteral("View_ServiceLibrary"))->instance());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->channel(), input);
+        ASSERT_NE(view->namePlate(), nullptr);
+        EXPECT_EQ(view->namePlate()->chInfo(), input);
+        EXPECT_EQ(view->counterText(), QStringLiteral("0 / 0"));
+        EXPECT_FALSE(hasSentinelBlock(render(*view)));
+        EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+            << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+        ZEPHRA::ZephraWidgetFactory::installChNamePlateCreator(nullptr);
     }
 
 } // namespace

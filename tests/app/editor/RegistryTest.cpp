@@ -27,6 +27,7 @@
 #include "ZephraGUI/Common/view_KeyboardDelayTime.h"
 #include "ZephraGUI/Common/view_KeyboardNumeric.h"
 #include "ZephraGUI/Service/view_ServiceFadeTime.h"
+#include "ZephraGUI/Service/view_ServiceLibrary.h"
 #include "ZephraGUI/Service/view_ServiceScene.h"
 #include "ModelFramework/IModelData.h"
 #include "ZephraGUI/Common/view_KeyboardScene.h"
@@ -109,7 +110,6 @@ const RegistryRow kRegistry[] = {
     { "View_SettingChLink", "LayerService", "View_SettingChLink", true, true, true },
     { "View_SettingChLinkSet", "LayerService", "View_SettingChLinkSet", true, true, true },
     { "View_SettingWordClock", "LayerService", "View_SettingWordClock", true, true, true },
-    { "View_ServiceLibrary", "LayerLibrary", "View_ServiceLibrary", true, false, true },
     { "View_ServiceAutoMixer", "LayerLibrary", "View_ServiceAutoMixer", true, true, true },
     { "View_SettingUserDefinedKey", "LayerIncoming", "View_SettingUserDefinedKey", true, true, true },
     { "View_SettingUserDefinedKnob", "LayerIncoming", "View_SettingUserDefinedKnob", true, true, true },
@@ -249,6 +249,10 @@ TEST_F(ModelHolderTest, TheLibraryOpensOnlyForChannelsWithALibrary)
         EXPECT_EQ(open("View_ServiceLibrary", false), row.opens ? 0 : kFailed);
         if (row.opens) {
             EXPECT_EQ(m_gui.layer(QStringLiteral("LayerLibrary")).currentView(), QStringLiteral("View_ServiceLibrary"));
+            UIWidgets::ViewHolder* holder = m_gui.holder(name("View_ServiceLibrary"));
+            ASSERT_NE(holder, nullptr);
+            EXPECT_TRUE(holder->keepInstance());
+            EXPECT_NE(qobject_cast<ZEPHRA::View_ServiceLibrary*>(holder->instance()), nullptr);
         }
     }
 }

@@ -5,16 +5,21 @@
 
 #include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
 #include "TMS/tms.h"
+#include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCore/services/ZephraInitialValues.h"
 #include "ZephraGUI/Artwork/ArtworkResource.h"
+#include "ZephraGUI/Common/view_KeyboardLibrary.h"
 #include "ZephraGUI/Common/view_KeyboardScene.h"
+#include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"
 #include "ZephraGUI/Common/widget_SoftKeyboard.h"
+#include "ZephraGUI/Service/view_ServiceLibrary.h"
 #include "ZephraGUI/Service/view_ServiceScene.h"
+#include "ZephraGUI/ZephraWidgetFactory.h"
 #include "ZephraMMS/ZephraMMSLinkControl.h"
 #include "core/ZephraApplication.h"
 #include "editor/ZephraClientGUI.h"
@@ -23,6 +28,7 @@
 #include "editor/ZephraRootThreadStart.h"
 #include "klib/KVariant.h"
 #include "vcom/vsock.h"
+#include "wmsg/WarningManager.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -141,9 +147,9 @@ int filesIn(const QString& folder, const char* pattern)
     return count;
 }
 
-// A scene stored from the scene screen through its title page and recalled again, on the real
-// model, scene banks and "DeviceControl".
-TEST(WholeProgramTest, TheSceneScreenStoresAndRecallsOnTheRealModel)
+// Runs the body on the editor started as the program starts it, from a scratch copy of its
+// folder, with the real "System" and "DeviceControl" and the tool bar up.
+void withRunningEditor(const std::function<void(ZephraClientGUI&)>& body)
 {
     QTemporaryDir run;
     ASSERT_TRUE(copyRunFolder(QString::fromUtf8(TZ8_EDITOR_RUN_FOLDER), run.path()));
@@ -154,6 +160,7 @@ TEST(WholeProgramTest, TheSceneScreenStoresAndRecallsOnTheRealModel)
     ASSERT_EQ(product.initialize(), 0);
     ASSERT_EQ(product.setMixerType(6), 0);
     ZephraArtwork::registerArtwork();
+    ZephraWidgetFactory::installChNamePlateCreator(&Widget_ChNamePlate::create);
     MMSFUNC::bindConsoleStorage();
     installParameterLinks();
     installInitialValues();
@@ -164,6 +171,21 @@ TEST(WholeProgramTest, TheSceneScreenStoresAndRecallsOnTheRealModel)
         ASSERT_TRUE(startRootThread(gui, root));
         ASSERT_TRUE(spinUntil([&] { return gui.layer("LayerToolBar").currentView() == "View_ToolBar"; }));
         gui.mainWindow()->show();
+        body(gui);
+        EXPECT_TRUE(gui.mainWindow()->closeWithoutPrompt());
+        gui.onCloseLastWindow();
+    }
+    DialogScript::uninstall();
+    product.finalize();
+    EXPECT_EQ(vsockStop(), 0);
+    EXPECT_EQ(tmsFinalize(), 0);
+}
+
+// A scene stored from the scene screen through its title page and recalled again, on the real
+// model, scene banks and "DeviceControl".
+TEST(WholeProgramTest, TheSceneScreenStoresAndRecallsOnTheRealModel)
+{
+    withRunningEditor([](ZephraClientGUI& gui) {
         const char* fader = "/Mixing/InputChannel:3/Fader:0/Level:0";
         gui.setParameterValue("/ConsoleSetup/Preference:0/Confirmation:0/Store:0", KVariant(int32_t(0)));
         gui.setParameterValue("/ConsoleSetup/Preference:0/Confirmation:0/Recall:0", KVariant(int32_t(0)));
@@ -211,14 +233,70 @@ TEST(WholeProgramTest, TheSceneScreenStoresAndRecallsOnTheRealModel)
         ASSERT_TRUE(spinUntil([&] { return scene->recallButton()->isEnabled(); }));
         QTest::mouseClick(scene->recallButton(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         EXPECT_TRUE(spinUntil([&] { return gui.getParameterValue(fader) == stored; }));
+    });
+}
 
-        EXPECT_TRUE(gui.mainWindow()->closeWithoutPrompt());
-        gui.onCloseLastWindow();
-    }
-    DialogScript::uninstall();
-    product.finalize();
-    EXPECT_EQ(vsockStop(), 0);
-    EXPECT_EQ(tmsFinalize(), 0);
+// A channel preset stored from the library screen through its name page and its EQ recalled
+// again, on the real model, library banks and "DeviceControl".
+TEST(WholeProgramTest, TheLibraryScreenStoresAndRecallsAChannelPresetOnTheRealModel)
+{
+    withRunningEditor([](ZephraClientGUI& gui) {
+        const char* gain = "/Mixing/InputChannel:0/PEQ:0/Bank:0/BandL:0/Gain:0";
+        gui.setParameterValue("/ConsoleSetup/Preference:0/Confirmation:0/Recall:0", KVariant(int32_t(0)));
+        gui.setParameterValue(
+            "/ConsoleSetup/Common:0/SelectedCH:0", KVariant(ZephraChInfo(ZephraChInfo::kInput, 0).toId()));
+        gui.setParameterValue(gain, KVariant(int32_t(600)));
+        const KVariant stored = gui.getParameterValue(gain);
+
+        UIWidgets::ResourceCache::instance().clearMissingPaths();
+        const QVariantMap fromEQ { { "_CurrentView", QStringLiteral("View_SelChEQ") } };
+        ASSERT_EQ(gui.doOpenView("View_ServiceLibrary", fromEQ), 0);
+        auto* library = qobject_cast<View_ServiceLibrary*>(gui.holder("View_ServiceLibrary")->instance());
+        ASSERT_NE(library, nullptr);
+        EXPECT_EQ(library->libraryType(), 1);
+        const QString bankA = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/Library/BankA";
+        const int before = filesIn(bankA, "*.tz8p");
+        QTest::mouseClick(library->button(View_ServiceLibrary::kStoreAsTag), Qt::LeftButton, Qt::NoModifier,
+            QPoint(5, 5));
+        ASSERT_TRUE(
+            spinUntil([&] { return gui.layer("LayerLibrarySub").currentView() == "View_KeyboardLibrary"; }));
+        auto* page = qobject_cast<View_KeyboardLibrary*>(gui.holder("View_KeyboardLibrary")->instance());
+        ASSERT_NE(page, nullptr);
+        QApplication::setActiveWindow(gui.mainWindow());
+        page->titleEdit()->setFocus();
+        ASSERT_TRUE(spinUntil([&] { return page->titleEdit()->hasFocusWithin(); }));
+        for (char key : std::string("KICK"))
+            QTest::mouseClick(
+                page->keyboard()->key(static_cast<uint32_t>(key)), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        const QString title = page->titleEdit()->text();
+        EXPECT_EQ(title.toLower(), QStringLiteral("kick"));
+        QTest::mouseClick(page->findChild<UIWidgets::PAButton*>(QStringLiteral("OKButton")), Qt::LeftButton,
+            Qt::NoModifier, QPoint(5, 5));
+        ASSERT_TRUE(spinUntil([&] { return filesIn(bankA, "*.tz8p") == before + 1; }));
+        ASSERT_TRUE(spinUntil([&] {
+            int32_t position = -1;
+            const KVariant selected = library->list().selectedItem(position).title;
+            return selected.getString() != nullptr && QString::fromUtf8(selected.getString()) == title;
+        }));
+
+        gui.setParameterValue(gain, KVariant(int32_t(-600)));
+        ASSERT_NE(gui.getParameterValue(gain), stored);
+        UIWidgets::PAButton* recall = library->button(View_ServiceLibrary::kRecallModuleTag);
+        ASSERT_TRUE(spinUntil([&] { return recall->isEnabled(); }));
+        EXPECT_EQ(recall->text(), QStringLiteral("Recall EQ"));
+        QTest::mouseClick(recall, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        EXPECT_TRUE(spinUntil([&] { return gui.getParameterValue(gain) == stored; }));
+        const std::string report = "EQ Parameters are Recalled from " + title.toStdString() + " to CH1";
+        EXPECT_TRUE(spinUntil([&] {
+            char text[128] = {};
+            return WMSG::WarningManager::getInstance()->getActiveText(
+                       nullptr, nullptr, text, sizeof text, "WMID_RECALLED_LIBRARY")
+                == 0
+                && report == text;
+        }));
+        EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+            << UIWidgets::ResourceCache::instance().missingPaths().join(' ').toStdString();
+    });
 }
 
 } // namespace
