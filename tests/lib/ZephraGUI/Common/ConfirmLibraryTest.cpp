@@ -73,8 +73,9 @@ TEST_F(ConfirmLibraryTest, OpensWithItsQuestionOrItsRefusal)
             QStringLiteral(":/Common/Confirmation/cfm_icon_") + QString::fromLatin1(row.icon));
         EXPECT_EQ(button("OKButton")->isVisible(), row.question);
         EXPECT_EQ(button("CloseButton")->isVisible(), !row.question);
-        if (!row.question)
+        if (!row.question) {
             EXPECT_EQ(button("CloseButton")->text(), QStringLiteral("OK"));
+        }
     }
 }
 

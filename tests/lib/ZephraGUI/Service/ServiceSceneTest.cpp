@@ -297,8 +297,9 @@ TEST_F(ServiceSceneTest, SortingKeepsTheSelectedRowInPlace)
     EXPECT_EQ(selectedName(), "A21");
     // Every cell shows the row it stands on after the rows moved.
     for (int32_t row = 0; row < m_view->list().rowCount(); ++row) {
-        if (auto* cell = qobject_cast<ZEPHRA::Widget_SceneListCell*>(m_view->table()->cell(row)))
+        if (auto* cell = qobject_cast<ZEPHRA::Widget_SceneListCell*>(m_view->table()->cell(row))) {
             EXPECT_EQ(cell->itemData(), &m_view->list().row(row)) << row;
+        }
     }
 }
 
