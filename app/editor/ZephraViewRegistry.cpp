@@ -42,6 +42,7 @@
 #include "ZephraGUI/Main/view_OpeningSplash.h"
 #include "ZephraGUI/Main/view_ToolBar.h"
 #include "ZephraGUI/Service/view_ServiceFadeTime.h"
+#include "ZephraGUI/Service/view_ServiceMeter.h"
 #include "ZephraGUI/Service/view_ServiceScene.h"
 #include "editor/EditorSidePanels.h"
 #include "editor/View_EditorChStrip.h"
@@ -102,6 +103,7 @@ namespace {
         KeyboardDelayTime,
         ServiceScene,
         ServiceFadeTime,
+        ServiceMeter,
         SelChEmpty,
         SelChGate,
         SelChComp,
@@ -171,7 +173,7 @@ namespace {
         { "LayerMain", "View_SelChDelay", "View_SelChDelay", true, HolderKind::SelChDelay },
         { "LayerChView", "View_ChView", "View_ChView", true, HolderKind::ChView },
         { "LayerNavigation", "View_SelChNavigation", "View_SelChNavigation", true, HolderKind::SelChNavigation },
-        { "LayerService", "View_ServiceMeter", "View_ServiceMeter", true, HolderKind::Placeholder },
+        { "LayerService", "View_ServiceMeter", "View_ServiceMeter", true, HolderKind::ServiceMeter },
         { "LayerService", "View_ServiceScene", "View_ServiceScene", true, HolderKind::ServiceScene },
         { "LayerService", "View_ServiceMonitor", "View_ServiceMonitor", true, HolderKind::Placeholder },
         { "LayerService", "View_ServiceFx", "View_ServiceFx", true, HolderKind::Placeholder },
@@ -352,6 +354,8 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_ServiceScene>(parent, row.layer, row.view, row.keep);
         case HolderKind::ServiceFadeTime:
             return new (std::nothrow) EditorViewHolder<View_ServiceFadeTime>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ServiceMeter:
+            return new (std::nothrow) EditorViewHolder<View_ServiceMeter>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChGate:
