@@ -43,6 +43,7 @@
 #include "ZephraGUI/Main/view_ToolBar.h"
 #include "ZephraGUI/Service/view_ServiceFadeTime.h"
 #include "ZephraGUI/Service/view_ServiceMeter.h"
+#include "ZephraGUI/Service/view_ServiceMonitor.h"
 #include "ZephraGUI/Service/view_ServiceScene.h"
 #include "editor/EditorSidePanels.h"
 #include "editor/View_EditorChStrip.h"
@@ -104,6 +105,7 @@ namespace {
         ServiceScene,
         ServiceFadeTime,
         ServiceMeter,
+        ServiceMonitor,
         SelChEmpty,
         SelChGate,
         SelChComp,
@@ -175,7 +177,7 @@ namespace {
         { "LayerNavigation", "View_SelChNavigation", "View_SelChNavigation", true, HolderKind::SelChNavigation },
         { "LayerService", "View_ServiceMeter", "View_ServiceMeter", true, HolderKind::ServiceMeter },
         { "LayerService", "View_ServiceScene", "View_ServiceScene", true, HolderKind::ServiceScene },
-        { "LayerService", "View_ServiceMonitor", "View_ServiceMonitor", true, HolderKind::Placeholder },
+        { "LayerService", "View_ServiceMonitor", "View_ServiceMonitor", true, HolderKind::ServiceMonitor },
         { "LayerService", "View_ServiceFx", "View_ServiceFx", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingMenu", "View_SettingMenu", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingUserDefined", "View_SettingUserDefined", true, HolderKind::Placeholder },
@@ -356,6 +358,8 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_ServiceFadeTime>(parent, row.layer, row.view, row.keep);
         case HolderKind::ServiceMeter:
             return new (std::nothrow) EditorViewHolder<View_ServiceMeter>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ServiceMonitor:
+            return new (std::nothrow) EditorViewHolder<View_ServiceMonitor>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChGate:

@@ -26,6 +26,7 @@
 #include "ZephraGUI/Common/view_KeyboardNumeric.h"
 #include "ZephraGUI/Service/view_ServiceFadeTime.h"
 #include "ZephraGUI/Service/view_ServiceMeter.h"
+#include "ZephraGUI/Service/view_ServiceMonitor.h"
 #include "ZephraGUI/Service/view_ServiceScene.h"
 #include "ModelFramework/IModelData.h"
 #include "ZephraGUI/Common/view_KeyboardScene.h"
@@ -89,7 +90,6 @@ struct RegistryRow {
 const RegistryRow kRegistry[] = {
     { "View_SelChView", "LayerMain", "View_SelChView", true, true, true },
     { "View_SelChGEQ", "LayerMain", "View_SelChGEQ", true, true, true },
-    { "View_ServiceMonitor", "LayerService", "View_ServiceMonitor", true, true, true },
     { "View_ServiceFx", "LayerService", "View_ServiceFx", true, true, true },
     { "View_SettingMenu", "LayerService", "View_SettingMenu", true, true, true },
     { "View_SettingUserDefined", "LayerService", "View_SettingUserDefined", true, true, true },
@@ -750,6 +750,7 @@ TEST_F(ModelHolderTest, TheSceneScreensAreTheRealViewsAndPaintTheirPictures)
         { "View_ServiceScene", "LayerService", {} },
         { "View_ServiceFadeTime", "LayerLibrary", { { QStringLiteral("_StoreMode"), true } } },
         { "View_ServiceMeter", "LayerService", {} },
+        { "View_ServiceMonitor", "LayerService", { { QStringLiteral("_TabPage"), 1 } } },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.view);
@@ -772,6 +773,8 @@ TEST_F(ModelHolderTest, TheSceneScreensAreTheRealViewsAndPaintTheirPictures)
     EXPECT_NE(
         qobject_cast<ZEPHRA::View_ServiceFadeTime*>(m_gui.holder(name("View_ServiceFadeTime"))->instance()), nullptr);
     EXPECT_NE(qobject_cast<ZEPHRA::View_ServiceMeter*>(m_gui.holder(name("View_ServiceMeter"))->instance()), nullptr);
+    EXPECT_NE(
+        qobject_cast<ZEPHRA::View_ServiceMonitor*>(m_gui.holder(name("View_ServiceMonitor"))->instance()), nullptr);
 }
 
 TEST_F(ModelHolderTest, TheToolBarFollowsTheLastSceneAndItsTabsWriteTheServiceSelection)
