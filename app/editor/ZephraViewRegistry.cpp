@@ -41,6 +41,7 @@
 #include "ZephraGUI/Main/view_Overview.h"
 #include "ZephraGUI/Main/view_OpeningSplash.h"
 #include "ZephraGUI/Main/view_ToolBar.h"
+#include "ZephraGUI/Service/view_ServiceAutoMixer.h"
 #include "ZephraGUI/Service/view_ServiceFadeTime.h"
 #include "ZephraGUI/Service/view_ServiceMeter.h"
 #include "ZephraGUI/Service/view_ServiceMonitor.h"
@@ -106,6 +107,7 @@ namespace {
         ServiceFadeTime,
         ServiceMeter,
         ServiceMonitor,
+        ServiceAutoMixer,
         SelChEmpty,
         SelChGate,
         SelChComp,
@@ -197,7 +199,7 @@ namespace {
         { "LayerService", "View_SettingWordClock", "View_SettingWordClock", true, HolderKind::Placeholder },
         { "LayerLibrary", "View_ServiceFadeTime", "View_ServiceFadeTime", true, HolderKind::ServiceFadeTime },
         { "LayerLibrary", "View_ServiceLibrary", "View_ServiceLibrary", true, HolderKind::ServiceLibrary },
-        { "LayerLibrary", "View_ServiceAutoMixer", "View_ServiceAutoMixer", true, HolderKind::Placeholder },
+        { "LayerLibrary", "View_ServiceAutoMixer", "View_ServiceAutoMixer", true, HolderKind::ServiceAutoMixer },
         { "LayerIncoming", "View_SettingUserDefinedKey", "View_SettingUserDefinedKey", true, HolderKind::Placeholder },
         { "LayerIncoming", "View_SettingUserDefinedKnob", "View_SettingUserDefinedKnob", true, HolderKind::Placeholder },
         { "LayerIncoming", "View_SettingUserDefinedFootSwitch", "View_SettingUserDefinedFootSwitch", true, HolderKind::Placeholder },
@@ -360,6 +362,8 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_ServiceMeter>(parent, row.layer, row.view, row.keep);
         case HolderKind::ServiceMonitor:
             return new (std::nothrow) EditorViewHolder<View_ServiceMonitor>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ServiceAutoMixer:
+            return new (std::nothrow) EditorViewHolder<View_ServiceAutoMixer>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChGate:

@@ -24,6 +24,7 @@
 #include "ZephraGUI/Common/view_KeyboardLibrary.h"
 #include "ZephraGUI/Common/view_KeyboardDelayTime.h"
 #include "ZephraGUI/Common/view_KeyboardNumeric.h"
+#include "ZephraGUI/Service/view_ServiceAutoMixer.h"
 #include "ZephraGUI/Service/view_ServiceFadeTime.h"
 #include "ZephraGUI/Service/view_ServiceMeter.h"
 #include "ZephraGUI/Service/view_ServiceMonitor.h"
@@ -108,7 +109,6 @@ const RegistryRow kRegistry[] = {
     { "View_SettingChLinkSet", "LayerService", "View_SettingChLinkSet", true, true, true },
     { "View_SettingWordClock", "LayerService", "View_SettingWordClock", true, true, true },
     { "View_ServiceLibrary", "LayerLibrary", "View_ServiceLibrary", true, false, true },
-    { "View_ServiceAutoMixer", "LayerLibrary", "View_ServiceAutoMixer", true, true, true },
     { "View_SettingUserDefinedKey", "LayerIncoming", "View_SettingUserDefinedKey", true, true, true },
     { "View_SettingUserDefinedKnob", "LayerIncoming", "View_SettingUserDefinedKnob", true, true, true },
     { "View_SettingUserDefinedFootSwitch", "LayerIncoming", "View_SettingUserDefinedFootSwitch", true, true, true },
@@ -751,6 +751,7 @@ TEST_F(ModelHolderTest, TheSceneScreensAreTheRealViewsAndPaintTheirPictures)
         { "View_ServiceFadeTime", "LayerLibrary", { { QStringLiteral("_StoreMode"), true } } },
         { "View_ServiceMeter", "LayerService", {} },
         { "View_ServiceMonitor", "LayerService", { { QStringLiteral("_TabPage"), 1 } } },
+        { "View_ServiceAutoMixer", "LayerLibrary", {} },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.view);
@@ -775,6 +776,8 @@ TEST_F(ModelHolderTest, TheSceneScreensAreTheRealViewsAndPaintTheirPictures)
     EXPECT_NE(qobject_cast<ZEPHRA::View_ServiceMeter*>(m_gui.holder(name("View_ServiceMeter"))->instance()), nullptr);
     EXPECT_NE(
         qobject_cast<ZEPHRA::View_ServiceMonitor*>(m_gui.holder(name("View_ServiceMonitor"))->instance()), nullptr);
+    EXPECT_NE(
+        qobject_cast<ZEPHRA::View_ServiceAutoMixer*>(m_gui.holder(name("View_ServiceAutoMixer"))->instance()), nullptr);
 }
 
 TEST_F(ModelHolderTest, TheToolBarFollowsTheLastSceneAndItsTabsWriteTheServiceSelection)
