@@ -43,6 +43,7 @@
 #include "ZephraGUI/Main/view_ToolBar.h"
 #include "ZephraGUI/Service/view_ServiceAutoMixer.h"
 #include "ZephraGUI/Service/view_ServiceFadeTime.h"
+#include "ZephraGUI/Service/view_ServiceFx.h"
 #include "ZephraGUI/Service/view_ServiceMeter.h"
 #include "ZephraGUI/Service/view_ServiceMonitor.h"
 #include "ZephraGUI/Service/view_ServiceScene.h"
@@ -108,6 +109,7 @@ namespace {
         ServiceMeter,
         ServiceMonitor,
         ServiceAutoMixer,
+        ServiceFx,
         SelChEmpty,
         SelChGate,
         SelChComp,
@@ -180,7 +182,7 @@ namespace {
         { "LayerService", "View_ServiceMeter", "View_ServiceMeter", true, HolderKind::ServiceMeter },
         { "LayerService", "View_ServiceScene", "View_ServiceScene", true, HolderKind::ServiceScene },
         { "LayerService", "View_ServiceMonitor", "View_ServiceMonitor", true, HolderKind::ServiceMonitor },
-        { "LayerService", "View_ServiceFx", "View_ServiceFx", true, HolderKind::Placeholder },
+        { "LayerService", "View_ServiceFx", "View_ServiceFx", true, HolderKind::ServiceFx },
         { "LayerService", "View_SettingMenu", "View_SettingMenu", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingUserDefined", "View_SettingUserDefined", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingBus", "View_SettingBus", true, HolderKind::Placeholder },
@@ -364,6 +366,8 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_ServiceMonitor>(parent, row.layer, row.view, row.keep);
         case HolderKind::ServiceAutoMixer:
             return new (std::nothrow) EditorViewHolder<View_ServiceAutoMixer>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ServiceFx:
+            return new (std::nothrow) EditorViewHolder<View_ServiceFx>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChGate:

@@ -26,6 +26,7 @@
 #include "ZephraGUI/Common/view_KeyboardNumeric.h"
 #include "ZephraGUI/Service/view_ServiceAutoMixer.h"
 #include "ZephraGUI/Service/view_ServiceFadeTime.h"
+#include "ZephraGUI/Service/view_ServiceFx.h"
 #include "ZephraGUI/Service/view_ServiceMeter.h"
 #include "ZephraGUI/Service/view_ServiceMonitor.h"
 #include "ZephraGUI/Service/view_ServiceScene.h"
@@ -91,7 +92,6 @@ struct RegistryRow {
 const RegistryRow kRegistry[] = {
     { "View_SelChView", "LayerMain", "View_SelChView", true, true, true },
     { "View_SelChGEQ", "LayerMain", "View_SelChGEQ", true, true, true },
-    { "View_ServiceFx", "LayerService", "View_ServiceFx", true, true, true },
     { "View_SettingMenu", "LayerService", "View_SettingMenu", true, true, true },
     { "View_SettingUserDefined", "LayerService", "View_SettingUserDefined", true, true, true },
     { "View_SettingBus", "LayerService", "View_SettingBus", true, true, true },
@@ -752,6 +752,8 @@ TEST_F(ModelHolderTest, TheSceneScreensAreTheRealViewsAndPaintTheirPictures)
         { "View_ServiceMeter", "LayerService", {} },
         { "View_ServiceMonitor", "LayerService", { { QStringLiteral("_TabPage"), 1 } } },
         { "View_ServiceAutoMixer", "LayerLibrary", {} },
+        { "View_ServiceFx", "LayerService",
+            { { QStringLiteral("_SelectedChannel"), ZEPHRA::ZephraChInfo(ZEPHRA::ZephraChInfo::kFxBus, 0).toId() } } },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.view);
@@ -778,6 +780,7 @@ TEST_F(ModelHolderTest, TheSceneScreensAreTheRealViewsAndPaintTheirPictures)
         qobject_cast<ZEPHRA::View_ServiceMonitor*>(m_gui.holder(name("View_ServiceMonitor"))->instance()), nullptr);
     EXPECT_NE(
         qobject_cast<ZEPHRA::View_ServiceAutoMixer*>(m_gui.holder(name("View_ServiceAutoMixer"))->instance()), nullptr);
+    EXPECT_NE(qobject_cast<ZEPHRA::View_ServiceFx*>(m_gui.holder(name("View_ServiceFx"))->instance()), nullptr);
 }
 
 TEST_F(ModelHolderTest, TheToolBarFollowsTheLastSceneAndItsTabsWriteTheServiceSelection)
