@@ -3,32 +3,25 @@
 #include "FxAPI/fxapi_FxExpressionCollection.h"
 #include "ModelFramework/IModelData.h"
 #include "UI/GUISystem/gui_IGUISystem.h"
-#include "UI/GUISystem/gui_Painting.h"
 #include "UI/GUISystem/gui_Result.h"
-#include "UI/GUISystem/gui_TextPainting.h"
 #include "UI/GUISystem/gui_ViewInfo.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "UI/GUIWidget/gui_PAMeter.h"
-#include "UI/GUIWidget/gui_PASlider2.h"
 #include "ZephraCore/ZephraMeterPool.h"
-#include "ZephraCore/services/ZephraCopyBuffer.h"
 #include "ZephraCore/services/ZephraUserLevelFacade.h"
-#include "ZephraGUI/Common/widget_FocusableLabel.h"
+#include "ZephraGUI/Common/util_FxPageHost.h"
 #include "ZephraGUI/Common/widget_Fx.h"
 #include "ZephraGUI/Common/widget_Meter.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "ZephraGUI/ZephraGUISystem.h"
-#include "ZephraGUI/ZephraGUIUtil.h"
 #include "expression/ExpressionCollection.h"
 #include "klib/KVariant.h"
 #include "klib/Report.h"
-#include "wmsg/ShowWarning.h"
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QPainter>
 
 #include <new>
 
@@ -41,10 +34,6 @@ namespace {
     constexpr int32_t kRefusedOpen = static_cast<int32_t>(0x80000006u);
     constexpr int32_t kFxRightClass = 3;
     constexpr int32_t kFxModule = 8;
-    constexpr int32_t kRecallSafeTargetBit = 8;
-    constexpr int32_t kFirstSeparatedType = EffectType::MonoDelay;
-    constexpr int32_t kLastType = EffectType::DualPitch;
-    constexpr int32_t kLibraryNameFont = 12;
     constexpr int32_t kOutPoint = 22;
     constexpr int32_t kLeftMeterGroup = 16;
     constexpr int32_t kFirstRackMeterGroup = 10;
@@ -68,11 +57,6 @@ namespace {
         { Record::Item, "Default", 1, 1, ":/Common/ContextMenu/icon_default", SLOT(menuDefault()) },
         { Record::End, nullptr, 0, 0, nullptr, nullptr },
     };
-
-    KVariant fxArgument()
-    {
-        return KVariant("FX", 2);
-    }
 
     template <class Child>
     Child* childNamed(const QObject& parent, const char* name)
@@ -306,28 +290,15 @@ int32_t View_ServiceFx::rebuildEffectArea(bool force)
 {
     if (!isChannelValid())
         return kResultFailed;
-    int32_t type = Widget_Fx::kUnknownEffectType;
-    if (ModelFramework::IModelData* pluginName = modelData(SlotPluginName)) {
-        int32_t error = 0;
-        const KVariant name = pluginName->getValue(0, nullptr, &error);
-        if (error >= 0)
-            type = Widget_Fx::effectTypeOfName(QString::fromUtf8(name.getString()));
-    }
+    const int32_t type = FxPageHost::effectTypeOf(modelData(SlotPluginName));
     (void)m_access.bindEffect(false, static_cast<uint32_t>(m_channel.getNumber()), false);
     if (force || type != m_effectType) {
         m_effectType = type;
         rebuildPage();
-        for (Widget_FocusableLabel* label : findChildren<Widget_FocusableLabel*>())
-            connect(label, &UIWidgets::PAWidget::delegateFocusEvent, this, &View_ServiceFx::chanedFocus,
-                Qt::UniqueConnection);
-        for (UIWidgets::PASlider2* slider : findChildren<UIWidgets::PASlider2*>())
-            connect(slider, &UIWidgets::PAWidget::delegateFocusEvent, this, &View_ServiceFx::chanedFocus,
-                Qt::UniqueConnection);
+        FxPageHost::watchFocus(*this, this, &View_ServiceFx::chanedFocus);
     }
     updateLibraryName();
-    if (m_page != nullptr)
-        if (auto* typeName = childNamed<UIWidgets::PALabel>(*m_page, "TypeName"))
-            (void)typeName->setText(ZephraGUIUtil::effectTypeName(m_effectType));
+    FxPageHost::showTypeName(m_page, m_effectType);
     if (m_fx1On != nullptr)
         m_fx1On->setVisible(m_channel.getNumber() == 0);
     if (m_fx2On != nullptr)
@@ -354,51 +325,25 @@ void View_ServiceFx::rebuildPage()
     m_launchRecallSafe = nullptr;
     if (m_area == nullptr)
         return;
-    m_page = new (std::nothrow) Widget_Fx(m_area, static_cast<uint32_t>(m_effectType), kPageRect.x(), kPageRect.y(),
-        kPageRect.width(), kPageRect.height(), static_cast<EffectType::KindEnum>(m_fxKind),
-        static_cast<uint32_t>(m_channel.getNumber()), m_channel);
-    if (m_page == nullptr)
-        return;
-    m_page->move(kPageOffset);
-    if (auto* type = childNamed<UIWidgets::PAButton>(*m_page, "ButtonEffectType"))
-        connect(type, &UIWidgets::PAButton::released, this, &View_ServiceFx::releaseEffectType);
-    connect(m_page, &Widget_Fx::pageChanged, this, &View_ServiceFx::pageChanged);
-    m_page->setEnabled(true);
-    m_page->show();
-    m_recallSafe = childNamed<UIWidgets::PAButton>(*m_page, "RSafe");
-    m_launchRecallSafe = childNamed<UIWidgets::PAButton>(*m_page, "ButtonLaunchRSafe");
-    if (m_launchRecallSafe != nullptr) {
-        connect(m_launchRecallSafe, &UIWidgets::PAButton::released, this, &View_ServiceFx::releaseRSafeOn);
-        connect(m_launchRecallSafe, &UIWidgets::PAWidget::delegatePaintEvent, this,
-            &View_ServiceFx::paintRecallSafeButton);
-    }
-    if (auto* top = childNamed<UIWidgets::PABase>(*m_page, "BaseTop"))
-        connect(top, &UIWidgets::PAWidget::delegatePaintEvent, this, &View_ServiceFx::paintBaseTop);
+    const FxPageHost::PageParts parts = FxPageHost::buildPage(
+        m_area, kPageRect, m_effectType, static_cast<EffectType::KindEnum>(m_fxKind), m_channel, this);
+    m_page = parts.page;
+    m_recallSafe = parts.recallSafe;
+    m_launchRecallSafe = parts.launchRecallSafe;
+    if (m_page != nullptr)
+        m_page->move(kPageOffset);
 }
 
 void View_ServiceFx::updateLibraryName()
 {
-    auto* label = m_page != nullptr ? childNamed<UIWidgets::PALabel>(*m_page, "LibraryName") : nullptr;
-    ModelFramework::IModelData* library = modelData(SlotLibraryName);
-    if (label == nullptr || library == nullptr)
-        return;
-    int32_t error = 0;
-    const KVariant value = library->getValue(0, nullptr, &error);
-    QString text = error < 0 ? QString() : QString::fromUtf8(value.getString());
-    if (text == QLatin1String("SingleDelay"))
-        text = QStringLiteral("OutputDelay");
-    (void)label->setText(UIWidgets::elideText(text, kLibraryNameFont, label->width(), QStringLiteral("..")));
-    label->update();
+    FxPageHost::showLibraryName(m_page, modelData(SlotLibraryName));
 }
 
 int32_t View_ServiceFx::updateRecallSafe()
 {
     if (m_recallSafe == nullptr)
         return kResultFailed;
-    const int32_t target = parameterInt(SlotSafeTarget);
-    const bool on = parameterInt(SlotSafeOn) != 0 && (target == 0 || (target & kRecallSafeTargetBit) != 0);
-    (void)m_recallSafe->setState(on ? 1 : 0, true);
-    m_recallSafe->update();
+    FxPageHost::showRecallSafe(m_recallSafe, parameterInt(SlotSafeOn), parameterInt(SlotSafeTarget));
     return kResultOk;
 }
 
@@ -429,38 +374,15 @@ QString View_ServiceFx::pageKeyPrefix() const
 
 void View_ServiceFx::savePageState(const QWidget& widget)
 {
-    if (m_page == nullptr || viewInfo() == nullptr)
-        return;
-    UIWidgets::ViewInfo& info = *viewInfo();
-    const QString prefix = pageKeyPrefix();
-    (void)info.setProperty(
-        prefix + QStringLiteral("FxType"), QVariant::fromValue(static_cast<EffectType::TypeEnum>(m_effectType)));
-    (void)info.setProperty(prefix + QStringLiteral("Page"), m_page->currentPage());
-    (void)info.setProperty(prefix + QStringLiteral("FocusName"), widget.objectName());
+    if (m_page != nullptr)
+        FxPageHost::savePageState(viewInfo(), pageKeyPrefix(), m_effectType, *m_page, widget);
 }
 
 int32_t View_ServiceFx::restorePageState()
 {
     if (m_page == nullptr || !isTopView())
         return kResultFailed;
-    if (viewInfo() != nullptr) {
-        const QString prefix = pageKeyPrefix();
-        const QVariantMap& stored = viewInfo()->properties();
-        const QVariant type = stored.value(prefix + QStringLiteral("FxType"));
-        const QVariant page = stored.value(prefix + QStringLiteral("Page"));
-        const QVariant focus = stored.value(prefix + QStringLiteral("FocusName"));
-        if (type.isValid() && page.isValid() && focus.isValid()
-            && type.value<EffectType::TypeEnum>() == static_cast<EffectType::TypeEnum>(m_effectType)) {
-            (void)m_page->setPage(page.toInt());
-            auto* target = findChild<QWidget*>(focus.toString());
-            if (target != nullptr && target->isVisibleTo(this)) {
-                target->setFocus(Qt::OtherFocusReason);
-                return kResultOk;
-            }
-        }
-    }
-    (void)m_page->setPage(0);
-    if (isTopView())
+    if (!FxPageHost::restorePageState(viewInfo(), pageKeyPrefix(), m_effectType, *m_page, *this))
         (void)m_page->focusFirstSliderOfPage();
     return kResultOk;
 }
@@ -495,29 +417,15 @@ void View_ServiceFx::pageChanged()
 
 void View_ServiceFx::paintBaseTop(UIWidgets::PAWidget& widget, QPaintEvent&, bool& returnConsumed)
 {
-    if (qobject_cast<UIWidgets::PABase*>(&widget) == nullptr) {
-        returnConsumed = false;
-        return;
-    }
-    QPainter painter(&widget);
-    (void)UIWidgets::paintImage(painter, QPoint(0, 0), QStringLiteral(":/FX/Fx_bg_top"));
-    if (m_effectType >= kFirstSeparatedType && m_effectType <= kLastType) {
-        painter.setPen(QColor(0x8e8e8e));
-        painter.drawLine(442, 9, 442, 86);
-    }
-    returnConsumed = true;
+    returnConsumed = FxPageHost::paintTop(widget, m_effectType);
 }
 
 void View_ServiceFx::paintRecallSafeButton(UIWidgets::PAWidget& widget, QPaintEvent&, bool& returnConsumed)
 {
     auto* button = qobject_cast<UIWidgets::PAButton*>(&widget);
     returnConsumed = button != nullptr;
-    if (button == nullptr)
-        return;
-    QPainter painter(button);
-    (void)UIWidgets::paintImage(painter, QPoint(13, 11),
-        button->isPressed() ? QStringLiteral(":/Common/Button/bt_jump_off_handled")
-                            : QStringLiteral(":/Common/Button/bt_jump_off"));
+    if (button != nullptr)
+        FxPageHost::paintJumpKey(*button);
 }
 
 void View_ServiceFx::releaseEffectType(UIWidgets::PAButton*)
@@ -526,13 +434,11 @@ void View_ServiceFx::releaseEffectType(UIWidgets::PAButton*)
         return;
     const ZephraUserLevelFacade rights;
     if (!rights.isChPermitted(m_channel, kFxRightClass)) {
-        (void)showWarning("WMID_PERMISSION_DENIED");
+        (void)rights.notifyPermissionDenied();
         return;
     }
     (void)guiSystem().openView(QStringLiteral("View_FxSelectType"),
-        { { QStringLiteral("_FxKind"), QVariant::fromValue(static_cast<EffectType::KindEnum>(m_fxKind)) },
-            { QStringLiteral("_FxType"), m_effectType }, { QStringLiteral("_ChInfo"), QVariant::fromValue(m_channel) },
-            { QStringLiteral("_FxId"), m_channel.getNumber() } },
+        FxPageHost::effectTypeDialogProperties(static_cast<EffectType::KindEnum>(m_fxKind), m_effectType, m_channel),
         true);
 }
 
@@ -564,8 +470,7 @@ bool View_ServiceFx::enableCopy() const
 
 bool View_ServiceFx::enablePaste() const
 {
-    return isChannelValid() && ZephraCopyBuffer::getCopiedKind(nullptr) == kCopyKind
-        && ZephraCopyBuffer::canPaste(m_channel);
+    return isChannelValid() && FxPageHost::canPasteEffect(m_channel);
 }
 
 bool View_ServiceFx::enableCompare() const
@@ -590,41 +495,20 @@ int32_t View_ServiceFx::setConditionMenu()
 
 void View_ServiceFx::menuCopy()
 {
-    if (!isChannelValid())
-        return;
-    if (ZephraCopyBuffer::copy(kCopyKind, m_channel) < 0) {
-        (void)showWarning("WMID_OPERATION_FAILED");
-        return;
-    }
-    const KVariant argument = fxArgument();
-    (void)showWarningWithArgs("WMID_MENU_COPY", &argument);
-    (void)setConditionMenu();
+    if (isChannelValid() && FxPageHost::copyEffect(m_channel))
+        (void)setConditionMenu();
 }
 
 void View_ServiceFx::menuPaste()
 {
-    if (!enablePaste())
-        return;
-    if (ZephraCopyBuffer::paste(m_channel) < 0) {
-        (void)showWarning("WMID_MENU_NO_COPY_BUFFER");
-        return;
-    }
-    const KVariant argument = fxArgument();
-    (void)showWarningWithArgs("WMID_MENU_PASTE", &argument);
-    (void)rebuildEffectArea(true);
+    if (enablePaste() && FxPageHost::pasteEffect(m_channel))
+        (void)rebuildEffectArea(true);
 }
 
 void View_ServiceFx::menuCompare()
 {
-    if (!enableCompare())
-        return;
-    if (ZephraCopyBuffer::compare(m_channel) < 0) {
-        (void)showWarning("WMID_OPERATION_FAILED");
-        return;
-    }
-    const KVariant argument = fxArgument();
-    (void)showWarningWithArgs("WMID_MENU_COMPARE", &argument);
-    (void)rebuildEffectArea(true);
+    if (enableCompare() && FxPageHost::compareEffect(m_channel))
+        (void)rebuildEffectArea(true);
 }
 
 void View_ServiceFx::menuDefault()
