@@ -79,6 +79,7 @@ void View_ServiceAutoMixer::buildBypassButtons()
         auto* button = new UIWidgets::PAButton(this, 0, QLatin1String(bypass.text), 0);
         button->setObjectName(QLatin1String(bypass.name));
         button->setGeometry(bypass.geometry);
+        button->setOpaquePaintEvent(false);
         button->setClickable(true);
         button->addState(KVariant(int32_t { 0 }), kFont, "#dadada", nullptr, nullptr, UIWidgets::BackgroundNone,
             nullptr, nullptr);

@@ -70,6 +70,7 @@ namespace {
         auto* base = new UIWidgets::PABase(parent);
         base->setObjectName(QLatin1String(name));
         base->setGeometry(geometry);
+        base->setOpaquePaintEvent(type == UIWidgets::BackgroundColour);
         base->setBackground(KVariant(background != nullptr && type == UIWidgets::BackgroundColour
                                     ? KVariant(background, 16)
                                     : KVariant(int32_t { 0 })),
@@ -97,6 +98,7 @@ namespace {
         auto* button = new UIWidgets::PAButton(parent, 0, QLatin1String(text), 0);
         button->setObjectName(QLatin1String(name));
         button->setGeometry(geometry);
+        button->setOpaquePaintEvent(false);
         button->setClickable(true);
         button->addState(KVariant(int32_t { 0 }), 13, "#a6a6a6", nullptr, nullptr, backgroundType, off, off);
         button->addState(KVariant(int32_t { 1 }), 13, "#181818", nullptr, nullptr, backgroundType, on, on);
@@ -134,6 +136,7 @@ void View_ServiceFx::buildRack()
     UIWidgets::PABase* right = makeBase(this, "FxAreaR", QRect(648, 15, 85, 409), UIWidgets::BackgroundColour, "#000000");
     auto* out = new UIWidgets::PALabel(right);
     out->setGeometry(25, 77, 38, 21);
+    out->setOpaquePaintEvent(false);
     (void)out->setText(QStringLiteral("OUT"));
     (void)out->setFontKey(12);
     (void)out->setTextColor(QColor(0xbebebe));

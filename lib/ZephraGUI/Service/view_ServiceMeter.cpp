@@ -172,6 +172,7 @@ namespace {
     {
         auto* button = new UIWidgets::PAButton(parent, 2, QString(), 0);
         button->setObjectName(QLatin1String(name));
+        button->setOpaquePaintEvent(false);
         button->setTag(tag);
         button->setGeometry(geometry);
         button->setClickable(true);
@@ -185,6 +186,7 @@ namespace {
     {
         auto* label = new UIWidgets::PALabel(parent);
         label->setGeometry(geometry);
+        label->setOpaquePaintEvent(false);
         label->setFontKey(12);
         label->setTextColor(Qt::white);
         label->setText(QLatin1String(text));
@@ -196,6 +198,7 @@ namespace {
     {
         auto* base = new UIWidgets::PABase(parent);
         base->setGeometry(geometry);
+        base->setOpaquePaintEvent(false);
         base->setBackground(KVariant(int32_t { 0 }), UIWidgets::BackgroundImage, image);
         return base;
     }
@@ -284,6 +287,7 @@ int32_t View_ServiceMeter::buildControls()
     m_outputButton = makePullDown(this, "MeteringPoint-Output", kOutputButtonTag, QRect(357, 37, 145, 42));
     auto* peakHold = new UIWidgets::PAButton(this, 0, QStringLiteral("Peak Hold"), 0);
     peakHold->setTag(kPeakHoldTag);
+    peakHold->setOpaquePaintEvent(false);
     peakHold->setGeometry(533, 37, 157, 42);
     peakHold->setClickable(true);
     peakHold->addState(KVariant(int32_t { 0 }), kPopupFont, "#a6a6a6", nullptr, nullptr, UIWidgets::BackgroundNinePatch,
@@ -295,6 +299,7 @@ int32_t View_ServiceMeter::buildControls()
         // The view lights the tab of the shown page; a press writes the tab's page.
         auto* button = new UIWidgets::PAButton(this, 2, QString(), 0);
         button->setTag(kFirstTabTag + tab.page);
+        button->setOpaquePaintEvent(false);
         button->setGeometry(tab.geometry);
         button->setClickable(true);
         button->setUseModelState(false);
@@ -334,7 +339,8 @@ void View_ServiceMeter::buildPages()
         base->setObjectName(QLatin1String(kPageNames[page]));
         base->setTag(kFirstPageTag + page);
         base->setGeometry(0, 0, kScreenWidth, kPageHeight);
-        base->setBackground(KVariant(int32_t { 0 }), UIWidgets::BackgroundNone, nullptr);
+        // Black between the blocks.
+        base->setBackground(KVariant("#000000", 8), UIWidgets::BackgroundColour, "#000000");
         base->hide();
         m_pages[static_cast<size_t>(page)] = base;
         if (page == PageX9)
@@ -359,6 +365,7 @@ void View_ServiceMeter::buildBlocks(int32_t page)
         block->setTag(kFirstBlockTag + index);
         block->setClickable(true);
         block->setUseModelState(false);
+        block->setOpaquePaintEvent(false);
         block->setGeometry(x, 0, areaX + width, kBlockHeight);
         if (!x9)
             makeImage(block, QRect(0, 0, kScaleWidth, kBlockHeight), ":/Service/Meter/meter_scale")

@@ -187,6 +187,7 @@ void View_ServiceMonitor::replaceValueLabels()
     for (size_t i = 0; i < sizeof kLabels / sizeof kLabels[0]; ++i) {
         auto* label = new Widget_FocusableLabel(m_cuePage);
         label->setGeometry(places[i]);
+        label->setOpaquePaintEvent(false);
         label->setTag(kLabels[i].tag);
         label->setObjectName(QLatin1String(kLabels[i].name));
         (void)label->setFontKey(kPopupFont);

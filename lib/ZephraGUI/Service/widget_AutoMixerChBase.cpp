@@ -104,6 +104,7 @@ Widget_AutomixerOnButton::Widget_AutomixerOnButton(QWidget* parent, const Zephra
     , m_channel(channel)
 {
     setObjectName(QStringLiteral("Widget_AutomixerOnButton"));
+    setOpaquePaintEvent(false);
     UIWidgets::ResourceCache& cache = UIWidgets::ResourceCache::instance();
     for (int32_t state = 0; state < 2; ++state) {
         const OnFace& face = kOnFaces[state];
@@ -227,11 +228,13 @@ Widget_AutoMixerChBase::Widget_AutoMixerChBase(QWidget* parent, const ZephraChIn
     m_weightBar = new UIWidgets::PABase(this);
     m_weightBar->setObjectName(QStringLiteral("WeightBar"));
     m_weightBar->setGeometry(53, 88, 16, 88);
+    m_weightBar->setOpaquePaintEvent(false);
     m_weightBar->setParameterName(QLatin1String(kWeightParameter), 0, false);
     connect(m_weightBar, &UIWidgets::PAWidget::delegatePaintEvent, this, &Widget_AutoMixerChBase::delegateWeightBarPaint);
 
     m_weightLabel = new Widget_FocusableLabel(this);
     m_weightLabel->setGeometry(3, 185, 72, 48);
+    m_weightLabel->setOpaquePaintEvent(false);
     m_weightLabel->setObjectName(
         QStringLiteral("WeightLabel_") + QString::fromStdString(channel.getName(ZephraChInfo::kNameLabel)));
     (void)m_weightLabel->setFontKey(kFont);
@@ -245,6 +248,7 @@ Widget_AutoMixerChBase::Widget_AutoMixerChBase(QWidget* parent, const ZephraChIn
     m_group = new UIWidgets::PAButton(this, 2, QString(), 0);
     m_group->setObjectName(QStringLiteral("Group"));
     m_group->setGeometry(9, 236, 60, 42);
+    m_group->setOpaquePaintEvent(false);
     m_group->setClickable(true);
     m_group->setUseModelState(false);
     m_group->addState(KVariant(int32_t { 0 }), kFont, "white", nullptr, nullptr, UIWidgets::BackgroundNinePatch,
