@@ -49,8 +49,12 @@
 #include "ZephraGUI/Main/view_Overview.h"
 #include "ZephraGUI/Main/view_OpeningSplash.h"
 #include "ZephraGUI/Main/view_ToolBar.h"
+#include "ZephraGUI/Service/view_ServiceAutoMixer.h"
 #include "ZephraGUI/Service/view_ServiceFadeTime.h"
 #include "ZephraGUI/Service/view_ServiceLibrary.h"
+#include "ZephraGUI/Service/view_ServiceFx.h"
+#include "ZephraGUI/Service/view_ServiceMeter.h"
+#include "ZephraGUI/Service/view_ServiceMonitor.h"
 #include "ZephraGUI/Service/view_ServiceScene.h"
 #include "ZephraGUI/Setting/view_SettingMenu.h"
 #include "ZephraGUI/Setting/view_SettingPatch.h"
@@ -122,6 +126,10 @@ namespace {
         ServiceFadeTime,
         SettingMenu,
         SettingPatch,
+        ServiceMeter,
+        ServiceMonitor,
+        ServiceAutoMixer,
+        ServiceFx,
         SelChEmpty,
         SelChGate,
         SelChComp,
@@ -192,11 +200,11 @@ namespace {
         { "LayerMain", "View_SelChDelay", "View_SelChDelay", true, HolderKind::SelChDelay },
         { "LayerChView", "View_ChView", "View_ChView", true, HolderKind::ChView },
         { "LayerNavigation", "View_SelChNavigation", "View_SelChNavigation", true, HolderKind::SelChNavigation },
-        { "LayerService", "View_ServiceMeter", "View_ServiceMeter", true, HolderKind::Placeholder },
+        { "LayerService", "View_ServiceMeter", "View_ServiceMeter", true, HolderKind::ServiceMeter },
         { "LayerService", "View_ServiceScene", "View_ServiceScene", true, HolderKind::ServiceScene },
-        { "LayerService", "View_ServiceMonitor", "View_ServiceMonitor", true, HolderKind::Placeholder },
-        { "LayerService", "View_ServiceFx", "View_ServiceFx", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingMenu", "View_SettingMenu", true, HolderKind::SettingMenu },
+        { "LayerService", "View_ServiceMonitor", "View_ServiceMonitor", true, HolderKind::ServiceMonitor },
+        { "LayerService", "View_ServiceFx", "View_ServiceFx", true, HolderKind::ServiceFx },
         { "LayerService", "View_SettingUserDefined", "View_SettingUserDefined", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingBus", "View_SettingBus", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingFaderBank", "View_SettingFaderBank", true, HolderKind::Placeholder },
@@ -214,7 +222,7 @@ namespace {
         { "LayerService", "View_SettingWordClock", "View_SettingWordClock", true, HolderKind::Placeholder },
         { "LayerLibrary", "View_ServiceFadeTime", "View_ServiceFadeTime", true, HolderKind::ServiceFadeTime },
         { "LayerLibrary", "View_ServiceLibrary", "View_ServiceLibrary", true, HolderKind::ServiceLibrary },
-        { "LayerLibrary", "View_ServiceAutoMixer", "View_ServiceAutoMixer", true, HolderKind::Placeholder },
+        { "LayerLibrary", "View_ServiceAutoMixer", "View_ServiceAutoMixer", true, HolderKind::ServiceAutoMixer },
         { "LayerIncoming", "View_SettingUserDefinedKey", "View_SettingUserDefinedKey", true, HolderKind::Placeholder },
         { "LayerIncoming", "View_SettingUserDefinedKnob", "View_SettingUserDefinedKnob", true, HolderKind::Placeholder },
         { "LayerIncoming", "View_SettingUserDefinedFootSwitch", "View_SettingUserDefinedFootSwitch", true, HolderKind::Placeholder },
@@ -398,6 +406,14 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SettingMenu>(parent, row.layer, row.view, row.keep);
         case HolderKind::SettingPatch:
             return new (std::nothrow) EditorViewHolder<View_SettingPatch>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ServiceMeter:
+            return new (std::nothrow) EditorViewHolder<View_ServiceMeter>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ServiceMonitor:
+            return new (std::nothrow) EditorViewHolder<View_ServiceMonitor>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ServiceAutoMixer:
+            return new (std::nothrow) EditorViewHolder<View_ServiceAutoMixer>(parent, row.layer, row.view, row.keep);
+        case HolderKind::ServiceFx:
+            return new (std::nothrow) EditorViewHolder<View_ServiceFx>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChGate:

@@ -215,7 +215,9 @@ QLinearGradient meterLight(const QRectF& rect, bool vertical, bool gainReduction
 void paintMeter(QPainter& painter, const QRectF& rect, const Name& name)
 {
     const bool vertical = rect.height() >= rect.width();
-    const bool background = name.lower.endsWith(QLatin1String("_bg")) || name.has("off") || name.has("bg");
+    // "base" is the unlit form of the meter screen's bars and lamps.
+    const bool background
+        = name.lower.endsWith(QLatin1String("_bg")) || name.has("off") || name.has("bg") || name.has("base");
     const bool over = name.has("over");
     QColor single;
     const bool coloured = colourWord(name, single);

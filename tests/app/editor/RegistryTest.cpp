@@ -26,8 +26,12 @@
 #include "ZephraGUI/Common/view_KeyboardChAttribute.h"
 #include "ZephraGUI/Common/view_KeyboardDelayTime.h"
 #include "ZephraGUI/Common/view_KeyboardNumeric.h"
+#include "ZephraGUI/Service/view_ServiceAutoMixer.h"
 #include "ZephraGUI/Service/view_ServiceFadeTime.h"
 #include "ZephraGUI/Service/view_ServiceLibrary.h"
+#include "ZephraGUI/Service/view_ServiceFx.h"
+#include "ZephraGUI/Service/view_ServiceMeter.h"
+#include "ZephraGUI/Service/view_ServiceMonitor.h"
 #include "ZephraGUI/Service/view_ServiceScene.h"
 #include "ModelFramework/IModelData.h"
 #include "ZephraGUI/Common/view_KeyboardScene.h"
@@ -93,9 +97,6 @@ struct RegistryRow {
 };
 
 const RegistryRow kRegistry[] = {
-    { "View_ServiceMeter", "LayerService", "View_ServiceMeter", true, true, true },
-    { "View_ServiceMonitor", "LayerService", "View_ServiceMonitor", true, true, true },
-    { "View_ServiceFx", "LayerService", "View_ServiceFx", true, true, true },
     { "View_SettingUserDefined", "LayerService", "View_SettingUserDefined", true, true, true },
     { "View_SettingBus", "LayerService", "View_SettingBus", true, true, true },
     { "View_SettingFaderBank", "LayerService", "View_SettingFaderBank", true, true, true },
@@ -110,7 +111,6 @@ const RegistryRow kRegistry[] = {
     { "View_SettingChLink", "LayerService", "View_SettingChLink", true, true, true },
     { "View_SettingChLinkSet", "LayerService", "View_SettingChLinkSet", true, true, true },
     { "View_SettingWordClock", "LayerService", "View_SettingWordClock", true, true, true },
-    { "View_ServiceAutoMixer", "LayerLibrary", "View_ServiceAutoMixer", true, true, true },
     { "View_SettingUserDefinedKey", "LayerIncoming", "View_SettingUserDefinedKey", true, true, true },
     { "View_SettingUserDefinedKnob", "LayerIncoming", "View_SettingUserDefinedKnob", true, true, true },
     { "View_SettingUserDefinedFootSwitch", "LayerIncoming", "View_SettingUserDefinedFootSwitch", true, true, true },
@@ -899,6 +899,11 @@ TEST_F(ModelHolderTest, TheSceneScreensAreTheRealViewsAndPaintTheirPictures)
     } cases[] = {
         { "View_ServiceScene", "LayerService", {} },
         { "View_ServiceFadeTime", "LayerLibrary", { { QStringLiteral("_StoreMode"), true } } },
+        { "View_ServiceMeter", "LayerService", {} },
+        { "View_ServiceMonitor", "LayerService", { { QStringLiteral("_TabPage"), 1 } } },
+        { "View_ServiceAutoMixer", "LayerLibrary", {} },
+        { "View_ServiceFx", "LayerService",
+            { { QStringLiteral("_SelectedChannel"), ZEPHRA::ZephraChInfo(ZEPHRA::ZephraChInfo::kFxBus, 0).toId() } } },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.view);
@@ -920,6 +925,12 @@ TEST_F(ModelHolderTest, TheSceneScreensAreTheRealViewsAndPaintTheirPictures)
     EXPECT_NE(qobject_cast<ZEPHRA::View_ServiceScene*>(m_gui.holder(name("View_ServiceScene"))->instance()), nullptr);
     EXPECT_NE(
         qobject_cast<ZEPHRA::View_ServiceFadeTime*>(m_gui.holder(name("View_ServiceFadeTime"))->instance()), nullptr);
+    EXPECT_NE(qobject_cast<ZEPHRA::View_ServiceMeter*>(m_gui.holder(name("View_ServiceMeter"))->instance()), nullptr);
+    EXPECT_NE(
+        qobject_cast<ZEPHRA::View_ServiceMonitor*>(m_gui.holder(name("View_ServiceMonitor"))->instance()), nullptr);
+    EXPECT_NE(
+        qobject_cast<ZEPHRA::View_ServiceAutoMixer*>(m_gui.holder(name("View_ServiceAutoMixer"))->instance()), nullptr);
+    EXPECT_NE(qobject_cast<ZEPHRA::View_ServiceFx*>(m_gui.holder(name("View_ServiceFx"))->instance()), nullptr);
 }
 
 TEST_F(ModelHolderTest, TheToolBarFollowsTheLastSceneAndItsTabsWriteTheServiceSelection)

@@ -17,7 +17,7 @@
 #include "ZephraCore/services/ZephraCopyBuffer.h"
 #include "ZephraCore/services/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/SelChModule/view_SelChFxLayout.h"
-#include "ZephraGUI/Common/widget_FocusableLabel.h"
+#include "ZephraGUI/Common/util_FxPageHost.h"
 #include "ZephraGUI/Common/widget_Fx.h"
 #include "ZephraGUI/Common/widget_Meter.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
@@ -55,10 +55,6 @@ namespace {
     constexpr uint32_t kSafeOnSlot = 3;
     constexpr uint32_t kSafeTargetSlot = 4;
     constexpr uint32_t kCurrentUserSlot = 5;
-    constexpr int32_t kRecallSafeTargetBit = 8;
-    constexpr int32_t kFirstDelayType = EffectType::MonoDelay;
-    constexpr int32_t kLastType = EffectType::DualPitch;
-    constexpr int32_t kLibraryNameFont = 12;
     constexpr int32_t kFocusInEvent = QEvent::FocusIn;
     const QRect kPageRect(100, 10, 528, 420);
 
@@ -97,11 +93,6 @@ namespace {
             return false;
         const int32_t mask = channel.getModuleMask();
         return mask != -1 && (static_cast<uint32_t>(mask) & (1u << module)) != 0;
-    }
-
-    KVariant fxArgument()
-    {
-        return KVariant("FX", 2);
     }
 
     template <class Child>
@@ -304,13 +295,7 @@ int32_t View_SelChFx::refreshEffect(bool force)
 {
     if (!isModuleAvailable())
         return kResultFailed;
-    int32_t type = Widget_Fx::kUnknownEffectType;
-    if (ModelFramework::IModelData* pluginName = modelData(kPluginNameSlot)) {
-        int32_t error = 0;
-        const KVariant name = pluginName->getValue(0, nullptr, &error);
-        if (error >= 0)
-            type = Widget_Fx::effectTypeOfName(QString::fromUtf8(name.getString()));
-    }
+    const int32_t type = FxPageHost::effectTypeOf(modelData(kPluginNameSlot));
     const ZephraChInfo effect = effectChannel();
     if (!effect.isValid())
         return kResultFailed;
@@ -318,12 +303,7 @@ int32_t View_SelChFx::refreshEffect(bool force)
     if (force || type != m_effectType) {
         m_effectType = type;
         rebuildPage();
-        for (Widget_FocusableLabel* label : findChildren<Widget_FocusableLabel*>())
-            connect(label, &UIWidgets::PAWidget::delegateFocusEvent, this, &View_SelChFx::chanedFocus,
-                Qt::UniqueConnection);
-        for (UIWidgets::PASlider2* slider : findChildren<UIWidgets::PASlider2*>())
-            connect(slider, &UIWidgets::PAWidget::delegateFocusEvent, this, &View_SelChFx::chanedFocus,
-                Qt::UniqueConnection);
+        FxPageHost::watchFocus(*this, this, &View_SelChFx::chanedFocus);
     }
     updateSendWidgets();
     updateRecallSafe();
@@ -341,25 +321,11 @@ void View_SelChFx::rebuildPage()
     const ZephraChInfo effect = effectChannel();
     if (!effect.isValid())
         return;
-    m_page = new (std::nothrow) Widget_Fx(this, static_cast<uint32_t>(m_effectType), kPageRect.x(), kPageRect.y(),
-        kPageRect.width(), kPageRect.height(), static_cast<EffectType::KindEnum>(m_fxKind),
-        static_cast<uint32_t>(effect.getNumber()), effect);
-    if (m_page == nullptr)
-        return;
-    if (auto* type = childNamed<UIWidgets::PAButton>(*m_page, "ButtonEffectType"))
-        connect(type, &UIWidgets::PAButton::released, this, &View_SelChFx::releaseEffectType);
-    connect(m_page, &Widget_Fx::pageChanged, this, &View_SelChFx::pageChanged);
-    m_page->setEnabled(true);
-    m_page->show();
-    m_recallSafe = childNamed<UIWidgets::PAButton>(*m_page, "RSafe");
-    m_launchRecallSafe = childNamed<UIWidgets::PAButton>(*m_page, "ButtonLaunchRSafe");
-    if (m_launchRecallSafe != nullptr) {
-        connect(m_launchRecallSafe, &UIWidgets::PAButton::released, this, &View_SelChFx::releaseRSafeOn);
-        connect(m_launchRecallSafe, &UIWidgets::PAWidget::delegatePaintEvent, this,
-            &View_SelChFx::paintRecallSafeButton);
-    }
-    if (auto* top = childNamed<UIWidgets::PABase>(*m_page, "BaseTop"))
-        connect(top, &UIWidgets::PAWidget::delegatePaintEvent, this, &View_SelChFx::paintBaseTop);
+    const FxPageHost::PageParts parts = FxPageHost::buildPage(
+        this, kPageRect, m_effectType, static_cast<EffectType::KindEnum>(m_fxKind), effect, this);
+    m_page = parts.page;
+    m_recallSafe = parts.recallSafe;
+    m_launchRecallSafe = parts.launchRecallSafe;
 }
 
 void View_SelChFx::updateSendWidgets()
@@ -376,34 +342,17 @@ void View_SelChFx::updateSendWidgets()
     if (m_fx2On != nullptr)
         m_fx2On->setVisible(channel().getKind() == ZephraChInfo::kFxBus || m_fxKind == kSendFx2 ? !first : false);
     updateLibraryName();
-    if (m_page != nullptr)
-        if (auto* typeName = childNamed<UIWidgets::PALabel>(*m_page, "TypeName"))
-            (void)typeName->setText(ZephraGUIUtil::effectTypeName(m_effectType));
+    FxPageHost::showTypeName(m_page, m_effectType);
 }
 
 void View_SelChFx::updateLibraryName()
 {
-    auto* label = m_page != nullptr ? childNamed<UIWidgets::PALabel>(*m_page, "LibraryName") : nullptr;
-    ModelFramework::IModelData* library = modelData(kLibraryNameSlot);
-    if (label == nullptr || library == nullptr)
-        return;
-    int32_t error = 0;
-    const KVariant value = library->getValue(0, nullptr, &error);
-    QString text = error < 0 ? QString() : QString::fromUtf8(value.getString());
-    if (text == QLatin1String("SingleDelay"))
-        text = QStringLiteral("OutputDelay");
-    (void)label->setText(UIWidgets::elideText(text, kLibraryNameFont, label->width(), QStringLiteral("..")));
-    label->update();
+    FxPageHost::showLibraryName(m_page, modelData(kLibraryNameSlot));
 }
 
 void View_SelChFx::updateRecallSafe()
 {
-    if (m_recallSafe == nullptr)
-        return;
-    const int32_t target = parameterInt(kSafeTargetSlot);
-    const bool on = parameterInt(kSafeOnSlot) != 0 && (target == 0 || (target & kRecallSafeTargetBit) != 0);
-    (void)m_recallSafe->setState(on ? 1 : 0, true);
-    m_recallSafe->update();
+    FxPageHost::showRecallSafe(m_recallSafe, parameterInt(kSafeOnSlot), parameterInt(kSafeTargetSlot));
 }
 
 void View_SelChFx::updateMeters()
@@ -453,37 +402,16 @@ QString View_SelChFx::pageKeyPrefix() const
 
 void View_SelChFx::savePageState(const QWidget& widget)
 {
-    const QString prefix = pageKeyPrefix();
-    if (m_page == nullptr || prefix.isEmpty() || viewInfo() == nullptr)
-        return;
-    UIWidgets::ViewInfo& info = *viewInfo();
-    (void)info.setProperty(
-        prefix + QStringLiteral("FxType"), QVariant::fromValue(static_cast<EffectType::TypeEnum>(m_effectType)));
-    (void)info.setProperty(prefix + QStringLiteral("Page"), m_page->currentPage());
-    (void)info.setProperty(prefix + QStringLiteral("FocusName"), widget.objectName());
+    if (m_page != nullptr)
+        FxPageHost::savePageState(viewInfo(), pageKeyPrefix(), m_effectType, *m_page, widget);
 }
 
 int32_t View_SelChFx::restorePageState()
 {
     if (m_page == nullptr || !isTopView())
         return kResultFailed;
-    const QString prefix = pageKeyPrefix();
-    if (!prefix.isEmpty() && viewInfo() != nullptr) {
-        const QVariantMap& stored = viewInfo()->properties();
-        const QVariant type = stored.value(prefix + QStringLiteral("FxType"));
-        const QVariant page = stored.value(prefix + QStringLiteral("Page"));
-        const QVariant focus = stored.value(prefix + QStringLiteral("FocusName"));
-        if (type.isValid() && page.isValid() && focus.isValid()
-            && type.value<EffectType::TypeEnum>() == static_cast<EffectType::TypeEnum>(m_effectType)) {
-            (void)m_page->setPage(page.toInt());
-            auto* target = findChild<QWidget*>(focus.toString());
-            if (target != nullptr && target->isVisibleTo(this)) {
-                target->setFocus(Qt::OtherFocusReason);
-                return kResultOk;
-            }
-        }
-    }
-    (void)m_page->setPage(0);
+    if (FxPageHost::restorePageState(viewInfo(), pageKeyPrefix(), m_effectType, *m_page, *this))
+        return kResultOk;
     if (isTopView() && m_sendLevel != nullptr && m_sendLevel->isVisibleTo(this))
         m_sendLevel->setFocus(Qt::OtherFocusReason);
     else
@@ -521,17 +449,7 @@ void View_SelChFx::pageChanged()
 
 void View_SelChFx::paintBaseTop(UIWidgets::PAWidget& widget, QPaintEvent&, bool& returnConsumed)
 {
-    if (qobject_cast<UIWidgets::PABase*>(&widget) == nullptr) {
-        returnConsumed = false;
-        return;
-    }
-    QPainter painter(&widget);
-    painter.drawPixmap(0, 0, UIWidgets::ResourceCache::instance().pixmap(QStringLiteral(":/FX/Fx_bg_top")));
-    if (m_effectType >= kFirstDelayType && m_effectType <= kLastType) {
-        painter.setPen(QColor(QStringLiteral("#8e8e8e")));
-        painter.drawLine(442, 9, 442, 86);
-    }
-    returnConsumed = true;
+    returnConsumed = FxPageHost::paintTop(widget, m_effectType);
 }
 
 void View_SelChFx::paintRecallSafeButton(UIWidgets::PAWidget& widget, QPaintEvent&, bool& returnConsumed)
@@ -553,9 +471,7 @@ void View_SelChFx::releaseEffectType(UIWidgets::PAButton*)
         return;
     }
     (void)guiSystem().openView(QStringLiteral("View_FxSelectType"),
-        { { QStringLiteral("_FxKind"), QVariant::fromValue(static_cast<EffectType::KindEnum>(m_fxKind)) },
-            { QStringLiteral("_FxType"), m_effectType }, { QStringLiteral("_ChInfo"), QVariant::fromValue(effect) },
-            { QStringLiteral("_FxId"), effect.getNumber() } },
+        FxPageHost::effectTypeDialogProperties(static_cast<EffectType::KindEnum>(m_fxKind), m_effectType, effect),
         true);
 }
 
@@ -586,9 +502,7 @@ bool View_SelChFx::enableCopy() const
 
 bool View_SelChFx::enablePaste() const
 {
-    const ZephraChInfo effect = effectChannel();
-    return isModuleAvailable() && effect.isValid() && ZephraCopyBuffer::getCopiedKind(nullptr) == kCopyKind
-        && ZephraCopyBuffer::canPaste(effect);
+    return isModuleAvailable() && FxPageHost::canPasteEffect(effectChannel());
 }
 
 bool View_SelChFx::enableCompare() const
@@ -615,43 +529,20 @@ int32_t View_SelChFx::setConditionMenu()
 void View_SelChFx::menuCopy()
 {
     const ZephraChInfo effect = effectChannel();
-    if (!isModuleAvailable() || !effect.isValid())
-        return;
-    if (ZephraCopyBuffer::copy(kCopyKind, effect) < 0) {
-        (void)showWarning("WMID_OPERATION_FAILED");
-        return;
-    }
-    const KVariant argument = fxArgument();
-    (void)showWarningWithArgs("WMID_MENU_COPY", &argument);
-    (void)setConditionMenu();
+    if (isModuleAvailable() && effect.isValid() && FxPageHost::copyEffect(effect))
+        (void)setConditionMenu();
 }
 
 void View_SelChFx::menuPaste()
 {
-    const ZephraChInfo effect = effectChannel();
-    if (!enablePaste() || !effect.isValid())
-        return;
-    // A refused paste (the user's rights included) reads as an empty buffer.
-    if (ZephraCopyBuffer::paste(effect) < 0) {
-        (void)showWarning("WMID_MENU_NO_COPY_BUFFER");
-        return;
-    }
-    const KVariant argument = fxArgument();
-    (void)showWarningWithArgs("WMID_MENU_PASTE", &argument);
-    (void)refreshEffect(true);
+    if (enablePaste() && FxPageHost::pasteEffect(effectChannel()))
+        (void)refreshEffect(true);
 }
 
 void View_SelChFx::menuCompare()
 {
-    if (!enablePaste())
-        return;
-    if (ZephraCopyBuffer::compare(effectChannel()) < 0) {
-        (void)showWarning("WMID_OPERATION_FAILED");
-        return;
-    }
-    const KVariant argument = fxArgument();
-    (void)showWarningWithArgs("WMID_MENU_COMPARE", &argument);
-    (void)refreshEffect(true);
+    if (enablePaste() && FxPageHost::compareEffect(effectChannel()))
+        (void)refreshEffect(true);
 }
 
 void View_SelChFx::menuDefault()
