@@ -53,6 +53,10 @@
 #include "ZephraGUI/Service/view_ServiceScene.h"
 #include "ZephraGUI/Setting/view_SettingMenu.h"
 #include "ZephraGUI/Setting/view_SettingPatch.h"
+#include "ZephraGUI/Setting/view_SettingUserDefinedFootSwitch.h"
+#include "ZephraGUI/Setting/view_SettingUserDefinedKey.h"
+#include "ZephraGUI/Setting/view_SettingUserDefinedKnob.h"
+#include "ZephraGUI/Setting/view_SettingWordClock.h"
 #include "editor/EditorSidePanels.h"
 #include "editor/View_EditorChStrip.h"
 #include "editor/View_EditorConnect.h"
@@ -121,6 +125,10 @@ namespace {
         ServiceFadeTime,
         SettingMenu,
         SettingPatch,
+        SettingWordClock,
+        SettingUserDefinedKey,
+        SettingUserDefinedKnob,
+        SettingUserDefinedFootSwitch,
         SelChEmpty,
         SelChGate,
         SelChComp,
@@ -210,13 +218,13 @@ namespace {
         { "LayerService", "View_SettingPatchOutput", "View_SettingPatchOutput", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingChLink", "View_SettingChLink", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingChLinkSet", "View_SettingChLinkSet", true, HolderKind::Placeholder },
-        { "LayerService", "View_SettingWordClock", "View_SettingWordClock", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingWordClock", "View_SettingWordClock", true, HolderKind::SettingWordClock },
         { "LayerLibrary", "View_ServiceFadeTime", "View_ServiceFadeTime", true, HolderKind::ServiceFadeTime },
         { "LayerLibrary", "View_ServiceLibrary", "View_ServiceLibrary", true, HolderKind::ServiceLibrary },
         { "LayerLibrary", "View_ServiceAutoMixer", "View_ServiceAutoMixer", true, HolderKind::Placeholder },
-        { "LayerIncoming", "View_SettingUserDefinedKey", "View_SettingUserDefinedKey", true, HolderKind::Placeholder },
-        { "LayerIncoming", "View_SettingUserDefinedKnob", "View_SettingUserDefinedKnob", true, HolderKind::Placeholder },
-        { "LayerIncoming", "View_SettingUserDefinedFootSwitch", "View_SettingUserDefinedFootSwitch", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_SettingUserDefinedKey", "View_SettingUserDefinedKey", true, HolderKind::SettingUserDefinedKey },
+        { "LayerIncoming", "View_SettingUserDefinedKnob", "View_SettingUserDefinedKnob", true, HolderKind::SettingUserDefinedKnob },
+        { "LayerIncoming", "View_SettingUserDefinedFootSwitch", "View_SettingUserDefinedFootSwitch", true, HolderKind::SettingUserDefinedFootSwitch },
         { "LayerIncoming", "View_SettingDateTime", "View_SettingDateTime", true, HolderKind::Placeholder },
         { "LayerIncoming", "View_FxSelectType", "View_FxSelectType", true, HolderKind::FxSelectType },
         { "LayerIncoming", "View_KeyboardScene", "View_KeyboardScene", true, HolderKind::KeyboardScene },
@@ -396,6 +404,17 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SettingMenu>(parent, row.layer, row.view, row.keep);
         case HolderKind::SettingPatch:
             return new (std::nothrow) EditorViewHolder<View_SettingPatch>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingWordClock:
+            return new (std::nothrow) EditorViewHolder<View_SettingWordClock>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingUserDefinedKey:
+            return new (std::nothrow)
+                EditorViewHolder<View_SettingUserDefinedKey>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingUserDefinedKnob:
+            return new (std::nothrow)
+                EditorViewHolder<View_SettingUserDefinedKnob>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingUserDefinedFootSwitch:
+            return new (std::nothrow)
+                EditorViewHolder<View_SettingUserDefinedFootSwitch>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChGate:

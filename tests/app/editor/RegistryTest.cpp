@@ -108,12 +108,8 @@ const RegistryRow kRegistry[] = {
     { "View_SettingPatchOutput", "LayerService", "View_SettingPatchOutput", true, true, true },
     { "View_SettingChLink", "LayerService", "View_SettingChLink", true, true, true },
     { "View_SettingChLinkSet", "LayerService", "View_SettingChLinkSet", true, true, true },
-    { "View_SettingWordClock", "LayerService", "View_SettingWordClock", true, true, true },
     { "View_ServiceLibrary", "LayerLibrary", "View_ServiceLibrary", true, false, true },
     { "View_ServiceAutoMixer", "LayerLibrary", "View_ServiceAutoMixer", true, true, true },
-    { "View_SettingUserDefinedKey", "LayerIncoming", "View_SettingUserDefinedKey", true, true, true },
-    { "View_SettingUserDefinedKnob", "LayerIncoming", "View_SettingUserDefinedKnob", true, true, true },
-    { "View_SettingUserDefinedFootSwitch", "LayerIncoming", "View_SettingUserDefinedFootSwitch", true, true, true },
     { "View_SettingDateTime", "LayerIncoming", "View_SettingDateTime", true, true, true },
 };
 
