@@ -53,6 +53,7 @@
 #include "ZephraGUI/Service/view_ServiceScene.h"
 #include "ZephraGUI/Setting/view_SettingMenu.h"
 #include "ZephraGUI/Setting/view_SettingPatch.h"
+#include "ZephraGUI/Setting/view_SettingUserDefined.h"
 #include "ZephraGUI/Setting/view_SettingUserDefinedFootSwitch.h"
 #include "ZephraGUI/Setting/view_SettingUserDefinedKey.h"
 #include "ZephraGUI/Setting/view_SettingUserDefinedKnob.h"
@@ -126,6 +127,7 @@ namespace {
         SettingMenu,
         SettingPatch,
         SettingWordClock,
+        SettingUserDefined,
         SettingUserDefinedKey,
         SettingUserDefinedKnob,
         SettingUserDefinedFootSwitch,
@@ -204,7 +206,7 @@ namespace {
         { "LayerService", "View_ServiceMonitor", "View_ServiceMonitor", true, HolderKind::Placeholder },
         { "LayerService", "View_ServiceFx", "View_ServiceFx", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingMenu", "View_SettingMenu", true, HolderKind::SettingMenu },
-        { "LayerService", "View_SettingUserDefined", "View_SettingUserDefined", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingUserDefined", "View_SettingUserDefined", true, HolderKind::SettingUserDefined },
         { "LayerService", "View_SettingBus", "View_SettingBus", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingFaderBank", "View_SettingFaderBank", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingOmniOut", "View_SettingOmniOut", true, HolderKind::Placeholder },
@@ -406,6 +408,8 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SettingPatch>(parent, row.layer, row.view, row.keep);
         case HolderKind::SettingWordClock:
             return new (std::nothrow) EditorViewHolder<View_SettingWordClock>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingUserDefined:
+            return new (std::nothrow) EditorViewHolder<View_SettingUserDefined>(parent, row.layer, row.view, row.keep);
         case HolderKind::SettingUserDefinedKey:
             return new (std::nothrow)
                 EditorViewHolder<View_SettingUserDefinedKey>(parent, row.layer, row.view, row.keep);

@@ -95,7 +95,6 @@ const RegistryRow kRegistry[] = {
     { "View_ServiceMeter", "LayerService", "View_ServiceMeter", true, true, true },
     { "View_ServiceMonitor", "LayerService", "View_ServiceMonitor", true, true, true },
     { "View_ServiceFx", "LayerService", "View_ServiceFx", true, true, true },
-    { "View_SettingUserDefined", "LayerService", "View_SettingUserDefined", true, true, true },
     { "View_SettingBus", "LayerService", "View_SettingBus", true, true, true },
     { "View_SettingFaderBank", "LayerService", "View_SettingFaderBank", true, true, true },
     { "View_SettingOmniOut", "LayerService", "View_SettingOmniOut", true, true, true },

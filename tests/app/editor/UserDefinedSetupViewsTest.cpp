@@ -34,6 +34,7 @@ TEST_F(UserDefinedSetupViewsTest, TheScreensAreRealAndPaintTheirPictures)
         const char* view;
         const char* layer;
     } rows[] = {
+        { "View_SettingUserDefined", "LayerService" },
         { "View_SettingWordClock", "LayerService" },
         { "View_SettingUserDefinedKey", "LayerIncoming" },
         { "View_SettingUserDefinedKnob", "LayerIncoming" },
