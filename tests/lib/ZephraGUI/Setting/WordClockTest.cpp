@@ -33,6 +33,7 @@ protected:
     void TearDown() override
     {
         m_view.reset();
+        EXPECT_EQ(ZEPHRA::ZephraProductInfo::getInstance().setMixerType(6), 0);
         ServiceViewFixture::TearDown();
     }
     View_SettingWordClock& open(int32_t mixerType)
