@@ -58,6 +58,11 @@
 #include "ZephraGUI/Service/view_ServiceScene.h"
 #include "ZephraGUI/Setting/view_SettingMenu.h"
 #include "ZephraGUI/Setting/view_SettingPatch.h"
+#include "ZephraGUI/Setting/view_SettingUserDefined.h"
+#include "ZephraGUI/Setting/view_SettingUserDefinedFootSwitch.h"
+#include "ZephraGUI/Setting/view_SettingUserDefinedKey.h"
+#include "ZephraGUI/Setting/view_SettingUserDefinedKnob.h"
+#include "ZephraGUI/Setting/view_SettingWordClock.h"
 #include "editor/EditorSidePanels.h"
 #include "editor/View_EditorChStrip.h"
 #include "editor/View_EditorConnect.h"
@@ -130,6 +135,11 @@ namespace {
         ServiceMonitor,
         ServiceAutoMixer,
         ServiceFx,
+        SettingWordClock,
+        SettingUserDefined,
+        SettingUserDefinedKey,
+        SettingUserDefinedKnob,
+        SettingUserDefinedFootSwitch,
         SelChEmpty,
         SelChGate,
         SelChComp,
@@ -205,7 +215,7 @@ namespace {
         { "LayerService", "View_SettingMenu", "View_SettingMenu", true, HolderKind::SettingMenu },
         { "LayerService", "View_ServiceMonitor", "View_ServiceMonitor", true, HolderKind::ServiceMonitor },
         { "LayerService", "View_ServiceFx", "View_ServiceFx", true, HolderKind::ServiceFx },
-        { "LayerService", "View_SettingUserDefined", "View_SettingUserDefined", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingUserDefined", "View_SettingUserDefined", true, HolderKind::SettingUserDefined },
         { "LayerService", "View_SettingBus", "View_SettingBus", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingFaderBank", "View_SettingFaderBank", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingOmniOut", "View_SettingOmniOut", true, HolderKind::Placeholder },
@@ -219,13 +229,13 @@ namespace {
         { "LayerService", "View_SettingPatchOutput", "View_SettingPatchOutput", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingChLink", "View_SettingChLink", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingChLinkSet", "View_SettingChLinkSet", true, HolderKind::Placeholder },
-        { "LayerService", "View_SettingWordClock", "View_SettingWordClock", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingWordClock", "View_SettingWordClock", true, HolderKind::SettingWordClock },
         { "LayerLibrary", "View_ServiceFadeTime", "View_ServiceFadeTime", true, HolderKind::ServiceFadeTime },
         { "LayerLibrary", "View_ServiceLibrary", "View_ServiceLibrary", true, HolderKind::ServiceLibrary },
         { "LayerLibrary", "View_ServiceAutoMixer", "View_ServiceAutoMixer", true, HolderKind::ServiceAutoMixer },
-        { "LayerIncoming", "View_SettingUserDefinedKey", "View_SettingUserDefinedKey", true, HolderKind::Placeholder },
-        { "LayerIncoming", "View_SettingUserDefinedKnob", "View_SettingUserDefinedKnob", true, HolderKind::Placeholder },
-        { "LayerIncoming", "View_SettingUserDefinedFootSwitch", "View_SettingUserDefinedFootSwitch", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_SettingUserDefinedKey", "View_SettingUserDefinedKey", true, HolderKind::SettingUserDefinedKey },
+        { "LayerIncoming", "View_SettingUserDefinedKnob", "View_SettingUserDefinedKnob", true, HolderKind::SettingUserDefinedKnob },
+        { "LayerIncoming", "View_SettingUserDefinedFootSwitch", "View_SettingUserDefinedFootSwitch", true, HolderKind::SettingUserDefinedFootSwitch },
         { "LayerIncoming", "View_SettingDateTime", "View_SettingDateTime", true, HolderKind::Placeholder },
         { "LayerIncoming", "View_FxSelectType", "View_FxSelectType", true, HolderKind::FxSelectType },
         { "LayerIncoming", "View_KeyboardScene", "View_KeyboardScene", true, HolderKind::KeyboardScene },
@@ -414,6 +424,17 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_ServiceAutoMixer>(parent, row.layer, row.view, row.keep);
         case HolderKind::ServiceFx:
             return new (std::nothrow) EditorViewHolder<View_ServiceFx>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingWordClock:
+            return new (std::nothrow) EditorViewHolder<View_SettingWordClock>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingUserDefined:
+            return new (std::nothrow) EditorViewHolder<View_SettingUserDefined>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingUserDefinedKey:
+            return new (std::nothrow)
+                EditorViewHolder<View_SettingUserDefinedKey>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingUserDefinedKnob:
+                EditorViewHolder<View_SettingUserDefinedKnob>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingUserDefinedFootSwitch:
+                EditorViewHolder<View_SettingUserDefinedFootSwitch>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChGate:

@@ -97,7 +97,6 @@ struct RegistryRow {
 };
 
 const RegistryRow kRegistry[] = {
-    { "View_SettingUserDefined", "LayerService", "View_SettingUserDefined", true, true, true },
     { "View_SettingBus", "LayerService", "View_SettingBus", true, true, true },
     { "View_SettingFaderBank", "LayerService", "View_SettingFaderBank", true, true, true },
     { "View_SettingOmniOut", "LayerService", "View_SettingOmniOut", true, true, true },
@@ -110,10 +109,6 @@ const RegistryRow kRegistry[] = {
     { "View_SettingPatchOutput", "LayerService", "View_SettingPatchOutput", true, true, true },
     { "View_SettingChLink", "LayerService", "View_SettingChLink", true, true, true },
     { "View_SettingChLinkSet", "LayerService", "View_SettingChLinkSet", true, true, true },
-    { "View_SettingWordClock", "LayerService", "View_SettingWordClock", true, true, true },
-    { "View_SettingUserDefinedKey", "LayerIncoming", "View_SettingUserDefinedKey", true, true, true },
-    { "View_SettingUserDefinedKnob", "LayerIncoming", "View_SettingUserDefinedKnob", true, true, true },
-    { "View_SettingUserDefinedFootSwitch", "LayerIncoming", "View_SettingUserDefinedFootSwitch", true, true, true },
     { "View_SettingDateTime", "LayerIncoming", "View_SettingDateTime", true, true, true },
 };
 
