@@ -432,8 +432,10 @@ namespace {
             return new (std::nothrow)
                 EditorViewHolder<View_SettingUserDefinedKey>(parent, row.layer, row.view, row.keep);
         case HolderKind::SettingUserDefinedKnob:
+            return new (std::nothrow)
                 EditorViewHolder<View_SettingUserDefinedKnob>(parent, row.layer, row.view, row.keep);
         case HolderKind::SettingUserDefinedFootSwitch:
+            return new (std::nothrow)
                 EditorViewHolder<View_SettingUserDefinedFootSwitch>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
