@@ -2,6 +2,7 @@
 
 #include "editor/LibSceneManager/ManagerConsoleSource.h"
 #include "editor/LibSceneManager/ManagerFileHelpers.h"
+#include "editor/LibSceneManager/ManagerItemFile.h"
 #include "editor/LibSceneManager/ZephraEditorFileManagerMimeData.h"
 #include "editor/LibSceneManager/ZephraEditorMixerModelScene.h"
 
@@ -38,11 +39,14 @@ namespace {
                 removeManagerPath(m_folder.path());
         }
         bool isValid() const { return m_folder.isValid(); }
-        // The copy's path; empty when the copy failed (the write of that entry then fails).
+        // The copy's path; empty when the copy failed or is no scene the console's scene item
+        // reads (the write of that entry then fails: the bank would name a scene its list drops).
         QString copyIn(const QString& sourcePath, int entry) const
         {
             const QString copy = QDir(m_folder.path()).filePath(QStringLiteral("%1.tz8s").arg(entry));
-            return QFile::copy(sourcePath, copy) ? copy : QString();
+            return QFile::copy(sourcePath, copy) && ManagerItemFile::readSceneProtect(QFileInfo(copy)).isValid()
+                ? copy
+                : QString();
         }
 
     private:

@@ -465,6 +465,39 @@ TEST_F(ProxyTest, ACutOfConsoleScenesClearsItsNumbers)
     EXPECT_TRUE(filesIn(sceneFolder(0)).filter(".tz8s").isEmpty());
 }
 
+TEST_F(ProxyTest, FailedScenePastesKeepTheirCutSources)
+{
+    const QString good = pcScene("Good", "good.tz8s");
+    ASSERT_TRUE(QDir(m_pc.path()).mkdir("folder.tz8s"));
+    const QString garbage = m_pc.filePath("garbage.tz8s");
+    QFile file(garbage);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a scene");
+    file.close();
+    storeScene("A31", "Kept");
+    SceneProxy proxy(&m_page);
+    const QStringList sources
+        = { m_pc.filePath("folder.tz8s"), m_pc.filePath("missing.tz8s"), garbage, good, m_pc.filePath("../x.tz8s") };
+
+    QList<uint32_t> rows;
+    QList<int> done;
+    EXPECT_EQ(proxy.pasteScenes(30, entriesOf(sources), true, rows, done), kFailed);
+    // Only what was written lets its source go.
+    for (int i = 0; i < sources.size(); ++i) {
+        EXPECT_EQ(rows.contains(static_cast<uint32_t>(30 + i)), done.contains(i)) << i;
+        if (!done.contains(i) && i != 1 && i != 4)
+            EXPECT_TRUE(QFileInfo::exists(sources[i])) << i;
+    }
+    EXPECT_TRUE(done.contains(3));
+    EXPECT_FALSE(QFile::exists(good));
+    EXPECT_EQ(done, QList<int>({ 3 }));
+    EXPECT_TRUE(QFile::exists(garbage)); // no scene: refused, kept
+    ASSERT_EQ(proxy.reload(), 0);
+    EXPECT_EQ(proxy.index(31, Scene::kTitle).data().toString(), "Kept"); // a failed write keeps the old scene
+    EXPECT_EQ(proxy.index(33, Scene::kTitle).data().toString(), "Good");
+    expectBankConsistent(0, { 30, 31, 32, 33, 34 });
+}
+
 TEST_F(ProxyTest, ScenePasteWorksInAPrivateFolderLeftNothingBehind)
 {
     QTemporaryDir temp;
