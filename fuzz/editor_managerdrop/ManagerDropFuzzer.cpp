@@ -1,15 +1,17 @@
 // Untrusted bytes as the manager's drag data and the drops that receive it: the first line gives
 // kind, action, row and whether to drop even when the check refuses, each further line one entry "locked|source|name"
 // (the source relative to a scratch tree, hostile paths and names included). The PC folder model checks and carries out
-// the drop onto its folder, then library bank A takes the same entries (dropFiles, moved for a move action): nothing
-// outside the target folder and the bank folder appears or changes, and no source vanishes unless its contents arrived
-// in one of them.
+// the drop onto its folder, then library bank A takes the same entries (dropFiles, moved for a move action), then the
+// console library pane's proxy checks and drops them and pastes them as clipboard entries (cut for a move action):
+// nothing outside the target folder and the bank folder appears or changes, and no source vanishes unless its
+// contents arrived in one of them.
 #include "MMSFunc/mmsf_ILibraryList.h"
 #include "ZephraCore/services/ZephraLibraryList.h"
 #include "ZephraCore/services/ZephraLibraryListFacade.h"
 #include "editor/LibSceneManager/ZephraEditorFileManagerMimeData.h"
 #include "editor/LibSceneManager/ZephraEditorLibraryFileModel.h"
 #include "editor/LibSceneManager/ZephraEditorMixerModelLibrary.h"
+#include "editor/LibSceneManager/ZephraEditorSortFilterModelMixerLib.h"
 #include "os/os.h"
 #include "support/ScratchFolder.h"
 
@@ -145,6 +147,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         model.dropFiles(entries, action == Qt::MoveAction, stored);
         for (const QString& path : stored)
             check(path.isEmpty() || (path.startsWith(bank) && QFileInfo(path).isFile()));
+    }
+    {
+        QObject page;
+        ZEPHRA::ZephraEditorSortFilterModelMixerLib proxy(&page);
+        if (proxy.canDropMimeData(&dragData, action, row, 0, QModelIndex()) || forced)
+            proxy.dropMimeData(&dragData, action, row, 0, QModelIndex());
+        ZEPHRA::FileManagerClipboard::Entries clipboard;
+        for (const ZephraEditorFileManagerMimeData::Entry& entry : entries)
+            clipboard.append({ entry.sourcePath, entry.fileName });
+        QStringList pasted;
+        QList<int> done;
+        proxy.pasteFiles(clipboard, action == Qt::MoveAction, pasted, done);
+        for (const QString& path : pasted)
+            check(path.startsWith(bank) && QFileInfo(path).isFile());
+        check(pasted.size() <= done.size() && done.size() <= clipboard.size());
     }
     const QMap<QString, QByteArray> after = filesBelow(root);
     const QMap<QString, QByteArray> inBank = filesBelow(bank);

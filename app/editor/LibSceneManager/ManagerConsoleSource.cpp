@@ -78,6 +78,12 @@ namespace {
         return kFailed;
     }
 
+    template <typename List>
+    bool isInFolderOf(List* list, const QFileInfo& file)
+    {
+        return list != nullptr && isBankFolder(list->getFolder(), file);
+    }
+
 } // namespace
 
 int32_t removeConsoleSource(int kind, const QString& filePath)
@@ -88,6 +94,22 @@ int32_t removeConsoleSource(int kind, const QString& filePath)
     if (kind == ZephraEditorFileManagerMimeData::kSceneItems)
         return removeScene(file);
     return kFailed;
+}
+
+bool isConsoleBankFile(int kind, const QString& filePath)
+{
+    const QFileInfo file(filePath);
+    for (int32_t bank : kBanks) {
+        if (kind == ZephraEditorFileManagerMimeData::kLibraryItems
+            && isInFolderOf(ZephraLibraryListFacade().getLibraryList(toLibraryListIndex(bank)), file))
+            return true;
+    }
+    for (int32_t index : { 0, 1 }) {
+        if (kind == ZephraEditorFileManagerMimeData::kSceneItems
+            && isInFolderOf(ZephraSceneListFacade().getSceneList(index), file))
+            return true;
+    }
+    return false;
 }
 
 } // namespace ZEPHRA

@@ -12,4 +12,8 @@ namespace ZEPHRA {
 // list holds the file, the item is protected or the list refuses.
 int32_t removeConsoleSource(int kind, const QString& filePath);
 
+// The path names a file of one of the console's banks of that kind (2 library, 3 scenes), so a
+// cut of it goes through removeConsoleSource rather than the file system.
+bool isConsoleBankFile(int kind, const QString& filePath);
+
 } // namespace ZEPHRA

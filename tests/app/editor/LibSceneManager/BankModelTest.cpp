@@ -1,7 +1,6 @@
 // The console bank models over the real library and scene banks in a scratch folder, filled by
 // the banks' own store operations.
-#include "UI/GUISystem/GuiTestSupport.h"
-#include "lib/ZephraGUI/Service/ScratchBanks.h"
+#include "BankTestSupport.h"
 
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/mmsf_ILibraryList.h"
@@ -51,97 +50,9 @@ using ZEPHRA::ZephraEditorMixerModelScene;
 using Library = ZEPHRA::ZephraEditorMixerModelLibrary;
 using Scene = ZEPHRA::ZephraEditorMixerModelScene;
 
-constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
-constexpr int kFilePathRole = Qt::UserRole + 2;
-constexpr int kChTypeRole = Qt::UserRole + 3;
-constexpr int kSortRole = Qt::UserRole + 4;
-const QRegularExpression kNewPresetName(QStringLiteral("\\A[0-9A-F]{32}\\.tz8p\\z"));
-const QRegularExpression kNewSceneName(QStringLiteral("\\A[0-9A-F]{32}\\.tz8s\\z"));
-const QRegularExpression kDate(QStringLiteral("\\A\\d{2}/\\d{2}/\\d{4} \\d{2}:\\d{2}:\\d{2}\\z"));
+using namespace BankTest;
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-QStringList filesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files, QDir::Name);
-}
-
-class BankModelTest : public ListCachesTest::ScratchBanksTest {
-protected:
-    static void SetUpTestSuite()
-    {
-        ScratchBanksTest::SetUpTestSuite();
-        ensureApplication();
-    }
-    static MMSFUNC::ILibraryList& library(int32_t bank)
-    {
-        return *ZEPHRA::ZephraLibraryListFacade().getLibraryList(bank);
-    }
-    static MMSFUNC::ISceneList& scenes(int32_t bank) { return *ZEPHRA::ZephraSceneListFacade().getSceneList(bank); }
-
-    static ListItemHandle createPreset(const char* chType, const char* title, const char* category, int32_t bank = 0)
-    {
-        ListItemHandle handle;
-        EXPECT_EQ(
-            ZEPHRA::createLibraryItem(bank, ZEPHRA::getLibraryChTypeCode(chType), 0, title, "Note", category, &handle),
-            0)
-            << title;
-        return handle;
-    }
-    static void writeInfo(const ListItemHandle& handle, const char* path, const KVariant& value)
-    {
-        ASSERT_EQ(library(0).openItem(handle), 0);
-        EXPECT_EQ(library(0).setInfo(handle, path, nullptr, 0, value, 0), 0) << path;
-        ASSERT_EQ(library(0).closeItem(handle), 0);
-    }
-    static KVariant readInfo(const ListItemHandle& handle, const char* path)
-    {
-        KVariant value;
-        EXPECT_EQ(library(0).getInfo(handle, path, nullptr, 0, value, 0), 0) << path;
-        return value;
-    }
-    static QString presetPath(const ListItemHandle& handle)
-    {
-        return QDir(QString::fromStdString(library(0).getFolder()))
-            .filePath(QString::fromStdString(library(0).getFileName(handle)));
-    }
-
-    static void storeScene(const char* key, const char* title, int32_t bank = 0)
-    {
-        ASSERT_EQ(scenes(bank).store(key, title, "Comment", "Owner", 0, 0), 0) << key;
-    }
-    static QString scenePath(const char* key, int32_t bank = 0)
-    {
-        const ListItemHandle handle = scenes(bank).getHandleByKey(key);
-        return handle.isValid() ? QDir(QString::fromStdString(scenes(bank).getFolder()))
-                                      .filePath(QString::fromStdString(scenes(bank).getFileName(handle)))
-                                : QString();
-    }
-    // The model's FileName entry of the scene number.
-    static QString fileNameEntry(int32_t bank, int32_t number)
-    {
-        MMSFUNC::FieldCollectionForPZ fields;
-        MMSFUNC::MMSAddress entry(&fields, MMSFUNC::FieldCollectionForPZ::kSceneListRow, nullptr, "Bank/Info/FileName");
-        EXPECT_EQ(entry.setIndices(bank, number, 0, 0, 0), 0);
-        const KVariant value = entry.value();
-        return value.getString() != nullptr ? QString::fromUtf8(value.getString()) : QString();
-    }
-    // A scene file on the PC, copied from a scene bank B stored (and gave up again).
-    QString pcScene(const char* title, const QString& name)
-    {
-        storeScene("B99", title, 1);
-        const QString copy = m_pc.filePath(name);
-        EXPECT_TRUE(QFile::copy(scenePath("B99", 1), copy));
-        EXPECT_EQ(scenes(1).removeItem(scenes(1).getHandleByKey("B99")), 0);
-        return copy;
-    }
-
-    QTemporaryDir m_pc;
-};
+class BankModelTest : public BankTestBase {};
 
 // ---- library bank --------------------------------------------------------------------------
 
