@@ -277,13 +277,10 @@ TEST_F(ProxyTest, LibraryPasteCopiesUnderNewNamesAndStopsAtAForeignEntry)
     EXPECT_TRUE(QFile::exists(pc[1]));   // after the stop
     EXPECT_EQ(library(0).getItemCount(), 1u); // re-read all the same
 
-    // A cut whose copy fails keeps its source and is not done: a preset nobody may read, not
-    // even this test running as root (a write-only kernel attribute).
-    const QString writeOnly = "/sys/bus/pci/rescan";
-    if (!QFileInfo(writeOnly).isFile())
-        GTEST_SKIP() << "no write-only kernel attribute here";
+    // A cut whose copy fails keeps its source and is not done: a preset nobody can read, not
+    // even this test running as root (a link to nothing).
     const QString unreadable = m_pc.filePath("unreadable.tz8p");
-    ASSERT_TRUE(QFile::link(writeOnly, unreadable));
+    ASSERT_TRUE(QFile::link(m_pc.filePath("gone.tz8p"), unreadable));
     pasted.clear();
     done.clear();
     EXPECT_EQ(proxy.pasteFiles(entriesOf({ unreadable, pc[1] }), true, pasted, done), kFailed);
