@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -277,16 +278,24 @@ TEST_F(ProxyTest, LibraryPasteCopiesUnderNewNamesAndStopsAtAForeignEntry)
     EXPECT_TRUE(QFile::exists(pc[1]));   // after the stop
     EXPECT_EQ(library(0).getItemCount(), 1u); // re-read all the same
 
-    // A cut whose copy fails keeps its source and is not done: a preset nobody can read, not
-    // even this test running as root (a link to nothing).
+    // A cut whose copy fails keeps its source and is not done: a preset this test cannot read.
+    // Root reads every file whatever its mode, but not a write-only kernel attribute.
     const QString unreadable = m_pc.filePath("unreadable.tz8p");
-    ASSERT_TRUE(QFile::link(m_pc.filePath("gone.tz8p"), unreadable));
+    if (::geteuid() != 0) {
+        ASSERT_TRUE(QFile::copy(pc[1], unreadable));
+        ASSERT_TRUE(QFile::setPermissions(unreadable, QFileDevice::WriteOwner));
+    } else {
+        const QString writeOnly = "/sys/bus/pci/rescan";
+        if (!QFileInfo(writeOnly).isFile())
+            GTEST_SKIP() << "running as root without a write-only kernel attribute to stand for an unreadable file";
+        ASSERT_TRUE(QFile::link(writeOnly, unreadable));
+    }
     pasted.clear();
     done.clear();
     EXPECT_EQ(proxy.pasteFiles(entriesOf({ unreadable, pc[1] }), true, pasted, done), kFailed);
     EXPECT_EQ(done, QList<int>({ 1 }));
     EXPECT_EQ(pasted.size(), 1);
-    EXPECT_TRUE(QFileInfo(unreadable).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(unreadable) || QFileInfo(unreadable).isSymLink());
     EXPECT_EQ(library(0).getItemCount(), 2u);
     EXPECT_EQ(filesIn(bankFolder(0)).filter(".tz8p").size(), 2);
 }
@@ -482,8 +491,9 @@ TEST_F(ProxyTest, FailedScenePastesKeepTheirCutSources)
     // Only what was written lets its source go.
     for (int i = 0; i < sources.size(); ++i) {
         EXPECT_EQ(rows.contains(static_cast<uint32_t>(30 + i)), done.contains(i)) << i;
-        if (!done.contains(i) && i != 1 && i != 4)
+        if (!done.contains(i) && i != 1 && i != 4) {
             EXPECT_TRUE(QFileInfo::exists(sources[i])) << i;
+        }
     }
     EXPECT_TRUE(done.contains(3));
     EXPECT_FALSE(QFile::exists(good));
