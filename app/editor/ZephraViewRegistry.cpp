@@ -51,6 +51,9 @@
 #include "ZephraGUI/Main/view_ToolBar.h"
 #include "ZephraGUI/Service/view_ServiceFadeTime.h"
 #include "ZephraGUI/Service/view_ServiceScene.h"
+#include "ZephraGUI/Setting/view_SettingBus.h"
+#include "ZephraGUI/Setting/view_SettingChLink.h"
+#include "ZephraGUI/Setting/view_SettingChLinkSet.h"
 #include "ZephraGUI/Setting/view_SettingMenu.h"
 #include "ZephraGUI/Setting/view_SettingPatch.h"
 #include "editor/EditorSidePanels.h"
@@ -121,6 +124,9 @@ namespace {
         ServiceFadeTime,
         SettingMenu,
         SettingPatch,
+        SettingChLink,
+        SettingChLinkSet,
+        SettingBus,
         SelChEmpty,
         SelChGate,
         SelChComp,
@@ -197,7 +203,7 @@ namespace {
         { "LayerService", "View_ServiceFx", "View_ServiceFx", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingMenu", "View_SettingMenu", true, HolderKind::SettingMenu },
         { "LayerService", "View_SettingUserDefined", "View_SettingUserDefined", true, HolderKind::Placeholder },
-        { "LayerService", "View_SettingBus", "View_SettingBus", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingBus", "View_SettingBus", true, HolderKind::SettingBus },
         { "LayerService", "View_SettingFaderBank", "View_SettingFaderBank", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingOmniOut", "View_SettingOmniOut", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingPatch", "View_SettingPatch", true, HolderKind::SettingPatch },
@@ -208,8 +214,8 @@ namespace {
         { "LayerService", "View_SettingLog", "View_SettingLog", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingPatchInput", "View_SettingPatchInput", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingPatchOutput", "View_SettingPatchOutput", true, HolderKind::Placeholder },
-        { "LayerService", "View_SettingChLink", "View_SettingChLink", true, HolderKind::Placeholder },
-        { "LayerService", "View_SettingChLinkSet", "View_SettingChLinkSet", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingChLink", "View_SettingChLink", true, HolderKind::SettingChLink },
+        { "LayerService", "View_SettingChLinkSet", "View_SettingChLinkSet", true, HolderKind::SettingChLinkSet },
         { "LayerService", "View_SettingWordClock", "View_SettingWordClock", true, HolderKind::Placeholder },
         { "LayerLibrary", "View_ServiceFadeTime", "View_ServiceFadeTime", true, HolderKind::ServiceFadeTime },
         { "LayerLibrary", "View_ServiceLibrary", "View_ServiceLibrary", true, HolderKind::ServiceLibrary },
@@ -396,6 +402,12 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SettingMenu>(parent, row.layer, row.view, row.keep);
         case HolderKind::SettingPatch:
             return new (std::nothrow) EditorViewHolder<View_SettingPatch>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingChLink:
+            return new (std::nothrow) EditorViewHolder<View_SettingChLink>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingChLinkSet:
+            return new (std::nothrow) EditorViewHolder<View_SettingChLinkSet>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingBus:
+            return new (std::nothrow) EditorViewHolder<View_SettingBus>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChGate:
