@@ -33,7 +33,7 @@ namespace {
     constexpr int32_t kCentred = 132;
     constexpr int32_t kSendColumns = 6;
     const QRect kGroupBox(668, 332, 76, 75);
-    const QPoint kGroupIcon(680, 350);
+    const QPoint kGroupIcon(12, 18);
     const QString kSelectedChannelToken = QStringLiteral("#SEL_CH");
     const char* const kSelKeyMode = "/Volatile/HUI:0/SelKey:0/Mode:0";
 
@@ -115,6 +115,7 @@ View_SettingChLink::View_SettingChLink(UIWidgets::ViewInfo* viewInfo, QWidget* p
     }
     buildParameterButtons();
     buildSendButtons();
+    buildGroupBox();
     if (m_menu.addItems(this, kMenu) != UIWidgets::kResultOk)
         K_DBGBRK();
 }
@@ -142,6 +143,18 @@ void View_SettingChLink::addIndicator(QWidget* channelMap, int32_t x, const Zeph
     indicator->setOpaquePaintEvent(false);
     indicator->move(x, kIndicatorY);
     m_indicators.push_back(indicator);
+}
+
+void View_SettingChLink::buildGroupBox()
+{
+    m_groupBox = new (std::nothrow) QWidget(this);
+    if (m_groupBox == nullptr)
+        return;
+    m_groupBox->setObjectName(QStringLiteral("GroupBox"));
+    m_groupBox->setGeometry(kGroupBox);
+    m_groupBox->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_groupBox->installEventFilter(this);
+    m_groupBox->raise();
 }
 
 void View_SettingChLink::buildParameterButtons()
@@ -219,6 +232,8 @@ int32_t View_SettingChLink::eventRefresh()
     updateSelectedGroup();
     applyGroupToButtons();
     updateMenuItems();
+    if (m_groupBox != nullptr)
+        m_groupBox->update();
     return UIWidgets::kResultOk;
 }
 
@@ -238,6 +253,8 @@ int32_t View_SettingChLink::modelValueChanged(uint32_t slot, ModelFramework::IMo
         updateMenuItems();
         update();
     }
+    if (m_groupBox != nullptr)
+        m_groupBox->update();
     return UIWidgets::kResultOk;
 }
 
@@ -333,20 +350,29 @@ bool View_SettingChLink::hasContextMenu() const
     return true;
 }
 
-void View_SettingChLink::paintEvent(QPaintEvent* event)
+bool View_SettingChLink::eventFilter(QObject* watched, QEvent* event)
 {
-    View_AbstractSetting::paintEvent(event);
+    if (watched == m_groupBox && event->type() == QEvent::Paint) {
+        paintGroupBox();
+        return true;
+    }
+    return View_AbstractSetting::eventFilter(watched, event);
+}
+
+void View_SettingChLink::paintGroupBox()
+{
     if (m_group > ChLinkGroup::kLastGroup)
         return;
-    QPainter painter(this);
+    QPainter painter(m_groupBox);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(QStringLiteral("#000000")));
-    painter.drawRoundedRect(kGroupBox, 8, 8);
+    const QRect box = m_groupBox->rect();
+    painter.drawRoundedRect(box, 8, 8);
     UIWidgets::paintImage(painter, kGroupIcon, chLinkGroupIcon(m_group));
     if (ChLinkGroup::isGroup(m_group))
-        UIWidgets::paintText(painter, kGroupBox, ChLinkGroup::letter(m_group), kLetterFont,
-            QColor(QStringLiteral("#dfdfdf")), kCentred, -1, nullptr, false);
+        UIWidgets::paintText(painter, box, ChLinkGroup::letter(m_group), kLetterFont, QColor(QStringLiteral("#dfdfdf")),
+            kCentred, -1, nullptr, false);
 }
 
 } // namespace ZEPHRA

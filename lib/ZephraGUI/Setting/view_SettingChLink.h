@@ -42,7 +42,7 @@ public slots:
     void onMenuClearAll();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildIndicators(QWidget* channelMap);
@@ -55,10 +55,14 @@ private:
     void updateMenuItems();
     void setAllLinkFlags(bool on);
     void setSelKeyMode(uint32_t mode);
+    void buildGroupBox();
+    void paintGroupBox();
 
     std::vector<Widget_ChLinkIndicator*> m_indicators;
     std::vector<Widget_ChLinkParamButton*> m_parameterButtons;
     std::vector<Widget_ChLinkSendButton*> m_sendButtons;
+    // Above the static backgrounds, which would hide what the view itself paints there.
+    QWidget* m_groupBox = nullptr;
     int32_t m_group = 0;
 };
 

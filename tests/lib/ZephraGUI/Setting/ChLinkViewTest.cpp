@@ -10,6 +10,7 @@
 #include "ZephraGUI/Setting/widget_ChLinkSendButton.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 
 namespace ConsoleGUITest {
@@ -152,6 +153,12 @@ namespace {
             EXPECT_FALSE(button->isEnabled());
         EXPECT_FALSE(menuEnabled(*view, 1));
         EXPECT_FALSE(menuEnabled(*view, 2));
+        // The group box stands above the backgrounds and shows the off icon without a letter.
+        auto* box = view->findChild<QWidget*>(QStringLiteral("GroupBox"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->geometry(), QRect(668, 332, 76, 75));
+        const QImage shown = box->grab().toImage();
+        EXPECT_EQ(shown.pixelColor(38, 60), QColor(Qt::black));
 
         select(ZephraChInfo::kInput, kEQGroupSecond);
         EXPECT_EQ(view->currentGroup(), 1);
