@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using ZEPHRA::View_SettingBus;
 using ZEPHRA::Widget_ChLinkIndicator;
@@ -24,6 +25,25 @@ const char* const kGroupId = "/Mixing/InputChannel:0/ChannelLink:0/GroupId:0";
 const char* const kBusType = "/Mixing/Mix:0/BusType:0";
 const char* const kSendPoint = "/Mixing/Mix:0/SendPoint:0/Pre:0";
 constexpr int32_t kRefusedByUserLevel = static_cast<int32_t>(0x8000000E);
+
+// A changed element of a bus, as the model reports it: the bus number first.
+class BusElement : public FakeModelData {
+public:
+    BusElement(uint32_t bus, int32_t changedTo)
+        : FakeModelData("/Mixing/Mix/Signal/Relation", {})
+        , m_bus(bus)
+    {
+        value = KVariant(changedTo);
+    }
+    int32_t getIndexes(std::vector<uint32_t>& indexes) override
+    {
+        indexes = { m_bus, 0, 0 };
+        return 0;
+    }
+
+private:
+    uint32_t m_bus;
+};
 
 // The channel-link and bus widgets over parameters the test sets and refuses.
 class ChLinkFakeModelTest : public ServiceTest::ServiceViewFixture {
@@ -103,6 +123,28 @@ TEST_F(ChLinkFakeModelTest, PreEQWritesVariThenFiftyAndARefusedWriteLeavesTheMod
     QTest::mouseClick(button(*bus, 32), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_EQ(sendPoint.writes.size(), 1u);
     EXPECT_TRUE(onlyLit(*bus, 26));
+}
+
+TEST_F(ChLinkFakeModelTest, ChangesOfTheOddBusOfAPairAreIgnored)
+{
+    auto bus = openBus();
+    ASSERT_EQ(button(*bus, 2)->state(), 0);
+    BusElement oddRelation(1, 1);
+    EXPECT_EQ(bus->modelValueChanged(3, &oddRelation), 0);
+    EXPECT_EQ(button(*bus, 2)->state(), 0);
+    EXPECT_EQ(button(*bus, 6)->state(), 1);
+    BusElement evenRelation(0, 128);
+    EXPECT_EQ(bus->modelValueChanged(3, &evenRelation), 0);
+    EXPECT_EQ(button(*bus, 2)->state(), 1);
+    EXPECT_EQ(button(*bus, 6)->state(), 0);
+    EXPECT_TRUE(button(*bus, 14)->isEnabled());
+
+    BusElement oddPanLink(1, 1);
+    EXPECT_EQ(bus->modelValueChanged(0, &oddPanLink), 0);
+    EXPECT_EQ(button(*bus, 14)->state(), 0);
+    BusElement evenPanLink(2, 1);
+    EXPECT_EQ(bus->modelValueChanged(0, &evenPanLink), 0);
+    EXPECT_EQ(button(*bus, 15)->state(), 1);
 }
 
 } // namespace
