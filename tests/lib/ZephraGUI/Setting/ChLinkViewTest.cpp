@@ -191,6 +191,30 @@ namespace {
         EXPECT_EQ(read(kEQFlag), 1);
     }
 
+    TEST_F(ChLinkViewTest, SetAllAndClearAllSwitchEveryFlagOfTheGroup)
+    {
+        groupOnly({ { 0, kEQGroupFirst, 1 }, { 0, kEQGroupSecond, 1 } });
+        select(ZephraChInfo::kInput, kEQGroupFirst);
+        View_SettingChLink* view = open();
+        ASSERT_NE(view, nullptr);
+        const char* const flags[] = { kEQFlag, "/Mixing/ChannelLink:0/Input:1/Delay:0",
+            "/Mixing/ChannelLink:0/Input:1/ToMix/On:5", "/Mixing/ChannelLink:0/Input:1/ToFX/On:1" };
+        emit view->contextMenu().item(2)->invoke();
+        for (const char* flag : flags)
+            EXPECT_EQ(read(flag), 0) << flag;
+        emit view->contextMenu().item(1)->invoke();
+        for (const char* flag : flags)
+            EXPECT_EQ(read(flag), 1) << flag;
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] {
+            deliver();
+            return view->sendButtons().back()->isEnabled() && parameterButton(*view, 16)->state() == 1;
+        }));
+        emit view->contextMenu().item(2)->invoke();
+        for (const char* flag : flags)
+            EXPECT_EQ(read(flag), 0) << flag;
+        write(kEQFlag, KVariant(uint32_t { 1 }));
+    }
+
     TEST_F(ChLinkViewTest, TheChannelMapOpensChLinkSetAndTheSelKeyModeFollowsTheOpening)
     {
         write(kSelKeyMode, KVariant(uint32_t { 0 }));
