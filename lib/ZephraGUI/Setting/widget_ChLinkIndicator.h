@@ -20,7 +20,6 @@ public:
 
     int32_t linkGroup() const;
     bool isSelected() const { return m_selected; }
-    const ZephraChInfo& channel() const { return m_channel; }
     // Either side of a stereo pair selects the pair. 0.
     int32_t setSelectedChannel(uint32_t packedId);
 
