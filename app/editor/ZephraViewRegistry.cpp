@@ -56,6 +56,9 @@
 #include "ZephraGUI/Service/view_ServiceMeter.h"
 #include "ZephraGUI/Service/view_ServiceMonitor.h"
 #include "ZephraGUI/Service/view_ServiceScene.h"
+#include "ZephraGUI/Setting/view_SettingBus.h"
+#include "ZephraGUI/Setting/view_SettingChLink.h"
+#include "ZephraGUI/Setting/view_SettingChLinkSet.h"
 #include "ZephraGUI/Setting/view_SettingMenu.h"
 #include "ZephraGUI/Setting/view_SettingPatch.h"
 #include "ZephraGUI/Setting/view_SettingUserDefined.h"
@@ -140,6 +143,9 @@ namespace {
         SettingUserDefinedKey,
         SettingUserDefinedKnob,
         SettingUserDefinedFootSwitch,
+        SettingChLink,
+        SettingChLinkSet,
+        SettingBus,
         SelChEmpty,
         SelChGate,
         SelChComp,
@@ -216,7 +222,7 @@ namespace {
         { "LayerService", "View_ServiceMonitor", "View_ServiceMonitor", true, HolderKind::ServiceMonitor },
         { "LayerService", "View_ServiceFx", "View_ServiceFx", true, HolderKind::ServiceFx },
         { "LayerService", "View_SettingUserDefined", "View_SettingUserDefined", true, HolderKind::SettingUserDefined },
-        { "LayerService", "View_SettingBus", "View_SettingBus", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingBus", "View_SettingBus", true, HolderKind::SettingBus },
         { "LayerService", "View_SettingFaderBank", "View_SettingFaderBank", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingOmniOut", "View_SettingOmniOut", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingPatch", "View_SettingPatch", true, HolderKind::SettingPatch },
@@ -227,8 +233,8 @@ namespace {
         { "LayerService", "View_SettingLog", "View_SettingLog", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingPatchInput", "View_SettingPatchInput", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingPatchOutput", "View_SettingPatchOutput", true, HolderKind::Placeholder },
-        { "LayerService", "View_SettingChLink", "View_SettingChLink", true, HolderKind::Placeholder },
-        { "LayerService", "View_SettingChLinkSet", "View_SettingChLinkSet", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingChLink", "View_SettingChLink", true, HolderKind::SettingChLink },
+        { "LayerService", "View_SettingChLinkSet", "View_SettingChLinkSet", true, HolderKind::SettingChLinkSet },
         { "LayerService", "View_SettingWordClock", "View_SettingWordClock", true, HolderKind::SettingWordClock },
         { "LayerLibrary", "View_ServiceFadeTime", "View_ServiceFadeTime", true, HolderKind::ServiceFadeTime },
         { "LayerLibrary", "View_ServiceLibrary", "View_ServiceLibrary", true, HolderKind::ServiceLibrary },
@@ -437,6 +443,12 @@ namespace {
         case HolderKind::SettingUserDefinedFootSwitch:
             return new (std::nothrow)
                 EditorViewHolder<View_SettingUserDefinedFootSwitch>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingChLink:
+            return new (std::nothrow) EditorViewHolder<View_SettingChLink>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingChLinkSet:
+            return new (std::nothrow) EditorViewHolder<View_SettingChLinkSet>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingBus:
+            return new (std::nothrow) EditorViewHolder<View_SettingBus>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChGate:

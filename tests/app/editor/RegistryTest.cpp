@@ -97,7 +97,6 @@ struct RegistryRow {
 };
 
 const RegistryRow kRegistry[] = {
-    { "View_SettingBus", "LayerService", "View_SettingBus", true, true, true },
     { "View_SettingFaderBank", "LayerService", "View_SettingFaderBank", true, true, true },
     { "View_SettingOmniOut", "LayerService", "View_SettingOmniOut", true, true, true },
     { "View_SettingDCA", "LayerService", "View_SettingDCA", true, true, true },
@@ -107,8 +106,6 @@ const RegistryRow kRegistry[] = {
     { "View_SettingLog", "LayerService", "View_SettingLog", true, true, true },
     { "View_SettingPatchInput", "LayerService", "View_SettingPatchInput", true, true, true },
     { "View_SettingPatchOutput", "LayerService", "View_SettingPatchOutput", true, true, true },
-    { "View_SettingChLink", "LayerService", "View_SettingChLink", true, true, true },
-    { "View_SettingChLinkSet", "LayerService", "View_SettingChLinkSet", true, true, true },
     { "View_SettingDateTime", "LayerIncoming", "View_SettingDateTime", true, true, true },
 };
 

@@ -6,9 +6,14 @@
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraCore/PatchValue.h"
+#include "ZephraCore/ZephraChInfo.h"
 #include "ZephraGUI/Common/widget_PatchPlate.h"
+#include "ZephraGUI/Setting/view_SettingBus.h"
+#include "ZephraGUI/Setting/view_SettingChLink.h"
+#include "ZephraGUI/Setting/view_SettingChLinkSet.h"
 #include "ZephraGUI/Setting/view_SettingMenu.h"
 #include "ZephraGUI/Setting/view_SettingPatch.h"
+#include "ZephraGUI/Setting/widget_ChLinkParamButton.h"
 #include "klib/KVariant.h"
 
 #include <QTest>
@@ -74,6 +79,45 @@ TEST_F(SetupViewsTest, AGridPressPatchesTheSelectedInputChannel)
     EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] {
         return static_cast<uint32_t>(read(kChannel0Source)) == PatchValue(0, PatchValue::kBuiltInInput, 0, 0, 2).toId();
     })) << read(kChannel0Source);
+}
+
+TEST_F(SetupViewsTest, TheLinkAndBusScreensAreRealPaintTheirPicturesAndABusPressReachesTheModel)
+{
+    const char* const selKeyMode = "/Volatile/HUI:0/SelKey:0/Mode:0";
+    write("/Mixing/InputChannel:0/ChannelLink:0/GroupId:0", KVariant(uint8_t { 1 }));
+    write("/Mixing/InputChannel:1/ChannelLink:0/GroupId:0", KVariant(uint8_t { 1 }));
+    write(
+        "/ConsoleSetup/Common:0/SelectedCH:0", KVariant(ZEPHRA::ZephraChInfo(ZEPHRA::ZephraChInfo::kInput, 0).toId()));
+    write(selKeyMode, KVariant(uint32_t { 0 }));
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+
+    auto* chLink = open<ZEPHRA::View_SettingChLink>("View_SettingChLink");
+    ASSERT_NE(chLink, nullptr);
+    EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*chLink)));
+    EXPECT_EQ(chLink->currentGroup(), 1);
+    for (ZEPHRA::Widget_ChLinkParamButton* button : chLink->parameterButtons())
+        EXPECT_TRUE(button->isEnabled());
+
+    auto* chLinkSet = open<ZEPHRA::View_SettingChLinkSet>("View_SettingChLinkSet");
+    ASSERT_NE(chLinkSet, nullptr);
+    EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*chLinkSet)));
+    EXPECT_EQ(chLinkSet->channelButtons().size(), 19u);
+
+    auto* bus = open<ZEPHRA::View_SettingBus>("View_SettingBus");
+    ASSERT_NE(bus, nullptr);
+    EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*bus)));
+    write("/Mixing/Mix:0/BusType:0", KVariant("FIXED", 16));
+    auto* preEQ = qobject_cast<UIWidgets::PAButton*>(bus->findChildByTag(26, -1));
+    ASSERT_NE(preEQ, nullptr);
+    QTest::mouseClick(preEQ, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] {
+        return QString::fromLatin1(m_gui.getParameterValue(QStringLiteral("/Mixing/Mix:0/BusType:0")).getString())
+            == QStringLiteral("VARI");
+    }));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+    // The editor has no channel select keys: CH LINK leaves their mode alone.
+    EXPECT_EQ(read(selKeyMode), 0);
 }
 
 } // namespace
