@@ -29,6 +29,8 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
+#include <utility>
 
 #define PROJECT_REPORT(...) reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, __VA_ARGS__)
 
@@ -42,6 +44,7 @@ namespace {
 
     constexpr const char* kInfoRoot = "Root";
     constexpr int32_t kReading = 0;
+    constexpr int32_t kWriting = 1;
     constexpr int kFileLevel = 6;
     // Any fixed byte: readers take the key from each block.
     constexpr uint8_t kScrambleKey = 0x5A;
@@ -115,6 +118,53 @@ namespace {
                 return candidate;
         }
     }
+
+    // Reports the write of a temporary under the name it replaces: the observer never learns the
+    // temporary's name, and hears of the end only once the replacement is done.
+    class ReplacementReports : public IMBDFObserver {
+    public:
+        ReplacementReports(IMBDFObserver& target, std::string path)
+            : m_target(target)
+            , m_path(std::move(path))
+        {
+        }
+
+        void onMBDFProgressChanged(
+            int32_t direction, uint32_t position, uint32_t total, const char*, const char* text, bool finished) override
+        {
+            if (finished) {
+                m_last = { true, direction, position, total, text ? text : "" };
+                return;
+            }
+            m_target.onMBDFProgressChanged(direction, position, total, m_path.c_str(), text, false);
+        }
+
+        void onMBDFFailed(int32_t direction, const char*, int32_t result) override
+        {
+            m_target.onMBDFFailed(direction, m_path.c_str(), result);
+        }
+
+        void finish(bool replaced)
+        {
+            if (!replaced)
+                m_target.onMBDFFailed(kWriting, m_path.c_str(), kResultFailed);
+            else if (m_last.held)
+                m_target.onMBDFProgressChanged(
+                    m_last.direction, m_last.position, m_last.total, m_path.c_str(), m_last.text.c_str(), true);
+        }
+
+    private:
+        struct LastReport {
+            bool held = false;
+            int32_t direction = kWriting;
+            uint32_t position = 0;
+            uint32_t total = 0;
+            std::string text;
+        };
+        IMBDFObserver& m_target;
+        const std::string m_path;
+        LastReport m_last;
+    };
 
 } // namespace
 
@@ -470,10 +520,17 @@ int32_t ProjectFile::save(const char* fileName, const char* comment, const char*
     // A project saved over an existing name replaces it only once complete.
     const bool replacing = FileAccessor::exists(target.c_str());
     const std::string writeName = replacing ? unusedSiblingName(m_folder, fileName) : std::string(fileName);
-    bool failed = writeInformation(comment, ownerName, writeOrigin) < 0
-        || writeProjectFile(writeName.c_str(), abortFlag, observer) < 0;
-    if (!failed && replacing && FileAccessor::moveFile(pathOf(writeName).c_str(), target.c_str()) < 0)
-        failed = true;
+    std::unique_ptr<ReplacementReports> replacementReports;
+    if (replacing && observer)
+        replacementReports = std::make_unique<ReplacementReports>(*observer, target);
+    IMBDFObserver* const writeObserver = replacementReports ? replacementReports.get() : observer;
+    const bool written = writeInformation(comment, ownerName, writeOrigin) >= 0
+        && writeProjectFile(writeName.c_str(), abortFlag, writeObserver) >= 0;
+    const bool replaced
+        = !written || !replacing || FileAccessor::moveFile(pathOf(writeName).c_str(), target.c_str()) >= 0;
+    if (replacementReports)
+        replacementReports->finish(replaced);
+    const bool failed = !written || !replaced;
     if (failed) {
         // Only what this call created goes.
         if (FileAccessor::exists(pathOf(writeName).c_str()))

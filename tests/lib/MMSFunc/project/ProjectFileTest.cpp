@@ -191,6 +191,26 @@ TEST_F(ProjectFileTest, SavingUnderANewNameDeletesTheOldProjectOnlyAfterSuccess)
     EXPECT_FALSE(exists(pathOf("third.tz8f")));
 }
 
+TEST_F(ProjectFileTest, SavingOverAProjectReportsItsNameAndFinishesOnceReplaced)
+{
+    fillLocations();
+    ASSERT_EQ(project.save("over.tz8f", "", "", nullptr, nullptr, 0, 0), 0);
+    Reports reports;
+    size_t filesAtFinish = 0;
+    reports.onProgress = [&](const Reports::Progress& report) {
+        if (report.finished)
+            filesAtFinish = static_cast<size_t>(std::distance(std::filesystem::directory_iterator(scratch.path()), {}));
+    };
+    ASSERT_EQ(project.save("over.tz8f", "", "", nullptr, &reports, 0, 0), 0);
+    ASSERT_FALSE(reports.progress.empty());
+    for (const Reports::Progress& report : reports.progress)
+        EXPECT_EQ(report.path, pathOf("over.tz8f")) << report.text;
+    EXPECT_TRUE(reports.progress.back().finished);
+    EXPECT_EQ(reports.progress.back().index, reports.progress.back().count);
+    EXPECT_EQ(filesAtFinish, 1u) << "the temporary is gone before the end is reported";
+    EXPECT_TRUE(reports.failures.empty());
+}
+
 TEST_F(ProjectFileTest, ReadingChecksDocumentProductAndRecord)
 {
     ASSERT_EQ(project.save("own.tz8f", "", "", nullptr, nullptr, 0, 0), 0);
