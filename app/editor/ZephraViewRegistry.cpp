@@ -51,6 +51,7 @@
 #include "ZephraGUI/Main/view_ToolBar.h"
 #include "ZephraGUI/Service/view_ServiceFadeTime.h"
 #include "ZephraGUI/Service/view_ServiceScene.h"
+#include "ZephraGUI/Setting/view_SettingDCA.h"
 #include "ZephraGUI/Setting/view_SettingMenu.h"
 #include "ZephraGUI/Setting/view_SettingPatch.h"
 #include "editor/EditorSidePanels.h"
@@ -121,6 +122,7 @@ namespace {
         ServiceFadeTime,
         SettingMenu,
         SettingPatch,
+        SettingDCA,
         SelChEmpty,
         SelChGate,
         SelChComp,
@@ -201,7 +203,7 @@ namespace {
         { "LayerService", "View_SettingFaderBank", "View_SettingFaderBank", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingOmniOut", "View_SettingOmniOut", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingPatch", "View_SettingPatch", true, HolderKind::SettingPatch },
-        { "LayerService", "View_SettingDCA", "View_SettingDCA", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingDCA", "View_SettingDCA", true, HolderKind::SettingDCA },
         { "LayerService", "View_SettingRecallSafe", "View_SettingRecallSafe", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingMuteGroupAssign", "View_SettingMuteGroupAssign", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingAbout", "View_SettingAbout", true, HolderKind::Placeholder },
@@ -396,6 +398,8 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SettingMenu>(parent, row.layer, row.view, row.keep);
         case HolderKind::SettingPatch:
             return new (std::nothrow) EditorViewHolder<View_SettingPatch>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingDCA:
+            return new (std::nothrow) EditorViewHolder<View_SettingDCA>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChGate:
