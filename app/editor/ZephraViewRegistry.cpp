@@ -53,6 +53,7 @@
 #include "ZephraGUI/Service/view_ServiceScene.h"
 #include "ZephraGUI/Setting/view_SettingDCA.h"
 #include "ZephraGUI/Setting/view_SettingMenu.h"
+#include "ZephraGUI/Setting/view_SettingMuteGroupAssign.h"
 #include "ZephraGUI/Setting/view_SettingPatch.h"
 #include "editor/EditorSidePanels.h"
 #include "editor/View_EditorChStrip.h"
@@ -123,6 +124,7 @@ namespace {
         SettingMenu,
         SettingPatch,
         SettingDCA,
+        SettingMuteGroupAssign,
         SelChEmpty,
         SelChGate,
         SelChComp,
@@ -205,7 +207,7 @@ namespace {
         { "LayerService", "View_SettingPatch", "View_SettingPatch", true, HolderKind::SettingPatch },
         { "LayerService", "View_SettingDCA", "View_SettingDCA", true, HolderKind::SettingDCA },
         { "LayerService", "View_SettingRecallSafe", "View_SettingRecallSafe", true, HolderKind::Placeholder },
-        { "LayerService", "View_SettingMuteGroupAssign", "View_SettingMuteGroupAssign", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingMuteGroupAssign", "View_SettingMuteGroupAssign", true, HolderKind::SettingMuteGroupAssign },
         { "LayerService", "View_SettingAbout", "View_SettingAbout", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingLog", "View_SettingLog", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingPatchInput", "View_SettingPatchInput", true, HolderKind::Placeholder },
@@ -400,6 +402,9 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SettingPatch>(parent, row.layer, row.view, row.keep);
         case HolderKind::SettingDCA:
             return new (std::nothrow) EditorViewHolder<View_SettingDCA>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingMuteGroupAssign:
+            return new (std::nothrow)
+                EditorViewHolder<View_SettingMuteGroupAssign>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChGate:

@@ -7,6 +7,7 @@
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Setting/view_SettingDCA.h"
+#include "ZephraGUI/Setting/view_SettingMuteGroupAssign.h"
 #include "klib/KVariant.h"
 
 #include <QTest>
@@ -55,6 +56,20 @@ TEST_F(AssignSetupViewsTest, TheDCAScreenAssignsAChannelInTheModel)
     ASSERT_NE(dca, nullptr);
     expectDrawn(*dca, "View_SettingDCA");
     click(dca->findChild<UIWidgets::PAButton*>(QStringLiteral("CH3")));
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return read(assign) == 1; })) << read(assign);
+}
+
+TEST_F(AssignSetupViewsTest, TheMuteGroupScreenAssignsAChannelInTheModel)
+{
+    const char* const assign = "/Mixing/InputChannel:4/MuteGroup:1/Assign:0";
+    write("/ConsoleStatus/GUI:0/View_SettingMuteGroup:0/CurrentGroupID:0", KVariant(int32_t { 1 }));
+    write(assign, KVariant(int32_t { 0 }));
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    auto* mute = open<ZEPHRA::View_SettingMuteGroupAssign>("View_SettingMuteGroupAssign");
+    ASSERT_NE(mute, nullptr);
+    expectDrawn(*mute, "View_SettingMuteGroupAssign");
+    ASSERT_EQ(mute->plates().size(), 19);
+    click(mute->plates().at(4));
     EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return read(assign) == 1; })) << read(assign);
 }
 

@@ -100,7 +100,6 @@ const RegistryRow kRegistry[] = {
     { "View_SettingFaderBank", "LayerService", "View_SettingFaderBank", true, true, true },
     { "View_SettingOmniOut", "LayerService", "View_SettingOmniOut", true, true, true },
     { "View_SettingRecallSafe", "LayerService", "View_SettingRecallSafe", true, true, true },
-    { "View_SettingMuteGroupAssign", "LayerService", "View_SettingMuteGroupAssign", true, true, true },
     { "View_SettingAbout", "LayerService", "View_SettingAbout", true, true, true },
     { "View_SettingLog", "LayerService", "View_SettingLog", true, true, true },
     { "View_SettingPatchInput", "LayerService", "View_SettingPatchInput", true, true, true },
