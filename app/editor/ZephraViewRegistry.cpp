@@ -55,6 +55,7 @@
 #include "ZephraGUI/Setting/view_SettingMenu.h"
 #include "ZephraGUI/Setting/view_SettingMuteGroupAssign.h"
 #include "ZephraGUI/Setting/view_SettingPatch.h"
+#include "ZephraGUI/Setting/view_SettingRecallSafe.h"
 #include "editor/EditorSidePanels.h"
 #include "editor/View_EditorChStrip.h"
 #include "editor/View_EditorConnect.h"
@@ -125,6 +126,7 @@ namespace {
         SettingPatch,
         SettingDCA,
         SettingMuteGroupAssign,
+        SettingRecallSafe,
         SelChEmpty,
         SelChGate,
         SelChComp,
@@ -206,7 +208,7 @@ namespace {
         { "LayerService", "View_SettingOmniOut", "View_SettingOmniOut", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingPatch", "View_SettingPatch", true, HolderKind::SettingPatch },
         { "LayerService", "View_SettingDCA", "View_SettingDCA", true, HolderKind::SettingDCA },
-        { "LayerService", "View_SettingRecallSafe", "View_SettingRecallSafe", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingRecallSafe", "View_SettingRecallSafe", true, HolderKind::SettingRecallSafe },
         { "LayerService", "View_SettingMuteGroupAssign", "View_SettingMuteGroupAssign", true, HolderKind::SettingMuteGroupAssign },
         { "LayerService", "View_SettingAbout", "View_SettingAbout", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingLog", "View_SettingLog", true, HolderKind::Placeholder },
@@ -405,6 +407,8 @@ namespace {
         case HolderKind::SettingMuteGroupAssign:
             return new (std::nothrow)
                 EditorViewHolder<View_SettingMuteGroupAssign>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingRecallSafe:
+            return new (std::nothrow) EditorViewHolder<View_SettingRecallSafe>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChGate:

@@ -8,6 +8,9 @@
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Setting/view_SettingDCA.h"
 #include "ZephraGUI/Setting/view_SettingMuteGroupAssign.h"
+#include "ZephraGUI/Setting/view_SettingRecallSafe.h"
+#include "ZephraGUI/Setting/widget_ButtonForMultiBits.h"
+#include "ZephraGUI/Setting/widget_RecallSafeCell.h"
 #include "klib/KVariant.h"
 
 #include <QTest>
@@ -71,6 +74,26 @@ TEST_F(AssignSetupViewsTest, TheMuteGroupScreenAssignsAChannelInTheModel)
     ASSERT_EQ(mute->plates().size(), 19);
     click(mute->plates().at(4));
     EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return read(assign) == 1; })) << read(assign);
+}
+
+TEST_F(AssignSetupViewsTest, TheRecallSafeScreenMakesAChannelSafeInTheModel)
+{
+    const char* const safe = "/Setup/RecallSafe:0/PZ:0/InputChannel:1/SafeOn:0";
+    write("/ConsoleStatus/GUI:0/View_SettingRecallSafe:0/Tab:0/Page:0", KVariant(int32_t { 0 }));
+    write(safe, KVariant(int32_t { 0 }));
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    auto* recallSafe = open<ZEPHRA::View_SettingRecallSafe>("View_SettingRecallSafe");
+    ASSERT_NE(recallSafe, nullptr);
+    ASSERT_NE(recallSafe->table(), nullptr);
+    EditorTest::render(*recallSafe).save("/tmp/i85/rs.png");
+    expectDrawn(*recallSafe, "View_SettingRecallSafe");
+    auto* row = qobject_cast<ZEPHRA::Widget_RecallSafeCell*>(recallSafe->table()->cell(1));
+    ASSERT_NE(row, nullptr);
+    auto* safeButton = row->findChild<ZEPHRA::WidgetButtonForMultiBits*>();
+    ASSERT_NE(safeButton, nullptr);
+    QTest::mousePress(safeButton, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mouseRelease(safeButton, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return read(safe) == 1; })) << read(safe);
 }
 
 } // namespace

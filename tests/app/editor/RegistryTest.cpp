@@ -99,7 +99,6 @@ const RegistryRow kRegistry[] = {
     { "View_SettingBus", "LayerService", "View_SettingBus", true, true, true },
     { "View_SettingFaderBank", "LayerService", "View_SettingFaderBank", true, true, true },
     { "View_SettingOmniOut", "LayerService", "View_SettingOmniOut", true, true, true },
-    { "View_SettingRecallSafe", "LayerService", "View_SettingRecallSafe", true, true, true },
     { "View_SettingAbout", "LayerService", "View_SettingAbout", true, true, true },
     { "View_SettingLog", "LayerService", "View_SettingLog", true, true, true },
     { "View_SettingPatchInput", "LayerService", "View_SettingPatchInput", true, true, true },
