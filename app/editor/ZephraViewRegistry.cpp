@@ -59,13 +59,16 @@
 #include "ZephraGUI/Setting/view_SettingBus.h"
 #include "ZephraGUI/Setting/view_SettingChLink.h"
 #include "ZephraGUI/Setting/view_SettingChLinkSet.h"
+#include "ZephraGUI/Setting/view_SettingDCA.h"
 #include "ZephraGUI/Setting/view_SettingMenu.h"
+#include "ZephraGUI/Setting/view_SettingMuteGroupAssign.h"
 #include "ZephraGUI/Setting/view_SettingPatch.h"
 #include "ZephraGUI/Setting/view_SettingUserDefined.h"
 #include "ZephraGUI/Setting/view_SettingUserDefinedFootSwitch.h"
 #include "ZephraGUI/Setting/view_SettingUserDefinedKey.h"
 #include "ZephraGUI/Setting/view_SettingUserDefinedKnob.h"
 #include "ZephraGUI/Setting/view_SettingWordClock.h"
+#include "ZephraGUI/Setting/view_SettingRecallSafe.h"
 #include "editor/EditorSidePanels.h"
 #include "editor/View_EditorChStrip.h"
 #include "editor/View_EditorConnect.h"
@@ -146,6 +149,9 @@ namespace {
         SettingChLink,
         SettingChLinkSet,
         SettingBus,
+        SettingDCA,
+        SettingMuteGroupAssign,
+        SettingRecallSafe,
         SelChEmpty,
         SelChGate,
         SelChComp,
@@ -226,9 +232,9 @@ namespace {
         { "LayerService", "View_SettingFaderBank", "View_SettingFaderBank", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingOmniOut", "View_SettingOmniOut", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingPatch", "View_SettingPatch", true, HolderKind::SettingPatch },
-        { "LayerService", "View_SettingDCA", "View_SettingDCA", true, HolderKind::Placeholder },
-        { "LayerService", "View_SettingRecallSafe", "View_SettingRecallSafe", true, HolderKind::Placeholder },
-        { "LayerService", "View_SettingMuteGroupAssign", "View_SettingMuteGroupAssign", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingDCA", "View_SettingDCA", true, HolderKind::SettingDCA },
+        { "LayerService", "View_SettingRecallSafe", "View_SettingRecallSafe", true, HolderKind::SettingRecallSafe },
+        { "LayerService", "View_SettingMuteGroupAssign", "View_SettingMuteGroupAssign", true, HolderKind::SettingMuteGroupAssign },
         { "LayerService", "View_SettingAbout", "View_SettingAbout", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingLog", "View_SettingLog", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingPatchInput", "View_SettingPatchInput", true, HolderKind::Placeholder },
@@ -449,6 +455,13 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SettingChLinkSet>(parent, row.layer, row.view, row.keep);
         case HolderKind::SettingBus:
             return new (std::nothrow) EditorViewHolder<View_SettingBus>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingDCA:
+            return new (std::nothrow) EditorViewHolder<View_SettingDCA>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingMuteGroupAssign:
+            return new (std::nothrow)
+                EditorViewHolder<View_SettingMuteGroupAssign>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingRecallSafe:
+            return new (std::nothrow) EditorViewHolder<View_SettingRecallSafe>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChGate:

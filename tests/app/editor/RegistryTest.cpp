@@ -99,9 +99,6 @@ struct RegistryRow {
 const RegistryRow kRegistry[] = {
     { "View_SettingFaderBank", "LayerService", "View_SettingFaderBank", true, true, true },
     { "View_SettingOmniOut", "LayerService", "View_SettingOmniOut", true, true, true },
-    { "View_SettingDCA", "LayerService", "View_SettingDCA", true, true, true },
-    { "View_SettingRecallSafe", "LayerService", "View_SettingRecallSafe", true, true, true },
-    { "View_SettingMuteGroupAssign", "LayerService", "View_SettingMuteGroupAssign", true, true, true },
     { "View_SettingAbout", "LayerService", "View_SettingAbout", true, true, true },
     { "View_SettingLog", "LayerService", "View_SettingLog", true, true, true },
     { "View_SettingPatchInput", "LayerService", "View_SettingPatchInput", true, true, true },
