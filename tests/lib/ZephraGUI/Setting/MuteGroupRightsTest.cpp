@@ -66,8 +66,9 @@ protected:
     {
         OtherFamilyTest::OtherFamilyAccounts::storeRight(right, 1, item, value);
         // Once the user levels are up they read the rights live.
-        if (!m_levelsUp)
+        if (!m_levelsUp) {
             ASSERT_EQ(ZephraUserLevelFacade::initializeUserLevel(), 0);
+        }
         m_levelsUp = true;
     }
     std::unique_ptr<View_SettingMuteGroupAssign> open(int32_t set)
