@@ -114,7 +114,6 @@ const RegistryRow kRegistry[] = {
     { "View_SettingUserDefinedKey", "LayerIncoming", "View_SettingUserDefinedKey", true, true, true },
     { "View_SettingUserDefinedKnob", "LayerIncoming", "View_SettingUserDefinedKnob", true, true, true },
     { "View_SettingUserDefinedFootSwitch", "LayerIncoming", "View_SettingUserDefinedFootSwitch", true, true, true },
-    { "View_SettingDateTime", "LayerIncoming", "View_SettingDateTime", true, true, true },
 };
 
 QString name(const char* text)
