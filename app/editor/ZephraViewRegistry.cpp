@@ -54,6 +54,7 @@
 #include "ZephraGUI/Setting/view_SettingMenu.h"
 #include "ZephraGUI/Setting/view_SettingPatch.h"
 #include "ZephraGUI/Setting/view_SettingDateTime.h"
+#include "ZephraGUI/Setting/view_SettingLog.h"
 #include "editor/EditorSidePanels.h"
 #include "editor/View_EditorChStrip.h"
 #include "editor/View_EditorConnect.h"
@@ -123,6 +124,7 @@ namespace {
         SettingMenu,
         SettingPatch,
         SettingDateTime,
+        SettingLog,
         SelChEmpty,
         SelChGate,
         SelChComp,
@@ -207,7 +209,7 @@ namespace {
         { "LayerService", "View_SettingRecallSafe", "View_SettingRecallSafe", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingMuteGroupAssign", "View_SettingMuteGroupAssign", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingAbout", "View_SettingAbout", true, HolderKind::Placeholder },
-        { "LayerService", "View_SettingLog", "View_SettingLog", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingLog", "View_SettingLog", true, HolderKind::SettingLog },
         { "LayerService", "View_SettingPatchInput", "View_SettingPatchInput", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingPatchOutput", "View_SettingPatchOutput", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingChLink", "View_SettingChLink", true, HolderKind::Placeholder },
@@ -400,6 +402,8 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SettingPatch>(parent, row.layer, row.view, row.keep);
         case HolderKind::SettingDateTime:
             return new (std::nothrow) EditorViewHolder<View_SettingDateTime>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingLog:
+            return new (std::nothrow) EditorViewHolder<View_SettingLog>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChGate:

@@ -1,13 +1,22 @@
+#include "DialogScript.h"
 #include "EditorTestSupport.h"
 
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUISystem/gui_ViewInfo.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
+#include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraGUI/Setting/view_SettingDateTime.h"
+#include "ZephraGUI/Setting/view_SettingLog.h"
+#include "dbgc/dbgc_DataLogger.h"
+#include "klib/DataLogger.h"
 #include "klib/KVariant.h"
 
+#include <QDir>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -51,6 +60,50 @@ TEST_F(SetupInfoViewsTest, TimeOpensAsTheRealPopInAndItsOkReachesTheModel)
     const KVariant city = m_gui.getParameterValue(QStringLiteral("/StaticSetup/DateTime:0/CityName:0"));
     ASSERT_NE(city.getString(), nullptr);
     EXPECT_STREQ(city.getString(), "London");
+}
+
+TEST_F(SetupInfoViewsTest, LogOpensOverTheRunningLogAndSavesWhereTheDialogSays)
+{
+    // The debug console's store, as the running editor's console thread attaches it.
+    DBGC::DataLoggerStore store;
+    ASSERT_EQ(store.initialize(0, 300, 1000), 0);
+    DBGC::DataLogger::getInstance().attachStore(&store);
+    struct Detach {
+        ~Detach() { DBGC::DataLogger::getInstance().detachStore(); }
+    } detach;
+    ASSERT_EQ(DBGC::DataLogger::getInstance().log(0, 2, "SetupInfoViewsTest", 1, "an event, to export"), 0);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString chosen = QDir(folder.path()).filePath(QStringLiteral("editor.log"));
+    EditorTest::DialogScript::savePaths.push_back(chosen);
+
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    UIWidgets::ViewHolder* holder
+        = openHolder("View_SettingLog", { { QStringLiteral("_RightButton"), QStringLiteral("View_SettingMenu") } });
+    ASSERT_NE(holder, nullptr);
+    auto* log = qobject_cast<ZEPHRA::View_SettingLog*>(holder->instance());
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(m_gui.layer(QStringLiteral("LayerService")).currentView(), QStringLiteral("View_SettingLog"));
+    ASSERT_GT(log->list().rowCount(), 0);
+    EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*log)));
+    expectNoMissingPicture();
+
+    ASSERT_TRUE(log->saveButton()->isEnabled());
+    QTest::mouseClick(log->saveButton(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_EQ(EditorTest::DialogScript::fileDialogs.size(), 1);
+    EXPECT_TRUE(EditorTest::DialogScript::fileDialogs[0].startsWith(QStringLiteral("Save Log File|")));
+    EXPECT_TRUE(EditorTest::DialogScript::fileDialogs[0].endsWith(QStringLiteral("|Log File (*.log);;All Files (*)")));
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(written.contains(",an event, to export\r\n")) << written.toStdString();
+    EXPECT_TRUE(written.endsWith("\r\n"));
+
+    // The next dialog starts in the folder of this export.
+    QTest::mouseClick(log->saveButton(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_EQ(EditorTest::DialogScript::fileDialogs.size(), 2);
+    EXPECT_TRUE(EditorTest::DialogScript::fileDialogs[1].contains(QLatin1Char('|') + folder.path() + QLatin1Char('/')))
+        << EditorTest::DialogScript::fileDialogs[1].toStdString();
 }
 
 } // namespace
