@@ -53,6 +53,7 @@
 #include "ZephraGUI/Service/view_ServiceScene.h"
 #include "ZephraGUI/Setting/view_SettingMenu.h"
 #include "ZephraGUI/Setting/view_SettingPatch.h"
+#include "ZephraGUI/Setting/view_SettingAbout.h"
 #include "ZephraGUI/Setting/view_SettingDateTime.h"
 #include "ZephraGUI/Setting/view_SettingLog.h"
 #include "editor/EditorSidePanels.h"
@@ -125,6 +126,7 @@ namespace {
         SettingPatch,
         SettingDateTime,
         SettingLog,
+        SettingAbout,
         SelChEmpty,
         SelChGate,
         SelChComp,
@@ -208,7 +210,7 @@ namespace {
         { "LayerService", "View_SettingDCA", "View_SettingDCA", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingRecallSafe", "View_SettingRecallSafe", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingMuteGroupAssign", "View_SettingMuteGroupAssign", true, HolderKind::Placeholder },
-        { "LayerService", "View_SettingAbout", "View_SettingAbout", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingAbout", "View_SettingAbout", true, HolderKind::SettingAbout },
         { "LayerService", "View_SettingLog", "View_SettingLog", true, HolderKind::SettingLog },
         { "LayerService", "View_SettingPatchInput", "View_SettingPatchInput", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingPatchOutput", "View_SettingPatchOutput", true, HolderKind::Placeholder },
@@ -404,6 +406,8 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SettingDateTime>(parent, row.layer, row.view, row.keep);
         case HolderKind::SettingLog:
             return new (std::nothrow) EditorViewHolder<View_SettingLog>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingAbout:
+            return new (std::nothrow) EditorViewHolder<View_SettingAbout>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChGate:

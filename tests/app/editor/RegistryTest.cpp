@@ -102,7 +102,6 @@ const RegistryRow kRegistry[] = {
     { "View_SettingDCA", "LayerService", "View_SettingDCA", true, true, true },
     { "View_SettingRecallSafe", "LayerService", "View_SettingRecallSafe", true, true, true },
     { "View_SettingMuteGroupAssign", "LayerService", "View_SettingMuteGroupAssign", true, true, true },
-    { "View_SettingAbout", "LayerService", "View_SettingAbout", true, true, true },
     { "View_SettingPatchInput", "LayerService", "View_SettingPatchInput", true, true, true },
     { "View_SettingPatchOutput", "LayerService", "View_SettingPatchOutput", true, true, true },
     { "View_SettingChLink", "LayerService", "View_SettingChLink", true, true, true },

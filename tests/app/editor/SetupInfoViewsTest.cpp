@@ -6,6 +6,7 @@
 #include "UI/GUISystem/gui_ViewInfo.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "UI/GUIWidget/gui_PAButton.h"
+#include "ZephraGUI/Setting/view_SettingAbout.h"
 #include "ZephraGUI/Setting/view_SettingDateTime.h"
 #include "ZephraGUI/Setting/view_SettingLog.h"
 #include "dbgc/dbgc_DataLogger.h"
@@ -104,6 +105,24 @@ TEST_F(SetupInfoViewsTest, LogOpensOverTheRunningLogAndSavesWhereTheDialogSays)
     ASSERT_EQ(EditorTest::DialogScript::fileDialogs.size(), 2);
     EXPECT_TRUE(EditorTest::DialogScript::fileDialogs[1].contains(QLatin1Char('|') + folder.path() + QLatin1Char('/')))
         << EditorTest::DialogScript::fileDialogs[1].toStdString();
+}
+
+TEST_F(SetupInfoViewsTest, AboutOpensOnEitherPageAndPaintsItsPictures)
+{
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    UIWidgets::ViewHolder* holder = openHolder("View_SettingAbout");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->viewInfo().layerName(), QStringLiteral("LayerService"));
+    auto* about = qobject_cast<ZEPHRA::View_SettingAbout*>(holder->instance());
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->shownPage(), about->versionPage());
+    EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*about)));
+
+    ASSERT_EQ(m_gui.doOpenView(QStringLiteral("View_SettingAbout"), { { QStringLiteral("_TabPage"), 1u } }), 0);
+    EXPECT_EQ(about->shownPage(), about->licencePage());
+    EXPECT_EQ(read("/ConsoleStatus/GUI:0/View_SettingAbout:0/Tab:0/Page:0"), 1);
+    EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*about)));
+    expectNoMissingPicture();
 }
 
 } // namespace
