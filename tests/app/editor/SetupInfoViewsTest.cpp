@@ -11,6 +11,7 @@
 #include "ZephraGUI/Setting/view_SettingLog.h"
 #include "dbgc/dbgc_DataLogger.h"
 #include "klib/DataLogger.h"
+#include "TMS/SystemInfoDeclaration.h"
 #include "klib/KVariant.h"
 
 #include <QDir>
@@ -123,6 +124,32 @@ TEST_F(SetupInfoViewsTest, AboutOpensOnEitherPageAndPaintsItsPictures)
     EXPECT_EQ(read("/ConsoleStatus/GUI:0/View_SettingAbout:0/Tab:0/Page:0"), 1);
     EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*about)));
     expectNoMissingPicture();
+}
+
+TEST_F(SetupInfoViewsTest, TenPressesOnTheMainVersionSwitchTheDebugStateOfTheBridge)
+{
+    static const SystemInfoDeclaration debugState[] = {
+        { "DebugState", 1, 0, SystemInfoDeclaration::TYPE_SIGNED, "0", "2", "0" },
+    };
+    ASSERT_EQ(m_bridge.getOwnSystemInfo().addItems(debugState, 1), 0);
+    ASSERT_EQ(m_bridge.getSharedSystemInfo().addItems(debugState, 1), 0);
+    UIWidgets::ViewHolder* holder = openHolder("View_SettingAbout");
+    ASSERT_NE(holder, nullptr);
+    auto* about = qobject_cast<ZEPHRA::View_SettingAbout*>(holder->instance());
+    ASSERT_NE(about, nullptr);
+    QWidget* main = about->findChild<QWidget*>(QStringLiteral("about_version_system"));
+    ASSERT_NE(main, nullptr);
+    // The committed change lands in the shared information the thread tree broadcasts from.
+    const auto state = [this] {
+        KVariant value;
+        m_bridge.getSharedSystemInfo().getValue(value, "DebugState", 0);
+        return value.toInt();
+    };
+    for (int press = 0; press < 9; ++press)
+        QTest::mouseClick(main, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(state(), 0);
+    QTest::mouseClick(main, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(state(), 1);
 }
 
 } // namespace
