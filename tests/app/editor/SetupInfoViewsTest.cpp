@@ -12,6 +12,7 @@
 #include "dbgc/dbgc_DataLogger.h"
 #include "klib/DataLogger.h"
 #include "TMS/SystemInfoDeclaration.h"
+#include "TMS/SystemInfoLocalData.h"
 #include "klib/KVariant.h"
 
 #include <QDir>
@@ -126,7 +127,7 @@ TEST_F(SetupInfoViewsTest, AboutOpensOnEitherPageAndPaintsItsPictures)
     expectNoMissingPicture();
 }
 
-TEST_F(SetupInfoViewsTest, TenPressesOnTheMainVersionSwitchTheDebugStateOfTheBridge)
+TEST_F(SetupInfoViewsTest, TenPressesOnTheMainVersionSwitchTheDebugStateThatLogFollows)
 {
     static const SystemInfoDeclaration debugState[] = {
         { "DebugState", 1, 0, SystemInfoDeclaration::TYPE_SIGNED, "0", "2", "0" },
@@ -150,6 +151,13 @@ TEST_F(SetupInfoViewsTest, TenPressesOnTheMainVersionSwitchTheDebugStateOfTheBri
     EXPECT_EQ(state(), 0);
     QTest::mouseClick(main, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(state(), 1);
+
+    // Once the bridge's own copy holds it, LOG reads the debug log.
+    EXPECT_EQ(ZEPHRA::View_SettingLog::logBuffer(), 0);
+    TMS::SystemInfoLocalData changes;
+    changes.set("DebugState", 0, KVariant(int32_t { 1 }));
+    ASSERT_EQ(m_bridge.applySystemInfo(changes), 0);
+    EXPECT_EQ(ZEPHRA::View_SettingLog::logBuffer(), 1);
 }
 
 } // namespace
