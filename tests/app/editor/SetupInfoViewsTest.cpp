@@ -6,6 +6,7 @@
 #include "UI/GUISystem/gui_ViewInfo.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "UI/GUIWidget/gui_PAButton.h"
+#include "ZephraGUI/Common/widget_FocusableLabel.h"
 #include "ZephraGUI/Setting/view_SettingAbout.h"
 #include "ZephraGUI/Setting/view_SettingDateTime.h"
 #include "ZephraGUI/Setting/view_SettingLog.h"
@@ -158,6 +159,20 @@ TEST_F(SetupInfoViewsTest, TenPressesOnTheMainVersionSwitchTheDebugStateThatLogF
     changes.set("DebugState", 0, KVariant(int32_t { 1 }));
     ASSERT_EQ(m_bridge.applySystemInfo(changes), 0);
     EXPECT_EQ(ZEPHRA::View_SettingLog::logBuffer(), 1);
+
+    // A refresh brings the component rows, and in state 2 the fan section.
+    const auto shown = [about](const char* name) {
+        const QWidget* widget = about->findChild<QWidget*>(QString::fromLatin1(name));
+        return widget != nullptr && widget->isVisible();
+    };
+    ASSERT_EQ(about->refresh(), 0);
+    EXPECT_TRUE(shown("about_version_boot"));
+    EXPECT_TRUE(shown("about_version_label_recplay"));
+    EXPECT_FALSE(about->switchOnField()->isVisible());
+    changes.set("DebugState", 0, KVariant(int32_t { 2 }));
+    ASSERT_EQ(m_bridge.applySystemInfo(changes), 0);
+    ASSERT_EQ(about->refresh(), 0);
+    EXPECT_TRUE(about->switchOnField()->isVisible());
 }
 
 } // namespace
