@@ -69,6 +69,9 @@
 #include "ZephraGUI/Setting/view_SettingUserDefinedKnob.h"
 #include "ZephraGUI/Setting/view_SettingWordClock.h"
 #include "ZephraGUI/Setting/view_SettingRecallSafe.h"
+#include "ZephraGUI/Setting/view_SettingAbout.h"
+#include "ZephraGUI/Setting/view_SettingDateTime.h"
+#include "ZephraGUI/Setting/view_SettingLog.h"
 #include "editor/EditorSidePanels.h"
 #include "editor/View_EditorChStrip.h"
 #include "editor/View_EditorConnect.h"
@@ -152,6 +155,9 @@ namespace {
         SettingDCA,
         SettingMuteGroupAssign,
         SettingRecallSafe,
+        SettingDateTime,
+        SettingLog,
+        SettingAbout,
         SelChEmpty,
         SelChGate,
         SelChComp,
@@ -235,8 +241,8 @@ namespace {
         { "LayerService", "View_SettingDCA", "View_SettingDCA", true, HolderKind::SettingDCA },
         { "LayerService", "View_SettingRecallSafe", "View_SettingRecallSafe", true, HolderKind::SettingRecallSafe },
         { "LayerService", "View_SettingMuteGroupAssign", "View_SettingMuteGroupAssign", true, HolderKind::SettingMuteGroupAssign },
-        { "LayerService", "View_SettingAbout", "View_SettingAbout", true, HolderKind::Placeholder },
-        { "LayerService", "View_SettingLog", "View_SettingLog", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingAbout", "View_SettingAbout", true, HolderKind::SettingAbout },
+        { "LayerService", "View_SettingLog", "View_SettingLog", true, HolderKind::SettingLog },
         { "LayerService", "View_SettingPatchInput", "View_SettingPatchInput", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingPatchOutput", "View_SettingPatchOutput", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingChLink", "View_SettingChLink", true, HolderKind::SettingChLink },
@@ -248,7 +254,7 @@ namespace {
         { "LayerIncoming", "View_SettingUserDefinedKey", "View_SettingUserDefinedKey", true, HolderKind::SettingUserDefinedKey },
         { "LayerIncoming", "View_SettingUserDefinedKnob", "View_SettingUserDefinedKnob", true, HolderKind::SettingUserDefinedKnob },
         { "LayerIncoming", "View_SettingUserDefinedFootSwitch", "View_SettingUserDefinedFootSwitch", true, HolderKind::SettingUserDefinedFootSwitch },
-        { "LayerIncoming", "View_SettingDateTime", "View_SettingDateTime", true, HolderKind::Placeholder },
+        { "LayerIncoming", "View_SettingDateTime", "View_SettingDateTime", true, HolderKind::SettingDateTime },
         { "LayerIncoming", "View_FxSelectType", "View_FxSelectType", true, HolderKind::FxSelectType },
         { "LayerIncoming", "View_KeyboardScene", "View_KeyboardScene", true, HolderKind::KeyboardScene },
         { "LayerIncoming", "View_KeyboardInputGain", "View_KeyboardInputGain", true, HolderKind::KeyboardInputGain },
@@ -462,6 +468,12 @@ namespace {
                 EditorViewHolder<View_SettingMuteGroupAssign>(parent, row.layer, row.view, row.keep);
         case HolderKind::SettingRecallSafe:
             return new (std::nothrow) EditorViewHolder<View_SettingRecallSafe>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingDateTime:
+            return new (std::nothrow) EditorViewHolder<View_SettingDateTime>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingLog:
+            return new (std::nothrow) EditorViewHolder<View_SettingLog>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingAbout:
+            return new (std::nothrow) EditorViewHolder<View_SettingAbout>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChGate:

@@ -1,5 +1,6 @@
 #include "ossupport/CalendarTime.h"
 
+#include <atomic>
 #include <ctime>
 
 namespace OSSUPPORT {
@@ -31,6 +32,13 @@ namespace {
         return 0;
     }
 
+    int32_t keepHostClock(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
+    {
+        return 0;
+    }
+
+    std::atomic<LocalTimeSetting> clockSetting { &keepHostClock };
+
 } // namespace
 
 int32_t getLocalTime(
@@ -43,6 +51,16 @@ int32_t getUtcTime(
     int32_t* year, int32_t* month, int32_t* day, int32_t* weekday, int32_t* hour, int32_t* minute, int32_t* second)
 {
     return readCalendarTime(false, year, month, day, weekday, hour, minute, second);
+}
+
+int32_t setLocalTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second)
+{
+    return clockSetting.load()(year, month, day, hour, minute, second);
+}
+
+LocalTimeSetting setLocalTimeSetting(LocalTimeSetting setting)
+{
+    return clockSetting.exchange(setting != nullptr ? setting : &keepHostClock);
 }
 
 } // namespace OSSUPPORT

@@ -13,4 +13,13 @@ int32_t getLocalTime(
 int32_t getUtcTime(
     int32_t* year, int32_t* month, int32_t* day, int32_t* weekday, int32_t* hour, int32_t* minute, int32_t* second);
 
+// Sets the local clock through the platform's clock setting and answers its result. The editor
+// never changes the host's clock: the default setting takes the time, does nothing and answers 0.
+int32_t setLocalTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second);
+
+// The platform's clock setting. Returns the setting it replaces; null restores the default.
+using LocalTimeSetting = int32_t (*)(
+    int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second);
+LocalTimeSetting setLocalTimeSetting(LocalTimeSetting setting);
+
 } // namespace OSSUPPORT

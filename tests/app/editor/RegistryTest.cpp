@@ -99,11 +99,8 @@ struct RegistryRow {
 const RegistryRow kRegistry[] = {
     { "View_SettingFaderBank", "LayerService", "View_SettingFaderBank", true, true, true },
     { "View_SettingOmniOut", "LayerService", "View_SettingOmniOut", true, true, true },
-    { "View_SettingAbout", "LayerService", "View_SettingAbout", true, true, true },
-    { "View_SettingLog", "LayerService", "View_SettingLog", true, true, true },
     { "View_SettingPatchInput", "LayerService", "View_SettingPatchInput", true, true, true },
     { "View_SettingPatchOutput", "LayerService", "View_SettingPatchOutput", true, true, true },
-    { "View_SettingDateTime", "LayerIncoming", "View_SettingDateTime", true, true, true },
 };
 
 QString name(const char* text)

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
+#include <iterator>
 
 namespace {
 
@@ -48,6 +50,40 @@ TEST(CalendarTimeTest, OutputsAreOptional)
     EXPECT_GE(weekday, 0);
     EXPECT_LE(weekday, 6);
     EXPECT_EQ(OSSUPPORT::getLocalTime(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+}
+
+struct ClockCall {
+    int calls = 0;
+    int32_t fields[6] {};
+};
+ClockCall g_clockCall;
+
+int32_t recordClock(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second)
+{
+    ++g_clockCall.calls;
+    const int32_t fields[] = { year, month, day, hour, minute, second };
+    std::copy(std::begin(fields), std::end(fields), g_clockCall.fields);
+    return 7;
+}
+
+TEST(CalendarTimeTest, SettingTheClockLeavesTheHostAloneUnlessASettingIsInstalled)
+{
+    EXPECT_EQ(OSSUPPORT::setLocalTime(2014, 1, 1, 0, 0, 0), 0);
+    int32_t year = 0;
+    ASSERT_EQ(OSSUPPORT::getLocalTime(&year, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_GT(year, 2014);
+
+    g_clockCall = ClockCall {};
+    const OSSUPPORT::LocalTimeSetting previous = OSSUPPORT::setLocalTimeSetting(&recordClock);
+    EXPECT_NE(previous, nullptr);
+    EXPECT_EQ(OSSUPPORT::setLocalTime(2025, 2, 1, 9, 5, 7), 7);
+    EXPECT_EQ(g_clockCall.calls, 1);
+    const int32_t expected[] = { 2025, 2, 1, 9, 5, 7 };
+    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), g_clockCall.fields));
+
+    EXPECT_EQ(OSSUPPORT::setLocalTimeSetting(nullptr), &recordClock);
+    EXPECT_EQ(OSSUPPORT::setLocalTime(2025, 2, 1, 9, 5, 7), 0);
+    EXPECT_EQ(g_clockCall.calls, 1);
 }
 
 } // namespace
