@@ -53,6 +53,8 @@
 #include "ZephraGUI/Service/view_ServiceScene.h"
 #include "ZephraGUI/Setting/view_SettingMenu.h"
 #include "ZephraGUI/Setting/view_SettingPatch.h"
+#include "ZephraGUI/Setting/view_SettingPatchInput.h"
+#include "ZephraGUI/Setting/view_SettingPatchOutput.h"
 #include "editor/EditorSidePanels.h"
 #include "editor/View_EditorChStrip.h"
 #include "editor/View_EditorConnect.h"
@@ -121,6 +123,8 @@ namespace {
         ServiceFadeTime,
         SettingMenu,
         SettingPatch,
+        SettingPatchInput,
+        SettingPatchOutput,
         SelChEmpty,
         SelChGate,
         SelChComp,
@@ -206,8 +210,8 @@ namespace {
         { "LayerService", "View_SettingMuteGroupAssign", "View_SettingMuteGroupAssign", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingAbout", "View_SettingAbout", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingLog", "View_SettingLog", true, HolderKind::Placeholder },
-        { "LayerService", "View_SettingPatchInput", "View_SettingPatchInput", true, HolderKind::Placeholder },
-        { "LayerService", "View_SettingPatchOutput", "View_SettingPatchOutput", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingPatchInput", "View_SettingPatchInput", true, HolderKind::SettingPatchInput },
+        { "LayerService", "View_SettingPatchOutput", "View_SettingPatchOutput", true, HolderKind::SettingPatchOutput },
         { "LayerService", "View_SettingChLink", "View_SettingChLink", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingChLinkSet", "View_SettingChLinkSet", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingWordClock", "View_SettingWordClock", true, HolderKind::Placeholder },
@@ -396,6 +400,12 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SettingMenu>(parent, row.layer, row.view, row.keep);
         case HolderKind::SettingPatch:
             return new (std::nothrow) EditorViewHolder<View_SettingPatch>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingPatchInput:
+            return new (std::nothrow)
+                EditorViewHolder<View_SettingPatchInput>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingPatchOutput:
+            return new (std::nothrow)
+                EditorViewHolder<View_SettingPatchOutput>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChGate:

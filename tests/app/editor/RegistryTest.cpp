@@ -104,8 +104,6 @@ const RegistryRow kRegistry[] = {
     { "View_SettingMuteGroupAssign", "LayerService", "View_SettingMuteGroupAssign", true, true, true },
     { "View_SettingAbout", "LayerService", "View_SettingAbout", true, true, true },
     { "View_SettingLog", "LayerService", "View_SettingLog", true, true, true },
-    { "View_SettingPatchInput", "LayerService", "View_SettingPatchInput", true, true, true },
-    { "View_SettingPatchOutput", "LayerService", "View_SettingPatchOutput", true, true, true },
     { "View_SettingChLink", "LayerService", "View_SettingChLink", true, true, true },
     { "View_SettingChLinkSet", "LayerService", "View_SettingChLinkSet", true, true, true },
     { "View_SettingWordClock", "LayerService", "View_SettingWordClock", true, true, true },

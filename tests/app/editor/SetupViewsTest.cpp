@@ -9,6 +9,14 @@
 #include "ZephraGUI/Common/widget_PatchPlate.h"
 #include "ZephraGUI/Setting/view_SettingMenu.h"
 #include "ZephraGUI/Setting/view_SettingPatch.h"
+#include "ZephraGUI/Setting/view_SettingPatchInput.h"
+#include "ZephraGUI/Setting/view_SettingPatchOutput.h"
+#include "ZephraGUI/Setting/widget_SettingPatchScrollAreaPatchPlate.h"
+#include "ZephraGUI/Setting/widget_SettingPatchScrollAreaPortPlate.h"
+#include "ZephraGUI/Common/widget_AbstractPlate.h"
+#include "ZephraGUI/Common/widget_ChNamePlate.h"
+#include "ZephraGUI/ZephraWidgetFactory.h"
+#include "ZephraCore/ZephraChInfo.h"
 #include "klib/KVariant.h"
 
 #include <QTest>
@@ -21,6 +29,17 @@ const char* const kChannel0Source = "/Mixing/InputChannel:0/Patch:0/Source:0";
 
 class SetupViewsTest : public EditorTest::ModelRunningFixture {
 protected:
+    // The name plates are made as the editor's start-up installs them.
+    void SetUp() override
+    {
+        ModelRunningFixture::SetUp();
+        ZEPHRA::ZephraWidgetFactory::installChNamePlateCreator(&ZEPHRA::Widget_ChNamePlate::create);
+    }
+    void TearDown() override
+    {
+        ZEPHRA::ZephraWidgetFactory::installChNamePlateCreator(nullptr);
+        ModelRunningFixture::TearDown();
+    }
     void write(const char* path, const KVariant& value)
     {
         ASSERT_GE(m_gui.setParameterValue(QString::fromLatin1(path), value), 0) << path;
@@ -69,6 +88,43 @@ TEST_F(SetupViewsTest, AGridPressPatchesTheSelectedInputChannel)
     auto* patch = open<ZEPHRA::View_SettingPatch>("View_SettingPatch");
     ASSERT_NE(patch, nullptr);
     ZEPHRA::Widget_PatchPlate* in3 = patch->plates(ZEPHRA::View_SettingPatch::InputTab).at(2);
+    ASSERT_TRUE(in3->isVisible());
+    QTest::mouseClick(in3, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] {
+        return static_cast<uint32_t>(read(kChannel0Source)) == PatchValue(0, PatchValue::kBuiltInInput, 0, 0, 2).toId();
+    })) << read(kChannel0Source);
+}
+
+TEST_F(SetupViewsTest, OutputChPatchOpensRendersAndPatchesAPort)
+{
+    const char* const omni1 = "/Processing/Omni:0/OutputPort:0/Patch:0/Source:0";
+    write(omni1, KVariant(0u));
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    auto* view = open<ZEPHRA::View_SettingPatchOutput>("View_SettingPatchOutput",
+        { { QStringLiteral("_SelectedChannel"), ZEPHRA::ZephraChInfo(ZEPHRA::ZephraChInfo::kMix, 1).toId() } });
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*view)));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+    ZEPHRA::Widget_AbstractPlate* plate = view->portGrid()->plates().at(0);
+    ASSERT_TRUE(plate->isVisible());
+    QTest::mouseClick(plate, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] {
+        return static_cast<uint32_t>(read(omni1)) == PatchValue(0, PatchValue::kMix, 0, 0, 1).toId();
+    })) << read(omni1);
+}
+
+TEST_F(SetupViewsTest, InputChPatchOpensRendersAndPatchesTheChannel)
+{
+    write(kChannel0Source, KVariant(0u));
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    auto* view = open<ZEPHRA::View_SettingPatchInput>("View_SettingPatchInput",
+        { { QStringLiteral("_SelectedChannel"), ZEPHRA::ZephraChInfo(ZEPHRA::ZephraChInfo::kInput, 0).toId() } });
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*view)));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+    ZEPHRA::Widget_AbstractPlate* in3 = view->sourceGrid()->plates().at(2);
     ASSERT_TRUE(in3->isVisible());
     QTest::mouseClick(in3, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] {
