@@ -52,6 +52,7 @@
 #include "ZephraGUI/Service/view_ServiceFadeTime.h"
 #include "ZephraGUI/Service/view_ServiceScene.h"
 #include "ZephraGUI/Setting/view_SettingMenu.h"
+#include "ZephraGUI/Setting/view_SettingOmniOut.h"
 #include "ZephraGUI/Setting/view_SettingPatch.h"
 #include "ZephraGUI/Setting/view_SettingPatchInput.h"
 #include "ZephraGUI/Setting/view_SettingPatchOutput.h"
@@ -125,6 +126,7 @@ namespace {
         SettingPatch,
         SettingPatchInput,
         SettingPatchOutput,
+        SettingOmniOut,
         SelChEmpty,
         SelChGate,
         SelChComp,
@@ -203,7 +205,7 @@ namespace {
         { "LayerService", "View_SettingUserDefined", "View_SettingUserDefined", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingBus", "View_SettingBus", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingFaderBank", "View_SettingFaderBank", true, HolderKind::Placeholder },
-        { "LayerService", "View_SettingOmniOut", "View_SettingOmniOut", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingOmniOut", "View_SettingOmniOut", true, HolderKind::SettingOmniOut },
         { "LayerService", "View_SettingPatch", "View_SettingPatch", true, HolderKind::SettingPatch },
         { "LayerService", "View_SettingDCA", "View_SettingDCA", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingRecallSafe", "View_SettingRecallSafe", true, HolderKind::Placeholder },
@@ -400,6 +402,8 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SettingMenu>(parent, row.layer, row.view, row.keep);
         case HolderKind::SettingPatch:
             return new (std::nothrow) EditorViewHolder<View_SettingPatch>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingOmniOut:
+            return new (std::nothrow) EditorViewHolder<View_SettingOmniOut>(parent, row.layer, row.view, row.keep);
         case HolderKind::SettingPatchInput:
             return new (std::nothrow)
                 EditorViewHolder<View_SettingPatchInput>(parent, row.layer, row.view, row.keep);

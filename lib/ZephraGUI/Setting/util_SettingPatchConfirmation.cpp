@@ -39,19 +39,24 @@ QString SettingPatchConfirmation::labelOf(uint32_t patchValue)
     return QString::fromStdString(PatchInfo(patchValue).getName(PatchInfo::kNameLabel));
 }
 
+bool SettingPatchConfirmation::isRefused(UIWidgets::PAButton& button, bool alreadyRefused)
+{
+    if (alreadyRefused)
+        return true;
+    if (!ZephraUserLevelFacade().isPermitted(kPatchRight, 0)) {
+        showWarning("WMID_PERMISSION_DENIED");
+        return true;
+    }
+    // A second press on the patched source would write -1 into a packed value.
+    return isOffRequest(button);
+}
+
 SettingPatchConfirmation::Outcome SettingPatchConfirmation::check(
     UIWidgets::PAButton* button, uint32_t newValue, bool alreadyRefused, Request& request)
 {
     if (button == nullptr)
         return Outcome::Write;
-    if (alreadyRefused)
-        return Outcome::Refuse;
-    if (!ZephraUserLevelFacade().isPermitted(kPatchRight, 0)) {
-        showWarning("WMID_PERMISSION_DENIED");
-        return Outcome::Refuse;
-    }
-    // A second press on the patched source would write -1 into a packed patch value.
-    if (isOffRequest(*button))
+    if (isRefused(*button, alreadyRefused))
         return Outcome::Refuse;
     ModelFramework::IModelData* data = button->modelData(0);
     if (data == nullptr)

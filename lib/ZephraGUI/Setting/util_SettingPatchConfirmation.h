@@ -37,6 +37,10 @@ public:
     // A request of a lit plate (toggled by release) is one for its off-value -1.
     static bool isOffRequest(const UIWidgets::PAButton& button);
 
+    // Whether the press is refused before anything is read: already refused, a refused right (posts
+    // "WMID_PERMISSION_DENIED") or a lit plate's off-request.
+    static bool isRefused(UIWidgets::PAButton& button, bool alreadyRefused);
+
     // The decision for a plate that asks to write `newValue` into its slot-0 parameter. A press
     // already refused (`alreadyRefused`) stays refused and posts nothing; a refused right posts
     // "WMID_PERMISSION_DENIED".

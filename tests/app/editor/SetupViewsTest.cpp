@@ -9,6 +9,7 @@
 #include "ZephraGUI/Common/widget_PatchPlate.h"
 #include "ZephraGUI/Setting/view_SettingMenu.h"
 #include "ZephraGUI/Setting/view_SettingPatch.h"
+#include "ZephraGUI/Setting/view_SettingOmniOut.h"
 #include "ZephraGUI/Setting/view_SettingPatchInput.h"
 #include "ZephraGUI/Setting/view_SettingPatchOutput.h"
 #include "ZephraGUI/Setting/widget_SettingPatchScrollAreaPatchPlate.h"
@@ -130,6 +131,25 @@ TEST_F(SetupViewsTest, InputChPatchOpensRendersAndPatchesTheChannel)
     EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] {
         return static_cast<uint32_t>(read(kChannel0Source)) == PatchValue(0, PatchValue::kBuiltInInput, 0, 0, 2).toId();
     })) << read(kChannel0Source);
+}
+
+TEST_F(SetupViewsTest, OmniOutOpensRendersAndPatchesTheSelectedOutput)
+{
+    const char* const omni1 = "/Processing/BuiltIn:0/OutputPort:0/Patch:0/Source:0";
+    write("/ConsoleStatus/GUI:0/View_SettingOmniOut:0/SelectedOmniOut:0", KVariant(int32_t { 0 }));
+    write(omni1, KVariant(0u));
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    auto* view = open<ZEPHRA::View_SettingOmniOut>("View_SettingOmniOut");
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*view)));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+    ZEPHRA::Widget_ChNamePlate* mix1 = view->sourcePlates().at(0);
+    ASSERT_TRUE(mix1->isVisible());
+    QTest::mouseClick(mix1, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] {
+        return static_cast<uint32_t>(read(omni1)) == ZEPHRA::ZephraChInfo(ZEPHRA::ZephraChInfo::kMix, 0).toId();
+    })) << read(omni1);
 }
 
 } // namespace

@@ -14,7 +14,9 @@
 #include "ZephraGUI/Common/widget_PortPlate.h"
 #include "ZephraGUI/Common/widget_PatchPlate.h"
 #include "ZephraGUI/Setting/view_SettingPatchInput.h"
+#include "ZephraGUI/Setting/view_SettingOmniOut.h"
 #include "ZephraGUI/Setting/view_SettingPatchOutput.h"
+#include "UI/GUIWidget/gui_PAScrollArea.h"
 #include "ZephraGUI/Setting/widget_SettingPatchScrollAreaPatchPlate.h"
 #include "ZephraGUI/Setting/widget_SettingPatchScrollAreaPortPlate.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
@@ -27,6 +29,7 @@ namespace ConsoleGUITest {
 namespace {
 
     using ZEPHRA::PatchValue;
+    using ZEPHRA::View_SettingOmniOut;
     using ZEPHRA::View_SettingPatchInput;
     using ZEPHRA::View_SettingPatchOutput;
     using ZEPHRA::Widget_PatchPlate;
@@ -398,6 +401,95 @@ namespace {
         const auto* clear = lastRequest("View_ConfirmChangePatchSelect");
         EXPECT_EQ(clear->properties.value(QStringLiteral("_MMSAddress")).toStringList().size(), 16 + 2 + 4);
         EXPECT_EQ(clear->properties.value(QStringLiteral("_Message")).toString(), QStringLiteral("Clear Input Patch?"));
+    }
+    class OmniOutTest : public ChPatchFixture<View_SettingOmniOut> {
+    protected:
+        void SetUp() override
+        {
+            ChPatchFixture::SetUp();
+            write(kSelectedOmni, KVariant(int32_t { 0 }));
+            for (int32_t n = 0; n < View_SettingOmniOut::kOmniOutputs; ++n)
+                write(omniPatch(n), KVariant(0u));
+        }
+        static std::string omniPatch(int32_t n)
+        {
+            return "/Processing/BuiltIn:0/OutputPort:" + std::to_string(n) + "/Patch:0/Source:0";
+        }
+        ZEPHRA::Widget_ChNamePlate* sourceOf(const ZephraChInfo& channel) const
+        {
+            for (ZEPHRA::Widget_ChNamePlate* plate : m_view->sourcePlates()) {
+                if (plate->chInfo() == channel)
+                    return plate;
+            }
+            return nullptr;
+        }
+        const char* const kSelectedOmni = "/ConsoleStatus/GUI:0/View_SettingOmniOut:0/SelectedOmniOut:0";
+    };
+
+    TEST_F(OmniOutTest, TargetsSelectTheOutputAndSourcesPatchIt)
+    {
+        write(omniPatch(4), KVariant(id(ZephraChInfo::kMix, 1)));
+        View_SettingOmniOut& view = open();
+        ASSERT_EQ(view.targetPlates().size(), 16);
+        EXPECT_EQ(view.targetPlates().at(4)->tag(), 104);
+        EXPECT_EQ(view.targetPlates().at(4)->chInfo(), ZephraChInfo(ZephraChInfo::kMix, 1));
+        UIWidgets::PALabel* label = nullptr;
+        for (auto* each : view.findChildren<UIWidgets::PALabel*>(QStringLiteral("PLATE_LABEL"))) {
+            if (each->tag() == 116 + 4)
+                label = each;
+        }
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QStringLiteral("OMNI 5"));
+        EXPECT_EQ(view.sourcePlates().at(0)->tag(), 133);
+        // Gaps keep their cells: the none plate stays in the last cell.
+        ZEPHRA::Widget_ChNamePlate* none = sourceOf(ZephraChInfo(ZephraChInfo::kNone, -1));
+        ASSERT_NE(none, nullptr);
+        EXPECT_EQ(none->pos(), QPoint(7 * 81, 3 * 56));
+        QString title;
+        EXPECT_EQ(view.title(title), 0);
+        EXPECT_EQ(title, QStringLiteral("OMNI OUT"));
+
+        release(view.targetPlates().at(4));
+        ASSERT_TRUE(settle([&] { return read(kSelectedOmni) == 4; }));
+        ZEPHRA::Widget_ChNamePlate* mix2 = sourceOf(ZephraChInfo(ZephraChInfo::kMix, 1));
+        ASSERT_NE(mix2, nullptr);
+        ASSERT_TRUE(settle([&] { return mix2->modelData(0) != nullptr && mix2->isOn(); }));
+        EXPECT_EQ(std::string(mix2->modelData(0)->getPath(nullptr)), omniPatch(4));
+
+        // The lit plate never writes -1; the none plate writes 0 at once.
+        release(mix2);
+        settle([] { return false; });
+        EXPECT_EQ(static_cast<uint32_t>(read(omniPatch(4))), id(ZephraChInfo::kMix, 1));
+        release(none);
+        EXPECT_TRUE(settle([&] { return read(omniPatch(4)) == 0; }));
+
+        // An output without a source is patched at once; replacing a source asks first.
+        ZEPHRA::Widget_ChNamePlate* mix1 = sourceOf(ZephraChInfo(ZephraChInfo::kMix, 0));
+        release(mix1);
+        ASSERT_TRUE(settle([&] { return static_cast<uint32_t>(read(omniPatch(4))) == id(ZephraChInfo::kMix, 0); }));
+        ASSERT_TRUE(settle([&] { return mix1->isOn(); }));
+        release(mix2);
+        const auto* confirm = lastRequest("View_ConfirmChangePatchSelect");
+        ASSERT_NE(confirm, nullptr);
+        EXPECT_EQ(confirm->properties.value(QStringLiteral("_ConfirmMode")).toString(), QStringLiteral("ChangeOutputPatch"));
+        EXPECT_EQ(confirm->properties.value(QStringLiteral("_Message")).toString(), QStringLiteral("MIX 1 -> MIX 2"));
+        EXPECT_EQ(confirm->properties.value(QStringLiteral("_SetValue")).toUInt(), id(ZephraChInfo::kMix, 1));
+        EXPECT_EQ(static_cast<uint32_t>(read(omniPatch(4))), id(ZephraChInfo::kMix, 0));
+
+        view.menuClearAll();
+        const auto* clear = lastRequest("View_ConfirmChangePatchSelect");
+        EXPECT_EQ(clear->properties.value(QStringLiteral("_ConfirmMode")).toString(), QStringLiteral("ChangeAddrList"));
+        EXPECT_EQ(clear->properties.value(QStringLiteral("_MMSAddress")).toStringList().size(), 16);
+        EXPECT_EQ(clear->properties.value(QStringLiteral("_SetValue")).toUInt(), 0u);
+        EXPECT_EQ(clear->properties.value(QStringLiteral("_Message")).toString(), QStringLiteral("Clear OMNI OUT Patch?"));
+    }
+
+    TEST_F(OmniOutTest, TheTargetStripScrollsToTheSelectedOutputsPage)
+    {
+        write(kSelectedOmni, KVariant(int32_t { 11 }));
+        View_SettingOmniOut& view = open();
+        EXPECT_EQ(view.targetPlates().at(11)->x(), 1034);
+        EXPECT_EQ(view.targetArea()->offsetValue(), 736);
     }
 } // namespace
 } // namespace ConsoleGUITest
