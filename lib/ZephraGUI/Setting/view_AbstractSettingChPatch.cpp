@@ -176,8 +176,11 @@ void View_AbstractSettingChPatch::stepToOwnSide()
         const ZephraChInfo before = m_channel;
         m_channel.increment();
         if (m_channel == before)
-            return;
+            break;
     }
+    // A channel that steps nowhere (none) would leave the screen without a channel to show.
+    if (!isOwnSide(m_channel))
+        m_channel = firstChannel();
 }
 
 void View_AbstractSettingChPatch::writeChannel()

@@ -101,7 +101,8 @@ protected:
 private:
     void takeChannelOnOpen(const QVariantMap& properties);
     void followSelectedChannel(ModelFramework::IModelData* data);
-    // Steps forward to one of the screen's own channels; stops when a step changes nothing.
+    // Steps forward to one of the screen's own channels; the first channel when a step changes
+    // nothing before.
     void stepToOwnSide();
     void writeChannel();
 
