@@ -52,6 +52,7 @@
 #include "ZephraGUI/Service/view_ServiceFadeTime.h"
 #include "ZephraGUI/Service/view_ServiceScene.h"
 #include "ZephraGUI/Setting/view_SettingMenu.h"
+#include "ZephraGUI/Setting/view_SettingFaderBank.h"
 #include "ZephraGUI/Setting/view_SettingOmniOut.h"
 #include "ZephraGUI/Setting/view_SettingPatch.h"
 #include "ZephraGUI/Setting/view_SettingPatchInput.h"
@@ -127,6 +128,7 @@ namespace {
         SettingPatchInput,
         SettingPatchOutput,
         SettingOmniOut,
+        SettingFaderBank,
         SelChEmpty,
         SelChGate,
         SelChComp,
@@ -204,7 +206,7 @@ namespace {
         { "LayerService", "View_SettingMenu", "View_SettingMenu", true, HolderKind::SettingMenu },
         { "LayerService", "View_SettingUserDefined", "View_SettingUserDefined", true, HolderKind::Placeholder },
         { "LayerService", "View_SettingBus", "View_SettingBus", true, HolderKind::Placeholder },
-        { "LayerService", "View_SettingFaderBank", "View_SettingFaderBank", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingFaderBank", "View_SettingFaderBank", true, HolderKind::SettingFaderBank },
         { "LayerService", "View_SettingOmniOut", "View_SettingOmniOut", true, HolderKind::SettingOmniOut },
         { "LayerService", "View_SettingPatch", "View_SettingPatch", true, HolderKind::SettingPatch },
         { "LayerService", "View_SettingDCA", "View_SettingDCA", true, HolderKind::Placeholder },
@@ -402,6 +404,8 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SettingMenu>(parent, row.layer, row.view, row.keep);
         case HolderKind::SettingPatch:
             return new (std::nothrow) EditorViewHolder<View_SettingPatch>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingFaderBank:
+            return new (std::nothrow) EditorViewHolder<View_SettingFaderBank>(parent, row.layer, row.view, row.keep);
         case HolderKind::SettingOmniOut:
             return new (std::nothrow) EditorViewHolder<View_SettingOmniOut>(parent, row.layer, row.view, row.keep);
         case HolderKind::SettingPatchInput:

@@ -13,6 +13,7 @@
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Service/util_ChNamePlates.h"
 #include "ZephraGUI/Setting/util_SettingPatchConfirmation.h"
+#include "ZephraGUI/Setting/util_SettingPlates.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
 #include "ZephraGUI/ZephraWidgetRecord.h"
@@ -94,13 +95,6 @@ namespace {
         return block;
     }
 
-    const UIWidgets::PALabelProperty& labelBlock()
-    {
-        static const UIWidgets::PALabelProperty block { false, 11, "#bebebe", 0x84, "", KVariant(int32_t { 0 }),
-            UIWidgets::BackgroundNone, nullptr };
-        return block;
-    }
-
     const ZephraContextMenuRecord kMenu[] = {
         { ZephraContextMenuRecord::Empty, nullptr, 0, 0, nullptr, nullptr },
         { ZephraContextMenuRecord::Empty, nullptr, 0, 0, nullptr, nullptr },
@@ -119,20 +113,6 @@ namespace {
         return QString::fromStdString(channel.getName(ZephraChInfo::kNameLabel));
     }
 
-    Widget_ChNamePlate* makePlate(ZephraWidgetFactory& factory, QWidget* parent, const Widget_ChNamePlateProperty& block,
-        const char* name, int32_t tag, const QRect& geometry)
-    {
-        auto* plate = qobject_cast<Widget_ChNamePlate*>(factory.create(parent, ZephraWidgetFactory::ConsoleChNamePlate,
-            &block, geometry.x(), geometry.y(), geometry.width(), geometry.height()));
-        if (plate == nullptr)
-            return nullptr;
-        plate->setObjectName(QString::fromLatin1(name));
-        plate->setTag(tag);
-        plate->setGeometry(geometry);
-        plate->setUseModelState(true);
-        plate->setStateValue(0, KVariant(int32_t { -1 }));
-        return plate;
-    }
 } // namespace
 
 View_SettingOmniOut::View_SettingOmniOut(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
@@ -179,7 +159,7 @@ int32_t View_SettingOmniOut::buildSources()
             const ZephraChInfo channel(kSources[row][column].kind, kSources[row][column].number);
             if (!channel.isValid())
                 continue;
-            Widget_ChNamePlate* plate = makePlate(factory, m_sourcePanel, sourceBlock(), "CHANNEL_BUTTON",
+            Widget_ChNamePlate* plate = makeSettingChPlate(factory, m_sourcePanel, sourceBlock(), "CHANNEL_BUTTON",
                 kFirstSourceTag + built++,
                 QRect(column * kCellWidth, row * kCellHeight, kCellWidth - 3, kCellHeight - 3));
             if (plate == nullptr)
@@ -215,9 +195,9 @@ int32_t View_SettingOmniOut::buildTargets()
     for (int32_t n = 0; n < kOmniOutputs; ++n) {
         const QRect geometry(kTargetFirstX + kTargetStep * n, 1, 88, 100);
         Widget_ChNamePlate* plate
-            = makePlate(factory, m_targetPanel, targetBlock(), "PLATE_BUTTON", kFirstTargetTag + n, geometry);
-        auto* label = qobject_cast<UIWidgets::PALabel*>(factory.create(m_targetPanel, ZephraWidgetFactory::TypeLabel,
-            &labelBlock(), geometry.x(), geometry.bottom() + 1, geometry.width(), 20));
+            = makeSettingChPlate(factory, m_targetPanel, targetBlock(), "PLATE_BUTTON", kFirstTargetTag + n, geometry);
+        UIWidgets::PALabel* label = makeSettingPlateLabel(
+            factory, m_targetPanel, "PLATE_LABEL", kFirstLabelTag + n, geometry, QStringLiteral("OMNI %0").arg(n + 1));
         if (plate == nullptr || label == nullptr)
             return UIWidgets::kResultFailed;
         uint32_t id = 0;
@@ -229,10 +209,6 @@ int32_t View_SettingOmniOut::buildTargets()
         plate->setCornerMask(n % 8 == 0 ? 5 : n % 8 == 7 ? 10 : 0);
         connect(plate, &UIWidgets::PAWidget::delegateModelValueChanged, this,
             &View_SettingOmniOut::delegateModelValueChanged);
-        label->setObjectName(QStringLiteral("PLATE_LABEL"));
-        label->setTag(kFirstLabelTag + n);
-        label->setGeometry(geometry.x(), geometry.bottom() + 1, geometry.width(), 20);
-        label->setText(QStringLiteral("OMNI %0").arg(n + 1));
         m_targets.append(plate);
     }
     m_targetArea->setObjectName(QStringLiteral("omni_target_scrool_area"));

@@ -97,7 +97,6 @@ const RegistryRow kRegistry[] = {
     { "View_ServiceFx", "LayerService", "View_ServiceFx", true, true, true },
     { "View_SettingUserDefined", "LayerService", "View_SettingUserDefined", true, true, true },
     { "View_SettingBus", "LayerService", "View_SettingBus", true, true, true },
-    { "View_SettingFaderBank", "LayerService", "View_SettingFaderBank", true, true, true },
     { "View_SettingDCA", "LayerService", "View_SettingDCA", true, true, true },
     { "View_SettingRecallSafe", "LayerService", "View_SettingRecallSafe", true, true, true },
     { "View_SettingMuteGroupAssign", "LayerService", "View_SettingMuteGroupAssign", true, true, true },

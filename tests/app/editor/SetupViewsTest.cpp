@@ -9,6 +9,7 @@
 #include "ZephraGUI/Common/widget_PatchPlate.h"
 #include "ZephraGUI/Setting/view_SettingMenu.h"
 #include "ZephraGUI/Setting/view_SettingPatch.h"
+#include "ZephraGUI/Setting/view_SettingFaderBank.h"
 #include "ZephraGUI/Setting/view_SettingOmniOut.h"
 #include "ZephraGUI/Setting/view_SettingPatchInput.h"
 #include "ZephraGUI/Setting/view_SettingPatchOutput.h"
@@ -150,6 +151,26 @@ TEST_F(SetupViewsTest, OmniOutOpensRendersAndPatchesTheSelectedOutput)
     EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] {
         return static_cast<uint32_t>(read(omni1)) == ZEPHRA::ZephraChInfo(ZEPHRA::ZephraChInfo::kMix, 0).toId();
     })) << read(omni1);
+}
+
+TEST_F(SetupViewsTest, CustomFaderBankOpensRendersAndAssignsTheSelectedStrip)
+{
+    const char* const strip1 = "/ConsoleSetup/FaderBank:0/CustomBank:0/ChStrip:0/Source:0";
+    write("/ConsoleStatus/GUI:0/View_SettingFaderBank:0/Tab:0/Page:0", KVariant(uint32_t { 1 }));
+    write("/ConsoleStatus/GUI:0/View_SettingFaderBank:0/Bank:1/SelectedFader:0", KVariant(uint32_t { 0 }));
+    write(strip1, KVariant(0u));
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    auto* view = open<ZEPHRA::View_SettingFaderBank>("View_SettingFaderBank");
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*view)));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+    ZEPHRA::Widget_ChNamePlate* ch2 = view->gridPlates().at(1);
+    ASSERT_TRUE(ch2->isVisible());
+    QTest::mouseClick(ch2, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] {
+        return static_cast<uint32_t>(read(strip1)) == ZEPHRA::ZephraChInfo(ZEPHRA::ZephraChInfo::kInput, 1).toId();
+    })) << read(strip1);
 }
 
 } // namespace

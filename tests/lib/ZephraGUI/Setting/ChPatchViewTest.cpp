@@ -14,7 +14,9 @@
 #include "ZephraGUI/Common/widget_PortPlate.h"
 #include "ZephraGUI/Common/widget_PatchPlate.h"
 #include "ZephraGUI/Setting/view_SettingPatchInput.h"
+#include "ZephraGUI/Setting/view_SettingFaderBank.h"
 #include "ZephraGUI/Setting/view_SettingOmniOut.h"
+#include "ZephraCore/ZephraMixerType.h"
 #include "ZephraGUI/Setting/view_SettingPatchOutput.h"
 #include "UI/GUIWidget/gui_PAScrollArea.h"
 #include "ZephraGUI/Setting/widget_SettingPatchScrollAreaPatchPlate.h"
@@ -29,6 +31,7 @@ namespace ConsoleGUITest {
 namespace {
 
     using ZEPHRA::PatchValue;
+    using ZEPHRA::View_SettingFaderBank;
     using ZEPHRA::View_SettingOmniOut;
     using ZEPHRA::View_SettingPatchInput;
     using ZEPHRA::View_SettingPatchOutput;
@@ -490,6 +493,120 @@ namespace {
         View_SettingOmniOut& view = open();
         EXPECT_EQ(view.targetPlates().at(11)->x(), 1034);
         EXPECT_EQ(view.targetArea()->offsetValue(), 736);
+    }
+    class FaderBankTest : public ChPatchFixture<View_SettingFaderBank> {
+    protected:
+        static std::string selectedFader(int32_t tab)
+        {
+            return "/ConsoleStatus/GUI:0/View_SettingFaderBank:0/Bank:" + std::to_string(tab) + "/SelectedFader:0";
+        }
+        static std::string strip(int32_t bank, int32_t fader)
+        {
+            return "/ConsoleSetup/FaderBank:0/CustomBank:" + std::to_string(bank) + "/ChStrip:" + std::to_string(fader)
+                + "/Source:0";
+        }
+        static std::string master(int32_t number)
+        {
+            return "/ConsoleSetup/FaderBank:0/MasterStrip:" + std::to_string(number) + "/Source:0";
+        }
+        ZEPHRA::Widget_ChNamePlate* plateOf(const ZephraChInfo& channel) const
+        {
+            for (ZEPHRA::Widget_ChNamePlate* plate : m_view->gridPlates()) {
+                if (plate->chInfo() == channel)
+                    return plate;
+            }
+            return nullptr;
+        }
+        const char* const kTab = "/ConsoleStatus/GUI:0/View_SettingFaderBank:0/Tab:0/Page:0";
+        const ZephraChInfo ch3 { ZephraChInfo::kInput, 2 };
+    };
+
+    TEST_F(FaderBankTest, GridPressesWriteTheSelectedStripOfTheTab)
+    {
+        write(kTab, KVariant(uint32_t { 2 }));
+        write(selectedFader(2), KVariant(uint32_t { 4 }));
+        write(strip(1, 4), KVariant(0u));
+        View_SettingFaderBank& view = open();
+        EXPECT_EQ(view.faderCount(), 8);
+        EXPECT_EQ(view.faderPlates().size(), 9);
+        EXPECT_EQ(view.faderPlates().at(8)->tag(), 209);
+        QString title;
+        EXPECT_EQ(view.title(title), 0);
+        EXPECT_EQ(title, QStringLiteral("CUSTOM FADER BANK"));
+        ZEPHRA::Widget_ChNamePlate* plate = plateOf(ch3);
+        ASSERT_NE(plate, nullptr);
+        EXPECT_EQ(plate->pos(), QPoint(2 * 82, 0));
+        EXPECT_EQ(plate->tag(), static_cast<int32_t>(ch3.toId()));
+        ASSERT_NE(plate->modelData(0), nullptr);
+        EXPECT_EQ(std::string(plate->modelData(0)->getPath(nullptr)), strip(1, 4));
+        release(plate);
+        ASSERT_TRUE(settle([&] { return static_cast<uint32_t>(read(strip(1, 4))) == ch3.toId(); }));
+        EXPECT_TRUE(settle([&] { return view.faderPlates().at(4)->chInfo() == ch3; }));
+        // The lit plate never writes -1.
+        ASSERT_TRUE(settle([&] { return plate->isOn(); }));
+        release(plate);
+        settle([] { return false; });
+        EXPECT_EQ(static_cast<uint32_t>(read(strip(1, 4))), ch3.toId());
+
+        // MAIN: the tab's master strip, with the kind-1 plate offered.
+        ZEPHRA::Widget_ChNamePlate* unspecified = view.gridPlateOfKind(ZephraChInfo::kUnspecified);
+        ASSERT_NE(unspecified, nullptr);
+        EXPECT_FALSE(unspecified->isVisibleTo(&view));
+        release(view.faderPlates().at(8));
+        ASSERT_TRUE(settle([&] { return read(selectedFader(2)) == 8; }));
+        EXPECT_TRUE(settle([&] { return unspecified->isVisibleTo(&view); }));
+        ASSERT_TRUE(settle([&] {
+            return plateOf(ch3)->modelData(0) != nullptr
+                && std::string(plateOf(ch3)->modelData(0)->getPath(nullptr)) == master(2);
+        }));
+
+        // MIXER MAIN: master strip 0, the custom strip hidden.
+        write(kTab, KVariant(uint32_t { 0 }));
+        ASSERT_TRUE(settle([&] { return view.tab() == 0; }));
+        EXPECT_FALSE(view.faderArea()->isVisibleTo(&view));
+        EXPECT_TRUE(view.masterArea()->isVisibleTo(&view));
+        ASSERT_NE(plateOf(ch3)->modelData(0), nullptr);
+        EXPECT_EQ(std::string(plateOf(ch3)->modelData(0)->getPath(nullptr)), master(0));
+
+        view.menuClearBank();
+        const auto* clear = lastRequest("View_ConfirmCustomFaderBank");
+        ASSERT_NE(clear, nullptr);
+        EXPECT_EQ(clear->properties.value(QStringLiteral("_ConfirmMode")).toUInt(), 2u);
+        EXPECT_EQ(clear->properties.value(QStringLiteral("_BankNo")).toUInt(), 0u);
+        view.menuDefault();
+        EXPECT_EQ(lastRequest("View_ConfirmCustomFaderBank")->properties.value(QStringLiteral("_ConfirmMode")).toUInt(), 3u);
+        QVariantMap bookmark;
+        EXPECT_EQ(view.bookmarkProperties(bookmark), 0);
+        EXPECT_EQ(bookmark.value(QStringLiteral("_SelectTab")).toInt(), 0);
+        write(strip(1, 4), KVariant(0u));
+    }
+
+    TEST_F(FaderBankTest, OpeningTakesTheBookmarksTabAndScrollsToTheFader)
+    {
+        write(kTab, KVariant(uint32_t { 1 }));
+        write(selectedFader(1), KVariant(uint32_t { 8 }));
+        View_SettingFaderBank& view = open({ { QStringLiteral("_SelectTab"), 3u } });
+        EXPECT_EQ(view.tab(), 1) << "only a bookmark sets the tab";
+        EXPECT_EQ(view.faderArea()->offsetValue(), 736);
+        view.eventClose();
+        open({ { QStringLiteral("_SelectTab"), 3u }, { QStringLiteral("_Reason"), QStringLiteral("Bookmark") } });
+        EXPECT_EQ(view.tab(), 3);
+        EXPECT_EQ(read(kTab), 3);
+        write(kTab, KVariant(uint32_t { 1 }));
+    }
+
+    TEST_F(FaderBankTest, TheOtherFamilysPlainLayoutIsBuiltFromItsTables)
+    {
+        ZEPHRA::overrideCurrentMixerType(2);
+        View_SettingFaderBank& view = open();
+        ZEPHRA::overrideCurrentMixerType(-1);
+        EXPECT_EQ(view.faderCount(), 24);
+        EXPECT_EQ(view.masterPlate(), nullptr);
+        EXPECT_NE(view.gridPlateOfKind(ZephraChInfo::kInput2), nullptr);
+        ZEPHRA::Widget_ChNamePlate* rollOut = view.gridPlateOfKind(ZephraChInfo::kRollOut);
+        ASSERT_NE(rollOut, nullptr);
+        // 32 inputs, 8 second inputs, 4 returns and 3 empty cells before it.
+        EXPECT_EQ(rollOut->pos(), QPoint(7 * 82, 5 * 57));
     }
 } // namespace
 } // namespace ConsoleGUITest
