@@ -72,6 +72,11 @@
 #include "ZephraGUI/Setting/view_SettingAbout.h"
 #include "ZephraGUI/Setting/view_SettingDateTime.h"
 #include "ZephraGUI/Setting/view_SettingLog.h"
+#include "ZephraGUI/Setting/view_SettingFaderBank.h"
+#include "ZephraGUI/Setting/view_SettingOmniOut.h"
+#include "ZephraGUI/Setting/view_SettingPatch.h"
+#include "ZephraGUI/Setting/view_SettingPatchInput.h"
+#include "ZephraGUI/Setting/view_SettingPatchOutput.h"
 #include "editor/EditorSidePanels.h"
 #include "editor/View_EditorChStrip.h"
 #include "editor/View_EditorConnect.h"
@@ -92,7 +97,6 @@ namespace {
     constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
 
     enum class HolderKind {
-        Placeholder,
         Overview,
         ChView,
         SelChView,
@@ -158,6 +162,10 @@ namespace {
         SettingDateTime,
         SettingLog,
         SettingAbout,
+        SettingPatchInput,
+        SettingPatchOutput,
+        SettingOmniOut,
+        SettingFaderBank,
         SelChEmpty,
         SelChGate,
         SelChComp,
@@ -235,16 +243,16 @@ namespace {
         { "LayerService", "View_ServiceFx", "View_ServiceFx", true, HolderKind::ServiceFx },
         { "LayerService", "View_SettingUserDefined", "View_SettingUserDefined", true, HolderKind::SettingUserDefined },
         { "LayerService", "View_SettingBus", "View_SettingBus", true, HolderKind::SettingBus },
-        { "LayerService", "View_SettingFaderBank", "View_SettingFaderBank", true, HolderKind::Placeholder },
-        { "LayerService", "View_SettingOmniOut", "View_SettingOmniOut", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingFaderBank", "View_SettingFaderBank", true, HolderKind::SettingFaderBank },
+        { "LayerService", "View_SettingOmniOut", "View_SettingOmniOut", true, HolderKind::SettingOmniOut },
         { "LayerService", "View_SettingPatch", "View_SettingPatch", true, HolderKind::SettingPatch },
         { "LayerService", "View_SettingDCA", "View_SettingDCA", true, HolderKind::SettingDCA },
         { "LayerService", "View_SettingRecallSafe", "View_SettingRecallSafe", true, HolderKind::SettingRecallSafe },
         { "LayerService", "View_SettingMuteGroupAssign", "View_SettingMuteGroupAssign", true, HolderKind::SettingMuteGroupAssign },
         { "LayerService", "View_SettingAbout", "View_SettingAbout", true, HolderKind::SettingAbout },
         { "LayerService", "View_SettingLog", "View_SettingLog", true, HolderKind::SettingLog },
-        { "LayerService", "View_SettingPatchInput", "View_SettingPatchInput", true, HolderKind::Placeholder },
-        { "LayerService", "View_SettingPatchOutput", "View_SettingPatchOutput", true, HolderKind::Placeholder },
+        { "LayerService", "View_SettingPatchInput", "View_SettingPatchInput", true, HolderKind::SettingPatchInput },
+        { "LayerService", "View_SettingPatchOutput", "View_SettingPatchOutput", true, HolderKind::SettingPatchOutput },
         { "LayerService", "View_SettingChLink", "View_SettingChLink", true, HolderKind::SettingChLink },
         { "LayerService", "View_SettingChLinkSet", "View_SettingChLinkSet", true, HolderKind::SettingChLinkSet },
         { "LayerService", "View_SettingWordClock", "View_SettingWordClock", true, HolderKind::SettingWordClock },
@@ -474,6 +482,16 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SettingLog>(parent, row.layer, row.view, row.keep);
         case HolderKind::SettingAbout:
             return new (std::nothrow) EditorViewHolder<View_SettingAbout>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingFaderBank:
+            return new (std::nothrow) EditorViewHolder<View_SettingFaderBank>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingOmniOut:
+            return new (std::nothrow) EditorViewHolder<View_SettingOmniOut>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingPatchInput:
+            return new (std::nothrow)
+                EditorViewHolder<View_SettingPatchInput>(parent, row.layer, row.view, row.keep);
+        case HolderKind::SettingPatchOutput:
+            return new (std::nothrow)
+                EditorViewHolder<View_SettingPatchOutput>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChEmpty:
             return new (std::nothrow) EditorViewHolder<View_SelChEmpty>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChGate:
@@ -510,8 +528,6 @@ namespace {
             return new (std::nothrow) EditorViewHolder<View_SelChEQ>(parent, row.layer, row.view, row.keep);
         case HolderKind::SelChGEQ:
             return new (std::nothrow) EditorViewHolder<View_SelChGEQ>(parent, row.layer, row.view, row.keep);
-        case HolderKind::Placeholder:
-            break;
         }
         const char* className = row.className != nullptr ? row.className : selChInputClass(mixerType);
         return new (std::nothrow) ZephraPlaceholderViewHolder(parent, row.layer, row.view, row.keep, className);

@@ -16,13 +16,13 @@
 #include "ZephraCore/services/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/widget_PatchPlate.h"
 #include "ZephraGUI/Setting/util_SettingPatchConfirmation.h"
+#include "ZephraGUI/Setting/util_SettingPatchSources.h"
 #include "ZephraGUI/Setting/widget_SettingPatchScrollAreaPatchPlate.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
 #include "ZephraGUI/ZephraWidgetRecord.h"
 #include "klib/KVariant.h"
 #include "klib/Report.h"
-#include "wmsg/ShowWarning.h"
 
 #include <QEvent>
 #include <QStringList>
@@ -35,7 +35,7 @@ namespace ZEPHRA {
 
 namespace {
     constexpr int32_t kDanteMixerType = 6;
-    constexpr int32_t kEmpty = 255;
+    constexpr int32_t kEmpty = kSettingPatchEmptyKind;
     constexpr int32_t kTabBarTag = 3;
     constexpr int32_t kInputPageTag = 4;
     constexpr int32_t kOutputPageTag = 5;
@@ -84,31 +84,6 @@ namespace {
         "/StaticSetup/UserAccount:0/CurrentUserIndex:0",
     };
 
-    // The sources of the INPUT page, also the tail of the OUTPUT page's.
-    const SettingPatchPlateItem kInputSourcesWithDante[] = {
-        { 0, PatchValue::kBuiltInInput, 0, 0, 0, 16, 1 },
-        { 0, PatchValue::kDanteInput, 0, 0, 0, 16, 1 },
-        { 0, PatchValue::kUSBInput, 0, 0, 0, 16, 1 },
-        { 0, PatchValue::kUSBInput, 0, 0, 16, 2, 1 },
-        { 0, kEmpty, 0, 0, 0, 6, 1 },
-        { 0, PatchValue::kPlayback, 0, 0, 0, 2, 1 },
-        { 0, PatchValue::kEffectOutput, 0, 0, 0, 2, 1 },
-        { 0, PatchValue::kEffectOutput, 0, 0, 16, 2, 1 },
-        { 0, kEmpty, 0, 0, 0, 1, 1 },
-        { 0, PatchValue::kNone, 0, 0, 0, 1, 1 },
-    };
-    const SettingPatchPlateItem kInputSources[] = {
-        { 0, PatchValue::kBuiltInInput, 0, 0, 0, 16, 1 },
-        { 0, PatchValue::kUSBInput, 0, 0, 0, 16, 1 },
-        { 0, PatchValue::kUSBInput, 0, 0, 16, 2, 1 },
-        { 0, kEmpty, 0, 0, 0, 6, 1 },
-        { 0, PatchValue::kPlayback, 0, 0, 0, 2, 1 },
-        { 0, PatchValue::kEffectOutput, 0, 0, 0, 2, 1 },
-        { 0, PatchValue::kEffectOutput, 0, 0, 16, 2, 1 },
-        { 0, kEmpty, 0, 0, 0, 1, 1 },
-        { 0, PatchValue::kNone, 0, 0, 0, 1, 1 },
-        { 0, PatchValue::kDanteInput, 0, 0, 0, 16, 0 },
-    };
     const SettingPatchPlateItem kOutputHead[] = {
         { 0, PatchValue::kMix, 0, 0, 0, 6, 1 },
         { 0, PatchValue::kStereo, 0, 0, 0, 2, 1 },
@@ -305,9 +280,10 @@ View_SettingPatch::~View_SettingPatch()
 
 void View_SettingPatch::chooseLists(int32_t mixerType)
 {
-    const bool dante = mixerType == kDanteMixerType;
-    const SettingPatchPlateItem* inputBegin = dante ? std::begin(kInputSourcesWithDante) : std::begin(kInputSources);
-    const SettingPatchPlateItem* inputEnd = dante ? std::end(kInputSourcesWithDante) : std::end(kInputSources);
+    // The sources of the INPUT page, also the tail of the OUTPUT page's.
+    int32_t inputCount = 0;
+    const SettingPatchPlateItem* inputBegin = inputPatchSources(mixerType, inputCount);
+    const SettingPatchPlateItem* inputEnd = inputBegin + inputCount;
     m_outputSources.assign(std::begin(kOutputHead), std::end(kOutputHead));
     m_outputSources.insert(m_outputSources.end(), inputBegin, inputEnd);
     m_inputGrid = SettingPatchPlateList { 1, kInputSource, kGridHeight, kInputGridFirstTag, PatchValue::kNone,
@@ -616,15 +592,8 @@ void View_SettingPatch::confirmStateChangeEvent(UIWidgets::PAButton* pButton, bo
     auto* plate = qobject_cast<Widget_PatchPlate*>(pButton);
     const uint32_t newValue = plate != nullptr ? plate->patchInfo().toId() : 0;
     SettingPatchConfirmation::Request request;
-    switch (SettingPatchConfirmation::check(pButton, newValue, !returnConsumed, request)) {
-    case SettingPatchConfirmation::Outcome::Write:
+    if (!SettingPatchConfirmation::needsConfirmation(pButton, newValue, returnConsumed, request))
         return;
-    case SettingPatchConfirmation::Outcome::Refuse:
-        returnConsumed = false;
-        return;
-    case SettingPatchConfirmation::Outcome::Confirm:
-        break;
-    }
     if (m_currentTab == InputTab) {
         SettingPatchConfirmation::openChangeAddr(guiSystem(), request, QStringLiteral("Change Input Patch"),
             QStringLiteral("Change Input Patch?\n%0 -> %1"));
@@ -673,29 +642,19 @@ void View_SettingPatch::menuDefault()
         true);
 }
 
-void View_SettingPatch::openAllInputConfirmation(uint32_t select)
-{
-    const int32_t result = guiSystem().openView(QStringLiteral("View_ConfirmInputTrov"),
-        { { QStringLiteral("_StartCh"), 0u }, { QStringLiteral("_ChNumber"), 16u },
-            { QStringLiteral("_Select"), select } },
-        true);
-    if (result < 0)
-        showWarning("WMID_OPERATION_FAILED");
-}
-
 void View_SettingPatch::menuSelectInput()
 {
-    openAllInputConfirmation(0);
+    SettingPatchConfirmation::openAllInputs(guiSystem(), SettingPatchConfirmation::AllInput);
 }
 
 void View_SettingPatch::menuSelectUSB()
 {
-    openAllInputConfirmation(1);
+    SettingPatchConfirmation::openAllInputs(guiSystem(), SettingPatchConfirmation::AllUSB);
 }
 
 void View_SettingPatch::menuSelectDante()
 {
-    openAllInputConfirmation(2);
+    SettingPatchConfirmation::openAllInputs(guiSystem(), SettingPatchConfirmation::AllDante);
 }
 
 void View_SettingPatch::updateMenu()

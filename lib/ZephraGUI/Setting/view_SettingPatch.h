@@ -129,7 +129,6 @@ private:
     void invalidatePlates(const Page& page);
     void updateMenu();
     void selectFromProperties(const QVariantMap& properties, const char* numberKey, const Page& page, uint32_t slot);
-    void openAllInputConfirmation(uint32_t select);
     const Page* pageOfTab() const;
 
     Page m_input;

@@ -39,15 +39,17 @@ namespace {
         return block;
     }
 
-    const Widget_ScrollBarProperty& scrollBarBlock()
-    {
-        static const Widget_ScrollBarProperty block { nullptr, UIWidgets::PAScrollArea::kVertical,
-            KVariant(int32_t { 0 }), UIWidgets::BackgroundColour, nullptr, KVariant(int32_t { 0 }),
-            UIWidgets::BackgroundColour, nullptr, -1, 0, 1, 1.0F, KVariant(int32_t { 0 }), 0, "white", nullptr, nullptr,
-            UIWidgets::BackgroundNone, nullptr, nullptr, 0 };
-        return block;
-    }
 } // namespace
+
+const Widget_ScrollBarProperty& Widget_SettingPatchScrollAreaCore::scrollBarBlock()
+{
+    static const Widget_ScrollBarProperty block { nullptr, UIWidgets::PAScrollArea::kVertical,
+        KVariant(int32_t { 0 }), UIWidgets::BackgroundColour, nullptr, KVariant(int32_t { 0 }),
+        UIWidgets::BackgroundColour, nullptr, -1, 0, 1, 1.0F, KVariant(int32_t { 0 }), 0, "white", nullptr, nullptr,
+        UIWidgets::BackgroundNone, nullptr, nullptr, 0 };
+    return block;
+}
+
 
 Widget_SettingPatchScrollAreaCore::Widget_SettingPatchScrollAreaCore(
     QWidget* parent, const QString& title, const QString& message)

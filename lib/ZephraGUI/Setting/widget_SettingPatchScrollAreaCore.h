@@ -18,6 +18,7 @@ namespace ZEPHRA {
 class Widget_AbstractPlate;
 class Widget_ScrollBar;
 class ZephraWidgetFactory;
+struct Widget_ScrollBarProperty;
 
 // `count` consecutive cells of a patch grid: patch points (special, kind, unit, sub, first + k)
 // or ports (kind, unit 0, first + k).
@@ -81,6 +82,8 @@ public:
     int32_t invalidatePlates();
     // A plate of a console plate type under `parent`, clickable, taking no focus; null when the
     // factory made none.
+    // The block of the grids' vertical scroll bars (buddy attached after building).
+    static const Widget_ScrollBarProperty& scrollBarBlock();
     static Widget_AbstractPlate* makePlate(
         ZephraWidgetFactory& factory, QWidget* parent, uint32_t type, const char* name, const void* block);
 

@@ -64,7 +64,6 @@
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientWindow.h"
 #include "editor/ZephraEditorWindow.h"
-#include "editor/ZephraPlaceholderView.h"
 #include "editor/ZephraPlaceholderViewHolder.h"
 #include "editor/view_EditorSendsOnFader.h"
 #include "klib/KVariant.h"
@@ -79,29 +78,10 @@
 
 using ZEPHRA::ZephraChInfo;
 using ZEPHRA::ZephraClientGUI;
-using ZEPHRA::ZephraPlaceholderView;
 using ZEPHRA::ZephraPlaceholderViewHolder;
 
 namespace EditorTest {
 namespace {
-
-struct RegistryRow {
-    const char* view;
-    const char* layer;
-    // The class the view stands for.
-    const char* className;
-    bool keep;
-    // Without model access (the library view needs a selected channel).
-    bool opens;
-    bool console;
-};
-
-const RegistryRow kRegistry[] = {
-    { "View_SettingFaderBank", "LayerService", "View_SettingFaderBank", true, true, true },
-    { "View_SettingOmniOut", "LayerService", "View_SettingOmniOut", true, true, true },
-    { "View_SettingPatchInput", "LayerService", "View_SettingPatchInput", true, true, true },
-    { "View_SettingPatchOutput", "LayerService", "View_SettingPatchOutput", true, true, true },
-};
 
 QString name(const char* text)
 {
@@ -110,31 +90,17 @@ QString name(const char* text)
 
 using RegistryTest = EditorFixture;
 
-TEST_F(RegistryTest, EveryViewHasItsLayerKeepRuleAndClass)
+TEST_F(RegistryTest, NoViewOfThisConsoleIsAPlaceholder)
 {
+    // Only the other family's input page is left to a placeholder; this console's types build the
+    // real one.
     for (int32_t mixerType : { 5, 6, 0 }) {
+        SCOPED_TRACE(mixerType);
         ASSERT_EQ(ZEPHRA::ZephraProductInfo::getInstance().setMixerType(mixerType), 0);
         ZephraClientGUI gui;
-        QWidget* consoleScreen = gui.mainWindow()->getConsoleScreenArea();
-        QWidget* editorArea = gui.mainWindow()->getEditorArea();
-        for (const RegistryRow& row : kRegistry) {
-            SCOPED_TRACE(std::string(row.view) + " on type " + std::to_string(mixerType));
-            const auto* holder = dynamic_cast<ZephraPlaceholderViewHolder*>(gui.holder(name(row.view)));
-            ASSERT_NE(holder, nullptr);
-            EXPECT_EQ(holder->viewInfo().layerName(), name(row.layer));
-            EXPECT_EQ(holder->keepInstance(), row.keep);
-            EXPECT_EQ(holder->className(), name(row.className));
-            EXPECT_EQ(holder->parent(), &gui);
-            EXPECT_EQ(gui.doOpenView(name(row.view), QVariantMap()), row.opens ? 0 : kFailed);
-            if (!row.opens)
-                continue;
-            EXPECT_EQ(gui.layer(name(row.layer)).currentView(), name(row.view));
-            const auto* view = qobject_cast<ZephraPlaceholderView*>(holder->instance());
-            ASSERT_NE(view, nullptr);
-            EXPECT_EQ(view->className(), name(row.className));
-            EXPECT_EQ(view->parentWidget(), row.console ? consoleScreen : editorArea);
-            EXPECT_EQ(view->geometry(), gui.layer(name(row.layer)).rect());
-        }
+        UIWidgets::ViewHolder* holder = gui.holder(QStringLiteral("View_SelChInput"));
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(dynamic_cast<ZephraPlaceholderViewHolder*>(holder), nullptr);
     }
     // Every view found its GUI system through its window.
     EXPECT_EQ(m_console.text().find("K_DBGBRK"), std::string::npos) << m_console.text();
@@ -313,19 +279,10 @@ TEST_F(ModelHolderTest, TheChannelViewIsTheRealViewAndDrivesTheModelOfItsChannel
     write(level, KVariant(int16_t(-32768)));
 }
 
-TEST_F(RegistryTest, EveryViewAndTheEditorWindowPaintWithoutAMissingPicture)
+TEST_F(RegistryTest, TheEditorWindowPaintsWithoutAMissingPicture)
 {
     ZephraClientGUI gui;
     UIWidgets::ResourceCache::instance().clearMissingPaths();
-    for (const RegistryRow& row : kRegistry) {
-        if (!row.opens)
-            continue;
-        SCOPED_TRACE(row.view);
-        ASSERT_EQ(gui.doOpenView(name(row.view), QVariantMap()), 0);
-        UIWidgets::View* view = gui.holder(name(row.view))->instance();
-        ASSERT_NE(view, nullptr);
-        EXPECT_FALSE(hasSentinelColour(render(*view), true));
-    }
     EXPECT_FALSE(hasSentinelColour(render(*gui.mainWindow()->editorWindow()), true));
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();

@@ -14,6 +14,16 @@
 #include "ZephraGUI/Setting/view_SettingMenu.h"
 #include "ZephraGUI/Setting/view_SettingPatch.h"
 #include "ZephraGUI/Setting/widget_ChLinkParamButton.h"
+
+#include "ZephraGUI/Setting/view_SettingFaderBank.h"
+#include "ZephraGUI/Setting/view_SettingOmniOut.h"
+#include "ZephraGUI/Setting/view_SettingPatchInput.h"
+#include "ZephraGUI/Setting/view_SettingPatchOutput.h"
+#include "ZephraGUI/Setting/widget_SettingPatchScrollAreaPatchPlate.h"
+#include "ZephraGUI/Setting/widget_SettingPatchScrollAreaPortPlate.h"
+#include "ZephraGUI/Common/widget_AbstractPlate.h"
+#include "ZephraGUI/Common/widget_ChNamePlate.h"
+#include "ZephraGUI/ZephraWidgetFactory.h"
 #include "klib/KVariant.h"
 
 #include <QTest>
@@ -26,6 +36,17 @@ const char* const kChannel0Source = "/Mixing/InputChannel:0/Patch:0/Source:0";
 
 class SetupViewsTest : public EditorTest::ModelRunningFixture {
 protected:
+    // The name plates are made as the editor's start-up installs them.
+    void SetUp() override
+    {
+        ModelRunningFixture::SetUp();
+        ZEPHRA::ZephraWidgetFactory::installChNamePlateCreator(&ZEPHRA::Widget_ChNamePlate::create);
+    }
+    void TearDown() override
+    {
+        ZEPHRA::ZephraWidgetFactory::installChNamePlateCreator(nullptr);
+        ModelRunningFixture::TearDown();
+    }
     void write(const char* path, const KVariant& value)
     {
         ASSERT_GE(m_gui.setParameterValue(QString::fromLatin1(path), value), 0) << path;
@@ -118,6 +139,81 @@ TEST_F(SetupViewsTest, TheLinkAndBusScreensAreRealPaintTheirPicturesAndABusPress
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
     // The editor has no channel select keys: CH LINK leaves their mode alone.
     EXPECT_EQ(read(selKeyMode), 0);
+
+TEST_F(SetupViewsTest, OutputChPatchOpensRendersAndPatchesAPort)
+{
+    const char* const omni1 = "/Processing/Omni:0/OutputPort:0/Patch:0/Source:0";
+    write(omni1, KVariant(0u));
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    auto* view = open<ZEPHRA::View_SettingPatchOutput>("View_SettingPatchOutput",
+        { { QStringLiteral("_SelectedChannel"), ZEPHRA::ZephraChInfo(ZEPHRA::ZephraChInfo::kMix, 1).toId() } });
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*view)));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+    ZEPHRA::Widget_AbstractPlate* plate = view->portGrid()->plates().at(0);
+    ASSERT_TRUE(plate->isVisible());
+    QTest::mouseClick(plate, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] {
+        return static_cast<uint32_t>(read(omni1)) == PatchValue(0, PatchValue::kMix, 0, 0, 1).toId();
+    })) << read(omni1);
+}
+
+TEST_F(SetupViewsTest, InputChPatchOpensRendersAndPatchesTheChannel)
+{
+    write(kChannel0Source, KVariant(0u));
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    auto* view = open<ZEPHRA::View_SettingPatchInput>("View_SettingPatchInput",
+        { { QStringLiteral("_SelectedChannel"), ZEPHRA::ZephraChInfo(ZEPHRA::ZephraChInfo::kInput, 0).toId() } });
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*view)));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+    ZEPHRA::Widget_AbstractPlate* in3 = view->sourceGrid()->plates().at(2);
+    ASSERT_TRUE(in3->isVisible());
+    QTest::mouseClick(in3, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] {
+        return static_cast<uint32_t>(read(kChannel0Source)) == PatchValue(0, PatchValue::kBuiltInInput, 0, 0, 2).toId();
+    })) << read(kChannel0Source);
+}
+
+TEST_F(SetupViewsTest, OmniOutOpensRendersAndPatchesTheSelectedOutput)
+{
+    const char* const omni1 = "/Processing/BuiltIn:0/OutputPort:0/Patch:0/Source:0";
+    write("/ConsoleStatus/GUI:0/View_SettingOmniOut:0/SelectedOmniOut:0", KVariant(int32_t { 0 }));
+    write(omni1, KVariant(0u));
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    auto* view = open<ZEPHRA::View_SettingOmniOut>("View_SettingOmniOut");
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*view)));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+    ZEPHRA::Widget_ChNamePlate* mix1 = view->sourcePlates().at(0);
+    ASSERT_TRUE(mix1->isVisible());
+    QTest::mouseClick(mix1, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] {
+        return static_cast<uint32_t>(read(omni1)) == ZEPHRA::ZephraChInfo(ZEPHRA::ZephraChInfo::kMix, 0).toId();
+    })) << read(omni1);
+}
+
+TEST_F(SetupViewsTest, CustomFaderBankOpensRendersAndAssignsTheSelectedStrip)
+{
+    const char* const strip1 = "/ConsoleSetup/FaderBank:0/CustomBank:0/ChStrip:0/Source:0";
+    write("/ConsoleStatus/GUI:0/View_SettingFaderBank:0/Tab:0/Page:0", KVariant(uint32_t { 1 }));
+    write("/ConsoleStatus/GUI:0/View_SettingFaderBank:0/Bank:1/SelectedFader:0", KVariant(uint32_t { 0 }));
+    write(strip1, KVariant(0u));
+    UIWidgets::ResourceCache::instance().clearMissingPaths();
+    auto* view = open<ZEPHRA::View_SettingFaderBank>("View_SettingFaderBank");
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(EditorTest::hasSentinelBlock(EditorTest::render(*view)));
+    EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
+        << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
+    ZEPHRA::Widget_ChNamePlate* ch2 = view->gridPlates().at(1);
+    ASSERT_TRUE(ch2->isVisible());
+    QTest::mouseClick(ch2, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] {
+        return static_cast<uint32_t>(read(strip1)) == ZEPHRA::ZephraChInfo(ZEPHRA::ZephraChInfo::kInput, 1).toId();
+    })) << read(strip1);
 }
 
 } // namespace
