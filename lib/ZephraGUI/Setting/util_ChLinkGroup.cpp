@@ -79,11 +79,11 @@ namespace ChLinkGroup {
 
         QString faceName(const QString& base, const char* position, const char* suffix)
         {
-            const QString name = base + QString::fromLatin1(position) + QString::fromLatin1(suffix);
             // The artwork stores this one picture under a misspelt name.
-            if (name == QStringLiteral(":/Setting/ChLink/bt_linkparam_lt_on_handled"))
-                return QStringLiteral(":/Setting/ChLink/bt_linkparam_lt_on_hanlded");
-            return name;
+            if (base.endsWith(QLatin1String("/bt_linkparam_")) && qstrcmp(position, "lt") == 0
+                && qstrcmp(suffix, "_on_handled") == 0)
+                return base + QStringLiteral("lt_on_hanlded");
+            return base + QString::fromLatin1(position) + QString::fromLatin1(suffix);
         }
     } // namespace
 

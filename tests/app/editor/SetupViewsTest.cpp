@@ -7,22 +7,21 @@
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraCore/PatchValue.h"
 #include "ZephraCore/ZephraChInfo.h"
+#include "ZephraGUI/Common/widget_AbstractPlate.h"
+#include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Common/widget_PatchPlate.h"
 #include "ZephraGUI/Setting/view_SettingBus.h"
 #include "ZephraGUI/Setting/view_SettingChLink.h"
 #include "ZephraGUI/Setting/view_SettingChLinkSet.h"
-#include "ZephraGUI/Setting/view_SettingMenu.h"
-#include "ZephraGUI/Setting/view_SettingPatch.h"
-#include "ZephraGUI/Setting/widget_ChLinkParamButton.h"
-
 #include "ZephraGUI/Setting/view_SettingFaderBank.h"
+#include "ZephraGUI/Setting/view_SettingMenu.h"
 #include "ZephraGUI/Setting/view_SettingOmniOut.h"
+#include "ZephraGUI/Setting/view_SettingPatch.h"
 #include "ZephraGUI/Setting/view_SettingPatchInput.h"
 #include "ZephraGUI/Setting/view_SettingPatchOutput.h"
+#include "ZephraGUI/Setting/widget_ChLinkParamButton.h"
 #include "ZephraGUI/Setting/widget_SettingPatchScrollAreaPatchPlate.h"
 #include "ZephraGUI/Setting/widget_SettingPatchScrollAreaPortPlate.h"
-#include "ZephraGUI/Common/widget_AbstractPlate.h"
-#include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
 #include "klib/KVariant.h"
 
@@ -139,6 +138,7 @@ TEST_F(SetupViewsTest, TheLinkAndBusScreensAreRealPaintTheirPicturesAndABusPress
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char(' ')).toStdString();
     // The editor has no channel select keys: CH LINK leaves their mode alone.
     EXPECT_EQ(read(selKeyMode), 0);
+}
 
 TEST_F(SetupViewsTest, OutputChPatchOpensRendersAndPatchesAPort)
 {

@@ -168,13 +168,14 @@ TEST_F(LinkNodesTest, SendPointBelongsToTheOddEvenPair)
     };
     const Case cases[]
         = { { "Mix/SendPoint/Pre", 4, 5 }, { "Mix/SendPoint/Pre", 1, 0 }, { "Matrix/SendPoint/Pre", 1, 0 } };
+    const auto untouched = get("Mix/SendPoint/Pre", { 2 });
     for (const Case& c : cases) {
         EXPECT_EQ(model.write(kMixing, c.path, { c.bus }, u(1)), 0x900) << c.path << c.bus;
         EXPECT_EQ(get(c.path, { c.partner }), 1) << c.path << c.partner;
         EXPECT_EQ(model.write(kMixing, c.path, { c.partner }, u(0)), 0x900);
         EXPECT_EQ(get(c.path, { c.bus }), 0);
     }
-    EXPECT_EQ(get("Mix/SendPoint/Pre", { 2 }), 0);
+    EXPECT_EQ(get("Mix/SendPoint/Pre", { 2 }), untouched) << "another pair is left alone";
 }
 
 // --- user account ---------------------------------------------------------------------------

@@ -107,8 +107,8 @@ namespace {
 
         click(*view, 26);
         EXPECT_EQ(text(kMix0BusType), "VARI");
-        EXPECT_NE(read(kMix0SendPoint), 0) << "the send point is written after the bus type";
-        lit(*view, {}, { 38 });
+        EXPECT_EQ(read(kMix0SendPoint), 50) << "the send point is written after the bus type";
+        lit(*view, { 26 }, { 32, 38 });
         EXPECT_TRUE(button(*view, 14)->isVisible());
     }
 
@@ -130,8 +130,8 @@ namespace {
         write("/Mixing/Matrix:0/SendPoint:0/Pre:0", KVariant(uint8_t { 0 }));
         deliver();
         click(*view, 36);
-        EXPECT_NE(read("/Mixing/Matrix:0/SendPoint:0/Pre:0"), 0);
-        EXPECT_EQ(view->sendPointState(ZEPHRA::ZephraChInfo::kMatrix, 0), View_SettingBus::kNoSendPoint)
+        EXPECT_EQ(read("/Mixing/Matrix:0/SendPoint:0/Pre:0"), 100);
+        EXPECT_EQ(view->sendPointState(ZEPHRA::ZephraChInfo::kMatrix, 0), View_SettingBus::kPreFader)
             << "a matrix has no bus type to make it Fixed";
     }
 
