@@ -115,6 +115,11 @@ TEST_F(SocketTaskTest, ASendLargerThanTheSocketTakesIsFinishedByTheSleepingTask)
 
 TEST(SocketTaskStartTest, StartFailsWithItsCodeWhenTheWakerCannotBeMade)
 {
+    // One run first: the undefined-behaviour checker needs a pipe of its own the first time it
+    // meets a class, and finds no descriptor for it once they are all taken below.
+    ASSERT_EQ(vsockStart(), VSOCK_OK);
+    ASSERT_EQ(vsockStop(), VSOCK_OK);
+
     rlimit limit {};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
     const rlimit lowered { static_cast<rlim_t>(VsockTest::openDescriptorCount() + 8), limit.rlim_max };
