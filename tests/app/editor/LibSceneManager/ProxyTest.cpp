@@ -19,8 +19,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <memory>
-#include <unistd.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -39,6 +40,36 @@ std::unique_ptr<ZephraEditorFileManagerMimeData> dragOf(int kind, const QList<Ze
     data->setItems(kind, entries);
     return data;
 }
+
+constexpr qint64 kCopyLimitBytes = 64 * 1024;
+
+// Writes past the limit fail with EFBIG instead of raising SIGXFSZ; both are undone at the end.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes)
+        : m_oldHandler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        if (::getrlimit(RLIMIT_FSIZE, &m_old) != 0)
+            return;
+        rlimit lowered = m_old;
+        lowered.rlim_cur = static_cast<rlim_t>(bytes);
+        m_set = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (m_set)
+            ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    void (*m_oldHandler)(int);
+    rlimit m_old {};
+    bool m_set = false;
+};
 
 QStringList column(const QAbstractItemModel& model, int column)
 {
@@ -278,24 +309,25 @@ TEST_F(ProxyTest, LibraryPasteCopiesUnderNewNamesAndStopsAtAForeignEntry)
     EXPECT_TRUE(QFile::exists(pc[1]));   // after the stop
     EXPECT_EQ(library(0).getItemCount(), 1u); // re-read all the same
 
-    // A cut whose copy fails keeps its source and is not done: a preset this test cannot read.
-    // Root reads every file whatever its mode, but not a write-only kernel attribute.
-    const QString unreadable = m_pc.filePath("unreadable.tz8p");
-    if (::geteuid() != 0) {
-        ASSERT_TRUE(QFile::copy(pc[1], unreadable));
-        ASSERT_TRUE(QFile::setPermissions(unreadable, QFileDevice::WriteOwner));
-    } else {
-        const QString writeOnly = "/sys/bus/pci/rescan";
-        if (!QFileInfo(writeOnly).isFile())
-            GTEST_SKIP() << "running as root without a write-only kernel attribute to stand for an unreadable file";
-        ASSERT_TRUE(QFile::link(writeOnly, unreadable));
+    // A cut whose copy fails keeps its source and is not done: a preset larger than the process
+    // may write. The size limit binds root too, where an unreadable mode would not.
+    const QString oversized = m_pc.filePath("oversized.tz8p");
+    {
+        QFile big(oversized);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_EQ(big.write(QByteArray(4 * kCopyLimitBytes, 'x')), 4 * kCopyLimitBytes);
     }
+    ASSERT_LT(QFileInfo(pc[1]).size(), kCopyLimitBytes);
     pasted.clear();
     done.clear();
-    EXPECT_EQ(proxy.pasteFiles(entriesOf({ unreadable, pc[1] }), true, pasted, done), kFailed);
+    {
+        const FileSizeLimit limit(kCopyLimitBytes);
+        ASSERT_TRUE(limit.isSet());
+        EXPECT_EQ(proxy.pasteFiles(entriesOf({ oversized, pc[1] }), true, pasted, done), kFailed);
+    }
     EXPECT_EQ(done, QList<int>({ 1 }));
     EXPECT_EQ(pasted.size(), 1);
-    EXPECT_TRUE(QFileInfo::exists(unreadable) || QFileInfo(unreadable).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(oversized));
     EXPECT_EQ(library(0).getItemCount(), 2u);
     EXPECT_EQ(filesIn(bankFolder(0)).filter(".tz8p").size(), 2);
 }
