@@ -2,17 +2,19 @@
 // kind, action, row and whether to drop even when the check refuses, each further line one entry "locked|source|name"
 // (the source relative to a scratch tree, hostile paths and names included). The PC folder model checks and carries out
 // the drop onto its folder, then library bank A takes the same entries (dropFiles, moved for a move action), then the
-// console library pane's proxy checks and drops them and pastes them as clipboard entries (cut for a move action):
-// nothing outside the target folder and the bank folder appears or changes, and no source vanishes unless its
-// contents arrived in one of them.
-#include "MMSFunc/mmsf_ILibraryList.h"
-#include "ZephraCore/services/ZephraLibraryList.h"
-#include "ZephraCore/services/ZephraLibraryListFacade.h"
+// console library pane's proxy checks and drops them and pastes them as clipboard entries (cut for a move action),
+// and so does the console scene pane's proxy at the row of the first line: nothing outside the target folder and the
+// bank folders appears or changes, no source vanishes unless its contents arrived in one of them, the protected
+// scene stays, every scene the bank names is there and the pastes leave no work folder behind.
+#include "ConsoleBanks.h"
+#include "MMSFunc/mmsf_ISceneList.h"
+#include "ZephraCore/services/ZephraSceneList.h"
+#include "ZephraCore/services/ZephraSceneListFacade.h"
 #include "editor/LibSceneManager/ZephraEditorFileManagerMimeData.h"
 #include "editor/LibSceneManager/ZephraEditorLibraryFileModel.h"
 #include "editor/LibSceneManager/ZephraEditorMixerModelLibrary.h"
 #include "editor/LibSceneManager/ZephraEditorSortFilterModelMixerLib.h"
-#include "os/os.h"
+#include "editor/LibSceneManager/ZephraEditorSortFilterModelMixerScene.h"
 #include "support/ScratchFolder.h"
 
 #include <QApplication>
@@ -51,24 +53,6 @@ void ensureApplication()
     }
 }
 
-// The library banks below the run's scratch folder, made once; bank A is emptied for each input.
-QString libraryBankA()
-{
-    static const QString folder = [] {
-        check(osInitialize() == OS_OK);
-        const QByteArray root
-            = QByteArray::fromStdString(FuzzSupport::scratchFolder("editor-managerdrop")) + "/Library";
-        check(ZEPHRA::ZephraLibraryListFacade::initializeLists(root.constData(), nullptr) == 0);
-        return QString::fromUtf8(root) + QStringLiteral("/BankA");
-    }();
-    MMSFUNC::ILibraryList* bank = ZEPHRA::ZephraLibraryListFacade().getLibraryList(0);
-    check(bank != nullptr);
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-        check(QFile::remove(folder + QLatin1Char('/') + name));
-    bank->reload();
-    return folder + QLatin1Char('/');
-}
-
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -100,6 +84,7 @@ QString makeTree()
     writeFile(root + "/Target/a.tz8p", "target a");
     writeFile(root + "/Source/x.tz8p", "source x");
     writeFile(root + "/Source/y.tz8s", "source y");
+    writeFile(root + "/Source/scene.tz8s", ManagerDropFuzz::validSceneFile());
     writeFile(root + "/Source/Dir/z.tz8p", "source z");
     writeFile(root + "/beside.txt", "beside");
     return root;
@@ -131,8 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ZephraEditorFileManagerMimeData dragData;
     dragData.setItems(kind, entries);
 
-    const QString bank = libraryBankA();
+    const QString bank = ManagerDropFuzz::emptiedLibraryBankA();
+    const QString sceneBank = ManagerDropFuzz::resetSceneBankA();
+    MMSFUNC::ISceneList& scenes = *ZEPHRA::ZephraSceneListFacade().getSceneList(0);
+    const std::string keptScene = scenes.getFileName(scenes.getHandleByKey("A02"));
     const QMap<QString, QByteArray> before = filesBelow(root);
+    const QMap<QString, QByteArray> sceneBankBefore = filesBelow(sceneBank);
     {
         ZEPHRA::ZephraEditorLibraryFileModel model;
         check(model.setFolder(root + "/Target"));
@@ -163,11 +152,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             check(path.startsWith(bank) && QFileInfo(path).isFile());
         check(pasted.size() <= done.size() && done.size() <= clipboard.size());
     }
+    {
+        QObject page;
+        ZEPHRA::ZephraEditorSortFilterModelMixerScene proxy(&page);
+        check(proxy.selectBank(0) == 0);
+        if (proxy.canDropMimeData(&dragData, action, row, 0, QModelIndex()) || forced)
+            proxy.dropMimeData(&dragData, action, row, 0, QModelIndex());
+        ZEPHRA::FileManagerClipboard::Entries clipboard;
+        for (const ZephraEditorFileManagerMimeData::Entry& entry : entries)
+            clipboard.append({ entry.sourcePath, entry.fileName });
+        QList<uint32_t> written;
+        QList<int> done;
+        proxy.pasteScenes(row, clipboard, action == Qt::MoveAction, written, done);
+        check(written.size() == done.size() && done.size() <= clipboard.size());
+        for (const uint32_t writtenRow : written)
+            check(static_cast<qint64>(writtenRow) >= row && static_cast<qint64>(writtenRow) < row + clipboard.size());
+    }
+    check(QDir(ManagerDropFuzz::temporaryFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    // The protected scene keeps its file, and every scene the bank names is there.
+    check(scenes.getFileName(scenes.getHandleByKey("A02")) == keptScene);
+    for (int number = 0; number < 100; ++number) {
+        const std::string key = QStringLiteral("A%1").arg(number, 2, 10, QLatin1Char('0')).toStdString();
+        const MMSFUNC::ListItemHandle handle = scenes.getHandleByKey(key.c_str());
+        if (handle.isValid())
+            check(QFileInfo(sceneBank + QString::fromStdString(scenes.getFileName(handle))).isFile());
+    }
     const QMap<QString, QByteArray> after = filesBelow(root);
     const QMap<QString, QByteArray> inBank = filesBelow(bank);
+    const QMap<QString, QByteArray> inSceneBank = filesBelow(sceneBank);
     const QString target = root + "/Target/";
     const QList<QByteArray> arrived = [&] {
-        QList<QByteArray> contents = inBank.values();
+        QList<QByteArray> contents = inBank.values() + inSceneBank.values();
         for (auto it = after.cbegin(); it != after.cend(); ++it) {
             if (it.key().startsWith(target))
                 contents.append(it.value());
@@ -186,6 +201,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The bank holds copies of dropped presets only.
     for (auto it = inBank.cbegin(); it != inBank.cend(); ++it)
         check(it.key().endsWith(QLatin1String(".tz8p")) && before.values().contains(it.value()));
+    // The scene bank holds its own scenes and copies of pasted ones.
+    check(sceneBankBefore.value(sceneBank + QString::fromStdString(keptScene)) == inSceneBank.value(sceneBank + QString::fromStdString(keptScene)));
+    for (auto it = inSceneBank.cbegin(); it != inSceneBank.cend(); ++it)
+        check(sceneBankBefore.values().contains(it.value()) || before.values().contains(it.value()));
     FuzzSupport::removeTree(root.toStdString());
     return 0;
 }
