@@ -505,6 +505,9 @@ void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const 
     const QRegularExpressionMatch frame = progress.match(name.lower);
     if (frame.hasMatch())
         return paintProgress(painter, rect, frame.captured(1).toInt());
+    // A legend printed beside a meter: the text alone, no key face under it.
+    if (name.contains("meter_text") && carriesText(entry.path))
+        return drawCaption(painter, rect, captionOf(name.base), kTextOff, fonts);
     // A key, tab or title is a face with its caption, whatever else its name says.
     if (carriesText(entry.path))
         return paintFace(painter, rect, name, fonts);

@@ -58,6 +58,7 @@ constexpr Caption kListed[] = {
     { "meter_title_st_long", "STEREO" },
     { "meter_title_matrix1_4", "MATRIX 1-2" },
     { "meter_title_mtrx1_4", "MTRX 1-2" },
+    { "meter_text_over", "OVER" },
     // User-defined controls: the key numbers and the knob and foot-switch titles.
     { "ud_keys_title_1", "1" },
     { "ud_keys_title_2", "2" },

@@ -206,6 +206,7 @@ TEST_F(ArtworkManifestTest, CaptionsOnlyOnSwitchesTabsAndTitles)
         { ":/Member/mbr_title", "DCA ASSIGN" },
         { ":/Send/sendto_ttl", "SEND TO" },
         { ":/Service/Meter/meter_title_input1_8", "INPUT 1-8" },
+        { ":/Common/Meter/meter_text_over", "OVER" },
         { ":/Service/Meter/meter_x3_icon_bt_on", "x3" },
         { ":/Service/Scene/scn_bt_bankA_on", "BANK A" },
         { ":/Setting/UserDefined/ud_keys_title_2", "2" },
