@@ -90,6 +90,20 @@ bool colourWord(const Name& name, QColor& colour)
     return false;
 }
 
+// Keys whose widget writes a light label over the lit face: lit in a colour, never light grey.
+constexpr NamedColour kLitKeys[] = { { "chstrip_bt_ch_on", 0x21aa73 }, { "chstrip_bt_cue_on", 0xff7500 } };
+
+bool litColour(const Name& name, QColor& colour)
+{
+    for (const NamedColour& key : kLitKeys) {
+        if (name.lower.startsWith(QLatin1String(key.word))) {
+            colour = QColor(key.rgb);
+            return true;
+        }
+    }
+    return colourWord(name, colour);
+}
+
 qreal radiusFor(const QRectF& rect, qreal wanted)
 {
     return std::min(wanted, std::min(rect.width(), rect.height()) / 3.0);
@@ -127,7 +141,7 @@ void paintFace(QPainter& painter, const QRectF& rect, const Name& name, const Ca
     QColor text = kTextOff;
     QColor lit;
     if (face.state == State::On) {
-        fill = colourWord(name, lit) ? lit : kTextBright;
+        fill = litColour(name, lit) ? lit : kTextBright;
         text = kTextLit;
     } else if (face.state == State::Partial) {
         fill = QColor(0x5a, 0x5a, 0x5a);
