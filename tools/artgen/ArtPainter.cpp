@@ -116,14 +116,14 @@ void roundedBox(QPainter& painter, const QRectF& rect, qreal radius, const QColo
     painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 }
 
-// A caption in the bold face, shrunk until it fits and elided beyond that.
+// A caption in the bold face, at most `largest` pixels high, shrunk until it fits and elided beyond that.
 void drawCaption(QPainter& painter, const QRectF& rect, const QString& text, const QColor& colour,
-    const CaptionFonts& fonts)
+    const CaptionFonts& fonts, int largest = 18)
 {
     if (text.isEmpty() || fonts.bold.isEmpty() || rect.width() < 8 || rect.height() < 6)
         return;
     QFont font(fonts.bold);
-    int pixels = std::max(6, std::min(18, int(rect.height() * 0.45)));
+    int pixels = std::max(6, std::min(largest, int(rect.height() * 0.45)));
     font.setPixelSize(pixels);
     while (pixels > 7 && QFontMetrics(font).horizontalAdvance(text) > rect.width() - 6) {
         font.setPixelSize(--pixels);
@@ -513,8 +513,49 @@ bool isFrame(const Name& name)
             && !name.contains("_bg"));
 }
 
+// The tool bar's right end lies under the service keys, which have no face of their own: it names
+// them where they lie (recorder, monitor, setup, user; 50 px apart from 11 px left of it), above the
+// recorder's state pictures.
+struct ToolBarKey {
+    const char* name;
+    const char* text;
+    qreal centre;
+};
+constexpr ToolBarKey kToolBarKeys[] = { { "recorder", "REC", 14 }, { "monitor", "MONITOR", 64 },
+    { "system", "SETUP", 114 }, { "user", "USER", 163 } };
+
+void drawToolBarKeyName(QPainter& painter, qreal centre, const char* text, const QColor& colour, const CaptionFonts& fonts)
+{
+    drawCaption(painter, QRectF(centre - 24, 2, 48, 24), QString::fromLatin1(text), colour, fonts, 9);
+}
+
+void paintToolBarEnd(QPainter& painter, const QRectF& rect, const CaptionFonts& fonts)
+{
+    painter.fillRect(rect, kGround);
+    for (const ToolBarKey& key : kToolBarKeys)
+        drawToolBarKeyName(painter, key.centre, key.text, kTextBright, fonts);
+}
+
+// A selected service key: drawn 23 px left of the key, so lit over its right 50 px only.
+bool paintToolBarKeyLit(QPainter& painter, const QRectF& rect, const Name& name, const CaptionFonts& fonts)
+{
+    for (const ToolBarKey& key : kToolBarKeys) {
+        if (name.lower != QStringLiteral("toolbar_%1_on").arg(QLatin1String(key.name)))
+            continue;
+        constexpr qreal kKeyLeft = 23;
+        roundedBox(painter, rect.adjusted(kKeyLeft, 0, 0, 0), 4, kTextBright, kBevelDark);
+        drawToolBarKeyName(painter, kKeyLeft + (rect.width() - kKeyLeft) / 2, key.text, kTextLit, fonts);
+        return true;
+    }
+    return false;
+}
+
 void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const ArtEntry& entry, const CaptionFonts& fonts)
 {
+    if (name.lower == QLatin1String("toolbar_bg"))
+        return paintToolBarEnd(painter, rect, fonts);
+    if (paintToolBarKeyLit(painter, rect, name, fonts))
+        return;
     static const QRegularExpression progress(QStringLiteral("progress_circle(\\d+)$"));
     const QRegularExpressionMatch frame = progress.match(name.lower);
     if (frame.hasMatch())
