@@ -407,6 +407,12 @@ void paintPictogram(QPainter& painter, const QRectF& rect, const Name& name, con
     }
     if (n.endsWith(QLatin1String("blank")))
         return;
+    if (n.contains(QLatin1String("close"))) {
+        const QRectF cross = box.adjusted(side * 0.1, side * 0.1, -side * 0.1, -side * 0.1);
+        painter.drawLine(cross.topLeft(), cross.bottomRight());
+        painter.drawLine(cross.topRight(), cross.bottomLeft());
+        return;
+    }
     if (n.contains(QLatin1String("star"))) {
         QPolygonF star;
         for (int i = 0; i < 10; ++i) {
@@ -556,6 +562,11 @@ void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const 
         return paintToolBarEnd(painter, rect, fonts);
     if (paintToolBarKeyLit(painter, rect, name, fonts))
         return;
+    // A close key: its face with a cross.
+    if (name.contains("btn_close")) {
+        paintFace(painter, rect, name, fonts);
+        return paintPictogram(painter, rect, name, faceOf(name).handled ? kTextOff : kTextBright);
+    }
     static const QRegularExpression progress(QStringLiteral("progress_circle(\\d+)$"));
     const QRegularExpressionMatch frame = progress.match(name.lower);
     if (frame.hasMatch())
