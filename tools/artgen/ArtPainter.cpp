@@ -562,6 +562,10 @@ void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const 
         return paintToolBarEnd(painter, rect, fonts);
     if (paintToolBarKeyLit(painter, rect, name, fonts))
         return;
+    // The selected scene or meter area of the tool bar: a light veil and rim, so that the scene
+    // name and meters drawn with it stay readable.
+    if (name.lower == QLatin1String("toolbar_scene_on") || name.lower == QLatin1String("toolbar_meter_on"))
+        return roundedBox(painter, rect.adjusted(1, 1, -1, -1), 4, QColor(255, 255, 255, 36), kTextOff);
     // A close key: its face with a cross.
     if (name.contains("btn_close")) {
         paintFace(painter, rect, name, fonts);

@@ -30,6 +30,8 @@ constexpr Caption kListed[] = {
     { "sendto_ttl", "SEND TO" },
     { "FX_ttl_type", "FX TYPE" },
     // Entry pages.
+    { "stt_btn_cancel", "CANCEL" },
+    { "stt_btn_ok", "OK" },
     { "scn_ttl_keyboard", "SCENE TITLE" },
     { "lib_ttl_keyboard", "LIBRARY TITLE" },
     { "mon_key_ttl_delay", "DELAY TIME" },
