@@ -407,6 +407,15 @@ void paintPictogram(QPainter& painter, const QRectF& rect, const Name& name, con
     }
     if (n.endsWith(QLatin1String("blank")))
         return;
+    if (n.contains(QLatin1String("lock")) && !n.contains(QLatin1String("clock"))) {
+        const QRectF body(box.left(), box.center().y() - side * 0.05, box.width(), box.height() * 0.55);
+        painter.drawRoundedRect(body, side / 16, side / 16);
+        const QRectF shackle(box.left() + box.width() * 0.22, box.top(), box.width() * 0.56, box.height() * 0.6);
+        painter.drawArc(shackle, 0, 180 * 16);
+        painter.drawLine(QPointF(shackle.left(), shackle.center().y()), QPointF(shackle.left(), body.top()));
+        painter.drawLine(QPointF(shackle.right(), shackle.center().y()), QPointF(shackle.right(), body.top()));
+        return;
+    }
     if (n.contains(QLatin1String("close"))) {
         const QRectF cross = box.adjusted(side * 0.1, side * 0.1, -side * 0.1, -side * 0.1);
         painter.drawLine(cross.topLeft(), cross.bottomRight());
@@ -566,8 +575,8 @@ void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const 
     // name and meters drawn with it stay readable.
     if (name.lower == QLatin1String("toolbar_scene_on") || name.lower == QLatin1String("toolbar_meter_on"))
         return roundedBox(painter, rect.adjusted(1, 1, -1, -1), 4, QColor(255, 255, 255, 36), kTextOff);
-    // A close key: its face with a cross.
-    if (name.contains("btn_close")) {
+    // A close key and a lock column's title: a face with the pictogram.
+    if (name.contains("btn_close") || name.contains("title_lock")) {
         paintFace(painter, rect, name, fonts);
         return paintPictogram(painter, rect, name, faceOf(name).handled ? kTextOff : kTextBright);
     }
