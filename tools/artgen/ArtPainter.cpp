@@ -91,7 +91,8 @@ bool colourWord(const Name& name, QColor& colour)
 }
 
 // Keys whose widget writes a light label over the lit face: lit in a colour, never light grey.
-constexpr NamedColour kLitKeys[] = { { "chstrip_bt_ch_on", 0x21aa73 }, { "chstrip_bt_cue_on", 0xff7500 } };
+constexpr NamedColour kLitKeys[] = { { "chstrip_bt_ch_on", 0x21aa73 }, { "chstrip_bt_cue_on", 0xff7500 },
+    { "fx_bt_on", 0x2f6bff }, { "mute_bt_on", 0xe70000 } };
 
 bool litColour(const Name& name, QColor& colour)
 {
