@@ -1,0 +1,641 @@
+// The manager pages' common base over a scratch folder: the folder history, navigation with
+// synthesized input, the shared actions' states by focus, and the PC pane's new folder, copy,
+// cut, paste and delete.
+#include "UI/GUISystem/GuiTestSupport.h"
+
+#include "editor/LibSceneManager/FileManagerClipboard.h"
+#include "editor/LibSceneManager/ManagerMessages.h"
+#include "editor/LibSceneManager/ZephraEditorAbstractFileModel.h"
+#include "editor/LibSceneManager/ZephraEditorFileManagerAbstractPage.h"
+#include "editor/LibSceneManager/ZephraEditorSortFilterModel.h"
+#include "editor/LibSceneManager/ZephraEditorTableView.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using ZEPHRA::FileManagerClipboard;
+using ZEPHRA::ZephraEditorFileManagerAbstractPage;
+using ZEPHRA::ZephraEditorFolderHistory;
+
+constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
+
+bool spinUntil(const std::function<bool()>& condition, int maxMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > maxMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes = "bytes")
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The PC pane's rows with the cells every folder model shows alike: mark and name.
+class PlainFileModel : public ZEPHRA::ZephraEditorAbstractFileModel {
+public:
+    explicit PlainFileModel(QObject* parent)
+        : ZephraEditorAbstractFileModel(parent)
+    {
+        m_nameFilters = { "*.tz8s", "*.tz8p", "*.tz8f" };
+        m_columnTitles = { QString(), "FileName" };
+        m_dragColumn = 1;
+    }
+    bool loadEntries(bool topLevel) override
+    {
+        rebuildRows(topLevel, [](const QFileInfo&) { return 0; });
+        for (const QFileInfo& extra : extraEntries)
+            m_entries.push_back({ false, extra, 0 });
+        return true;
+    }
+
+    // Rows listed besides the folder's own (a drive, say).
+    QList<QFileInfo> extraEntries;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const FileEntry* entry = index.isValid() ? entryAt(index.row()) : nullptr;
+        QVariant value;
+        return entry != nullptr && commonData(*entry, index.column(), role, value) ? value : QVariant();
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int) override
+    {
+        bool handled = false;
+        return setCommonData(index, value, { "tz8s", "tz8p", "tz8f" }, handled);
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override { return commonFlags(index); }
+};
+
+// A page as the library and scene pages make one, with a console pane of plain rows whose
+// enabling checks the test sets.
+class TestPage : public ZephraEditorFileManagerAbstractPage {
+public:
+    explicit TestPage(QWidget* window)
+        : ZephraEditorFileManagerAbstractPage(window)
+    {
+        auto* layout = new QHBoxLayout(window);
+        auto* pcSide = new QWidget;
+        auto* pcLayout = new QVBoxLayout(pcSide);
+        Widgets widgets;
+        for (QAction** action : { &widgets.newFolder, &widgets.copy, &widgets.cut, &widgets.paste, &widgets.selectAll,
+                 &widgets.extractProjectFile, &widgets.deleteItems })
+            *action = new QAction(window);
+        widgets.upButton = new QPushButton("up");
+        widgets.backButton = new QPushButton("back");
+        widgets.forwardButton = new QPushButton("forward");
+        widgets.pcFindBox = new QLineEdit;
+        widgets.pathBox = new QLineEdit;
+        auto* pcView = new ZEPHRA::ZephraEditorTableView;
+        pcView->setObjectName("FileTableView");
+        widgets.pcView = pcView;
+        for (QWidget* widget : std::initializer_list<QWidget*> { widgets.backButton, widgets.forwardButton,
+                 widgets.upButton, widgets.pathBox, widgets.pcFindBox, pcView })
+            pcLayout->addWidget(widget);
+        auto* mixerSide = new QWidget;
+        auto* mixerLayout = new QVBoxLayout(mixerSide);
+        widgets.mixerFindBox = new QLineEdit;
+        widgets.bankAButton = new QPushButton("A");
+        widgets.bankBButton = new QPushButton("B");
+        widgets.bankAButton->setCheckable(true);
+        widgets.bankBButton->setCheckable(true);
+        auto* mixerView = new ZEPHRA::ZephraEditorTableViewMixer;
+        widgets.mixerView = mixerView;
+        for (QWidget* widget : std::initializer_list<QWidget*> { widgets.bankAButton, widgets.bankBButton,
+                 widgets.mixerFindBox, mixerView })
+            mixerLayout->addWidget(widget);
+        widgets.splitter = new QSplitter;
+        widgets.splitter->addWidget(pcSide);
+        widgets.splitter->addWidget(mixerSide);
+        layout->addWidget(widgets.splitter);
+        m_widgets = widgets;
+
+        pcModel = new PlainFileModel(this);
+        auto* model = pcModel;
+        m_pcProxy = new ZEPHRA::ZephraEditorSortFilterModelPCFile(1, this);
+        m_pcProxy->setSourceModel(model);
+        connect(model, &PlainFileModel::tableDataChanged, this, &TestPage::onDataChangedFileModel);
+        connect(model, &PlainFileModel::changeMarking, this, &TestPage::onCheckEvent);
+        for (const char* title : { "one", "two" })
+            m_mixerModel.appendRow(new QStandardItem(title));
+        m_mixerProxy.setSourceModel(&m_mixerModel);
+        mixerView->setModel(&m_mixerProxy);
+        pcView->setModel(m_pcProxy);
+        pcView->sortByColumn(1, Qt::AscendingOrder);
+        connect(pcView->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TestPage::onSelectionChanged);
+        EXPECT_EQ(initWidgets(widgets), 0);
+    }
+
+    void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override
+    {
+        markSelectionChanges(m_pcView, selected, deselected);
+    }
+    bool canPasteItems(bool toMixer) override { return !toMixer; }
+    bool canCopyMixerItems(const QModelIndexList& rows) override { return !rows.isEmpty(); }
+    bool canCutMixerItems(const QModelIndexList& rows) override { return rows.size() == 1; }
+    bool canPasteMixerItems(const QModelIndexList&) override { return mixerPasteAllowed; }
+    int32_t openFolder(const QString& path) { return openInitialFolder(path); }
+    // What the pane does once its model lists the drives.
+    void showTopLevel() { onFolderChanged(QString()); }
+    // The pane shows the folder as if the user had typed it.
+    void onFolderChangedTo(const QString& folder)
+    {
+        m_widgets.pathBox->setText(folder);
+        onPressReturnLineEditPath();
+        EXPECT_EQ(history().current(), folder);
+    }
+
+    PlainFileModel* pcModel = nullptr;
+
+    Widgets m_widgets;
+    QStandardItemModel m_mixerModel;
+    QSortFilterProxyModel m_mixerProxy;
+    bool mixerPasteAllowed = false;
+};
+
+// The message boxes the page shows, answered from a list.
+class RecordedMessages {
+public:
+    RecordedMessages()
+    {
+        m_previous = ZEPHRA::setManagerMessageFunction([this](const ZEPHRA::ManagerMessage& message) {
+            texts.append(message.text);
+            return answers.isEmpty() ? QMessageBox::No : answers.takeFirst();
+        });
+    }
+    ~RecordedMessages() { ZEPHRA::setManagerMessageFunction(m_previous); }
+
+    QStringList texts;
+    QList<QMessageBox::StandardButton> answers;
+
+private:
+    ZEPHRA::ManagerMessageFunction m_previous;
+};
+
+const QString kDeleteQuestion = "Delete?";
+const QString kUnshownQuestion
+    = "Selected folder includes other types of files that aren't shown.\nAre you sure you want to delete it?";
+
+class PageBaseTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ensureApplication(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_scratch.isValid());
+        m_root = QFileInfo(m_scratch.path()).canonicalFilePath();
+        QDir root(m_root);
+        ASSERT_TRUE(root.mkpath("Shows/Tour"));
+        ASSERT_TRUE(root.mkdir("Empty"));
+        writeFile(path("intro.tz8s"));
+        writeFile(path("vocal.tz8p"));
+        writeFile(path("show.tz8f"));
+        writeFile(path("notes.txt"));
+        FileManagerClipboard::instance().assign({}, false, FileManagerClipboard::kPCFiles, 0);
+
+        m_window.resize(900, 500);
+        m_page = std::make_unique<TestPage>(&m_window);
+        m_window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        QApplication::setActiveWindow(&m_window);
+        ASSERT_EQ(m_page->openFolder(m_root), 0);
+        ASSERT_EQ(m_page->setActive(true), 0);
+    }
+    void TearDown() override
+    {
+        m_page.reset();
+        FileManagerClipboard::instance().assign({}, false, FileManagerClipboard::kPCFiles, 0);
+    }
+
+    QString path(const QString& relative) const { return QDir(m_root).filePath(relative); }
+    QAbstractItemView& pcView() const { return *m_page->m_widgets.pcView; }
+    QAbstractItemView& mixerView() const { return *m_page->m_widgets.mixerView; }
+    void focus(QWidget& widget)
+    {
+        widget.setFocus();
+        ASSERT_TRUE(spinUntil([&widget] { return widget.hasFocus(); }));
+    }
+    QStringList rowNames() const
+    {
+        QStringList names;
+        for (int row = 0; row < pcView().model()->rowCount(); ++row)
+            names << pcView().model()->index(row, 1).data().toString();
+        return names;
+    }
+    int rowOf(const QString& name) const { return rowNames().indexOf(name); }
+    QStringList selectedNames() const
+    {
+        QList<int> rows;
+        for (const QModelIndex& index : pcView().selectionModel()->selectedRows(0))
+            rows << index.row();
+        std::sort(rows.begin(), rows.end());
+        QStringList names;
+        for (int row : rows)
+            names << pcView().model()->index(row, 1).data().toString();
+        return names;
+    }
+    // Selects the rows by clicking them, the first plainly and the others with Ctrl.
+    void clickRows(const QStringList& names)
+    {
+        focus(pcView());
+        Qt::KeyboardModifiers keys = Qt::NoModifier;
+        for (const QString& name : names) {
+            const int row = rowOf(name);
+            ASSERT_GE(row, 0) << name.toStdString();
+            const QRect rect = pcView().visualRect(pcView().model()->index(row, 1));
+            QTest::mouseClick(pcView().viewport(), Qt::LeftButton, keys, rect.center());
+            keys = Qt::ControlModifier;
+        }
+        ASSERT_EQ(selectedNames().size(), names.size());
+    }
+    struct ActionStates {
+        bool newFolder, copy, cut, paste, selectAll, extract, remove;
+        bool operator==(const ActionStates& other) const
+        {
+            return newFolder == other.newFolder && copy == other.copy && cut == other.cut && paste == other.paste
+                && selectAll == other.selectAll && extract == other.extract && remove == other.remove;
+        }
+    };
+    ActionStates states() const
+    {
+        const auto& w = m_page->m_widgets;
+        return { w.newFolder->isEnabled(), w.copy->isEnabled(), w.cut->isEnabled(), w.paste->isEnabled(),
+            w.selectAll->isEnabled(), w.extractProjectFile->isEnabled(), w.deleteItems->isEnabled() };
+    }
+    void trigger(void (ZephraEditorFileManagerAbstractPage::*command)())
+    {
+        (m_page.get()->*command)();
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir m_scratch { QDir::current().absoluteFilePath("page-XXXXXX") };
+    QString m_root;
+    QWidget m_window;
+    std::unique_ptr<TestPage> m_page;
+};
+
+std::ostream& operator<<(std::ostream& out, const QStringList& list)
+{
+    return out << list.join(" | ").toStdString();
+}
+
+TEST(FolderHistoryTest, PushBackAndForwardAsATableOfSteps)
+{
+    enum Step { Push, Back, Forward, Clear };
+    const struct {
+        Step step;
+        const char* path;
+        QStringList paths;
+        int index;
+        bool canBack;
+        bool canForward;
+    } steps[] = {
+        { Back, nullptr, {}, -1, false, false },
+        { Forward, nullptr, {}, -1, false, false },
+        { Push, "/a", { "/a" }, 0, false, false },
+        { Push, "/a", { "/a" }, 0, false, false },
+        { Back, nullptr, { "/a" }, 0, false, false },
+        { Push, "/a/b", { "/a", "/a/b" }, 1, true, false },
+        { Push, "/a/b/c", { "/a", "/a/b", "/a/b/c" }, 2, true, false },
+        { Forward, nullptr, { "/a", "/a/b", "/a/b/c" }, 2, true, false },
+        { Back, nullptr, { "/a", "/a/b", "/a/b/c" }, 1, true, true },
+        { Back, nullptr, { "/a", "/a/b", "/a/b/c" }, 0, false, true },
+        { Back, nullptr, { "/a", "/a/b", "/a/b/c" }, 0, false, true },
+        // Pushing the current entry keeps the forward entries; another path drops them.
+        { Push, "/a", { "/a", "/a/b", "/a/b/c" }, 0, false, true },
+        { Forward, nullptr, { "/a", "/a/b", "/a/b/c" }, 1, true, true },
+        { Push, "/x", { "/a", "/a/b", "/x" }, 2, true, false },
+        // Exact comparison: another spelling of a folder is another entry.
+        { Push, "/X", { "/a", "/a/b", "/x", "/X" }, 3, true, false },
+        { Clear, nullptr, {}, -1, false, false },
+    };
+    ZephraEditorFolderHistory history;
+    int number = 0;
+    for (const auto& s : steps) {
+        switch (s.step) {
+        case Push: history.push(s.path); break;
+        case Back: history.back(); break;
+        case Forward: history.forward(); break;
+        case Clear: history.clear(); break;
+        }
+        EXPECT_EQ(history.paths(), s.paths) << "step " << number;
+        EXPECT_EQ(history.index(), s.index) << "step " << number;
+        EXPECT_EQ(history.current(), s.index < 0 ? QString() : s.paths.at(s.index)) << "step " << number;
+        EXPECT_EQ(history.canGoBack(), s.canBack) << "step " << number;
+        EXPECT_EQ(history.canGoForward(), s.canForward) << "step " << number;
+        ++number;
+    }
+}
+
+TEST_F(PageBaseTest, NavigationKeepsTheHistoryButtonsAndPathBoxInStep)
+{
+    auto& w = m_page->m_widgets;
+    EXPECT_EQ(w.pathBox->text(), QDir::toNativeSeparators(m_root));
+    EXPECT_FALSE(w.backButton->isEnabled());
+    EXPECT_FALSE(w.forwardButton->isEnabled());
+    EXPECT_TRUE(w.upButton->isEnabled());
+    EXPECT_EQ(rowNames().toSet(), QSet<QString>({ "Empty", "Shows", "intro.tz8s", "show.tz8f", "vocal.tz8p" }));
+
+    // A double-click on a folder enters it; the find text goes.
+    w.pcFindBox->setText("tour");
+    focus(pcView());
+    const QRect shows = pcView().visualRect(pcView().model()->index(rowOf("Shows"), 1));
+    QTest::mouseClick(pcView().viewport(), Qt::LeftButton, Qt::NoModifier, shows.center());
+    QTest::mouseDClick(pcView().viewport(), Qt::LeftButton, Qt::NoModifier, shows.center());
+    ASSERT_TRUE(spinUntil([this] { return m_page->history().current() == path("Shows"); }));
+    EXPECT_EQ(rowNames(), QStringList({ "Tour" }));
+    EXPECT_TRUE(w.pcFindBox->text().isEmpty());
+    EXPECT_EQ(w.pathBox->text(), path("Shows"));
+    EXPECT_TRUE(w.backButton->isEnabled());
+    EXPECT_FALSE(w.forwardButton->isEnabled());
+
+    // Back selects the folder just left; forward returns.
+    QTest::mouseClick(w.backButton, Qt::LeftButton);
+    EXPECT_EQ(m_page->history().current(), m_root);
+    EXPECT_EQ(selectedNames(), QStringList({ "Shows" }));
+    EXPECT_TRUE(pcView().hasFocus());
+    EXPECT_FALSE(w.backButton->isEnabled());
+    EXPECT_TRUE(w.forwardButton->isEnabled());
+    QTest::mouseClick(w.forwardButton, Qt::LeftButton);
+    EXPECT_EQ(m_page->history().current(), path("Shows"));
+
+    // Up selects the folder left and keeps the forward entries out of it.
+    QTest::mouseClick(w.upButton, Qt::LeftButton);
+    EXPECT_EQ(m_page->history().paths(), QStringList({ m_root, path("Shows"), m_root }));
+    EXPECT_EQ(selectedNames(), QStringList({ "Shows" }));
+
+    // A typed folder opens on Return; a missing or relative one leaves the pane where it is.
+    const struct {
+        QString typed;
+        QString shown;
+    } typed[] = {
+        { path("Shows/Tour"), path("Shows/Tour") },
+        { path("Missing"), path("Shows/Tour") },
+        { "Shows", path("Shows/Tour") },
+        { path("Empty"), path("Empty") },
+    };
+    for (const auto& t : typed) {
+        focus(*w.pathBox);
+        w.pathBox->selectAll();
+        QTest::keyClicks(w.pathBox, t.typed);
+        QTest::keyClick(w.pathBox, Qt::Key_Return);
+        EXPECT_EQ(m_page->history().current(), t.shown) << t.typed.toStdString();
+        EXPECT_EQ(w.pathBox->text(), QDir::toNativeSeparators(t.shown)) << t.typed.toStdString();
+    }
+
+    // Enter on a folder row of the focused view enters it too.
+    QTest::mouseClick(w.upButton, Qt::LeftButton);
+    clickRows({ "Shows" });
+    QTest::keyClick(&pcView(), Qt::Key_Return);
+    EXPECT_EQ(m_page->history().current(), path("Shows"));
+
+    // Back to a folder that went: the history stays on the folder shown.
+    ASSERT_TRUE(QDir(path("Empty")).removeRecursively());
+    const int index = m_page->history().index();
+    QTest::mouseClick(w.backButton, Qt::LeftButton);
+    QTest::mouseClick(w.backButton, Qt::LeftButton);
+    EXPECT_EQ(m_page->history().current(), m_root);
+    EXPECT_EQ(m_page->history().index(), index - 2);
+}
+
+TEST_F(PageBaseTest, ActionStatesFollowTheFocusedPane)
+{
+    using S = ActionStates;
+    // Only the find box focused: everything off.
+    focus(*m_page->m_widgets.pcFindBox);
+    EXPECT_EQ(states(), (S { false, false, false, false, false, false, false }));
+    focus(pcView());
+    EXPECT_EQ(states(), (S { true, false, false, false, true, false, false }));
+    clickRows({ "show.tz8f" });
+    EXPECT_EQ(states(), (S { true, true, true, false, true, true, true }));
+    clickRows({ "show.tz8f", "intro.tz8s" });
+    EXPECT_EQ(states(), (S { true, true, true, false, true, false, true }));
+    clickRows({ "Shows" });
+    EXPECT_EQ(states(), (S { true, true, true, false, true, false, true }));
+
+    // The console pane's checks decide there; New Folder and Extract stay off.
+    focus(mixerView());
+    EXPECT_EQ(states(), (S { false, false, false, false, true, false, false }));
+    m_page->mixerPasteAllowed = true;
+    mixerView().selectRow(0);
+    m_page->updateMenus();
+    EXPECT_EQ(states(), (S { false, true, true, true, true, false, true }));
+    mixerView().selectAll();
+    m_page->updateMenus();
+    EXPECT_EQ(states(), (S { false, true, false, true, true, false, false }));
+
+    // A copied file makes Paste possible in the PC pane.
+    clickRows({ "intro.tz8s" });
+    m_page->onMenuCopy();
+    EXPECT_EQ(states(), (S { true, true, true, true, true, false, true }));
+
+    // A read-only folder takes nothing: New Folder, Cut, Paste and Delete go off.
+    QFile::setPermissions(m_root, QFile::ReadOwner | QFile::ExeOwner);
+    if (QFileInfo(m_root).isWritable()) {
+        QFile::setPermissions(m_root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    } else {
+        m_page->updateMenus();
+        EXPECT_EQ(states(), (S { false, true, false, false, true, false, false }));
+        QFile::setPermissions(m_root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A drive root among the rows can be neither copied, cut nor deleted.
+    m_page->pcModel->extraEntries = { QFileInfo("/") };
+    m_page->onDataChangedFileModel();
+    clickRows({ "/" });
+    EXPECT_EQ(states(), (S { true, false, false, true, true, false, false }));
+    clickRows({ "/", "vocal.tz8p" });
+    EXPECT_EQ(states(), (S { true, false, false, true, true, false, false }));
+
+    // The top level (the drives): no New Folder and no Up.
+    m_page->showTopLevel();
+    EXPECT_FALSE(states().newFolder);
+    EXPECT_FALSE(states().paste);
+    EXPECT_FALSE(m_page->m_widgets.upButton->isEnabled());
+}
+
+TEST_F(PageBaseTest, NewFolderTakesTheFirstFreeNameAndIsSelected)
+{
+    focus(pcView());
+    trigger(&ZephraEditorFileManagerAbstractPage::onMenuNewFolder);
+    EXPECT_TRUE(QFileInfo(path("New Folder")).isDir());
+    EXPECT_EQ(selectedNames(), QStringList({ "New Folder" }));
+    trigger(&ZephraEditorFileManagerAbstractPage::onMenuNewFolder);
+    EXPECT_TRUE(QFileInfo(path("New Folder (2)")).isDir());
+    EXPECT_EQ(selectedNames(), QStringList({ "New Folder (2)" }));
+    // A file holding the name counts as taken.
+    writeFile(path("New Folder (3)"));
+    trigger(&ZephraEditorFileManagerAbstractPage::onMenuNewFolder);
+    EXPECT_TRUE(QFileInfo(path("New Folder (4)")).isDir());
+}
+
+TEST_F(PageBaseTest, CopiesPastedIntoTheSameFolderGetNumberedNames)
+{
+    writeFile(path("vocal.tz8p"), "preset");
+    clickRows({ "vocal.tz8p", "Shows" });
+    trigger(&ZephraEditorFileManagerAbstractPage::onMenuCopy);
+    const FileManagerClipboard& clipboard = FileManagerClipboard::instance();
+    ASSERT_EQ(clipboard.entries().size(), 2);
+    EXPECT_EQ(clipboard.entries().at(0), qMakePair(path("Shows"), QString("Shows")));
+    EXPECT_FALSE(clipboard.isCut());
+    EXPECT_EQ(clipboard.sourceKind(), FileManagerClipboard::kPCFiles);
+
+    trigger(&ZephraEditorFileManagerAbstractPage::onMenuPaste);
+    EXPECT_EQ(readFile(path("vocal (2).tz8p")), "preset");
+    EXPECT_TRUE(QFileInfo(path("Shows (2)/Tour")).isDir());
+    EXPECT_EQ(selectedNames(), QStringList({ "Shows (2)", "vocal (2).tz8p" }));
+    trigger(&ZephraEditorFileManagerAbstractPage::onMenuPaste);
+    EXPECT_EQ(readFile(path("vocal (3).tz8p")), "preset");
+    EXPECT_TRUE(QFileInfo(path("Shows (3)")).isDir());
+    // A copy stays on the clipboard.
+    EXPECT_EQ(clipboard.entries().size(), 2);
+}
+
+TEST_F(PageBaseTest, ACutMovesItsEntriesAndEmptiesTheClipboard)
+{
+    clickRows({ "intro.tz8s", "Empty" });
+    trigger(&ZephraEditorFileManagerAbstractPage::onMenuCut);
+    // Into its own folder a cut file cannot go.
+    EXPECT_FALSE(states().paste);
+    EXPECT_FALSE(m_page->canPasteToCurrentFolder());
+
+    QTest::mouseClick(m_page->m_widgets.upButton, Qt::LeftButton);
+    focus(*m_page->m_widgets.pathBox);
+    m_page->m_widgets.pathBox->setText(path("Shows/Tour"));
+    QTest::keyClick(m_page->m_widgets.pathBox, Qt::Key_Return);
+    ASSERT_EQ(m_page->history().current(), path("Shows/Tour"));
+    focus(pcView());
+    EXPECT_TRUE(states().paste);
+    trigger(&ZephraEditorFileManagerAbstractPage::onMenuPaste);
+    EXPECT_TRUE(QFileInfo(path("Shows/Tour/intro.tz8s")).isFile());
+    EXPECT_TRUE(QFileInfo(path("Shows/Tour/Empty")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(path("intro.tz8s")));
+    EXPECT_FALSE(QFileInfo::exists(path("Empty")));
+    EXPECT_EQ(selectedNames(), QStringList({ "Empty", "intro.tz8s" }));
+    EXPECT_TRUE(FileManagerClipboard::instance().entries().isEmpty());
+    EXPECT_FALSE(states().paste);
+}
+
+TEST_F(PageBaseTest, AFolderNeverLandsInItselfAndAFailedMoveKeepsItsSource)
+{
+    // A folder into its own sub-folder: nothing of it is copied, the other entry is, and the
+    // paste answers the failure.
+    FileManagerClipboard::instance().assign(
+        { { path("Shows"), "Shows" }, { path("vocal.tz8p"), "vocal.tz8p" } }, false, FileManagerClipboard::kPCFiles, 0);
+    m_page->onFolderChangedTo(path("Shows/Tour"));
+    focus(pcView());
+    EXPECT_FALSE(m_page->canPasteToCurrentFolder());
+    EXPECT_FALSE(states().paste);
+    EXPECT_EQ(m_page->pastePCItems(), kFailed);
+    EXPECT_EQ(QDir(path("Shows/Tour")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({ "vocal.tz8p" }));
+    // Through a link to the folder it is the same folder.
+    ASSERT_EQ(::symlink(QFile::encodeName(path("Shows")).constData(), QFile::encodeName(path("ShowsLink")).constData()), 0);
+    m_page->onFolderChangedTo(path("ShowsLink/Tour"));
+    EXPECT_FALSE(m_page->canPasteToCurrentFolder());
+
+    // A cut whose copy fails (a pipe is no file to copy) keeps its source and its entry; the
+    // moved entry leaves the clipboard.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.tz8s")).constData(), 0600), 0);
+    FileManagerClipboard::instance().assign(
+        { { path("pipe.tz8s"), "pipe.tz8s" }, { path("intro.tz8s"), "intro.tz8s" } }, true, FileManagerClipboard::kPCFiles, 0);
+    m_page->onFolderChangedTo(path("Empty"));
+    focus(pcView());
+    EXPECT_EQ(m_page->pasteItems(), kFailed);
+    EXPECT_TRUE(QFileInfo(path("Empty/intro.tz8s")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(path("intro.tz8s")));
+    EXPECT_FALSE(QFileInfo::exists(path("Empty/pipe.tz8s")));
+    EXPECT_TRUE(QFileInfo(path("pipe.tz8s")).exists());
+    ASSERT_EQ(FileManagerClipboard::instance().entries().size(), 1);
+    EXPECT_EQ(FileManagerClipboard::instance().entries().at(0).first, path("pipe.tz8s"));
+    EXPECT_TRUE(FileManagerClipboard::instance().isCut());
+
+    // A cut folder pasted into the folder holding it stays where it is.
+    FileManagerClipboard::instance().assign({ { path("Shows"), "Shows" } }, true, FileManagerClipboard::kPCFiles, 0);
+    m_page->onFolderChangedTo(m_root);
+    focus(pcView());
+    EXPECT_EQ(m_page->pasteItems(), 0);
+    EXPECT_TRUE(QFileInfo(path("Shows/Tour")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(path("Shows (2)")));
+}
+
+TEST_F(PageBaseTest, DeleteAsksAndSelectsTheRowBeforeWhatWent)
+{
+    RecordedMessages messages;
+    // No: nothing goes.
+    clickRows({ "vocal.tz8p" });
+    trigger(&ZephraEditorFileManagerAbstractPage::onMenuDelete);
+    EXPECT_EQ(messages.texts, QStringList({ kDeleteQuestion }));
+    EXPECT_TRUE(QFileInfo::exists(path("vocal.tz8p")));
+
+    // The last rows go; the row before the first of them is selected.
+    const QStringList rows = rowNames();
+    const QStringList last = rows.mid(rows.size() - 2);
+    clickRows(last);
+    messages.texts.clear();
+    messages.answers = { QMessageBox::Yes };
+    trigger(&ZephraEditorFileManagerAbstractPage::onMenuDelete);
+    EXPECT_EQ(messages.texts, QStringList({ kDeleteQuestion }));
+    EXPECT_EQ(rowNames(), rows.mid(0, rows.size() - 2));
+    EXPECT_EQ(selectedNames(), QStringList({ rows.at(rows.size() - 3) }));
+    EXPECT_TRUE(pcView().currentIndex().isValid());
+}
+
+TEST_F(PageBaseTest, EntriesThePaneDoesNotShowAskASecondQuestion)
+{
+    RecordedMessages messages;
+    writeFile(path("Shows/Tour/readme.txt"));
+    // A link to a folder holding other files is removed as a link; the walk does not follow it.
+    ASSERT_EQ(::symlink(QFile::encodeName(path("Shows")).constData(), QFile::encodeName(path("Empty/link")).constData()), 0);
+    const struct {
+        QStringList selected;
+        QList<QMessageBox::StandardButton> answers;
+        QStringList asked;
+        bool removed;
+    } cases[] = {
+        { { "Shows" }, { QMessageBox::Yes, QMessageBox::No }, { kDeleteQuestion, kUnshownQuestion }, false },
+        { { "intro.tz8s" }, { QMessageBox::Yes }, { kDeleteQuestion }, true },
+        { { "Empty", "show.tz8f" }, { QMessageBox::Yes }, { kDeleteQuestion }, true },
+        { { "Shows" }, { QMessageBox::Yes, QMessageBox::Yes }, { kDeleteQuestion, kUnshownQuestion }, true },
+    };
+    for (const auto& c : cases) {
+        clickRows(c.selected);
+        messages.texts.clear();
+        messages.answers = c.answers;
+        trigger(&ZephraEditorFileManagerAbstractPage::onMenuDelete);
+        EXPECT_EQ(messages.texts, c.asked) << c.selected;
+        for (const QString& name : c.selected)
+            EXPECT_EQ(QFileInfo::exists(path(name)), !c.removed) << name.toStdString();
+    }
+}
+
+} // namespace
