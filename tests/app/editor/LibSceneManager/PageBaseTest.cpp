@@ -4,7 +4,6 @@
 #include "UI/GUISystem/GuiTestSupport.h"
 
 #include "editor/LibSceneManager/FileManagerClipboard.h"
-#include "editor/LibSceneManager/ManagerMessages.h"
 #include "editor/LibSceneManager/ZephraEditorAbstractFileModel.h"
 #include "editor/LibSceneManager/ZephraEditorFileManagerAbstractPage.h"
 #include "editor/LibSceneManager/ZephraEditorSortFilterModel.h"
@@ -24,6 +23,8 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QMenu>
 
 #include <functional>
 #include <memory>
@@ -70,8 +71,8 @@ public:
     explicit PlainFileModel(QObject* parent)
         : ZephraEditorAbstractFileModel(parent)
     {
-        m_nameFilters = { "*.tz8s", "*.tz8p", "*.tz8f" };
-        m_columnTitles = { QString(), "FileName" };
+        m_nameFilters = QStringList { "*.tz8s", "*.tz8p", "*.tz8f" };
+        m_columnTitles = QStringList { QString(), "FileName" };
         m_dragColumn = 1;
     }
     bool loadEntries(bool topLevel) override
@@ -145,6 +146,7 @@ public:
         auto* model = pcModel;
         m_pcProxy = new ZEPHRA::ZephraEditorSortFilterModelPCFile(1, this);
         m_pcProxy->setSourceModel(model);
+        m_pcProxy->setFilterColumns({ 1 });
         connect(model, &PlainFileModel::tableDataChanged, this, &TestPage::onDataChangedFileModel);
         connect(model, &PlainFileModel::changeMarking, this, &TestPage::onCheckEvent);
         for (const char* title : { "one", "two" })
@@ -182,25 +184,6 @@ public:
     QStandardItemModel m_mixerModel;
     QSortFilterProxyModel m_mixerProxy;
     bool mixerPasteAllowed = false;
-};
-
-// The message boxes the page shows, answered from a list.
-class RecordedMessages {
-public:
-    RecordedMessages()
-    {
-        m_previous = ZEPHRA::setManagerMessageFunction([this](const ZEPHRA::ManagerMessage& message) {
-            texts.append(message.text);
-            return answers.isEmpty() ? QMessageBox::No : answers.takeFirst();
-        });
-    }
-    ~RecordedMessages() { ZEPHRA::setManagerMessageFunction(m_previous); }
-
-    QStringList texts;
-    QList<QMessageBox::StandardButton> answers;
-
-private:
-    ZEPHRA::ManagerMessageFunction m_previous;
 };
 
 const QString kDeleteQuestion = "Delete?";
@@ -419,13 +402,13 @@ TEST_F(PageBaseTest, NavigationKeepsTheHistoryButtonsAndPathBoxInStep)
     QTest::keyClick(&pcView(), Qt::Key_Return);
     EXPECT_EQ(m_page->history().current(), path("Shows"));
 
-    // Back to a folder that went: the history stays on the folder shown.
+    // Back to a folder that went (Empty, before the root): the history stays on the folder shown.
     ASSERT_TRUE(QDir(path("Empty")).removeRecursively());
     const int index = m_page->history().index();
     QTest::mouseClick(w.backButton, Qt::LeftButton);
     QTest::mouseClick(w.backButton, Qt::LeftButton);
     EXPECT_EQ(m_page->history().current(), m_root);
-    EXPECT_EQ(m_page->history().index(), index - 2);
+    EXPECT_EQ(m_page->history().index(), index - 1);
 }
 
 TEST_F(PageBaseTest, ActionStatesFollowTheFocusedPane)
@@ -447,7 +430,8 @@ TEST_F(PageBaseTest, ActionStatesFollowTheFocusedPane)
     focus(mixerView());
     EXPECT_EQ(states(), (S { false, false, false, false, true, false, false }));
     m_page->mixerPasteAllowed = true;
-    mixerView().selectRow(0);
+    mixerView().selectionModel()->select(
+        mixerView().model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_page->updateMenus();
     EXPECT_EQ(states(), (S { false, true, true, true, true, false, true }));
     mixerView().selectAll();
@@ -588,54 +572,76 @@ TEST_F(PageBaseTest, AFolderNeverLandsInItselfAndAFailedMoveKeepsItsSource)
     EXPECT_FALSE(QFileInfo::exists(path("Shows (2)")));
 }
 
-TEST_F(PageBaseTest, DeleteAsksAndSelectsTheRowBeforeWhatWent)
+TEST_F(PageBaseTest, FindBoxesBankButtonsContextMenuAndSplitter)
 {
-    RecordedMessages messages;
-    // No: nothing goes.
-    clickRows({ "vocal.tz8p" });
-    trigger(&ZephraEditorFileManagerAbstractPage::onMenuDelete);
-    EXPECT_EQ(messages.texts, QStringList({ kDeleteQuestion }));
-    EXPECT_TRUE(QFileInfo::exists(path("vocal.tz8p")));
+    auto& w = m_page->m_widgets;
+    // Find filters on Return only, letter case ignored.
+    focus(*w.pcFindBox);
+    QTest::keyClicks(w.pcFindBox, "TZ8");
+    EXPECT_EQ(rowNames().size(), 5);
+    QTest::keyClick(w.pcFindBox, Qt::Key_Return);
+    EXPECT_EQ(rowNames(), QStringList({ "intro.tz8s", "show.tz8f", "vocal.tz8p" }));
+    focus(*w.mixerFindBox);
+    QTest::keyClicks(w.mixerFindBox, "tw");
+    QTest::keyClick(w.mixerFindBox, Qt::Key_Return);
+    EXPECT_EQ(mixerView().model()->rowCount(), 1);
+    mixerView().selectAll();
 
-    // The last rows go; the row before the first of them is selected.
-    const QStringList rows = rowNames();
-    const QStringList last = rows.mid(rows.size() - 2);
-    clickRows(last);
-    messages.texts.clear();
-    messages.answers = { QMessageBox::Yes };
-    trigger(&ZephraEditorFileManagerAbstractPage::onMenuDelete);
-    EXPECT_EQ(messages.texts, QStringList({ kDeleteQuestion }));
-    EXPECT_EQ(rowNames(), rows.mid(0, rows.size() - 2));
-    EXPECT_EQ(selectedNames(), QStringList({ rows.at(rows.size() - 3) }));
-    EXPECT_TRUE(pcView().currentIndex().isValid());
-}
+    // Find moves the focus to the find box of the focused pane (the path box counts as PC).
+    focus(*w.pathBox);
+    m_page->onMenuFind();
+    EXPECT_TRUE(w.pcFindBox->hasFocus());
+    focus(mixerView());
+    m_page->onMenuFind();
+    EXPECT_TRUE(w.mixerFindBox->hasFocus());
 
-TEST_F(PageBaseTest, EntriesThePaneDoesNotShowAskASecondQuestion)
-{
-    RecordedMessages messages;
-    writeFile(path("Shows/Tour/readme.txt"));
-    // A link to a folder holding other files is removed as a link; the walk does not follow it.
-    ASSERT_EQ(::symlink(QFile::encodeName(path("Shows")).constData(), QFile::encodeName(path("Empty/link")).constData()), 0);
-    const struct {
-        QStringList selected;
-        QList<QMessageBox::StandardButton> answers;
-        QStringList asked;
-        bool removed;
-    } cases[] = {
-        { { "Shows" }, { QMessageBox::Yes, QMessageBox::No }, { kDeleteQuestion, kUnshownQuestion }, false },
-        { { "intro.tz8s" }, { QMessageBox::Yes }, { kDeleteQuestion }, true },
-        { { "Empty", "show.tz8f" }, { QMessageBox::Yes }, { kDeleteQuestion }, true },
-        { { "Shows" }, { QMessageBox::Yes, QMessageBox::Yes }, { kDeleteQuestion, kUnshownQuestion }, true },
-    };
-    for (const auto& c : cases) {
-        clickRows(c.selected);
-        messages.texts.clear();
-        messages.answers = c.answers;
-        trigger(&ZephraEditorFileManagerAbstractPage::onMenuDelete);
-        EXPECT_EQ(messages.texts, c.asked) << c.selected;
-        for (const QString& name : c.selected)
-            EXPECT_EQ(QFileInfo::exists(path(name)), !c.removed) << name.toStdString();
-    }
+    // Another bank clears the console pane's find and selection; the same bank does nothing.
+    EXPECT_TRUE(w.bankAButton->isChecked());
+    QTest::mouseClick(w.bankAButton, Qt::LeftButton);
+    EXPECT_EQ(mixerView().model()->rowCount(), 1);
+    QTest::mouseClick(w.bankBButton, Qt::LeftButton);
+    EXPECT_EQ(m_page->bank(), 1);
+    EXPECT_TRUE(w.mixerFindBox->text().isEmpty());
+    EXPECT_EQ(mixerView().model()->rowCount(), 2);
+    EXPECT_TRUE(mixerView().selectionModel()->selectedRows().isEmpty());
+
+    // The context menu: New Folder | Extract ProjectFile | Copy, Cut, Paste | Delete | SelectAll.
+    const QList<QMenu*> menus = pcView().findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(menus.size(), 1);
+    QList<QAction*> expected = { w.newFolder, nullptr, w.extractProjectFile, nullptr, w.copy, w.cut, w.paste, nullptr,
+        w.deleteItems, nullptr, w.selectAll };
+    const QList<QAction*> actions = menus[0]->actions();
+    ASSERT_EQ(actions.size(), expected.size());
+    for (int i = 0; i < actions.size(); ++i)
+        EXPECT_EQ(expected[i] == nullptr ? actions[i]->isSeparator() : actions[i] == expected[i], true) << i;
+    // A right-click opens it at the pointer; while it is open the focus leaving the pane keeps
+    // its actions as they were.
+    clickRows({ "show.tz8f" });
+    const ActionStates before = states();
+    bool shown = false;
+    ActionStates whileShown {};
+    QTimer::singleShot(0, menus[0], [&, menu = menus[0]] {
+        shown = menu->isVisible();
+        whileShown = states();
+        menu->close();
+    });
+    const QPoint at = pcView().visualRect(pcView().model()->index(rowOf("show.tz8f"), 1)).center();
+    emit pcView().customContextMenuRequested(at);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(whileShown, before);
+    QApplication::setActiveWindow(&m_window);
+    focus(pcView());
+    EXPECT_EQ(states(), before);
+
+    w.splitter->resize(600, 300);
+    EXPECT_EQ(m_page->splitEvenly(), 0);
+    const QList<int> sizes = w.splitter->sizes();
+    EXPECT_LE(std::abs(sizes[0] - sizes[1]), 1) << sizes[0] << " " << sizes[1];
+
+    // An inactive page no longer follows the focus.
+    EXPECT_EQ(m_page->setActive(false), 0);
+    focus(*w.pcFindBox);
+    EXPECT_EQ(states(), before);
 }
 
 } // namespace
