@@ -492,13 +492,22 @@ ZephraEditorFileManagerAbstractPage::PasteOutcome ZephraEditorFileManagerAbstrac
         source.absoluteFilePath(), targetFolder, name, folder ? ManagerEntryKind::Folder : ManagerEntryKind::File);
     if (copy.isEmpty())
         return PasteOutcome::Failed;
-    pasted.append(copy);
-    if (!clipboard.isCut())
+    if (!clipboard.isCut()) {
+        pasted.append(copy);
         return PasteOutcome::Done;
+    }
     // A console item leaves through its bank's list, never by deleting the file behind it.
     const bool removed = clipboard.sourceKind() == FileManagerClipboard::kPCFiles
         ? ZephraEditorAbstractFileModel::removePath(source.absoluteFilePath())
         : removeConsoleSource(dragKindOf(clipboard.sourceKind()), source.absoluteFilePath()) == 0;
+    // A file whose source stays (a locked item, say) is not moved: its copy goes again, so a
+    // second paste finds the entry as before. A folder may have lost part of its source: its
+    // copy is kept whole.
+    if (!removed && !folder) {
+        ZephraEditorAbstractFileModel::removePath(copy);
+        return PasteOutcome::Failed;
+    }
+    pasted.append(copy);
     return removed ? PasteOutcome::Done : PasteOutcome::Failed;
 }
 
@@ -571,25 +580,35 @@ void ZephraEditorFileManagerAbstractPage::refreshCutSource()
 
 int32_t ZephraEditorFileManagerAbstractPage::selectPCItems(const QStringList& paths)
 {
-    QItemSelectionModel* selection = m_pcView != nullptr ? m_pcView->selectionModel() : nullptr;
-    if (m_pcProxy == nullptr || selection == nullptr)
+    if (m_pcProxy == nullptr || m_pcView == nullptr || m_pcView->selectionModel() == nullptr)
         return kFailed;
-    m_pcView->setUpdatesEnabled(false);
-    selection->clearSelection();
+    {
+        // The action states are decided once, for the selection as it ends.
+        const MenuUpdatePause pause(*this);
+        m_pcView->setUpdatesEnabled(false);
+        markPCRows(paths);
+        m_pcView->setUpdatesEnabled(true);
+    }
+    updateMenus();
+    return 0;
+}
+
+void ZephraEditorFileManagerAbstractPage::markPCRows(const QStringList& paths)
+{
+    QItemSelectionModel& selection = *m_pcView->selectionModel();
+    selection.clearSelection();
     for (int row = 0; row < m_pcProxy->rowCount(); ++row) {
         const bool wanted = paths.contains(rowPath(*m_pcProxy, row));
         // The mark selects the row (onCheckEvent); a mark set already gives no notice.
         m_pcProxy->setData(m_pcProxy->index(row, kMarkColumn), wanted, Qt::CheckStateRole);
-        if (wanted && !selection->isRowSelected(row, QModelIndex()))
-            selectWholeRow(*selection, row, QItemSelectionModel::Select);
+        if (wanted && !selection.isRowSelected(row, QModelIndex()))
+            selectWholeRow(selection, row, QItemSelectionModel::Select);
     }
-    const QList<int> rows = sortedRows(selection->selectedRows(kMarkColumn));
+    const QList<int> rows = sortedRows(selection.selectedRows(kMarkColumn));
     if (rows.isEmpty())
-        selection->clearCurrentIndex();
+        selection.clearCurrentIndex();
     else
         makeCurrent(*m_pcView, rows.first(), kMarkColumn);
-    m_pcView->setUpdatesEnabled(true);
-    return 0;
 }
 
 bool ZephraEditorFileManagerAbstractPage::eventFilter(QObject* watched, QEvent* event)
@@ -782,7 +801,9 @@ void ZephraEditorFileManagerAbstractPage::onMenuNewFolder()
     const QString folder = m_history.current();
     QString name = kNewFolderName;
     makeUniqueFolderName(folder, name);
+    m_pcProxy->stopWatching();
     const bool made = isWritableFolder(folder) && QDir(folder).mkdir(name);
+    m_pcProxy->startWatching(false);
     if (made) {
         if (m_pcView->selectionModel() != nullptr)
             m_pcView->selectionModel()->clearSelection();

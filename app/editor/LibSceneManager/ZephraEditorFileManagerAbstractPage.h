@@ -236,6 +236,9 @@ private:
     // A folder is entered, a project file opens the extraction dialog.
     void enterOrOpen(const QModelIndex& index);
     void runContextMenu(QAbstractItemView* view, const QPoint& pos);
+    // Every row's check mark (and so its selection) as the paths say; the first selected row
+    // becomes the current one.
+    void markPCRows(const QStringList& paths);
     // Copy or cut in the focused pane.
     void copyByFocus(bool cut);
     void updateMenusForPC();
