@@ -8,6 +8,7 @@
 #include "editor/LibSceneManager/ZephraEditorFileManagerAbstractPage.h"
 #include "editor/LibSceneManager/ZephraEditorSortFilterModel.h"
 #include "editor/LibSceneManager/ZephraEditorTableView.h"
+#include "editor/ZephraEditorSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -642,6 +643,27 @@ TEST_F(PageBaseTest, FindBoxesBankButtonsContextMenuAndSplitter)
     EXPECT_EQ(m_page->setActive(false), 0);
     focus(*w.pcFindBox);
     EXPECT_EQ(states(), before);
+}
+
+TEST_F(PageBaseTest, ReopeningFallsBackToTheNearestExistingFolder)
+{
+    m_page->onFolderChangedTo(path("Shows/Tour"));
+    m_page->closePage();
+    EXPECT_FALSE(m_page->isActive());
+    EXPECT_EQ(ZEPHRA::ZephraEditorSetting::getInstance().sceneManagerFolder, path("Shows/Tour"));
+
+    // Unchanged: the history stays.
+    const QStringList visited = m_page->history().paths();
+    ASSERT_EQ(m_page->setActive(true), 0);
+    EXPECT_EQ(m_page->history().paths(), visited);
+
+    // Gone meanwhile: its parent is shown and the history starts anew.
+    m_page->setActive(false);
+    ASSERT_TRUE(QDir(path("Shows/Tour")).removeRecursively());
+    ASSERT_EQ(m_page->setActive(true), 0);
+    EXPECT_EQ(m_page->history().paths(), QStringList({ path("Shows") }));
+    EXPECT_EQ(m_page->m_widgets.pathBox->text(), path("Shows"));
+    EXPECT_FALSE(m_page->m_widgets.backButton->isEnabled());
 }
 
 } // namespace
