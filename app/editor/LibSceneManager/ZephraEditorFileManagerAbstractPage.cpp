@@ -6,6 +6,7 @@
 #include "editor/LibSceneManager/LibraryItemCacheListForManager.h"
 #include "editor/LibSceneManager/ManagerConsoleSource.h"
 #include "editor/LibSceneManager/ManagerFileHelpers.h"
+#include "editor/LibSceneManager/ManagerMessages.h"
 #include "editor/LibSceneManager/SceneItemCacheListForManager.h"
 #include "editor/LibSceneManager/ZephraEditorAbstractFileModel.h"
 #include "editor/LibSceneManager/ZephraEditorFileManagerMimeData.h"
@@ -23,7 +24,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -444,11 +444,11 @@ int32_t ZephraEditorFileManagerAbstractPage::deletePCItems()
     const QStringList paths = selectedPCPaths();
     if (paths.isEmpty())
         return kFailed;
-    if (!(QMessageBox::Yes == QMessageBox::question(m_pcView, QApplication::applicationName(), tr("Delete?"))))
+    if (!askManagerQuestion(m_pcView, tr("Delete?")))
         return kFailed;
     const bool unshown = std::any_of(paths.begin(), paths.end(), [](const QString& path) { return holdsUnshownFile(QFileInfo(path)); });
     if (unshown
-        && QMessageBox::Yes != QMessageBox::question(m_pcView, QApplication::applicationName(),
+        && !askManagerQuestion(m_pcView,
             tr("Selected folder includes other types of files that aren't shown.\nAre you sure you want to delete it?")))
         return kFailed;
     bool failed = false;

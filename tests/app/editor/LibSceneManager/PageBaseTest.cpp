@@ -4,6 +4,7 @@
 #include "UI/GUISystem/GuiTestSupport.h"
 
 #include "editor/LibSceneManager/FileManagerClipboard.h"
+#include "editor/LibSceneManager/ManagerMessages.h"
 #include "editor/LibSceneManager/ZephraEditorAbstractFileModel.h"
 #include "editor/LibSceneManager/ZephraEditorFileManagerAbstractPage.h"
 #include "editor/LibSceneManager/ZephraEditorSortFilterModel.h"
@@ -187,6 +188,25 @@ public:
     bool mixerPasteAllowed = false;
 };
 
+// The message boxes the page shows, answered from a list.
+class RecordedMessages {
+public:
+    RecordedMessages()
+    {
+        m_previous = ZEPHRA::setManagerMessageFunction([this](const ZEPHRA::ManagerMessage& message) {
+            texts.append(message.text);
+            return answers.isEmpty() ? QMessageBox::No : answers.takeFirst();
+        });
+    }
+    ~RecordedMessages() { ZEPHRA::setManagerMessageFunction(m_previous); }
+
+    QStringList texts;
+    QList<QMessageBox::StandardButton> answers;
+
+private:
+    ZEPHRA::ManagerMessageFunction m_previous;
+};
+
 const QString kDeleteQuestion = "Delete?";
 const QString kUnshownQuestion
     = "Selected folder includes other types of files that aren't shown.\nAre you sure you want to delete it?";
@@ -287,11 +307,6 @@ protected:
     QWidget m_window;
     std::unique_ptr<TestPage> m_page;
 };
-
-std::ostream& operator<<(std::ostream& out, const QStringList& list)
-{
-    return out << list.join(" | ").toStdString();
-}
 
 TEST(FolderHistoryTest, PushBackAndForwardAsATableOfSteps)
 {
@@ -571,6 +586,56 @@ TEST_F(PageBaseTest, AFolderNeverLandsInItselfAndAFailedMoveKeepsItsSource)
     EXPECT_EQ(m_page->pasteItems(), 0);
     EXPECT_TRUE(QFileInfo(path("Shows/Tour")).isDir());
     EXPECT_FALSE(QFileInfo::exists(path("Shows (2)")));
+}
+
+TEST_F(PageBaseTest, DeleteAsksAndSelectsTheRowBeforeWhatWent)
+{
+    RecordedMessages messages;
+    // No: nothing goes.
+    clickRows({ "vocal.tz8p" });
+    trigger(&ZephraEditorFileManagerAbstractPage::onMenuDelete);
+    EXPECT_EQ(messages.texts, QStringList({ kDeleteQuestion }));
+    EXPECT_TRUE(QFileInfo::exists(path("vocal.tz8p")));
+
+    // The last rows go; the row before the first of them is selected.
+    const QStringList rows = rowNames();
+    const QStringList last = rows.mid(rows.size() - 2);
+    clickRows(last);
+    messages.texts.clear();
+    messages.answers = { QMessageBox::Yes };
+    trigger(&ZephraEditorFileManagerAbstractPage::onMenuDelete);
+    EXPECT_EQ(messages.texts, QStringList({ kDeleteQuestion }));
+    EXPECT_EQ(rowNames(), rows.mid(0, rows.size() - 2));
+    EXPECT_EQ(selectedNames(), QStringList({ rows.at(rows.size() - 3) }));
+    EXPECT_TRUE(pcView().currentIndex().isValid());
+}
+
+TEST_F(PageBaseTest, EntriesThePaneDoesNotShowAskASecondQuestion)
+{
+    RecordedMessages messages;
+    writeFile(path("Shows/Tour/readme.txt"));
+    // A link to a folder holding other files is removed as a link; the walk does not follow it.
+    ASSERT_EQ(::symlink(QFile::encodeName(path("Shows")).constData(), QFile::encodeName(path("Empty/link")).constData()), 0);
+    const struct {
+        QStringList selected;
+        QList<QMessageBox::StandardButton> answers;
+        QStringList asked;
+        bool removed;
+    } cases[] = {
+        { { "Shows" }, { QMessageBox::Yes, QMessageBox::No }, { kDeleteQuestion, kUnshownQuestion }, false },
+        { { "intro.tz8s" }, { QMessageBox::Yes }, { kDeleteQuestion }, true },
+        { { "Empty", "show.tz8f" }, { QMessageBox::Yes }, { kDeleteQuestion }, true },
+        { { "Shows" }, { QMessageBox::Yes, QMessageBox::Yes }, { kDeleteQuestion, kUnshownQuestion }, true },
+    };
+    for (const auto& c : cases) {
+        clickRows(c.selected);
+        messages.texts.clear();
+        messages.answers = c.answers;
+        trigger(&ZephraEditorFileManagerAbstractPage::onMenuDelete);
+        EXPECT_EQ(messages.texts, c.asked) << c.selected.join(",").toStdString();
+        for (const QString& name : c.selected)
+            EXPECT_EQ(QFileInfo::exists(path(name)), !c.removed) << name.toStdString();
+    }
 }
 
 TEST_F(PageBaseTest, FindBoxesBankButtonsContextMenuAndSplitter)
