@@ -9,6 +9,7 @@
 #include "editor/LibSceneManager/ManagerMessages.h"
 #include "editor/LibSceneManager/SceneItemCacheListForManager.h"
 #include "editor/LibSceneManager/ZephraEditorAbstractFileModel.h"
+#include "editor/LibSceneManager/ZephraEditorExtractProjectFileDlg.h"
 #include "editor/LibSceneManager/ZephraEditorFileManagerMimeData.h"
 #include "editor/LibSceneManager/ZephraEditorSortFilterModel.h"
 #include "editor/LibSceneManager/ZephraEditorTableView.h"
@@ -826,7 +827,16 @@ void ZephraEditorFileManagerAbstractPage::onMenuNewFolder()
 
 void ZephraEditorFileManagerAbstractPage::onMenuExtractProjectFile()
 {
-    // The extraction dialog comes with the project extraction.
+    if (m_pcView == nullptr)
+        return;
+    const QModelIndex current = m_pcView->currentIndex();
+    const QFileInfo project(current.sibling(current.row(), kMarkColumn).data(ZephraEditorAbstractFileModel::EntryPathRole).toString());
+    if (!current.isValid() || !hasSuffix(project, kProjectSuffix))
+        return;
+    ZephraEditorExtractProjectFileDlg dialog(window(), project.absoluteFilePath());
+    dialog.exec();
+    // The extraction may have written into the shown folder: the project's row, wherever it is now.
+    selectPCItems({ project.absoluteFilePath() });
 }
 
 void ZephraEditorFileManagerAbstractPage::onMenuDelete()

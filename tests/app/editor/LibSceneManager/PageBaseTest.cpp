@@ -5,6 +5,7 @@
 #include "UI/GUISystem/GuiTestSupport.h"
 
 #include "editor/LibSceneManager/FileManagerClipboard.h"
+#include "editor/LibSceneManager/ZephraEditorExtractProjectFileDlg.h"
 #include "editor/ZephraEditorSetting.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,8 @@ protected:
     QAbstractItemView& mixerView() const { return *m_page->m_widgets.mixerView; }
     void focus(QWidget& widget)
     {
+        // A dialog or menu closed before may have left no window active.
+        QApplication::setActiveWindow(widget.window());
         widget.setFocus();
         ASSERT_TRUE(spinUntil([&widget] { return widget.hasFocus(); }));
     }
@@ -532,7 +535,6 @@ TEST_F(PageBaseTest, FindBoxesBankButtonsContextMenuAndSplitter)
     emit pcView().customContextMenuRequested(at);
     EXPECT_TRUE(shown);
     EXPECT_EQ(whileShown, before);
-    QApplication::setActiveWindow(&m_window);
     focus(pcView());
     EXPECT_EQ(states(), before);
 
@@ -566,6 +568,44 @@ TEST_F(PageBaseTest, ReopeningFallsBackToTheNearestExistingFolder)
     EXPECT_EQ(m_page->history().paths(), QStringList({ path("Shows") }));
     EXPECT_EQ(m_page->m_widgets.pathBox->text(), path("Shows"));
     EXPECT_FALSE(m_page->m_widgets.backButton->isEnabled());
+}
+
+TEST_F(PageBaseTest, AProjectFileOpensTheExtractionDialog)
+{
+    // A double-click on a project opens the dialog over the window, for that file.
+    QString destination;
+    QWidget* parent = nullptr;
+    const auto closeDialog = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<ZEPHRA::ZephraEditorExtractProjectFileDlg*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            parent = dialog->parentWidget();
+            destination = dialog->findChild<QLineEdit*>("lineEditExportDirectory")->text();
+            dialog->reject();
+        });
+    };
+    clickRows({ "show.tz8f" });
+    closeDialog();
+    const QRect show = pcView().visualRect(pcView().model()->index(rowOf("show.tz8f"), 1));
+    QTest::mouseDClick(pcView().viewport(), Qt::LeftButton, Qt::NoModifier, show.center());
+    EXPECT_EQ(parent, &m_window);
+    EXPECT_EQ(QDir::fromNativeSeparators(destination), path("show"));
+    EXPECT_EQ(selectedNames(), QStringList({ "show.tz8f" }));
+    EXPECT_EQ(m_page->history().current(), m_root);
+
+    // Through the command: only for a project as the current row.
+    destination.clear();
+    clickRows({ "show.tz8f" });
+    closeDialog();
+    m_page->onMenuExtractProjectFile();
+    EXPECT_EQ(QDir::fromNativeSeparators(destination), path("show"));
+    destination.clear();
+    clickRows({ "vocal.tz8p" });
+    closeDialog();
+    m_page->onMenuExtractProjectFile();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(destination.isEmpty());
 }
 
 } // namespace
