@@ -718,26 +718,23 @@ void ZephraEditorFileManagerAbstractPage::onCheckEventMixer(const QModelIndex&) 
 
 void ZephraEditorFileManagerAbstractPage::onDataChangedFileModel()
 {
-    if (m_pcView == nullptr)
-        return;
-    {
-        const MenuUpdatePause pause(*this);
-        m_pcView->setUpdatesEnabled(false);
-        refreshPCView();
-        m_pcView->setUpdatesEnabled(true);
-    }
-    updateMenus();
+    reloadPane(m_pcView, &ZephraEditorFileManagerAbstractPage::refreshPCView);
 }
 
 void ZephraEditorFileManagerAbstractPage::onDataChangedMixerModel()
 {
-    if (m_mixerView == nullptr)
+    reloadPane(m_mixerView, &ZephraEditorFileManagerAbstractPage::refreshMixerView);
+}
+
+void ZephraEditorFileManagerAbstractPage::reloadPane(QAbstractItemView* view, int32_t (ZephraEditorFileManagerAbstractPage::*refresh)())
+{
+    if (view == nullptr)
         return;
     {
         const MenuUpdatePause pause(*this);
-        m_mixerView->setUpdatesEnabled(false);
-        refreshMixerView();
-        m_mixerView->setUpdatesEnabled(true);
+        view->setUpdatesEnabled(false);
+        (this->*refresh)();
+        view->setUpdatesEnabled(true);
     }
     updateMenus();
 }

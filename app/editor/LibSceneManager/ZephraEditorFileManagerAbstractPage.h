@@ -239,6 +239,8 @@ private:
     // Every row's check mark (and so its selection) as the paths say; the first selected row
     // becomes the current one.
     void markPCRows(const QStringList& paths);
+    // A pane's model changed: the pane reloads with its updates and the action states paused.
+    void reloadPane(QAbstractItemView* view, int32_t (ZephraEditorFileManagerAbstractPage::*refresh)());
     // Copy or cut in the focused pane.
     void copyByFocus(bool cut);
     void updateMenusForPC();
