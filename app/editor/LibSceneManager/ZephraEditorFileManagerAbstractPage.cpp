@@ -109,6 +109,11 @@ namespace {
         return false;
     }
 
+    bool holdsDriveRoot(const QStringList& paths)
+    {
+        return std::any_of(paths.begin(), paths.end(), [](const QString& path) { return QFileInfo(path).isRoot(); });
+    }
+
     class WaitCursor {
     public:
         WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -359,8 +364,7 @@ void ZephraEditorFileManagerAbstractPage::updateMenusForPC()
 {
     const bool writable = isWritableFolder(m_history.current());
     const QStringList paths = selectedPCPaths();
-    const bool anyDriveRoot = std::any_of(paths.begin(), paths.end(), [](const QString& path) { return QFileInfo(path).isRoot(); });
-    const bool any = !paths.isEmpty() && !anyDriveRoot;
+    const bool any = !paths.isEmpty() && !holdsDriveRoot(paths);
     const bool project = std::any_of(
         paths.begin(), paths.end(), [](const QString& path) { return hasSuffix(QFileInfo(path), kProjectSuffix); });
     const bool rows = m_pcProxy != nullptr && m_pcProxy->rowCount() > 0;
@@ -443,7 +447,8 @@ int32_t ZephraEditorFileManagerAbstractPage::deletePCItems()
     if (m_pcView == nullptr || m_pcProxy == nullptr || m_pcView->selectionModel() == nullptr)
         return kFailed;
     const QStringList paths = selectedPCPaths();
-    if (paths.isEmpty())
+    // A drive is never removed, whoever asks.
+    if (paths.isEmpty() || holdsDriveRoot(paths))
         return kFailed;
     if (!askManagerQuestion(m_pcView, tr("Delete?")))
         return kFailed;
@@ -465,8 +470,12 @@ int32_t ZephraEditorFileManagerAbstractPage::copyPCItems(bool cut)
 {
     if (m_pcView == nullptr || m_pcProxy == nullptr || m_pcView->selectionModel() == nullptr)
         return kFailed;
+    const QStringList paths = selectedPCPaths();
+    // A drive whole would be copied without end.
+    if (holdsDriveRoot(paths))
+        return kFailed;
     FileManagerClipboard::Entries entries;
-    for (const QString& path : selectedPCPaths())
+    for (const QString& path : paths)
         entries.append({ path, QFileInfo(path).fileName() });
     if (!entries.isEmpty()) {
         FileManagerClipboard::instance().assign(entries, cut, FileManagerClipboard::kPCFiles, 0);

@@ -314,6 +314,14 @@ TEST_F(PageBaseTest, ActionStatesFollowTheFocusedPane)
     m_page->onDataChangedFileModel();
     clickRows({ "/" });
     EXPECT_EQ(states(), (S { true, false, false, true, true, false, false }));
+    {
+        // Nor by a direct call: nothing is asked (a question would be answered No).
+        RecordedMessages messages;
+        EXPECT_EQ(m_page->deletePCItems(), kFailed);
+        EXPECT_TRUE(messages.texts.isEmpty());
+        EXPECT_EQ(m_page->copyPCItems(false), kFailed);
+        EXPECT_EQ(FileManagerClipboard::instance().entries().size(), 1);
+    }
     clickRows({ "/", "vocal.tz8p" });
     EXPECT_EQ(states(), (S { true, false, false, true, true, false, false }));
 
