@@ -1,12 +1,12 @@
 // The "Extract ProjectFile" dialog on projects of presets and scenes written by the console's own
 // item classes, with the manager's message boxes answered and recorded, and the system's temporary
 // folder pointed at a scratch folder that must stay empty.
+#include "ManagerTestSupport.h"
 #include "MMSFunc/config/ConsoleTestSupport.h"
 #include "UI/GUISystem/GuiTestSupport.h"
 
 #include "FileCache/fcache_MBDF.h"
 #include "FileCache/fcache_MBDFFileBlock.h"
-#include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/mmsf_LibraryItem.h"
 #include "MMSFunc/mmsf_SceneItem.h"
@@ -86,19 +86,8 @@ class ExtractProjectFileDlgTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ConsoleTest::linkDescriptorFolder();
-        MMSFUNC::bindConsoleStorage();
-        ensureApplication();
+        ManagerTest::startConsoleItems();
         QCoreApplication::setApplicationName(QStringLiteral("TZ8 Editor"));
-        // A user-data folder of the test's own (the mixer type stays the console's).
-        QFile settings(QStringLiteral("SystemSetting.ini"));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        settings.write("[Setting]\nUserDataPath=" + QDir::current().absoluteFilePath("UserData").toUtf8() + "\n");
-        settings.close();
-        ZEPHRA::ZephraProductInfo& product = ZEPHRA::ZephraProductInfo::getInstance();
-        const int32_t mixerType = product.getMixerType(0);
-        ASSERT_EQ(product.load(), 0);
-        ASSERT_EQ(product.setMixerType(mixerType), 0);
     }
     void SetUp() override
     {
@@ -301,36 +290,32 @@ TEST_F(ExtractProjectFileDlgTest, AnExistingFolderIsOverwrittenOnlyAfterYes)
     EXPECT_EQ(readBack(destination + QStringLiteral("/Scene/BankA/Other.tz8s")), QByteArray("other"));
 }
 
-TEST_F(ExtractProjectFileDlgTest, AProjectOfTheOtherFamilyStaysOpenWithTheError)
-{
-    writeScene("S1.tz8s", "Intro");
-    const QString project = writeProject(QStringLiteral("Other.tz8f"), { { "Scene:A", "S1.tz8s" } }, "PZ");
-    RecordedMessages messages;
-    ZephraEditorExtractProjectFileDlg dialog(nullptr, project);
-    dialog.show();
-    extractTo(dialog, path("Out"));
-    EXPECT_EQ(progressText(dialog), QStringLiteral("Error Occurred!!"));
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(dialog.isEnabled());
-    EXPECT_NE(dialog.result(), QDialog::Accepted);
-    EXPECT_TRUE(filesBelow(path("Out")).isEmpty()) << "the created folder stays, empty";
-}
-
-// A failed file among good ones: the error stays on show and nothing reaches the destination.
-TEST_F(ExtractProjectFileDlgTest, AFailedFileKeepsTheErrorShown)
+// A project of the other family, or one failed file among good ones: the error stays on show, the
+// dialog stays open and nothing reaches the destination (the folder made for it stays).
+TEST_F(ExtractProjectFileDlgTest, FailuresStayOpenWithTheError)
 {
     writeScene("S1.tz8s", "Intro");
     writeBytes(path("items/Broken.tz8s"), "not a scene");
     writeScene("S3.tz8s", "Outro");
-    const QString project = writeProject(
-        QStringLiteral("Broken.tz8f"), { { "Scene:A", "S1.tz8s" }, { "Scene:A", "Broken.tz8s" }, { "Scene:B", "S3.tz8s" } });
-    RecordedMessages messages;
-    ZephraEditorExtractProjectFileDlg dialog(nullptr, project);
-    dialog.show();
-    extractTo(dialog, path("Out"));
-    EXPECT_EQ(progressText(dialog), QStringLiteral("Error Occurred!!"));
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(filesBelow(path("Out")).isEmpty());
+    const QString projects[] = {
+        writeProject(QStringLiteral("Other.tz8f"), { { "Scene:A", "S1.tz8s" } }, "PZ"),
+        writeProject(QStringLiteral("Broken.tz8f"),
+            { { "Scene:A", "S1.tz8s" }, { "Scene:A", "Broken.tz8s" }, { "Scene:B", "S3.tz8s" } }),
+    };
+    for (const QString& project : projects) {
+        SCOPED_TRACE(project.toStdString());
+        RecordedMessages messages;
+        ZephraEditorExtractProjectFileDlg dialog(nullptr, project);
+        dialog.show();
+        extractTo(dialog, path("Out"));
+        EXPECT_EQ(progressText(dialog), QStringLiteral("Error Occurred!!"));
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.isEnabled());
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(QFileInfo(path("Out")).isDir());
+        EXPECT_TRUE(filesBelow(path("Out")).isEmpty());
+        ASSERT_TRUE(QDir(path("Out")).removeRecursively());
+    }
 }
 
 // Without a replacement the boxes are real ones; one rejected without a click (the editor's
