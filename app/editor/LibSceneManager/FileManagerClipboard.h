@@ -20,6 +20,11 @@ public:
     // Replaces all four fields at once. Returns true.
     bool assign(const Entries& entries, bool isCut, int sourceKind, int sourceBank);
 
+    // After a paste of a cut: the entries whose source is gone (moved) and the empty scene
+    // slots leave; an entry whose move failed still has its source and stays for another paste.
+    // Returns how many entries stay.
+    int dropMovedEntries();
+
     const Entries& entries() const { return m_entries; }
     bool isCut() const { return m_isCut; }
     int sourceKind() const { return m_sourceKind; }

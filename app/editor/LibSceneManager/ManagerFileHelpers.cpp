@@ -1,5 +1,7 @@
 #include "editor/LibSceneManager/ManagerFileHelpers.h"
 
+#include "MMSFunc/mmsf_ItemFileName.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -93,16 +95,6 @@ namespace {
         return false;
     }
 
-    // The destination lies in the source folder or below it.
-    bool isInsideTree(const QFileInfo& sourceFolder, const QFileInfo& destination)
-    {
-        const QString root = sourceFolder.canonicalFilePath();
-        const QString parent = QFileInfo(destination.absolutePath()).canonicalFilePath();
-        if (root.isEmpty() || parent.isEmpty())
-            return false;
-        return parent == root || parent.startsWith(root + QLatin1Char('/'));
-    }
-
     bool copyEntry(const QFileInfo& source, const QString& destinationPath);
 
     bool copyFolder(const QFileInfo& source, const QString& destinationPath)
@@ -188,9 +180,32 @@ bool copyRecursively(const QString& sourcePath, const QString& destinationPath)
     const QFileInfo source(sourcePath);
     if (!entryExists(source))
         return false;
-    if (isRealFolder(source) && isInsideTree(source, QFileInfo(destinationPath)))
+    if (isRealFolder(source) && liesInFolderTree(QFileInfo(destinationPath).absolutePath(), source.absoluteFilePath()))
         return false;
     return copyEntry(source, destinationPath);
+}
+
+QString copyToFreeName(const QString& sourcePath, const QString& folder, const QString& name, ManagerEntryKind kind)
+{
+    QString freeName = name;
+    if (!MMSFUNC::isPlainFileName(freeName.toUtf8().constData()) || !makeUniqueFileName(folder, freeName, kind))
+        return QString();
+    const QString destination = QDir(folder).filePath(freeName);
+    if (copyRecursively(sourcePath, destination))
+        return destination;
+    // The name was free: what a failed folder copy left there is its own.
+    if (kind == ManagerEntryKind::Folder)
+        removeManagerPath(destination);
+    return QString();
+}
+
+bool liesInFolderTree(const QString& path, const QString& folder)
+{
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    if (root.isEmpty() || resolved.isEmpty())
+        return false;
+    return resolved == root || resolved.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
 }
 
 bool removeManagerPath(const QString& path)

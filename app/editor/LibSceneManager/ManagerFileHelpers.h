@@ -23,6 +23,15 @@ bool makeUniqueFileName(const QString& folder, QString& name, ManagerEntryKind k
 // links, never followed; a copy into the source's own tree is refused. True on success.
 bool copyRecursively(const QString& sourcePath, const QString& destinationPath);
 
+// Copies the entry into the folder under the first free name made from name (see
+// makeUniqueFileName); a name that is not one plain part of a path is refused. What a failed
+// folder copy left under the free name is removed again. The destination path; empty on failure.
+QString copyToFreeName(const QString& sourcePath, const QString& folder, const QString& name, ManagerEntryKind kind);
+
+// The path is the folder or lies below it, both with links resolved (whole path components);
+// false when either cannot be resolved.
+bool liesInFolderTree(const QString& path, const QString& folder);
+
 // Removes a file, a symbolic link (the link only) or a folder tree. A read-only file gets its
 // owner's write bit first and its old permissions back when it still cannot be removed.
 bool removeManagerPath(const QString& path);

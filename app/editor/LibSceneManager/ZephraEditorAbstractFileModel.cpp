@@ -340,16 +340,9 @@ bool ZephraEditorAbstractFileModel::dropEntry(
         // Console items come with a title-based name: it must stay one plain part of the folder.
         name = pcEntry ? source.fileName() : fileName;
     }
-    if (!MMSFUNC::isPlainFileName(name.toUtf8().constData())
-        || !makeUniqueFileName(plan.targetFolder, name, nameKind))
+    const QString destination = copyToFreeName(source.absoluteFilePath(), plan.targetFolder, name, nameKind);
+    if (destination.isEmpty())
         return false;
-    const QString destination = QDir(plan.targetFolder).filePath(name);
-    if (!copyRecursively(source.absoluteFilePath(), destination)) {
-        // The name was free: what a failed folder copy left there is its own.
-        if (nameKind == ManagerEntryKind::Folder)
-            removeManagerPath(destination);
-        return false;
-    }
     dropped.append(destination);
     if (plan.mode != DropMode::Move)
         return true;
