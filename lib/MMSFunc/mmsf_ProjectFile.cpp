@@ -383,6 +383,54 @@ namespace {
 
 } // namespace
 
+ProjectFile::ExtractionEnd ProjectFile::extractLocations(FileAccessor& file, const std::string& path,
+    const ProjectLocations& folders, const std::atomic<uint8_t>* abortFlag, IMBDFObserver& report,
+    ExtractionSteps& steps)
+{
+    FILECACHE::ExtractionSession session;
+    const uint32_t count = static_cast<uint32_t>(m_archive.blockCount());
+    uint32_t index = 0;
+    bool failed = false;
+    for (MBDF::Iterator position = m_archive.begin(); position != m_archive.end(); ++position, ++index) {
+        FILECACHE::MBDFFileBlock* block = m_archive.fileBlockAt(position);
+        if (!block)
+            continue;
+        const auto location = folders.find(block->name());
+        if (location == folders.end())
+            continue;
+        const std::string entry = block->path();
+        // Location folders are flat: an entry that is no plain file name is not followed.
+        if (block->isDirectory() || !isPlainFileName(entry.c_str())) {
+            report.onMBDFFailed(kReading, path.c_str(), kResultFormat);
+            steps.onRefused();
+            continue;
+        }
+        const std::string target = FILECACHE::joinPath(location->second, entry);
+        if (isAborted(abortFlag)) {
+            steps.onAborted(index, count, target);
+            return ExtractionEnd::Aborted;
+        }
+        if (!steps.onRestoring(index, count, target)) {
+            failed = true;
+            continue;
+        }
+        const int32_t loaded = m_archive.loadBlock(position, &file);
+        const int32_t extracted = loaded < 0 ? loaded : block->extract(location->second.c_str(), session);
+        const int32_t unloaded = m_archive.unloadBlock(position);
+        if (loaded < 0 || extracted < 0 || unloaded < 0) {
+            if (!isReadable(path)) {
+                report.onMBDFFailed(kReading, path.c_str(), kResultNoAccess);
+                return ExtractionEnd::Unreadable;
+            }
+            failed = true;
+            continue;
+        }
+        if (steps.onRestored(*block, location->second, index, count) < 0)
+            failed = true;
+    }
+    return failed ? ExtractionEnd::Failed : ExtractionEnd::Complete;
+}
+
 int32_t ProjectFile::extractWhole(
     FileAccessor& file, const std::string& path, const std::atomic<uint8_t>* abortFlag, IMBDFObserver& report)
 {
@@ -392,42 +440,45 @@ int32_t ProjectFile::extractWhole(
         report.onMBDFFailed(kReading, path.c_str(), kResultNoAccess);
         return kResultFailed;
     }
-    FILECACHE::ExtractionSession session;
-    const uint32_t count = static_cast<uint32_t>(m_archive.blockCount());
-    uint32_t index = 0;
-    bool failed = false;
-    for (MBDF::Iterator position = m_archive.begin(); position != m_archive.end(); ++position, ++index) {
-        FILECACHE::MBDFFileBlock* block = m_archive.fileBlockAt(position);
-        if (!block)
-            continue;
-        const auto location = table.find(block->name());
-        if (location == table.end())
-            continue;
-        const std::string entry = block->path();
-        // Location folders are flat: an entry that is no plain file name is not followed.
-        if (block->isDirectory() || !isPlainFileName(entry.c_str())) {
-            report.onMBDFFailed(kReading, path.c_str(), kResultFormat);
-            continue;
+    // Each file is announced before it is restored; an abort puts the old entries back.
+    class WholeLoadSteps : public ExtractionSteps {
+    public:
+        WholeLoadSteps(IMBDFObserver& report, LocationsSetAside& keptEntries)
+            : m_report(report)
+            , m_keptEntries(keptEntries)
+        {
         }
-        const std::string target = FILECACHE::joinPath(location->second, entry);
-        if (isAborted(abortFlag)) {
-            keptEntries.restore();
-            report.onMBDFProgressChanged(kReading, index, count, target.c_str(), "Aborted.", true);
+        bool onRestoring(uint32_t index, uint32_t count, const std::string& target) override
+        {
+            m_report.onMBDFProgressChanged(kReading, index, count, target.c_str(), "Extracting files...", false);
+            return true;
+        }
+        int32_t onRestored(const FILECACHE::MBDFFileBlock&, const std::string&, uint32_t, uint32_t) override
+        {
             return kResultOk;
         }
-        report.onMBDFProgressChanged(kReading, index, count, target.c_str(), "Extracting files...", false);
-        const int32_t loaded = m_archive.loadBlock(position, &file);
-        const int32_t extracted = loaded < 0 ? loaded : block->extract(location->second.c_str(), session);
-        const int32_t unloaded = m_archive.unloadBlock(position);
-        if (loaded < 0 || extracted < 0 || unloaded < 0) {
-            if (!isReadable(path)) {
-                keptEntries.restore();
-                report.onMBDFFailed(kReading, path.c_str(), kResultNoAccess);
-                return kResultUnreadable;
-            }
-            failed = true;
+        // A refused entry leaves the rest of the load valid.
+        void onRefused() override { }
+        void onAborted(uint32_t index, uint32_t count, const std::string& target) override
+        {
+            m_keptEntries.restore();
+            m_report.onMBDFProgressChanged(kReading, index, count, target.c_str(), "Aborted.", true);
         }
+
+    private:
+        IMBDFObserver& m_report;
+        LocationsSetAside& m_keptEntries;
+    } steps(report, keptEntries);
+
+    const uint32_t count = static_cast<uint32_t>(m_archive.blockCount());
+    const ExtractionEnd end = extractLocations(file, path, table, abortFlag, report, steps);
+    if (end == ExtractionEnd::Aborted)
+        return kResultOk;
+    if (end == ExtractionEnd::Unreadable) {
+        keptEntries.restore();
+        return kResultUnreadable;
     }
+    bool failed = end == ExtractionEnd::Failed;
     // The new files are made durable together before the old ones go: a crash
     // leaves one complete set, the old one still set aside or the new one.
     if (!failed && makeDurable(table) < 0) {

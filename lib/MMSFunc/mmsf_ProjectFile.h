@@ -14,6 +14,7 @@ class KVariant;
 namespace FILECACHE {
 class FileAccessor;
 class IMBDFObserver;
+class MBDFFileBlock;
 struct FileTimeStamp;
 }
 
@@ -93,13 +94,41 @@ public:
     static FILECACHE::MBDF::Iterator findFieldBlock(
         const FILECACHE::MBDF& archive, FILECACHE::MBDF::Iterator start, const char* name);
 
+protected:
+    // What an extraction of the mapped locations does around each file it restores.
+    class ExtractionSteps {
+    public:
+        virtual ~ExtractionSteps() = default;
+        // Before the file at index is restored to target; false skips it as failed.
+        virtual bool onRestoring(uint32_t index, uint32_t count, const std::string& target) = 0;
+        // After it was restored into folder: 0, or the file's negative status.
+        virtual int32_t onRestored(
+            const FILECACHE::MBDFFileBlock& block, const std::string& folder, uint32_t index, uint32_t count)
+            = 0;
+        // An entry that is no plain file name, reported and not restored.
+        virtual void onRefused() = 0;
+        // The abort flag was found set before the file at index.
+        virtual void onAborted(uint32_t index, uint32_t count, const std::string& target) = 0;
+    };
+    enum class ExtractionEnd { Complete, Failed, Aborted, Unreadable };
+
+    // Restores the "#FILE" blocks of the current archive whose location the map names into
+    // that location's folder, in archive order. Failed: a block could not be restored or a step
+    // failed it. Unreadable: the archive vanished, reported as (0, path, 0x80000004).
+    ExtractionEnd extractLocations(FILECACHE::FileAccessor& file, const std::string& path,
+        const ProjectLocations& folders, const std::atomic<uint8_t>* abortFlag, FILECACHE::IMBDFObserver& report,
+        ExtractionSteps& steps);
+    FILECACHE::MBDF& currentArchive() { return m_archive; }
+    FieldCollection* attachedCollection() const { return m_collection; }
+    bool hasTemplateField() const { return m_infoField != nullptr; }
+    std::string pathOf(const std::string& fileName) const;
+
 private:
     int32_t readInformation(FILECACHE::FileAccessor& file);
     int32_t extractWhole(FILECACHE::FileAccessor& file, const std::string& path, const std::atomic<uint8_t>* abortFlag,
         FILECACHE::IMBDFObserver& observer);
     int32_t writeInformation(const char* comment, const char* ownerName, uint32_t writeOrigin);
     int32_t writeRewrite(FILECACHE::FileAccessor& target, const std::string& currentPath);
-    std::string pathOf(const std::string& fileName) const;
 
     FieldCollection* m_collection = nullptr;
     std::string m_folder;

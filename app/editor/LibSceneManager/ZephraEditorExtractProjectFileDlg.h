@@ -38,6 +38,8 @@ private:
     bool prepareDestination(const QString& destination);
 
     const QString m_projectFilePath;
+    // "Error Occurred!!" stays until the next run.
+    bool m_failureShown = false;
     QLabel* m_label = nullptr;
     QLineEdit* m_lineEditExportDirectory = nullptr;
     QPushButton* m_buttonSelectExportDir = nullptr;

@@ -6,8 +6,10 @@
 #include "editor/LibSceneManager/LibraryItemCacheListForManager.h"
 #include "editor/LibSceneManager/ManagerConsoleSource.h"
 #include "editor/LibSceneManager/ManagerFileHelpers.h"
+#include "editor/LibSceneManager/ManagerMessages.h"
 #include "editor/LibSceneManager/SceneItemCacheListForManager.h"
 #include "editor/LibSceneManager/ZephraEditorAbstractFileModel.h"
+#include "editor/LibSceneManager/ZephraEditorExtractProjectFileDlg.h"
 #include "editor/LibSceneManager/ZephraEditorFileManagerMimeData.h"
 #include "editor/LibSceneManager/ZephraEditorSortFilterModel.h"
 #include "editor/LibSceneManager/ZephraEditorTableView.h"
@@ -23,7 +25,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -106,6 +107,11 @@ namespace {
                 return true;
         }
         return false;
+    }
+
+    bool holdsDriveRoot(const QStringList& paths)
+    {
+        return std::any_of(paths.begin(), paths.end(), [](const QString& path) { return QFileInfo(path).isRoot(); });
     }
 
     class WaitCursor {
@@ -358,8 +364,7 @@ void ZephraEditorFileManagerAbstractPage::updateMenusForPC()
 {
     const bool writable = isWritableFolder(m_history.current());
     const QStringList paths = selectedPCPaths();
-    const bool anyDriveRoot = std::any_of(paths.begin(), paths.end(), [](const QString& path) { return QFileInfo(path).isRoot(); });
-    const bool any = !paths.isEmpty() && !anyDriveRoot;
+    const bool any = !paths.isEmpty() && !holdsDriveRoot(paths);
     const bool project = std::any_of(
         paths.begin(), paths.end(), [](const QString& path) { return hasSuffix(QFileInfo(path), kProjectSuffix); });
     const bool rows = m_pcProxy != nullptr && m_pcProxy->rowCount() > 0;
@@ -442,13 +447,14 @@ int32_t ZephraEditorFileManagerAbstractPage::deletePCItems()
     if (m_pcView == nullptr || m_pcProxy == nullptr || m_pcView->selectionModel() == nullptr)
         return kFailed;
     const QStringList paths = selectedPCPaths();
-    if (paths.isEmpty())
+    // A drive is never removed, whoever asks.
+    if (paths.isEmpty() || holdsDriveRoot(paths))
         return kFailed;
-    if (!(QMessageBox::Yes == QMessageBox::question(m_pcView, QApplication::applicationName(), tr("Delete?"))))
+    if (!askManagerQuestion(m_pcView, tr("Delete?")))
         return kFailed;
     const bool unshown = std::any_of(paths.begin(), paths.end(), [](const QString& path) { return holdsUnshownFile(QFileInfo(path)); });
     if (unshown
-        && QMessageBox::Yes != QMessageBox::question(m_pcView, QApplication::applicationName(),
+        && !askManagerQuestion(m_pcView,
             tr("Selected folder includes other types of files that aren't shown.\nAre you sure you want to delete it?")))
         return kFailed;
     bool failed = false;
@@ -464,8 +470,12 @@ int32_t ZephraEditorFileManagerAbstractPage::copyPCItems(bool cut)
 {
     if (m_pcView == nullptr || m_pcProxy == nullptr || m_pcView->selectionModel() == nullptr)
         return kFailed;
+    const QStringList paths = selectedPCPaths();
+    // A drive whole would be copied without end.
+    if (holdsDriveRoot(paths))
+        return kFailed;
     FileManagerClipboard::Entries entries;
-    for (const QString& path : selectedPCPaths())
+    for (const QString& path : paths)
         entries.append({ path, QFileInfo(path).fileName() });
     if (!entries.isEmpty()) {
         FileManagerClipboard::instance().assign(entries, cut, FileManagerClipboard::kPCFiles, 0);
@@ -717,26 +727,23 @@ void ZephraEditorFileManagerAbstractPage::onCheckEventMixer(const QModelIndex&) 
 
 void ZephraEditorFileManagerAbstractPage::onDataChangedFileModel()
 {
-    if (m_pcView == nullptr)
-        return;
-    {
-        const MenuUpdatePause pause(*this);
-        m_pcView->setUpdatesEnabled(false);
-        refreshPCView();
-        m_pcView->setUpdatesEnabled(true);
-    }
-    updateMenus();
+    reloadPane(m_pcView, &ZephraEditorFileManagerAbstractPage::refreshPCView);
 }
 
 void ZephraEditorFileManagerAbstractPage::onDataChangedMixerModel()
 {
-    if (m_mixerView == nullptr)
+    reloadPane(m_mixerView, &ZephraEditorFileManagerAbstractPage::refreshMixerView);
+}
+
+void ZephraEditorFileManagerAbstractPage::reloadPane(QAbstractItemView* view, int32_t (ZephraEditorFileManagerAbstractPage::*refresh)())
+{
+    if (view == nullptr)
         return;
     {
         const MenuUpdatePause pause(*this);
-        m_mixerView->setUpdatesEnabled(false);
-        refreshMixerView();
-        m_mixerView->setUpdatesEnabled(true);
+        view->setUpdatesEnabled(false);
+        (this->*refresh)();
+        view->setUpdatesEnabled(true);
     }
     updateMenus();
 }
@@ -826,7 +833,16 @@ void ZephraEditorFileManagerAbstractPage::onMenuNewFolder()
 
 void ZephraEditorFileManagerAbstractPage::onMenuExtractProjectFile()
 {
-    // The extraction dialog comes with the project extraction.
+    if (m_pcView == nullptr)
+        return;
+    const QModelIndex current = m_pcView->currentIndex();
+    const QFileInfo project(current.sibling(current.row(), kMarkColumn).data(ZephraEditorAbstractFileModel::EntryPathRole).toString());
+    if (!current.isValid() || !hasSuffix(project, kProjectSuffix))
+        return;
+    ZephraEditorExtractProjectFileDlg dialog(window(), project.absoluteFilePath());
+    dialog.exec();
+    // The extraction may have written into the shown folder: the project's row, wherever it is now.
+    selectPCItems({ project.absoluteFilePath() });
 }
 
 void ZephraEditorFileManagerAbstractPage::onMenuDelete()

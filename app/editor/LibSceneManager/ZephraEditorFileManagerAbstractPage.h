@@ -110,11 +110,11 @@ public:
 
     // The PC side's file operations.
     // Asks "Delete?" (and once more for entries of kinds the pane does not show), then removes
-    // the selected entries. 0; 0x80000000 without view, proxy or selection, when declined or
-    // when any removal failed.
+    // the selected entries. 0; 0x80000000 without view, proxy or selection, for a drive among
+    // them, when declined or when any removal failed.
     virtual int32_t deletePCItems();
     // The selected PC entries replace the clipboard. 0; 0x80000000 without view, proxy or
-    // selection model.
+    // selection model, or for a drive among them.
     virtual int32_t copyPCItems(bool cut);
     // Copies (or, after a cut, moves) the clipboard entries into the shown folder under free
     // names and selects them. 0; 0x80000000 when any entry failed.
@@ -239,6 +239,8 @@ private:
     // Every row's check mark (and so its selection) as the paths say; the first selected row
     // becomes the current one.
     void markPCRows(const QStringList& paths);
+    // A pane's model changed: the pane reloads with its updates and the action states paused.
+    void reloadPane(QAbstractItemView* view, int32_t (ZephraEditorFileManagerAbstractPage::*refresh)());
     // Copy or cut in the focused pane.
     void copyByFocus(bool cut);
     void updateMenusForPC();

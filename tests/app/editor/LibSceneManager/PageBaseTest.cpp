@@ -1,32 +1,23 @@
 // The manager pages' common base over a scratch folder: the folder history, navigation with
 // synthesized input, the shared actions' states by focus, and the PC pane's new folder, copy,
 // cut, paste and delete.
+#include "PageTestSupport.h"
 #include "UI/GUISystem/GuiTestSupport.h"
 
 #include "editor/LibSceneManager/FileManagerClipboard.h"
-#include "editor/LibSceneManager/ZephraEditorAbstractFileModel.h"
-#include "editor/LibSceneManager/ZephraEditorFileManagerAbstractPage.h"
-#include "editor/LibSceneManager/ZephraEditorSortFilterModel.h"
-#include "editor/LibSceneManager/ZephraEditorTableView.h"
+#include "editor/LibSceneManager/ZephraEditorExtractProjectFileDlg.h"
+#include "editor/ZephraEditorSetting.h"
 
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QHBoxLayout>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSplitter>
-#include <QStandardItemModel>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QMenu>
 
-#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -34,23 +25,12 @@
 
 namespace {
 
+using namespace PageTest;
+
 using ZEPHRA::FileManagerClipboard;
-using ZEPHRA::ZephraEditorFileManagerAbstractPage;
 using ZEPHRA::ZephraEditorFolderHistory;
 
 constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
-
-bool spinUntil(const std::function<bool()>& condition, int maxMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > maxMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 void writeFile(const QString& path, const QByteArray& bytes = "bytes")
 {
@@ -64,127 +44,6 @@ QByteArray readFile(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
-
-// The PC pane's rows with the cells every folder model shows alike: mark and name.
-class PlainFileModel : public ZEPHRA::ZephraEditorAbstractFileModel {
-public:
-    explicit PlainFileModel(QObject* parent)
-        : ZephraEditorAbstractFileModel(parent)
-    {
-        m_nameFilters = QStringList { "*.tz8s", "*.tz8p", "*.tz8f" };
-        m_columnTitles = QStringList { QString(), "FileName" };
-        m_dragColumn = 1;
-    }
-    bool loadEntries(bool topLevel) override
-    {
-        rebuildRows(topLevel, [](const QFileInfo&) { return 0; });
-        for (const QFileInfo& extra : extraEntries)
-            m_entries.push_back({ false, extra, 0 });
-        return true;
-    }
-
-    // Rows listed besides the folder's own (a drive, say).
-    QList<QFileInfo> extraEntries;
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        const FileEntry* entry = index.isValid() ? entryAt(index.row()) : nullptr;
-        QVariant value;
-        return entry != nullptr && commonData(*entry, index.column(), role, value) ? value : QVariant();
-    }
-    bool setData(const QModelIndex& index, const QVariant& value, int) override
-    {
-        bool handled = false;
-        return setCommonData(index, value, { "tz8s", "tz8p", "tz8f" }, handled);
-    }
-    Qt::ItemFlags flags(const QModelIndex& index) const override { return commonFlags(index); }
-};
-
-// A page as the library and scene pages make one, with a console pane of plain rows whose
-// enabling checks the test sets.
-class TestPage : public ZephraEditorFileManagerAbstractPage {
-public:
-    explicit TestPage(QWidget* window)
-        : ZephraEditorFileManagerAbstractPage(window)
-    {
-        auto* layout = new QHBoxLayout(window);
-        auto* pcSide = new QWidget;
-        auto* pcLayout = new QVBoxLayout(pcSide);
-        Widgets widgets;
-        for (QAction** action : { &widgets.newFolder, &widgets.copy, &widgets.cut, &widgets.paste, &widgets.selectAll,
-                 &widgets.extractProjectFile, &widgets.deleteItems })
-            *action = new QAction(window);
-        widgets.upButton = new QPushButton("up");
-        widgets.backButton = new QPushButton("back");
-        widgets.forwardButton = new QPushButton("forward");
-        widgets.pcFindBox = new QLineEdit;
-        widgets.pathBox = new QLineEdit;
-        auto* pcView = new ZEPHRA::ZephraEditorTableView;
-        pcView->setObjectName("FileTableView");
-        widgets.pcView = pcView;
-        for (QWidget* widget : std::initializer_list<QWidget*> { widgets.backButton, widgets.forwardButton,
-                 widgets.upButton, widgets.pathBox, widgets.pcFindBox, pcView })
-            pcLayout->addWidget(widget);
-        auto* mixerSide = new QWidget;
-        auto* mixerLayout = new QVBoxLayout(mixerSide);
-        widgets.mixerFindBox = new QLineEdit;
-        widgets.bankAButton = new QPushButton("A");
-        widgets.bankBButton = new QPushButton("B");
-        widgets.bankAButton->setCheckable(true);
-        widgets.bankBButton->setCheckable(true);
-        auto* mixerView = new ZEPHRA::ZephraEditorTableViewMixer;
-        widgets.mixerView = mixerView;
-        for (QWidget* widget : std::initializer_list<QWidget*> { widgets.bankAButton, widgets.bankBButton,
-                 widgets.mixerFindBox, mixerView })
-            mixerLayout->addWidget(widget);
-        widgets.splitter = new QSplitter;
-        widgets.splitter->addWidget(pcSide);
-        widgets.splitter->addWidget(mixerSide);
-        layout->addWidget(widgets.splitter);
-        m_widgets = widgets;
-
-        pcModel = new PlainFileModel(this);
-        auto* model = pcModel;
-        m_pcProxy = new ZEPHRA::ZephraEditorSortFilterModelPCFile(1, this);
-        m_pcProxy->setSourceModel(model);
-        m_pcProxy->setFilterColumns({ 1 });
-        connect(model, &PlainFileModel::tableDataChanged, this, &TestPage::onDataChangedFileModel);
-        connect(model, &PlainFileModel::changeMarking, this, &TestPage::onCheckEvent);
-        for (const char* title : { "one", "two" })
-            m_mixerModel.appendRow(new QStandardItem(title));
-        m_mixerProxy.setSourceModel(&m_mixerModel);
-        mixerView->setModel(&m_mixerProxy);
-        pcView->setModel(m_pcProxy);
-        pcView->sortByColumn(1, Qt::AscendingOrder);
-        connect(pcView->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TestPage::onSelectionChanged);
-        EXPECT_EQ(initWidgets(widgets), 0);
-    }
-
-    void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override
-    {
-        markSelectionChanges(m_pcView, selected, deselected);
-    }
-    bool canPasteItems(bool toMixer) override { return !toMixer; }
-    bool canCopyMixerItems(const QModelIndexList& rows) override { return !rows.isEmpty(); }
-    bool canCutMixerItems(const QModelIndexList& rows) override { return rows.size() == 1; }
-    bool canPasteMixerItems(const QModelIndexList&) override { return mixerPasteAllowed; }
-    int32_t openFolder(const QString& path) { return openInitialFolder(path); }
-    // What the pane does once its model lists the drives.
-    void showTopLevel() { onFolderChanged(QString()); }
-    // The pane shows the folder as if the user had typed it.
-    void onFolderChangedTo(const QString& folder)
-    {
-        m_widgets.pathBox->setText(folder);
-        onPressReturnLineEditPath();
-        EXPECT_EQ(history().current(), folder);
-    }
-
-    PlainFileModel* pcModel = nullptr;
-
-    Widgets m_widgets;
-    QStandardItemModel m_mixerModel;
-    QSortFilterProxyModel m_mixerProxy;
-    bool mixerPasteAllowed = false;
-};
 
 const QString kDeleteQuestion = "Delete?";
 const QString kUnshownQuestion
@@ -225,6 +84,8 @@ protected:
     QAbstractItemView& mixerView() const { return *m_page->m_widgets.mixerView; }
     void focus(QWidget& widget)
     {
+        // A dialog or menu closed before may have left no window active.
+        QApplication::setActiveWindow(widget.window());
         widget.setFocus();
         ASSERT_TRUE(spinUntil([&widget] { return widget.hasFocus(); }));
     }
@@ -286,11 +147,6 @@ protected:
     QWidget m_window;
     std::unique_ptr<TestPage> m_page;
 };
-
-std::ostream& operator<<(std::ostream& out, const QStringList& list)
-{
-    return out << list.join(" | ").toStdString();
-}
 
 TEST(FolderHistoryTest, PushBackAndForwardAsATableOfSteps)
 {
@@ -458,6 +314,14 @@ TEST_F(PageBaseTest, ActionStatesFollowTheFocusedPane)
     m_page->onDataChangedFileModel();
     clickRows({ "/" });
     EXPECT_EQ(states(), (S { true, false, false, true, true, false, false }));
+    {
+        // Nor by a direct call: nothing is asked (a question would be answered No).
+        RecordedMessages messages;
+        EXPECT_EQ(m_page->deletePCItems(), kFailed);
+        EXPECT_TRUE(messages.texts.isEmpty());
+        EXPECT_EQ(m_page->copyPCItems(false), kFailed);
+        EXPECT_EQ(FileManagerClipboard::instance().entries().size(), 1);
+    }
     clickRows({ "/", "vocal.tz8p" });
     EXPECT_EQ(states(), (S { true, false, false, true, true, false, false }));
 
@@ -572,6 +436,56 @@ TEST_F(PageBaseTest, AFolderNeverLandsInItselfAndAFailedMoveKeepsItsSource)
     EXPECT_FALSE(QFileInfo::exists(path("Shows (2)")));
 }
 
+TEST_F(PageBaseTest, DeleteAsksAndSelectsTheRowBeforeWhatWent)
+{
+    RecordedMessages messages;
+    // No: nothing goes.
+    clickRows({ "vocal.tz8p" });
+    trigger(&ZephraEditorFileManagerAbstractPage::onMenuDelete);
+    EXPECT_EQ(messages.texts, QStringList({ kDeleteQuestion }));
+    EXPECT_TRUE(QFileInfo::exists(path("vocal.tz8p")));
+
+    // The last rows go; the row before the first of them is selected.
+    const QStringList rows = rowNames();
+    const QStringList last = rows.mid(rows.size() - 2);
+    clickRows(last);
+    messages.texts.clear();
+    messages.answers = { QMessageBox::Yes };
+    trigger(&ZephraEditorFileManagerAbstractPage::onMenuDelete);
+    EXPECT_EQ(messages.texts, QStringList({ kDeleteQuestion }));
+    EXPECT_EQ(rowNames(), rows.mid(0, rows.size() - 2));
+    EXPECT_EQ(selectedNames(), QStringList({ rows.at(rows.size() - 3) }));
+    EXPECT_TRUE(pcView().currentIndex().isValid());
+}
+
+TEST_F(PageBaseTest, EntriesThePaneDoesNotShowAskASecondQuestion)
+{
+    RecordedMessages messages;
+    writeFile(path("Shows/Tour/readme.txt"));
+    // A link to a folder holding other files is removed as a link; the walk does not follow it.
+    ASSERT_EQ(::symlink(QFile::encodeName(path("Shows")).constData(), QFile::encodeName(path("Empty/link")).constData()), 0);
+    const struct {
+        QStringList selected;
+        QList<QMessageBox::StandardButton> answers;
+        QStringList asked;
+        bool removed;
+    } cases[] = {
+        { { "Shows" }, { QMessageBox::Yes, QMessageBox::No }, { kDeleteQuestion, kUnshownQuestion }, false },
+        { { "intro.tz8s" }, { QMessageBox::Yes }, { kDeleteQuestion }, true },
+        { { "Empty", "show.tz8f" }, { QMessageBox::Yes }, { kDeleteQuestion }, true },
+        { { "Shows" }, { QMessageBox::Yes, QMessageBox::Yes }, { kDeleteQuestion, kUnshownQuestion }, true },
+    };
+    for (const auto& c : cases) {
+        clickRows(c.selected);
+        messages.texts.clear();
+        messages.answers = c.answers;
+        trigger(&ZephraEditorFileManagerAbstractPage::onMenuDelete);
+        EXPECT_EQ(messages.texts, c.asked) << c.selected.join(",").toStdString();
+        for (const QString& name : c.selected)
+            EXPECT_EQ(QFileInfo::exists(path(name)), !c.removed) << name.toStdString();
+    }
+}
+
 TEST_F(PageBaseTest, FindBoxesBankButtonsContextMenuAndSplitter)
 {
     auto& w = m_page->m_widgets;
@@ -629,7 +543,6 @@ TEST_F(PageBaseTest, FindBoxesBankButtonsContextMenuAndSplitter)
     emit pcView().customContextMenuRequested(at);
     EXPECT_TRUE(shown);
     EXPECT_EQ(whileShown, before);
-    QApplication::setActiveWindow(&m_window);
     focus(pcView());
     EXPECT_EQ(states(), before);
 
@@ -642,6 +555,65 @@ TEST_F(PageBaseTest, FindBoxesBankButtonsContextMenuAndSplitter)
     EXPECT_EQ(m_page->setActive(false), 0);
     focus(*w.pcFindBox);
     EXPECT_EQ(states(), before);
+}
+
+TEST_F(PageBaseTest, ReopeningFallsBackToTheNearestExistingFolder)
+{
+    m_page->onFolderChangedTo(path("Shows/Tour"));
+    m_page->closePage();
+    EXPECT_FALSE(m_page->isActive());
+    EXPECT_EQ(ZEPHRA::ZephraEditorSetting::getInstance().sceneManagerFolder, path("Shows/Tour"));
+
+    // Unchanged: the history stays.
+    const QStringList visited = m_page->history().paths();
+    ASSERT_EQ(m_page->setActive(true), 0);
+    EXPECT_EQ(m_page->history().paths(), visited);
+
+    // Gone meanwhile: its parent is shown and the history starts anew.
+    m_page->setActive(false);
+    ASSERT_TRUE(QDir(path("Shows/Tour")).removeRecursively());
+    ASSERT_EQ(m_page->setActive(true), 0);
+    EXPECT_EQ(m_page->history().paths(), QStringList({ path("Shows") }));
+    EXPECT_EQ(m_page->m_widgets.pathBox->text(), path("Shows"));
+    EXPECT_FALSE(m_page->m_widgets.backButton->isEnabled());
+}
+
+TEST_F(PageBaseTest, AProjectFileOpensTheExtractionDialog)
+{
+    // A double-click on a project opens the dialog over the window, for that file.
+    QString destination;
+    QWidget* parent = nullptr;
+    const auto closeDialog = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<ZEPHRA::ZephraEditorExtractProjectFileDlg*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            parent = dialog->parentWidget();
+            destination = dialog->findChild<QLineEdit*>("lineEditExportDirectory")->text();
+            dialog->reject();
+        });
+    };
+    clickRows({ "show.tz8f" });
+    closeDialog();
+    const QRect show = pcView().visualRect(pcView().model()->index(rowOf("show.tz8f"), 1));
+    QTest::mouseDClick(pcView().viewport(), Qt::LeftButton, Qt::NoModifier, show.center());
+    EXPECT_EQ(parent, &m_window);
+    EXPECT_EQ(QDir::fromNativeSeparators(destination), path("show"));
+    EXPECT_EQ(selectedNames(), QStringList({ "show.tz8f" }));
+    EXPECT_EQ(m_page->history().current(), m_root);
+
+    // Through the command: only for a project as the current row.
+    destination.clear();
+    clickRows({ "show.tz8f" });
+    closeDialog();
+    m_page->onMenuExtractProjectFile();
+    EXPECT_EQ(QDir::fromNativeSeparators(destination), path("show"));
+    destination.clear();
+    clickRows({ "vocal.tz8p" });
+    closeDialog();
+    m_page->onMenuExtractProjectFile();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(destination.isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,329 @@
+// The editor's project extraction on projects written by the console's own item and archive
+// classes, with the system's temporary folder pointed at a scratch folder that must stay empty.
+#include "ConsoleTestSupport.h"
+
+#include "FileCache/fcache_IMBDFObserver.h"
+#include "FileCache/fcache_MBDF.h"
+#include "FileCache/fcache_MBDFFileBlock.h"
+#include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
+#include "MMSFunc/mmsf_LibraryItem.h"
+#include "MMSFunc/mmsf_SceneItem.h"
+#include "MMSFunc/mmsf_ZephraEditorProjectFile.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using MMSFUNC::ZephraEditorProjectFile;
+
+constexpr int32_t kMixing = 0, kProcessing = 1, kFx = 2, kSetup = 3, kVolatile = 6, kStatus = 7, kSceneInfo = 12,
+                  kPresetInfo = 13;
+constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
+constexpr int32_t kBadArgument = static_cast<int32_t>(0x80000001u);
+constexpr int32_t kFormat = static_cast<int32_t>(0x80000003u);
+constexpr int32_t kNoAccess = static_cast<int32_t>(0x80000004u);
+constexpr int32_t kOtherDocument = static_cast<int32_t>(0x80000009u);
+constexpr int32_t kUnreadable = static_cast<int32_t>(0x8000000Bu);
+const uint8_t kFileId[] = { 1, 2, 3, 4 };
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& content)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+// Every file below the folder (relative path -> content).
+std::map<std::string, std::string> tree(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    if (!fs::exists(folder))
+        return files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        files[fs::relative(entry.path(), folder).string()] = entry.is_regular_file() ? readFile(entry.path()) : "<dir>";
+    return files;
+}
+
+// Plain names: "<title>.<suffix>", or the configured name; copies with std::filesystem.
+struct PlainHelpers : MMSFUNC::IExtractionFileHelpers {
+    std::string uniqueTitleFileName(
+        const std::string& folder, const std::string& title, const std::string& suffix) const override
+    {
+        calls.push_back(title + "|" + suffix);
+        if (!forcedName.empty())
+            return forcedName;
+        const std::string name = title + "." + suffix;
+        return fs::exists(fs::path(folder) / name) ? std::string() : name;
+    }
+    bool copyContents(const std::string& source, const std::string& destination) const override
+    {
+        std::error_code error;
+        fs::copy(source, destination, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+        return !error && copySucceeds;
+    }
+    mutable std::vector<std::string> calls;
+    std::string forcedName;
+    bool copySucceeds = true;
+};
+
+struct Reports : FILECACHE::IMBDFObserver {
+    void onMBDFProgressChanged(
+        int32_t, uint32_t index, uint32_t count, const char* path, const char* text, bool finished) override
+    {
+        progress.push_back(std::string(text) + ":" + path + (finished ? "!" : ""));
+        last = { index, count };
+        if (onProgress)
+            onProgress();
+    }
+    void onMBDFFailed(int32_t direction, const char* path, int32_t code) override
+    {
+        failures.push_back({ direction, path, code });
+    }
+    struct Failure {
+        int32_t direction;
+        std::string path;
+        int32_t code;
+    };
+    std::vector<std::string> progress;
+    std::vector<Failure> failures;
+    std::pair<uint32_t, uint32_t> last;
+    std::function<void()> onProgress;
+};
+
+class EditorProjectFileTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ConsoleTest::linkDescriptorFolder();
+        MMSFUNC::bindConsoleStorage();
+    }
+
+    void SetUp() override
+    {
+        root = fs::absolute(std::string("editor_project_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        for (const char* folder : { "items", "projects", "destination", "tmp" })
+            fs::create_directories(root / folder);
+        const char* previous = std::getenv("TMPDIR");
+        previousTemp = previous ? previous : "";
+        hadTemp = previous != nullptr;
+        ::setenv("TMPDIR", (root / "tmp").c_str(), 1);
+        ASSERT_EQ(project.initialize(&fields, (root / "projects").c_str()), 0);
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(fs::is_empty(root / "tmp")) << "the work folder goes in every case";
+        if (hadTemp)
+            ::setenv("TMPDIR", previousTemp.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+        fs::remove_all(root);
+    }
+
+    void writeScene(const std::string& name, const char* title)
+    {
+        MMSFUNC::SceneItem item;
+        ASSERT_EQ(item.initialize(&fields, (root / "items").c_str()), 0);
+        ASSERT_EQ(item.store(name.c_str(), "A01", title, "comment", "owner", 0), 0);
+    }
+    void writePreset(const std::string& name, const char* title)
+    {
+        MMSFUNC::LibraryItem item;
+        ASSERT_EQ(item.initialize(&fields, (root / "items").c_str()), 0);
+        ASSERT_EQ(item.store("CH", 0, name.c_str(), title, "comment", "Vocal", nullptr, 0, 0), 0);
+    }
+    // A project of (location, file of "items") blocks under that product string.
+    void writeProject(const std::string& name, const std::vector<std::pair<const char*, std::string>>& files,
+        const char* product = "TZ8", const char* documentType = "ProjectFile")
+    {
+        FILECACHE::MBDF archive;
+        ASSERT_EQ(archive.create(documentType, product, 0, kFileId, sizeof(kFileId)), 0);
+        for (const auto& file : files) {
+            FILECACHE::MBDFFileBlock block;
+            ASSERT_EQ(block.setFile(file.first, false, (root / "items").c_str(), file.second.c_str(), false, 6, 0x5A), 0);
+            ASSERT_EQ(archive.addBlock(block), 0);
+        }
+        ASSERT_EQ(archive.save((root / "projects" / name).c_str(), nullptr, nullptr), 0);
+    }
+    int32_t extract(const char* name, const std::atomic<uint8_t>* abortFlag = nullptr)
+    {
+        return project.extractFiles(name, (root / "destination").c_str(), abortFlag, &reports);
+    }
+    std::string projectPath(const char* name) const { return (root / "projects" / name).string(); }
+
+    ConsoleTest::ShippedFields fields { kMixing, kProcessing, kFx, kSetup, kVolatile, kStatus, kSceneInfo, kPresetInfo };
+    fs::path root;
+    std::string previousTemp;
+    bool hadTemp = false;
+    PlainHelpers helpers;
+    ZephraEditorProjectFile project { helpers };
+    Reports reports;
+};
+
+TEST_F(EditorProjectFileTest, MapsTheFiveBankLocationsAndKeepsAnExistingOne)
+{
+    const std::map<std::string, std::string> expected = { { "Library:A", "Library/BankA" },
+        { "Library:B", "Library/BankB" }, { "Library:DNT", "Library/Dante" }, { "Scene:A", "Scene/BankA" },
+        { "Scene:B", "Scene/BankB" } };
+    EXPECT_EQ(project.locationFolders(), expected);
+    EXPECT_EQ(project.addLocationFolder("Scene:A", "Elsewhere"), 0);
+    EXPECT_EQ(project.addLocationFolder("", "Elsewhere"), kFailed);
+    EXPECT_EQ(project.locationFolders(), expected);
+}
+
+TEST_F(EditorProjectFileTest, ExtractsTheBanksUnderTheirTitlesThroughAPrivateWorkFolder)
+{
+    writeScene("S1.tz8s", "Intro");
+    writeScene("S2.tz8s", "Finale");
+    writePreset("P1.tz8p", "Vocal");
+    writeFile(root / "items" / "D1.tz8p", "dante");
+    writeFile(root / "items" / "Current.bup", "current");
+    writeProject("Show.tz8f", { { "Current", "Current.bup" }, { "Scene:A", "S1.tz8s" }, { "Scene:B", "S2.tz8s" },
+                                  { "Library:B", "P1.tz8p" }, { "Library:DNT", "D1.tz8p" } });
+
+    ASSERT_EQ(extract("Show.tz8f"), 0);
+    const auto files = tree(root / "destination");
+    std::vector<std::string> names;
+    for (const auto& file : files)
+        names.push_back(file.first);
+    EXPECT_EQ(names, std::vector<std::string>({ "Library", "Library/BankB", "Library/BankB/Vocal.tz8p", "Library/Dante",
+                         "Library/Dante/D1.tz8p", "Scene", "Scene/BankA", "Scene/BankA/Intro.tz8s", "Scene/BankB",
+                         "Scene/BankB/Finale.tz8s" }));
+    EXPECT_EQ(files.at("Scene/BankA/Intro.tz8s"), readFile(root / "items" / "S1.tz8s"));
+    EXPECT_EQ(files.at("Library/Dante/D1.tz8p"), "dante");
+    EXPECT_EQ(helpers.calls, std::vector<std::string>({ "Intro|tz8s", "Finale|tz8s", "Vocal|tz8p" }));
+    // The Dante preset keeps its stored name and is announced without one.
+    EXPECT_EQ(reports.progress,
+        std::vector<std::string>({ "Extracting files...:Intro.tz8s", "Extracting files...:Finale.tz8s",
+            "Extracting files...:Vocal.tz8p", "Extracting files...:", "Finshed.:" + projectPath("Show.tz8f") + "!" }));
+    EXPECT_EQ(reports.last, std::make_pair(5u, 5u));
+    EXPECT_TRUE(reports.failures.empty());
+}
+
+TEST_F(EditorProjectFileTest, RefusedProjectsWriteNothingAndSaySo)
+{
+    writeScene("S1.tz8s", "Intro");
+    writeProject("Other.pzf", { { "Scene:A", "S1.tz8s" } }, "PZ");
+    writeProject("Backup.tz8f", { { "Scene:A", "S1.tz8s" } }, "TZ8", "Backup");
+    writeProject("Good.tz8f", { { "Scene:A", "S1.tz8s" } });
+    const std::string good = readFile(projectPath("Good.tz8f"));
+    writeFile(root / "projects" / "Cut.tz8f", good.substr(0, good.size() - 20));
+    std::string damaged = good;
+    damaged[damaged.rfind("#END") + 3] = 'X';
+    writeFile(root / "projects" / "Damaged.tz8f", damaged);
+
+    struct Case {
+        const char* file;
+        int32_t result;
+        int32_t reported;
+    };
+    const Case cases[] = {
+        { "Other.pzf", kOtherDocument, kFormat },
+        { "Backup.tz8f", kOtherDocument, kFormat },
+        { "Missing.tz8f", kUnreadable, kNoAccess },
+        { "Cut.tz8f", kUnreadable, kNoAccess },
+        // The header load already refuses a damaged block.
+        { "Damaged.tz8f", kUnreadable, kNoAccess },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.file);
+        reports = Reports();
+        EXPECT_EQ(extract(test.file), test.result);
+        ASSERT_EQ(reports.failures.size(), 1u);
+        EXPECT_EQ(reports.failures[0].direction, 0);
+        EXPECT_EQ(reports.failures[0].path, projectPath(test.file));
+        EXPECT_EQ(reports.failures[0].code, test.reported);
+        EXPECT_TRUE(reports.progress.empty());
+        EXPECT_TRUE(tree(root / "destination").empty());
+    }
+    EXPECT_EQ(project.extractFiles("", (root / "destination").c_str(), nullptr, nullptr), kBadArgument);
+    EXPECT_EQ(project.extractFiles("Good.tz8f", nullptr, nullptr, nullptr), kBadArgument);
+    ZephraEditorProjectFile unattached(helpers);
+    EXPECT_EQ(unattached.extractFiles("Good.tz8f", (root / "destination").c_str(), nullptr, nullptr), kBadArgument);
+}
+
+// One file that cannot be extracted or named keeps every file of the project out.
+TEST_F(EditorProjectFileTest, OneFailedFileLeavesTheDestinationUntouched)
+{
+    writeScene("S1.tz8s", "Intro");
+    writeFile(root / "items" / "Broken.tz8s", "not a scene");
+    writeScene("S3.tz8s", "Outro");
+    writeProject("Broken.tz8f", { { "Scene:A", "S1.tz8s" }, { "Scene:A", "Broken.tz8s" }, { "Scene:B", "S3.tz8s" } });
+    writeFile(root / "destination" / "mine.txt", "mine");
+    const auto before = tree(root / "destination");
+
+    EXPECT_EQ(extract("Broken.tz8f"), kFailed);
+    EXPECT_EQ(tree(root / "destination"), before);
+    ASSERT_EQ(reports.failures.size(), 1u);
+    EXPECT_EQ(reports.failures[0].code, kFailed);
+    EXPECT_EQ(reports.progress.back(), "Finshed.:" + projectPath("Broken.tz8f") + "!");
+
+    // A failed final copy is said too.
+    reports = Reports();
+    helpers.copySucceeds = false;
+    writeProject("Good.tz8f", { { "Scene:A", "S1.tz8s" } });
+    EXPECT_EQ(extract("Good.tz8f"), kFailed);
+    ASSERT_EQ(reports.failures.size(), 1u);
+    EXPECT_EQ(reports.failures[0].code, kFailed);
+}
+
+TEST_F(EditorProjectFileTest, ANameTakenMeanwhileKeepsTheStoredName)
+{
+    writeScene("S1.tz8s", "Intro");
+    writeScene("S2.tz8s", "Intro");
+    writeProject("Taken.tz8f", { { "Scene:A", "S1.tz8s" }, { "Scene:A", "S2.tz8s" } });
+    // Both files get the name the first one took: the second is not renamed over it.
+    helpers.forcedName = "Intro.tz8s";
+    ASSERT_EQ(extract("Taken.tz8f"), 0);
+    const auto files = tree(root / "destination" / "Scene" / "BankA");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files.at("Intro.tz8s"), readFile(root / "items" / "S1.tz8s"));
+    EXPECT_EQ(files.at("S2.tz8s"), readFile(root / "items" / "S2.tz8s"));
+}
+
+TEST_F(EditorProjectFileTest, AnAbortLeavesNothingBehind)
+{
+    writeScene("S1.tz8s", "Intro");
+    writeScene("S2.tz8s", "Outro");
+    writeProject("Abort.tz8f", { { "Scene:A", "S1.tz8s" }, { "Scene:B", "S2.tz8s" } });
+    std::atomic<uint8_t> abortFlag { 0 };
+    reports.onProgress = [&] { abortFlag = 1; };
+    EXPECT_EQ(extract("Abort.tz8f", &abortFlag), 0);
+    EXPECT_EQ(reports.progress, std::vector<std::string>({ "Extracting files...:Intro.tz8s", "Aborted.:!" }));
+    EXPECT_EQ(reports.last, std::make_pair(1u, 2u));
+    EXPECT_TRUE(tree(root / "destination").empty());
+}
+
+// The hostile entry names of the landed project seeds are refused and fail the run.
+TEST_F(EditorProjectFileTest, EntriesThatAreNoPlainFileNamesFailTheRun)
+{
+    fs::copy_file(fs::path(TZ8_PROJECT_CORPUS_DIR) / "escaping-names-and-unknown-tag.tz8f",
+        root / "projects" / "Escaping.tz8f");
+    EXPECT_EQ(extract("Escaping.tz8f"), kFailed);
+    EXPECT_TRUE(tree(root / "destination").empty());
+    EXPECT_FALSE(fs::exists(root / "evil.tz8s"));
+    ASSERT_FALSE(reports.failures.empty());
+    EXPECT_EQ(reports.failures[0].code, kFormat);
+}
+
+} // namespace
