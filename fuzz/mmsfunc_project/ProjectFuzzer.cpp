@@ -14,15 +14,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using FuzzSupport::entries;
+using FuzzSupport::readFile;
+using FuzzSupport::writeFile;
 
 constexpr int32_t kTZ8 = 6;
 const char* const kVictimContent = "victim\n";
@@ -32,29 +34,6 @@ void check(bool condition)
 {
     if (!condition)
         std::abort();
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::string& path, const uint8_t* data, size_t size)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    check(static_cast<bool>(out));
-}
-
-std::set<std::string> entries(const std::string& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
 }
 
 // root/{Descriptor, victim, Projects, Data}; Data holds the seven locations (two levels deep

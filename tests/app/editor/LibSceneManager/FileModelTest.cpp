@@ -1,10 +1,10 @@
 // The PC folder models over scratch folders with presets and scenes written by the console's own
 // item classes on running fields of the shipped definitions.
 #include "ConsoleGUITestSupport.h"
+#include "ManagerTestSupport.h"
 #include "MMSFunc/config/ConsoleTestSupport.h"
 #include "UI/GUISystem/GuiTestSupport.h"
 
-#include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
 #include "MMSFunc/config/mmsf_StereoLinkControl.h"
 #include "MMSFunc/mmsf_LibraryItem.h"
 #include "MMSFunc/mmsf_SceneItem.h"
@@ -72,20 +72,9 @@ class FileModelTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ConsoleTest::linkDescriptorFolder();
-        MMSFUNC::bindConsoleStorage();
+        ManagerTest::startConsoleItems();
         // Presets capture their channel with its link partner.
         MMSFUNC::setStereoLinkControlFactory(&ConsoleTest::makePairLinks);
-        ensureApplication();
-        // A user-data folder of the test's own (the mixer type stays the console's).
-        QFile settings(QStringLiteral("SystemSetting.ini"));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        settings.write("[Setting]\nUserDataPath=" + QDir::current().absoluteFilePath("UserData").toUtf8() + "\n");
-        settings.close();
-        ZEPHRA::ZephraProductInfo& product = ZEPHRA::ZephraProductInfo::getInstance();
-        const int32_t mixerType = product.getMixerType(0);
-        ASSERT_EQ(product.load(), 0);
-        ASSERT_EQ(product.setMixerType(mixerType), 0);
     }
     void SetUp() override
     {
