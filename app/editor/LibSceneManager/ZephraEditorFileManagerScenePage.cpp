@@ -50,6 +50,7 @@ ZephraEditorFileManagerScenePage::ZephraEditorFileManagerScenePage(QWidget* wind
             { 3, new ZephraEditorLockDelegate(1), C::kFixed },
             { 4, new ZephraEditorStringDelegate(32, true), C::kInitial }, { 5, nullptr, C::kInitial } },
         sceneFileColumnWidth);
+    views.mixerView->setHighlightFolders(true);
     views.mixerView->horizontalHeader()->adjustSize();
     setupManagerColumns(*views.mixerView,
         { { Mixer::kMark, new ZephraEditorCheckBoxDelegate, C::kFixed }, { Mixer::kNumber, nullptr, C::kFixed },
