@@ -102,14 +102,21 @@ public:
     {
         std::string newPath;
         const int32_t status = m_project.renameExtractedFile(block, folder, newPath);
-        if (status < 0)
+        if (status < 0) {
             m_report.onMBDFFailed(kReading, m_path.c_str(), status);
+            m_failureReported = true;
+        }
         m_report.onMBDFProgressChanged(
             kReading, index, count, fileNameOf(newPath).c_str(), "Extracting files...", false);
         return status;
     }
 
-    void onRefused() override { m_refused = true; }
+    // The loop reported the entry already.
+    void onRefused() override
+    {
+        m_refused = true;
+        m_failureReported = true;
+    }
 
     void onAborted(uint32_t index, uint32_t count, const std::string&) override
     {
@@ -117,12 +124,14 @@ public:
     }
 
     bool refused() const { return m_refused; }
+    bool failureReported() const { return m_failureReported; }
 
 private:
     ZephraEditorProjectFile& m_project;
     IMBDFObserver& m_report;
     const std::string m_path;
     bool m_refused = false;
+    bool m_failureReported = false;
 };
 
 ZephraEditorProjectFile::ZephraEditorProjectFile(const IExtractionFileHelpers& helpers)
@@ -193,8 +202,12 @@ int32_t ZephraEditorProjectFile::extractFiles(
     // The spelling is kept: the progress views compare this text.
     report.onMBDFProgressChanged(kReading, count, count, path.c_str(), "Finshed.", true);
     // All or nothing: one failed file keeps every file of the run out of the destination.
-    if (end == ExtractionEnd::Failed || steps.refused())
+    if (end == ExtractionEnd::Failed || steps.refused()) {
+        // A file that could not be restored is said once, so that no one takes the run for complete.
+        if (!steps.failureReported())
+            report.onMBDFFailed(kReading, path.c_str(), kResultFailed);
         return kResultFailed;
+    }
     if (!m_helpers.copyContents(work, destination)) {
         // Said after "Finshed.", so that no one takes the run for complete.
         report.onMBDFFailed(kReading, path.c_str(), kResultFailed);

@@ -34,7 +34,8 @@ public slots:
 
 private:
     void setupForm();
-    // False (after the warning) when the destination cannot take the extraction.
+    // True when the run may go on: the destination is a folder of its own (made when missing), and an
+    // existing one was confirmed; a refusal was shown.
     bool prepareDestination(const QString& destination);
 
     const QString m_projectFilePath;

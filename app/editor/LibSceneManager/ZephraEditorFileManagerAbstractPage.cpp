@@ -963,8 +963,12 @@ void ZephraEditorFileManagerAbstractPage::markSelectionChanges(
                 changed = model->setData(index, marked, Qt::CheckStateRole) || changed;
         }
     };
-    setMarks(selected, true);
-    setMarks(deselected, false);
+    {
+        // Each mark reports back (selectMarkedRow); the states are decided once at the end.
+        const MenuUpdatePause pause(*this);
+        setMarks(selected, true);
+        setMarks(deselected, false);
+    }
     if (changed)
         updateMenus();
 }

@@ -241,11 +241,15 @@ TEST_F(ExtractProjectFileDlgTest, ExtractsUnderTitleNamesAndCloses)
     RecordedMessages messages;
     ZephraEditorExtractProjectFileDlg dialog(nullptr, project);
     QSignalSpy shown(&dialog, &ZephraEditorExtractProjectFileDlg::setProgressText);
+    bool enabledDuringRun = false;
+    QObject::connect(&dialog, &ZephraEditorExtractProjectFileDlg::setProgressText,
+        [&] { enabledDuringRun = enabledDuringRun || dialog.isEnabled(); });
     dialog.show();
     extractTo(dialog, destinationBox(dialog)->text());
     EXPECT_TRUE(messages.texts.isEmpty()) << "a new folder needs no question";
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(enabledDuringRun);
     EXPECT_EQ(progressText(dialog), QStringLiteral("Extract Finish!!"));
     QStringList texts;
     for (const QList<QVariant>& signal : shown)

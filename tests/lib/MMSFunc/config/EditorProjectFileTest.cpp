@@ -278,6 +278,25 @@ TEST_F(EditorProjectFileTest, OneFailedFileLeavesTheDestinationUntouched)
     EXPECT_EQ(reports.failures[0].code, kFailed);
     EXPECT_EQ(reports.progress.back(), "Finshed.:" + projectPath("Broken.tz8f") + "!");
 
+    // A file whose content cannot be restored is said once.
+    reports = Reports();
+    writeProject("Damaged.tz8f", { { "Scene:A", "S1.tz8s" }, { "Scene:B", "S3.tz8s" } });
+    std::string damaged = readFile(projectPath("Damaged.tz8f"));
+    {
+        FILECACHE::MBDF archive;
+        ASSERT_EQ(archive.load(projectPath("Damaged.tz8f").c_str(), false, nullptr, nullptr), 0);
+        const auto first = archive.begin();
+        const size_t middle = archive.blockOffset(first) + archive.blockAt(first).totalSize() / 2;
+        damaged[middle] = static_cast<char>(damaged[middle] ^ 0xFF);
+        damaged[middle + 1] = static_cast<char>(damaged[middle + 1] ^ 0xFF);
+    }
+    writeFile(projectPath("Damaged.tz8f"), damaged);
+    EXPECT_EQ(extract("Damaged.tz8f"), kFailed);
+    EXPECT_EQ(tree(root / "destination"), before);
+    EXPECT_EQ(reports.progress.front(), "Extracting files...:Outro.tz8s") << "the damaged file is not announced";
+    ASSERT_EQ(reports.failures.size(), 1u);
+    EXPECT_EQ(reports.failures[0].code, kFailed);
+
     // A failed final copy is said too.
     reports = Reports();
     helpers.copySucceeds = false;
