@@ -67,6 +67,13 @@ void ZephraEditorFileManagerBankPage::showWrittenItems(const std::function<void(
     updateMenus();
 }
 
+bool ZephraEditorFileManagerBankPage::isFileWithSuffix(const QFileInfo& file, std::initializer_list<const char*> suffixes)
+{
+    const QString suffix = file.suffix().toLower();
+    return file.isFile()
+        && std::any_of(suffixes.begin(), suffixes.end(), [&](const char* each) { return suffix == QLatin1String(each); });
+}
+
 int32_t ZephraEditorFileManagerBankPage::clearFind()
 {
     if (ZephraEditorFileManagerAbstractPage::clearFind() != 0 || m_mixerProxy == nullptr)

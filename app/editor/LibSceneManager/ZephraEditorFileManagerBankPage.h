@@ -3,7 +3,10 @@
 #include "editor/LibSceneManager/ManagerPageViews.h"
 #include "editor/LibSceneManager/ZephraEditorFileManagerAbstractPage.h"
 
+#include <QFileInfo>
+
 #include <functional>
+#include <initializer_list>
 
 namespace ZEPHRA {
 
@@ -46,6 +49,8 @@ protected:
     // After the console proxy wrote items: the pane reloads and mark selects what was
     // written, with one action update at the end.
     void showWrittenItems(const std::function<void()>& mark);
+    // An existing file with one of these suffixes (compared in lower case).
+    static bool isFileWithSuffix(const QFileInfo& file, std::initializer_list<const char*> suffixes);
 
     ZephraEditorSortFilterModelMixer* m_mixerProxy = nullptr;
 };

@@ -27,12 +27,6 @@ namespace {
     constexpr int kFilePathRole = ZephraEditorAbstractMixerModel::FilePathRole;
     using Mixer = ZephraEditorMixerModelLibrary;
 
-    bool hasSuffix(const QFileInfo& file, std::initializer_list<const char*> suffixes)
-    {
-        const QString suffix = file.suffix().toLower();
-        return std::any_of(suffixes.begin(), suffixes.end(), [&](const char* each) { return suffix == QLatin1String(each); });
-    }
-
     // Both name the same folder (links and "." resolved where they exist).
     bool isSameFolder(const QString& one, const QString& other)
     {
@@ -91,8 +85,7 @@ int32_t ZephraEditorFileManagerLibraryPage::saveCurrentFolder()
 
 bool ZephraEditorFileManagerLibraryPage::isPresetRow(const QModelIndex& row) const
 {
-    const QFileInfo file(row.sibling(row.row(), Mixer::kMark).data(kFilePathRole).toString());
-    return file.isFile() && hasSuffix(file, { "tz8p" });
+    return isFileWithSuffix(QFileInfo(row.sibling(row.row(), Mixer::kMark).data(kFilePathRole).toString()), { "tz8p" });
 }
 
 bool ZephraEditorFileManagerLibraryPage::isLockedRow(const QModelIndex& row) const
@@ -165,8 +158,8 @@ bool ZephraEditorFileManagerLibraryPage::canPasteItems(bool toMixer)
     const QString folder = destination != nullptr ? destination->currentFolder() : QString();
     for (const FileManagerClipboard::Entries::value_type& entry : clipboard.entries()) {
         const QFileInfo source(entry.first);
-        if (toMixer ? !(source.isFile() && hasSuffix(source, { "tz8p" }))
-                    : source.isFile() && !hasSuffix(source, { "tz8p", "tz8f" }))
+        if (toMixer ? !isFileWithSuffix(source, { "tz8p" })
+                    : source.isFile() && !isFileWithSuffix(source, { "tz8p", "tz8f" }))
             return false;
         if (clipboard.isCut() && isSameFolder(source.absolutePath(), folder))
             return false;

@@ -28,13 +28,6 @@ namespace {
     constexpr int kFilePathRole = ZephraEditorAbstractMixerModel::FilePathRole;
     using Mixer = ZephraEditorMixerModelScene;
 
-    bool isFileWithSuffix(const QFileInfo& file, std::initializer_list<const char*> suffixes)
-    {
-        const QString suffix = file.suffix().toLower();
-        return file.isFile()
-            && std::any_of(suffixes.begin(), suffixes.end(), [&](const char* each) { return suffix == QLatin1String(each); });
-    }
-
 } // namespace
 
 ZephraEditorFileManagerScenePage::ZephraEditorFileManagerScenePage(QWidget* window, ZephraEditorLibrarySceneManagerDesign* form)
