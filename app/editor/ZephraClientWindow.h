@@ -41,6 +41,7 @@ class IModelDataCollection;
 namespace ZEPHRA {
 
 class ZephraClientGUI;
+class ZephraEditorLibrarySceneManagerWnd;
 class ZephraEditorSetting;
 class ZephraEditorWindow;
 class ZephraGraphicsView;
@@ -128,6 +129,8 @@ public:
     void setConsoleSynchronized(bool synchronized);
     bool isConsoleSynchronized() const { return m_synchronized; }
     QMenu* networkInterfaceMenu() const { return m_networkMenu; }
+    // Null until File > Manage Library/Scene first opened it.
+    ZephraEditorLibrarySceneManagerWnd* libSceneManager() const { return m_libSceneManager; }
     // Binds the nine preference items of the GUI system's model; 0x80000000 without model.
     int32_t bindPreferenceItems();
     // 0x80000000 for an index without item.
@@ -261,7 +264,7 @@ private:
     QFileInfo m_requestedFile;
     int32_t m_pendingAction = kNoAction;
     QString m_fileToLoadAfterSave;
-    QWidget* m_libSceneManager = nullptr;
+    ZephraEditorLibrarySceneManagerWnd* m_libSceneManager = nullptr;
     QWidget* m_chNamesWindow = nullptr;
     float m_scale = 1.0f;
     float m_previousScale = 1.0f;

@@ -12,7 +12,7 @@
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "editor/ChNames/ZephraEditorChNamesWnd.h"
 #include "editor/EditorDialogs.h"
-#include "editor/EditorToolWindows.h"
+#include "editor/LibSceneManager/ZephraEditorLibrarySceneManagerWnd.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraEditorSetting.h"
 #include "editor/ZephraRunLog.h"
@@ -243,10 +243,17 @@ void ZephraClientWindow::onMenuSceneLibManager()
 {
     if (m_synchronized)
         return;
-    if (m_libSceneManager == nullptr)
-        m_libSceneManager = EditorToolWindows::createLibrarySceneManager(this);
+    if (m_libSceneManager == nullptr) {
+        m_libSceneManager = new ZephraEditorLibrarySceneManagerWnd(this);
+        connect(this, &ZephraClientWindow::libraryListChanged, m_libSceneManager,
+            &ZephraEditorLibrarySceneManagerWnd::onLibraryListChanged);
+        connect(this, &ZephraClientWindow::sceneListChanged, m_libSceneManager,
+            &ZephraEditorLibrarySceneManagerWnd::onSceneListChanged);
+        connect(m_libSceneManager, &ZephraEditorLibrarySceneManagerWnd::windowClosed, this,
+            &ZephraClientWindow::onLibSceneManagerClosed);
+    }
     ZephraClientGUI* gui = controller();
-    if (m_libSceneManager == nullptr || gui == nullptr)
+    if (gui == nullptr)
         return;
     gui->setMenuEnabled(false, false);
     setAcceptDrops(false);

@@ -186,8 +186,13 @@ ZephraEditorAbstractMixerModel* ZephraEditorSortFilterModelMixer::mixerModel(int
 
 QString ZephraEditorSortFilterModelMixer::currentFolder() const
 {
-    const auto* model = qobject_cast<const ZephraEditorAbstractMixerModel*>(sourceModel());
+    const ZephraEditorAbstractMixerModel* model = shownMixerModel();
     return model != nullptr ? model->folderPath() : QString();
+}
+
+ZephraEditorAbstractMixerModel* ZephraEditorSortFilterModelMixer::shownMixerModel() const
+{
+    return qobject_cast<ZephraEditorAbstractMixerModel*>(sourceModel());
 }
 
 } // namespace ZEPHRA

@@ -83,6 +83,14 @@ class ZephraEditorSortFilterModelMixer : public ZephraEditorSortFilterModel {
 public:
     // The shown bank's folder; empty without one.
     QString currentFolder() const override;
+    // 0 A, 1 B: the pane shows that bank, re-read. 0; 0x80000000 for another bank.
+    virtual int32_t selectBank(int bank) = 0;
+    // Removes the row's item from the shown bank; the caller reloads.
+    virtual int32_t removeItem(const QModelIndex& index) = 0;
+    // Protects the row's item or releases it.
+    virtual int32_t pressItem(const QModelIndex& index) = 0;
+    // The shown bank's model; null without one.
+    ZephraEditorAbstractMixerModel* shownMixerModel() const;
 
 protected:
     ZephraEditorSortFilterModelMixer(QObject* page, ZephraEditorAbstractMixerModel* bankA,

@@ -17,7 +17,7 @@ public:
 
     // 0 A, 1 B: the bank's list re-reads its folder and the model its rows. 0; 0x80000000
     // for another bank.
-    int32_t selectBank(int bank);
+    int32_t selectBank(int bank) override;
     ZephraEditorMixerModelLibrary* bankModel(int bank) const;
 
     int32_t reload() override;
@@ -29,8 +29,8 @@ public:
     int32_t pasteFiles(const FileManagerClipboard::Entries& entries, bool cut, QStringList& pastedPaths,
         QList<int>& doneEntries);
     // 0 whatever the model answers; 0x80000000 without a source.
-    int32_t removeItem(const QModelIndex& index);
-    int32_t pressItem(const QModelIndex& index);
+    int32_t removeItem(const QModelIndex& index) override;
+    int32_t pressItem(const QModelIndex& index) override;
 
     bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
         const QModelIndex& parent) const override;

@@ -17,7 +17,7 @@ public:
     explicit ZephraEditorSortFilterModelMixerScene(QObject* page);
 
     // 0 A, 1 B: the model rebuilds its rows. 0; 0x80000000 for another bank.
-    int32_t selectBank(int bank);
+    int32_t selectBank(int bank) override;
     ZephraEditorMixerModelScene* bankModel(int bank) const;
 
     int32_t reload() override;
@@ -29,8 +29,8 @@ public:
     int32_t pasteScenes(int firstRow, const FileManagerClipboard::Entries& entries, bool cut,
         QList<uint32_t>& writtenRows, QList<int>& doneEntries);
     // The model's result; 0x80000000 without a source.
-    int32_t removeItem(const QModelIndex& index);
-    int32_t pressItem(const QModelIndex& index);
+    int32_t removeItem(const QModelIndex& index) override;
+    int32_t pressItem(const QModelIndex& index) override;
 
     bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
         const QModelIndex& parent) const override;

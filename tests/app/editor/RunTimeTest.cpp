@@ -20,6 +20,7 @@
 #include "editor/ChNames/ZephraEditorChNamesOutputTablePage.h"
 #include "editor/ChNames/ZephraEditorChNamesWnd.h"
 #include "editor/ChNames/ZephraEditorChNamesInputModel.h"
+#include "editor/LibSceneManager/ZephraEditorLibrarySceneManagerWnd.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientWindow.h"
 #include "editor/ZephraEditorSetting.h"
@@ -35,6 +36,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTabWidget>
 #include <QSignalSpy>
 #include <QWheelEvent>
 
@@ -638,6 +640,49 @@ TEST_F(RunTimeTest, ChNamesOpensOnceTheModelIsReadyHidesOnCloseAndGoesWithTheMai
     chNames->trigger();
     EXPECT_EQ(chNamesWindow(), opened.data());
     EXPECT_TRUE(opened->isVisible());
+
+    DialogScript::answers = { SaveFirstAnswer::DontSave };
+    EXPECT_TRUE(window().close());
+    EXPECT_TRUE(opened.isNull()) << "the main window's close deletes it";
+}
+
+TEST_F(RunTimeTest, ManageLibrarySceneOpensOutsideSynchronisationOnlyAndGoesWithTheMainWindow)
+{
+    QAction* manage = entry(window().fileMenu(), text("&Manage Library/Scene"));
+    ASSERT_NE(manage, nullptr);
+    setState("EditorState", 6);
+    window().onMenuSceneLibManager();
+    EXPECT_EQ(window().libSceneManager(), nullptr) << "nothing while synchronised";
+
+    setState("EditorState", 5);
+    // The main window's own activation, still pending, would enable its menus in between.
+    QApplication::processEvents();
+    manage->trigger();
+    QPointer<ZEPHRA::ZephraEditorLibrarySceneManagerWnd> opened = window().libSceneManager();
+    ASSERT_FALSE(opened.isNull());
+    EXPECT_EQ(opened->parentWidget(), &window());
+    EXPECT_TRUE(opened->isVisible());
+    EXPECT_EQ(opened->windowTitle(), text("Manage Library/Scene"));
+    EXPECT_EQ(opened->windowModality(), Qt::ApplicationModal);
+    const QTabWidget* tabs = opened->form().tabLibraryScene;
+    EXPECT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), text("Library"));
+    EXPECT_EQ(tabs->tabText(1), text("Scene"));
+    EXPECT_FALSE(window().fileMenu()->isEnabled());
+    EXPECT_FALSE(window().helpMenu()->isEnabled());
+    EXPECT_FALSE(window().acceptDrops());
+
+    // Its close gives the drops back.
+    QSignalSpy closed(opened.data(), &ZEPHRA::ZephraEditorLibrarySceneManagerWnd::windowClosed);
+    EXPECT_TRUE(opened->close());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(window().acceptDrops());
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([this] { return window().fileMenu()->isEnabled(); }, 3000))
+        << "the main window is activated, which enables its menus";
+    manage->trigger();
+    EXPECT_EQ(window().libSceneManager(), opened.data()) << "made once";
+    EXPECT_TRUE(opened->isVisible());
+    opened->close();
 
     DialogScript::answers = { SaveFirstAnswer::DontSave };
     EXPECT_TRUE(window().close());

@@ -116,6 +116,22 @@ protected:
         return copy;
     }
 
+    static QString bankFolder(int32_t bank) { return QString::fromStdString(library(bank).getFolder()); }
+    static QString sceneFolder(int32_t bank) { return QString::fromStdString(scenes(bank).getFolder()); }
+    // n PC preset files "<prefix><i>.tz8p", copies of one stored and removed again.
+    QStringList pcPresets(const QString& prefix, int n)
+    {
+        const ListItemHandle preset = createPreset("CH", "Pc", "Vocal", 1);
+        const QString stored = QDir(bankFolder(1)).filePath(QString::fromStdString(library(1).getFileName(preset)));
+        QStringList paths;
+        for (int i = 0; i < n; ++i) {
+            paths.append(m_pc.filePath(QString("%1%2.tz8p").arg(prefix).arg(i)));
+            EXPECT_TRUE(QFile::copy(stored, paths.last()));
+        }
+        EXPECT_EQ(library(1).removeItem(preset), 0);
+        return paths;
+    }
+
     QTemporaryDir m_pc;
 };
 
