@@ -348,6 +348,8 @@ int32_t ProjectFile::readProject(const char* fileName, bool extract, const std::
     }
     if (!extract)
         return kResultOk;
+    // A load cut short by a crash is ended before the locations are read or replaced.
+    LocationsSetAside::recover(locations());
     if (loader) {
         const int32_t loaded = loader->load(path.c_str(), file, m_archive, abortFlag, observer, selector, 0);
         return loaded < 0 ? kResultFailed : kResultOk;
@@ -430,14 +432,12 @@ int32_t ProjectFile::extractWhole(
     }
     // The new files are made durable together before the old ones go: a crash
     // leaves one complete set, the old one still set aside or the new one.
-    if (!failed && makeDurable(table) < 0) {
+    if (!failed && (makeDurable(table) < 0 || keptEntries.discard() < 0)) {
         report.onMBDFFailed(kReading, path.c_str(), kResultNoAccess);
         failed = true;
     }
     if (failed)
         keptEntries.restore();
-    else
-        keptEntries.discard();
     // The spelling is kept: the progress views compare this text.
     report.onMBDFProgressChanged(kReading, count, count, path.c_str(), "Finshed.", true);
     return failed ? kResultFailed : kResultOk;
