@@ -1,5 +1,6 @@
 #include "MMSFunc/config/mmsf_LoadMirrorForPZ.h"
 
+#include "FileCache/fcache_BackgroundRemoval.h"
 #include "MMSFunc/mmsf_Result.h"
 
 #include <QStandardPaths>
@@ -32,6 +33,13 @@ namespace {
         while (path.size() > 1 && path.back() == '/')
             path.pop_back();
         return path;
+    }
+
+    // The hidden names beside a mirror that it waits for its removal under.
+    std::string discardedPrefixOf(const std::string& mirror)
+    {
+        const fs::path path(mirror);
+        return (path.parent_path() / ("." + path.filename().string() + ".discarded")).string();
     }
 
 } // namespace
@@ -98,6 +106,7 @@ int32_t LoadMirrorForPZ::prepare(const std::string& mirror) const
 {
     if (!isStrictlyBelow(mirror))
         return kResultBadArgument;
+    removeLeftDiscarded(mirror);
     const int32_t removed = remove(mirror);
     return removed != 0 ? removed : make(mirror);
 }
@@ -127,6 +136,41 @@ int32_t LoadMirrorForPZ::remove(const std::string& mirror) const
     std::error_code error;
     fs::remove_all(mirror, error);
     return fs::exists(fs::symlink_status(mirror, error)) ? kResultNoAccess : 0;
+}
+
+int32_t LoadMirrorForPZ::removeLater(const std::string& mirror) const
+{
+    if (!isStrictlyBelow(mirror) || passesLink(mirror))
+        return kResultBadArgument;
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(mirror, error)))
+        return 0;
+    const std::string prefix = discardedPrefixOf(mirror);
+    for (int attempt = 1;; ++attempt) {
+        const std::string candidate = prefix + std::to_string(attempt);
+        if (fs::exists(fs::symlink_status(candidate, error)))
+            continue;
+        fs::rename(mirror, candidate, error);
+        if (error)
+            break;
+        FILECACHE::BackgroundRemoval::instance().removeLater(candidate);
+        return 0;
+    }
+    return remove(mirror);
+}
+
+void LoadMirrorForPZ::removeLeftDiscarded(const std::string& mirror) const
+{
+    if (passesLink(mirror))
+        return;
+    const fs::path prefix(discardedPrefixOf(mirror));
+    const std::string name = prefix.filename().string();
+    std::error_code error;
+    for (fs::directory_iterator entry(prefix.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (entry->path().filename().string().compare(0, name.size(), name) == 0)
+            FILECACHE::BackgroundRemoval::instance().removeLater(entry->path().string());
+    }
 }
 
 } // namespace MMSFUNC
