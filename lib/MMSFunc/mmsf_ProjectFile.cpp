@@ -31,6 +31,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #define PROJECT_REPORT(...) reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, __VA_ARGS__)
 
@@ -396,6 +397,7 @@ int32_t ProjectFile::extractWhole(
     }
     FILECACHE::ExtractionSession session;
     const uint32_t count = static_cast<uint32_t>(m_archive.blockCount());
+    const std::vector<uint64_t> offsets = m_archive.blockOffsets();
     uint32_t index = 0;
     bool failed = false;
     for (MBDF::Iterator position = m_archive.begin(); position != m_archive.end(); ++position, ++index) {
@@ -418,7 +420,7 @@ int32_t ProjectFile::extractWhole(
             return kResultOk;
         }
         report.onMBDFProgressChanged(kReading, index, count, target.c_str(), "Extracting files...", false);
-        const int32_t loaded = m_archive.loadBlock(position, &file);
+        const int32_t loaded = m_archive.loadBlockAt(position, offsets[index], &file);
         const int32_t extracted = loaded < 0 ? loaded : block->extract(location->second.c_str(), session);
         const int32_t unloaded = m_archive.unloadBlock(position);
         if (loaded < 0 || extracted < 0 || unloaded < 0) {

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 namespace MMSFUNC {
 
@@ -264,6 +265,7 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
     m_progress.startPhase(LoadProgressForPZ::kExtraction, static_cast<uint32_t>(project.blockCount()));
     int32_t lastResult = 0;
     std::string madeTarget;
+    const std::vector<uint64_t> offsets = project.blockOffsets();
     for (size_t index = 0; index < project.blockCount(); ++index) {
         const auto position = project.begin() + static_cast<std::ptrdiff_t>(index);
         const FILECACHE::MBDFFileBlock* block = project.fileBlockAt(position);
@@ -275,7 +277,7 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
             m_progress.step(target.c_str(), "Aborted", true);
             return finish(kResultFailed);
         }
-        const int32_t loaded = project.loadBlock(position, &openedProject);
+        const int32_t loaded = project.loadBlockAt(position, offsets[index], &openedProject);
         if (loaded >= 0) {
             // Made once for the run of blocks of one folder.
             const bool made = target == madeTarget || mirror.make(target) == 0;

@@ -98,6 +98,8 @@ class SelectedItemLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Saving a project reads the product's definitions below the working folder.
+        ConsoleTest::linkDescriptorFolder();
         FILECACHE::registerFileBlockFactory();
         MMSFUNC::setLoadPreCheckNotifier(&recordNotice);
         g_notices = 0;
