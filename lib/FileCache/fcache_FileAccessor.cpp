@@ -359,6 +359,11 @@ int32_t FileAccessor::flushFile(const char* path)
     return result < 0 ? result : closed;
 }
 
+int32_t FileAccessor::flushFolder(const char* path)
+{
+    return fsw_syncFolderEntries(path);
+}
+
 int32_t FileAccessor::getAttributes(const char* path, bool* readOnly, bool* hidden, bool* attribute40, bool* directory)
 {
     bool* const outputs[] = { readOnly, hidden, attribute40, directory };

@@ -1,7 +1,6 @@
 #include "MMSFunc/mmsf_LocationsSetAside_p.h"
 
 #include "FileCache/fcache_BackgroundRemoval.h"
-#include "FileCache/fcache_DurablePoint.h"
 #include "FileCache/fcache_FileAccessor.h"
 #include "MMSFunc/mmsf_Result.h"
 #include "klib/Report.h"
@@ -215,9 +214,8 @@ int32_t LocationsSetAside::discard()
     if (!m_marker.empty()) {
         // From the marker's removal on, a crash keeps the new files: it must be on the disk
         // before the load says it succeeded.
-        FILECACHE::DurablePoint durable;
-        durable.add(fs::path(m_marker).parent_path().string());
-        if (FileAccessor::remove(m_marker.c_str(), false) < 0 || durable.commit() < 0)
+        const std::string folder = fs::path(m_marker).parent_path().string();
+        if (FileAccessor::remove(m_marker.c_str(), false) < 0 || FileAccessor::flushFolder(folder.c_str()) < 0)
             return kResultFailed;
     }
     for (const Folder& folder : m_folders) {

@@ -162,6 +162,22 @@ int32_t fsw_syncFileSystem(const char* path)
     return ::syncfs(fd.get()) == 0 ? FSW_OK : FSW::lastSystemError();
 }
 
+int32_t fsw_syncFolderEntries(const char* path)
+{
+    if (path == nullptr)
+        return FSW_E_BAD_ARGUMENT;
+    FSW::NativePath nativePath(path);
+    if (!nativePath.isValid())
+        return nativePath.result();
+    FSW::FileDescriptor fd(::open(nativePath.get(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.isOpen())
+        return FSW::lastSystemError();
+    const int32_t allowed = FSW::passSyncGate();
+    if (allowed != FSW_OK)
+        return allowed;
+    return ::fsync(fd.get()) == 0 ? FSW_OK : FSW::lastSystemError();
+}
+
 int32_t fsw_getFileSize(uint32_t* size, const char* path)
 {
     if (size == nullptr || path == nullptr)
