@@ -4,6 +4,8 @@
 #include "FileCache/fcache_Report_p.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace FILECACHE {
 
@@ -36,6 +38,32 @@ void BackgroundRemoval::removeLater(const std::string& path)
             m_thread = std::thread(&BackgroundRemoval::run, this);
     }
     m_changed.notify_all();
+}
+
+bool BackgroundRemoval::moveAndRemoveLater(const std::string& path, const std::string& pathPrefix)
+{
+    for (int attempt = 1;; ++attempt) {
+        const std::string candidate = pathPrefix + std::to_string(attempt);
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(candidate, error)))
+            continue;
+        if (FileAccessor::moveFile(path.c_str(), candidate.c_str()) < 0)
+            return false;
+        removeLater(candidate);
+        return true;
+    }
+}
+
+void BackgroundRemoval::removeLeftOver(const std::string& pathPrefix)
+{
+    const std::filesystem::path prefix(pathPrefix);
+    const std::string name = prefix.filename().string();
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(prefix.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (entry->path().filename().string().compare(0, name.size(), name) == 0)
+            removeLater(entry->path().string());
+    }
 }
 
 void BackgroundRemoval::waitUntilIdle()

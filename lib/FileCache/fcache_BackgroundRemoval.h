@@ -25,6 +25,12 @@ public:
 
     // Queues a folder (or file); one queued already is not queued twice.
     void removeLater(const std::string& path);
+    // Moves path to the first of pathPrefix + "1", "2", ... that nothing uses and queues it
+    // there, so that its own name is free at once. False when it cannot be moved.
+    bool moveAndRemoveLater(const std::string& path, const std::string& pathPrefix);
+    // Queues every entry beside pathPrefix whose name begins with its last part: what an owner
+    // moved aside under such names for removal and a process that ended first left there.
+    void removeLeftOver(const std::string& pathPrefix);
     // Returns once every queued folder has been removed (or has failed to go).
     void waitUntilIdle();
 

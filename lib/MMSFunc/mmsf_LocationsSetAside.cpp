@@ -55,38 +55,15 @@ namespace {
         return (path.parent_path() / ("." + path.filename().string() + suffix)).string();
     }
 
-    // Moves path to a discarded name of location's that nothing uses, so that its own name is free
-    // at once, and queues it for removal; removed here when it cannot be moved. True when gone.
+    // Moves path to a discarded name of location's, so that its own name is free at once, for
+    // removal in the background; removed here when it cannot be moved. True when gone.
     bool dropFolder(const std::string& path, const std::string& location)
     {
-        const std::string prefix = siblingOf(location, kDiscardedSuffix);
-        for (int attempt = 1;; ++attempt) {
-            const std::string candidate = prefix + std::to_string(attempt);
-            if (exists(candidate))
-                continue;
-            if (FileAccessor::moveFile(path.c_str(), candidate.c_str()) >= 0) {
-                FILECACHE::BackgroundRemoval::instance().removeLater(candidate);
-                return true;
-            }
-            break;
-        }
-        if (FileAccessor::remove(path.c_str(), true) >= 0)
+        if (FILECACHE::BackgroundRemoval::instance().moveAndRemoveLater(path, siblingOf(location, kDiscardedSuffix))
+            || FileAccessor::remove(path.c_str(), true) >= 0)
             return true;
         SETASIDE_REPORT("[E] ProjectFile::readProject - cannot remove [%s]!\n", path.c_str());
         return false;
-    }
-
-    // Discarded folders of location's left by a process that ended before their removal.
-    void removeLeftDiscarded(const std::string& location)
-    {
-        const fs::path prefix(siblingOf(location, kDiscardedSuffix));
-        const std::string name = prefix.filename().string();
-        std::error_code error;
-        for (fs::directory_iterator entry(prefix.parent_path(), error), end; !error && entry != end;
-             entry.increment(error)) {
-            if (entry->path().filename().string().compare(0, name.size(), name) == 0)
-                FILECACHE::BackgroundRemoval::instance().removeLater(entry->path().string());
-        }
     }
 
     int32_t createMarker(const std::string& marker)
@@ -126,7 +103,8 @@ void LocationsSetAside::recover(const ProjectLocations& locations)
             else
                 dropFolder(folder.kept, folder.location);
         }
-        removeLeftDiscarded(folder.location);
+        // Old sets a process that ended first left for removal.
+        FILECACHE::BackgroundRemoval::instance().removeLeftOver(siblingOf(folder.location, kDiscardedSuffix));
     }
     // Kept while anything could not go back: the next load tries again.
     if (allBack)

@@ -143,34 +143,16 @@ int32_t LoadMirrorForPZ::removeLater(const std::string& mirror) const
     if (!isStrictlyBelow(mirror) || passesLink(mirror))
         return kResultBadArgument;
     std::error_code error;
-    if (!fs::exists(fs::symlink_status(mirror, error)))
+    if (!fs::exists(fs::symlink_status(mirror, error))
+        || FILECACHE::BackgroundRemoval::instance().moveAndRemoveLater(mirror, discardedPrefixOf(mirror)))
         return 0;
-    const std::string prefix = discardedPrefixOf(mirror);
-    for (int attempt = 1;; ++attempt) {
-        const std::string candidate = prefix + std::to_string(attempt);
-        if (fs::exists(fs::symlink_status(candidate, error)))
-            continue;
-        fs::rename(mirror, candidate, error);
-        if (error)
-            break;
-        FILECACHE::BackgroundRemoval::instance().removeLater(candidate);
-        return 0;
-    }
     return remove(mirror);
 }
 
 void LoadMirrorForPZ::removeLeftDiscarded(const std::string& mirror) const
 {
-    if (passesLink(mirror))
-        return;
-    const fs::path prefix(discardedPrefixOf(mirror));
-    const std::string name = prefix.filename().string();
-    std::error_code error;
-    for (fs::directory_iterator entry(prefix.parent_path(), error), end; !error && entry != end;
-         entry.increment(error)) {
-        if (entry->path().filename().string().compare(0, name.size(), name) == 0)
-            FILECACHE::BackgroundRemoval::instance().removeLater(entry->path().string());
-    }
+    if (!passesLink(mirror))
+        FILECACHE::BackgroundRemoval::instance().removeLeftOver(discardedPrefixOf(mirror));
 }
 
 } // namespace MMSFUNC

@@ -480,19 +480,6 @@ TEST_F(ProjectFileTest, TheNextLoadEndsALoadCutShortByACrash)
     }
 }
 
-TEST_F(ProjectFileTest, OldFilesLeftForRemovalByAnEndedProcessGoWithTheNextLoad)
-{
-    fillLocations();
-    ASSERT_EQ(project.save("left.tz8f", "", "", nullptr, nullptr, 0, 0), 0);
-    const std::string left = dataRoot() + "/Library/.BankA.aside.discarded3";
-    std::filesystem::create_directories(left);
-    ASSERT_TRUE(writeFile(left + "/old.tz8p", "old"));
-    std::atomic<uint8_t> abort { 1 };
-    EXPECT_EQ(project.load("left.tz8f", &abort, nullptr, nullptr, 0), 0);
-    waitForRemovals();
-    EXPECT_FALSE(exists(left));
-}
-
 TEST_F(ProjectFileTest, EntriesThatAreNoPlainFileNamesAreRefused)
 {
     ASSERT_TRUE(writeFile(folderOf("Current") + "/zz_evil", "evil"));
@@ -575,16 +562,23 @@ TEST_F(ProjectFileTest, AFileWithoutRecordIsNotRewritten)
     EXPECT_EQ(readFile(pathOf("norecord.tz8f")), before);
 }
 
-TEST_F(ProjectFileTest, AFolderLeftAsideByAnInterruptedLoadIsNeverReused)
+// A folder an older load left aside may hold the only copy and is never touched; old files left
+// for removal by a process that ended first go with the next load.
+TEST_F(ProjectFileTest, FoldersLeftByEarlierLoads)
 {
     fillLocations();
     ASSERT_EQ(project.save("whole.tz8f", "", "", nullptr, nullptr, 0, 0), 0);
     const std::string stale = dataRoot() + "/.Current.aside";
     std::filesystem::create_directories(stale);
     ASSERT_TRUE(writeFile(stale + "/only-copy.bup", "precious"));
+    const std::string left = dataRoot() + "/Library/.BankA.aside.discarded3";
+    std::filesystem::create_directories(left);
+    ASSERT_TRUE(writeFile(left + "/old.tz8p", "old"));
     ASSERT_TRUE(writeFile(folderOf("Current") + "/CurrentBackupFile.bup", "changed"));
     ASSERT_EQ(project.readProject("whole.tz8f", true, nullptr, nullptr, nullptr, 0), 0);
+    waitForRemovals();
     EXPECT_EQ(readFile(stale + "/only-copy.bup"), "precious");
+    EXPECT_FALSE(exists(left));
     EXPECT_EQ(readFile(folderOf("Current") + "/CurrentBackupFile.bup"), std::string(5000, 'c'));
     EXPECT_FALSE(exists(dataRoot() + "/.Current.aside2")) << "the folder used instead goes after success";
     std::filesystem::remove_all(stale);
