@@ -6,6 +6,7 @@
 // writing the same files with one sync for all, and the shares of the loads: inflating the file
 // contents and the selective load's model imports; writing every file with its own sync is kept
 // as the cost extraction once had.
+#include "FileCache/fcache_BackgroundRemoval.h"
 #include "FileCache/fcache_FileAccessor.h"
 #include "FileCache/fcache_MBDF.h"
 #include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
@@ -186,6 +187,15 @@ Workspace& workspace()
     return instance;
 }
 
+// The files a load replaced are removed after it on a thread of their own: the last load's are
+// gone before the next is timed, as the floor's are.
+void waitForRemovals(benchmark::State& state)
+{
+    state.PauseTiming();
+    FILECACHE::BackgroundRemoval::instance().waitUntilIdle();
+    state.ResumeTiming();
+}
+
 int64_t projectSize()
 {
     return static_cast<int64_t>(fs::file_size(workspace().projectPath()));
@@ -195,6 +205,7 @@ void BM_WholeProjectLoad(benchmark::State& state)
 {
     Workspace& space = workspace();
     for (auto _ : state) {
+        waitForRemovals(state);
         MMSFUNC::ProjectFile project;
         if (project.initialize(&space.fields(), space.projects().c_str()) != 0
             || project.load(kProjectName, nullptr, nullptr, nullptr, 0) != 0)
@@ -214,6 +225,7 @@ void BM_SelectiveProjectLoad(benchmark::State& state)
     MMSFUNC::LoadItemSelectorForPZ selector;
     selector.setSelected(MMSFUNC::LoadItemSelectorForPZ::kEverything, 1);
     for (auto _ : state) {
+        waitForRemovals(state);
         MMSFUNC::ProjectFile project;
         if (project.initialize(&space.fields(), space.projects().c_str()) != 0
             || project.load(kProjectName, nullptr, nullptr, &selector, 0) != 0)

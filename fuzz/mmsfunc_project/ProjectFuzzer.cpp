@@ -2,6 +2,7 @@
 // scratch project locations, and a rewrite of what was accepted. Whatever the input, nothing
 // outside the locations may appear, change or vanish; a failed extraction puts the locations'
 // old files back; a rewritten project reads again.
+#include "FileCache/fcache_BackgroundRemoval.h"
 #include "FileCache/fcache_FileAccessor.h"
 #include "MMSFunc/mmsf_ProjectFile.h"
 #include "ZephraCore/ZephraProductInfo.h"
@@ -92,6 +93,8 @@ struct World {
 
     void checkUntouched() const
     {
+        // The old files a load replaced go on a thread of their own, beside the locations.
+        FILECACHE::BackgroundRemoval::instance().waitUntilIdle();
         check(entries(root) == std::set<std::string>({ "Data", "Descriptor", "Projects", "victim" }));
         check(entries(data) == std::set<std::string>({ "Current", "CurrentList", "Library", "SceneList", "victim" }));
         check(entries(data + "/SceneList") == std::set<std::string>({ "BankA", "BankB", "victim" }));

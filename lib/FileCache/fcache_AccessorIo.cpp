@@ -76,6 +76,9 @@ namespace AccessorIo {
 
     int32_t seekTo(FileAccessor& accessor, uint64_t position)
     {
+        // One seek where it reaches: a read-only file may then stay within what it read ahead.
+        if (position <= kLargestSeek)
+            return accessor.seek(0, static_cast<int32_t>(position));
         const int32_t result = accessor.seek(0, 0);
         if (result < 0)
             return result;

@@ -5,8 +5,10 @@
 #include "fsw/fsw_api.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -20,6 +22,9 @@ namespace {
     // Writes are collected up to this size: the storage code writes in small
     // pieces, and every piece would be a system call.
     constexpr uint32_t kWriteBufferSize = 64 * 1024;
+    // Read-only files are read ahead by this much, for the same reason: archive
+    // headers are read a few bytes at a time, with seeks between them.
+    constexpr uint32_t kReadAheadSize = 64 * 1024;
 
     bool isOpenFile(const FswFile& file)
     {
@@ -39,6 +44,18 @@ namespace {
         return errno == EAGAIN || errno == EACCES ? kBusy : 0;
     }
 
+    // A file that is empty already (a new one) is left alone: a truncation makes the file
+    // system start writing the file out at its close, a cost for every file an extraction makes.
+    int32_t truncateToEmpty(int descriptor)
+    {
+        struct stat status { };
+        if (::fstat(descriptor, &status) != 0)
+            return fsw_errorFromSystem(errno);
+        if (status.st_size > 0 && ::ftruncate(descriptor, 0) != 0)
+            return fsw_errorFromSystem(errno);
+        return 0;
+    }
+
 } // namespace
 
 struct FileAccessor::Handle {
@@ -46,6 +63,88 @@ struct FileAccessor::Handle {
     bool writable = false;
     std::unique_ptr<uint8_t[]> pending;
     uint32_t pendingCount = 0;
+    // Read ahead (read-only files): aheadCount bytes ending at the file's own
+    // position aheadEnd, of which aheadUsed are handed out.
+    std::unique_ptr<uint8_t[]> ahead;
+    uint32_t aheadCount = 0;
+    uint32_t aheadUsed = 0;
+    uint64_t aheadEnd = 0;
+
+    uint32_t aheadLeft() const { return aheadCount - aheadUsed; }
+    uint64_t aheadStart() const { return aheadEnd - aheadCount; }
+    void dropAhead() { aheadCount = aheadUsed = 0; }
+
+    // Fills the read-ahead buffer from the file's position: 0, FSW_END_OF_FILE or the failure.
+    int32_t readAhead()
+    {
+        dropAhead();
+        if (!ahead) {
+            ahead.reset(new (std::nothrow) uint8_t[kReadAheadSize]);
+            if (!ahead)
+                return FSW_E_OUT_OF_MEMORY;
+        }
+        uint32_t got = 0;
+        const int32_t result = fsw_read(ahead.get(), &got, kReadAheadSize, &file);
+        if (result != FSW_OK)
+            return result;
+        uint32_t position = 0;
+        const int32_t told = fsw_tell(&position, &file);
+        if (told < 0)
+            return told;
+        aheadCount = got;
+        aheadEnd = position;
+        return 0;
+    }
+
+    // Reads through the read-ahead buffer; the answer of a plain read.
+    int32_t readThroughAhead(uint8_t* buffer, uint32_t count, uint32_t* got)
+    {
+        *got = 0;
+        while (*got < count) {
+            if (aheadLeft() > 0) {
+                const uint32_t piece = std::min(aheadLeft(), count - *got);
+                std::memcpy(buffer + *got, ahead.get() + aheadUsed, piece);
+                aheadUsed += piece;
+                *got += piece;
+                continue;
+            }
+            int32_t result = 0;
+            if (count - *got >= kReadAheadSize) {
+                uint32_t direct = 0;
+                result = fsw_read(buffer + *got, &direct, count - *got, &file);
+                *got += direct;
+            } else {
+                result = readAhead();
+            }
+            if (result == FSW_END_OF_FILE || (result == 0 && aheadLeft() == 0))
+                break;
+            if (result != FSW_OK)
+                return result;
+        }
+        return *got == 0 ? FSW_END_OF_FILE : FSW_OK;
+    }
+
+    // A seek that stays within the bytes read ahead moves in the buffer only; any
+    // other leaves them, putting the file's position back where the reader is.
+    int32_t seekAhead(int32_t origin, int32_t offset)
+    {
+        const uint64_t here = aheadEnd - aheadLeft();
+        const int64_t target = origin == FSW_SEEK_BEGIN ? offset
+            : origin == FSW_SEEK_CURRENT                ? static_cast<int64_t>(here) + offset
+                                                        : -1;
+        if (target >= static_cast<int64_t>(aheadStart()) && target <= static_cast<int64_t>(aheadEnd)) {
+            aheadUsed = static_cast<uint32_t>(static_cast<uint64_t>(target) - aheadStart());
+            return FSW_OK;
+        }
+        const uint32_t left = aheadLeft();
+        dropAhead();
+        if (left > 0) {
+            const int32_t back = fsw_seek(-static_cast<int32_t>(left), FSW_SEEK_CURRENT, &file);
+            if (back < 0)
+                return back;
+        }
+        return fsw_seek(offset, origin, &file);
+    }
 
     int32_t writePending()
     {
@@ -97,8 +196,8 @@ int32_t FileAccessor::open(const char* path, int32_t mode)
     if (writable) {
         const int descriptor = static_cast<int>(m_handle->file.handle);
         result = lockForWriting(descriptor);
-        if (result == 0 && mode == kCreateOrTruncate && ::ftruncate(descriptor, 0) != 0)
-            result = fsw_errorFromSystem(errno);
+        if (result == 0 && mode == kCreateOrTruncate)
+            result = truncateToEmpty(descriptor);
         if (result < 0) {
             fsw_close(&m_handle->file);
             return result;
@@ -106,6 +205,7 @@ int32_t FileAccessor::open(const char* path, int32_t mode)
     }
     m_handle->writable = writable;
     m_handle->pendingCount = 0;
+    m_handle->dropAhead();
     return 0;
 }
 
@@ -131,8 +231,11 @@ int32_t FileAccessor::read(void* buffer, uint32_t count, uint32_t* bytesRead)
     const int32_t flushed = m_handle->writePending();
     if (flushed < 0)
         return flushed;
+    if (!buffer)
+        return FSW_E_BAD_ARGUMENT;
     uint32_t got = 0;
-    const int32_t result = fsw_read(buffer, &got, count, &m_handle->file);
+    const int32_t result = m_handle->writable ? fsw_read(buffer, &got, count, &m_handle->file)
+                                              : m_handle->readThroughAhead(static_cast<uint8_t*>(buffer), count, &got);
     if (bytesRead)
         *bytesRead = got;
     return result;
@@ -185,6 +288,8 @@ int32_t FileAccessor::seek(int32_t origin, int32_t offset)
     const int32_t flushed = m_handle->writePending();
     if (flushed < 0)
         return flushed;
+    if (m_handle->aheadCount > 0)
+        return m_handle->seekAhead(origin, offset);
     return fsw_seek(offset, origin, &m_handle->file);
 }
 
@@ -192,6 +297,10 @@ uint32_t FileAccessor::tell() const
 {
     if (!isOpen())
         return 0;
+    if (m_handle->aheadCount > 0) {
+        const uint64_t here = m_handle->aheadEnd - m_handle->aheadLeft();
+        return here > UINT32_MAX ? 0 : static_cast<uint32_t>(here);
+    }
     uint32_t position = 0;
     if (fsw_tell(&position, &m_handle->file) < 0)
         return 0;
@@ -248,6 +357,11 @@ int32_t FileAccessor::flushFile(const char* path)
     result = accessor.flush();
     const int32_t closed = accessor.close();
     return result < 0 ? result : closed;
+}
+
+int32_t FileAccessor::flushFolder(const char* path)
+{
+    return fsw_syncFolderEntries(path);
 }
 
 int32_t FileAccessor::getAttributes(const char* path, bool* readOnly, bool* hidden, bool* attribute40, bool* directory)

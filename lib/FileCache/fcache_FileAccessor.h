@@ -47,6 +47,8 @@ public:
     static int32_t remove(const char* path, bool recursive);
     static int32_t makeDirectory(const char* path);
     static int32_t flushFile(const char* path);
+    // Makes the folder's entries durable (not what its files hold).
+    static int32_t flushFolder(const char* path);
     // Out-flags may be null; they are cleared first.
     static int32_t getAttributes(const char* path, bool* readOnly, bool* hidden, bool* attribute40, bool* directory);
     static int32_t setAttributes(const char* path, bool readOnly, bool hidden, bool attribute40);

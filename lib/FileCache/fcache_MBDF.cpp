@@ -112,6 +112,13 @@ int32_t MBDF::adoptBlock(std::unique_ptr<MBDFAbstractBlock> block, size_t positi
 
 int32_t MBDF::loadBlock(Iterator position, FileAccessor* accessor)
 {
+    if (position == m_blocks.end())
+        return m_path.empty() ? kResultAccess : kResultFormat;
+    return loadBlockAt(position, blockOffset(position), accessor);
+}
+
+int32_t MBDF::loadBlockAt(Iterator position, uint64_t offset, FileAccessor* accessor)
+{
     if (m_path.empty())
         return kResultAccess;
     if (position == m_blocks.end())
@@ -125,7 +132,7 @@ int32_t MBDF::loadBlock(Iterator position, FileAccessor* accessor)
             return kResultAccess;
         accessor = &ownAccessor;
     }
-    if (AccessorIo::seekTo(*accessor, blockOffset(position)) < 0)
+    if (AccessorIo::seekTo(*accessor, offset) < 0)
         return kResultAccess;
     // Read into a block of the same kind first, so that a failure leaves the listed block whole.
     std::unique_ptr<MBDFAbstractBlock> fresh = MBDFBlockRegistry::create(block.tagText());
@@ -169,6 +176,18 @@ uint64_t MBDF::blockOffset(Iterator position) const
     for (Iterator it = m_blocks.begin(); it != position && it != m_blocks.end(); ++it)
         offset += (*it)->totalSize();
     return offset;
+}
+
+std::vector<uint64_t> MBDF::blockOffsets() const
+{
+    std::vector<uint64_t> offsets;
+    offsets.reserve(m_blocks.size());
+    uint64_t offset = m_top.totalSize();
+    for (const auto& block : m_blocks) {
+        offsets.push_back(offset);
+        offset += block->totalSize();
+    }
+    return offsets;
 }
 
 bool MBDF::isDocumentType(const char* documentType) const

@@ -73,11 +73,17 @@ public:
     // Reads the block's data parts from the stored path; accessor may be null.
     // On failure the block keeps what it held.
     int32_t loadBlock(Iterator position, FileAccessor* accessor);
+    // The same where the caller knows the block's blockOffset: one that walks every block takes
+    // them from blockOffsets() instead of summing the sizes before each block again.
+    int32_t loadBlockAt(Iterator position, uint64_t offset, FileAccessor* accessor);
     int32_t unloadBlock(Iterator position);
     // (Re)opens the stored path read-only in the accessor at the block's first byte.
     int32_t openBlockData(FileAccessor* accessor, Iterator position) const;
     // The top block's size plus the sizes of the data blocks before this one.
     uint64_t blockOffset(Iterator position) const;
+    // The blockOffset of every data block in order, in one pass; valid while the list and the
+    // blocks' sizes stay as they are.
+    std::vector<uint64_t> blockOffsets() const;
 
     bool isDocumentType(const char* documentType) const;
     bool isProduct(const char* product) const;

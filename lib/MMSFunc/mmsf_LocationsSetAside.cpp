@@ -1,23 +1,79 @@
 #include "MMSFunc/mmsf_LocationsSetAside_p.h"
 
+#include "FileCache/fcache_BackgroundRemoval.h"
 #include "FileCache/fcache_FileAccessor.h"
-#include "FileCache/fcache_PathText.h"
-#include "MMSFunc/mmsf_ProjectFile.h"
 #include "MMSFunc/mmsf_Result.h"
 #include "klib/Report.h"
 
-#include <utility>
+#include <filesystem>
+
+#define SETASIDE_REPORT(...) reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, __VA_ARGS__)
 
 namespace MMSFUNC {
 
 namespace {
 
+    namespace fs = std::filesystem;
     using FILECACHE::FileAccessor;
+
+    constexpr const char* kKeptSuffix = ".aside.kept";
+    constexpr const char* kMarkerSuffix = ".aside.loading";
+    constexpr const char* kDiscardedSuffix = ".aside.discarded";
+
+    bool exists(const std::string& path)
+    {
+        std::error_code error;
+        return fs::exists(fs::symlink_status(path, error));
+    }
 
     bool isDirectory(const std::string& path)
     {
-        bool directory = false;
-        return FileAccessor::getAttributes(path.c_str(), nullptr, nullptr, nullptr, &directory) >= 0 && directory;
+        std::error_code error;
+        return fs::is_directory(fs::symlink_status(path, error));
+    }
+
+    // The folder a location names: the target of a link (a dangling one too), else itself.
+    // Moving the link instead would leave the files behind it and put a plain folder in its place.
+    std::string folderBehind(const std::string& location)
+    {
+        fs::path path = fs::path(location).lexically_normal();
+        if (!path.has_filename())
+            path = path.parent_path();
+        std::error_code error;
+        if (fs::is_symlink(fs::symlink_status(path, error))) {
+            const fs::path target = fs::read_symlink(path, error);
+            if (!error)
+                path = (target.is_absolute() ? target : path.parent_path() / target).lexically_normal();
+        }
+        return path.string();
+    }
+
+    // A hidden name beside the folder: ".<name><suffix>".
+    std::string siblingOf(const std::string& folder, const char* suffix)
+    {
+        const fs::path path(folder);
+        return (path.parent_path() / ("." + path.filename().string() + suffix)).string();
+    }
+
+    // Moves path to a discarded name of location's, so that its own name is free at once, for
+    // removal in the background; removed here when it cannot be moved. True when gone.
+    bool dropFolder(const std::string& path, const std::string& location)
+    {
+        if (FILECACHE::BackgroundRemoval::instance().moveAndRemoveLater(path, siblingOf(location, kDiscardedSuffix))
+            || FileAccessor::remove(path.c_str(), true) >= 0)
+            return true;
+        SETASIDE_REPORT("[E] ProjectFile::readProject - cannot remove [%s]!\n", path.c_str());
+        return false;
+    }
+
+    int32_t createMarker(const std::string& marker)
+    {
+        const std::string parent = fs::path(marker).parent_path().string();
+        FileAccessor file;
+        if ((!parent.empty() && FileAccessor::makeDirectory(parent.c_str()) < 0)
+            || file.open(marker.c_str(), FileAccessor::kCreateOrTruncate) < 0 || file.close() < 0)
+            return kResultFailed;
+        return kResultOk;
     }
 
 } // namespace
@@ -28,83 +84,126 @@ LocationsSetAside::~LocationsSetAside()
         restore();
 }
 
-std::string LocationsSetAside::asideFolderFor(const std::string& location)
+void LocationsSetAside::recover(const ProjectLocations& locations)
 {
-    const std::string::size_type slash = location.find_last_of('/');
-    const std::string parent = slash == std::string::npos ? std::string() : location.substr(0, slash);
-    const std::string base = slash == std::string::npos ? location : location.substr(slash + 1);
-    // A folder left by an interrupted load may still hold the only copy: never reuse one.
-    for (int attempt = 1;; ++attempt) {
-        const std::string candidate = FILECACHE::joinPath(
-            parent, "." + base + ".aside" + (attempt > 1 ? std::to_string(attempt) : std::string()));
-        if (!FileAccessor::exists(candidate.c_str()))
-            return candidate;
+    std::vector<Folder> folders;
+    std::vector<std::string> markers;
+    for (const auto& location : locations) {
+        const std::string folder = folderBehind(location.second);
+        folders.push_back(Folder { folder, siblingOf(folder, kKeptSuffix) });
+        if (exists(siblingOf(folder, kMarkerSuffix)))
+            markers.push_back(siblingOf(folder, kMarkerSuffix));
     }
+    const bool interrupted = !markers.empty();
+    bool allBack = true;
+    for (const Folder& folder : folders) {
+        if (isDirectory(folder.kept)) {
+            if (interrupted)
+                allBack = putBack(folder) && allBack;
+            else
+                dropFolder(folder.kept, folder.location);
+        }
+        // Old sets a process that ended first left for removal.
+        FILECACHE::BackgroundRemoval::instance().removeLeftOver(siblingOf(folder.location, kDiscardedSuffix));
+    }
+    // Kept while anything could not go back: the next load tries again.
+    if (allBack)
+        for (const std::string& marker : markers)
+            FileAccessor::remove(marker.c_str(), false);
 }
 
 int32_t LocationsSetAside::setAside(const ProjectLocations& locations)
 {
     m_open = true;
     for (const auto& location : locations) {
-        if (!isDirectory(location.second)) {
-            // Nothing to keep; what the extraction puts there goes again on restore.
-            m_folders.push_back(Folder { location.second, std::string(), {} });
+        const std::string folder = folderBehind(location.second);
+        if (exists(folder) && !isDirectory(folder)) {
+            // Nothing to keep.
+            m_folders.push_back(Folder { folder, std::string() });
             continue;
         }
-        std::vector<std::pair<std::string, std::string>> entries;
-        Folder folder { location.second, asideFolderFor(location.second), {} };
-        if (addProjectItems(entries, location.second.c_str()) < 0
-            || FileAccessor::makeDirectory(folder.aside.c_str()) < 0) {
-            restore();
-            return kResultFailed;
-        }
-        m_folders.push_back(folder);
-        for (const auto& entry : entries) {
-            const std::string from = FILECACHE::joinPath(entry.first, entry.second);
-            const std::string to = FILECACHE::joinPath(folder.aside, entry.second);
-            if (FileAccessor::moveFile(from.c_str(), to.c_str()) < 0) {
-                reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__,
-                    "[E] ProjectFile::readProject - cannot set [%s] aside!\n", from.c_str());
+        const Folder kept { folder, siblingOf(folder, kKeptSuffix) };
+        // Left by a load whose folders could not all go back: it may hold the only copy.
+        const bool taken = exists(kept.kept);
+        if (!taken && m_marker.empty()) {
+            m_marker = siblingOf(folder, kMarkerSuffix);
+            if (createMarker(m_marker) < 0) {
+                SETASIDE_REPORT("[E] ProjectFile::readProject - cannot create [%s]!\n", m_marker.c_str());
+                m_marker.clear();
                 restore();
                 return kResultFailed;
             }
-            m_folders.back().names.push_back(entry.second);
+        }
+        std::error_code error;
+        const fs::perms permissions = fs::status(folder, error).permissions();
+        const bool present = !error;
+        if (taken
+            || (present ? FileAccessor::moveFile(folder.c_str(), kept.kept.c_str())
+                        : FileAccessor::makeDirectory(kept.kept.c_str()))
+                < 0) {
+            SETASIDE_REPORT("[E] ProjectFile::readProject - cannot set [%s] aside!\n", folder.c_str());
+            restore();
+            return kResultFailed;
+        }
+        m_folders.push_back(kept);
+        if (present) {
+            if (FileAccessor::makeDirectory(folder.c_str()) < 0) {
+                restore();
+                return kResultFailed;
+            }
+            fs::permissions(folder, permissions, error);
         }
     }
     return kResultOk;
 }
 
+bool LocationsSetAside::putBack(const Folder& folder)
+{
+    if (exists(folder.location) && !dropFolder(folder.location, folder.location))
+        return false;
+    if (FileAccessor::moveFile(folder.kept.c_str(), folder.location.c_str()) < 0) {
+        SETASIDE_REPORT("[E] ProjectFile::readProject - cannot put [%s] back, it stays in [%s]!\n",
+            folder.location.c_str(), folder.kept.c_str());
+        return false;
+    }
+    return true;
+}
+
 void LocationsSetAside::restore()
 {
+    // Back first when discard() took it away: until everything is back, a crash must still
+    // find the kept folders the ones to keep.
+    if (!m_marker.empty() && !exists(m_marker))
+        createMarker(m_marker);
+    bool allBack = true;
     for (const Folder& folder : m_folders) {
-        std::vector<std::pair<std::string, std::string>> extracted;
-        addProjectItems(extracted, folder.location.c_str());
-        for (const auto& entry : extracted)
-            FileAccessor::remove(FILECACHE::joinPath(entry.first, entry.second).c_str(), true);
-        for (const std::string& name : folder.names) {
-            const std::string from = FILECACHE::joinPath(folder.aside, name);
-            const std::string to = FILECACHE::joinPath(folder.location, name);
-            if (FileAccessor::moveFile(from.c_str(), to.c_str()) < 0)
-                reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__,
-                    "[E] ProjectFile::readProject - cannot put [%s] back, it stays in [%s]!\n", to.c_str(),
-                    folder.aside.c_str());
-        }
-        // Kept when something could not go back.
-        if (!folder.aside.empty())
-            FileAccessor::remove(folder.aside.c_str(), false);
+        if (!folder.kept.empty())
+            allBack = putBack(folder) && allBack;
     }
+    if (allBack && !m_marker.empty())
+        FileAccessor::remove(m_marker.c_str(), false);
     m_folders.clear();
+    m_marker.clear();
     m_open = false;
 }
 
-void LocationsSetAside::discard()
+int32_t LocationsSetAside::discard()
 {
+    if (!m_marker.empty()) {
+        // From the marker's removal on, a crash keeps the new files: it must be on the disk
+        // before the load says it succeeded.
+        const std::string folder = fs::path(m_marker).parent_path().string();
+        if (FileAccessor::remove(m_marker.c_str(), false) < 0 || FileAccessor::flushFolder(folder.c_str()) < 0)
+            return kResultFailed;
+    }
     for (const Folder& folder : m_folders) {
-        if (!folder.aside.empty())
-            FileAccessor::remove(folder.aside.c_str(), true);
+        if (!folder.kept.empty())
+            dropFolder(folder.kept, folder.location);
     }
     m_folders.clear();
+    m_marker.clear();
     m_open = false;
+    return kResultOk;
 }
 
 } // namespace MMSFUNC

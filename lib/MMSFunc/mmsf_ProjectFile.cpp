@@ -31,6 +31,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #define PROJECT_REPORT(...) reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, __VA_ARGS__)
 
@@ -348,6 +349,8 @@ int32_t ProjectFile::readProject(const char* fileName, bool extract, const std::
     }
     if (!extract)
         return kResultOk;
+    // A load cut short by a crash is ended before the locations are read or replaced.
+    LocationsSetAside::recover(locations());
     if (loader) {
         const int32_t loaded = loader->load(path.c_str(), file, m_archive, abortFlag, observer, selector, 0);
         return loaded < 0 ? kResultFailed : kResultOk;
@@ -389,6 +392,7 @@ ProjectFile::ExtractionEnd ProjectFile::extractLocations(FileAccessor& file, con
 {
     FILECACHE::ExtractionSession session;
     const uint32_t count = static_cast<uint32_t>(m_archive.blockCount());
+    const std::vector<uint64_t> offsets = m_archive.blockOffsets();
     uint32_t index = 0;
     bool failed = false;
     for (MBDF::Iterator position = m_archive.begin(); position != m_archive.end(); ++position, ++index) {
@@ -414,7 +418,7 @@ ProjectFile::ExtractionEnd ProjectFile::extractLocations(FileAccessor& file, con
             failed = true;
             continue;
         }
-        const int32_t loaded = m_archive.loadBlock(position, &file);
+        const int32_t loaded = m_archive.loadBlockAt(position, offsets[index], &file);
         const int32_t extracted = loaded < 0 ? loaded : block->extract(location->second.c_str(), session);
         const int32_t unloaded = m_archive.unloadBlock(position);
         if (loaded < 0 || extracted < 0 || unloaded < 0) {
@@ -481,14 +485,12 @@ int32_t ProjectFile::extractWhole(
     bool failed = end == ExtractionEnd::Failed;
     // The new files are made durable together before the old ones go: a crash
     // leaves one complete set, the old one still set aside or the new one.
-    if (!failed && makeDurable(table) < 0) {
+    if (!failed && (makeDurable(table) < 0 || keptEntries.discard() < 0)) {
         report.onMBDFFailed(kReading, path.c_str(), kResultNoAccess);
         failed = true;
     }
     if (failed)
         keptEntries.restore();
-    else
-        keptEntries.discard();
     // The spelling is kept: the progress views compare this text.
     report.onMBDFProgressChanged(kReading, count, count, path.c_str(), "Finshed.", true);
     return failed ? kResultFailed : kResultOk;

@@ -103,6 +103,9 @@ int32_t fsw_flush(FswFile* file);
 // Makes everything written on the file system that holds the path (a file or
 // a folder) durable: one point for an operation that wrote many files.
 int32_t fsw_syncFileSystem(const char* path);
+// Makes a folder's entries durable (names made, removed or renamed in it), not
+// what the files hold: cheaper than a file-system sync after one is made.
+int32_t fsw_syncFolderEntries(const char* path);
 int32_t fsw_getFileSize(uint32_t* size, const char* path);
 
 // ---- Attributes and times -------------------------------------------------

@@ -46,6 +46,23 @@ int32_t systemFlagsFor(uint32_t flags, int* systemFlags)
     return FSW_OK;
 }
 
+// Opens the path read-only (with extraFlags), passes the sync gate and syncs it with sync.
+int32_t syncOpened(const char* path, int extraFlags, int (*sync)(int))
+{
+    if (path == nullptr)
+        return FSW_E_BAD_ARGUMENT;
+    FSW::NativePath nativePath(path);
+    if (!nativePath.isValid())
+        return nativePath.result();
+    FSW::FileDescriptor fd(::open(nativePath.get(), O_RDONLY | O_CLOEXEC | extraFlags));
+    if (!fd.isOpen())
+        return FSW::lastSystemError();
+    const int32_t allowed = FSW::passSyncGate();
+    if (allowed != FSW_OK)
+        return allowed;
+    return sync(fd.get()) == 0 ? FSW_OK : FSW::lastSystemError();
+}
+
 } // namespace
 
 int32_t fsw_open(FswFile* file, const char* path, uint32_t flags)
@@ -147,19 +164,13 @@ int32_t fsw_flush(FswFile* file)
 
 int32_t fsw_syncFileSystem(const char* path)
 {
-    if (path == nullptr)
-        return FSW_E_BAD_ARGUMENT;
-    FSW::NativePath nativePath(path);
-    if (!nativePath.isValid())
-        return nativePath.result();
     // Read-only opening serves folders too; syncfs needs no more.
-    FSW::FileDescriptor fd(::open(nativePath.get(), O_RDONLY | O_CLOEXEC));
-    if (!fd.isOpen())
-        return FSW::lastSystemError();
-    const int32_t allowed = FSW::passSyncGate();
-    if (allowed != FSW_OK)
-        return allowed;
-    return ::syncfs(fd.get()) == 0 ? FSW_OK : FSW::lastSystemError();
+    return syncOpened(path, 0, ::syncfs);
+}
+
+int32_t fsw_syncFolderEntries(const char* path)
+{
+    return syncOpened(path, O_DIRECTORY, ::fsync);
 }
 
 int32_t fsw_getFileSize(uint32_t* size, const char* path)

@@ -1,5 +1,6 @@
 #include "MMSFunc/config/mmsf_LoadMirrorForPZ.h"
 
+#include "FileCache/fcache_BackgroundRemoval.h"
 #include "MMSFunc/mmsf_Result.h"
 
 #include <QStandardPaths>
@@ -32,6 +33,13 @@ namespace {
         while (path.size() > 1 && path.back() == '/')
             path.pop_back();
         return path;
+    }
+
+    // The hidden names beside a mirror that it waits for its removal under.
+    std::string discardedPrefixOf(const std::string& mirror)
+    {
+        const fs::path path(mirror);
+        return (path.parent_path() / ("." + path.filename().string() + ".discarded")).string();
     }
 
 } // namespace
@@ -98,6 +106,7 @@ int32_t LoadMirrorForPZ::prepare(const std::string& mirror) const
 {
     if (!isStrictlyBelow(mirror))
         return kResultBadArgument;
+    removeLeftDiscarded(mirror);
     const int32_t removed = remove(mirror);
     return removed != 0 ? removed : make(mirror);
 }
@@ -127,6 +136,23 @@ int32_t LoadMirrorForPZ::remove(const std::string& mirror) const
     std::error_code error;
     fs::remove_all(mirror, error);
     return fs::exists(fs::symlink_status(mirror, error)) ? kResultNoAccess : 0;
+}
+
+int32_t LoadMirrorForPZ::removeLater(const std::string& mirror) const
+{
+    if (!isStrictlyBelow(mirror) || passesLink(mirror))
+        return kResultBadArgument;
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(mirror, error))
+        || FILECACHE::BackgroundRemoval::instance().moveAndRemoveLater(mirror, discardedPrefixOf(mirror)))
+        return 0;
+    return remove(mirror);
+}
+
+void LoadMirrorForPZ::removeLeftDiscarded(const std::string& mirror) const
+{
+    if (!passesLink(mirror))
+        FILECACHE::BackgroundRemoval::instance().removeLeftOver(discardedPrefixOf(mirror));
 }
 
 } // namespace MMSFUNC

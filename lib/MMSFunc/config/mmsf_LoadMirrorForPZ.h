@@ -35,9 +35,14 @@ public:
     // Removes the mirror with everything below it (links are removed, never followed); 0, or
     // 0x80000001 outside the temporary folder or below a link, 0x80000004 when something stays.
     int32_t remove(const std::string& mirror) const;
+    // Moves the mirror to a hidden name beside it and removes it there on a thread of its own
+    // (what it holds may be many files); removed at once when it cannot be moved. Codes as
+    // remove. Left over when the process ends first, it goes with the next prepare of the mirror.
+    int32_t removeLater(const std::string& mirror) const;
 
 private:
     bool passesLink(const std::string& path) const;
+    void removeLeftDiscarded(const std::string& mirror) const;
 
     std::string m_temporaryFolder;
     std::string m_genericDataLocation;

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 namespace MMSFUNC {
 
@@ -239,8 +240,8 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
             putBack();
         else
             dropHeld();
-        mirror.remove(mirrorRoot);
-        mirror.remove(m_heldFolder);
+        mirror.removeLater(mirrorRoot);
+        mirror.removeLater(m_heldFolder);
         return result;
     };
 
@@ -263,6 +264,8 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
 
     m_progress.startPhase(LoadProgressForPZ::kExtraction, static_cast<uint32_t>(project.blockCount()));
     int32_t lastResult = 0;
+    std::string madeTarget;
+    const std::vector<uint64_t> offsets = project.blockOffsets();
     for (size_t index = 0; index < project.blockCount(); ++index) {
         const auto position = project.begin() + static_cast<std::ptrdiff_t>(index);
         const FILECACHE::MBDFFileBlock* block = project.fileBlockAt(position);
@@ -274,9 +277,12 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
             m_progress.step(target.c_str(), "Aborted", true);
             return finish(kResultFailed);
         }
-        const int32_t loaded = project.loadBlock(position, &openedProject);
+        const int32_t loaded = project.loadBlockAt(position, offsets[index], &openedProject);
         if (loaded >= 0) {
-            lastResult = mirror.make(target) == 0 ? handleBlock(project, index, target, mirror) : kResultNoAccess;
+            // Made once for the run of blocks of one folder.
+            const bool made = target == madeTarget || mirror.make(target) == 0;
+            madeTarget = made ? target : std::string();
+            lastResult = made ? handleBlock(project, index, target, mirror) : kResultNoAccess;
             if (isFailure(lastResult))
                 report.onMBDFFailed(kReading, path, lastResult);
         }
@@ -459,10 +465,9 @@ void SelectedItemLoaderForPZ::putBack()
     m_held.clear();
 }
 
+// The cleaned items go with the held folder.
 void SelectedItemLoaderForPZ::dropHeld()
 {
-    for (const auto& entry : m_held)
-        FILECACHE::FileAccessor::remove(entry.first.c_str(), false);
     m_imported.clear();
     m_held.clear();
 }

@@ -5,7 +5,10 @@
 
 #include <sys/time.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -69,6 +72,73 @@ TEST_F(FileAccessorTest, WrittenBytesReadBackAndEndOfFileAnswersOne)
     EXPECT_EQ(file.seek(3, 0), kBadArgument);
     EXPECT_EQ(file.close(), 0);
     EXPECT_EQ(readFile("f.bin"), "abcdef");
+}
+
+// A read-only file is read ahead: reads and seeks within, across and outside what was read
+// ahead, also failing seeks, answer as reads of the file itself.
+TEST_F(FileAccessorTest, AReadOnlyFileReadsAsTheFileItselfAroundWhatItReadAhead)
+{
+    std::vector<uint8_t> bytes(200000);
+    for (size_t index = 0; index < bytes.size(); ++index)
+        bytes[index] = static_cast<uint8_t>(index * 7 + index / 251);
+    writeBytes("ahead.bin", bytes);
+    const std::string content(bytes.begin(), bytes.end());
+
+    enum Op { kRead, kSeek };
+    struct Step {
+        Op op;
+        int32_t origin; // seek only
+        int32_t amount; // read: count; seek: offset
+        bool fails; // seek only
+    };
+    const Step steps[] = {
+        { kRead, 0, 10, false },
+        { kSeek, 1, 5, false },
+        { kRead, 0, 36, false },
+        { kSeek, 0, 65530, false },
+        { kRead, 0, 20, false }, // across the end of what was read ahead
+        { kSeek, 1, -100, false },
+        { kRead, 0, 1, false },
+        { kSeek, 1, -70000, true }, // before the start: the position stays
+        { kRead, 0, 3, false },
+        { kSeek, 2, -10, false },
+        { kRead, 0, 20, false }, // the last 10 only
+        { kRead, 0, 20, false }, // the end: 1
+        { kSeek, 0, 0, false },
+        { kRead, 0, 70000, false }, // larger than what is read ahead
+        { kSeek, 1, -1, false },
+        { kRead, 0, 2, false },
+        { kSeek, 0, 300000, false }, // beyond the end
+        { kRead, 0, 5, false },
+        { kSeek, 0, 199990, false },
+        { kRead, 0, 0, false },
+        { kRead, 0, 100, false },
+    };
+    FileAccessor file;
+    ASSERT_EQ(file.open(path("ahead.bin").c_str(), FileAccessor::kReadOnly), 0);
+    int64_t position = 0;
+    int stepNumber = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(++stepNumber);
+        if (step.op == kSeek) {
+            const int64_t target = step.origin == 0 ? step.amount
+                : step.origin == 1                 ? position + step.amount
+                                                   : static_cast<int64_t>(content.size()) + step.amount;
+            EXPECT_EQ(file.seek(step.origin, step.amount) < 0, step.fails);
+            if (!step.fails)
+                position = target;
+        } else {
+            std::vector<char> buffer(static_cast<size_t>(step.amount) + 1);
+            uint32_t done = 99;
+            const size_t from = std::min<size_t>(static_cast<size_t>(position), content.size());
+            const std::string expected = content.substr(from, static_cast<size_t>(step.amount));
+            EXPECT_EQ(file.read(buffer.data(), static_cast<uint32_t>(step.amount), &done), expected.empty() ? 1 : 0);
+            ASSERT_EQ(std::string(buffer.data(), done), expected);
+            position += static_cast<int64_t>(done);
+        }
+        EXPECT_EQ(file.tell(), static_cast<uint32_t>(position));
+    }
+    EXPECT_EQ(file.close(), 0);
 }
 
 TEST_F(FileAccessorTest, OperationsNeedTheRightState)

@@ -208,6 +208,7 @@ TEST_F(MBDFTest, PartsArePaddedAndHeaderLengthsExcludeThePadding)
     EXPECT_EQ(archive.blockOffset(archive.begin()), 72u);
     EXPECT_EQ(archive.blockOffset(archive.begin() + 1), second);
     EXPECT_EQ(archive.blockOffset(archive.end()), second + 44);
+    EXPECT_EQ(archive.blockOffsets(), (std::vector<uint64_t> { 72u, second }));
 }
 
 TEST_F(MBDFTest, UnknownSignatureIsKeptAndRewrittenByteIdentically)
@@ -248,6 +249,10 @@ TEST_F(MBDFTest, LazyLoadingReadsPartBOnDemand)
     ASSERT_EQ(accessor.open(path("lazy.bin").c_str(), FILECACHE::FileAccessor::kReadOnly), 0);
     ASSERT_EQ(archive.loadBlock(data, &accessor), 0);
     EXPECT_TRUE(block.isComplete());
+    // Walking the blocks: the offset the caller gives is where the block is read.
+    ASSERT_EQ(archive.unloadBlock(data), 0);
+    ASSERT_EQ(archive.loadBlockAt(data, archive.blockOffsets()[1], &accessor), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.dataB()), 4), "defg");
     EXPECT_EQ(archive.loadBlock(archive.begin(), nullptr), 0); // nothing in part B
     EXPECT_EQ(archive.loadBlock(archive.end(), nullptr), kFormat);
     EXPECT_EQ(archive.unloadBlock(archive.end()), kFailed);

@@ -317,7 +317,8 @@ TEST_F(FilesTest, OnlyFlushReplacingCopyAndFileSystemSyncReachTheDisk)
     EXPECT_EQ(syncs.count(), 2) << "the replacing copy syncs its sibling before the rename";
     EXPECT_EQ(fsw_syncFileSystem(path("").c_str()), FSW_OK);
     EXPECT_EQ(fsw_syncFileSystem(path("data").c_str()), FSW_OK);
-    EXPECT_EQ(syncs.count(), 4);
+    EXPECT_EQ(fsw_syncFolderEntries(path("").c_str()), FSW_OK);
+    EXPECT_EQ(syncs.count(), 5);
 }
 
 TEST_F(FilesTest, SyncsThatCannotBeMadeAreReported)
@@ -326,9 +327,13 @@ TEST_F(FilesTest, SyncsThatCannotBeMadeAreReported)
     writeFile("old", "old contents");
     EXPECT_EQ(fsw_syncFileSystem(nullptr), FSW_E_BAD_ARGUMENT);
     EXPECT_EQ(fsw_syncFileSystem(path("missing").c_str()), FSW_E_NOT_FOUND);
+    EXPECT_EQ(fsw_syncFolderEntries(nullptr), FSW_E_BAD_ARGUMENT);
+    EXPECT_EQ(fsw_syncFolderEntries(path("missing").c_str()), FSW_E_NOT_FOUND);
+    EXPECT_LT(fsw_syncFolderEntries(path("data").c_str()), 0) << "a file holds no entries";
 
     CountedSyncs failing(1, FSW_E_DISK_FULL);
     EXPECT_EQ(fsw_syncFileSystem(path("").c_str()), FSW_E_DISK_FULL);
+    EXPECT_EQ(fsw_syncFolderEntries(path("").c_str()), FSW_E_DISK_FULL);
     OpenFile file;
     ASSERT_EQ(fsw_open(file.get(), path("data").c_str(), FSW_OPEN_WRITE | FSW_OPEN_EXISTING), FSW_OK);
     EXPECT_EQ(fsw_flush(file.get()), FSW_E_DISK_FULL);

@@ -1,3 +1,4 @@
+#include "FileCache/fcache_BackgroundRemoval.h"
 #include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
 #include "MMSFunc/config/mmsf_LoadMirrorForPZ.h"
 #include "MMSFunc/config/mmsf_LoadProgressForPZ.h"
@@ -171,6 +172,39 @@ TEST_F(LoadMirrorTest, PreparingStartsEmptyAndOwnerOnlyAndRemovingNeverLeavesThe
     EXPECT_EQ(m_mirror.remove(m_mirror.mirrorOf("/data")), 0);
     EXPECT_FALSE(fs::exists(temporary() + "/data"));
     EXPECT_TRUE(fs::exists(temporary()));
+}
+
+// A mirror removed later is gone from its name at once and from the disk once the removals are
+// done; one left by an ended process goes with the next prepare of that mirror. Links are never
+// followed.
+TEST_F(LoadMirrorTest, RemovingLaterFreesTheNameAtOnceAndLeftoversGoWithTheNextPrepare)
+{
+    FILECACHE::BackgroundRemoval& removals = FILECACHE::BackgroundRemoval::instance();
+    const std::string mirror = m_mirror.mirrorOf("/data/Current");
+    fs::create_directories(mirror);
+    std::ofstream(mirror + "/CurrentBackupFile.bup") << "extracted";
+    ASSERT_EQ(m_mirror.removeLater(mirror), 0);
+    EXPECT_FALSE(fs::exists(mirror));
+    removals.waitUntilIdle();
+    EXPECT_TRUE(fs::is_empty(temporary() + "/data"));
+
+    const std::string left = temporary() + "/data/.Current.discarded4";
+    fs::create_directories(left);
+    std::ofstream(left + "/CurrentBackupFile.bup") << "left";
+    ASSERT_EQ(m_mirror.prepare(mirror), 0);
+    removals.waitUntilIdle();
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::is_empty(mirror));
+
+    const std::string victim = m_folder.path("victim");
+    fs::create_directories(victim + "/Current");
+    std::ofstream(victim + "/Current/keep") << "keep";
+    fs::create_directory_symlink(victim, temporary() + "/linked");
+    EXPECT_EQ(m_mirror.removeLater(temporary() + "/linked/Current"), kBadArgument);
+    EXPECT_EQ(m_mirror.removeLater(temporary() + "/linked"), 0) << "the link itself goes";
+    removals.waitUntilIdle();
+    EXPECT_TRUE(fs::exists(victim + "/Current/keep"));
+    EXPECT_EQ(m_mirror.removeLater(temporary()), kBadArgument);
 }
 
 } // namespace

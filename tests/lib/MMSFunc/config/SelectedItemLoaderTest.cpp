@@ -1,6 +1,7 @@
 #include "ConsoleTestSupport.h"
 #include "../../fsw/CountedSyncs.h"
 
+#include "FileCache/fcache_BackgroundRemoval.h"
 #include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
 #include "MMSFunc/config/mmsf_LoadPreCheckResult.h"
 #include "MMSFunc/config/mmsf_SelectedItemLoaderForPZ.h"
@@ -40,6 +41,8 @@ constexpr int32_t kGain = -100;
 // cleaned files.
 bool leavesNoMirror(const std::string& temporary, const std::string& dataRoot)
 {
+    // The mirrors go on a thread of their own after the load.
+    FILECACHE::BackgroundRemoval::instance().waitUntilIdle();
     std::error_code error;
     for (const auto& entry : fs::recursive_directory_iterator(temporary, error))
         if (!entry.is_directory())
@@ -95,6 +98,8 @@ class SelectedItemLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Saving a project reads the product's definitions below the working folder.
+        ConsoleTest::linkDescriptorFolder();
         FILECACHE::registerFileBlockFactory();
         MMSFUNC::setLoadPreCheckNotifier(&recordNotice);
         g_notices = 0;
@@ -360,6 +365,7 @@ TEST_F(SelectedItemLoaderTest, AProjectTheWriterSavedComesBackFileByFile)
     std::atomic<uint8_t> abortFlag { 0 };
     ASSERT_EQ(reader.load("Full.tz8f", &abortFlag, &m_progress, &selector, 0), 0);
 
+    FILECACHE::BackgroundRemoval::instance().waitUntilIdle();
     auto loaded = filesBelow(m_scratch.path("data"));
     EXPECT_EQ(loaded.erase("SceneA/Other.tz8s"), 1u) << "a scene file the list no longer names stays on disk";
     EXPECT_EQ(loaded, saved);

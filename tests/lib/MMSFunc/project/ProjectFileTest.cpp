@@ -1,6 +1,7 @@
 #include "ProjectTestSupport.h"
 #include "../../fsw/CountedSyncs.h"
 
+#include "FileCache/fcache_BackgroundRemoval.h"
 #include "FileCache/fcache_FileAccessor.h"
 #include "FileCache/fcache_FileTimeStamp.h"
 #include "FileCache/fcache_MBDF.h"
@@ -299,9 +300,16 @@ TEST_F(ProjectFileTest, AnAbortedLoadLeavesEveryLocationAsBefore)
     EXPECT_EQ(locationContents(), before);
 }
 
+// Folders handed for removal are gone (looking at the disk during removals would race them).
+void waitForRemovals()
+{
+    FILECACHE::BackgroundRemoval::instance().waitUntilIdle();
+}
+
 // Every file kept in the folders a load sets aside, by name.
 std::map<std::string, std::string> filesSetAside()
 {
+    waitForRemovals();
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dataRoot())) {
         const std::string folder = entry.path().parent_path().filename().string();
@@ -319,7 +327,17 @@ std::map<std::string, std::string> allFiles(const Contents& contents)
     return files;
 }
 
-TEST_F(ProjectFileTest, AWholeLoadSyncsOnceWithBothSetsCompleteOnTheDisk)
+// The marker saying a load is under way, beside one of the location folders.
+bool loadMarked()
+{
+    waitForRemovals();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dataRoot()))
+        if (entry.path().filename().string().find(".aside.loading") != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST_F(ProjectFileTest, AWholeLoadSyncsTwiceWithBothSetsCompleteOnTheDisk)
 {
     fillLocations();
     ASSERT_EQ(project.save("synced.tz8f", "", "", nullptr, nullptr, 0, 0), 0);
@@ -330,22 +348,28 @@ TEST_F(ProjectFileTest, AWholeLoadSyncsOnceWithBothSetsCompleteOnTheDisk)
     const Contents before = locationContents();
 
     CountedSyncs syncs;
-    Contents atSync;
-    std::map<std::string, std::string> asideAtSync;
+    std::vector<Contents> atSync;
+    std::vector<std::map<std::string, std::string>> asideAtSync;
+    std::vector<bool> markedAtSync;
     syncs.onSync = [&] {
-        atSync = locationContents();
-        asideAtSync = filesSetAside();
+        atSync.push_back(locationContents());
+        asideAtSync.push_back(filesSetAside());
+        markedAtSync.push_back(loadMarked());
     };
     ASSERT_EQ(project.readProject("synced.tz8f", true, nullptr, nullptr, nullptr, 0), 0);
-    // All locations share one file system: one sync for the whole load, not one per file.
-    EXPECT_EQ(syncs.count(), 1);
-    EXPECT_EQ(atSync, saved) << "every new file is written before the sync";
-    EXPECT_EQ(asideAtSync, allFiles(before)) << "nothing the user had is gone before the sync";
+    // All locations share one file system: the new files, then the end of the load, not a sync per file.
+    ASSERT_EQ(syncs.count(), 2);
+    EXPECT_EQ(atSync[0], saved) << "every new file is written before the first sync";
+    EXPECT_EQ(asideAtSync[0], allFiles(before)) << "nothing the user had is gone before it";
+    EXPECT_TRUE(markedAtSync[0]) << "a crash then puts the old files back";
+    EXPECT_EQ(asideAtSync[1], allFiles(before)) << "nothing the user had is gone before the second sync";
+    EXPECT_FALSE(markedAtSync[1]) << "a crash then keeps the new files";
     EXPECT_EQ(locationContents(), saved);
+    waitForRemovals();
     EXPECT_TRUE(filesSetAside().empty());
 }
 
-// A load failing at a file or at its sync puts every old file back and says so.
+// A load failing at a file or at a sync puts every old file back and says so.
 TEST_F(ProjectFileTest, AFailedLoadPutsTheOldContentsBack)
 {
     struct Case {
@@ -357,7 +381,8 @@ TEST_F(ProjectFileTest, AFailedLoadPutsTheOldContentsBack)
     const Case cases[] = {
         { "first file", 1, 0, 0 },
         { "third file", 3, 0, 0 },
-        { "sync", 0, 1, 1 },
+        { "sync of the new files", 0, 1, 1 },
+        { "sync of the load's end", 0, 2, 2 },
     };
     fillLocations();
     ASSERT_EQ(project.save("failing.tz8f", "", "", nullptr, nullptr, 0, 0), 0);
@@ -378,11 +403,80 @@ TEST_F(ProjectFileTest, AFailedLoadPutsTheOldContentsBack)
         EXPECT_EQ(project.readProject("failing.tz8f", true, nullptr, &reports, nullptr, 0), kFailed);
         EXPECT_EQ(syncs.count(), test.expectedSyncs);
         EXPECT_EQ(locationContents(), before);
+        EXPECT_FALSE(loadMarked());
+        waitForRemovals();
         EXPECT_TRUE(filesSetAside().empty());
         if (test.failingSync != 0) {
             ASSERT_EQ(reports.failures.size(), 1u);
             EXPECT_EQ(reports.failures[0].code, kNoAccess);
         }
+    }
+}
+
+// A copy of the data root, as a crash would leave it on the disk.
+class DiskImage {
+public:
+    DiskImage()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tz8-crash-XXXXXX").string();
+        m_root = ::mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~DiskImage()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+    void take()
+    {
+        waitForRemovals();
+        std::filesystem::remove_all(m_root + "/data");
+        std::filesystem::copy(dataRoot(), m_root + "/data", std::filesystem::copy_options::recursive);
+    }
+    // The machine starts again on the image.
+    void bringBack() const
+    {
+        waitForRemovals();
+        for (const auto& entry : std::filesystem::directory_iterator(dataRoot()))
+            std::filesystem::remove_all(entry.path());
+        std::filesystem::copy(m_root + "/data", dataRoot(), std::filesystem::copy_options::recursive);
+    }
+
+private:
+    std::string m_root;
+};
+
+// A crash at either sync leaves one complete set that the next load finds: the old files while
+// the load's end is not on the disk, else the new ones; the folders set aside go either way.
+TEST_F(ProjectFileTest, TheNextLoadEndsALoadCutShortByACrash)
+{
+    fillLocations();
+    ASSERT_EQ(project.save("crash.tz8f", "", "", nullptr, nullptr, 0, 0), 0);
+    const Contents saved = locationContents();
+    for (int crashAtSync : { 1, 2 }) {
+        SCOPED_TRACE(crashAtSync);
+        clearLocations();
+        ASSERT_TRUE(writeFile(folderOf("Library:B") + "/mine.tz8p", "mine"));
+        ASSERT_TRUE(writeFile(folderOf("Current") + "/CurrentBackupFile.bup", "current"));
+        const Contents before = locationContents();
+        DiskImage image;
+        {
+            CountedSyncs syncs;
+            syncs.onSync = [&] {
+                if (syncs.count() == crashAtSync)
+                    image.take();
+            };
+            ASSERT_EQ(project.readProject("crash.tz8f", true, nullptr, nullptr, nullptr, 0), 0);
+        }
+        image.bringBack();
+        ASSERT_FALSE(filesSetAside().empty());
+
+        // The next load, aborted before its first file: only the crashed load's end is done.
+        std::atomic<uint8_t> abort { 1 };
+        EXPECT_EQ(project.load("crash.tz8f", &abort, nullptr, nullptr, 0), 0);
+        EXPECT_EQ(locationContents(), crashAtSync == 1 ? before : saved);
+        EXPECT_FALSE(loadMarked());
+        waitForRemovals();
+        EXPECT_TRUE(filesSetAside().empty());
     }
 }
 
@@ -468,16 +562,23 @@ TEST_F(ProjectFileTest, AFileWithoutRecordIsNotRewritten)
     EXPECT_EQ(readFile(pathOf("norecord.tz8f")), before);
 }
 
-TEST_F(ProjectFileTest, AFolderLeftAsideByAnInterruptedLoadIsNeverReused)
+// A folder an older load left aside may hold the only copy and is never touched; old files left
+// for removal by a process that ended first go with the next load.
+TEST_F(ProjectFileTest, FoldersLeftByEarlierLoads)
 {
     fillLocations();
     ASSERT_EQ(project.save("whole.tz8f", "", "", nullptr, nullptr, 0, 0), 0);
     const std::string stale = dataRoot() + "/.Current.aside";
     std::filesystem::create_directories(stale);
     ASSERT_TRUE(writeFile(stale + "/only-copy.bup", "precious"));
+    const std::string left = dataRoot() + "/Library/.BankA.aside.discarded3";
+    std::filesystem::create_directories(left);
+    ASSERT_TRUE(writeFile(left + "/old.tz8p", "old"));
     ASSERT_TRUE(writeFile(folderOf("Current") + "/CurrentBackupFile.bup", "changed"));
     ASSERT_EQ(project.readProject("whole.tz8f", true, nullptr, nullptr, nullptr, 0), 0);
+    waitForRemovals();
     EXPECT_EQ(readFile(stale + "/only-copy.bup"), "precious");
+    EXPECT_FALSE(exists(left));
     EXPECT_EQ(readFile(folderOf("Current") + "/CurrentBackupFile.bup"), std::string(5000, 'c'));
     EXPECT_FALSE(exists(dataRoot() + "/.Current.aside2")) << "the folder used instead goes after success";
     std::filesystem::remove_all(stale);

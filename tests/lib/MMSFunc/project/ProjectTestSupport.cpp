@@ -1,5 +1,6 @@
 #include "ProjectTestSupport.h"
 
+#include "FileCache/fcache_BackgroundRemoval.h"
 #include "FileCache/fcache_MBDF.h"
 #include "FileCache/fcache_MBDFFileBlock.h"
 #include "MMSFunc/mmsf_ProductBindings.h"
@@ -94,7 +95,8 @@ void clearLocations()
         fs::remove_all(location.second, ignored);
         fs::create_directories(location.second, ignored);
     }
-    // Folders set aside by a load never stay behind.
+    // Folders set aside by a load never stay behind once their removal is done.
+    FILECACHE::BackgroundRemoval::instance().waitUntilIdle();
     for (const auto& entry : fs::recursive_directory_iterator(dataRoot()))
         EXPECT_EQ(entry.path().filename().string().find(".aside"), std::string::npos) << entry.path();
 }
