@@ -10,6 +10,7 @@
 #include "support/ListStandIns.h"
 #include "support/ScratchFolder.h"
 
+#include "FileCache/fcache_BackgroundRemoval.h"
 #include "FileCache/fcache_FileAccessor.h"
 #include "FileCache/fcache_MBDF.h"
 #include "FileCache/fcache_MBDFTopBlock.h"
@@ -136,6 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto banksBefore = contentsBelow(world.data);
     if (loader.preCheck(project, nullptr, &selector, &abortFlag)) {
         const int32_t result = loader.load(projectPath.c_str(), file, project, &abortFlag, nullptr, &selector, 0);
+        // The load's work folders go after it, on their own thread.
+        FILECACHE::BackgroundRemoval::instance().waitUntilIdle();
         if (result != 0)
             check(contentsBelow(world.data) == banksBefore);
     } else {
