@@ -16,6 +16,7 @@ namespace ZEPHRA {
 namespace {
 
     enum DelayItem : uint32_t { kDelayChannels = 0, kDelayRelation = 1, kDelayOn = 2, kDelayTime = 3, kDelayLink = 4 };
+    constexpr uint32_t kDelayItemsGroup = 0;
     enum GeqItem : uint32_t { kGeqChannels = 0, kGeqBands = 1, kGeqRelation = 2, kGeqOn = 3, kGeqLink = 4, kGeqGain = 5 };
 
     constexpr int32_t kMixKind = 4;
@@ -67,7 +68,7 @@ int32_t ZephraDelayLinkAddressSet::build(MMS::CollectionWrapper* accessor)
             = { c.c_str(), paths.relation ? relation.c_str() : nullptr, on.c_str(), time.c_str(), link.c_str() };
         const int32_t result = buildItems(accessor, texts, kItems);
         setLookupGroups(1);
-        addItemsToLookup(0, 1, 4);
+        addItemsToLookup(kDelayItemsGroup, kDelayRelation, kDelayLink);
         return result;
     }
     return kLinkFailed;
@@ -114,7 +115,10 @@ int32_t ZephraDelayLink::onChanged(const KVariant& value, const KVariant* previo
         writeCounted(getLinkConstant(kLinkSwitchOff), set.item(kDelayLink), neighbour, context, &count);
         return count;
     }
-    // The other rules follow the stereo partner: the relation where the channel has one.
+    // The other rules follow the stereo partner: the relation where the channel has one. It is
+    // read only for the node's own items, not for every change in the channel.
+    if (!set.inLookup(kDelayItemsGroup, address.ids, address.depth))
+        return 0;
     const uint32_t p = partnerByRelation(&set, kDelayRelation, c, accessor(), context);
     if (p == c)
         return 0;
@@ -136,20 +140,16 @@ int32_t ZephraDelayLink::onChanged(const KVariant& value, const KVariant* previo
         return count;
     }
     if (set.itemMatches(kDelayTime, address.ids, address.depth))
-        return timeChanged(set, value, previous, address, context);
+        return timeChanged(set, value, previous, address, p, context);
     return 0;
 }
 
 int32_t ZephraDelayLink::timeChanged(const ZephraDelayLinkAddressSet& set, const KVariant& value,
-    const KVariant* previous, const LinkAddress& address, MMS::MMS_PLUGIN_STRUCT* context)
+    const KVariant* previous, const LinkAddress& address, uint32_t p, MMS::MMS_PLUGIN_STRUCT* context)
 {
     const uint32_t c = address.indexes[0];
     uint32_t own[MMS::kMaxAddressDepth];
     channelIndexes(own, c);
-    // An unpaired channel is its own partner; the relation is read once for both questions.
-    const uint32_t p = partnerByRelation(&set, kDelayRelation, c, accessor(), context);
-    if (p == c)
-        return 0;
     KVariant link;
     if (readRecord(link, set.item(kDelayLink), own, context) != kLinkOk || link == getLinkConstant(kLinkSwitchOff))
         return 0;

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace MMS {
@@ -30,10 +31,35 @@ struct AddressKey {
     bool operator<(const AddressKey& other) const;
 };
 
-using AddressLookup = std::map<AddressKey, const AddressRecord*>;
+// The first depth node ids of a and b are the same. Asked by every node on every change, so it
+// stays inline: the ids are few.
+inline bool sameIds(const uint32_t* a, const uint32_t* b, uint32_t depth)
+{
+    for (uint32_t level = 0; level < depth; ++level) {
+        if (a[level] != b[level])
+            return false;
+    }
+    return true;
+}
 
 // True when the record resolved and names exactly that address.
-bool recordMatches(const AddressRecord* record, const uint32_t* ids, uint32_t depth);
+inline bool recordMatches(const AddressRecord* record, const uint32_t* ids, uint32_t depth)
+{
+    return record != nullptr && record->resolved != 0 && ids != nullptr && record->depth == depth
+        && sameIds(record->ids, ids, depth);
+}
+
+// Records by node ids, kept sorted for a binary search.
+class AddressLookup {
+public:
+    // A record already entered under the same ids stays.
+    void add(const AddressRecord* record);
+    // The record entered under the address, or null.
+    const AddressRecord* find(const uint32_t* ids, uint32_t depth) const;
+
+private:
+    std::vector<std::pair<AddressKey, const AddressRecord*>> m_entries;
+};
 
 // The base of the link nodes' address sets: items (record n of the set's path table is item n)
 // and lookup groups by node ids. Each set resolves its own copy of its static path table, so
@@ -51,14 +77,20 @@ public:
 
     int32_t kind() const { return m_kind; }
     // The resolved record of item i, or null (absent or unresolved).
-    const AddressRecord* item(uint32_t i) const;
+    const AddressRecord* item(uint32_t i) const { return i < m_items.size() ? m_items[i] : nullptr; }
     uint32_t itemCount() const { return static_cast<uint32_t>(m_items.size()); }
-    bool itemMatches(uint32_t i, const uint32_t* ids, uint32_t depth) const;
+    bool itemMatches(uint32_t i, const uint32_t* ids, uint32_t depth) const
+    {
+        return recordMatches(item(i), ids, depth);
+    }
     // The item number of the address, or -1.
     int32_t itemOf(const uint32_t* ids, uint32_t depth) const;
     // Group g, or a shared empty group.
     const AddressLookup& lookupGroup(uint32_t g) const;
-    bool inLookup(uint32_t g, const uint32_t* ids, uint32_t depth) const;
+    bool inLookup(uint32_t g, const uint32_t* ids, uint32_t depth) const
+    {
+        return lookupGroup(g).find(ids, depth) != nullptr;
+    }
 
     // Resolves records through a path text each (null: no record) as the plug-in's attach does;
     // 0x80000000 when the accessor is null, n is 0 or nothing resolved, else 0.
