@@ -82,6 +82,8 @@ const AddressRecord* AddressLookup::find(const uint32_t* ids, uint32_t depth) co
     return at->second;
 }
 
+const AddressLookup ZephraMMSPluginAddressSet::kNoGroup;
+
 ZephraMMSPluginAddressSet::ZephraMMSPluginAddressSet(int32_t kind)
     : m_kind(kind)
 {
@@ -96,12 +98,6 @@ int32_t ZephraMMSPluginAddressSet::itemOf(const uint32_t* ids, uint32_t depth) c
             return static_cast<int32_t>(i);
     }
     return -1;
-}
-
-const AddressLookup& ZephraMMSPluginAddressSet::lookupGroup(uint32_t g) const
-{
-    static const AddressLookup empty;
-    return g < m_lookups.size() ? m_lookups[g] : empty;
 }
 
 int32_t ZephraMMSPluginAddressSet::resolveRecords(MMS::CollectionWrapper* accessor, AddressRecord* records, uint32_t n)

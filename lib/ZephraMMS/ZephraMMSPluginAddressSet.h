@@ -2,6 +2,7 @@
 
 #include "mms/BasedPlugin.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -86,7 +87,7 @@ public:
     // The item number of the address, or -1.
     int32_t itemOf(const uint32_t* ids, uint32_t depth) const;
     // Group g, or a shared empty group.
-    const AddressLookup& lookupGroup(uint32_t g) const;
+    const AddressLookup& lookupGroup(uint32_t g) const { return g < m_lookups.size() ? m_lookups[g] : kNoGroup; }
     bool inLookup(uint32_t g, const uint32_t* ids, uint32_t depth) const
     {
         return lookupGroup(g).find(ids, depth) != nullptr;
@@ -107,6 +108,8 @@ protected:
     void addItemsToLookup(uint32_t g, uint32_t first, uint32_t last);
 
 private:
+    static const AddressLookup kNoGroup;
+
     int32_t m_kind;
     std::vector<AddressRecord> m_records;
     std::vector<const AddressRecord*> m_items;
@@ -126,21 +129,34 @@ public:
             std::unique_ptr<Set> set = make(kind);
             if (!set || set->build(accessor) < 0 || set->item(0) == nullptr)
                 continue;
-            m_byKind[kind] = set.get();
-            m_byCollection[set->item(0)->ids[0]] = std::move(set);
+            const uint32_t collection = set->item(0)->ids[0];
+            auto at = std::lower_bound(m_byCollection.begin(), m_byCollection.end(), collection,
+                [](const CollectionEntry& entry, uint32_t id) { return entry.first < id; });
+            if (at != m_byCollection.end() && at->first == collection) {
+                // A later kind on the same collection replaces the earlier one.
+                m_byKind.erase(at->second->kind());
+                at->second = std::move(set);
+            } else {
+                at = m_byCollection.emplace(at, collection, std::move(set));
+            }
+            m_byKind[kind] = at->second.get();
         }
     }
+    // Asked on every change by every node: the few sets are scanned in place.
     const Set* byCollection(const uint32_t* ids, uint32_t depth) const
     {
         if (ids == nullptr || depth == 0)
             return nullptr;
-        const auto found = m_byCollection.find(ids[0]);
-        return found != m_byCollection.end() ? found->second.get() : nullptr;
+        for (const CollectionEntry& entry : m_byCollection) {
+            if (entry.first == ids[0])
+                return entry.second.get();
+        }
+        return nullptr;
     }
     // Calls visit(set) for each set in the order of their collections' node ids.
     template <typename Visit> void forEach(Visit visit) const
     {
-        for (const auto& entry : m_byCollection)
+        for (const CollectionEntry& entry : m_byCollection)
             visit(*entry.second);
     }
     const Set* byKind(int32_t kind) const
@@ -150,7 +166,8 @@ public:
     }
 
 private:
-    std::map<uint32_t, std::unique_ptr<Set>> m_byCollection;
+    using CollectionEntry = std::pair<uint32_t, std::unique_ptr<Set>>;
+    std::vector<CollectionEntry> m_byCollection; // sorted by collection id
     std::map<int32_t, Set*> m_byKind;
 };
 

@@ -172,7 +172,8 @@ RelationPair ZephraStLink::pairOf(const Set& set, uint32_t channel, MMS::MMS_PLU
     if (set.kind() == kStLinkChLinkKind)
         return { false, channel };
     RelationPair pair = pairByRelation(&set, Set::kRelation, channel, accessor(), context);
-    if (pair.partner != channel && pair.partner >= channelCount(set, context))
+    // A partner below the channel is always there; one above (or below 0) may not be.
+    if (pair.partner > channel && pair.partner >= channelCount(set, context))
         pair.partner = channel;
     return pair;
 }
