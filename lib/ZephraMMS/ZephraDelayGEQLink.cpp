@@ -16,7 +16,6 @@ namespace ZEPHRA {
 namespace {
 
     enum DelayItem : uint32_t { kDelayChannels = 0, kDelayRelation = 1, kDelayOn = 2, kDelayTime = 3, kDelayLink = 4 };
-    constexpr uint32_t kDelayItemsGroup = 0;
     enum GeqItem : uint32_t { kGeqChannels = 0, kGeqBands = 1, kGeqRelation = 2, kGeqOn = 3, kGeqLink = 4, kGeqGain = 5 };
 
     constexpr int32_t kMixKind = 4;
@@ -68,7 +67,7 @@ int32_t ZephraDelayLinkAddressSet::build(MMS::CollectionWrapper* accessor)
             = { c.c_str(), paths.relation ? relation.c_str() : nullptr, on.c_str(), time.c_str(), link.c_str() };
         const int32_t result = buildItems(accessor, texts, kItems);
         setLookupGroups(1);
-        addItemsToLookup(kDelayItemsGroup, kDelayRelation, kDelayLink);
+        addItemsToLookup(0, 1, 4);
         return result;
     }
     return kLinkFailed;
@@ -117,14 +116,17 @@ int32_t ZephraDelayLink::onChanged(const KVariant& value, const KVariant* previo
     }
     // The other rules follow the stereo partner: the relation where the channel has one. It is
     // read only for the node's own items, not for every change in the channel.
-    if (!set.inLookup(kDelayItemsGroup, address.ids, address.depth))
+    uint32_t item = kDelayOn;
+    while (item <= kDelayLink && !set.itemMatches(item, address.ids, address.depth))
+        ++item;
+    if (item > kDelayLink)
         return 0;
     const uint32_t p = partnerByRelation(&set, kDelayRelation, c, accessor(), context);
     if (p == c)
         return 0;
     uint32_t partner[MMS::kMaxAddressDepth];
     channelIndexes(partner, p);
-    if (set.itemMatches(kDelayLink, address.ids, address.depth)) {
+    if (item == kDelayLink) {
         KVariant on;
         if (readRecord(on, set.item(kDelayOn), own, context) != kLinkOk)
             return 0;
@@ -132,16 +134,14 @@ int32_t ZephraDelayLink::onChanged(const KVariant& value, const KVariant* previo
         writeCounted(value, set.item(kDelayLink), partner, context, &count);
         return count;
     }
-    if (set.itemMatches(kDelayOn, address.ids, address.depth)) {
+    if (item == kDelayOn) {
         KVariant link;
         if (readRecord(link, set.item(kDelayLink), own, context) != kLinkOk || link == getLinkConstant(kLinkSwitchOff))
             return 0;
         writeCounted(value, set.item(kDelayOn), partner, context, &count);
         return count;
     }
-    if (set.itemMatches(kDelayTime, address.ids, address.depth))
-        return timeChanged(set, value, previous, address, p, context);
-    return 0;
+    return timeChanged(set, value, previous, address, p, context);
 }
 
 int32_t ZephraDelayLink::timeChanged(const ZephraDelayLinkAddressSet& set, const KVariant& value,
