@@ -62,9 +62,8 @@ RelationPair pairByRelation(const ZephraMMSPluginAddressSet* set, uint32_t relat
     if (set == nullptr)
         return pair;
     const bool hasRelation = set->item(relationItem) != nullptr;
-    KVariant relation;
-    if (hasRelation && accessor != nullptr)
-        relation = readRelation(*set, relationItem, channel, *accessor, context);
+    const KVariant relation
+        = hasRelation && accessor != nullptr ? readRelation(*set, relationItem, channel, *accessor, context) : KVariant();
     const bool next = relation == getLinkConstant(kLinkRelationNext);
     const bool previous = relation == getLinkConstant(kLinkRelationPrevious);
     pair.paired = isAlwaysPairedKind(set->kind()) || next || previous;
