@@ -286,14 +286,13 @@ int32_t ZephraCueStack::onChanged(const KVariant& value, const KVariant*, uint32
     }
     if (address.depth < kChannelDepth || address.depth > MMS::kMaxAddressDepth)
         return 0;
-    const AddressLookup& switches = m_set->lookupGroup(0);
-    const auto found = switches.find(AddressKey(address.ids, address.depth));
-    if (found == switches.end())
+    const AddressRecord* found = m_set->lookupGroup(0).find(address.ids, address.depth);
+    if (found == nullptr)
         return 0;
-    const CategoryRow* row = rowOf(found->second);
+    const CategoryRow* row = rowOf(found);
     if (row == nullptr)
         return 0;
-    const Change change { value, address.indexes[1], address, context, found->second, *row };
+    const Change change { value, address.indexes[1], address, context, found, *row };
     return (this->*m_handler)(change);
 }
 

@@ -114,13 +114,19 @@ int32_t ZephraDelayLink::onChanged(const KVariant& value, const KVariant* previo
         writeCounted(getLinkConstant(kLinkSwitchOff), set.item(kDelayLink), neighbour, context, &count);
         return count;
     }
-    // The other rules follow the stereo partner: the relation where the channel has one.
+    // The other rules follow the stereo partner: the relation where the channel has one. It is
+    // read only for the node's own items, not for every change in the channel.
+    uint32_t item = kDelayOn;
+    while (item <= kDelayLink && !set.itemMatches(item, address.ids, address.depth))
+        ++item;
+    if (item > kDelayLink)
+        return 0;
     const uint32_t p = partnerByRelation(&set, kDelayRelation, c, accessor(), context);
     if (p == c)
         return 0;
     uint32_t partner[MMS::kMaxAddressDepth];
     channelIndexes(partner, p);
-    if (set.itemMatches(kDelayLink, address.ids, address.depth)) {
+    if (item == kDelayLink) {
         KVariant on;
         if (readRecord(on, set.item(kDelayOn), own, context) != kLinkOk)
             return 0;
@@ -128,28 +134,22 @@ int32_t ZephraDelayLink::onChanged(const KVariant& value, const KVariant* previo
         writeCounted(value, set.item(kDelayLink), partner, context, &count);
         return count;
     }
-    if (set.itemMatches(kDelayOn, address.ids, address.depth)) {
+    if (item == kDelayOn) {
         KVariant link;
         if (readRecord(link, set.item(kDelayLink), own, context) != kLinkOk || link == getLinkConstant(kLinkSwitchOff))
             return 0;
         writeCounted(value, set.item(kDelayOn), partner, context, &count);
         return count;
     }
-    if (set.itemMatches(kDelayTime, address.ids, address.depth))
-        return timeChanged(set, value, previous, address, context);
-    return 0;
+    return timeChanged(set, value, previous, address, p, context);
 }
 
 int32_t ZephraDelayLink::timeChanged(const ZephraDelayLinkAddressSet& set, const KVariant& value,
-    const KVariant* previous, const LinkAddress& address, MMS::MMS_PLUGIN_STRUCT* context)
+    const KVariant* previous, const LinkAddress& address, uint32_t p, MMS::MMS_PLUGIN_STRUCT* context)
 {
     const uint32_t c = address.indexes[0];
     uint32_t own[MMS::kMaxAddressDepth];
     channelIndexes(own, c);
-    // An unpaired channel is its own partner; the relation is read once for both questions.
-    const uint32_t p = partnerByRelation(&set, kDelayRelation, c, accessor(), context);
-    if (p == c)
-        return 0;
     KVariant link;
     if (readRecord(link, set.item(kDelayLink), own, context) != kLinkOk || link == getLinkConstant(kLinkSwitchOff))
         return 0;

@@ -32,8 +32,9 @@ public:
         MMS::MMS_PLUGIN_STRUCT* context) override;
 
 private:
+    // p: the channel's stereo partner, not the channel itself.
     int32_t timeChanged(const ZephraDelayLinkAddressSet& set, const KVariant& value, const KVariant* previous,
-        const LinkAddress& address, MMS::MMS_PLUGIN_STRUCT* context);
+        const LinkAddress& address, uint32_t p, MMS::MMS_PLUGIN_STRUCT* context);
 
     AddressSets<ZephraDelayLinkAddressSet> m_sets;
 };

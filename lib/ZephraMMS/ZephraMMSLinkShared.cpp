@@ -44,29 +44,38 @@ namespace {
 uint32_t partnerByRelation(const ZephraMMSPluginAddressSet* set, uint32_t relationItem, uint32_t channel,
     MMS::CollectionWrapper* accessor, MMS::MMS_PLUGIN_STRUCT* context)
 {
-    if (set == nullptr || accessor == nullptr || context == nullptr)
-        return channel;
-    if (set->item(relationItem) == nullptr)
-        return ZephraMMSPluginNode::partnerIndex(channel);
-    const KVariant relation = readRelation(*set, relationItem, channel, *accessor, context);
-    if (relation == getLinkConstant(kLinkRelationPrevious))
-        return channel - 1;
-    if (relation == getLinkConstant(kLinkRelationNext))
-        return channel + 1;
-    return channel;
+    return pairByRelation(set, relationItem, channel, accessor, context).partner;
 }
 
 bool isPairedByRelation(const ZephraMMSPluginAddressSet* set, uint32_t relationItem, uint32_t channel,
     MMS::CollectionWrapper* accessor, MMS::MMS_PLUGIN_STRUCT* context)
 {
+    if (set != nullptr && isAlwaysPairedKind(set->kind()))
+        return true; // no read needed
+    return pairByRelation(set, relationItem, channel, accessor, context).paired;
+}
+
+RelationPair pairByRelation(const ZephraMMSPluginAddressSet* set, uint32_t relationItem, uint32_t channel,
+    MMS::CollectionWrapper* accessor, MMS::MMS_PLUGIN_STRUCT* context)
+{
+    RelationPair pair { false, channel };
     if (set == nullptr)
-        return false;
-    if (isAlwaysPairedKind(set->kind()))
-        return true;
-    if (accessor == nullptr || set->item(relationItem) == nullptr)
-        return false;
-    const KVariant relation = readRelation(*set, relationItem, channel, *accessor, context);
-    return relation == getLinkConstant(kLinkRelationNext) || relation == getLinkConstant(kLinkRelationPrevious);
+        return pair;
+    const bool hasRelation = set->item(relationItem) != nullptr;
+    const KVariant relation
+        = hasRelation && accessor != nullptr ? readRelation(*set, relationItem, channel, *accessor, context) : KVariant();
+    const bool next = relation == getLinkConstant(kLinkRelationNext);
+    const bool previous = relation == getLinkConstant(kLinkRelationPrevious);
+    pair.paired = isAlwaysPairedKind(set->kind()) || next || previous;
+    if (accessor == nullptr || context == nullptr)
+        return pair;
+    if (!hasRelation)
+        pair.partner = ZephraMMSPluginNode::partnerIndex(channel);
+    else if (previous)
+        pair.partner = channel - 1;
+    else if (next)
+        pair.partner = channel + 1;
+    return pair;
 }
 
 int32_t readElement(KVariant& value, const MMSFUNC::MMSAddress& address, uint32_t level, uint32_t index)

@@ -28,6 +28,14 @@ uint32_t partnerByRelation(const ZephraMMSPluginAddressSet* set, uint32_t relati
 bool isPairedByRelation(const ZephraMMSPluginAddressSet* set, uint32_t relationItem, uint32_t channel,
     MMS::CollectionWrapper* accessor, MMS::MMS_PLUGIN_STRUCT* context);
 
+// Both answers above from one read of the relation.
+struct RelationPair {
+    bool paired;
+    uint32_t partner;
+};
+RelationPair pairByRelation(const ZephraMMSPluginAddressSet* set, uint32_t relationItem, uint32_t channel,
+    MMS::CollectionWrapper* accessor, MMS::MMS_PLUGIN_STRUCT* context);
+
 // One element of an address: the given level at index, every other level at 0. The write is an
 // ordinary write of the address's field (its link nodes run); 0x80000000 without a field.
 int32_t readElement(KVariant& value, const MMSFUNC::MMSAddress& address, uint32_t level, uint32_t index);

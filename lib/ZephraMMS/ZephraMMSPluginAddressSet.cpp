@@ -54,12 +54,35 @@ bool AddressKey::operator<(const AddressKey& other) const
     return std::lexicographical_compare(ids, ids + depth, other.ids, other.ids + depth);
 }
 
-bool recordMatches(const AddressRecord* record, const uint32_t* ids, uint32_t depth)
+void AddressLookup::add(const AddressRecord* record)
 {
-    if (record == nullptr || record->resolved == 0 || ids == nullptr || record->depth != depth)
-        return false;
-    return std::memcmp(record->ids, ids, depth * sizeof(uint32_t)) == 0;
+    const AddressKey key(record->ids, record->depth);
+    const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), key,
+        [](const std::pair<AddressKey, const AddressRecord*>& entry, const AddressKey& k) { return entry.first < k; });
+    if (at == m_entries.end() || key < at->first)
+        m_entries.emplace(at, key, record);
 }
+
+const AddressRecord* AddressLookup::find(const uint32_t* ids, uint32_t depth) const
+{
+    if (ids == nullptr || depth > MMS::kMaxAddressDepth)
+        return nullptr;
+    // Searched without building a key: by depth first, then the ids level by level.
+    const auto before = [](const std::pair<AddressKey, const AddressRecord*>& entry,
+                            const std::pair<const uint32_t*, uint32_t>& address) {
+        if (entry.first.depth != address.second)
+            return entry.first.depth < address.second;
+        return std::lexicographical_compare(
+            entry.first.ids, entry.first.ids + address.second, address.first, address.first + address.second);
+    };
+    const std::pair<const uint32_t*, uint32_t> address(ids, depth);
+    const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), address, before);
+    if (at == m_entries.end() || at->first.depth != depth || !sameIds(at->first.ids, ids, depth))
+        return nullptr;
+    return at->second;
+}
+
+const AddressLookup ZephraMMSPluginAddressSet::kNoGroup;
 
 ZephraMMSPluginAddressSet::ZephraMMSPluginAddressSet(int32_t kind)
     : m_kind(kind)
@@ -68,16 +91,6 @@ ZephraMMSPluginAddressSet::ZephraMMSPluginAddressSet(int32_t kind)
 
 ZephraMMSPluginAddressSet::~ZephraMMSPluginAddressSet() = default;
 
-const AddressRecord* ZephraMMSPluginAddressSet::item(uint32_t i) const
-{
-    return i < m_items.size() ? m_items[i] : nullptr;
-}
-
-bool ZephraMMSPluginAddressSet::itemMatches(uint32_t i, const uint32_t* ids, uint32_t depth) const
-{
-    return recordMatches(item(i), ids, depth);
-}
-
 int32_t ZephraMMSPluginAddressSet::itemOf(const uint32_t* ids, uint32_t depth) const
 {
     for (uint32_t i = 0; i < m_items.size(); ++i) {
@@ -85,20 +98,6 @@ int32_t ZephraMMSPluginAddressSet::itemOf(const uint32_t* ids, uint32_t depth) c
             return static_cast<int32_t>(i);
     }
     return -1;
-}
-
-const AddressLookup& ZephraMMSPluginAddressSet::lookupGroup(uint32_t g) const
-{
-    static const AddressLookup empty;
-    return g < m_lookups.size() ? m_lookups[g] : empty;
-}
-
-bool ZephraMMSPluginAddressSet::inLookup(uint32_t g, const uint32_t* ids, uint32_t depth) const
-{
-    if (ids == nullptr || depth > MMS::kMaxAddressDepth)
-        return false;
-    const AddressLookup& group = lookupGroup(g);
-    return group.find(AddressKey(ids, depth)) != group.end();
 }
 
 int32_t ZephraMMSPluginAddressSet::resolveRecords(MMS::CollectionWrapper* accessor, AddressRecord* records, uint32_t n)
@@ -140,7 +139,7 @@ void ZephraMMSPluginAddressSet::addItemsToLookup(uint32_t g, uint32_t first, uin
         return;
     for (uint32_t i = first; i <= last && i < m_items.size(); ++i) {
         if (m_items[i] != nullptr)
-            m_lookups[g].emplace(AddressKey(m_items[i]->ids, m_items[i]->depth), m_items[i]);
+            m_lookups[g].add(m_items[i]);
     }
 }
 

@@ -2,10 +2,12 @@
 
 #include "mms/BasedPlugin.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace MMS {
@@ -30,10 +32,35 @@ struct AddressKey {
     bool operator<(const AddressKey& other) const;
 };
 
-using AddressLookup = std::map<AddressKey, const AddressRecord*>;
+// The first depth node ids of a and b are the same. Asked by every node on every change, so it
+// stays inline: the ids are few.
+inline bool sameIds(const uint32_t* a, const uint32_t* b, uint32_t depth)
+{
+    for (uint32_t level = 0; level < depth; ++level) {
+        if (a[level] != b[level])
+            return false;
+    }
+    return true;
+}
 
 // True when the record resolved and names exactly that address.
-bool recordMatches(const AddressRecord* record, const uint32_t* ids, uint32_t depth);
+inline bool recordMatches(const AddressRecord* record, const uint32_t* ids, uint32_t depth)
+{
+    return record != nullptr && record->resolved != 0 && ids != nullptr && record->depth == depth
+        && sameIds(record->ids, ids, depth);
+}
+
+// Records by node ids, kept sorted for a binary search.
+class AddressLookup {
+public:
+    // A record already entered under the same ids stays.
+    void add(const AddressRecord* record);
+    // The record entered under the address, or null.
+    const AddressRecord* find(const uint32_t* ids, uint32_t depth) const;
+
+private:
+    std::vector<std::pair<AddressKey, const AddressRecord*>> m_entries;
+};
 
 // The base of the link nodes' address sets: items (record n of the set's path table is item n)
 // and lookup groups by node ids. Each set resolves its own copy of its static path table, so
@@ -51,14 +78,20 @@ public:
 
     int32_t kind() const { return m_kind; }
     // The resolved record of item i, or null (absent or unresolved).
-    const AddressRecord* item(uint32_t i) const;
+    const AddressRecord* item(uint32_t i) const { return i < m_items.size() ? m_items[i] : nullptr; }
     uint32_t itemCount() const { return static_cast<uint32_t>(m_items.size()); }
-    bool itemMatches(uint32_t i, const uint32_t* ids, uint32_t depth) const;
+    bool itemMatches(uint32_t i, const uint32_t* ids, uint32_t depth) const
+    {
+        return recordMatches(item(i), ids, depth);
+    }
     // The item number of the address, or -1.
     int32_t itemOf(const uint32_t* ids, uint32_t depth) const;
     // Group g, or a shared empty group.
-    const AddressLookup& lookupGroup(uint32_t g) const;
-    bool inLookup(uint32_t g, const uint32_t* ids, uint32_t depth) const;
+    const AddressLookup& lookupGroup(uint32_t g) const { return g < m_lookups.size() ? m_lookups[g] : kNoGroup; }
+    bool inLookup(uint32_t g, const uint32_t* ids, uint32_t depth) const
+    {
+        return lookupGroup(g).find(ids, depth) != nullptr;
+    }
 
     // Resolves records through a path text each (null: no record) as the plug-in's attach does;
     // 0x80000000 when the accessor is null, n is 0 or nothing resolved, else 0.
@@ -75,6 +108,8 @@ protected:
     void addItemsToLookup(uint32_t g, uint32_t first, uint32_t last);
 
 private:
+    static const AddressLookup kNoGroup;
+
     int32_t m_kind;
     std::vector<AddressRecord> m_records;
     std::vector<const AddressRecord*> m_items;
@@ -94,21 +129,34 @@ public:
             std::unique_ptr<Set> set = make(kind);
             if (!set || set->build(accessor) < 0 || set->item(0) == nullptr)
                 continue;
-            m_byKind[kind] = set.get();
-            m_byCollection[set->item(0)->ids[0]] = std::move(set);
+            const uint32_t collection = set->item(0)->ids[0];
+            auto at = std::lower_bound(m_byCollection.begin(), m_byCollection.end(), collection,
+                [](const CollectionEntry& entry, uint32_t id) { return entry.first < id; });
+            if (at != m_byCollection.end() && at->first == collection) {
+                // A later kind on the same collection replaces the earlier one.
+                m_byKind.erase(at->second->kind());
+                at->second = std::move(set);
+            } else {
+                at = m_byCollection.emplace(at, collection, std::move(set));
+            }
+            m_byKind[kind] = at->second.get();
         }
     }
+    // Asked on every change by every node: the few sets are scanned in place.
     const Set* byCollection(const uint32_t* ids, uint32_t depth) const
     {
         if (ids == nullptr || depth == 0)
             return nullptr;
-        const auto found = m_byCollection.find(ids[0]);
-        return found != m_byCollection.end() ? found->second.get() : nullptr;
+        for (const CollectionEntry& entry : m_byCollection) {
+            if (entry.first == ids[0])
+                return entry.second.get();
+        }
+        return nullptr;
     }
     // Calls visit(set) for each set in the order of their collections' node ids.
     template <typename Visit> void forEach(Visit visit) const
     {
-        for (const auto& entry : m_byCollection)
+        for (const CollectionEntry& entry : m_byCollection)
             visit(*entry.second);
     }
     const Set* byKind(int32_t kind) const
@@ -118,7 +166,8 @@ public:
     }
 
 private:
-    std::map<uint32_t, std::unique_ptr<Set>> m_byCollection;
+    using CollectionEntry = std::pair<uint32_t, std::unique_ptr<Set>>;
+    std::vector<CollectionEntry> m_byCollection; // sorted by collection id
     std::map<int32_t, Set*> m_byKind;
 };
 

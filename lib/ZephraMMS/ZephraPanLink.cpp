@@ -232,7 +232,7 @@ int32_t ZephraSendPointLink::onChanged(const KVariant& value, const KVariant*, u
     const MMSFUNC::MMSAddress* matched = nullptr;
     for (const MMSFUNC::MMSAddress* built : { &m_mixSendPoint, &m_matrixSendPoint }) {
         if (built->depth() != 0 && built->depth() == address.depth
-            && std::memcmp(built->idArray(), address.ids, address.depth * sizeof(uint32_t)) == 0) {
+            && sameIds(built->idArray(), address.ids, address.depth)) {
             matched = built;
             break;
         }

@@ -10,16 +10,11 @@ namespace {
 
 constexpr int32_t kMisuse = static_cast<int32_t>(0x80000000u);
 
-// Asked on every lock operation: the id is read once per thread (it cannot change), since reading
-// it is a system call.
 int32_t currentThread()
 {
-    thread_local const int32_t threadId = [] {
-        uint32_t id = 0;
-        getCurrentThreadIdValue(&id);
-        return static_cast<int32_t>(id);
-    }();
-    return threadId;
+    uint32_t id = 0;
+    getCurrentThreadIdValue(&id);
+    return static_cast<int32_t>(id);
 }
 
 } // namespace

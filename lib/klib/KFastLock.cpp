@@ -21,7 +21,9 @@ int32_t getCurrentThreadIdValue(uint32_t* threadId)
 {
     if (threadId == nullptr)
         return kMisuse;
-    *threadId = static_cast<uint32_t>(syscall(SYS_gettid));
+    // Asked on every lock operation; a thread's id never changes, and reading it is a system call.
+    thread_local const uint32_t id = static_cast<uint32_t>(syscall(SYS_gettid));
+    *threadId = id;
     return 0;
 }
 

@@ -1,9 +1,5 @@
 #include "os/SemaphoreRegistry.h"
 
-#include "os/OsSemaphore.h"
-
-#include <new>
-
 bool SemaphoreRegistry::isValidId(uint16_t id)
 {
     return decltype(table_)::isValidId(id);
@@ -16,12 +12,8 @@ int32_t SemaphoreRegistry::create(uint16_t* id, const OSSemaphoreDescriptor& des
     if (freeId == 0)
         return OS_E_NO_FREE_ID;
     Record& record = table_.at(freeId);
-    try {
-        record.semaphore = std::make_shared<OsSemaphore>(descriptor.initialCount);
-    } catch (const std::bad_alloc&) {
-        return OS_E_SYSTEM;
-    }
     record.name.assign(descriptor.name);
+    record.semaphore.create(descriptor.initialCount);
     *id = freeId;
     return OS_OK;
 }
@@ -29,26 +21,27 @@ int32_t SemaphoreRegistry::create(uint16_t* id, const OSSemaphoreDescriptor& des
 int32_t SemaphoreRegistry::remove(uint16_t id)
 {
     Record& record = table_.at(id);
-    if (!record.semaphore)
+    if (!record.semaphore.isCreated())
         return OS_E_WRONG_STATE;
-    record = Record {};
+    record.semaphore.remove();
+    record.name.clear();
     return OS_OK;
 }
 
 int32_t SemaphoreRegistry::signal(uint16_t id)
 {
-    Record& record = table_.at(id);
-    if (!record.semaphore)
-        return OS_E_WRONG_STATE;
-    return record.semaphore->release() ? OS_OK : OS_E_SYSTEM;
+    return table_.at(id).semaphore.release();
 }
 
-std::shared_ptr<OsSemaphore> SemaphoreRegistry::semaphoreToWaitOn(uint16_t id)
+int32_t SemaphoreRegistry::wait(uint16_t id)
 {
-    return table_.at(id).semaphore;
+    return table_.at(id).semaphore.acquire();
 }
 
 void SemaphoreRegistry::clear()
 {
-    table_.forEach([](Record& record) { record = Record {}; });
+    table_.forEach([](Record& record) {
+        record.semaphore.remove();
+        record.name.clear();
+    });
 }

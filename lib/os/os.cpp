@@ -2,7 +2,6 @@
 
 #include "os/EventFlagRegistry.h"
 #include "os/ForeignThreadSlots.h"
-#include "os/OsSemaphore.h"
 #include "os/SemaphoreRegistry.h"
 #include "os/TaskRegistry.h"
 
@@ -17,7 +16,8 @@ using Lock = std::unique_lock<std::recursive_mutex>;
 // The layer's tables behind its one process-wide lock.
 struct OsLayer {
     std::recursive_mutex lock;
-    std::atomic<bool> initialised { false }; // written under the lock; osGetTaskId reads it without
+    // Written under the lock; osGetTaskId and the semaphores' signal and wait read it without.
+    std::atomic<bool> initialised { false };
     EventFlagRegistry eventFlags;
     SemaphoreRegistry semaphores;
     TaskRegistry tasks { lock };
@@ -124,22 +124,20 @@ int32_t osSignalSemaphore(uint16_t id)
 {
     if (!SemaphoreRegistry::isValidId(id))
         return OS_E_BAD_ARGUMENT;
-    return withTables([&](OsLayer& os, Lock&) { return os.semaphores.signal(id); });
+    OsLayer& os = layer();
+    if (!os.initialised)
+        return OS_E_WRONG_STATE;
+    return os.semaphores.signal(id);
 }
 
 int32_t osWaitSemaphore(uint16_t id)
 {
     if (!SemaphoreRegistry::isValidId(id))
         return OS_E_BAD_ARGUMENT;
-    std::shared_ptr<OsSemaphore> semaphore;
-    const int32_t result = withTables([&](OsLayer& os, Lock&) {
-        semaphore = os.semaphores.semaphoreToWaitOn(id);
-        return semaphore ? OS_OK : OS_E_WRONG_STATE;
-    });
-    if (result != OS_OK)
-        return result;
-    semaphore->acquire(); // outside the lock
-    return OS_OK;
+    OsLayer& os = layer();
+    if (!os.initialised)
+        return OS_E_WRONG_STATE;
+    return os.semaphores.wait(id);
 }
 
 // ---- Tasks ----------------------------------------------------------------

@@ -44,7 +44,7 @@ namespace {
     bool isChildOf(const AddressRecord* parent, const LinkAddress& address)
     {
         return parent != nullptr && address.depth == parent->depth + 1
-            && std::memcmp(parent->ids, address.ids, parent->depth * sizeof(uint32_t)) == 0;
+            && sameIds(parent->ids, address.ids, parent->depth);
     }
 
     void toIndexes(uint32_t* out, std::initializer_list<uint32_t> indexes)
@@ -69,6 +69,7 @@ struct ZephraStLink::Change {
     uint32_t channel;
     MMS::MMS_PLUGIN_STRUCT* own;
     MMS::MMS_PLUGIN_STRUCT* partner;
+    RelationPair pair; // of channel, read once per change past the relation rules
 
     // The changed address with other indexes at given levels.
     void indexesWith(uint32_t* out, uint32_t level0, uint32_t level1) const
@@ -166,11 +167,15 @@ int32_t ZephraStLink::resync()
     return kLinkOk;
 }
 
-bool ZephraStLink::isPaired(const Set& set, uint32_t channel, MMS::MMS_PLUGIN_STRUCT* context) const
+RelationPair ZephraStLink::pairOf(const Set& set, uint32_t channel, MMS::MMS_PLUGIN_STRUCT* context) const
 {
     if (set.kind() == kStLinkChLinkKind)
-        return false;
-    return isPairedByRelation(&set, Set::kRelation, channel, accessor(), context);
+        return { false, channel };
+    RelationPair pair = pairByRelation(&set, Set::kRelation, channel, accessor(), context);
+    // A partner below the channel is always there; one above (or below 0) may not be.
+    if (pair.partner > channel && pair.partner >= channelCount(set, context))
+        pair.partner = channel;
+    return pair;
 }
 
 uint32_t ZephraStLink::channelCount(const Set& set, MMS::MMS_PLUGIN_STRUCT* context) const
@@ -181,10 +186,7 @@ uint32_t ZephraStLink::channelCount(const Set& set, MMS::MMS_PLUGIN_STRUCT* cont
 
 uint32_t ZephraStLink::partnerOf(const Set& set, uint32_t channel, MMS::MMS_PLUGIN_STRUCT* context) const
 {
-    if (set.kind() == kStLinkChLinkKind)
-        return channel;
-    const uint32_t candidate = partnerByRelation(&set, Set::kRelation, channel, accessor(), context);
-    return candidate < channelCount(set, context) ? candidate : channel;
+    return pairOf(set, channel, context).partner;
 }
 
 int32_t ZephraStLink::cachedSide(const Set& set, uint32_t channel) const
@@ -233,7 +235,8 @@ int32_t ZephraStLink::onChanged(const KVariant& value, const KVariant* previous,
     // Partner writes are reported to every subscription, the writer's own included.
     MMS::MMS_PLUGIN_STRUCT partnerContext = *context;
     partnerContext.writerTag = 0;
-    const Change change { value, previous, set, address, address.indexes[0], context, &partnerContext };
+    Change change { value, previous, set, address, address.indexes[0], context, &partnerContext,
+        { false, address.indexes[0] } };
     int32_t count = 0;
     const auto finish = [&]() {
         context->result |= partnerContext.result;
@@ -250,6 +253,7 @@ int32_t ZephraStLink::onChanged(const KVariant& value, const KVariant* previous,
             return finish();
         }
     }
+    change.pair = pairOf(set, change.channel, context);
     linkSwitchRule(change, &count);
     sendToMixRule(change, &count);
     if (count > 0)
@@ -259,13 +263,13 @@ int32_t ZephraStLink::onChanged(const KVariant& value, const KVariant* previous,
         return finish();
     const uint32_t c = change.channel;
     if (set.kind() == kStLinkMixKind && set.itemMatches(Set::kToStereoPan, address.ids, address.depth)
-        && isPaired(set, c, context)) {
+        && change.pair.paired) {
         write(value, set, Set::kToStereoPan, { c }, context, &count);
-        write(value, set, Set::kToStereoPan, { partnerOf(set, c, context) }, context, &count);
+        write(value, set, Set::kToStereoPan, { change.pair.partner }, context, &count);
         if (count > 0)
             return finish();
     }
-    if (!isPaired(set, c, context))
+    if (!change.pair.paired)
         return finish();
     if (set.itemMatches(Set::kGain, address.ids, address.depth)) {
         gainRule(change, &count);
@@ -273,7 +277,7 @@ int32_t ZephraStLink::onChanged(const KVariant& value, const KVariant* previous,
     }
     if (set.inLookup(Set::kExclusionGroup, address.ids, address.depth))
         return finish();
-    const uint32_t p = partnerOf(set, c, context);
+    const uint32_t p = change.pair.partner;
     if (p == c)
         return finish();
     uint32_t indexes[MMS::kMaxAddressDepth];
@@ -307,7 +311,7 @@ void ZephraStLink::formPair(const Change& change, int32_t* count)
         const int32_t old = m_relations->getPartner(type, static_cast<int32_t>(channel));
         if (m_relations->isLinked(type, static_cast<int32_t>(channel)) && static_cast<uint32_t>(old) != expected) {
             const Change leaving { getLinkConstant(kLinkRelationNone), nullptr, set, change.address, channel,
-                change.own, change.partner };
+                change.own, change.partner, { false, channel } };
             breakPair(leaving, count);
         }
     }
@@ -586,9 +590,12 @@ void ZephraStLink::sendToMixRule(const Change& change, int32_t* count)
         return;
     const Set* mixes = m_sets.byKind(kStLinkMixKind);
     const uint32_t m = change.address.indexes[1];
-    if (mixes == nullptr || !isPaired(*mixes, m, change.own))
+    if (mixes == nullptr)
         return;
-    const uint32_t m2 = partnerOf(*mixes, m, change.own);
+    const RelationPair mix = pairOf(*mixes, m, change.own);
+    if (!mix.paired)
+        return;
+    const uint32_t m2 = mix.partner;
     if (m2 == m)
         return;
     AddressRecord changed {};
@@ -600,9 +607,9 @@ void ZephraStLink::sendToMixRule(const Change& change, int32_t* count)
     change.indexesWith(indexes, c, m2);
     writeAt(change.value, &changed, indexes, change.partner, count);
     writeAt(change.value, &changed, change.address.indexes, change.own, count);
-    if (!isPaired(set, c, change.own) || set.inLookup(Set::kExclusionGroup, change.address.ids, change.address.depth))
+    if (!change.pair.paired || set.inLookup(Set::kExclusionGroup, change.address.ids, change.address.depth))
         return;
-    const uint32_t c2 = partnerOf(set, c, change.own);
+    const uint32_t c2 = change.pair.partner;
     if (c2 == c)
         return;
     change.indexesWith(indexes, c2, m2);
@@ -625,9 +632,10 @@ void ZephraStLink::sendToMatrixRule(const Change& change, int32_t* count)
         return;
     const uint32_t c = change.channel;
     const uint32_t m = address.indexes[1];
-    const uint32_t c2 = isPaired(set, c, change.own) ? partnerOf(set, c, change.own) : c;
-    if (isPaired(*matrices, m, change.own)) {
-        const uint32_t m2 = partnerOf(*matrices, m, change.own);
+    const uint32_t c2 = change.pair.paired ? change.pair.partner : c;
+    const RelationPair matrix = pairOf(*matrices, m, change.own);
+    if (matrix.paired) {
+        const uint32_t m2 = matrix.partner;
         write(change.value, set, item, { c, m2 }, change.partner, count);
         write(change.value, set, item, { c, m }, change.own, count);
         const bool sourceKind = set.kind() == kStLinkInputKind || set.kind() == kStLinkStInKind || set.kind() == kStLinkFxRtnKind;
@@ -659,7 +667,7 @@ void ZephraStLink::gainRule(const Change& change, int32_t* count)
 {
     const Set& set = change.set;
     const uint32_t c = change.channel;
-    const uint32_t p = partnerOf(set, c, change.own);
+    const uint32_t p = change.pair.partner;
     const AddressRecord* gain = set.item(Set::kGain);
     if (p == c || gain == nullptr)
         return;

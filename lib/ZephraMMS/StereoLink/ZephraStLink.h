@@ -2,6 +2,7 @@
 
 #include "MMSFunc/mmsf_MMSAddress.h"
 #include "ZephraMMS/StereoLink/ZephraStLinkAddressSet.h"
+#include "ZephraMMS/ZephraMMSLinkShared.h"
 #include "ZephraMMS/ZephraMMSPluginNode.h"
 
 #include <vector>
@@ -38,8 +39,9 @@ private:
     using Set = ZephraStLinkAddressSet;
     struct Change;
 
-    bool isPaired(const Set& set, uint32_t channel, MMS::MMS_PLUGIN_STRUCT* context) const;
-    // The partner by relation (or neighbour), or the channel itself.
+    // Whether the channel is paired, and its partner by relation (or neighbour) or the channel
+    // itself, from one read of the relation.
+    RelationPair pairOf(const Set& set, uint32_t channel, MMS::MMS_PLUGIN_STRUCT* context) const;
     uint32_t partnerOf(const Set& set, uint32_t channel, MMS::MMS_PLUGIN_STRUCT* context) const;
     // The pan of a channel's pair side by the cache; 0 when the cache has it unpaired.
     int32_t cachedSide(const Set& set, uint32_t channel) const;

@@ -1,6 +1,8 @@
 #include "OsLayerFixture.h"
 
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -76,6 +78,54 @@ TEST_F(Semaphore, ReleasingPastTheMaximumFails)
     EXPECT_EQ(OS_E_SYSTEM, osSignalSemaphore(id));
     ASSERT_EQ(OS_OK, osWaitSemaphore(id));
     EXPECT_EQ(OS_OK, osSignalSemaphore(id));
+}
+
+TEST_F(Semaphore, AWaiterOfADeletedSemaphoreIsNotWokenByTheNextOneInItsSlot)
+{
+    const uint16_t id = create(0);
+    const auto woken = std::make_shared<Signal>();
+    // It waits for good, as on a semaphore nobody can signal any more.
+    std::thread([id, woken] {
+        osWaitSemaphore(id);
+        woken->raise();
+    }).detach();
+    std::this_thread::sleep_for(milliseconds(50)); // let it block
+    ASSERT_EQ(OS_OK, osDeleteSemaphore(id));
+    ASSERT_EQ(id, create(0)) << "the slot is handed out again";
+
+    EXPECT_EQ(OS_OK, osSignalSemaphore(id));
+    const bool wokenByIt = woken->waitFor(milliseconds(50));
+    EXPECT_FALSE(wokenByIt);
+    if (!wokenByIt) {
+        EXPECT_EQ(OS_OK, osWaitSemaphore(id)) << "the unit is still there";
+    }
+}
+
+TEST_F(Semaphore, ThreadsSignalAndWaitWhileOtherSemaphoresComeAndGo)
+{
+    const uint16_t guard = create(1);
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 2000;
+    int counter = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < kRounds; ++round) {
+                ASSERT_EQ(OS_OK, osWaitSemaphore(guard));
+                ++counter;
+                ASSERT_EQ(OS_OK, osSignalSemaphore(guard));
+            }
+        });
+    }
+    for (int round = 0; round < 200; ++round) {
+        const uint16_t other = create(0);
+        EXPECT_EQ(OS_OK, osSignalSemaphore(other));
+        EXPECT_EQ(OS_OK, osDeleteSemaphore(other));
+        EXPECT_EQ(OS_E_WRONG_STATE, osSignalSemaphore(other));
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(kThreads * kRounds, counter);
 }
 
 } // namespace
