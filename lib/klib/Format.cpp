@@ -217,3 +217,26 @@ int32_t formatText(char* buffer, uint32_t size, uint32_t* written, const char* f
     va_end(args);
     return result;
 }
+
+uint32_t writeDigits(char* buffer, uint64_t value, uint32_t minimumDigits)
+{
+    char reversed[kDecimalTextRoom];
+    uint32_t count = 0;
+    do {
+        reversed[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (; count < minimumDigits && count < kDecimalTextRoom - 1; ++count)
+        reversed[count] = '0';
+    for (uint32_t i = 0; i < count; ++i)
+        buffer[i] = reversed[count - 1 - i];
+    return count;
+}
+
+uint32_t writeDecimal(char* buffer, int64_t value)
+{
+    if (value >= 0)
+        return writeDigits(buffer, static_cast<uint64_t>(value));
+    buffer[0] = '-';
+    return 1 + writeDigits(buffer + 1, 0 - static_cast<uint64_t>(value));
+}

@@ -77,6 +77,16 @@ public:
         m_oldestIndex = 0;
     }
 
+    // Takes back the newest records until count remain (a writer undoing what it appended); the
+    // slots keep what they held. Nothing happens for a count at or above the present one.
+    void keepOldest(uint32_t count)
+    {
+        if (count >= m_count)
+            return;
+        m_count = count;
+        m_writeIndex = slotOf(count);
+    }
+
     // Destroys the records, returns the block to its heap and zeroes every field; 0.
     int32_t clear()
     {

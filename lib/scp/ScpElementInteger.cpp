@@ -9,17 +9,6 @@ namespace {
 constexpr uint32_t kDecimal = 10;
 constexpr uint32_t kHexadecimal = 16;
 
-// "%d" of a 32-bit value with its sign fits 12 bytes.
-int32_t putDecimal(int32_t value, ScpOutputRing& ring)
-{
-    char text[12];
-    uint32_t length = 0;
-    formatText(text, sizeof(text), &length, "%d", value);
-    ScpRingWriter writer(ring);
-    writer.putWhole(text, length);
-    return writer.result();
-}
-
 } // namespace
 
 int32_t ScpElementInteger::clear()
@@ -36,7 +25,9 @@ int32_t ScpElementInteger::decode(const ScpTokenStore& tokens)
 
 int32_t ScpElementInteger::encode(int32_t json, int32_t utf8, ScpOutputRing& ring) const
 {
-    return putDecimal(m_value, ring);
+    ScpRingWriter writer(ring);
+    writer.putDecimal(m_value);
+    return writer.result();
 }
 
 int32_t ScpElementInteger::setValue(int32_t value)

@@ -1,5 +1,6 @@
 #include "scp/ScpOutputRing.h"
 
+#include "klib/Format.h"
 #include "scp/ScpResult.h"
 
 namespace SCP {
@@ -53,10 +54,17 @@ void ScpRingWriter::putWhole(const char* text, uint32_t length)
         putByte(static_cast<uint8_t>(text[i]));
 }
 
+void ScpRingWriter::putDecimal(int32_t value)
+{
+    char text[kDecimalTextRoom];
+    putWhole(text, writeDecimal(text, value));
+}
+
 void ScpRingWriter::putCodePoint(KLIB::KUnicode character, bool utf8)
 {
-    if (!utf8) {
-        const uint32_t codePoint = character.getCodePoint();
+    // ASCII is one byte in both encodings.
+    const uint32_t codePoint = character.getCodePoint();
+    if (codePoint < 0x80 || !utf8) {
         putByte(codePoint < 0x80 ? static_cast<uint8_t>(codePoint) : static_cast<uint8_t>('?'));
         return;
     }

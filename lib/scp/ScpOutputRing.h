@@ -24,6 +24,8 @@ public:
     void putText(const char* text);
     // All the bytes or none.
     void putWhole(const char* text, uint32_t length);
+    // What "%d" writes, whole or not at all.
+    void putDecimal(int32_t value);
     // ASCII writes "?" for code points from 128 on; a UTF-8 form that does not fit whole is skipped.
     void putCodePoint(KLIB::KUnicode character, bool utf8);
     // As putCodePoint, with a backslash before backslash and double quote and the control

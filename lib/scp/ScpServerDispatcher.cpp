@@ -80,20 +80,15 @@ int32_t ScpServerDispatcher::execute(const char* word)
     IScpServerCommandFactory* factory = findServerCommandFactory(word);
     if (factory == nullptr)
         return refuse(word, ScpReplyWriter::kUnknownCommand);
-    ScpServerCommand* command = factory->create();
+    ScpServerCommand* command = m_commands.commandOf(*factory);
     if (command == nullptr)
         return refuse(word, ScpReplyWriter::kFailed);
     ScpAbstractDecoder& decoder = *m_session.decoder();
-    int32_t result = kScpOk;
-    if (command->decode(decoder.keyTable(), decoder.tokens()) != kScpOk || !command->isComplete(ScpElementList::kRequest)) {
-        result = refuse(word, ScpReplyWriter::kWrongFormat);
-    } else {
-        const int32_t executed = command->execute(m_clientIndex, m_context);
-        // The format and encoding in force now: "scpmode" may just have changed them.
-        result = m_writer.writeReply(*command, executed, json(), m_session.getEncoding());
-    }
-    static_cast<void>(factory->destroy(command));  // a block this factory made
-    return result;
+    if (command->decode(decoder.keyTable(), decoder.tokens()) != kScpOk || !command->isComplete(ScpElementList::kRequest))
+        return refuse(word, ScpReplyWriter::kWrongFormat);
+    const int32_t executed = command->execute(m_clientIndex, m_context);
+    // The format and encoding in force now: "scpmode" may just have changed them.
+    return m_writer.writeReply(*command, executed, json(), m_session.getEncoding());
 }
 
 int32_t ScpServerDispatcher::refuse(const char* word, const char* reason)

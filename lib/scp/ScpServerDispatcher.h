@@ -3,6 +3,7 @@
 #include "scp/ScpDispatcherSupport.h"
 #include "scp/ScpOutputRing.h"
 #include "scp/ScpReplyWriter.h"
+#include "scp/ScpServerCommandCache.h"
 #include "scp/ScpServerContext.h"
 #include "scp/ScpSessionData.h"
 #include "scp/ScpUtf8Reader.h"
@@ -46,6 +47,7 @@ private:
     ScpSessionData m_session;
     ScpServerContext m_context;
     ScpReplyWriter m_writer;
+    ScpServerCommandCache m_commands;
     ScpUtf8Reader m_utf8;
     bool m_badText = false;
     ScpLimitedLog m_refusalLog;

@@ -73,6 +73,21 @@ TEST(KRingBufferTest, AppendNeverOverwrites)
     EXPECT_EQ(ring.writeIndex(), 0u);  // wrapped at the capacity
 }
 
+TEST(KRingBufferTest, KeepOldestTakesBackTheNewestAcrossTheWrap)
+{
+    KRingBuffer<std::string> ring;
+    ASSERT_EQ(ring.allocate(0, 4), 0);
+    for (const char* record : {"1", "2", "3", "4", "5", "6"})
+        EXPECT_EQ(ring.push(record), 0);
+    ring.keepOldest(5);  // more than it holds: nothing happens
+    EXPECT_EQ(held(ring), (std::vector<std::string>{"3", "4", "5", "6"}));
+    ring.keepOldest(1);
+    EXPECT_EQ(held(ring), (std::vector<std::string>{"3"}));
+    EXPECT_EQ(ring.writeIndex(), (ring.oldestIndex() + ring.count()) % ring.capacity());
+    EXPECT_EQ(ring.append("7"), 0);
+    EXPECT_EQ(held(ring), (std::vector<std::string>{"3", "7"}));
+}
+
 TEST(KRingBufferTest, MakeEmptyKeepsTheSlotsAndClearReleasesThem)
 {
     KRingBuffer<std::string> ring;
