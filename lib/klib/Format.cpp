@@ -222,10 +222,16 @@ uint32_t writeDigits(char* buffer, uint64_t value, uint32_t minimumDigits)
 {
     char reversed[kDecimalTextRoom];
     uint32_t count = 0;
-    do {
+    // The low digits of a wide value first, the rest by the cheaper 32-bit division.
+    while (value > UINT32_MAX) {
         reversed[count++] = static_cast<char>('0' + value % 10);
         value /= 10;
-    } while (value != 0);
+    }
+    uint32_t small = static_cast<uint32_t>(value);
+    do {
+        reversed[count++] = static_cast<char>('0' + small % 10);
+        small /= 10;
+    } while (small != 0);
     for (; count < minimumDigits && count < kDecimalTextRoom - 1; ++count)
         reversed[count] = '0';
     for (uint32_t i = 0; i < count; ++i)

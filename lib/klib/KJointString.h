@@ -31,9 +31,12 @@ public:
     // Empties the text, the count, the selection and every offset; keeps the storage.
     void reset();
     // Adds a code point to the token being collected; 0x80000002 when the text is full.
-    int32_t appendChar(KUnicode character);
+    int32_t appendChar(KUnicode character) { return m_text.append(character); }
     // Whether code points were added since the last token ended.
-    bool hasOpenToken() const;
+    bool hasOpenToken() const
+    {
+        return hasOffsetTable() && m_text.size() != static_cast<uint32_t>(m_pTopOffset[m_count]);
+    }
     // Ends the token being collected: a NUL goes into the text (when there is room), the count
     // grows and its offset is set. 0; 0x80000002 when the table is full (nothing happens);
     // 0x80000001 when there is no offset table.

@@ -145,6 +145,11 @@ int32_t KString<KUnicode>::toUtf8(char* buffer, uint32_t size, uint32_t* written
     uint32_t position = 0;
     int32_t result = 0;
     for (const KUnicode& character : *this) {
+        const uint32_t codePoint = character.getCodePoint();
+        if (codePoint < 0x80 && position + 1 < size) {
+            buffer[position++] = static_cast<char>(codePoint);  // ASCII is its own byte
+            continue;
+        }
         uint32_t bytes = 0;
         if (character.encodeUtf8(buffer + position, size - 1 - position, &bytes) != 0) {
             result = kTooLong;

@@ -13,14 +13,6 @@ void ScpAbstractDecoder::resetLine()
     m_overflow = false;
 }
 
-void ScpAbstractDecoder::appendToToken(uint32_t codePoint)
-{
-    if (!canStore())
-        return;
-    if (m_tokens.appendChar(KLIB::KUnicode(codePoint)) != 0)
-        markOverflow();
-}
-
 bool ScpAbstractDecoder::endToken()
 {
     if (!canStore())

@@ -47,7 +47,11 @@ protected:
     virtual bool canStore() const { return m_tokens.hasOffsetTable(); }
     // Empties tokens, keys and the overflow flag.
     void resetLine();
-    void appendToToken(uint32_t codePoint);
+    void appendToToken(uint32_t codePoint)
+    {
+        if (canStore() && m_tokens.appendChar(KLIB::KUnicode(codePoint)) != 0)
+            markOverflow();
+    }
     bool hasOpenToken() const { return m_tokens.hasOpenToken(); }
     // Ends the open token; false when the table was full (the token is not counted).
     bool endToken();

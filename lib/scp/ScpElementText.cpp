@@ -2,7 +2,29 @@
 
 #include "scp/ScpResult.h"
 
+#include <cstring>
+
 namespace SCP {
+namespace {
+
+// One code point of a word: a control character must not end the reply line or its JSON text.
+void putWordCharacter(ScpRingWriter& writer, KLIB::KUnicode character, int32_t json, int32_t utf8)
+{
+    if (json != 0)
+        writer.putEscaped(character, utf8 != 0);
+    else if (character.getCodePoint() < 0x20 || character.getCodePoint() == 0x7F)
+        writer.putByte('?');
+    else
+        writer.putCodePoint(character, utf8 != 0);
+}
+
+// The bytes of the UTF-8 sequence that starts with lead (a stray byte stands alone).
+uint32_t sequenceLength(uint8_t lead)
+{
+    return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+} // namespace
 
 ScpTextElement::ScpTextElement() : m_text(kTextRoom, kTextTag)
 {
@@ -48,15 +70,8 @@ int32_t ScpElementAlNum::encode(int32_t json, int32_t utf8, ScpOutputRing& ring)
     ScpRingWriter writer(ring);
     if (json != 0)
         writer.putByte('"');
-    for (const KLIB::KUnicode& character : m_text) {
-        // A word from a peer or a service must not end the reply line or its JSON text early.
-        if (json != 0)
-            writer.putEscaped(character, utf8 != 0);
-        else if (character.getCodePoint() < 0x20 || character.getCodePoint() == 0x7F)
-            writer.putByte('?');
-        else
-            writer.putCodePoint(character, utf8 != 0);
-    }
+    for (const KLIB::KUnicode& character : m_text)
+        putWordCharacter(writer, character, json, utf8);
     if (json != 0)
         writer.putByte('"');
     return writer.result();
@@ -82,6 +97,76 @@ int32_t ScpTextElement::toLower()
     for (KLIB::KUnicode& character : m_text)
         character.makeLower();
     return kScpOk;
+}
+
+int32_t ScpElementUtf8Word::clear()
+{
+    m_length = 0;
+    m_bytes[0] = '\0';
+    markSet(false);
+    return kScpOk;
+}
+
+int32_t ScpElementUtf8Word::decode(const ScpTokenStore& tokens)
+{
+    struct IntoBytes
+    {
+        char* bytes;
+        uint32_t& length;
+        uint32_t count = 0;
+        void restart()
+        {
+            length = 0;
+            count = 0;
+        }
+        void add(uint32_t codePoint)
+        {
+            uint32_t written = 0;
+            if (count < kRoom && KLIB::KUnicode(codePoint).encodeUtf8(bytes + length, kByteRoom - length, &written) == 0) {
+                length += written;
+                ++count;
+            }
+        }
+    } collector{m_bytes, m_length};
+    collectQuoted(ScpSelectedToken(tokens), false, collector);
+    m_bytes[m_length] = '\0';
+    markSet(true);
+    return kScpOk;
+}
+
+int32_t ScpElementUtf8Word::encode(int32_t json, int32_t utf8, ScpOutputRing& ring) const
+{
+    ScpRingWriter writer(ring);
+    if (json != 0)
+        writer.putByte('"');
+    for (uint32_t i = 0; i < m_length;) {
+        const uint8_t lead = static_cast<uint8_t>(m_bytes[i]);
+        const uint32_t length = sequenceLength(lead);
+        if (length == 1)
+            putWordCharacter(writer, KLIB::KUnicode(lead), json, utf8);
+        else if (utf8 != 0)
+            writer.putWhole(m_bytes + i, length);
+        else
+            writer.putByte('?');
+        i += length;
+    }
+    if (json != 0)
+        writer.putByte('"');
+    return writer.result();
+}
+
+void ScpElementUtf8Word::setUtf8(const char* bytes, uint32_t length)
+{
+    m_length = 0;
+    for (uint32_t count = 0; count < kRoom && m_length < length; ++count) {
+        const uint32_t next = m_length + sequenceLength(static_cast<uint8_t>(bytes[m_length]));
+        if (next > length)
+            break;  // a sequence cut short
+        m_length = next;
+    }
+    std::memcpy(m_bytes, bytes, m_length);
+    m_bytes[m_length] = '\0';
+    markSet(true);
 }
 
 int32_t ScpElementString::decode(const ScpTokenStore& tokens)

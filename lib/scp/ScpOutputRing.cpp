@@ -30,14 +30,6 @@ uint32_t ScpRingWriter::freeBytes() const
     return m_ring.capacity() - m_ring.count();
 }
 
-bool ScpRingWriter::putByte(uint8_t byte)
-{
-    if (m_ring.append(byte) == 0)
-        return true;
-    markDropped();
-    return false;
-}
-
 void ScpRingWriter::putText(const char* text)
 {
     for (; *text != '\0'; ++text)

@@ -19,7 +19,13 @@ public:
 
     uint32_t freeBytes() const;
     // False (and the byte dropped) when the ring is full.
-    bool putByte(uint8_t byte);
+    bool putByte(uint8_t byte)
+    {
+        if (m_ring.append(byte) == 0)
+            return true;
+        markDropped();
+        return false;
+    }
     // Every byte that fits.
     void putText(const char* text);
     // All the bytes or none.

@@ -40,8 +40,7 @@ struct IndexRange
 } // namespace
 
 ScpParameterCommand::ScpParameterCommand(const char* word)
-    : m_canonical(ScpParameterInfo::kAddressRoom, ScpTextElement::kTextTag),
-      m_display(kDisplayTextRoom, ScpTextElement::kTextTag)
+    : m_display(kDisplayTextRoom, ScpTextElement::kTextTag)
 {
     setCommandWord(word);
     addElement(m_address, "address", kBoth);
@@ -50,14 +49,15 @@ ScpParameterCommand::ScpParameterCommand(const char* word)
 int32_t ScpParameterCommand::resolve(IScpParameterService& service, int32_t* index) const
 {
     *index = -1;
-    return service.resolveAddress(index, m_address.getText()) < 0 ? kScpNoSuchItem : kScpOk;
+    return service.resolveAddressUtf8(index, m_address.utf8(), m_address.utf8Length()) < 0 ? kScpNoSuchItem : kScpOk;
 }
 
 void ScpParameterCommand::showCanonicalAddress(IScpParameterService& service, int32_t index)
 {
-    m_canonical.truncate(0);
-    static_cast<void>(service.getAddress(&m_canonical, index));  // an empty address still answers
-    m_address.setString(m_canonical);
+    char canonical[4 * ScpParameterInfo::kAddressRoom + 1];
+    uint32_t length = 0;
+    static_cast<void>(service.getAddressUtf8(canonical, sizeof(canonical), &length, index));  // an empty one still answers
+    m_address.setUtf8(canonical, length);
 }
 
 ScpString& ScpParameterCommand::emptyDisplayText()

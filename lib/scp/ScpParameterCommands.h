@@ -27,10 +27,9 @@ protected:
     // The emptied room a service writes a display text into, kept with the command.
     ScpString& emptyDisplayText();
 
-    ScpElementAlNum m_address;
+    ScpElementUtf8Word m_address;
 
 private:
-    ScpString m_canonical;
     ScpString m_display;
 };
 

@@ -41,6 +41,8 @@ public:
 
     int32_t resolveAddress(int32_t* index, const SCP::ScpString& address) override;
     int32_t getAddress(SCP::ScpString* address, int32_t index) override;
+    int32_t resolveAddressUtf8(int32_t* index, const char* address, uint32_t length) override;
+    int32_t getAddressUtf8(char* address, uint32_t size, uint32_t* length, int32_t index) override;
     int32_t getParameterCount() override;
     int32_t setParameterCount(int32_t number) override;
     int32_t setValue(uint32_t clientIndex, int32_t index, int32_t x, int32_t y, const KVariant& value) override;
@@ -84,6 +86,8 @@ private:
     bool mayWrite(const Element& element) const;
     // The exception of an index past the groups, or null.
     const IParameterAdaptorException* exceptionOf(int32_t index) const;
+    // The remote address of a parameter index (a group's or an exception's), or null.
+    const char* addressOf(int32_t index) const;
 
     std::string m_fieldPrefix;
     uint32_t m_subscriberId;
