@@ -18,6 +18,19 @@ void putWordCharacter(ScpRingWriter& writer, KLIB::KUnicode character, int32_t j
         writer.putCodePoint(character, utf8 != 0);
 }
 
+// A word: between double quotes in JSON, bare in RAW.
+template <typename PutCharacters>
+int32_t putWord(ScpOutputRing& ring, int32_t json, PutCharacters putCharacters)
+{
+    ScpRingWriter writer(ring);
+    if (json != 0)
+        writer.putByte('"');
+    putCharacters(writer);
+    if (json != 0)
+        writer.putByte('"');
+    return writer.result();
+}
+
 // The bytes of the UTF-8 sequence that starts with lead (a stray byte stands alone).
 uint32_t sequenceLength(uint8_t lead)
 {
@@ -67,14 +80,10 @@ int32_t ScpElementAlNum::decode(const ScpTokenStore& tokens)
 
 int32_t ScpElementAlNum::encode(int32_t json, int32_t utf8, ScpOutputRing& ring) const
 {
-    ScpRingWriter writer(ring);
-    if (json != 0)
-        writer.putByte('"');
-    for (const KLIB::KUnicode& character : m_text)
-        putWordCharacter(writer, character, json, utf8);
-    if (json != 0)
-        writer.putByte('"');
-    return writer.result();
+    return putWord(ring, json, [&](ScpRingWriter& writer) {
+        for (const KLIB::KUnicode& character : m_text)
+            putWordCharacter(writer, character, json, utf8);
+    });
 }
 
 int32_t ScpElementAlNum::setText(const char* text)
@@ -136,23 +145,19 @@ int32_t ScpElementUtf8Word::decode(const ScpTokenStore& tokens)
 
 int32_t ScpElementUtf8Word::encode(int32_t json, int32_t utf8, ScpOutputRing& ring) const
 {
-    ScpRingWriter writer(ring);
-    if (json != 0)
-        writer.putByte('"');
-    for (uint32_t i = 0; i < m_length;) {
-        const uint8_t lead = static_cast<uint8_t>(m_bytes[i]);
-        const uint32_t length = sequenceLength(lead);
-        if (length == 1)
-            putWordCharacter(writer, KLIB::KUnicode(lead), json, utf8);
-        else if (utf8 != 0)
-            writer.putWhole(m_bytes + i, length);
-        else
-            writer.putByte('?');
-        i += length;
-    }
-    if (json != 0)
-        writer.putByte('"');
-    return writer.result();
+    return putWord(ring, json, [&](ScpRingWriter& writer) {
+        for (uint32_t i = 0; i < m_length;) {
+            const uint8_t lead = static_cast<uint8_t>(m_bytes[i]);
+            const uint32_t length = sequenceLength(lead);
+            if (length == 1)
+                putWordCharacter(writer, KLIB::KUnicode(lead), json, utf8);
+            else if (utf8 != 0)
+                writer.putWhole(m_bytes + i, length);
+            else
+                writer.putByte('?');
+            i += length;
+        }
+    });
 }
 
 void ScpElementUtf8Word::setUtf8(const char* bytes, uint32_t length)
