@@ -130,11 +130,16 @@ int32_t ScpElementUtf8Word::decode(const ScpTokenStore& tokens)
         }
         void add(uint32_t codePoint)
         {
-            uint32_t written = 0;
-            if (count < kRoom && KLIB::KUnicode(codePoint).encodeUtf8(bytes + length, kByteRoom - length, &written) == 0) {
-                length += written;
-                ++count;
+            if (count == kRoom)
+                return;
+            ++count;
+            if (codePoint < 0x80) {
+                bytes[length++] = static_cast<char>(codePoint);  // the room holds 4 bytes a code point
+                return;
             }
+            uint32_t written = 0;
+            static_cast<void>(KLIB::KUnicode(codePoint).encodeUtf8(bytes + length, kByteRoom - length, &written));
+            length += written;
         }
     } collector{m_bytes, m_length};
     collectQuoted(ScpSelectedToken(tokens), false, collector);
@@ -149,7 +154,9 @@ int32_t ScpElementUtf8Word::encode(int32_t json, int32_t utf8, ScpOutputRing& ri
         for (uint32_t i = 0; i < m_length;) {
             const uint8_t lead = static_cast<uint8_t>(m_bytes[i]);
             const uint32_t length = sequenceLength(lead);
-            if (length == 1)
+            if (lead > 0x20 && lead < 0x7F && lead != '"' && lead != '\\')
+                writer.putByte(lead);  // the same in every form
+            else if (length == 1)
                 putWordCharacter(writer, KLIB::KUnicode(lead), json, utf8);
             else if (utf8 != 0)
                 writer.putWhole(m_bytes + i, length);

@@ -52,12 +52,10 @@ void ScpRingWriter::putDecimal(int32_t value)
     putWhole(text, writeDecimal(text, value));
 }
 
-void ScpRingWriter::putCodePoint(KLIB::KUnicode character, bool utf8)
+void ScpRingWriter::putBeyondAscii(KLIB::KUnicode character, bool utf8)
 {
-    // ASCII is one byte in both encodings.
-    const uint32_t codePoint = character.getCodePoint();
-    if (codePoint < 0x80 || !utf8) {
-        putByte(codePoint < 0x80 ? static_cast<uint8_t>(codePoint) : static_cast<uint8_t>('?'));
+    if (!utf8) {
+        putByte('?');
         return;
     }
     char bytes[8];

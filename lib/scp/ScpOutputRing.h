@@ -33,7 +33,14 @@ public:
     // What "%d" writes, whole or not at all.
     void putDecimal(int32_t value);
     // ASCII writes "?" for code points from 128 on; a UTF-8 form that does not fit whole is skipped.
-    void putCodePoint(KLIB::KUnicode character, bool utf8);
+    void putCodePoint(KLIB::KUnicode character, bool utf8)
+    {
+        const uint32_t codePoint = character.getCodePoint();
+        if (codePoint < 0x80)
+            putByte(static_cast<uint8_t>(codePoint));  // one byte in both encodings
+        else
+            putBeyondAscii(character, utf8);
+    }
     // As putCodePoint, with a backslash before backslash and double quote and the control
     // characters of the escape table written as escapes, so a text never breaks its line.
     void putEscaped(KLIB::KUnicode character, bool utf8);
@@ -44,6 +51,7 @@ public:
     int32_t result() const;
 
 private:
+    void putBeyondAscii(KLIB::KUnicode character, bool utf8);
     void markDropped() { m_dropped = true; }
 
     ScpOutputRing& m_ring;

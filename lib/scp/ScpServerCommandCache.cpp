@@ -10,6 +10,15 @@ ScpServerCommandCache::~ScpServerCommandCache()
         static_cast<void>(m_entries[i].factory->destroy(m_entries[i].command));  // a block this factory made
 }
 
+ScpServerCommand* ScpServerCommandCache::find(const char* word) const
+{
+    for (uint32_t i = 0; i < m_count; ++i) {
+        if (strcasecmp(m_entries[i].factory->name(), word) == 0)
+            return m_entries[i].command;
+    }
+    return nullptr;
+}
+
 ScpServerCommand* ScpServerCommandCache::commandOf(IScpServerCommandFactory& factory)
 {
     for (uint32_t i = 0; i < m_count; ++i) {

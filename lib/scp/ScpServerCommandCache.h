@@ -20,6 +20,9 @@ public:
     ScpServerCommandCache& operator=(const ScpServerCommandCache&) = delete;
     ~ScpServerCommandCache();
 
+    // The kept command whose word equals the text ignoring ASCII letter case, or null (a word not
+    // seen yet): the few kept words are quicker to search than the server table.
+    ScpServerCommand* find(const char* word) const;
     // The factory's command, made on first use; null when it could not be made.
     ScpServerCommand* commandOf(IScpServerCommandFactory& factory);
 

@@ -77,12 +77,15 @@ int32_t ScpServerDispatcher::runCommand()
 
 int32_t ScpServerDispatcher::execute(const char* word)
 {
-    IScpServerCommandFactory* factory = findServerCommandFactory(word);
-    if (factory == nullptr)
-        return refuse(word, ScpReplyWriter::kUnknownCommand);
-    ScpServerCommand* command = m_commands.commandOf(*factory);
-    if (command == nullptr)
-        return refuse(word, ScpReplyWriter::kFailed);
+    ScpServerCommand* command = m_commands.find(word);
+    if (command == nullptr) {
+        IScpServerCommandFactory* factory = findServerCommandFactory(word);
+        if (factory == nullptr)
+            return refuse(word, ScpReplyWriter::kUnknownCommand);
+        command = m_commands.commandOf(*factory);
+        if (command == nullptr)
+            return refuse(word, ScpReplyWriter::kFailed);
+    }
     ScpAbstractDecoder& decoder = *m_session.decoder();
     if (command->decode(decoder.keyTable(), decoder.tokens()) != kScpOk || !command->isComplete(ScpElementList::kRequest))
         return refuse(word, ScpReplyWriter::kWrongFormat);
