@@ -69,6 +69,25 @@ public:
         return 0;
     }
 
+    // Stores copies of count records only when all of them fit: 0x80000002 when they do not
+    // (nothing is stored), 0x80000003 when not allocated.
+    int32_t appendAll(const T* records, uint32_t count)
+    {
+        if (!isAllocated())
+            return kContainerNotAllocated;
+        if (count > m_capacity - m_count)
+            return kContainerFull;
+        const uint32_t untilEnd = m_capacity - m_writeIndex;
+        const uint32_t first = count < untilEnd ? count : untilEnd;
+        for (uint32_t i = 0; i < first; ++i)
+            m_records[m_writeIndex + i] = records[i];
+        for (uint32_t i = first; i < count; ++i)
+            m_records[i - first] = records[i];
+        m_writeIndex = count < untilEnd ? m_writeIndex + count : count - untilEnd;
+        m_count += count;
+        return 0;
+    }
+
     // Drops every record (count and both positions 0) and keeps the storage.
     void makeEmpty()
     {

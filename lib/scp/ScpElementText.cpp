@@ -31,6 +31,11 @@ int32_t putWord(ScpOutputRing& ring, int32_t json, PutCharacters putCharacters)
     return writer.result();
 }
 
+bool isPlainInEveryForm(uint8_t byte)
+{
+    return byte > 0x20 && byte < 0x7F && byte != '"' && byte != '\\';
+}
+
 // The bytes of the UTF-8 sequence that starts with lead (a stray byte stands alone).
 uint32_t sequenceLength(uint8_t lead)
 {
@@ -152,11 +157,17 @@ int32_t ScpElementUtf8Word::encode(int32_t json, int32_t utf8, ScpOutputRing& ri
 {
     return putWord(ring, json, [&](ScpRingWriter& writer) {
         for (uint32_t i = 0; i < m_length;) {
+            // A run of characters that every form writes as they are goes at once.
+            uint32_t plain = i;
+            while (plain < m_length && isPlainInEveryForm(static_cast<uint8_t>(m_bytes[plain])))
+                ++plain;
+            writer.putBytes(m_bytes + i, plain - i);
+            if (plain == m_length)
+                break;
+            i = plain;
             const uint8_t lead = static_cast<uint8_t>(m_bytes[i]);
             const uint32_t length = sequenceLength(lead);
-            if (lead > 0x20 && lead < 0x7F && lead != '"' && lead != '\\')
-                writer.putByte(lead);  // the same in every form
-            else if (length == 1)
+            if (length == 1)
                 putWordCharacter(writer, KLIB::KUnicode(lead), json, utf8);
             else if (utf8 != 0)
                 writer.putWhole(m_bytes + i, length);

@@ -3,6 +3,8 @@
 #include "klib/Format.h"
 #include "scp/ScpResult.h"
 
+#include <cstring>
+
 namespace SCP {
 namespace {
 
@@ -32,18 +34,21 @@ uint32_t ScpRingWriter::freeBytes() const
 
 void ScpRingWriter::putText(const char* text)
 {
-    for (; *text != '\0'; ++text)
-        putByte(static_cast<uint8_t>(*text));
+    putBytes(text, static_cast<uint32_t>(std::strlen(text)));
+}
+
+void ScpRingWriter::putBytes(const char* bytes, uint32_t count)
+{
+    const uint32_t room = freeBytes();
+    if (count > room)
+        markDropped();
+    putWhole(bytes, count < room ? count : room);
 }
 
 void ScpRingWriter::putWhole(const char* text, uint32_t length)
 {
-    if (length > freeBytes()) {
+    if (length > 0 && m_ring.appendAll(reinterpret_cast<const uint8_t*>(text), length) != 0)
         markDropped();
-        return;
-    }
-    for (uint32_t i = 0; i < length; ++i)
-        putByte(static_cast<uint8_t>(text[i]));
 }
 
 void ScpRingWriter::putDecimal(int32_t value)

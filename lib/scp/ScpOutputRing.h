@@ -28,6 +28,7 @@ public:
     }
     // Every byte that fits.
     void putText(const char* text);
+    void putBytes(const char* bytes, uint32_t count);
     // All the bytes or none.
     void putWhole(const char* text, uint32_t length);
     // What "%d" writes, whole or not at all.
