@@ -32,6 +32,13 @@ public:
     virtual void restartCommand() = 0;
     // One code point: 0, 3 when the command is complete, 0x80000002 on a structure error.
     virtual int32_t feed(int32_t codePoint) = 0;
+    // Bytes fed in order while they are ASCII (each its own code point) until one gives
+    // something but 0: that result, 0 when the bytes ended or the next is from 0x80 on; used
+    // counts the bytes taken. One call for a run of a line instead of one a character.
+    virtual int32_t feedAscii(const uint8_t* bytes, uint32_t count, uint32_t* used)
+    {
+        return feedEach(*this, bytes, count, used);
+    }
 
     ScpUnicodeStringTable& keyTable() { return m_keys; }
     const ScpUnicodeStringTable& keyTable() const { return m_keys; }
@@ -42,6 +49,25 @@ public:
 
 protected:
     ScpAbstractDecoder();
+
+    // feedAscii over a decoder's feed; a final decoder's feed is called directly.
+    template <typename Decoder>
+    static int32_t feedEach(Decoder& decoder, const uint8_t* bytes, uint32_t count, uint32_t* used)
+    {
+        for (uint32_t i = 0; i < count; ++i) {
+            if (bytes[i] >= 0x80) {
+                *used = i;
+                return kContinue;
+            }
+            const int32_t fed = decoder.feed(bytes[i]);
+            if (fed != kContinue) {
+                *used = i + 1;
+                return fed;
+            }
+        }
+        *used = count;
+        return kContinue;
+    }
 
     // Whether the tables this decoder needs exist; without them nothing is stored.
     virtual bool canStore() const { return m_tokens.hasOffsetTable(); }

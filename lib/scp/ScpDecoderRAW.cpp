@@ -47,4 +47,9 @@ int32_t ScpDecoderRAW::feed(int32_t codePoint)
     return kContinue;
 }
 
+int32_t ScpDecoderRAW::feedAscii(const uint8_t* bytes, uint32_t count, uint32_t* used)
+{
+    return feedEach(*this, bytes, count, used);
+}
+
 } // namespace SCP

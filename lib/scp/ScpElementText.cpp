@@ -180,7 +180,8 @@ int32_t ScpElementUtf8Word::encode(int32_t json, int32_t utf8, ScpOutputRing& ri
 
 void ScpElementUtf8Word::setUtf8(const char* bytes, uint32_t length)
 {
-    m_length = 0;
+    // No more bytes than the room's code points: nothing to cut.
+    m_length = length <= kRoom ? length : 0;
     for (uint32_t count = 0; count < kRoom && m_length < length; ++count) {
         const uint32_t next = m_length + sequenceLength(static_cast<uint8_t>(bytes[m_length]));
         if (next > length)

@@ -72,7 +72,7 @@ void ScpRingWriter::putBeyondAscii(KLIB::KUnicode character, bool utf8)
     putWhole(bytes, length);
 }
 
-void ScpRingWriter::putEscaped(KLIB::KUnicode character, bool utf8)
+void ScpRingWriter::putEscapedSlowly(KLIB::KUnicode character, bool utf8)
 {
     const char letter = escapeLetter(character.getCodePoint());
     if (letter == 0) {

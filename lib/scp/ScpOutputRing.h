@@ -44,7 +44,14 @@ public:
     }
     // As putCodePoint, with a backslash before backslash and double quote and the control
     // characters of the escape table written as escapes, so a text never breaks its line.
-    void putEscaped(KLIB::KUnicode character, bool utf8);
+    void putEscaped(KLIB::KUnicode character, bool utf8)
+    {
+        const uint32_t codePoint = character.getCodePoint();
+        if (codePoint >= 0x20 && codePoint < 0x7F && codePoint != '"' && codePoint != '\\')
+            putByte(static_cast<uint8_t>(codePoint));  // nothing to escape
+        else
+            putEscapedSlowly(character, utf8);
+    }
     // A stored byte as it is, escaped the same way.
     void putEscapedByte(uint8_t byte);
 
@@ -53,6 +60,7 @@ public:
 
 private:
     void putBeyondAscii(KLIB::KUnicode character, bool utf8);
+    void putEscapedSlowly(KLIB::KUnicode character, bool utf8);
     void markDropped() { m_dropped = true; }
 
     ScpOutputRing& m_ring;

@@ -26,11 +26,20 @@ int32_t ScpServerDispatcher::receive(const uint8_t* bytes, uint32_t count)
     if (bytes == nullptr && count > 0)
         return kScpRefused;
     int32_t result = kScpOk;
-    for (uint32_t i = 0; i < count; ++i) {
-        const int32_t codePoint = m_utf8.next(bytes[i], &m_badText);
-        if (codePoint < 0)
-            continue;
-        if (feed(codePoint) != kScpOk)
+    for (uint32_t i = 0; i < count;) {
+        ScpAbstractDecoder* decoder = m_session.decoder();
+        int32_t fed = kScpOk;
+        if (decoder != nullptr && m_utf8.isBetweenSequences() && bytes[i] < 0x80) {
+            // Most of a line is ASCII: one call for all of it.
+            uint32_t used = 0;
+            fed = afterFeed(decoder->feedAscii(bytes + i, count - i, &used));
+            i += used;
+        } else {
+            const int32_t codePoint = m_utf8.next(bytes[i++], &m_badText);
+            if (codePoint >= 0)
+                fed = feed(codePoint);
+        }
+        if (fed != kScpOk)
             result = kScpRingFull;
     }
     return result;
@@ -47,7 +56,11 @@ int32_t ScpServerDispatcher::feed(int32_t codePoint)
         m_badText = false;
         return result;
     }
-    const int32_t fed = decoder->feed(codePoint);
+    return afterFeed(decoder->feed(codePoint));
+}
+
+int32_t ScpServerDispatcher::afterFeed(int32_t fed)
+{
     if (fed == ScpAbstractDecoder::kContinue)
         return kScpOk;
     if (fed < 0) {

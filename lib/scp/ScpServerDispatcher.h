@@ -36,6 +36,8 @@ public:
 
 private:
     int32_t feed(int32_t codePoint);
+    // What the decoder answered for the last code point it took: the command run or refused.
+    int32_t afterFeed(int32_t fed);
     int32_t runCommand();
     int32_t execute(const char* word);
     int32_t refuse(const char* word, const char* reason);
