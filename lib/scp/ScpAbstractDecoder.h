@@ -37,7 +37,7 @@ public:
     // counts the bytes taken. One call for a run of a line instead of one a character.
     virtual int32_t feedAscii(const uint8_t* bytes, uint32_t count, uint32_t* used)
     {
-        return feedEach(*this, bytes, count, used);
+        return feedEach(bytes, count, used, [this](int32_t codePoint) { return feed(codePoint); });
     }
 
     ScpUnicodeStringTable& keyTable() { return m_keys; }
@@ -50,16 +50,16 @@ public:
 protected:
     ScpAbstractDecoder();
 
-    // feedAscii over a decoder's feed; a final decoder's feed is called directly.
-    template <typename Decoder>
-    static int32_t feedEach(Decoder& decoder, const uint8_t* bytes, uint32_t count, uint32_t* used)
+    // feedAscii over a function that feeds one code point (a decoder's own, to be inlined).
+    template <typename Feed>
+    static int32_t feedEach(const uint8_t* bytes, uint32_t count, uint32_t* used, Feed feedOne)
     {
         for (uint32_t i = 0; i < count; ++i) {
             if (bytes[i] >= 0x80) {
                 *used = i;
                 return kContinue;
             }
-            const int32_t fed = decoder.feed(bytes[i]);
+            const int32_t fed = feedOne(bytes[i]);
             if (fed != kContinue) {
                 *used = i + 1;
                 return fed;

@@ -13,9 +13,8 @@ void ScpDecoderRAW::restartCommand()
     m_state = Outside;
 }
 
-int32_t ScpDecoderRAW::feed(int32_t codePoint)
+int32_t ScpDecoderRAW::step(uint32_t c)
 {
-    const uint32_t c = static_cast<uint32_t>(codePoint);
     if (c == '\n' || c == '\r' || c == 0) {
         // A token still inside open quotes is lost.
         if (m_state == Outside && hasOpenToken())
@@ -47,9 +46,14 @@ int32_t ScpDecoderRAW::feed(int32_t codePoint)
     return kContinue;
 }
 
+int32_t ScpDecoderRAW::feed(int32_t codePoint)
+{
+    return step(static_cast<uint32_t>(codePoint));
+}
+
 int32_t ScpDecoderRAW::feedAscii(const uint8_t* bytes, uint32_t count, uint32_t* used)
 {
-    return feedEach(*this, bytes, count, used);
+    return feedEach(bytes, count, used, [this](uint32_t c) { return step(c); });
 }
 
 } // namespace SCP

@@ -19,6 +19,8 @@ public:
 private:
     enum State { Outside = 0, Quoted = 1, Escape = 2 };
 
+    int32_t step(uint32_t c);
+
     int32_t m_state = Outside;
 };
 

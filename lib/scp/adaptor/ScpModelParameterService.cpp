@@ -257,6 +257,24 @@ const ScpModelParameterService::RowModel* ScpModelParameterService::rowModelOf(u
 
 int32_t ScpModelParameterService::locate(int32_t index, int32_t x, int32_t y, Element& element)
 {
+    if (m_located != nullptr && m_locatedAt[0] == index && m_locatedAt[1] == x && m_locatedAt[2] == y) {
+        element = *m_located;
+        return SCP::kScpOk;
+    }
+    const int32_t located = locateAnew(index, x, y, element);
+    if (located == SCP::kScpOk) {
+        if (m_located == nullptr)
+            m_located = std::make_unique<Element>();
+        *m_located = element;
+        m_locatedAt[0] = index;
+        m_locatedAt[1] = x;
+        m_locatedAt[2] = y;
+    }
+    return located;
+}
+
+int32_t ScpModelParameterService::locateAnew(int32_t index, int32_t x, int32_t y, Element& element)
+{
     if (x < 0 || y < 0)
         return SCP::kScpBadArgument;
     element.x = static_cast<uint32_t>(x);

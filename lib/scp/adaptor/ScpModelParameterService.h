@@ -81,8 +81,10 @@ private:
     // What the model says of a map row (path ids, array sizes, attributes, converter), read once;
     // null when the row's path is not in the model.
     const RowModel* rowModelOf(uint32_t row);
-    // Finds the serving row and builds its model address, converter and attributes.
+    // Finds the serving row and builds its model address, converter and attributes; the last
+    // one found is kept, as a command asks for the same element several times.
     int32_t locate(int32_t index, int32_t x, int32_t y, Element& element);
+    int32_t locateAnew(int32_t index, int32_t x, int32_t y, Element& element);
     bool mayWrite(const Element& element) const;
     // The exception of an index past the groups, or null.
     const IParameterAdaptorException* exceptionOf(int32_t index) const;
@@ -99,6 +101,8 @@ private:
     std::string m_fieldNames[8];
     std::string m_rootNames[8];
     std::set<std::string> m_units;  // unit texts handed out in parameter descriptions
+    std::unique_ptr<Element> m_located;  // what the model says never changes: kept as found
+    int32_t m_locatedAt[3] = {-1, -1, -1};  // its index, x and y
 };
 
 } // namespace SCPMMS
