@@ -1,5 +1,6 @@
 #pragma once
 
+#include "klib/ContainerResult.h"
 #include "klib/KString.h"
 
 #include <cstdint>
@@ -32,6 +33,16 @@ public:
     void reset();
     // Adds a code point to the token being collected; 0x80000002 when the text is full.
     int32_t appendChar(KUnicode character) { return m_text.append(character); }
+    // appendChar for each byte, ASCII so each its own code point; 0x80000002 when the text
+    // filled up on the way (the rest is dropped).
+    int32_t appendAscii(const uint8_t* bytes, uint32_t count)
+    {
+        for (uint32_t i = 0; i < count; ++i) {
+            if (m_text.append(KUnicode(bytes[i])) != 0)
+                return kContainerFull;
+        }
+        return 0;
+    }
     // Whether code points were added since the last token ended.
     bool hasOpenToken() const
     {

@@ -4,6 +4,7 @@
 #include "klib/HeapBlock.h"
 #include "klib/HeapTable.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace KLIB {
@@ -79,10 +80,8 @@ public:
             return kContainerFull;
         const uint32_t untilEnd = m_capacity - m_writeIndex;
         const uint32_t first = count < untilEnd ? count : untilEnd;
-        for (uint32_t i = 0; i < first; ++i)
-            m_records[m_writeIndex + i] = records[i];
-        for (uint32_t i = first; i < count; ++i)
-            m_records[i - first] = records[i];
+        std::copy_n(records, first, m_records + m_writeIndex);
+        std::copy_n(records + first, count - first, m_records);
         m_writeIndex = count < untilEnd ? m_writeIndex + count : count - untilEnd;
         m_count += count;
         return 0;

@@ -35,10 +35,7 @@ public:
     // Bytes fed in order while they are ASCII (each its own code point) until one gives
     // something but 0: that result, 0 when the bytes ended or the next is from 0x80 on; used
     // counts the bytes taken. One call for a run of a line instead of one a character.
-    virtual int32_t feedAscii(const uint8_t* bytes, uint32_t count, uint32_t* used)
-    {
-        return feedEach(bytes, count, used, [this](int32_t codePoint) { return feed(codePoint); });
-    }
+    virtual int32_t feedAscii(const uint8_t* bytes, uint32_t count, uint32_t* used);
 
     ScpUnicodeStringTable& keyTable() { return m_keys; }
     const ScpUnicodeStringTable& keyTable() const { return m_keys; }
@@ -50,25 +47,6 @@ public:
 protected:
     ScpAbstractDecoder();
 
-    // feedAscii over a function that feeds one code point (a decoder's own, to be inlined).
-    template <typename Feed>
-    static int32_t feedEach(const uint8_t* bytes, uint32_t count, uint32_t* used, Feed feedOne)
-    {
-        for (uint32_t i = 0; i < count; ++i) {
-            if (bytes[i] >= 0x80) {
-                *used = i;
-                return kContinue;
-            }
-            const int32_t fed = feedOne(bytes[i]);
-            if (fed != kContinue) {
-                *used = i + 1;
-                return fed;
-            }
-        }
-        *used = count;
-        return kContinue;
-    }
-
     // Whether the tables this decoder needs exist; without them nothing is stored.
     virtual bool canStore() const { return m_tokens.hasOffsetTable(); }
     // Empties tokens, keys and the overflow flag.
@@ -76,6 +54,12 @@ protected:
     void appendToToken(uint32_t codePoint)
     {
         if (canStore() && m_tokens.appendChar(KLIB::KUnicode(codePoint)) != 0)
+            markOverflow();
+    }
+    // appendToToken for each of a run of ASCII bytes.
+    void appendRunToToken(const uint8_t* bytes, uint32_t count)
+    {
+        if (canStore() && m_tokens.appendAscii(bytes, count) != 0)
             markOverflow();
     }
     bool hasOpenToken() const { return m_tokens.hasOpenToken(); }

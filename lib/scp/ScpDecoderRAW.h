@@ -20,6 +20,8 @@ private:
     enum State { Outside = 0, Quoted = 1, Escape = 2 };
 
     int32_t step(uint32_t c);
+    // How many of the bytes in front only add to the token in the present state.
+    uint32_t plainRun(const uint8_t* bytes, uint32_t count) const;
 
     int32_t m_state = Outside;
 };
