@@ -147,10 +147,28 @@ int32_t ScpElementUtf8Word::decode(const ScpTokenStore& tokens)
             length += written;
         }
     } collector{m_bytes, m_length};
-    collectQuoted(ScpSelectedToken(tokens), false, collector);
+    const ScpSelectedToken token(tokens);
+    if (!takePlainAscii(token))
+        collectQuoted(token, false, collector);
     m_bytes[m_length] = '\0';
     markSet(true);
     return kScpOk;
+}
+
+bool ScpElementUtf8Word::takePlainAscii(const ScpSelectedToken& token)
+{
+    const uint32_t length = token.length();
+    if (length > kRoom)
+        return false;
+    const KLIB::KUnicode* characters = token.line().begin() + token.begin();
+    for (uint32_t i = 0; i < length; ++i) {
+        const uint32_t c = characters[i].getCodePoint();
+        if (c >= 0x80 || c == '"')
+            return false;
+        m_bytes[i] = static_cast<char>(c);
+    }
+    m_length = length;
+    return true;
 }
 
 int32_t ScpElementUtf8Word::encode(int32_t json, int32_t utf8, ScpOutputRing& ring) const

@@ -64,6 +64,10 @@ public:
     uint32_t utf8Length() const { return m_length; }
 
 private:
+    // A word of ASCII without quotes, the usual kind, taken as it is; false (nothing taken)
+    // for any other.
+    bool takePlainAscii(const ScpSelectedToken& token);
+
     char m_bytes[kByteRoom + 1] = {};
     uint32_t m_length = 0;
 };

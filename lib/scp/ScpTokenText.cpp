@@ -25,9 +25,12 @@ ScpSelectedToken::ScpSelectedToken(const ScpTokenStore& tokens) : m_line(tokens.
         return;
     m_pastLine = false;
     m_begin = static_cast<uint32_t>(offset);
-    m_end = m_begin;
-    while (m_end < m_line.size() && m_line[m_end].getCodePoint() != 0)
-        ++m_end;
+    // The token ends at its NUL, or with the line.
+    const KLIB::KUnicode* character = m_line.begin() + m_begin;
+    const KLIB::KUnicode* const lineEnd = m_line.end();
+    while (character != lineEnd && character->getCodePoint() != 0)
+        ++character;
+    m_end = static_cast<uint32_t>(character - m_line.begin());
 }
 
 bool ScpSelectedToken::isWordIgnoringCase(const char* word) const
