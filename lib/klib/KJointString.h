@@ -35,14 +35,7 @@ public:
     int32_t appendChar(KUnicode character) { return m_text.append(character); }
     // appendChar for each byte, ASCII so each its own code point; 0x80000002 when the text
     // filled up on the way (the rest is dropped).
-    int32_t appendAscii(const uint8_t* bytes, uint32_t count)
-    {
-        for (uint32_t i = 0; i < count; ++i) {
-            if (m_text.append(KUnicode(bytes[i])) != 0)
-                return kContainerFull;
-        }
-        return 0;
-    }
+    int32_t appendAscii(const uint8_t* bytes, uint32_t count) { return m_text.appendEach(bytes, count); }
     // Whether code points were added since the last token ended.
     bool hasOpenToken() const
     {
