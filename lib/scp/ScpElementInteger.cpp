@@ -78,7 +78,8 @@ int32_t ScpElementSubAddress::clear()
 
 int32_t ScpElementSubAddress::decode(const ScpTokenStore& tokens)
 {
-    if (ScpSelectedToken(tokens).isWordIgnoringCase("all")) {
+    const ScpSelectedToken token(tokens);
+    if (token.length() == 3 && token.isWordIgnoringCase("all")) {  // mostly a number: compared only when it can be
         setValue(0);
         m_all = true;
         return kScpOk;

@@ -316,11 +316,11 @@ int32_t ScpModelParameterService::locateAnew(int32_t index, int32_t x, int32_t y
     return SCP::kScpOk;
 }
 
-bool ScpModelParameterService::mayWrite(const Element& element) const
+bool ScpModelParameterService::mayWrite(const Element& element)
 {
     const RowModel& model = *element.model;
-    std::vector<uint32_t> address;
-    address.reserve(1 + 2 * model.depth);
+    std::vector<uint32_t>& address = m_checkedAddress;
+    address.clear();
     address.push_back(model.depth);
     address.insert(address.end(), model.ids, model.ids + model.depth);
     address.insert(address.end(), element.indexes, element.indexes + model.depth);

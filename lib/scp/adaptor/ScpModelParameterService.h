@@ -85,7 +85,7 @@ private:
     // one found is kept, as a command asks for the same element several times.
     int32_t locate(int32_t index, int32_t x, int32_t y, Element& element);
     int32_t locateAnew(int32_t index, int32_t x, int32_t y, Element& element);
-    bool mayWrite(const Element& element) const;
+    bool mayWrite(const Element& element);
     // The exception of an index past the groups, or null.
     const IParameterAdaptorException* exceptionOf(int32_t index) const;
     // The remote address of a parameter index (a group's or an exception's), or null.
@@ -101,6 +101,7 @@ private:
     std::string m_fieldNames[8];
     std::string m_rootNames[8];
     std::set<std::string> m_units;  // unit texts handed out in parameter descriptions
+    std::vector<uint32_t> m_checkedAddress;  // the user-level check's address, room kept
     std::unique_ptr<Element> m_located;  // what the model says never changes: kept as found
     int32_t m_locatedAt[3] = {-1, -1, -1};  // its index, x and y
 };
