@@ -20,7 +20,7 @@ int32_t ScpElementInteger::clear()
 
 int32_t ScpElementInteger::decode(const ScpTokenStore& tokens)
 {
-    return decodeNumber(tokens, kDecimal);
+    return decodeNumber(ScpSelectedToken(tokens), kDecimal);
 }
 
 int32_t ScpElementInteger::encode(int32_t json, int32_t utf8, ScpOutputRing& ring) const
@@ -37,9 +37,8 @@ int32_t ScpElementInteger::setValue(int32_t value)
     return kScpOk;
 }
 
-int32_t ScpElementInteger::decodeNumber(const ScpTokenStore& tokens, uint32_t base)
+int32_t ScpElementInteger::decodeNumber(const ScpSelectedToken& token, uint32_t base)
 {
-    const ScpSelectedToken token(tokens);
     if (token.startsPastLine()) {
         clear();
         return kScpNoSuchItem;
@@ -56,7 +55,7 @@ int32_t ScpElementInteger::decodeNumber(const ScpTokenStore& tokens, uint32_t ba
 
 int32_t ScpElementMeter::decode(const ScpTokenStore& tokens)
 {
-    return decodeNumber(tokens, kHexadecimal);
+    return decodeNumber(ScpSelectedToken(tokens), kHexadecimal);
 }
 
 int32_t ScpElementMeter::encode(int32_t json, int32_t utf8, ScpOutputRing& ring) const
@@ -85,7 +84,7 @@ int32_t ScpElementSubAddress::decode(const ScpTokenStore& tokens)
         return kScpOk;
     }
     m_all = false;
-    return decodeNumber(tokens, kDecimal);
+    return decodeNumber(token, kDecimal);
 }
 
 int32_t ScpElementSubAddress::encode(int32_t json, int32_t utf8, ScpOutputRing& ring) const

@@ -2,6 +2,7 @@
 
 #include "scp/ScpResult.h"
 
+#include <array>
 #include <cstring>
 
 namespace SCP {
@@ -31,10 +32,16 @@ int32_t putWord(ScpOutputRing& ring, int32_t json, PutCharacters putCharacters)
     return writer.result();
 }
 
-bool isPlainInEveryForm(uint8_t byte)
+// The bytes that every form writes as they are: printable ASCII but quote and backslash.
+constexpr std::array<bool, 256> plainInEveryForm()
 {
-    return byte > 0x20 && byte < 0x7F && byte != '"' && byte != '\\';
+    std::array<bool, 256> plain{};
+    for (uint32_t c = 0x21; c < 0x7F; ++c)
+        plain[c] = c != '"' && c != '\\';
+    return plain;
 }
+
+constexpr std::array<bool, 256> kPlainInEveryForm = plainInEveryForm();
 
 // The bytes of the UTF-8 sequence that starts with lead (a stray byte stands alone).
 uint32_t sequenceLength(uint8_t lead)
@@ -177,7 +184,7 @@ int32_t ScpElementUtf8Word::encode(int32_t json, int32_t utf8, ScpOutputRing& ri
         for (uint32_t i = 0; i < m_length;) {
             // A run of characters that every form writes as they are goes at once.
             uint32_t plain = i;
-            while (plain < m_length && isPlainInEveryForm(static_cast<uint8_t>(m_bytes[plain])))
+            while (plain < m_length && kPlainInEveryForm[static_cast<uint8_t>(m_bytes[plain])])
                 ++plain;
             writer.putBytes(m_bytes + i, plain - i);
             if (plain == m_length)
