@@ -1,6 +1,7 @@
 #include "expression/ValueFormat.h"
 
 #include "expression/CLocaleText.h"
+#include "klib/Format.h"
 
 #include <cmath>
 #include <cstring>
@@ -18,14 +19,42 @@ constexpr int32_t kParseFailed = static_cast<int32_t>(0x80000000);
 constexpr double kPrefixFactors[]
     = { 1e-24, 1e-21, 1e-18, 1e-15, 1e-12, 1e-9, 1e-6, 1e-3, 1.0, 1e3, 1e6, 1e9, 1e12, 1e15, 1e18, 1e21, 1e24 };
 
-constexpr double kDecimalFactors[] = { 1.0, 0.1, 0.01, 0.001, 0.0001, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9 };
-
 struct FixedFormat {
     uint32_t minimumCapacity;
     uint32_t maximumDecimals;
     int64_t infinity; // the type's largest value
     bool isSigned;
 };
+
+// What "%d" writes for value / 10^decimals shown with that many decimals ("%.*f" for a fixed-point
+// number), in integers: no rounding is ever needed and no printf is called.
+uint32_t writeFixedText(char* text, int64_t value, uint32_t decimals)
+{
+    uint64_t scale = 1;
+    for (uint32_t i = 0; i < decimals; ++i)
+        scale *= 10;
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    uint32_t length = 0;
+    if (value < 0)
+        text[length++] = '-';
+    length += writeDigits(text + length, magnitude / scale);
+    if (decimals > 0) {
+        text[length++] = '.';
+        length += writeDigits(text + length, magnitude % scale, decimals);
+    }
+    return length;
+}
+
+// The text as formatCut leaves it: at most capacity - 2 characters, terminated, the last byte
+// NUL; the whole text's length + 1. The capacity is above 1.
+uint32_t cutLikeFormat(char* buffer, uint32_t capacity, const char* text, uint32_t length)
+{
+    const uint32_t kept = length < capacity - 2 ? length : capacity - 2;
+    std::memcpy(buffer, text, kept);
+    buffer[kept] = '\0';
+    buffer[capacity - 1] = '\0';
+    return length + 1;
+}
 
 uint32_t formatFixed(char* buffer, uint32_t capacity, int64_t value, uint32_t decimals, const FixedFormat& form)
 {
@@ -38,12 +67,8 @@ uint32_t formatFixed(char* buffer, uint32_t capacity, int64_t value, uint32_t de
         return formatCut(buffer, capacity, "-%s", kInfinity);
     if (decimals > form.maximumDecimals)
         return 0;
-    if (decimals == 0) {
-        return form.isSigned ? formatCut(buffer, capacity, "%d", static_cast<int32_t>(value))
-                             : formatCut(buffer, capacity, "%u", static_cast<uint32_t>(value));
-    }
-    const double shown = static_cast<double>(value) * kDecimalFactors[decimals];
-    return formatCut(buffer, capacity, "%.*f", static_cast<int>(decimals), shown);
+    char text[2 * kDecimalTextRoom];
+    return cutLikeFormat(buffer, capacity, text, writeFixedText(text, value, decimals));
 }
 
 // The SI text of a non-zero number, uncut, into text (room for any such text).

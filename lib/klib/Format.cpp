@@ -217,3 +217,35 @@ int32_t formatText(char* buffer, uint32_t size, uint32_t* written, const char* f
     va_end(args);
     return result;
 }
+
+uint32_t writeDigits(char* buffer, uint64_t value, uint32_t minimumDigits)
+{
+    // The count first, then the digits from the last one: no second pass to reverse them.
+    uint32_t count = 1;
+    for (uint64_t power = 10; count < kDecimalTextRoom - 1 && value >= power; power *= 10) {
+        ++count;
+        if (power > UINT64_MAX / 10) {
+            count = kDecimalTextRoom - 1;  // 20 digits: past the largest power of ten that fits
+            break;
+        }
+    }
+    if (count < minimumDigits)
+        count = minimumDigits < kDecimalTextRoom - 1 ? minimumDigits : kDecimalTextRoom - 1;
+    char* digit = buffer + count;
+    // The low digits of a wide value first, the rest by the cheaper 32-bit division.
+    while (value > UINT32_MAX) {
+        *--digit = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    for (uint32_t small = static_cast<uint32_t>(value); digit != buffer; small /= 10)
+        *--digit = static_cast<char>('0' + small % 10);
+    return count;
+}
+
+uint32_t writeDecimal(char* buffer, int64_t value)
+{
+    if (value >= 0)
+        return writeDigits(buffer, static_cast<uint64_t>(value));
+    buffer[0] = '-';
+    return 1 + writeDigits(buffer + 1, 0 - static_cast<uint64_t>(value));
+}

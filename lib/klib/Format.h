@@ -15,3 +15,11 @@ int32_t formatText(char* buffer, uint32_t size, uint32_t* written, const char* f
     __attribute__((format(printf, 4, 5)));
 int32_t formatTextV(char* buffer, uint32_t size, uint32_t* written, const char* format, va_list args)
     __attribute__((format(printf, 4, 0)));
+
+// Room that writeDigits and writeDecimal need for any 64-bit value.
+constexpr uint32_t kDecimalTextRoom = 21;
+// The decimal digits of value, at least minimumDigits of them (up to 20; zeros in front),
+// unterminated; the count written. For hot paths that would otherwise read a format.
+uint32_t writeDigits(char* buffer, uint64_t value, uint32_t minimumDigits = 1);
+// What "%d" writes for value (also past 32 bits), unterminated; the count written.
+uint32_t writeDecimal(char* buffer, int64_t value);

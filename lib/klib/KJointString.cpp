@@ -20,21 +20,12 @@ KJointString<KUnicode>::~KJointString()
 
 void KJointString<KUnicode>::reset()
 {
+    // Offsets past the count were never set since the last reset.
+    for (uint32_t k = 0; k <= m_count && k < m_tableSize; ++k)
+        m_pTopOffset[k] = 0;
     m_text.truncate(0);
     m_count = 0;
     m_currentIndex = 0;
-    for (uint32_t k = 0; k < m_tableSize; ++k)
-        m_pTopOffset[k] = 0;
-}
-
-int32_t KJointString<KUnicode>::appendChar(KUnicode character)
-{
-    return m_text.append(character);
-}
-
-bool KJointString<KUnicode>::hasOpenToken() const
-{
-    return hasOffsetTable() && m_text.size() != static_cast<uint32_t>(m_pTopOffset[m_count]);
 }
 
 int32_t KJointString<KUnicode>::endToken()

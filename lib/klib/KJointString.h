@@ -1,5 +1,6 @@
 #pragma once
 
+#include "klib/ContainerResult.h"
 #include "klib/KString.h"
 
 #include <cstdint>
@@ -31,9 +32,15 @@ public:
     // Empties the text, the count, the selection and every offset; keeps the storage.
     void reset();
     // Adds a code point to the token being collected; 0x80000002 when the text is full.
-    int32_t appendChar(KUnicode character);
+    int32_t appendChar(KUnicode character) { return m_text.append(character); }
+    // appendChar for each byte, ASCII so each its own code point; 0x80000002 when the text
+    // filled up on the way (the rest is dropped).
+    int32_t appendAscii(const uint8_t* bytes, uint32_t count) { return m_text.appendEach(bytes, count); }
     // Whether code points were added since the last token ended.
-    bool hasOpenToken() const;
+    bool hasOpenToken() const
+    {
+        return hasOffsetTable() && m_text.size() != static_cast<uint32_t>(m_pTopOffset[m_count]);
+    }
     // Ends the token being collected: a NUL goes into the text (when there is room), the count
     // grows and its offset is set. 0; 0x80000002 when the table is full (nothing happens);
     // 0x80000001 when there is no offset table.

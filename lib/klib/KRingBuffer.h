@@ -4,6 +4,7 @@
 #include "klib/HeapBlock.h"
 #include "klib/HeapTable.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace KLIB {
@@ -69,12 +70,39 @@ public:
         return 0;
     }
 
+    // Stores copies of count records only when all of them fit: 0x80000002 when they do not
+    // (nothing is stored), 0x80000003 when not allocated.
+    int32_t appendAll(const T* records, uint32_t count)
+    {
+        if (!isAllocated())
+            return kContainerNotAllocated;
+        if (count > m_capacity - m_count)
+            return kContainerFull;
+        const uint32_t untilEnd = m_capacity - m_writeIndex;
+        const uint32_t first = count < untilEnd ? count : untilEnd;
+        std::copy_n(records, first, m_records + m_writeIndex);
+        std::copy_n(records + first, count - first, m_records);
+        m_writeIndex = count < untilEnd ? m_writeIndex + count : count - untilEnd;
+        m_count += count;
+        return 0;
+    }
+
     // Drops every record (count and both positions 0) and keeps the storage.
     void makeEmpty()
     {
         m_count = 0;
         m_writeIndex = 0;
         m_oldestIndex = 0;
+    }
+
+    // Takes back the newest records until count remain (a writer undoing what it appended); the
+    // slots keep what they held. Nothing happens for a count at or above the present one.
+    void keepOldest(uint32_t count)
+    {
+        if (count >= m_count)
+            return;
+        m_count = count;
+        m_writeIndex = slotOf(count);
     }
 
     // Destroys the records, returns the block to its heap and zeroes every field; 0.

@@ -88,11 +88,16 @@ int32_t KString<KUnicode>::assignUtf8(const char* bytes, uint32_t byteCount)
     const uint32_t length = stringLength(bytes, byteCount);
     uint32_t position = 0;
     while (position < length) {
-        KUnicode character;
-        uint32_t consumed = 0;
-        // Malformed bytes decode as U+FFFD; the display keeps going.
-        static_cast<void>(character.decodeUtf8(bytes + position, length - position, &consumed));
-        position += consumed > 0 ? consumed : 1;
+        const uint8_t lead = static_cast<uint8_t>(bytes[position]);
+        KUnicode character(lead);
+        if (lead < 0x80) {
+            ++position;  // ASCII is its own code point
+        } else {
+            uint32_t consumed = 0;
+            // Malformed bytes decode as U+FFFD; the display keeps going.
+            static_cast<void>(character.decodeUtf8(bytes + position, length - position, &consumed));
+            position += consumed > 0 ? consumed : 1;
+        }
         const int32_t result = append(character);
         if (result != 0)
             return result;
@@ -145,6 +150,11 @@ int32_t KString<KUnicode>::toUtf8(char* buffer, uint32_t size, uint32_t* written
     uint32_t position = 0;
     int32_t result = 0;
     for (const KUnicode& character : *this) {
+        const uint32_t codePoint = character.getCodePoint();
+        if (codePoint < 0x80 && position + 1 < size) {
+            buffer[position++] = static_cast<char>(codePoint);  // ASCII is its own byte
+            continue;
+        }
         uint32_t bytes = 0;
         if (character.encodeUtf8(buffer + position, size - 1 - position, &bytes) != 0) {
             result = kTooLong;

@@ -70,6 +70,18 @@ public:
         return 0;
     }
 
+    // Appends an element made from each item while there is room: 0, or 0x80000002 when some
+    // did not fit (those are dropped).
+    template <typename Item>
+    int32_t appendEach(const Item* items, uint32_t count)
+    {
+        const uint32_t fitting = count < m_room - m_size ? count : m_room - m_size;
+        for (uint32_t i = 0; i < fitting; ++i)
+            new (m_elements + m_size + i) T(items[i]);
+        m_size += fitting;
+        return fitting == count ? 0 : kContainerFull;
+    }
+
     // Destroys the elements and reserves the full room again: 0, or 0x80000001 with a room of 0.
     int32_t clear()
     {

@@ -6,19 +6,25 @@ ScpAbstractDecoder::ScpAbstractDecoder() : m_tokens(kTextRoom, kTextTag, kOffset
 {
 }
 
+int32_t ScpAbstractDecoder::feedAscii(const uint8_t* bytes, uint32_t count, uint32_t* used)
+{
+    uint32_t i = 0;
+    while (i < count && bytes[i] < 0x80) {
+        const int32_t fed = feed(bytes[i++]);
+        if (fed != kContinue) {
+            *used = i;
+            return fed;
+        }
+    }
+    *used = i;
+    return kContinue;
+}
+
 void ScpAbstractDecoder::resetLine()
 {
     m_tokens.reset();
     m_keys.clear();
     m_overflow = false;
-}
-
-void ScpAbstractDecoder::appendToToken(uint32_t codePoint)
-{
-    if (!canStore())
-        return;
-    if (m_tokens.appendChar(KLIB::KUnicode(codePoint)) != 0)
-        markOverflow();
 }
 
 bool ScpAbstractDecoder::endToken()

@@ -32,6 +32,10 @@ public:
     virtual void restartCommand() = 0;
     // One code point: 0, 3 when the command is complete, 0x80000002 on a structure error.
     virtual int32_t feed(int32_t codePoint) = 0;
+    // Bytes fed in order while they are ASCII (each its own code point) until one gives
+    // something but 0: that result, 0 when the bytes ended or the next is from 0x80 on; used
+    // counts the bytes taken. One call for a run of a line instead of one a character.
+    virtual int32_t feedAscii(const uint8_t* bytes, uint32_t count, uint32_t* used);
 
     ScpUnicodeStringTable& keyTable() { return m_keys; }
     const ScpUnicodeStringTable& keyTable() const { return m_keys; }
@@ -47,7 +51,17 @@ protected:
     virtual bool canStore() const { return m_tokens.hasOffsetTable(); }
     // Empties tokens, keys and the overflow flag.
     void resetLine();
-    void appendToToken(uint32_t codePoint);
+    void appendToToken(uint32_t codePoint)
+    {
+        if (canStore() && m_tokens.appendChar(KLIB::KUnicode(codePoint)) != 0)
+            markOverflow();
+    }
+    // appendToToken for each of a run of ASCII bytes.
+    void appendRunToToken(const uint8_t* bytes, uint32_t count)
+    {
+        if (canStore() && m_tokens.appendAscii(bytes, count) != 0)
+            markOverflow();
+    }
     bool hasOpenToken() const { return m_tokens.hasOpenToken(); }
     // Ends the open token; false when the table was full (the token is not counted).
     bool endToken();

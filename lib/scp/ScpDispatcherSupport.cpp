@@ -2,7 +2,6 @@
 
 #include "klib/Report.h"
 #include "scp/ScpAbstractDecoder.h"
-#include "scp/ScpElementText.h"
 
 namespace SCP {
 namespace {
@@ -24,12 +23,19 @@ void readCommandWord(ScpAbstractDecoder& decoder, bool json, uint32_t rawPositio
     uint32_t length = 0;
     if (position >= 0 && static_cast<uint32_t>(position) < tokens.tokenCount()) {
         tokens.setCurrentIndex(static_cast<uint32_t>(position));
-        ScpString text(kScpCommandWordRoom, ScpTextElement::kTextTag);
-        collectQuotedText(ScpSelectedToken(tokens), false, &text);
-        for (uint32_t i = 0; i < text.length() && length < kScpCommandWordRoom; ++i) {
-            const uint32_t c = text[i].getCodePoint();
-            word[length++] = isPlainWordCharacter(c) ? static_cast<char>(c) : kNoWord;
-        }
+        // Straight into the word: read for every line, so it needs no text of its own.
+        struct IntoWord
+        {
+            char* word;
+            uint32_t& length;
+            void restart() { length = 0; }
+            void add(uint32_t c)
+            {
+                if (length < kScpCommandWordRoom)
+                    word[length++] = isPlainWordCharacter(c) ? static_cast<char>(c) : kNoWord;
+            }
+        } collector{word, length};
+        collectQuoted(ScpSelectedToken(tokens), false, collector);
     }
     if (length == 0)
         word[length++] = kNoWord;

@@ -9,17 +9,6 @@ namespace {
 constexpr uint32_t kDecimal = 10;
 constexpr uint32_t kHexadecimal = 16;
 
-// "%d" of a 32-bit value with its sign fits 12 bytes.
-int32_t putDecimal(int32_t value, ScpOutputRing& ring)
-{
-    char text[12];
-    uint32_t length = 0;
-    formatText(text, sizeof(text), &length, "%d", value);
-    ScpRingWriter writer(ring);
-    writer.putWhole(text, length);
-    return writer.result();
-}
-
 } // namespace
 
 int32_t ScpElementInteger::clear()
@@ -31,12 +20,14 @@ int32_t ScpElementInteger::clear()
 
 int32_t ScpElementInteger::decode(const ScpTokenStore& tokens)
 {
-    return decodeNumber(tokens, kDecimal);
+    return decodeNumber(ScpSelectedToken(tokens), kDecimal);
 }
 
 int32_t ScpElementInteger::encode(int32_t json, int32_t utf8, ScpOutputRing& ring) const
 {
-    return putDecimal(m_value, ring);
+    ScpRingWriter writer(ring);
+    writer.putDecimal(m_value);
+    return writer.result();
 }
 
 int32_t ScpElementInteger::setValue(int32_t value)
@@ -46,9 +37,8 @@ int32_t ScpElementInteger::setValue(int32_t value)
     return kScpOk;
 }
 
-int32_t ScpElementInteger::decodeNumber(const ScpTokenStore& tokens, uint32_t base)
+int32_t ScpElementInteger::decodeNumber(const ScpSelectedToken& token, uint32_t base)
 {
-    const ScpSelectedToken token(tokens);
     if (token.startsPastLine()) {
         clear();
         return kScpNoSuchItem;
@@ -65,7 +55,7 @@ int32_t ScpElementInteger::decodeNumber(const ScpTokenStore& tokens, uint32_t ba
 
 int32_t ScpElementMeter::decode(const ScpTokenStore& tokens)
 {
-    return decodeNumber(tokens, kHexadecimal);
+    return decodeNumber(ScpSelectedToken(tokens), kHexadecimal);
 }
 
 int32_t ScpElementMeter::encode(int32_t json, int32_t utf8, ScpOutputRing& ring) const
@@ -87,13 +77,14 @@ int32_t ScpElementSubAddress::clear()
 
 int32_t ScpElementSubAddress::decode(const ScpTokenStore& tokens)
 {
-    if (ScpSelectedToken(tokens).isWordIgnoringCase("all")) {
+    const ScpSelectedToken token(tokens);
+    if (token.length() == 3 && token.isWordIgnoringCase("all")) {  // mostly a number: compared only when it can be
         setValue(0);
         m_all = true;
         return kScpOk;
     }
     m_all = false;
-    return decodeNumber(tokens, kDecimal);
+    return decodeNumber(token, kDecimal);
 }
 
 int32_t ScpElementSubAddress::encode(int32_t json, int32_t utf8, ScpOutputRing& ring) const

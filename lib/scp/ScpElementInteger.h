@@ -23,7 +23,7 @@ public:
 
 protected:
     // The integer rule in the base; the element stays unset when it fails.
-    int32_t decodeNumber(const ScpTokenStore& tokens, uint32_t base);
+    int32_t decodeNumber(const ScpSelectedToken& token, uint32_t base);
 
 private:
     int32_t m_value = 0;

@@ -25,9 +25,12 @@ public:
     // 0, or 0x80000001 when 64 entries are already there.
     int32_t push(ScpElement* element, uint8_t flags);
     // The element of the entry, or null at or past the count.
-    ScpElement* get(uint32_t index) const;
+    ScpElement* get(uint32_t index) const { return index < m_count ? m_entries[index].element : nullptr; }
     // The entry exists and its flags share a bit with the mask.
-    bool hasFlags(uint32_t index, uint8_t mask) const;
+    bool hasFlags(uint32_t index, uint8_t mask) const
+    {
+        return index < m_count && (m_entries[index].flags & mask) != 0;
+    }
     uint32_t count() const { return m_count; }
 
 private:

@@ -1,6 +1,5 @@
 #include "scp/ScpElementParameter.h"
 
-#include "klib/Format.h"
 #include "scp/ScpElementText.h"
 #include "scp/ScpResult.h"
 
@@ -61,10 +60,7 @@ int32_t ScpElementParameter::encode(int32_t json, int32_t utf8, ScpOutputRing& r
     case KVariant::TypeInt32:
     case KVariant::TypeUInt32: {
         // Unsigned values from 2^31 on read as negative: peers expect "%d".
-        char text[12];
-        uint32_t length = 0;
-        formatText(text, sizeof(text), &length, "%d", m_value.getInteger());
-        writer.putWhole(text, length);
+        writer.putDecimal(m_value.getInteger());
         return writer.result();
     }
     case KVariant::TypeString: {

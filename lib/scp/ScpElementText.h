@@ -45,6 +45,33 @@ public:
     int32_t setText(const char* text);
 };
 
+// A word kept as UTF-8 bytes, room for 64 code points: the quote rule without escapes and the
+// written form of ScpElementAlNum, for a word that is looked up and shown back as bytes (a
+// parameter address) without a conversion each way.
+class ScpElementUtf8Word : public ScpElement
+{
+public:
+    static constexpr uint32_t kRoom = ScpTextElement::kTextRoom;
+    static constexpr uint32_t kByteRoom = 4 * kRoom;
+
+    int32_t clear() override;
+    int32_t decode(const ScpTokenStore& tokens) override;
+    int32_t encode(int32_t json, int32_t utf8, ScpOutputRing& ring) const override;
+
+    // A copy of UTF-8 bytes cut after the 64th code point; set.
+    void setUtf8(const char* bytes, uint32_t length);
+    const char* utf8() const { return m_bytes; }
+    uint32_t utf8Length() const { return m_length; }
+
+private:
+    // A word of ASCII without quotes, the usual kind, taken as it is; false (nothing taken)
+    // for any other.
+    bool takePlainAscii(const ScpSelectedToken& token);
+
+    char m_bytes[kByteRoom + 1] = {};
+    uint32_t m_length = 0;
+};
+
 // A text: the quote-and-escape rule; written between double quotes with escapes in both forms.
 class ScpElementString : public ScpTextElement
 {

@@ -1,6 +1,9 @@
 #include "scp/ScpOutputRing.h"
 
+#include "klib/Format.h"
 #include "scp/ScpResult.h"
+
+#include <cstring>
 
 namespace SCP {
 namespace {
@@ -29,35 +32,35 @@ uint32_t ScpRingWriter::freeBytes() const
     return m_ring.capacity() - m_ring.count();
 }
 
-bool ScpRingWriter::putByte(uint8_t byte)
-{
-    if (m_ring.append(byte) == 0)
-        return true;
-    markDropped();
-    return false;
-}
-
 void ScpRingWriter::putText(const char* text)
 {
-    for (; *text != '\0'; ++text)
-        putByte(static_cast<uint8_t>(*text));
+    putBytes(text, static_cast<uint32_t>(std::strlen(text)));
+}
+
+void ScpRingWriter::putBytes(const char* bytes, uint32_t count)
+{
+    const uint32_t room = freeBytes();
+    if (count > room)
+        markDropped();
+    putWhole(bytes, count < room ? count : room);
 }
 
 void ScpRingWriter::putWhole(const char* text, uint32_t length)
 {
-    if (length > freeBytes()) {
+    if (length > 0 && m_ring.appendAll(reinterpret_cast<const uint8_t*>(text), length) != 0)
         markDropped();
-        return;
-    }
-    for (uint32_t i = 0; i < length; ++i)
-        putByte(static_cast<uint8_t>(text[i]));
 }
 
-void ScpRingWriter::putCodePoint(KLIB::KUnicode character, bool utf8)
+void ScpRingWriter::putDecimal(int32_t value)
+{
+    char text[kDecimalTextRoom];
+    putWhole(text, writeDecimal(text, value));
+}
+
+void ScpRingWriter::putBeyondAscii(KLIB::KUnicode character, bool utf8)
 {
     if (!utf8) {
-        const uint32_t codePoint = character.getCodePoint();
-        putByte(codePoint < 0x80 ? static_cast<uint8_t>(codePoint) : static_cast<uint8_t>('?'));
+        putByte('?');
         return;
     }
     char bytes[8];
@@ -69,7 +72,7 @@ void ScpRingWriter::putCodePoint(KLIB::KUnicode character, bool utf8)
     putWhole(bytes, length);
 }
 
-void ScpRingWriter::putEscaped(KLIB::KUnicode character, bool utf8)
+void ScpRingWriter::putEscapedSlowly(KLIB::KUnicode character, bool utf8)
 {
     const char letter = escapeLetter(character.getCodePoint());
     if (letter == 0) {

@@ -14,16 +14,6 @@ constexpr uint8_t kRequestOnly = ScpElementList::kRequest;
 constexpr uint8_t kReplyOnly = ScpElementList::kReply;
 constexpr uint32_t kDisplayTextRoom = 33;
 
-ScpString addressText()
-{
-    return ScpString(ScpParameterInfo::kAddressRoom, ScpTextElement::kTextTag);
-}
-
-ScpString displayText()
-{
-    return ScpString(kDisplayTextRoom, ScpTextElement::kTextTag);
-}
-
 void traceValue(ScpTraceLine& trace, const KVariant& value)
 {
     bool isText = false;
@@ -50,6 +40,7 @@ struct IndexRange
 } // namespace
 
 ScpParameterCommand::ScpParameterCommand(const char* word)
+    : m_display(kDisplayTextRoom, ScpTextElement::kTextTag)
 {
     setCommandWord(word);
     addElement(m_address, "address", kBoth);
@@ -58,14 +49,21 @@ ScpParameterCommand::ScpParameterCommand(const char* word)
 int32_t ScpParameterCommand::resolve(IScpParameterService& service, int32_t* index) const
 {
     *index = -1;
-    return service.resolveAddress(index, m_address.getText()) < 0 ? kScpNoSuchItem : kScpOk;
+    return service.resolveAddressUtf8(index, m_address.utf8(), m_address.utf8Length()) < 0 ? kScpNoSuchItem : kScpOk;
 }
 
 void ScpParameterCommand::showCanonicalAddress(IScpParameterService& service, int32_t index)
 {
-    ScpString canonical = addressText();
-    static_cast<void>(service.getAddress(&canonical, index));  // an empty address still answers
-    m_address.setString(canonical);
+    char canonical[4 * ScpParameterInfo::kAddressRoom + 1];
+    uint32_t length = 0;
+    static_cast<void>(service.getAddressUtf8(canonical, sizeof(canonical), &length, index));  // an empty one still answers
+    m_address.setUtf8(canonical, length);
+}
+
+ScpString& ScpParameterCommand::emptyDisplayText()
+{
+    m_display.truncate(0);
+    return m_display;
 }
 
 ScpReadingCommand::ScpReadingCommand(const char* word) : ScpParameterCommand(word)
@@ -93,10 +91,17 @@ int32_t ScpReadingCommand::readRange(ScpServerContext& context, uint32_t clientI
                                      ScpTraceLine& trace)
 {
     IScpParameterService& service = *context.m_pParameter;
-    ScpParameterInfo info;
-    static_cast<void>(service.getParameterInfo(&info, index));  // counts stay 0 on failure
-    const IndexRange xs(m_x, info.xnum);
-    const IndexRange ys(m_y, info.ynum);
+    // Only "all" needs the counts; they stay 0 when the description fails.
+    int32_t xCount = 0;
+    int32_t yCount = 0;
+    if (m_x.isAll() || m_y.isAll()) {
+        ScpParameterInfo info;
+        static_cast<void>(service.getParameterInfo(&info, index));
+        xCount = info.xnum;
+        yCount = info.ynum;
+    }
+    const IndexRange xs(m_x, xCount);
+    const IndexRange ys(m_y, yCount);
     showCanonicalAddress(service, index);
     clearValues();
     int32_t result = kScpOk;
@@ -167,7 +172,7 @@ ScpServerCommandGETT::ScpServerCommandGETT() : ScpReadingCommand(kScpWordGett), 
 int32_t ScpServerCommandGETT::readInto(ScpServerContext& context, uint32_t clientIndex, int32_t index, int32_t x,
                                        int32_t y, ScpTraceLine& trace)
 {
-    ScpString text = displayText();
+    ScpString& text = emptyDisplayText();
     const int32_t read = context.m_pParameter->getTextValue(&text, clientIndex, index, x, y);
     if (read < 0)
         return read;
@@ -199,7 +204,7 @@ void ScpWritingCommand::readBack(IScpParameterService& service, uint32_t clientI
     KVariant value;
     static_cast<void>(service.getValue(&value, clientIndex, index, m_x.getValue(), m_y.getValue()));
     param.setValue(value);
-    ScpString display = displayText();
+    ScpString& display = emptyDisplayText();
     static_cast<void>(service.getTextValue(&display, clientIndex, index, m_x.getValue(), m_y.getValue()));
     text.setString(display);
 }
@@ -293,7 +298,7 @@ int32_t ScpServerCommandSETN::execute(uint32_t clientIndex, ScpServerContext& co
     int32_t readStep = 0;
     static_cast<void>(service.getNormalizedValue(&readStep, resolution, clientIndex, index, x, y));
     m_nparam.setValue(readStep);
-    ScpString display = displayText();
+    ScpString& display = emptyDisplayText();
     static_cast<void>(service.getTextValue(&display, clientIndex, index, x, y));
     m_text.setString(display);
     trace.add("(%d, %d) = %d / %u ", x, y, readStep, resolution);

@@ -24,8 +24,13 @@ protected:
     int32_t resolve(IScpParameterService& service, int32_t* index) const;
     // "address" becomes the address as the service writes it for the index.
     void showCanonicalAddress(IScpParameterService& service, int32_t index);
+    // The emptied room a service writes a display text into, kept with the command.
+    ScpString& emptyDisplayText();
 
-    ScpElementAlNum m_address;
+    ScpElementUtf8Word m_address;
+
+private:
+    ScpString m_display;
 };
 
 // GET, GETN, GETT: one value, a row ("x" "all") or a column ("y" "all") into a reply array.

@@ -1,6 +1,5 @@
 #include "scp/ScpReplyWriter.h"
 
-#include "klib/HeapTable.h"
 #include "scp/ScpElement.h"
 #include "scp/ScpResult.h"
 #include "scp/ScpServerCommand.h"
@@ -23,12 +22,6 @@ void putMemberName(ScpRingWriter& writer, const char* name)
 
 } // namespace
 
-ScpReplyWriter::ScpReplyWriter(ScpOutputRing& output) : m_output(output)
-{
-    // Without staging room every reply counts as not fitting.
-    static_cast<void>(m_staging.allocate(KLIB::kProcessHeapId, output.capacity()));
-}
-
 const char* ScpReplyWriter::reasonOf(int32_t result)
 {
     switch (result) {
@@ -47,22 +40,25 @@ int32_t ScpReplyWriter::writeReply(const ScpServerCommand& command, int32_t resu
 {
     if (result < 0)
         return writeError(command.getCommandWord(), reasonOf(result), json);
-    if (stageReply(command, result, json, utf8) == kScpOk && commit() == kScpOk)
+    const uint32_t before = m_output.count();
+    if (putReply(command, result, json, utf8) == kScpOk)
         return kScpOk;
+    m_output.keepOldest(before);
     return writeError(command.getCommandWord(), kFailed, json);
 }
 
 int32_t ScpReplyWriter::writeError(const char* word, const char* reason, int32_t json)
 {
-    if (stageError(word, reason, json) != kScpOk)
-        return kScpRingFull;
-    return commit();
+    const uint32_t before = m_output.count();
+    if (putError(word, reason, json) == kScpOk)
+        return kScpOk;
+    m_output.keepOldest(before);
+    return kScpRingFull;
 }
 
-int32_t ScpReplyWriter::stageReply(const ScpServerCommand& command, int32_t result, int32_t json, int32_t utf8)
+int32_t ScpReplyWriter::putReply(const ScpServerCommand& command, int32_t result, int32_t json, int32_t utf8)
 {
-    m_staging.makeEmpty();
-    ScpRingWriter writer(m_staging);
+    ScpRingWriter writer(m_output);
     int32_t encoded = kScpOk;
     if (json != 0) {
         writer.putText("{\"result\":\"");
@@ -84,7 +80,7 @@ int32_t ScpReplyWriter::stageReply(const ScpServerCommand& command, int32_t resu
                 continue;
             writer.putByte(' ');
         }
-        const int32_t written = element->encode(json, utf8, m_staging);
+        const int32_t written = element->encode(json, utf8, m_output);
         if (written != kScpOk && encoded == kScpOk)
             encoded = written;
     }
@@ -94,10 +90,9 @@ int32_t ScpReplyWriter::stageReply(const ScpServerCommand& command, int32_t resu
     return encoded != kScpOk ? encoded : writer.result();
 }
 
-int32_t ScpReplyWriter::stageError(const char* word, const char* reason, int32_t json)
+int32_t ScpReplyWriter::putError(const char* word, const char* reason, int32_t json)
 {
-    m_staging.makeEmpty();
-    ScpRingWriter writer(m_staging);
+    ScpRingWriter writer(m_output);
     if (json != 0) {
         writer.putText("{\"result\":\"ERROR\",\"command\":\"");
         writer.putText(word);
@@ -112,16 +107,6 @@ int32_t ScpReplyWriter::stageError(const char* word, const char* reason, int32_t
         writer.putByte('\n');
     }
     return writer.result();
-}
-
-int32_t ScpReplyWriter::commit()
-{
-    const uint32_t length = m_staging.count();
-    if (length == 0 || length > m_output.capacity() - m_output.count())
-        return kScpRingFull;
-    for (uint32_t i = 0; i < length; ++i)
-        static_cast<void>(m_output.append(*m_staging.at(i)));  // room checked above
-    return kScpOk;
 }
 
 } // namespace SCP

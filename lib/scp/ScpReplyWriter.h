@@ -20,8 +20,8 @@ public:
     static constexpr const char* kWrongFormat = "WrongFormat";
     static constexpr const char* kFailed = "Failed";
 
-    // Stages each line in a ring of the output's capacity.
-    explicit ScpReplyWriter(ScpOutputRing& output);
+    // Writes each line straight into the output and takes it back when it did not fit whole.
+    explicit ScpReplyWriter(ScpOutputRing& output) : m_output(output) {}
     ScpReplyWriter(const ScpReplyWriter&) = delete;
     ScpReplyWriter& operator=(const ScpReplyWriter&) = delete;
 
@@ -35,13 +35,11 @@ public:
     static const char* reasonOf(int32_t result);
 
 private:
-    int32_t stageReply(const ScpServerCommand& command, int32_t result, int32_t json, int32_t utf8);
-    int32_t stageError(const char* word, const char* reason, int32_t json);
-    // Moves the staged line into the output when it fits whole; 0 or 0x80000006.
-    int32_t commit();
+    // Append to the output; 0, or what went wrong (the caller takes the line back).
+    int32_t putReply(const ScpServerCommand& command, int32_t result, int32_t json, int32_t utf8);
+    int32_t putError(const char* word, const char* reason, int32_t json);
 
     ScpOutputRing& m_output;
-    ScpOutputRing m_staging;
 };
 
 } // namespace SCP

@@ -22,6 +22,12 @@ public:
     virtual int32_t resolveAddress(int32_t* index, const ScpString& address) = 0;
     // The canonical address (at most 201 characters) of a parameter index.
     virtual int32_t getAddress(ScpString* address, int32_t index) = 0;
+    // The same two in UTF-8, the form the server commands carry an address in; a service whose
+    // addresses are bytes already answers them without converting. By default they go through
+    // the two above. getAddressUtf8 writes at most size - 1 bytes and a NUL (size above 0) and
+    // the count without the NUL.
+    virtual int32_t resolveAddressUtf8(int32_t* index, const char* address, uint32_t length);
+    virtual int32_t getAddressUtf8(char* address, uint32_t size, uint32_t* length, int32_t index);
     virtual int32_t getParameterCount() = 0;
     // Client side only.
     virtual int32_t setParameterCount(int32_t number) = 0;

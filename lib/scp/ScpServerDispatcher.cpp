@@ -26,11 +26,20 @@ int32_t ScpServerDispatcher::receive(const uint8_t* bytes, uint32_t count)
     if (bytes == nullptr && count > 0)
         return kScpRefused;
     int32_t result = kScpOk;
-    for (uint32_t i = 0; i < count; ++i) {
-        const int32_t codePoint = m_utf8.next(bytes[i], &m_badText);
-        if (codePoint < 0)
-            continue;
-        if (feed(codePoint) != kScpOk)
+    for (uint32_t i = 0; i < count;) {
+        ScpAbstractDecoder* decoder = m_session.decoder();
+        int32_t fed = kScpOk;
+        if (decoder != nullptr && m_utf8.isBetweenSequences() && bytes[i] < 0x80) {
+            // Most of a line is ASCII: one call for all of it.
+            uint32_t used = 0;
+            fed = afterFeed(decoder->feedAscii(bytes + i, count - i, &used));
+            i += used;
+        } else {
+            const int32_t codePoint = m_utf8.next(bytes[i++], &m_badText);
+            if (codePoint >= 0)
+                fed = feed(codePoint);
+        }
+        if (fed != kScpOk)
             result = kScpRingFull;
     }
     return result;
@@ -47,7 +56,11 @@ int32_t ScpServerDispatcher::feed(int32_t codePoint)
         m_badText = false;
         return result;
     }
-    const int32_t fed = decoder->feed(codePoint);
+    return afterFeed(decoder->feed(codePoint));
+}
+
+int32_t ScpServerDispatcher::afterFeed(int32_t fed)
+{
     if (fed == ScpAbstractDecoder::kContinue)
         return kScpOk;
     if (fed < 0) {
@@ -77,23 +90,21 @@ int32_t ScpServerDispatcher::runCommand()
 
 int32_t ScpServerDispatcher::execute(const char* word)
 {
-    IScpServerCommandFactory* factory = findServerCommandFactory(word);
-    if (factory == nullptr)
-        return refuse(word, ScpReplyWriter::kUnknownCommand);
-    ScpServerCommand* command = factory->create();
-    if (command == nullptr)
-        return refuse(word, ScpReplyWriter::kFailed);
-    ScpAbstractDecoder& decoder = *m_session.decoder();
-    int32_t result = kScpOk;
-    if (command->decode(decoder.keyTable(), decoder.tokens()) != kScpOk || !command->isComplete(ScpElementList::kRequest)) {
-        result = refuse(word, ScpReplyWriter::kWrongFormat);
-    } else {
-        const int32_t executed = command->execute(m_clientIndex, m_context);
-        // The format and encoding in force now: "scpmode" may just have changed them.
-        result = m_writer.writeReply(*command, executed, json(), m_session.getEncoding());
+    ScpServerCommand* command = m_commands.find(word);
+    if (command == nullptr) {
+        IScpServerCommandFactory* factory = findServerCommandFactory(word);
+        if (factory == nullptr)
+            return refuse(word, ScpReplyWriter::kUnknownCommand);
+        command = m_commands.commandOf(*factory);
+        if (command == nullptr)
+            return refuse(word, ScpReplyWriter::kFailed);
     }
-    static_cast<void>(factory->destroy(command));  // a block this factory made
-    return result;
+    ScpAbstractDecoder& decoder = *m_session.decoder();
+    if (command->decode(decoder.keyTable(), decoder.tokens()) != kScpOk || !command->isComplete(ScpElementList::kRequest))
+        return refuse(word, ScpReplyWriter::kWrongFormat);
+    const int32_t executed = command->execute(m_clientIndex, m_context);
+    // The format and encoding in force now: "scpmode" may just have changed them.
+    return m_writer.writeReply(*command, executed, json(), m_session.getEncoding());
 }
 
 int32_t ScpServerDispatcher::refuse(const char* word, const char* reason)

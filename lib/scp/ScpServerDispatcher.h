@@ -3,6 +3,7 @@
 #include "scp/ScpDispatcherSupport.h"
 #include "scp/ScpOutputRing.h"
 #include "scp/ScpReplyWriter.h"
+#include "scp/ScpServerCommandCache.h"
 #include "scp/ScpServerContext.h"
 #include "scp/ScpSessionData.h"
 #include "scp/ScpUtf8Reader.h"
@@ -35,6 +36,8 @@ public:
 
 private:
     int32_t feed(int32_t codePoint);
+    // What the decoder answered for the last code point it took: the command run or refused.
+    int32_t afterFeed(int32_t fed);
     int32_t runCommand();
     int32_t execute(const char* word);
     int32_t refuse(const char* word, const char* reason);
@@ -46,6 +49,7 @@ private:
     ScpSessionData m_session;
     ScpServerContext m_context;
     ScpReplyWriter m_writer;
+    ScpServerCommandCache m_commands;
     ScpUtf8Reader m_utf8;
     bool m_badText = false;
     ScpLimitedLog m_refusalLog;

@@ -6,32 +6,8 @@
 namespace SCP {
 namespace {
 
-constexpr uint32_t kQuote = '"';
-constexpr uint32_t kBackslash = '\\';
 // Longest number text the integer rule reads.
 constexpr uint32_t kNumberTextRoom = 19;
-
-// The meaning of an escaped code point, or false when the escape table does not list it.
-bool escapeMeaning(uint32_t codePoint, uint32_t* meaning)
-{
-    switch (codePoint) {
-    case '\\': *meaning = '\\'; return true;
-    case '/': *meaning = '/'; return true;
-    case '"': *meaning = '"'; return true;
-    case 'b': *meaning = 0x08; return true;
-    case 'f': *meaning = 0x0C; return true;
-    case 'n': *meaning = 0x0A; return true;
-    case 'r': *meaning = 0x0D; return true;
-    case 't': *meaning = 0x09; return true;
-    default: return false;
-    }
-}
-
-void appendIfRoom(ScpString* text, uint32_t codePoint)
-{
-    if (!text->isFull())
-        static_cast<void>(text->append(KLIB::KUnicode(codePoint)));  // room checked
-}
 
 bool isWhiteSpace(char c)
 {
@@ -49,9 +25,12 @@ ScpSelectedToken::ScpSelectedToken(const ScpTokenStore& tokens) : m_line(tokens.
         return;
     m_pastLine = false;
     m_begin = static_cast<uint32_t>(offset);
-    m_end = m_begin;
-    while (m_end < m_line.size() && m_line[m_end].getCodePoint() != 0)
-        ++m_end;
+    // The token ends at its NUL, or with the line.
+    const KLIB::KUnicode* character = m_line.begin() + m_begin;
+    const KLIB::KUnicode* const lineEnd = m_line.end();
+    while (character != lineEnd && character->getCodePoint() != 0)
+        ++character;
+    m_end = static_cast<uint32_t>(character - m_line.begin());
 }
 
 bool ScpSelectedToken::isWordIgnoringCase(const char* word) const
@@ -59,39 +38,34 @@ bool ScpSelectedToken::isWordIgnoringCase(const char* word) const
     return !m_pastLine && m_line.equalsAscii(m_begin, word, ScpString::kCompareIgnoreCase);
 }
 
+bool escapeMeaning(uint32_t codePoint, uint32_t* meaning)
+{
+    switch (codePoint) {
+    case '\\': *meaning = '\\'; return true;
+    case '/': *meaning = '/'; return true;
+    case '"': *meaning = '"'; return true;
+    case 'b': *meaning = 0x08; return true;
+    case 'f': *meaning = 0x0C; return true;
+    case 'n': *meaning = 0x0A; return true;
+    case 'r': *meaning = 0x0D; return true;
+    case 't': *meaning = 0x09; return true;
+    default: return false;
+    }
+}
+
 void collectQuotedText(const ScpSelectedToken& token, bool escapes, ScpString* text)
 {
-    enum class State { Outside, Quoted, Escape };
-    text->truncate(0);
-    State state = State::Outside;
-    for (uint32_t i = 0; i < token.length(); ++i) {
-        const uint32_t c = token.at(i);
-        switch (state) {
-        case State::Outside:
-            if (c == kQuote) {
-                text->truncate(0);
-                state = State::Quoted;
-            } else {
-                appendIfRoom(text, c);
-            }
-            break;
-        case State::Quoted:
-            if (c == kQuote)
-                state = State::Outside;
-            else if (escapes && c == kBackslash)
-                state = State::Escape;
-            else
-                appendIfRoom(text, c);
-            break;
-        case State::Escape: {
-            uint32_t meaning = 0;
-            if (escapeMeaning(c, &meaning))
-                appendIfRoom(text, meaning);
-            state = State::Quoted;
-            break;
+    struct IntoText
+    {
+        ScpString& text;
+        void restart() { text.truncate(0); }
+        void add(uint32_t codePoint)
+        {
+            if (!text.isFull())
+                static_cast<void>(text.append(KLIB::KUnicode(codePoint)));  // room checked
         }
-        }
-    }
+    } collector{*text};
+    collectQuoted(token, escapes, collector);
 }
 
 int32_t readTokenNumber(const ScpSelectedToken& token, uint32_t base, int32_t* value)

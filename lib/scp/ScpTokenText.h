@@ -36,10 +36,51 @@ private:
     bool m_pastLine = true;
 };
 
-// Collects the token into text (emptied first) by the quote rule: a double quote outside quotes
-// drops what was collected and opens quotes, one inside closes them. With escapes, a backslash
-// inside quotes takes the next code point through the escape table (unlisted ones vanish).
-// Code points past the text's room are dropped.
+// The meaning of an escaped code point, or false when the escape table does not list it.
+bool escapeMeaning(uint32_t codePoint, uint32_t* meaning);
+
+// The quote rule: a double quote outside quotes drops what was collected and opens quotes, one
+// inside closes them. With escapes, a backslash inside quotes takes the next code point through
+// the escape table (unlisted ones vanish). The collector has restart() (drop what was collected)
+// and add(codePoint).
+template <typename Collector>
+void collectQuoted(const ScpSelectedToken& token, bool escapes, Collector& collector)
+{
+    enum class State { Outside, Quoted, Escape };
+    collector.restart();
+    State state = State::Outside;
+    for (uint32_t i = 0; i < token.length(); ++i) {
+        const uint32_t c = token.at(i);
+        switch (state) {
+        case State::Outside:
+            if (c == '"') {
+                collector.restart();
+                state = State::Quoted;
+            } else {
+                collector.add(c);
+            }
+            break;
+        case State::Quoted:
+            if (c == '"')
+                state = State::Outside;
+            else if (escapes && c == '\\')
+                state = State::Escape;
+            else
+                collector.add(c);
+            break;
+        case State::Escape: {
+            uint32_t meaning = 0;
+            if (escapeMeaning(c, &meaning))
+                collector.add(meaning);
+            state = State::Quoted;
+            break;
+        }
+        }
+    }
+}
+
+// Collects the token into text (emptied first) by the quote rule; code points past the text's
+// room are dropped.
 void collectQuotedText(const ScpSelectedToken& token, bool escapes, ScpString* text);
 
 // The integer rule over the token's first 19 characters in base 10 or 16 (no "0x" prefix).

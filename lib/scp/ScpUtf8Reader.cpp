@@ -39,7 +39,7 @@ int32_t ScpUtf8Reader::take(uint8_t byte, bool* retry)
     return static_cast<int32_t>(m_codePoint);
 }
 
-int32_t ScpUtf8Reader::next(uint8_t byte, bool* invalid)
+int32_t ScpUtf8Reader::nextInSequence(uint8_t byte, bool* invalid)
 {
     bool retry = false;
     int32_t codePoint = take(byte, &retry);

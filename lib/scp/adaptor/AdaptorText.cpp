@@ -23,7 +23,7 @@ int32_t requestTextBytes(const SCP::ScpString& text, char* buffer, uint32_t maxC
 
 int32_t replyTextFromUtf8(SCP::ScpString& text, const char* bytes)
 {
-    static_cast<void>(text.clear());
+    text.truncate(0);  // keeps the room: no heap block per reply
     const uint32_t count = static_cast<uint32_t>(std::strlen(bytes));
     if (count == 0)
         return SCP::kScpOk;

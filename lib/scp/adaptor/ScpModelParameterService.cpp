@@ -161,13 +161,29 @@ const IParameterAdaptorException* ScpModelParameterService::exceptionOf(int32_t 
     return position < kScpExceptionMapRows ? kScpExceptionMap[position].exception : nullptr;
 }
 
+const char* ScpModelParameterService::addressOf(int32_t index) const
+{
+    if (const ScpAddressMapRecord* row = groupOf(index))
+        return row->remoteAddress;
+    if (exceptionOf(index) != nullptr)
+        return kScpExceptionMap[static_cast<size_t>(index) - m_groups.size()].remoteAddress;
+    return nullptr;
+}
+
 int32_t ScpModelParameterService::resolveAddress(int32_t* index, const SCP::ScpString& address)
 {
     char text[SCP::ScpParameterInfo::kAddressRoom * 4];
     uint32_t length = 0;
-    if (address.toUtf8(text, sizeof(text), &length) != 0 || std::strlen(text) != length)
-        return SCP::kScpNoSuchItem;  // longer than any address, or with a NUL inside
-    const auto found = m_indexOfAddress.find(std::string_view(text, length));
+    if (address.toUtf8(text, sizeof(text), &length) != 0)
+        return SCP::kScpNoSuchItem;  // longer than any address
+    return resolveAddressUtf8(index, text, length);
+}
+
+int32_t ScpModelParameterService::resolveAddressUtf8(int32_t* index, const char* address, uint32_t length)
+{
+    if (address == nullptr || std::memchr(address, '\0', length) != nullptr)
+        return SCP::kScpNoSuchItem;  // no address has a NUL inside
+    const auto found = m_indexOfAddress.find(std::string_view(address, length));
     if (found == m_indexOfAddress.end())
         return SCP::kScpNoSuchItem;
     *index = found->second;
@@ -176,13 +192,26 @@ int32_t ScpModelParameterService::resolveAddress(int32_t* index, const SCP::ScpS
 
 int32_t ScpModelParameterService::getAddress(SCP::ScpString* address, int32_t index)
 {
-    if (const ScpAddressMapRecord* row = groupOf(index))
-        return address->copyFromAscii(row->remoteAddress) < 0 ? SCP::kScpRefused : SCP::kScpOk;
-    if (exceptionOf(index) != nullptr) {
-        const char* text = kScpExceptionMap[static_cast<size_t>(index) - m_groups.size()].remoteAddress;
-        return address->copyFromAscii(text) < 0 ? SCP::kScpRefused : SCP::kScpOk;
-    }
-    return SCP::kScpNoSuchItem;
+    const char* text = addressOf(index);
+    if (text == nullptr)
+        return SCP::kScpNoSuchItem;
+    return address->copyFromAscii(text) < 0 ? SCP::kScpRefused : SCP::kScpOk;
+}
+
+int32_t ScpModelParameterService::getAddressUtf8(char* address, uint32_t size, uint32_t* length, int32_t index)
+{
+    if (address == nullptr || size == 0)
+        return SCP::kScpRefused;
+    *length = 0;
+    address[0] = '\0';
+    const char* text = addressOf(index);
+    if (text == nullptr)
+        return SCP::kScpNoSuchItem;
+    const size_t whole = std::strlen(text);
+    *length = static_cast<uint32_t>(whole < size - 1 ? whole : size - 1);  // the map's addresses are ASCII
+    std::memcpy(address, text, *length);
+    address[*length] = '\0';
+    return SCP::kScpOk;
 }
 
 int32_t ScpModelParameterService::getParameterCount()
@@ -228,6 +257,24 @@ const ScpModelParameterService::RowModel* ScpModelParameterService::rowModelOf(u
 
 int32_t ScpModelParameterService::locate(int32_t index, int32_t x, int32_t y, Element& element)
 {
+    if (m_located != nullptr && m_locatedAt[0] == index && m_locatedAt[1] == x && m_locatedAt[2] == y) {
+        element = *m_located;
+        return SCP::kScpOk;
+    }
+    const int32_t located = locateAnew(index, x, y, element);
+    if (located == SCP::kScpOk) {
+        if (m_located == nullptr)
+            m_located = std::make_unique<Element>();
+        *m_located = element;
+        m_locatedAt[0] = index;
+        m_locatedAt[1] = x;
+        m_locatedAt[2] = y;
+    }
+    return located;
+}
+
+int32_t ScpModelParameterService::locateAnew(int32_t index, int32_t x, int32_t y, Element& element)
+{
     if (x < 0 || y < 0)
         return SCP::kScpBadArgument;
     element.x = static_cast<uint32_t>(x);
@@ -269,11 +316,11 @@ int32_t ScpModelParameterService::locate(int32_t index, int32_t x, int32_t y, El
     return SCP::kScpOk;
 }
 
-bool ScpModelParameterService::mayWrite(const Element& element) const
+bool ScpModelParameterService::mayWrite(const Element& element)
 {
     const RowModel& model = *element.model;
-    std::vector<uint32_t> address;
-    address.reserve(1 + 2 * model.depth);
+    std::vector<uint32_t>& address = m_checkedAddress;
+    address.clear();
     address.push_back(model.depth);
     address.insert(address.end(), model.ids, model.ids + model.depth);
     address.insert(address.end(), element.indexes, element.indexes + model.depth);

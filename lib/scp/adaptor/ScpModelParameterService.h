@@ -41,6 +41,8 @@ public:
 
     int32_t resolveAddress(int32_t* index, const SCP::ScpString& address) override;
     int32_t getAddress(SCP::ScpString* address, int32_t index) override;
+    int32_t resolveAddressUtf8(int32_t* index, const char* address, uint32_t length) override;
+    int32_t getAddressUtf8(char* address, uint32_t size, uint32_t* length, int32_t index) override;
     int32_t getParameterCount() override;
     int32_t setParameterCount(int32_t number) override;
     int32_t setValue(uint32_t clientIndex, int32_t index, int32_t x, int32_t y, const KVariant& value) override;
@@ -79,11 +81,15 @@ private:
     // What the model says of a map row (path ids, array sizes, attributes, converter), read once;
     // null when the row's path is not in the model.
     const RowModel* rowModelOf(uint32_t row);
-    // Finds the serving row and builds its model address, converter and attributes.
+    // Finds the serving row and builds its model address, converter and attributes; the last
+    // one found is kept, as a command asks for the same element several times.
     int32_t locate(int32_t index, int32_t x, int32_t y, Element& element);
-    bool mayWrite(const Element& element) const;
+    int32_t locateAnew(int32_t index, int32_t x, int32_t y, Element& element);
+    bool mayWrite(const Element& element);
     // The exception of an index past the groups, or null.
     const IParameterAdaptorException* exceptionOf(int32_t index) const;
+    // The remote address of a parameter index (a group's or an exception's), or null.
+    const char* addressOf(int32_t index) const;
 
     std::string m_fieldPrefix;
     uint32_t m_subscriberId;
@@ -95,6 +101,9 @@ private:
     std::string m_fieldNames[8];
     std::string m_rootNames[8];
     std::set<std::string> m_units;  // unit texts handed out in parameter descriptions
+    std::vector<uint32_t> m_checkedAddress;  // the user-level check's address, room kept
+    std::unique_ptr<Element> m_located;  // what the model says never changes: kept as found
+    int32_t m_locatedAt[3] = {-1, -1, -1};  // its index, x and y
 };
 
 } // namespace SCPMMS

@@ -139,7 +139,7 @@ int32_t ZephraSCPParameterAdaptor_MuteMasterName::getTextValue(SCP::ScpString& t
                                                                const Expression::IExpression*,
                                                                const Expression::ValueInfo&) const
 {
-    static_cast<void>(text.clear());
+    text.truncate(0);  // keeps the room: no heap block per reply
     KVariant value;
     const int32_t result = readValue(value, facade, address);
     if (result < 0)
@@ -194,7 +194,7 @@ int32_t ZephraSCPParameterAdaptor_WriteOnly::getTextValue(SCP::ScpString& text, 
                                                           const ScpModelAddress&, const Expression::IExpression*,
                                                           const Expression::ValueInfo&) const
 {
-    static_cast<void>(text.clear());
+    text.truncate(0);  // keeps the room: no heap block per reply
     return SCP::kScpWriteRefused;
 }
 

@@ -150,4 +150,29 @@ TEST(FormatTextTest, RefusesMissingBufferOrFormat)
     EXPECT_EQ(formatText(buffer, 4, nullptr, noFormat), static_cast<int32_t>(0x80000000));
 }
 
+TEST(DecimalTextTest, DigitsAndSignsAsPrintfWritesThem)
+{
+    struct Row
+    {
+        int64_t value;
+        const char* text;
+    };
+    const Row rows[] = {
+        {0, "0"},
+        {-1, "-1"},
+        {-1000, "-1000"},
+        {INT32_MAX, "2147483647"},
+        {INT32_MIN, "-2147483648"},
+        {INT64_MIN, "-9223372036854775808"},
+    };
+    for (const Row& row : rows) {
+        char buffer[kDecimalTextRoom];
+        EXPECT_EQ(std::string(buffer, writeDecimal(buffer, row.value)), row.text);
+    }
+    char buffer[kDecimalTextRoom];
+    EXPECT_EQ(std::string(buffer, writeDigits(buffer, 5, 2)), "05");
+    EXPECT_EQ(std::string(buffer, writeDigits(buffer, 123, 2)), "123");
+    EXPECT_EQ(std::string(buffer, writeDigits(buffer, UINT64_MAX, 20)), "18446744073709551615");
+}
+
 } // namespace

@@ -73,6 +73,40 @@ TEST(KRingBufferTest, AppendNeverOverwrites)
     EXPECT_EQ(ring.writeIndex(), 0u);  // wrapped at the capacity
 }
 
+TEST(KRingBufferTest, AppendAllStoresEverythingOrNothingAcrossTheWrap)
+{
+    KRingBuffer<std::string> ring;
+    const std::string records[] = {"1", "2", "3", "4", "5"};
+    EXPECT_EQ(ring.appendAll(records, 1), kNotAllocated);
+    ASSERT_EQ(ring.allocate(0, 5), 0);
+    EXPECT_EQ(ring.appendAll(records, 5), 0);
+    EXPECT_EQ(ring.push("6"), 0);  // the oldest is now in slot 1
+    ring.keepOldest(2);
+    EXPECT_EQ(ring.writeIndex(), 3u);
+    const std::string more[] = {"7", "8", "9"};
+    EXPECT_EQ(ring.appendAll(more, 3), 0);  // slots 3, 4 and 0
+    EXPECT_EQ(held(ring), (std::vector<std::string>{"2", "3", "7", "8", "9"}));
+    EXPECT_EQ(ring.writeIndex(), 1u);
+    EXPECT_EQ(ring.appendAll(more, 0), 0);
+    EXPECT_EQ(ring.appendAll(more, 1), kNoStorageOrFull);
+    EXPECT_EQ(ring.count(), 5u);
+}
+
+TEST(KRingBufferTest, KeepOldestTakesBackTheNewestAcrossTheWrap)
+{
+    KRingBuffer<std::string> ring;
+    ASSERT_EQ(ring.allocate(0, 4), 0);
+    for (const char* record : {"1", "2", "3", "4", "5", "6"})
+        EXPECT_EQ(ring.push(record), 0);
+    ring.keepOldest(5);  // more than it holds: nothing happens
+    EXPECT_EQ(held(ring), (std::vector<std::string>{"3", "4", "5", "6"}));
+    ring.keepOldest(1);
+    EXPECT_EQ(held(ring), (std::vector<std::string>{"3"}));
+    EXPECT_EQ(ring.writeIndex(), (ring.oldestIndex() + ring.count()) % ring.capacity());
+    EXPECT_EQ(ring.append("7"), 0);
+    EXPECT_EQ(held(ring), (std::vector<std::string>{"3", "7"}));
+}
+
 TEST(KRingBufferTest, MakeEmptyKeepsTheSlotsAndClearReleasesThem)
 {
     KRingBuffer<std::string> ring;

@@ -31,6 +31,16 @@ TEST(KVectorTest, RoomIsReservedOnceAndBoundsAppending)
     EXPECT_EQ(contents(vector), (std::vector<int32_t>{1, 2, 3}));
 }
 
+TEST(KVectorTest, AppendEachKeepsWhatFitsAndReportsTheRest)
+{
+    KVector<std::string> vector(4, "T");
+    const char* const items[] = {"a", "b", "c"};
+    EXPECT_EQ(vector.appendEach(items, 2), 0);
+    EXPECT_EQ(vector.appendEach(items, 3), kFull);
+    EXPECT_EQ(contents(vector), (std::vector<std::string>{"a", "b", "a", "b"}));
+    EXPECT_EQ(vector.appendEach(items, 0), 0);
+}
+
 TEST(KVectorTest, ClearEmptiesAndReservesTheRoomAgain)
 {
     KVector<int32_t> vector(2, "T");

@@ -205,4 +205,31 @@ TEST(ElementEncodeTest, DecodedTextRoundTripsThroughItsForm)
     }
 }
 
+// The address element keeps its word as bytes; every form it writes is the word element's.
+TEST(ElementEncodeTest, Utf8WordWritesWhatTheWordElementWrites)
+{
+    const std::string tokens[] = {
+        "MIXER:Current/InCh/Fader/Level", "\"quoted \\ \"word\"", "Gr\xC3\xBC\xC3\x9F\xE2\x82\xAC\xF0\x9F\x8E\x9A",
+        "tab\there", "del\x7F", std::string(70, 'a') + "\xC3\xBC", std::string(63, 'a') + "\xF0\x9F\x8E\x9A" + "b",
+    };
+    for (const std::string& token : tokens) {
+        SCOPED_TRACE(token);
+        TokenLine line({token});
+        SCP::ScpElementAlNum word;
+        ASSERT_EQ(word.decode(line.store()), 0);
+        SCP::ScpElementUtf8Word bytes;
+        ASSERT_EQ(bytes.decode(line.store()), 0);
+        SCP::ScpElementUtf8Word copied;
+        copied.setUtf8(token.data(), static_cast<uint32_t>(token.size()));
+        for (int32_t json = 0; json <= 1; ++json) {
+            for (int32_t utf8 = 0; utf8 <= 1; ++utf8) {
+                const std::string expected = encodeElement(word, json, utf8).text;
+                EXPECT_EQ(encodeElement(bytes, json, utf8).text, expected);
+                if (token.find('"') == std::string::npos)  // setUtf8 takes the bytes as they are
+                    EXPECT_EQ(encodeElement(copied, json, utf8).text, expected);
+            }
+        }
+    }
+}
+
 } // namespace

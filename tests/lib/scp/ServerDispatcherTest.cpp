@@ -84,6 +84,19 @@ TEST(ScpServerParameters, ReadsAnswerTheCanonicalAddressAndTheirKind)
     }
 }
 
+// A client's command objects serve every line of their word: nothing of one line is left in the next.
+TEST(ScpServerParameters, AKeptCommandCarriesNothingIntoItsNextLine)
+{
+    ServerOverFakes server;
+    server.parameters.parameters[2].xnum = 3;
+    server.parameters.value = [](int32_t, int32_t x, int32_t y) { return 10 * y + x; };
+    EXPECT_EQ(server.send("get MIXER:Current/Matrix/Level all 1\n"), "OK get MIXER:Current/Matrix/Level all 1 10 11 12\n");
+    EXPECT_EQ(server.send("get MIXER:Current/Matrix/Level 2 1\n"), "OK get MIXER:Current/Matrix/Level 2 1 12\n");
+    EXPECT_EQ(server.send("get MIXER:Nowhere 0 0\n"), "ERROR get UnknownAddress\n");
+    EXPECT_EQ(server.send("get MIXER:Current/Matrix/Level 0\n"), "ERROR get WrongFormat\n");
+    EXPECT_EQ(server.send("GET MIXER:Current/Matrix/Level 1 1\n"), "OK get MIXER:Current/Matrix/Level 1 1 11\n");
+}
+
 TEST(ScpServerParameters, AFailedReadAbandonsOnlyItsRow)
 {
     ServerOverFakes server;
