@@ -4,7 +4,9 @@
 #include "devctrl/IFacade.h"
 #include "klib/IntegerParse.h"
 #include "klib/Md5.h"
+#include "mms/ByteOrderCode.h"
 #include "mms/ByteOrderConverter.h"
+#include "mms/ImageHeader.h"
 #include "mms/ImageFunctions.h"
 #include "mms/ImageLayout.h"
 
@@ -104,6 +106,10 @@ RootImageCache::Entry* RootImageCache::entryFor(const char* root)
 // model even while another thread writes it.
 int32_t RootImageCache::rebuild(Entry* entry, std::vector<uint8_t>* hostImage)
 {
+    uint8_t wireHeader[MMS::Image::kHeaderSize] = {};
+    const bool valuesOnly = onlyValuesDiffer(*entry, *hostImage);
+    if (valuesOnly)
+        std::memcpy(wireHeader, entry->wireImage.data(), sizeof wireHeader);
     entry->hostImage.clear();
     try {
         entry->wireImage.assign(hostImage->begin(), hostImage->end());
@@ -111,7 +117,9 @@ int32_t RootImageCache::rebuild(Entry* entry, std::vector<uint8_t>* hostImage)
         return kResultBadArgument;
     }
     const uint32_t size = static_cast<uint32_t>(entry->wireImage.size());
-    if (MMS::Image::ByteOrderConverter::imageFromHost(entry->wireImage.data(), size, kBigEndian) < 0)
+    if ((valuesOnly ? convertValues(&entry->wireImage, wireHeader)
+                    : MMS::Image::ByteOrderConverter::imageFromHost(entry->wireImage.data(), size, kBigEndian))
+        < 0)
         return kResultFailed;
     std::memset(entry->definitionId, 0, sizeof entry->definitionId);
     entry->definitionResult = definitionIdOf(entry->wireImage.data(), size, entry->definitionId);
@@ -120,6 +128,34 @@ int32_t RootImageCache::rebuild(Entry* entry, std::vector<uint8_t>* hostImage)
     md5Update(&context, entry->wireImage.data(), size);
     md5Final(entry->digest, &context);
     entry->hostImage.swap(*hostImage);
+    return kResultOk;
+}
+
+// Header and records as they were when the wire image was made, on a host that converts: the
+// wire header made then holds again, and the digest over the records need not be taken anew.
+bool RootImageCache::onlyValuesDiffer(const Entry& entry, const std::vector<uint8_t>& hostImage)
+{
+    MMS::Image::ImageHeader header {};
+    if (MMS::Image::hostByteOrder() == kBigEndian || entry.hostImage.empty()
+        || MMS::Image::parseImageHeader(hostImage.data(), static_cast<uint32_t>(hostImage.size()), &header) < 0
+        || header.totalSize() > hostImage.size())
+        return false;
+    const uint64_t headAndRecords = uint64_t { MMS::Image::kHeaderSize } + header.recordTreeSize;
+    return entry.hostImage.size() >= headAndRecords && entry.wireImage.size() >= headAndRecords
+        && std::memcmp(entry.hostImage.data(), hostImage.data(), headAndRecords) == 0;
+}
+
+int32_t RootImageCache::convertValues(std::vector<uint8_t>* image, const uint8_t* wireHeader)
+{
+    MMS::Image::ImageHeader header {};
+    if (MMS::Image::parseImageHeader(image->data(), static_cast<uint32_t>(image->size()), &header) < 0)
+        return kResultFailed;
+    uint8_t* records = image->data() + MMS::Image::kHeaderSize;
+    if (MMS::Image::ByteOrderConverter::bodyFromHost(
+            records, header.recordTreeSize, records + header.recordTreeSize, header.dataSize)
+        < 0)
+        return kResultFailed;
+    std::memcpy(image->data(), wireHeader, MMS::Image::kHeaderSize);
     return kResultOk;
 }
 

@@ -35,6 +35,8 @@ public:
 private:
     Entry* entryFor(const char* root);
     static int32_t rebuild(Entry* entry, std::vector<uint8_t>* hostImage);
+    static bool onlyValuesDiffer(const Entry& entry, const std::vector<uint8_t>& hostImage);
+    static int32_t convertValues(std::vector<uint8_t>* image, const uint8_t* wireHeader);
 
     std::vector<Entry> m_entries;
     std::vector<uint8_t> m_scratch;
