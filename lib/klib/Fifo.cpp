@@ -1,5 +1,6 @@
 #include "klib/Fifo.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -20,18 +21,25 @@ uint32_t wrapOf(uint32_t index)
     return index >> 24;
 }
 
-// Next index: the position wraps from capacity - 1 to 0 and then counts one more wrap.
-uint32_t advance(uint32_t index, uint32_t capacity)
+// The index count elements on (count at most the capacity): one wrap more when it passes the end.
+uint32_t advanceBy(uint32_t index, uint32_t count, uint32_t capacity)
 {
-    const uint32_t position = positionOf(index) + 1;
+    const uint32_t position = positionOf(index) + count;
     if (position < capacity)
         return (index & ~kPositionMask) | position;
-    return ((wrapOf(index) + 1) & 0xFF) << 24;
+    return (((wrapOf(index) + 1) & 0xFF) << 24) | (position - capacity);
 }
 
 uint8_t* elementAt(const FifoControl& fifo, uint32_t index)
 {
     return static_cast<uint8_t*>(fifo.data) + size_t{positionOf(index)} * fifo.elementSize;
+}
+
+// A run of elements in one piece; none may come with a null pointer.
+void copyElements(void* to, const void* from, uint32_t count, const FifoControl& fifo)
+{
+    if (count > 0)
+        std::memcpy(to, from, size_t{count} * fifo.elementSize);
 }
 
 bool sizeValid(uint16_t elementSize)
@@ -103,10 +111,10 @@ int32_t fifoRead(uint32_t wanted, void* destination, uint32_t* countRead, FifoCo
         return kEmpty;
     const uint32_t moving = wanted < static_cast<uint32_t>(count) ? wanted : static_cast<uint32_t>(count);
     auto* out = static_cast<uint8_t*>(destination);
-    for (uint32_t i = 0; i < moving; ++i) {
-        std::memcpy(out + size_t{i} * fifo->elementSize, elementAt(*fifo, fifo->readIndex), fifo->elementSize);
-        fifo->readIndex = advance(fifo->readIndex, fifo->capacity);
-    }
+    const uint32_t first = std::min(moving, fifo->capacity - positionOf(fifo->readIndex));
+    copyElements(out, elementAt(*fifo, fifo->readIndex), first, *fifo);
+    copyElements(out + size_t{first} * fifo->elementSize, fifo->data, moving - first, *fifo);
+    fifo->readIndex = advanceBy(fifo->readIndex, moving, fifo->capacity);
     if (countRead != nullptr)
         *countRead = moving;
     return moving < wanted ? kFifoPartial : 0;
@@ -123,10 +131,10 @@ int32_t fifoWrite(uint32_t offered, const void* source, uint32_t* countWritten, 
         return freeCount;
     const uint32_t moving = offered < static_cast<uint32_t>(freeCount) ? offered : static_cast<uint32_t>(freeCount);
     const auto* in = static_cast<const uint8_t*>(source);
-    for (uint32_t i = 0; i < moving; ++i) {
-        std::memcpy(elementAt(*fifo, fifo->writeIndex), in + size_t{i} * fifo->elementSize, fifo->elementSize);
-        fifo->writeIndex = advance(fifo->writeIndex, fifo->capacity);
-    }
+    const uint32_t first = std::min(moving, fifo->capacity - positionOf(fifo->writeIndex));
+    copyElements(elementAt(*fifo, fifo->writeIndex), in, first, *fifo);
+    copyElements(fifo->data, in + size_t{first} * fifo->elementSize, moving - first, *fifo);
+    fifo->writeIndex = advanceBy(fifo->writeIndex, moving, fifo->capacity);
     if (countWritten != nullptr)
         *countWritten = moving;
     return moving < offered ? kNotAllWritten : 0;

@@ -133,12 +133,21 @@ int32_t CollectionTagInfo::writeHeader(uint8_t* image, uint32_t imageSize, uint3
     std::memcpy(header.rootName, m_name, sizeof(m_name));
     std::memcpy(header.version, m_version, sizeof(m_version));
     std::memset(header.definitionId, 0, sizeof(header.definitionId));
-    mmsDigestText(header.definitionId, records, recordTreeSize);
+    // A whole root in host order has this root's records: their digest is the id already known.
+    if (order == hostByteOrder() && isDefinitionBlock(records, recordTreeSize))
+        std::memcpy(header.definitionId, m_definitionId, sizeof(header.definitionId));
+    else
+        mmsDigestText(header.definitionId, records, recordTreeSize);
     header.recordTreeSize = recordTreeSize;
     header.dataSize = dataSize;
     header.byteOrder = readerByteOrder(order);
     encodeImageHeader(image, header, order);
     return kResultOk;
+}
+
+bool CollectionTagInfo::isDefinitionBlock(const uint8_t* records, uint32_t size) const
+{
+    return hasDefinitionId() && m_block != nullptr && size == m_blockSize && std::memcmp(records, m_block, size) == 0;
 }
 
 int32_t CollectionTagInfo::readImage(uint8_t* image, uint32_t length, RootImageView* view) const
@@ -158,10 +167,9 @@ int32_t CollectionTagInfo::readImage(uint8_t* image, uint32_t length, RootImageV
     view->dataSize = header.dataSize;
     view->byteOrder = header.byteOrder;
     // An id alone could be forged: the records must be this root's as well.
-    view->sameDefinition = hasDefinitionId() && header.definitionId[0] != '\0' &&
+    view->sameDefinition = header.definitionId[0] != '\0' &&
                            std::memcmp(header.definitionId, m_definitionId, kDigestLength) == 0 &&
-                           header.recordTreeSize == m_blockSize && m_block != nullptr &&
-                           std::memcmp(records, m_block, m_blockSize) == 0;
+                           isDefinitionBlock(records, header.recordTreeSize);
     return kResultOk;
 }
 

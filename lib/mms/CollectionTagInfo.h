@@ -60,6 +60,8 @@ public:
 
 private:
     bool hasDefinitionId() const { return m_definitionId[0] != '\0'; }
+    // The records are this root's definition block, whose id is known.
+    bool isDefinitionBlock(const uint8_t* records, uint32_t size) const;
 
     uint8_t m_owned = 0;
     char m_name[Image::kNameSize];

@@ -10,7 +10,9 @@ void SocketPoller::runOnce()
 {
     const uint32_t count = collect();
     m_fds[0] = pollfd { m_sockets.waker().fd(), POLLIN, 0 };
-    if (poll(m_fds, 1 + count, -1) <= 0)
+    const int ready = poll(m_fds, 1 + count, -1);
+    m_sockets.waker().endWatch();
+    if (ready <= 0)
         return; // interrupted: the next round collects again
     if (m_fds[0].revents != 0)
         m_sockets.waker().drain();
@@ -20,6 +22,8 @@ void SocketPoller::runOnce()
 uint32_t SocketPoller::collect()
 {
     InterfaceLock lock;
+    // From here until the wait ends, a change of what the task waits for signals it.
+    m_sockets.waker().beginWatch();
     if (!lock.isHeld() || !m_sockets.isInitialised())
         return 0;
     uint32_t count = 0;

@@ -43,6 +43,12 @@ void TaskWaker::wake()
     }
 }
 
+void TaskWaker::wakeIfWatching()
+{
+    if (m_watching.load())
+        wake();
+}
+
 void TaskWaker::drain()
 {
     uint64_t count = 0;

@@ -18,6 +18,14 @@ public:
     // Signals the task; a call on the task itself is left out, as the task
     // looks at every socket again before it waits.
     void wake();
+    // Under the interface lock, after a change of what the task waits for: signals
+    // only a task that collected its sockets before the change. One that did not
+    // collects them again under the lock, and sees the change then.
+    void wakeIfWatching();
+    // On the task: under the interface lock once its sockets are collected, and
+    // after its wait.
+    void beginWatch() { m_watching.store(true); }
+    void endWatch() { m_watching.store(false); }
     // On the task: clears the signals seen.
     void drain();
 
@@ -26,6 +34,7 @@ public:
 
 private:
     std::atomic<int> m_fd { -1 };
+    std::atomic<bool> m_watching { false };
 };
 
 } // namespace VCOM

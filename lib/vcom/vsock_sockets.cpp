@@ -40,7 +40,7 @@ template <typename Work> int32_t changingTheWatch(Work work)
 {
     return withRunningService([&](SocketInterface& sockets) {
         const int32_t result = work(sockets);
-        sockets.waker().wake();
+        sockets.waker().wakeIfWatching();
         return result;
     });
 }

@@ -3,11 +3,9 @@
 #include "comctrl/Core/comctrl_Result.h"
 #include "devctrl/IFacade.h"
 #include "klib/KVariant.h"
-#include "klib/Md5.h"
 #include "klib/Report.h"
 #include "mms/IField.h"
 #include "mms/ImageFunctions.h"
-#include "mms/ImageLayout.h"
 
 #include <cstring>
 #include <new>
@@ -27,36 +25,6 @@ namespace {
     constexpr uint8_t kEditorWriteFlags = 0;
     constexpr uint8_t kServerWriteFlags = 1;
     constexpr uint32_t kNamesSize = kCnpPathLevelSize * kCnpMaxDepth + 1;
-
-    int hexValue(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
-
-    // The 16 bytes of the definition id text in an image header (two hex digits per byte).
-    int32_t definitionIdOf(const uint8_t* image, uint32_t size, uint8_t id[kCnpDigestSize])
-    {
-        uint8_t header[MMS::Image::kHeaderSize] = {};
-        uint8_t order = 0;
-        if (mmsImageGetDefinitionId(header, &order, image, size) < 0)
-            return kResultFailed;
-        const char* text = reinterpret_cast<const char*>(header + MMS::Image::kHeaderIdAt);
-        uint32_t digits = 0;
-        for (uint32_t i = 0; i < MMS::Image::kDefinitionIdSize && digits < 2 * kCnpDigestSize; ++i) {
-            const int value = hexValue(text[i]);
-            if (value < 0)
-                continue;
-            id[digits / 2] = static_cast<uint8_t>((id[digits / 2] << 4) | value);
-            ++digits;
-        }
-        return digits == 2 * kCnpDigestSize ? kResultOk : kResultFailed;
-    }
 
     bool isNoRoom(int32_t result)
     {
@@ -102,6 +70,7 @@ int32_t MmsSynchronizer::bindModelSynchronizer(const char* name, DeviceControl::
     m_filterSize = filterData != nullptr ? filterSize : 0;
     m_originId = originId;
     m_facade = facade;
+    m_images.clear();
     return kResultOk;
 }
 
@@ -277,42 +246,20 @@ const MmsSynchronizer::RootRecord* MmsSynchronizer::findLocalRoot(const char* na
     return nullptr;
 }
 
-int32_t MmsSynchronizer::readRootImage(const char* root, std::vector<uint8_t>* image) const
-{
-    uint32_t size = 0;
-    if (m_facade == nullptr || m_facade->getNodeImageSize(&size, root, nullptr, 0, kAllElements) < 0 || size == 0)
-        return kResultFailed;
-    try {
-        image->resize(size);
-    } catch (const std::bad_alloc&) {
-        return kResultBadArgument;
-    }
-    uint32_t written = 0;
-    if (m_facade->writeNodeImage(image->data(), &written, size, root, nullptr, nullptr, 0, kAllElements,
-            kKeepChanges, kBigEndian, kKeepImports, nullptr)
-            < 0
-        || written == 0 || written > size)
-        return kResultFailed;
-    image->resize(written);
-    return kResultOk;
-}
-
 int32_t MmsSynchronizer::computeRootDigest(
     const char* root, uint8_t definitionId[kCnpDigestSize], uint8_t digest[kCnpDigestSize])
 {
     std::memset(definitionId, 0, kCnpDigestSize);
     std::memset(digest, 0, kCnpDigestSize);
-    const int32_t read = readRootImage(root, &m_image);
+    const RootImageCache::Entry* image = nullptr;
+    const int32_t read = m_images.refresh(m_facade, root, &image);
     if (read == kResultBadArgument)
         return read;
     if (read < 0)
         return kResultOk; // a zero digest differs from any root, so the source sends it whole
-    const int32_t idResult = definitionIdOf(m_image.data(), static_cast<uint32_t>(m_image.size()), definitionId);
-    Md5Context context;
-    md5Init(&context);
-    md5Update(&context, m_image.data(), static_cast<uint32_t>(m_image.size()));
-    md5Final(digest, &context);
-    return idResult;
+    std::memcpy(definitionId, image->definitionId, kCnpDigestSize);
+    std::memcpy(digest, image->digest, kCnpDigestSize);
+    return image->definitionResult;
 }
 
 int32_t MmsSynchronizer::compareRootDigest(
@@ -359,15 +306,16 @@ int32_t MmsSynchronizer::buildWholeRootBlock(const Output& out, const char* root
 {
     if (out.buffer == nullptr || out.capacity == 0)
         return kResultNoRoom;
-    const int32_t read = readRootImage(root, &m_image);
+    const RootImageCache::Entry* image = nullptr;
+    const int32_t read = m_images.refresh(m_facade, root, &image);
     if (read < 0)
         return read;
     CnpSetFrame fields;
     fields.channelName = m_channelName;
     fields.rootName = root;
     fields.origin = kOriginBlock;
-    fields.block = m_image.data();
-    fields.blockSize = static_cast<uint32_t>(m_image.size());
+    fields.block = image->wireImage.data();
+    fields.blockSize = static_cast<uint32_t>(image->wireImage.size());
     fields.filter = m_filter;
     fields.filterSize = m_filterSize;
     return cnpBuildSetBlock(out.buffer, out.capacity, out.length, fields);

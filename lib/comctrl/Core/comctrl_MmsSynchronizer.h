@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comctrl/Core/comctrl_ConsoleNetworkProtocol.h"
+#include "comctrl/Core/comctrl_RootImageCache.h"
 #include "comctrl/Core/comctrl_UnitComponent.h"
 
 #include <cstdint>
@@ -83,7 +84,6 @@ private:
     int32_t prepareRoots();
     int32_t growRoots(uint32_t count);
     const RootRecord* findLocalRoot(const char* name) const;
-    int32_t readRootImage(const char* root, std::vector<uint8_t>* image) const;
     int32_t computeRootDigest(const char* root, uint8_t definitionId[kCnpDigestSize], uint8_t digest[kCnpDigestSize]);
     int32_t compareRootDigest(const uint8_t* frame, uint32_t size, const char** rootName, bool* definitionEqual,
         bool* contentEqual);
@@ -129,7 +129,8 @@ private:
     uint32_t m_compareIndex = 0;
     bool m_equal = false;
     PendingChange m_pending;
-    std::vector<uint8_t> m_image; // scratch for root and block images
+    RootImageCache m_images;
+    std::vector<uint8_t> m_image; // scratch for block images of single nodes
 };
 
 } // namespace ComControl

@@ -48,6 +48,9 @@ TEST_F(FifoTest, PartialReadsAndWrites)
     EXPECT_EQ(fifoWrite(4, in + 2, &moved, &m_fifo), kNotAll);
     EXPECT_EQ(moved, 2u);
     uint16_t out[6] = {};
+    EXPECT_EQ(fifoWrite(0, nullptr, &moved, &m_fifo), 0);
+    EXPECT_EQ(fifoRead(0, nullptr, &moved, &m_fifo), 0);
+    EXPECT_EQ(moved, 0u);
     EXPECT_EQ(fifoRead(6, out, &moved, &m_fifo), kFifoPartial);
     EXPECT_EQ(moved, 4u);
     EXPECT_EQ(std::vector<uint16_t>(out, out + 4), (std::vector<uint16_t>{1, 2, 3, 4}));

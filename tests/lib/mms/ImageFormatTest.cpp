@@ -1,6 +1,7 @@
 // Root and field image format: records, headers, the checked reader and byte-order conversion.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "mms/ImageHeader.h"
 #include "mms/ImageLayout.h"
 #include "mms/ImageRecords.h"
+#include "mms/MmsBytes.h"
 #include "mms/MmsResult.h"
 #include "mms/ParameterType.h"
 #include "mms/RecordTreeChecker.h"
@@ -81,6 +83,37 @@ TEST_F(SampleRoot, HostOrderImageHasTheRootsDefinition)
     tree.tagInfo().getDefinitionId(id);
     EXPECT_EQ(std::string(header.definitionId), std::string(id));
     EXPECT_EQ(std::string(id).size(), 32u);
+}
+
+// Host-order records that are not exactly the root's definition get the id of what is written.
+TEST_F(SampleRoot, OtherRecordsInHostOrderTakeTheirOwnId)
+{
+    const Bytes& records = tree.records();
+    char rootId[kDefinitionIdSize];
+    tree.tagInfo().getDefinitionId(rootId);
+    struct Case
+    {
+        const char* what;
+        uint32_t recordSize;
+        uint32_t changedAt;  // beyond the records: none changed
+    };
+    const Case cases[] = {
+        {"one byte other", uint32_t(records.size()), kCollectionRecordSize + 4},
+        {"one record fewer", uint32_t(records.size()) - kParameterRecordSize, UINT32_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes image(kHeaderSize + records.size(), 0);
+        std::memcpy(image.data() + kHeaderSize, records.data(), c.recordSize);
+        if (c.changedAt < c.recordSize)
+            image[kHeaderSize + c.changedAt] ^= 0x5A;
+        ASSERT_EQ(tree.tagInfo().writeHeader(image.data(), uint32_t(image.size()), c.recordSize, 0, kHostOrder),
+                  kResultOk);
+        char expected[kDefinitionIdSize] = {};
+        mmsDigestText(expected, image.data() + kHeaderSize, c.recordSize);
+        EXPECT_EQ(std::memcmp(image.data() + kHeaderIdAt, expected, kDigestLength), 0);
+        EXPECT_NE(std::memcmp(image.data() + kHeaderIdAt, rootId, kDigestLength), 0);
+    }
 }
 
 TEST_F(SampleRoot, DefinitionIdDependsOnTheWrittenOrder)

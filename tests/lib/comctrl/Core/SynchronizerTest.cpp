@@ -4,11 +4,13 @@
 #include "devctrl/devctrl_MMSMutex.h"
 #include "klib/ConsoleCapture.h"
 #include "klib/KVariant.h"
+#include "klib/Md5.h"
 #include "mms/Field.h"
 #include "mms/MmsDefinitionReader.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -108,6 +110,62 @@ protected:
         return std::vector<uint8_t>(buffer, buffer + size);
     }
 
+    // The root as the peer must receive it while the model stands as it is: big-endian, whole.
+    std::vector<uint8_t> wireImage()
+    {
+        uint32_t size = 0;
+        EXPECT_GE(m_facade.getNodeImageSize(&size, "Main", nullptr, 0, 1), 0);
+        std::vector<uint8_t> image(size);
+        uint32_t written = 0;
+        EXPECT_GE(m_facade.writeNodeImage(image.data(), &written, size, "Main", nullptr, nullptr, 0, 1, 0, 2, 0, nullptr),
+            0);
+        image.resize(written);
+        return image;
+    }
+
+    static std::array<uint8_t, kCnpDigestSize> md5Of(const std::vector<uint8_t>& bytes)
+    {
+        std::array<uint8_t, kCnpDigestSize> digest {};
+        Md5Context context;
+        md5Init(&context);
+        md5Update(&context, bytes.data(), static_cast<uint32_t>(bytes.size()));
+        md5Final(digest.data(), &context);
+        return digest;
+    }
+
+    // A synchronisation as the source towards a peer whose root differs: the digest this end
+    // sends and the whole root it answers the peer's digest with.
+    struct SourceOutput {
+        std::array<uint8_t, kCnpDigestSize> digest {};
+        std::vector<uint8_t> block;
+    };
+    SourceOutput synchroniseAsSource()
+    {
+        SourceOutput output;
+        m_sync.attachPort(&m_port);
+        m_port.sent.clear();
+        EXPECT_EQ(receive(open("Main", true)), 0);
+        EXPECT_EQ(m_port.codes(), (std::vector<uint32_t> { kCnpRootDigest, kCnpTransferDone }));
+        const char* root = nullptr;
+        uint8_t id[kCnpDigestSize] = {};
+        const std::vector<uint8_t>& digestFrame = m_port.sent.front();
+        EXPECT_EQ(cnpParseRootDigest(
+                      digestFrame.data(), static_cast<uint32_t>(digestFrame.size()), &root, id, output.digest.data()),
+            0);
+        uint8_t buffer[128];
+        uint32_t size = 0;
+        const uint8_t none[kCnpDigestSize] = {};
+        EXPECT_EQ(cnpBuildRootDigest(buffer, sizeof buffer, &size, "Main", id, none), 0);
+        EXPECT_EQ(receive(std::vector<uint8_t>(buffer, buffer + size)), 0);
+        EXPECT_EQ(m_port.codes().back(), kCnpSetBlock);
+        CnpSetFrame fields;
+        const std::vector<uint8_t>& blockFrame = m_port.sent.back();
+        if (cnpParseSetBlock(blockFrame.data(), static_cast<uint32_t>(blockFrame.size()), &fields) >= 0
+            && fields.block != nullptr)
+            output.block.assign(fields.block, fields.block + fields.blockSize);
+        return output;
+    }
+
     DeviceControl::MMSMutex m_lock;
     MMS::Field m_field { nullptr, &m_lock };
     DeviceControl::ReadwriteFacade m_facade { &m_field, 0x20001, nullptr, "Sync", 4 };
@@ -186,6 +244,44 @@ TEST_F(SynchronizerTest, CompareModeReportsEqualityAndAcceptGoesSynchronized)
     EXPECT_EQ(m_port.codes().back(), kCnpTransferDone);
     ASSERT_EQ(receive(empty(kCnpTransferDoneAck)), 0);
     EXPECT_EQ(m_sync.getModelSyncState(), MmsSynchronizer::kSynchronized);
+}
+
+// Digest and whole root are kept between synchronisations: each must still follow the model.
+TEST_F(SynchronizerTest, DigestAndWholeRootFollowEveryChangeOfTheModel)
+{
+    struct Step {
+        const char* name;
+        const char* path; // null: the model stays as it is
+        uint32_t indexes[2];
+        uint32_t value;
+    };
+    const Step steps[] = {
+        { "as built", nullptr, {}, 0 },
+        { "unchanged", nullptr, {}, 0 },
+        { "A changed", "A", { 0 }, 9 },
+        { "A back", "A", { 0 }, 5 },
+        { "a level changed", "Ch/Level", { 3, 1 }, 999 },
+    };
+    std::vector<std::array<uint8_t, kCnpDigestSize>> digests;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.path != nullptr) {
+            const uint32_t length = static_cast<uint32_t>(std::strlen(step.path) + 1);
+            const uint32_t depth = std::strchr(step.path, '/') != nullptr ? 2 : 1;
+            ASSERT_GE(m_facade.setValueByPath(KVariant(step.value), nullptr, step.path, length, step.indexes, depth,
+                          0, 0, 0, 0, nullptr),
+                0);
+        }
+        const std::vector<uint8_t> expected = wireImage();
+        const SourceOutput sent = synchroniseAsSource();
+        EXPECT_EQ(sent.digest, md5Of(expected));
+        EXPECT_EQ(sent.block, expected);
+        digests.push_back(sent.digest);
+    }
+    EXPECT_EQ(digests[1], digests[0]);
+    EXPECT_NE(digests[2], digests[1]);
+    EXPECT_EQ(digests[3], digests[0]);
+    EXPECT_NE(digests[4], digests[3]);
 }
 
 TEST_F(SynchronizerTest, AValueByNamesThatResolvesShortIsIgnored)
