@@ -38,6 +38,8 @@ const QColor kMeterGreen(0x33, 0xc6, 0x00);
 const QColor kMeterYellow(0xe8, 0xd0, 0x1a);
 const QColor kMeterRed(0xf0, 0x20, 0x20);
 const QColor kMeterAmber(0xff, 0xa0, 0x10);
+const QColor kDesktopInk(0x30, 0x30, 0x30);
+const QColor kDesktopInkDisabled(0xa0, 0xa0, 0xa0);
 
 // The colours the widgets paint when a picture is missing: never drawn here.
 constexpr QRgb kSentinels[] = { 0x808000, 0xc0c0c0, 0xb5e61d, 0xff00ff };
@@ -822,6 +824,9 @@ void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const 
     // name and meters drawn with it stay readable.
     if (name.lower == QLatin1String("toolbar_scene_on") || name.lower == QLatin1String("toolbar_meter_on"))
         return roundedBox(painter, rect.adjusted(1, 1, -1, -1), 4, QColor(255, 255, 255, 36), kTextOff);
+    // The editor windows' tool bar commands sit on the desktop's light tool bar: dark ink, greyed when disabled.
+    if (name.lower.startsWith(QLatin1String("btn_")) && figureOf(name.lower) != Figure::None)
+        return paintPictogram(painter, rect, name, faceOf(name).disabled ? kDesktopInkDisabled : kDesktopInk);
     // A close key and a lock column's title: a face with the pictogram.
     if (name.contains("btn_close") || name.contains("title_lock")) {
         paintFace(painter, rect, name, fonts);
