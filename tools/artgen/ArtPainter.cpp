@@ -137,7 +137,9 @@ void drawCaption(QPainter& painter, const QRectF& rect, const QString& text, con
     painter.drawText(rect, Qt::AlignCenter, shown);
 }
 
-void paintFace(QPainter& painter, const QRectF& rect, const Name& name, const CaptionFonts& fonts)
+// `captionRect` is where the caption goes when the screens show only part of the face.
+void paintFace(QPainter& painter, const QRectF& rect, const Name& name, const CaptionFonts& fonts,
+    const QRectF& captionRect = QRectF())
 {
     const Face face = faceOf(name);
     QColor fill = kGroundLight;
@@ -166,7 +168,7 @@ void paintFace(QPainter& painter, const QRectF& rect, const Name& name, const Ca
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radius, radius);
     }
-    drawCaption(painter, rect, captionOf(name.base), text, fonts);
+    drawCaption(painter, captionRect.isValid() ? captionRect : rect, captionOf(name.base), text, fonts);
 }
 
 void paintPanel(QPainter& painter, const QRectF& rect, const Name& name, bool tiled)
@@ -327,7 +329,11 @@ void paintKnob(QPainter& painter, const QRectF& rect, const Name& name)
         painter.fillRect(rect, name.has("center") ? kTextBright : kFocus);
         return;
     }
-    const QRectF inner = rect.adjusted(1, 1, -1, -1);
+    // A dot knob is smaller than its picture, so that it leaves the caption above a slider readable.
+    const qreal dotSide = std::min(rect.width(), rect.height()) * 0.62;
+    const QRectF inner = name.has("dot")
+        ? QRectF(rect.center().x() - dotSide / 2, rect.center().y() - dotSide / 2, dotSide, dotSide)
+        : rect.adjusted(1, 1, -1, -1);
     roundedBox(painter, inner, radiusFor(inner, 5), body, kBevelDark);
     painter.setPen(QPen(body.lightness() > 128 ? kTextLit : kTextBright, 2));
     if (name.has("h") && !name.has("v"))
@@ -839,6 +845,10 @@ void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const 
     // A legend printed beside a meter: the text alone, no key face under it.
     if (name.contains("meter_text") && carriesText(entry.path))
         return drawCaption(painter, rect, captionOf(name.base), kTextOff, fonts);
+    // The effect rack's on key sticks out under the right edge of its 85-px panel from 7 or 27 px in:
+    // its caption sits in the part left in view.
+    if (name.lower.startsWith(QLatin1String("fx_bt_fx")))
+        return paintFace(painter, rect, name, fonts, QRectF(rect.left(), rect.top(), 56, rect.height()));
     // A key, tab or title is a face with its caption, whatever else its name says.
     if (carriesText(entry.path))
         return paintFace(painter, rect, name, fonts);
