@@ -849,6 +849,15 @@ void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const 
     // its caption sits in the part left in view.
     if (name.lower.startsWith(QLatin1String("fx_bt_fx")))
         return paintFace(painter, rect, name, fonts, QRectF(rect.left(), rect.top(), 56, rect.height()));
+    // A recall-safe column header: its caption in the upper half, above the column's arrow key.
+    if (name.lower.startsWith(QLatin1String("rcs_bg_")) && carriesText(entry.path)) {
+        paintPanel(painter, rect, name, false);
+        return drawCaption(painter, QRectF(rect.left(), rect.top() + 2, rect.width(), rect.height() / 2), captionOf(name.base),
+            kTextBright, fonts, 13);
+    }
+    // ... and the arrow key over it keeps to the lower half.
+    if (entry.path.startsWith(QLatin1String(":/Setting/RecallSafe/bt_arw")))
+        return paintIcon(painter, QRectF(rect.left(), rect.center().y(), rect.width(), rect.height() / 2), name);
     // A key, tab or title is a face with its caption, whatever else its name says.
     if (carriesText(entry.path))
         return paintFace(painter, rect, name, fonts);
