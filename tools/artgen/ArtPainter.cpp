@@ -400,7 +400,7 @@ void paintProgress(QPainter& painter, const QRectF& rect, int frame)
 // inside `box` (a square of 0.7 of the picture's shorter side).
 enum class Figure { None, House, Books, Tag, Info, Sun, Faders, Chain, Lines, Din, Buses, Grid, Sliders, Shield,
     Disk, Clock, Keys, Wave, Network, Muted, Copy, Paste, Restore, Cut, Bin, Back, Forward, NewFolder, ParentFolder,
-    SelectAll, Unpack };
+    SelectAll, Unpack, Compare, Tick, Flat, Pencil, Previous, Next };
 
 struct NamedFigure {
     const char* prefix;
@@ -418,7 +418,18 @@ constexpr NamedFigure kFigures[] = { { "home_bt_icon", Figure::House }, { "home_
     { "btn_cut", Figure::Cut }, { "btn_delete", Figure::Bin }, { "btn_back", Figure::Back },
     { "btn_forward", Figure::Forward }, { "btn_makedir", Figure::NewFolder },
     { "btn_parentfolder", Figure::ParentFolder }, { "btn_selectall", Figure::SelectAll },
-    { "btn_unzi", Figure::Unpack } };
+    { "btn_unzi", Figure::Unpack }, { "icon_copyfaderlevel", Figure::Faders }, { "icon_copy", Figure::Copy },
+    { "icon_paste", Figure::Paste }, { "icon_cut", Figure::Cut }, { "icon_default", Figure::Restore },
+    { "icon_compare", Figure::Compare }, { "icon_clear", Figure::Bin }, { "icon_setall", Figure::Tick },
+    { "icon_allflat", Figure::Flat }, { "icon_allnominal", Figure::Faders }, { "chview_pencil", Figure::Pencil },
+    { "chview_rew_bt", Figure::Previous }, { "chview_fwd_bt", Figure::Next } };
+
+// Keys drawn as a face with their figure on it.
+bool isFigureKey(const QString& lower)
+{
+    return lower.startsWith(QLatin1String("chview_pencil")) || lower.startsWith(QLatin1String("chview_rew_bt"))
+        || lower.startsWith(QLatin1String("chview_fwd_bt"));
+}
 
 Figure figureOf(const QString& lower)
 {
@@ -631,6 +642,35 @@ void drawFigure(QPainter& painter, const QRectF& box, Figure figure)
         painter.setPen(QPen(painter.pen().color(), painter.pen().widthF(), Qt::DotLine));
         painter.drawRect(box);
         return;
+    case Figure::Compare:
+        painter.drawRect(part(box, 0, 0.1, 1, 0.8));
+        painter.drawLine(at(box, 0.5, 0), at(box, 0.5, 1));
+        painter.drawLine(at(box, 0.15, 0.5), at(box, 0.35, 0.5));
+        painter.drawLine(at(box, 0.65, 0.5), at(box, 0.85, 0.5));
+        painter.drawLine(at(box, 0.75, 0.4), at(box, 0.75, 0.6));
+        return;
+    case Figure::Tick:
+        painter.drawRect(box);
+        painter.drawPolyline(polygonIn(box, { { 0.2, 0.5 }, { 0.42, 0.72 }, { 0.8, 0.28 } }));
+        return;
+    case Figure::Flat:
+        painter.drawLine(at(box, 0, 0.5), at(box, 1, 0.5));
+        for (qreal x : { 0.2, 0.5, 0.8 })
+            painter.drawEllipse(at(box, x, 0.5), side * 0.07, side * 0.07);
+        return;
+    case Figure::Pencil:
+        painter.drawPolygon(polygonIn(box, { { 0.05, 0.95 }, { 0.1, 0.7 }, { 0.7, 0.1 }, { 0.9, 0.3 }, { 0.3, 0.9 } }));
+        painter.drawLine(at(box, 0.6, 0.2), at(box, 0.8, 0.4));
+        return;
+    case Figure::Previous:
+    case Figure::Next: {
+        const bool previous = figure == Figure::Previous;
+        painter.setBrush(painter.pen().color());
+        painter.drawPolygon(polygonIn(box, { { previous ? 0.75 : 0.25, 0.15 }, { previous ? 0.25 : 0.75, 0.5 },
+                                             { previous ? 0.75 : 0.25, 0.85 } }));
+        painter.setBrush(Qt::NoBrush);
+        return;
+    }
     case Figure::Unpack:
         painter.drawRect(part(box, 0.1, 0.3, 0.8, 0.7));
         painter.drawLine(at(box, 0.5, 0), at(box, 0.5, 0.65));
@@ -834,7 +874,7 @@ void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const 
     if (name.lower.startsWith(QLatin1String("btn_")) && figureOf(name.lower) != Figure::None)
         return paintPictogram(painter, rect, name, faceOf(name).disabled ? kDesktopInkDisabled : kDesktopInk);
     // A close key and a lock column's title: a face with the pictogram.
-    if (name.contains("btn_close") || name.contains("title_lock")) {
+    if (name.contains("btn_close") || name.contains("title_lock") || isFigureKey(name.lower)) {
         paintFace(painter, rect, name, fonts);
         return paintPictogram(painter, rect, name, faceOf(name).handled ? kTextOff : kTextBright);
     }
