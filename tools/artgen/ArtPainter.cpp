@@ -889,6 +889,12 @@ void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const 
     // its caption sits in the part left in view.
     if (name.lower.startsWith(QLatin1String("fx_bt_fx")))
         return paintFace(painter, rect, name, fonts, QRectF(rect.left(), rect.top(), 56, rect.height()));
+    // The editor's about box: the product's name over the backdrop; the dialog adds the version and copyright.
+    if (entry.path == QLatin1String(":/Editor/About/about")) {
+        paintPanel(painter, rect, name, false);
+        drawCaption(painter, QRectF(24, 10, 300, 120), QStringLiteral("TZ8"), kTextBright, fonts, 56);
+        return drawCaption(painter, QRectF(24, 110, 300, 48), QStringLiteral("EDITOR"), kTextOff, fonts, 22);
+    }
     // A recall-safe column header: its caption in the upper half, above the column's arrow key.
     if (name.lower.startsWith(QLatin1String("rcs_bg_")) && carriesText(entry.path)) {
         paintPanel(painter, rect, name, false);
