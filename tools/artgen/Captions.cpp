@@ -73,6 +73,11 @@ constexpr Caption kListed[] = {
     { "ud_picker_title_knob_c", "KNOB C" },
     { "ud_picker_title_knob_d", "KNOB D" },
     { "ud_picker_title_foot", "FOOT SW" },
+    // Channel strip thumbnails: phantom power, phase and stereo-bus keys.
+    { "input_48V", "+48V" },
+    { "input_phase", "Ø" },
+    { "input_phase_on_orange", "Ø" },
+    { "assign_st", "ST" },
     // Recall-safe column headers (their arrow key lies over the lower half).
     { "rcs_bg_all", "ALL" },
     { "rcs_bg_inputselect", "IN SEL" },
