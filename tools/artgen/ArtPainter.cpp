@@ -860,6 +860,29 @@ bool paintToolBarKeyLit(QPainter& painter, const QRectF& rect, const Name& name,
     return false;
 }
 
+void paintEqHandle(QPainter& painter, const QRectF& rect, const Name& name, const CaptionFonts& fonts)
+{
+    const qreal radius = std::min(rect.width(), rect.height()) * 0.17;
+    if (name.has("focus")) {
+        painter.setPen(QPen(kFocus, 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(rect.center(), radius + 5, radius + 5);
+        return;
+    }
+    const bool still = name.has("static");
+    QColor fill = still ? kDisabledFace : kTextBright;
+    if (name.has("handled"))
+        fill = fill.darker(125);
+    painter.setPen(QPen(kBevelDark, 1));
+    painter.setBrush(fill);
+    painter.drawEllipse(rect.center(), radius, radius);
+    if (still)
+        return;
+    const QString band = name.words.value(2).toUpper();
+    drawCaption(painter, QRectF(rect.center().x() - radius, rect.center().y() - radius, 2 * radius, 2 * radius), band,
+        kTextLit, fonts, 12);
+}
+
 void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const ArtEntry& entry, const CaptionFonts& fonts)
 {
     if (name.lower == QLatin1String("toolbar_bg"))
@@ -889,6 +912,10 @@ void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const 
     // its caption sits in the part left in view.
     if (name.lower.startsWith(QLatin1String("fx_bt_fx")))
         return paintFace(painter, rect, name, fonts, QRectF(rect.left(), rect.top(), 56, rect.height()));
+    // An EQ band handle: a small disc with the band's name in the middle of its picture, so the
+    // response curve stays in view around it; the focus pictures are rings around the disc.
+    if (name.lower.startsWith(QLatin1String("eq_handle_")))
+        return paintEqHandle(painter, rect, name, fonts);
     // The editor's about box: the product's name over the backdrop; the dialog adds the version and copyright.
     if (entry.path == QLatin1String(":/Editor/About/about")) {
         paintPanel(painter, rect, name, false);
