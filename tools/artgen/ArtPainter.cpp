@@ -422,7 +422,7 @@ constexpr NamedFigure kFigures[] = { { "home_bt_icon", Figure::House }, { "home_
     { "icon_paste", Figure::Paste }, { "icon_cut", Figure::Cut }, { "icon_default", Figure::Restore },
     { "icon_compare", Figure::Compare }, { "icon_clear", Figure::Bin }, { "icon_setall", Figure::Tick },
     { "icon_allflat", Figure::Flat }, { "icon_allnominal", Figure::Faders }, { "chview_pencil", Figure::Pencil },
-    { "chview_rew_bt", Figure::Previous }, { "chview_fwd_bt", Figure::Next } };
+    { "chview_rew_bt", Figure::Previous }, { "chview_fwd_bt", Figure::Next }, { "sendfrom_icon", Figure::Buses } };
 
 // Keys drawn as a face with their figure on it.
 bool isFigureKey(const QString& lower)
