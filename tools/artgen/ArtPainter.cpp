@@ -38,6 +38,8 @@ const QColor kMeterGreen(0x33, 0xc6, 0x00);
 const QColor kMeterYellow(0xe8, 0xd0, 0x1a);
 const QColor kMeterRed(0xf0, 0x20, 0x20);
 const QColor kMeterAmber(0xff, 0xa0, 0x10);
+const QColor kDesktopInk(0x30, 0x30, 0x30);
+const QColor kDesktopInkDisabled(0xa0, 0xa0, 0xa0);
 
 // The colours the widgets paint when a picture is missing: never drawn here.
 constexpr QRgb kSentinels[] = { 0x808000, 0xc0c0c0, 0xb5e61d, 0xff00ff };
@@ -135,7 +137,9 @@ void drawCaption(QPainter& painter, const QRectF& rect, const QString& text, con
     painter.drawText(rect, Qt::AlignCenter, shown);
 }
 
-void paintFace(QPainter& painter, const QRectF& rect, const Name& name, const CaptionFonts& fonts)
+// `captionRect` is where the caption goes when the screens show only part of the face.
+void paintFace(QPainter& painter, const QRectF& rect, const Name& name, const CaptionFonts& fonts,
+    const QRectF& captionRect = QRectF())
 {
     const Face face = faceOf(name);
     QColor fill = kGroundLight;
@@ -164,7 +168,7 @@ void paintFace(QPainter& painter, const QRectF& rect, const Name& name, const Ca
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radius, radius);
     }
-    drawCaption(painter, rect, captionOf(name.base), text, fonts);
+    drawCaption(painter, captionRect.isValid() ? captionRect : rect, captionOf(name.base), text, fonts);
 }
 
 void paintPanel(QPainter& painter, const QRectF& rect, const Name& name, bool tiled)
@@ -325,7 +329,11 @@ void paintKnob(QPainter& painter, const QRectF& rect, const Name& name)
         painter.fillRect(rect, name.has("center") ? kTextBright : kFocus);
         return;
     }
-    const QRectF inner = rect.adjusted(1, 1, -1, -1);
+    // A dot knob is smaller than its picture, so that it leaves the caption above a slider readable.
+    const qreal dotSide = std::min(rect.width(), rect.height()) * 0.62;
+    const QRectF inner = name.has("dot")
+        ? QRectF(rect.center().x() - dotSide / 2, rect.center().y() - dotSide / 2, dotSide, dotSide)
+        : rect.adjusted(1, 1, -1, -1);
     roundedBox(painter, inner, radiusFor(inner, 5), body, kBevelDark);
     painter.setPen(QPen(body.lightness() > 128 ? kTextLit : kTextBright, 2));
     if (name.has("h") && !name.has("v"))
@@ -388,6 +396,289 @@ void paintProgress(QPainter& painter, const QRectF& rect, int frame)
     }
 }
 
+// Figures of the keys whose meaning a user must tell at a glance, drawn in the pen set by the caller
+// inside `box` (a square of 0.7 of the picture's shorter side).
+enum class Figure { None, House, Books, Tag, Info, Sun, Faders, Chain, Lines, Din, Buses, Grid, Sliders, Shield,
+    Disk, Clock, Keys, Wave, Network, Muted, Copy, Paste, Restore, Cut, Bin, Back, Forward, NewFolder, ParentFolder,
+    SelectAll, Unpack, Compare, Tick, Flat, Pencil, Previous, Next };
+
+struct NamedFigure {
+    const char* prefix;
+    Figure figure;
+};
+constexpr NamedFigure kFigures[] = { { "home_bt_icon", Figure::House }, { "home_icon", Figure::House },
+    { "library_bt_icon", Figure::Books }, { "library_icon", Figure::Books },
+    { "chnames_bt_icon", Figure::Tag }, { "icon_about", Figure::Info }, { "icon_brightness", Figure::Sun },
+    { "icon_cfb", Figure::Faders }, { "icon_chlink", Figure::Chain }, { "icon_log", Figure::Lines },
+    { "icon_midi", Figure::Din }, { "icon_mixerconfig", Figure::Buses }, { "icon_mute_group", Figure::Muted },
+    { "icon_network", Figure::Network }, { "icon_patch", Figure::Grid }, { "icon_preference", Figure::Sliders },
+    { "icon_recallsafe", Figure::Shield }, { "icon_saveload", Figure::Disk }, { "icon_time", Figure::Clock },
+    { "icon_udkeys", Figure::Keys }, { "icon_wordclock", Figure::Wave }, { "btn_copy", Figure::Copy },
+    { "btn_paste", Figure::Paste }, { "btn_pasete", Figure::Paste }, { "btn_datadefault", Figure::Restore },
+    { "btn_cut", Figure::Cut }, { "btn_delete", Figure::Bin }, { "btn_back", Figure::Back },
+    { "btn_forward", Figure::Forward }, { "btn_makedir", Figure::NewFolder },
+    { "btn_parentfolder", Figure::ParentFolder }, { "btn_selectall", Figure::SelectAll },
+    { "btn_unzi", Figure::Unpack }, { "icon_copyfaderlevel", Figure::Faders }, { "icon_copy", Figure::Copy },
+    { "icon_paste", Figure::Paste }, { "icon_cut", Figure::Cut }, { "icon_default", Figure::Restore },
+    { "icon_compare", Figure::Compare }, { "icon_clear", Figure::Bin }, { "icon_setall", Figure::Tick },
+    { "icon_allflat", Figure::Flat }, { "icon_allnominal", Figure::Faders }, { "chview_pencil", Figure::Pencil },
+    { "chview_rew_bt", Figure::Previous }, { "chview_fwd_bt", Figure::Next }, { "sendfrom_icon", Figure::Buses } };
+
+// Keys drawn as a face with their figure on it.
+bool isFigureKey(const QString& lower)
+{
+    return lower.startsWith(QLatin1String("chview_pencil")) || lower.startsWith(QLatin1String("chview_rew_bt"))
+        || lower.startsWith(QLatin1String("chview_fwd_bt"));
+}
+
+Figure figureOf(const QString& lower)
+{
+    for (const NamedFigure& named : kFigures) {
+        if (lower.startsWith(QLatin1String(named.prefix)))
+            return named.figure;
+    }
+    return Figure::None;
+}
+
+QPointF at(const QRectF& box, qreal x, qreal y)
+{
+    return QPointF(box.left() + box.width() * x, box.top() + box.height() * y);
+}
+
+QPolygonF polygonIn(const QRectF& box, std::initializer_list<QPointF> unitPoints)
+{
+    QPolygonF polygon;
+    for (const QPointF& point : unitPoints)
+        polygon << at(box, point.x(), point.y());
+    return polygon;
+}
+
+QRectF part(const QRectF& box, qreal x, qreal y, qreal w, qreal h)
+{
+    return QRectF(at(box, x, y), QSizeF(box.width() * w, box.height() * h));
+}
+
+void drawFolder(QPainter& painter, const QRectF& box)
+{
+    painter.drawPolyline(polygonIn(box, { { 0, 0.85 }, { 0, 0.15 }, { 0.35, 0.15 }, { 0.45, 0.3 }, { 1, 0.3 },
+                                            { 1, 0.85 }, { 0, 0.85 } }));
+}
+
+void drawArrowHead(QPainter& painter, const QPointF& tip, qreal dx, qreal dy, qreal size)
+{
+    // A head pointing along (dx, dy), a unit direction.
+    painter.drawLine(tip, QPointF(tip.x() - size * (dx + dy * 0.7), tip.y() - size * (dy - dx * 0.7)));
+    painter.drawLine(tip, QPointF(tip.x() - size * (dx - dy * 0.7), tip.y() - size * (dy + dx * 0.7)));
+}
+
+void drawFigure(QPainter& painter, const QRectF& box, Figure figure)
+{
+    const qreal side = box.width();
+    switch (figure) {
+    case Figure::None:
+        return;
+    case Figure::House:
+        painter.drawPolyline(polygonIn(box, { { 0, 0.45 }, { 0.5, 0 }, { 1, 0.45 } }));
+        painter.drawPolyline(polygonIn(box, { { 0.15, 0.35 }, { 0.15, 1 }, { 0.85, 1 }, { 0.85, 0.35 } }));
+        painter.drawRect(part(box, 0.4, 0.6, 0.2, 0.4));
+        return;
+    case Figure::Books:
+        painter.drawRect(part(box, 0, 0.1, 0.22, 0.9));
+        painter.drawRect(part(box, 0.3, 0.1, 0.22, 0.9));
+        painter.drawPolygon(polygonIn(box, { { 0.6, 0.15 }, { 0.8, 0.08 }, { 1, 0.95 }, { 0.8, 1 } }));
+        return;
+    case Figure::Tag:
+        painter.drawPolygon(polygonIn(box, { { 0, 0.2 }, { 0.7, 0.2 }, { 1, 0.5 }, { 0.7, 0.8 }, { 0, 0.8 } }));
+        painter.drawEllipse(at(box, 0.72, 0.5), side * 0.06, side * 0.06);
+        painter.drawLine(at(box, 0.12, 0.42), at(box, 0.5, 0.42));
+        painter.drawLine(at(box, 0.12, 0.6), at(box, 0.4, 0.6));
+        return;
+    case Figure::Info:
+        painter.drawEllipse(box);
+        painter.drawLine(at(box, 0.5, 0.45), at(box, 0.5, 0.78));
+        painter.drawPoint(at(box, 0.5, 0.26));
+        return;
+    case Figure::Sun:
+        painter.drawEllipse(box.center(), side * 0.2, side * 0.2);
+        for (int i = 0; i < 8; ++i) {
+            const qreal angle = i * M_PI / 4;
+            const QPointF direction(std::cos(angle), std::sin(angle));
+            painter.drawLine(box.center() + direction * side * 0.32, box.center() + direction * side * 0.5);
+        }
+        return;
+    case Figure::Faders:
+    case Figure::Sliders: {
+        const qreal knobs[] = { 0.3, 0.7, 0.45 };
+        for (int i = 0; i < 3; ++i) {
+            const qreal x = 0.15 + 0.35 * i;
+            if (figure == Figure::Faders) {
+                painter.drawLine(at(box, x, 0), at(box, x, 1));
+                painter.drawRect(part(box, x - 0.1, knobs[i] - 0.07, 0.2, 0.14));
+            } else {
+                // Horizontal sliders: the preferences.
+                painter.drawLine(at(box, 0, x), at(box, 1, x));
+                painter.drawEllipse(at(box, knobs[i], x), side * 0.08, side * 0.08);
+            }
+        }
+        return;
+    }
+    case Figure::Chain:
+        painter.drawRoundedRect(part(box, 0, 0.3, 0.6, 0.4), side * 0.14, side * 0.14);
+        painter.drawRoundedRect(part(box, 0.4, 0.3, 0.6, 0.4), side * 0.14, side * 0.14);
+        return;
+    case Figure::Lines:
+        painter.drawRect(part(box, 0.1, 0, 0.8, 1));
+        for (qreal y : { 0.25, 0.45, 0.65 })
+            painter.drawLine(at(box, 0.25, y), at(box, 0.75, y));
+        return;
+    case Figure::Din:
+        painter.drawEllipse(box);
+        for (int i = 0; i < 5; ++i) {
+            const qreal angle = (180 + i * 45) * M_PI / 180;
+            painter.drawPoint(box.center() + QPointF(std::cos(angle), std::sin(angle)) * side * 0.3);
+        }
+        painter.drawLine(at(box, 0.45, 0.9), at(box, 0.55, 0.9));
+        return;
+    case Figure::Buses:
+        // Channels summed onto buses.
+        for (qreal y : { 0.15, 0.5, 0.85 })
+            painter.drawLine(at(box, 0, y), at(box, 0.45, y));
+        painter.drawLine(at(box, 0.45, 0.15), at(box, 0.45, 0.85));
+        painter.drawLine(at(box, 0.45, 0.5), at(box, 1, 0.5));
+        drawArrowHead(painter, at(box, 1, 0.5), 1, 0, side * 0.15);
+        return;
+    case Figure::Grid:
+        painter.drawRect(box);
+        for (qreal t : { 1.0 / 3, 2.0 / 3 }) {
+            painter.drawLine(at(box, t, 0), at(box, t, 1));
+            painter.drawLine(at(box, 0, t), at(box, 1, t));
+        }
+        painter.setBrush(painter.pen().color());
+        painter.drawEllipse(at(box, 1.0 / 6, 1.0 / 6), side * 0.07, side * 0.07);
+        painter.drawEllipse(at(box, 0.5, 5.0 / 6), side * 0.07, side * 0.07);
+        painter.drawEllipse(at(box, 5.0 / 6, 0.5), side * 0.07, side * 0.07);
+        painter.setBrush(Qt::NoBrush);
+        return;
+    case Figure::Muted:
+        painter.drawPolygon(polygonIn(box, { { 0, 0.35 }, { 0.2, 0.35 }, { 0.5, 0.1 }, { 0.5, 0.9 }, { 0.2, 0.65 },
+                                             { 0, 0.65 } }));
+        painter.drawLine(at(box, 0.65, 0.35), at(box, 0.95, 0.65));
+        painter.drawLine(at(box, 0.95, 0.35), at(box, 0.65, 0.65));
+        return;
+    case Figure::Shield:
+        painter.drawPolygon(polygonIn(box, { { 0.1, 0.1 }, { 0.5, 0 }, { 0.9, 0.1 }, { 0.85, 0.6 }, { 0.5, 1 },
+                                             { 0.15, 0.6 } }));
+        painter.drawPolyline(polygonIn(box, { { 0.3, 0.5 }, { 0.45, 0.65 }, { 0.72, 0.35 } }));
+        return;
+    case Figure::Disk:
+        painter.drawPolygon(polygonIn(box, { { 0, 0 }, { 0.8, 0 }, { 1, 0.2 }, { 1, 1 }, { 0, 1 } }));
+        painter.drawRect(part(box, 0.25, 0, 0.45, 0.3));
+        painter.drawRect(part(box, 0.2, 0.55, 0.6, 0.45));
+        return;
+    case Figure::Clock:
+        painter.drawEllipse(box);
+        painter.drawLine(box.center(), at(box, 0.5, 0.18));
+        painter.drawLine(box.center(), at(box, 0.73, 0.62));
+        return;
+    case Figure::Keys:
+        for (qreal x : { 0.0, 0.55 }) {
+            for (qreal y : { 0.0, 0.55 })
+                painter.drawRoundedRect(part(box, x, y, 0.45, 0.45), side * 0.06, side * 0.06);
+        }
+        return;
+    case Figure::Wave:
+        painter.drawPolyline(polygonIn(box, { { 0, 0.8 }, { 0.15, 0.8 }, { 0.15, 0.2 }, { 0.4, 0.2 }, { 0.4, 0.8 },
+                                               { 0.65, 0.8 }, { 0.65, 0.2 }, { 0.9, 0.2 }, { 0.9, 0.8 }, { 1, 0.8 } }));
+        return;
+    case Figure::Network:
+        painter.drawLine(at(box, 0.5, 0.2), at(box, 0.5, 0.5));
+        painter.drawPolyline(polygonIn(box, { { 0.15, 0.75 }, { 0.15, 0.5 }, { 0.85, 0.5 }, { 0.85, 0.75 } }));
+        painter.drawRect(part(box, 0.35, 0, 0.3, 0.2));
+        painter.drawRect(part(box, 0, 0.75, 0.3, 0.25));
+        painter.drawRect(part(box, 0.7, 0.75, 0.3, 0.25));
+        return;
+    case Figure::Copy:
+        painter.drawRect(part(box, 0, 0, 0.6, 0.7));
+        painter.drawRect(part(box, 0.4, 0.3, 0.6, 0.7));
+        return;
+    case Figure::Paste:
+        painter.drawRect(part(box, 0.05, 0.1, 0.7, 0.9));
+        painter.drawRect(part(box, 0.25, 0, 0.3, 0.2));
+        painter.drawRect(part(box, 0.45, 0.45, 0.55, 0.55));
+        return;
+    case Figure::Restore:
+        painter.drawArc(box, 100 * 16, 300 * 16);
+        drawArrowHead(painter, at(box, 0.4, 0.01), -1, 0, side * 0.2);
+        return;
+    case Figure::Cut:
+        painter.drawEllipse(at(box, 0.22, 0.8), side * 0.18, side * 0.18);
+        painter.drawEllipse(at(box, 0.78, 0.8), side * 0.18, side * 0.18);
+        painter.drawLine(at(box, 0.32, 0.65), at(box, 0.8, 0));
+        painter.drawLine(at(box, 0.68, 0.65), at(box, 0.2, 0));
+        return;
+    case Figure::Bin:
+        painter.drawLine(at(box, 0, 0.15), at(box, 1, 0.15));
+        painter.drawRect(part(box, 0.35, 0, 0.3, 0.15));
+        painter.drawPolygon(polygonIn(box, { { 0.12, 0.15 }, { 0.88, 0.15 }, { 0.8, 1 }, { 0.2, 1 } }));
+        return;
+    case Figure::Back:
+    case Figure::Forward: {
+        const bool back = figure == Figure::Back;
+        painter.drawLine(at(box, 0, 0.5), at(box, 1, 0.5));
+        drawArrowHead(painter, at(box, back ? 0 : 1, 0.5), back ? -1 : 1, 0, side * 0.4);
+        return;
+    }
+    case Figure::NewFolder:
+        drawFolder(painter, box);
+        painter.drawLine(at(box, 0.5, 0.42), at(box, 0.5, 0.75));
+        painter.drawLine(at(box, 0.33, 0.58), at(box, 0.67, 0.58));
+        return;
+    case Figure::ParentFolder:
+        drawFolder(painter, box);
+        painter.drawLine(at(box, 0.5, 0.75), at(box, 0.5, 0.42));
+        drawArrowHead(painter, at(box, 0.5, 0.42), 0, -1, side * 0.15);
+        return;
+    case Figure::SelectAll:
+        painter.setPen(QPen(painter.pen().color(), painter.pen().widthF(), Qt::DotLine));
+        painter.drawRect(box);
+        return;
+    case Figure::Compare:
+        painter.drawRect(part(box, 0, 0.1, 1, 0.8));
+        painter.drawLine(at(box, 0.5, 0), at(box, 0.5, 1));
+        painter.drawLine(at(box, 0.15, 0.5), at(box, 0.35, 0.5));
+        painter.drawLine(at(box, 0.65, 0.5), at(box, 0.85, 0.5));
+        painter.drawLine(at(box, 0.75, 0.4), at(box, 0.75, 0.6));
+        return;
+    case Figure::Tick:
+        painter.drawRect(box);
+        painter.drawPolyline(polygonIn(box, { { 0.2, 0.5 }, { 0.42, 0.72 }, { 0.8, 0.28 } }));
+        return;
+    case Figure::Flat:
+        painter.drawLine(at(box, 0, 0.5), at(box, 1, 0.5));
+        for (qreal x : { 0.2, 0.5, 0.8 })
+            painter.drawEllipse(at(box, x, 0.5), side * 0.07, side * 0.07);
+        return;
+    case Figure::Pencil:
+        painter.drawPolygon(polygonIn(box, { { 0.05, 0.95 }, { 0.1, 0.7 }, { 0.7, 0.1 }, { 0.9, 0.3 }, { 0.3, 0.9 } }));
+        painter.drawLine(at(box, 0.6, 0.2), at(box, 0.8, 0.4));
+        return;
+    case Figure::Previous:
+    case Figure::Next: {
+        const bool previous = figure == Figure::Previous;
+        painter.setBrush(painter.pen().color());
+        painter.drawPolygon(polygonIn(box, { { previous ? 0.75 : 0.25, 0.15 }, { previous ? 0.25 : 0.75, 0.5 },
+                                             { previous ? 0.75 : 0.25, 0.85 } }));
+        painter.setBrush(Qt::NoBrush);
+        return;
+    }
+    case Figure::Unpack:
+        painter.drawRect(part(box, 0.1, 0.3, 0.8, 0.7));
+        painter.drawLine(at(box, 0.5, 0), at(box, 0.5, 0.65));
+        drawArrowHead(painter, at(box, 0.5, 0.65), 0, 1, side * 0.2);
+        return;
+    }
+}
+
 // Pictograms: a simple figure chosen by the name, in light grey on transparent.
 void paintPictogram(QPainter& painter, const QRectF& rect, const Name& name, const QColor& colour)
 {
@@ -438,6 +729,9 @@ void paintPictogram(QPainter& painter, const QRectF& rect, const Name& name, con
         painter.drawPoint(QPointF(box.center().x(), box.bottom()));
         return;
     }
+    const Figure figure = figureOf(n);
+    if (figure != Figure::None)
+        return drawFigure(painter, box, figure);
     // Other figures: a base shape and a detail, both picked from the name so that neighbours differ.
     const uint hash = qHash(n);
     switch (hash % 4) {
@@ -566,6 +860,29 @@ bool paintToolBarKeyLit(QPainter& painter, const QRectF& rect, const Name& name,
     return false;
 }
 
+void paintEqHandle(QPainter& painter, const QRectF& rect, const Name& name, const CaptionFonts& fonts)
+{
+    const qreal radius = std::min(rect.width(), rect.height()) * 0.17;
+    if (name.has("focus")) {
+        painter.setPen(QPen(kFocus, 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(rect.center(), radius + 5, radius + 5);
+        return;
+    }
+    const bool still = name.has("static");
+    QColor fill = still ? kDisabledFace : kTextBright;
+    if (name.has("handled"))
+        fill = fill.darker(125);
+    painter.setPen(QPen(kBevelDark, 1));
+    painter.setBrush(fill);
+    painter.drawEllipse(rect.center(), radius, radius);
+    if (still)
+        return;
+    const QString band = name.words.value(2).toUpper();
+    drawCaption(painter, QRectF(rect.center().x() - radius, rect.center().y() - radius, 2 * radius, 2 * radius), band,
+        kTextLit, fonts, 12);
+}
+
 void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const ArtEntry& entry, const CaptionFonts& fonts)
 {
     if (name.lower == QLatin1String("toolbar_bg"))
@@ -576,8 +893,11 @@ void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const 
     // name and meters drawn with it stay readable.
     if (name.lower == QLatin1String("toolbar_scene_on") || name.lower == QLatin1String("toolbar_meter_on"))
         return roundedBox(painter, rect.adjusted(1, 1, -1, -1), 4, QColor(255, 255, 255, 36), kTextOff);
+    // The editor windows' tool bar commands sit on the desktop's light tool bar: dark ink, greyed when disabled.
+    if (name.lower.startsWith(QLatin1String("btn_")) && figureOf(name.lower) != Figure::None)
+        return paintPictogram(painter, rect, name, faceOf(name).disabled ? kDesktopInkDisabled : kDesktopInk);
     // A close key and a lock column's title: a face with the pictogram.
-    if (name.contains("btn_close") || name.contains("title_lock")) {
+    if (name.contains("btn_close") || name.contains("title_lock") || isFigureKey(name.lower)) {
         paintFace(painter, rect, name, fonts);
         return paintPictogram(painter, rect, name, faceOf(name).handled ? kTextOff : kTextBright);
     }
@@ -588,6 +908,29 @@ void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const 
     // A legend printed beside a meter: the text alone, no key face under it.
     if (name.contains("meter_text") && carriesText(entry.path))
         return drawCaption(painter, rect, captionOf(name.base), kTextOff, fonts);
+    // The effect rack's on key sticks out under the right edge of its 85-px panel from 7 or 27 px in:
+    // its caption sits in the part left in view.
+    if (name.lower.startsWith(QLatin1String("fx_bt_fx")))
+        return paintFace(painter, rect, name, fonts, QRectF(rect.left(), rect.top(), 56, rect.height()));
+    // An EQ band handle: a small disc with the band's name in the middle of its picture, so the
+    // response curve stays in view around it; the focus pictures are rings around the disc.
+    if (name.lower.startsWith(QLatin1String("eq_handle_")))
+        return paintEqHandle(painter, rect, name, fonts);
+    // The editor's about box: the product's name over the backdrop; the dialog adds the version and copyright.
+    if (entry.path == QLatin1String(":/Editor/About/about")) {
+        paintPanel(painter, rect, name, false);
+        drawCaption(painter, QRectF(24, 10, 300, 120), QStringLiteral("TZ8"), kTextBright, fonts, 56);
+        return drawCaption(painter, QRectF(24, 110, 300, 48), QStringLiteral("EDITOR"), kTextOff, fonts, 22);
+    }
+    // A recall-safe column header: its caption in the upper half, above the column's arrow key.
+    if (name.lower.startsWith(QLatin1String("rcs_bg_")) && carriesText(entry.path)) {
+        paintPanel(painter, rect, name, false);
+        return drawCaption(painter, QRectF(rect.left(), rect.top() + 2, rect.width(), rect.height() / 2), captionOf(name.base),
+            kTextBright, fonts, 13);
+    }
+    // ... and the arrow key over it keeps to the lower half.
+    if (entry.path.startsWith(QLatin1String(":/Setting/RecallSafe/bt_arw")))
+        return paintIcon(painter, QRectF(rect.left(), rect.center().y(), rect.width(), rect.height() / 2), name);
     // A key, tab or title is a face with its caption, whatever else its name says.
     if (carriesText(entry.path))
         return paintFace(painter, rect, name, fonts);
@@ -613,7 +956,7 @@ void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const 
     // since the key centres the picture and the caption sits in the lower half.
     if (name.has("bt") && name.has("icon") && rect.height() >= 1.5 * rect.width())
         return paintIcon(painter, QRectF(rect.topLeft(), QSizeF(rect.width(), rect.height() / 2)), name);
-    if (name.contains("icon") || name.contains("arw") || name.has("ico"))
+    if (name.contains("icon") || name.contains("arw") || name.has("ico") || figureOf(name.lower) != Figure::None)
         return paintIcon(painter, rect, name);
     if (entry.kind == ArtKind::Tiled || name.lower.endsWith(QLatin1String("_bg")) || name.has("bg")
         || name.contains("plate") || name.contains("base"))

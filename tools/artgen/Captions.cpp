@@ -73,6 +73,25 @@ constexpr Caption kListed[] = {
     { "ud_picker_title_knob_c", "KNOB C" },
     { "ud_picker_title_knob_d", "KNOB D" },
     { "ud_picker_title_foot", "FOOT SW" },
+    // The one-knob switch of the EQ and dynamics pages (its key has no text of its own).
+    { "bt_1knob", "1-KNOB" },
+    // Channel strip thumbnails: phantom power, phase and stereo-bus keys.
+    { "input_48V", "+48V" },
+    { "input_phase", "Ø" },
+    { "input_phase_on_orange", "Ø" },
+    { "assign_st", "ST" },
+    // Recall-safe column headers (their arrow key lies over the lower half).
+    { "rcs_bg_all", "ALL" },
+    { "rcs_bg_inputselect", "IN SEL" },
+    { "rcs_bg_ha", "HA" },
+    { "rcs_bg_processing", "PROC" },
+    { "rcs_bg_sendto", "SEND" },
+    { "rcs_bg_fader_on", "FADER" },
+    { "rcs_bg_on", "ON" },
+    { "rcs_bg_name", "NAME" },
+    { "rcs_bg_withsend", "W/ SEND" },
+    { "rcs_bg_fx", "FX" },
+    { "rcs_bg_geq", "GEQ" },
 };
 
 // Words at the end of a name that pick a state of the same face.
@@ -86,6 +105,11 @@ QString baseOf(const QString& path)
 
 QString listedText(const QString& base)
 {
+    // A name listed in full wins over its stem ("rcs_bg_on" names a column, not a state).
+    for (const Caption& caption : kListed) {
+        if (base == QLatin1String(caption.name))
+            return QString::fromUtf8(caption.text);
+    }
     QStringList words = base.split(QLatin1Char('_'));
     while (words.size() > 1 && kStateWords.contains(words.last()))
         words.removeLast();

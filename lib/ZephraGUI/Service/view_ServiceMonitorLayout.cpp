@@ -27,6 +27,8 @@ namespace ServiceMonitorLayout {
         constexpr int32_t kMonitorMeterType = 9;
         constexpr int32_t kMeterIntervalMs = 60;
         constexpr int32_t kFont = 13;
+        // Bold 14 px: for a caption too long for its key in kFont.
+        constexpr int32_t kLongCaptionFont = 7;
         const KVariant kZero(int32_t { 0 });
 
         enum ButtonMode : int32_t { ModeToggle = 0, ModePush = 2, ModeSelect = 3 };
@@ -160,6 +162,9 @@ namespace ServiceMonitorLayout {
                 std::array<UIWidgets::PAButtonProperty, sizeof kToggles / sizeof kToggles[0]> blocks {};
                 for (size_t i = 0; i < blocks.size(); ++i)
                     blocks[i] = switchBlock(ModeToggle, kToggles[i], 0, 1);
+                // "CUE Interruption" is wider than its 130-px key in kFont.
+                for (UIWidgets::PAButtonStateProperty& state : blocks[15].states)
+                    state.fontKey = kLongCaptionFont;
                 return blocks;
             }();
             static const UIWidgets::PAButtonProperty clearCue = [] {
