@@ -104,8 +104,8 @@ namespace {
             { stereoIn, 10, QStringLiteral("/Mixing/") + stInAddress + QStringLiteral("/ToStMix:2/Level:0") },
             { fxReturn, 16, QStringLiteral("/Mixing/") + rtnAddress + QStringLiteral("/ToFX:1/Level:0") },
             { monitor, 3, QStringLiteral("/Setup/Monitor:0/Level:0/Level:0") },
-            { invalid, 0, QStringLiteral("/Mixing/??/Fader:0/Level:0") },
-            { invalid, 3, QStringLiteral("/Mixing/??//Level:0") },
+            { invalid, 0, QStringLiteral("/Mixing/?" "?/Fader:0/Level:0") },
+            { invalid, 3, QStringLiteral("/Mixing/?" "?//Level:0") },
         };
         for (const auto& row : rows) {
             SCOPED_TRACE(row.channel.getName(ZephraChInfo::kNameDebug) + " target " + std::to_string(row.target));

@@ -173,8 +173,9 @@ TEST_F(SendsOnFaderTest, AClickOnAPlateChoosesItsBusAndOnTheLitPlateSwitchesOff)
         QTest::mouseClick(plates[click.plate], Qt::LeftButton, Qt::NoModifier, QPoint(20, 15));
         EXPECT_EQ(integer(kTargetBus), click.target) << click.plate;
         EXPECT_EQ(plates[click.plate]->state() > 0, click.target != 0);
-        if (click.plate == 0)
+        if (click.plate == 0) {
             EXPECT_TRUE(plates[0]->iconImage().endsWith(text(click.icon))) << plates[0]->iconImage().toStdString();
+        }
     }
     EXPECT_EQ(selected(), ZephraChInfo(ZephraChInfo::kInput, 2)) << "an input selection stays";
     EXPECT_EQ(plates[0]->textColour(), QColor(QStringLiteral("#1c1c1c"))) << "lit";

@@ -516,8 +516,9 @@ TEST_F(SyncThreadTest, AConsoleThatFailsTheCheckIsDroppedWithItsReason)
         m_Console = std::make_unique<SyncTestConsole>();
         ASSERT_TRUE(m_Console->ready());
         ZephraClientSyncThread::setConsolePortForTests(m_Console->port());
-        if (c.path != nullptr)
+        if (c.path != nullptr) {
             ASSERT_TRUE(m_Console->setProperty(c.path, c.session, c.value));
+        }
         ASSERT_EQ(ZEPHRA::ZephraProductInfo::getInstance().setMixerType(c.mixerType), 0);
         ASSERT_EQ(m_Sync.getLogger().clear(), 0);
         const int refusedBefore = warningCount("WMID_EDITOR_REFUSED");

@@ -126,8 +126,9 @@ TEST_F(ConsoleThreadTest, TheTcpConsoleListensOnlyWhileStarted)
 
     // One client at a time: a second one is closed at once.
     TcpClient second;
-    if (second.connectTo(kLoopback, m_port))
+    if (second.connectTo(kLoopback, m_port)) {
         EXPECT_TRUE(second.waitForClose());
+    }
 
     client.clearReceived();
     ASSERT_TRUE(client.send("/thread a b\r"));

@@ -177,10 +177,12 @@ TEST(ScpClientRoundTrip, EveryWordBothTablesShareIsAnsweredAndDelivered)
             const bool readable = !(json && trip.valueInJsonArray);
             EXPECT_EQ(client.receive(reply), readable ? 0 : kUndecodable) << reply;
             EXPECT_EQ(client.deliveries(), readable ? trip.delivered : std::vector<std::string>{}) << reply;
-            if (std::string(trip.word) == "scpmode")
+            if (std::string(trip.word) == "scpmode") {
                 EXPECT_EQ(client.session().getTimeout(), 5000u) << reply;
-            if (std::string(trip.word) == "mtrstart")
+            }
+            if (std::string(trip.word) == "mtrstart") {
                 EXPECT_NE(client.session().findMeter(1), nullptr) << reply;
+            }
         }
     }
 }

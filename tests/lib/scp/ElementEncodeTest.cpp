@@ -225,8 +225,9 @@ TEST(ElementEncodeTest, Utf8WordWritesWhatTheWordElementWrites)
             for (int32_t utf8 = 0; utf8 <= 1; ++utf8) {
                 const std::string expected = encodeElement(word, json, utf8).text;
                 EXPECT_EQ(encodeElement(bytes, json, utf8).text, expected);
-                if (token.find('"') == std::string::npos)  // setUtf8 takes the bytes as they are
+                if (token.find('"') == std::string::npos) {  // setUtf8 takes the bytes as they are
                     EXPECT_EQ(encodeElement(copied, json, utf8).text, expected);
+                }
             }
         }
     }

@@ -114,8 +114,9 @@ TEST_F(DelayTimePageTest, TypedMillisecondsAreWrittenAndRefusedTextWritesNothing
         m_page->executeOk();
         EXPECT_EQ(m_guiSystem.closings.size(), closings + 1);
         ASSERT_EQ(m_delay->writes.size(), row.written ? 1u : 0u);
-        if (row.written)
+        if (row.written) {
             EXPECT_EQ(m_delay->value.getInteger(), row.value);
+        }
         EXPECT_EQ(m_warnings.count("WMID_INVALID_VALUE"), refusals + (row.written ? 0 : 1));
     }
 }

@@ -110,8 +110,9 @@ TEST_F(NumericPageTest, OkConvertsTheTextThroughTheExpressionAndClosesInEveryCas
         EXPECT_EQ(m_page->executeOk(), 0);
         EXPECT_EQ(closings(), ++expectedClosings);
         ASSERT_EQ(m_trim->writes.size(), row.written ? 1u : 0u);
-        if (row.written)
+        if (row.written) {
             EXPECT_EQ(m_trim->value.getInteger(), row.value);
+        }
         EXPECT_EQ(m_warnings.count("WMID_INVALID_VALUE"), refusals + (row.written ? 0 : 1));
     }
 }

@@ -143,8 +143,9 @@ TEST_F(TextBoxTest, OnlyOutsideConsoleAndEditorTheSelectionWaitsAfterTheFocus)
         QCoreApplication::processEvents();
         EXPECT_EQ(inner(*made).hasSelectedText(), row.atOnce);
         EXPECT_TRUE(spinUntil([&] { return inner(*made).selectedText() == QStringLiteral("Verse"); }));
-        if (!row.atOnce)
+        if (!row.atOnce) {
             EXPECT_GE(clock.elapsed(), 140);
+        }
     }
 }
 
