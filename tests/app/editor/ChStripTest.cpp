@@ -271,10 +271,11 @@ namespace {
             EXPECT_EQ(strip->namePlate() != nullptr, row.hasChannel);
             EXPECT_EQ(strip->fader()->isEnabled(), row.faderEnabled);
             EXPECT_EQ(strip->cueKey()->isEnabled(), row.cueEnabled);
-            if (row.cueBound)
+            if (row.cueBound) {
                 EXPECT_NE(strip->cueKey()->modelData(0), nullptr);
-            else if (row.channel.getKind() != ZephraChInfo::kMonitor)
+            } else if (row.channel.getKind() != ZephraChInfo::kMonitor) {
                 EXPECT_EQ(strip->cueKey()->modelData(0), nullptr);
+            }
             EXPECT_FALSE(hasSentinelBlock(render(*strip)));
         }
     }
