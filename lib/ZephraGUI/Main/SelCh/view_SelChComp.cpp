@@ -249,7 +249,8 @@ int32_t View_SelChComp::refreshModule()
     if (!hasComp)
         return UIWidgets::kResultOk;
     bool text = false;
-    const char* stored = parameterValue(SlotKeyInSelect).getString(&text);
+    const KVariant keyIn = parameterValue(SlotKeyInSelect); // holds the text compared below
+    const char* stored = keyIn.getString(&text);
     m_keyInIndex = text && stored != nullptr && std::strcmp(stored, kPostEQ) == 0 ? 1 : 0;
     if (m_keyInButton != nullptr && m_keyInPopup != nullptr) {
         (void)m_keyInPopup->setCurrentIndex(m_keyInIndex);
