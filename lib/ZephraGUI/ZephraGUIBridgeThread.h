@@ -14,9 +14,9 @@ Q_DECLARE_METATYPE(TMS::AbstractMessage)
 namespace ZEPHRA {
 
 // "GUIBridge": carries what the other threads tell the console GUI into the GUI thread.
-// Messages wait in a queue of the bridge's own and system-information changes leave as queued
-// signals; user events become event
-// flags of the GUI system, and diagnosis commands are answered here. Never touches a widget.
+// Messages wait in a queue of the bridge's own, system-information changes leave as queued
+// signals, user events become event flags of the GUI system, and diagnosis commands are answered
+// here. Never touches a widget.
 class ZephraGUIBridgeThread : public QObject, public TMS::AbstractThread {
     Q_OBJECT
 public:
