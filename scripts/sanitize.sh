@@ -7,7 +7,8 @@
 #                                           (build-tsan/)
 #
 # A report fails the test it came from. Leaks of third-party libraries are suppressed by
-# scripts/sanitize/lsan.supp, one reason per line; the project's own leaks never are.
+# scripts/sanitize/lsan.supp, the accesses of uninstrumented third-party libraries by
+# scripts/sanitize/tsan.supp, each with its reason; the project's own faults never are.
 # TZ8_JOBS sets the build's and ctest's parallelism (default: the processor count).
 # The exit code is ctest's.
 set -euo pipefail
@@ -42,5 +43,5 @@ cmake --build "$TZ8_BUILD_DIR" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS=suppressions=$suppressions/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp
 ctest --test-dir "$TZ8_BUILD_DIR" --output-on-failure -j "$jobs" "${labels[@]}" "$@"

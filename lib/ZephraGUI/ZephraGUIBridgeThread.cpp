@@ -4,6 +4,7 @@
 #include "ZephraGUI/ZephraGUISystem.h"
 #include "dbgc/config/dbgc_DiagCommand.h"
 #include "klib/KVariant.h"
+#include "klib/Report.h"
 
 #include <QCoreApplication>
 
@@ -48,8 +49,8 @@ ZephraGUIBridgeThread::ZephraGUIBridgeThread()
     m_guiSystem = findGUISystem();
     if (!m_guiSystem)
         return;
-    connect(this, SIGNAL(notifyMessageReceived(TMS::AbstractMessage)), m_guiSystem,
-        SLOT(onReceiveMessage(TMS::AbstractMessage)));
+    connect(this, &ZephraGUIBridgeThread::messageQueued, this, &ZephraGUIBridgeThread::deliverQueuedMessage,
+        Qt::QueuedConnection);
     connect(this, SIGNAL(systemInfoChanged()), m_guiSystem, SLOT(onChangeSystemInfo()));
 }
 
@@ -90,11 +91,32 @@ int32_t ZephraGUIBridgeThread::onReceiveMessage(const TMS::AbstractMessage& mess
     if (isGUIReadyReport(message))
         return markGUIReady();
     if (message.getId() != DBGC::kDiagCommandMessageId) {
-        emit notifyMessageReceived(message);
+        if (m_guiSystem == nullptr)
+            return result;
+        {
+            std::lock_guard<std::mutex> lock(m_messagesMutex);
+            m_messages.push_back(message);
+        }
+        emit messageQueued();
         return result;
     }
     handleDiagCommand(message);
     return result;
+}
+
+void ZephraGUIBridgeThread::deliverQueuedMessage()
+{
+    TMS::AbstractMessage message;
+    {
+        std::lock_guard<std::mutex> lock(m_messagesMutex);
+        if (m_messages.empty())
+            return;
+        message = std::move(m_messages.front());
+        m_messages.pop_front();
+    }
+    if (!QMetaObject::invokeMethod(
+            m_guiSystem, "onReceiveMessage", Qt::DirectConnection, Q_ARG(TMS::AbstractMessage, message)))
+        K_DBGBRK();
 }
 
 bool ZephraGUIBridgeThread::isGUIReadyReport(const TMS::AbstractMessage& message)

@@ -53,10 +53,32 @@ Expression::IExpressionCollection* GUISystem::expressionCollection() const
 
 void GUISystem::deliver(QEvent* request, bool post)
 {
-    if (post)
-        QCoreApplication::postEvent(this, request, Qt::NormalEventPriority);
-    else
+    if (!post) {
         QCoreApplication::sendEvent(this, request);
+        return;
+    }
+    // The request crosses threads under a lock of ours, not inside a posted event: Qt's event
+    // queue locks where the thread checker cannot see, so a request made on another thread would
+    // look unordered against its delivery here.
+    {
+        std::lock_guard<std::mutex> lock(m_postedMutex);
+        m_posted.emplace_back(request);
+    }
+    if (!QMetaObject::invokeMethod(this, "runPostedRequest", Qt::QueuedConnection))
+        K_DBGBRK();
+}
+
+void GUISystem::runPostedRequest()
+{
+    std::unique_ptr<QEvent> request;
+    {
+        std::lock_guard<std::mutex> lock(m_postedMutex);
+        if (m_posted.empty())
+            return;
+        request = std::move(m_posted.front());
+        m_posted.pop_front();
+    }
+    QCoreApplication::sendEvent(this, request.get());
 }
 
 int32_t GUISystem::openView(const QString& viewName, const QVariantMap& properties, bool post)

@@ -7,6 +7,10 @@
 #include <QObject>
 #include <QStringList>
 
+#include <deque>
+#include <memory>
+#include <mutex>
+
 class KVariant;
 
 namespace UIWidgets {
@@ -20,7 +24,8 @@ class ViewLayer;
 
 // The GUI system: the registry of view courses, layers and view holders, the executor of the
 // open, refresh, close and notify requests, and the router of console panel events. Found by
-// other code as the application's child object named "GUISystem". GUI thread only.
+// other code as the application's child object named "GUISystem". GUI thread only, except the
+// posted requests, which any thread may make.
 class GUISystem : public QObject, public IGUISystem {
     Q_OBJECT
 public:
@@ -95,6 +100,8 @@ protected:
 
 private:
     void deliver(QEvent* request, bool post);
+    // Runs the oldest posted request; one call is queued per request.
+    Q_INVOKABLE void runPostedRequest();
     void executeRequest(QEvent* request);
     bool routePanelEvent(HUIEvent* event);
     bool handleOwnPanelEvent(HUIEvent* event);
@@ -108,6 +115,8 @@ private:
     QMap<QString, ViewHolder*> m_holders;
     QMap<QString, int32_t> m_ids;
     bool m_closing = false;
+    std::mutex m_postedMutex;
+    std::deque<std::unique_ptr<QEvent>> m_posted;
 };
 
 } // namespace UIWidgets

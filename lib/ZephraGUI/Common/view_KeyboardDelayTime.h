@@ -37,8 +37,9 @@ protected:
 
 private:
     QString m_unit;
-    ModelFramework::SimpleModelCore m_effectModel;
+    // The model detaches the access when it goes: the access is built first and goes last.
     FXAPI::FxModelAccess m_effectAccess;
+    ModelFramework::SimpleModelCore m_effectModel;
     ZephraChInfo m_channel { -1, -1, 0 };
 };
 

@@ -652,6 +652,9 @@ protected:
         ASSERT_EQ(m_bridge.initializeBridge(TMS::AbstractMessage::emptyParameters()), 0);
         ASSERT_EQ(m_bridge.getOwnSystemInfo().addItems(kLinkState, 2), 0);
         ASSERT_EQ(m_gui.attachSystemThread(&m_system, &m_system.getLogger()), 0);
+        // An interface counts as chosen: the running model's interface poll would otherwise pick
+        // one a second after the start and send its "Disconnect" among what these cases record.
+        m_gui.setNetworkInterfaceName(QStringLiteral("eth0"));
         setInfo("MMSState", 1);
         setDirection(0);
     }

@@ -1,6 +1,7 @@
 // The editor's "DebugConsole": its window wiring and its TCP console following "DebugState".
 #include "EditorTestSupport.h"
 
+#include "MMSFunc/mmsf_MMSAddress.h"
 #include "TMS/AbstractMessage.h"
 #include "TMS/SystemThread.h"
 #include "ZephraCore/ZephraSystemInfoItems.h"
@@ -201,6 +202,8 @@ TEST_F(DebugConsoleThreadTest, TheWindowAnswersTlist)
         << window->outputPane()->toPlainText().toStdString();
 }
 
+// Checked in the model, not in the printed answers: those go through the process's debug output,
+// which the end of any earlier debug console thread of this process has closed for good.
 TEST_F(DebugConsoleThreadTest, TheWindowReachesTheModelThroughMms)
 {
     ConsoleGUITest::SettingsScope settings("[ProductInfo]\nApplicationType=Editor\n[Setting]\nUseDebugConsole=1\n");
@@ -213,16 +216,23 @@ TEST_F(DebugConsoleThreadTest, TheWindowReachesTheModelThroughMms)
     ASSERT_EQ(console.start(TMS::AbstractMessage::emptyParameters()), 0);
     ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return window->outputPane()->toPlainText().endsWith("Top>"); }));
 
-    window->keyInput(QByteArray("/mms facade -s Mixing\r"));
-    EXPECT_TRUE(TestConsoleGUI::spinUntil([&] {
-        return window->outputPane()->toPlainText().contains(QStringLiteral("Facade: Mixing"));
-    })) << window->outputPane()->toPlainText().toStdString();
     // One index per level of the path: channel, fader, level.
-    window->keyInput(QByteArray("/mms get InputChannel/Fader/Level:0,0,0\r"));
-    const QRegularExpression number(QStringLiteral("Level:0,0,0\\s+-?\\d+\\s"));
-    EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return window->outputPane()->toPlainText().contains(number); }))
+    MMSFUNC::MMSAddress level(ConsoleGUITest::shippedField(0), nullptr, "InputChannel/Fader/Level");
+    ASSERT_EQ(level.setIndices(0, 0, 0, 0, 0), 0);
+    KVariant before;
+    ASSERT_EQ(level.getValue(before), 0);
+    const int32_t written = before.getInteger() == 250 ? 300 : 250;
+    const auto levelIs = [&level](int32_t expected) {
+        KVariant value;
+        return level.getValue(value) == 0 && value.getInteger() == expected;
+    };
+
+    window->keyInput(QByteArray("/mms facade -s Mixing\r"));
+    window->keyInput(QByteArray("/mms set -ad InputChannel/Fader/Level:0,0,0 " + QByteArray::number(written) + "\r"));
+    EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return levelIs(written); }))
         << window->outputPane()->toPlainText().toStdString();
     DBGC::mmsReleaseFacade();
+    EXPECT_EQ(level.setValue(before, 0), 0);
 }
 
 } // namespace

@@ -87,14 +87,16 @@ protected:
 
     void writePreset(const QString& name, const char* title, const char* category, const char* chType = "CH")
     {
+        const QByteArray folderPath = folder.path().toUtf8(); // borrowed by the item
         MMSFUNC::LibraryItem item;
-        ASSERT_EQ(item.initialize(&fields, folder.path().toUtf8().constData()), 0);
+        ASSERT_EQ(item.initialize(&fields, folderPath.constData()), 0);
         ASSERT_EQ(item.store(chType, 0, name.toUtf8().constData(), title, "comment", category, nullptr, 0, 0), 0);
     }
     void writeScene(const QString& name, const char* title, bool protect = false)
     {
+        const QByteArray folderPath = folder.path().toUtf8(); // borrowed by the item
         MMSFUNC::SceneItem item;
-        ASSERT_EQ(item.initialize(&fields, folder.path().toUtf8().constData()), 0);
+        ASSERT_EQ(item.initialize(&fields, folderPath.constData()), 0);
         ASSERT_EQ(item.store(name.toUtf8().constData(), "A01", title, "comment", "owner", 0), 0);
         if (protect) {
             ASSERT_EQ(item.setValue("Info/Protect", nullptr, 0, KVariant(int32_t(1)), 0), 0);

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include <atomic>
+
 // Read by LeakSanitizer in sanitizer builds: the font library keeps a cache block for the life of
 // the process that it never frees.
 extern "C" const char* __lsan_default_suppressions()
@@ -12,11 +14,13 @@ extern "C" const char* __lsan_default_suppressions()
 }
 
 namespace {
-uint32_t g_now = 0;
+// Read by every thread that asks the operating-system layer for the time (the thread layer's timer
+// thread too), set by the test.
+std::atomic<uint32_t> g_now { 0 };
 
 int32_t manualTime(uint32_t* milliseconds)
 {
-    *milliseconds = g_now;
+    *milliseconds = g_now.load();
     return OS_OK;
 }
 } // namespace
@@ -54,7 +58,7 @@ bool GuiFixture::reported(const std::string& sourceFile) const
 
 ManualClock::ManualClock(uint32_t start)
 {
-    g_now = start;
+    g_now.store(start);
     osSetTimeHook(&manualTime);
 }
 
@@ -65,10 +69,10 @@ ManualClock::~ManualClock()
 
 void ManualClock::set(uint32_t now)
 {
-    g_now = now;
+    g_now.store(now);
 }
 
 void ManualClock::advance(uint32_t milliseconds)
 {
-    g_now += milliseconds;
+    g_now.fetch_add(milliseconds);
 }
