@@ -118,8 +118,9 @@ TEST_F(LayoutTablesTest, GraphicEqFadersOverlapAndCarryNoKnobText)
         EXPECT_EQ(fader->knobSize(), QSize(63, 29));
         EXPECT_TRUE(fader->knobText().isEmpty());
         EXPECT_EQ(fader->barMode(), 1);
-        if (band > 0)
+        if (band > 0) {
             EXPECT_EQ(strip.at(1 + band)->geometry().intersected(fader->geometry()).width(), 30);
+        }
         auto* value = qobject_cast<UIWidgets::PALabel*>(strip.at(2 + 31 + band));
         ASSERT_NE(value, nullptr);
         EXPECT_EQ(value->geometry(), QRect(16 + 63 * band, 0, 93, 20));

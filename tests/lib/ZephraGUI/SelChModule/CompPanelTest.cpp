@@ -135,11 +135,13 @@ TEST_F(CompPanelTest, TheHandleSetsTheThresholdWithinItsLimitsOrWithOneKnobTheDe
         m_fixture.depth().writes.clear();
         dragHandle(QPoint(row.dx, 0));
         ASSERT_EQ(m_fixture.threshold().writes.size(), row.threshold ? 1u : 0u);
-        if (row.threshold)
+        if (row.threshold) {
             EXPECT_EQ(m_fixture.threshold().writes[0].first.getInteger(), *row.threshold);
+        }
         ASSERT_EQ(m_fixture.depth().writes.size(), row.depth ? 1u : 0u);
-        if (row.depth)
+        if (row.depth) {
             EXPECT_EQ(m_fixture.depth().writes[0].first.getInteger(), *row.depth);
+        }
         m_fixture.threshold().value = KVariant(static_cast<int32_t>(-2000));
     }
 

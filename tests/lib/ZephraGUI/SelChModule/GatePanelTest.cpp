@@ -218,8 +218,9 @@ TEST_F(GatePanelTest, TheHandlePicksAfterTheHoldAndDragsOnlyAlongTheLevel)
         graphMouse(QEvent::MouseButtonRelease, from + row.by);
         EXPECT_FALSE(m_panel->handle()->isHandled());
         ASSERT_EQ(threshold.writes.size(), row.writes ? 1u : 0u);
-        if (row.writes)
+        if (row.writes) {
             EXPECT_EQ(threshold.writes[0].first.getInteger(), row.written);
+        }
         // The handle stays on the curve until the value comes back.
         EXPECT_EQ(handleCentre(), from);
         threshold.value = KVariant(static_cast<int32_t>(-260));
