@@ -125,7 +125,8 @@ void* TaskRegistry::threadMain(void* raw)
         t_callingTask = CallingTask { &registry, task.id, task.generation.load() };
         entry = task.descriptor.entry;
         argument = task.argument;
-        std::strncpy(threadName, task.name.c_str(), kThreadNameLength);
+        // The thread-name limit cuts longer names; the buffer keeps its terminator.
+        std::memcpy(threadName, task.name.c_str(), ::strnlen(task.name.c_str(), kThreadNameLength));
     }
     // Debuggers and the process's thread list show the task's name. A thread that cannot be
     // named runs all the same.

@@ -120,7 +120,7 @@ void Widget_ModuleThumbComp::recomputeModule()
 
 uint32_t Widget_ModuleThumbComp::markerSlot() const
 {
-    return slotValue(CompOneKnobOn) != 0 ? 0 : CompThreshold;
+    return slotValue(CompOneKnobOn) != 0 ? 0u : static_cast<uint32_t>(CompThreshold);
 }
 
 void Widget_ModuleThumbComp::encoderTarget(

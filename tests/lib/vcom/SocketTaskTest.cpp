@@ -42,10 +42,12 @@ public:
     }
     ~ConnectedPair()
     {
-        if (m_connection >= 0)
+        if (m_connection >= 0) {
             EXPECT_EQ(vsockClose(m_connection), VSOCK_OK);
-        if (m_server >= 0)
+        }
+        if (m_server >= 0) {
             EXPECT_EQ(vsockClose(m_server), VSOCK_OK);
+        }
         if (m_peer >= 0)
             close(m_peer);
     }

@@ -203,7 +203,9 @@ TEST_F(PageBaseTest, NavigationKeepsTheHistoryButtonsAndPathBoxInStep)
     EXPECT_FALSE(w.backButton->isEnabled());
     EXPECT_FALSE(w.forwardButton->isEnabled());
     EXPECT_TRUE(w.upButton->isEnabled());
-    EXPECT_EQ(rowNames().toSet(), QSet<QString>({ "Empty", "Shows", "intro.tz8s", "show.tz8f", "vocal.tz8p" }));
+    const QStringList names = rowNames();
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()),
+        QSet<QString>({ "Empty", "Shows", "intro.tz8s", "show.tz8f", "vocal.tz8p" }));
 
     // A double-click on a folder enters it; the find text goes.
     w.pcFindBox->setText("tour");
