@@ -9,6 +9,9 @@ import os
 import sys
 
 
+KIND_PRIORITY = ('object', 'header', 'program', 'archive', 'other')
+
+
 def kind_of(build_dir, output):
     if output.endswith('.o'):
         return 'object'
@@ -31,20 +34,25 @@ def main():
     log = os.path.join(build_dir, '.ninja_log')
     if not os.path.isfile(log):
         sys.exit(f'no {log}')
-    seconds = {}
+    entries = {}
     with open(log, encoding='utf-8') as lines:
         for line in lines:
             if line.startswith('#'):
                 continue
-            start, end, _, output, _ = line.rstrip('\n').split('\t')
+            start, end, _, output, command_hash = line.rstrip('\n').split('\t')
             # a step run again later counts once, with its last time
-            seconds[output] = (int(end) - int(start)) / 1000
+            entries[output] = (int(start), int(end), command_hash)
+    # one step with several outputs (a code generator's stamp and file) has a line for each
+    steps = {}
+    for output, entry in entries.items():
+        steps.setdefault(entry, []).append(output)
     counts = {}
     sums = {}
-    for output, duration in seconds.items():
-        kind = kind_of(build_dir, output)
+    for (start, end, _), outputs in steps.items():
+        kinds = {kind_of(build_dir, output) for output in outputs}
+        kind = next((k for k in KIND_PRIORITY if k in kinds), 'other')
         counts[kind] = counts.get(kind, 0) + 1
-        sums[kind] = sums.get(kind, 0.0) + duration
+        sums[kind] = sums.get(kind, 0.0) + (end - start) / 1000
     compiles = counts.get('object', 0) + counts.get('header', 0)
     compile_seconds = sums.get('object', 0.0) + sums.get('header', 0.0)
     print(f"compile: {counts.get('object', 0)} objects and {counts.get('header', 0)} precompiled "
