@@ -75,13 +75,6 @@ EditMenu editMenu(const char* deleteSlot)
     } };
 }
 
-QString menuCommand(const QVariantMap& notification)
-{
-    if (notification.value(QStringLiteral("_NotificationType")).toString() != QLatin1String("_MenuCommand"))
-        return QString();
-    return notification.value(QStringLiteral("_CommandType")).toString();
-}
-
 void paintHeader(UIWidgets::PAButton& header, const HeaderLook& look, bool sorted, bool descending)
 {
     const bool pressed = header.isPressed();

@@ -46,9 +46,21 @@ namespace ServiceListLayout {
     using EditMenu = std::array<ZephraContextMenuRecord, 6>;
     EditMenu editMenu(const char* deleteSlot);
 
-    // The edit command ("_Copy", "_Cut", "_Paste") of a "_MenuCommand" notification; empty for
-    // any other notification.
-    QString menuCommand(const QVariantMap& notification);
+    // The "_Copy", "_Cut" or "_Paste" of a "_MenuCommand" notification runs the list view's
+    // menuCopy(), menuCut() or menuPaste(); other notifications do nothing.
+    template <class ListView>
+    void runEditCommand(ListView& view, const QVariantMap& notification)
+    {
+        if (notification.value(QStringLiteral("_NotificationType")).toString() != QLatin1String("_MenuCommand"))
+            return;
+        const QString command = notification.value(QStringLiteral("_CommandType")).toString();
+        if (command == QLatin1String("_Copy"))
+            view.menuCopy();
+        else if (command == QLatin1String("_Paste"))
+            view.menuPaste();
+        else if (command == QLatin1String("_Cut"))
+            view.menuCut();
+    }
 
     // Dark face, darker while pressed, dimmed while disabled; the sort mark on the sorted column.
     void paintHeader(UIWidgets::PAButton& header, const HeaderLook& look, bool sorted, bool descending);

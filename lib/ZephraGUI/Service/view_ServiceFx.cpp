@@ -48,16 +48,6 @@ namespace {
     const char* const kRackMeters[] = { "MeterRackMCompLo", "MeterRackMCompMid", "MeterRackMCompHi" };
     const char* const kOverlays[] = { "LabeFxType", "ButtonCue", "LabelToFxLevel" };
 
-    using Record = ZephraContextMenuRecord;
-    const Record kMenu[] = {
-        { Record::Item, "Copy", 1, 1, ":/Common/ContextMenu/icon_copy", SLOT(menuCopy()) },
-        { Record::Item, "Paste", 0, 1, ":/Common/ContextMenu/icon_paste", SLOT(menuPaste()) },
-        { Record::Item, "Compare", 0, 1, ":/Common/ContextMenu/icon_compare", SLOT(menuCompare()) },
-        { Record::Empty, nullptr, 0, 0, nullptr, nullptr },
-        { Record::Item, "Default", 1, 1, ":/Common/ContextMenu/icon_default", SLOT(menuDefault()) },
-        { Record::End, nullptr, 0, 0, nullptr, nullptr },
-    };
-
     template <class Child>
     Child* childNamed(const QObject& parent, const char* name)
     {
@@ -116,7 +106,7 @@ View_ServiceFx::View_ServiceFx(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
     setObjectName(QStringLiteral("View_ServiceFx"));
     buildRack();
     (void)setParameterName(QLatin1String(kSlotNames[SlotCurrentUser]), SlotCurrentUser, false);
-    (void)m_menu.addItems(this, kMenu);
+    (void)m_menu.addItems(this, FxPageHost::effectMenu());
     setServiceTab(kServiceTab);
 }
 
@@ -254,13 +244,7 @@ int32_t View_ServiceFx::eventRefresh()
 int32_t View_ServiceFx::eventNotify(const QVariantMap& properties)
 {
     const int32_t result = View_AbstractService::eventNotify(properties);
-    if (properties.value(QStringLiteral("_NotificationType")).toString() != QLatin1String("_MenuCommand"))
-        return result;
-    const QString command = properties.value(QStringLiteral("_CommandType")).toString();
-    if (command == QLatin1String("_Copy"))
-        menuCopy();
-    else if (command == QLatin1String("_Paste"))
-        menuPaste();
+    FxPageHost::runMenuCommand(*this, properties);
     return result;
 }
 
@@ -457,15 +441,6 @@ void View_ServiceFx::releaseRSafeOn(UIWidgets::PAButton*)
 
 // ---- Menu -----------------------------------------------------------------------------------
 
-int32_t View_ServiceFx::setMenuItemEnable(MenuIndexEnum index, bool bEnable)
-{
-    ZephraContextMenuItem* item = m_menu.item(index);
-    if (item == nullptr)
-        return kResultFailed;
-    item->enabled = bEnable ? 1 : 0;
-    return kResultOk;
-}
-
 bool View_ServiceFx::enableCopy() const
 {
     return isChannelValid();
@@ -488,10 +463,7 @@ bool View_ServiceFx::enableDefault() const
 
 int32_t View_ServiceFx::setConditionMenu()
 {
-    (void)setMenuItemEnable(MenuCopy, enableCopy());
-    (void)setMenuItemEnable(MenuPaste, enablePaste());
-    (void)setMenuItemEnable(MenuDefault, enableDefault());
-    (void)setMenuItemEnable(MenuCompare, enableCompare());
+    FxPageHost::enableEffectMenu(m_menu, enableCopy(), enablePaste(), enableCompare(), enableDefault());
     (void)notifyMenuConditionChanged();
     return kResultOk;
 }

@@ -29,7 +29,6 @@ public:
     static constexpr int32_t kFxKind = 3;
     static constexpr int32_t kCopyKind = 10;
     static constexpr int32_t kServiceTab = 3;
-    enum MenuIndexEnum : int { MenuCopy = 0, MenuPaste = 1, MenuCompare = 2, MenuDefault = 4 };
     enum Slot : uint32_t {
         SlotPluginName = 0,
         SlotLibraryName = 1,
@@ -70,7 +69,6 @@ public slots:
     void releaseEffectType(UIWidgets::PAButton* pButton);
     void releaseRSafeOn(UIWidgets::PAButton* pButton);
     bool hasContextMenu() const override;
-    int32_t setMenuItemEnable(MenuIndexEnum index, bool bEnable);
     bool enableCopy() const;
     bool enablePaste() const;
     bool enableDefault() const;

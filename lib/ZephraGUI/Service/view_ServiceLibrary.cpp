@@ -648,13 +648,7 @@ int32_t View_ServiceLibrary::eventClosed()
 int32_t View_ServiceLibrary::eventNotify(const QVariantMap& properties)
 {
     const int32_t result = View_AbstractService::eventNotify(properties);
-    const QString command = ServiceListLayout::menuCommand(properties);
-    if (command == QLatin1String("_Copy"))
-        menuCopy();
-    else if (command == QLatin1String("_Paste"))
-        menuPaste();
-    else if (command == QLatin1String("_Cut"))
-        menuCut();
+    ServiceListLayout::runEditCommand(*this, properties);
     return result;
 }
 

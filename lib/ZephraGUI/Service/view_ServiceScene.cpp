@@ -611,13 +611,7 @@ int32_t View_ServiceScene::eventNotify(const QVariantMap& properties)
         updateBankButtons();
         repaintAll();
     } else {
-        const QString command = ServiceListLayout::menuCommand(properties);
-        if (command == QLatin1String("_Copy"))
-            menuCopy();
-        else if (command == QLatin1String("_Paste"))
-            menuPaste();
-        else if (command == QLatin1String("_Cut"))
-            menuCut();
+        ServiceListLayout::runEditCommand(*this, properties);
     }
     return result;
 }

@@ -36,6 +36,15 @@ Widget_ChNamePlate* makeSettingChPlate(ZephraWidgetFactory& factory, QWidget* pa
     return plate;
 }
 
+int32_t settingGridCorner(int32_t row, int32_t column, int32_t rows, int32_t columns)
+{
+    const bool left = column == 0;
+    const bool right = column == columns - 1;
+    const int32_t top = row == 0 ? (left ? 1 : right ? 2 : 0) : 0;
+    const int32_t bottom = row == rows - 1 ? (left ? 4 : right ? 8 : 0) : 0;
+    return top | bottom;
+}
+
 UIWidgets::PALabel* makeSettingPlateLabel(ZephraWidgetFactory& factory, QWidget* parent, const char* name,
     int32_t tag, const QRect& plate, const QString& text)
 {

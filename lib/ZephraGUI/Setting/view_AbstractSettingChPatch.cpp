@@ -14,6 +14,7 @@
 #include "ZephraGUI/ZephraGUIUtil.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
 #include "klib/KVariant.h"
+#include "klib/Report.h"
 
 #include <QTimerEvent>
 
@@ -152,6 +153,19 @@ int32_t View_AbstractSettingChPatch::openPatchConfirmation(
     properties.insert(QStringLiteral("_Title"), title);
     properties.insert(QStringLiteral("_Message"), message);
     return guiSystem().openView(QStringLiteral("View_ConfirmChangePatchSelect"), properties, true);
+}
+
+int32_t View_AbstractSettingChPatch::confirmDefaultPatch(const QString& side)
+{
+    if (m_centerPlate == nullptr) {
+        K_DBGBRK();
+        return UIWidgets::kResultFailed;
+    }
+    return openPatchConfirmation(QStringLiteral("Default%0Patch").arg(side),
+        { { QStringLiteral("_MMSAddress"), QString(QLatin1String("")) },
+            { QStringLiteral("_ChInfo"), m_centerPlate->chInfo().toId() } },
+        QStringLiteral("Reset %0 Patch to Default?").arg(side),
+        QStringLiteral("Reset %0 %1 Patch to Default?").arg(channelLabel(), side));
 }
 
 int32_t View_AbstractSettingChPatch::handOver(

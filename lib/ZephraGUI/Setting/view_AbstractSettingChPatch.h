@@ -76,6 +76,9 @@ protected:
     // Opens "View_ConfirmChangePatchSelect" (posted) with the mode and the properties given.
     int32_t openPatchConfirmation(const QString& mode, QVariantMap properties, const QString& title,
         const QString& message);
+    // Asks (posted) to return the shown channel's patch of the side ("Input", "Output") to its
+    // default; nothing without "CenterPlate".
+    int32_t confirmDefaultPatch(const QString& side);
     // Opens (posted) the other side's screen on the channel, returning to `returnView`.
     int32_t handOver(const QString& viewName, const QString& returnView, const ZephraChInfo& channel);
     // "CenterPlate" shows m_channel.

@@ -14,6 +14,7 @@
 #include "ZephraGUI/Common/widget_MuteGroupButton.h"
 #include "ZephraGUI/Common/widget_ScrollBar.h"
 #include "ZephraGUI/Service/util_ChNamePlates.h"
+#include "ZephraGUI/Setting/util_SettingPlates.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
 #include "ZephraGUI/ZephraWidgetRecord.h"
 #include "klib/Report.h"
@@ -66,12 +67,7 @@ namespace {
         return index < kLastRowCellCount ? ZephraChInfo(kLastRowCells[index].kind, kLastRowCells[index].number)
                                          : ZephraChInfo();
     }
-    constexpr int32_t kLastRow = kCellCount - kColumns;
-    // Grid corners and the plate style each takes.
-    const struct {
-        int32_t cell;
-        int32_t style;
-    } kCorners[] = { { 0, 1 }, { kColumns - 1, 2 }, { kLastRow, 4 }, { kCellCount - 1, 8 } };
+    constexpr int32_t kRows = kCellCount / kColumns;
 
     const ZephraContextMenuRecord kMenu[] = {
         { ZephraContextMenuRecord::Empty, nullptr, 0, 0, nullptr, nullptr },
@@ -199,7 +195,7 @@ int32_t View_SettingMuteGroupAssign::buildGrid()
             addPlate(cell, channel);
     }
     QRect frame = m_grid->geometry();
-    const int32_t height = (kCellCount / kColumns) * kStep + 16;
+    const int32_t height = kRows * kStep + 16;
     m_grid->setGeometry(0, 0, frame.width(), height);
     frame.setHeight(std::min(frame.height(), height));
     m_scrollArea = new UIWidgets::PAScrollArea(this);
@@ -227,10 +223,7 @@ void View_SettingMuteGroupAssign::addPlate(int32_t cell, const ZephraChInfo& cha
     plate->setTag(static_cast<int32_t>(channel.toId()));
     plate->setClickable(true);
     plate->setFocusPolicy(Qt::NoFocus);
-    for (const auto& corner : kCorners) {
-        if (corner.cell == cell)
-            plate->setCornerMask(corner.style);
-    }
+    plate->setCornerMask(settingGridCorner(cell / kColumns, cell % kColumns, kRows, kColumns));
     plate->setGeometry((cell % kColumns) * kPlateStride + kGridMargin, (cell / kColumns) * kStep + kGridMargin,
         kPlateWidth, kPlateHeight);
     plate->setNameFormat(true);

@@ -170,10 +170,7 @@ int32_t View_SettingOmniOut::buildSources()
             // The none plate writes 0, which no channel packs to.
             plate->setStateValue(1,
                 channel.getKind() == ZephraChInfo::kNone ? KVariant(int32_t { 0 }) : KVariant(channel.toId()));
-            const int32_t corner = row == 0 ? (column == 0 ? 1 : column == kColumns - 1 ? 2 : 0)
-                : row == kRows - 1          ? (column == 0 ? 4 : column == kColumns - 1 ? 8 : 0)
-                                            : 0;
-            plate->setCornerMask(corner);
+            plate->setCornerMask(settingGridCorner(row, column, kRows, kColumns));
             connect(plate, &UIWidgets::PAButton::confirmStateChange, this, &View_SettingOmniOut::confirmStateChangeEvent);
             connect(plate, &UIWidgets::PAWidget::delegateModelValueChanged, this,
                 &View_SettingOmniOut::delegateModelValueChanged);

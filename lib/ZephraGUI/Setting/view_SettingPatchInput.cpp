@@ -204,15 +204,7 @@ void View_SettingPatchInput::menuClearAll()
 
 void View_SettingPatchInput::menuDefault()
 {
-    if (centerPlate() == nullptr) {
-        K_DBGBRK();
-        return;
-    }
-    openPatchConfirmation(QStringLiteral("DefaultInputPatch"),
-        { { QStringLiteral("_MMSAddress"), QString(QLatin1String("")) },
-            { QStringLiteral("_ChInfo"), centerPlate()->chInfo().toId() } },
-        QStringLiteral("Reset Input Patch to Default?"),
-        QStringLiteral("Reset %0 Input Patch to Default?").replace(QLatin1String("%0"), channelLabel()));
+    (void)confirmDefaultPatch(QStringLiteral("Input"));
 }
 
 void View_SettingPatchInput::updateMenu()

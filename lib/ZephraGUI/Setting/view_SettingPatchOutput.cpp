@@ -299,15 +299,7 @@ void View_SettingPatchOutput::menuClearAll()
 
 void View_SettingPatchOutput::menuDefault()
 {
-    if (centerPlate() == nullptr) {
-        K_DBGBRK();
-        return;
-    }
-    openPatchConfirmation(QStringLiteral("DefaultOutputPatch"),
-        { { QStringLiteral("_MMSAddress"), QString(QLatin1String("")) },
-            { QStringLiteral("_ChInfo"), centerPlate()->chInfo().toId() } },
-        QStringLiteral("Reset Output Patch to Default?"),
-        QStringLiteral("Reset %0 Output Patch to Default?").replace(QLatin1String("%0"), channelLabel()));
+    (void)confirmDefaultPatch(QStringLiteral("Output"));
 }
 
 void View_SettingPatchOutput::updateMenu()

@@ -63,16 +63,6 @@ namespace {
     constexpr int32_t kLeftMeterGroup = 16;
     constexpr int32_t kRightMeterGroup = 17;
 
-    using Record = ZephraContextMenuRecord;
-    const Record kMenu[] = {
-        { Record::Item, "Copy", 1, 1, ":/Common/ContextMenu/icon_copy", SLOT(menuCopy()) },
-        { Record::Item, "Paste", 0, 1, ":/Common/ContextMenu/icon_paste", SLOT(menuPaste()) },
-        { Record::Item, "Compare", 0, 1, ":/Common/ContextMenu/icon_compare", SLOT(menuCompare()) },
-        { Record::Empty, nullptr, 0, 0, nullptr, nullptr },
-        { Record::Item, "Default", 1, 1, ":/Common/ContextMenu/icon_default", SLOT(menuDefault()) },
-        { Record::End, nullptr, 0, 0, nullptr, nullptr },
-    };
-
     int32_t moduleOfKind(int32_t fxKind)
     {
         switch (fxKind) {
@@ -124,7 +114,7 @@ View_SelChFx::View_SelChFx(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
     m_fx2On = childNamed<UIWidgets::PAWidget>(*this, "FX2OnButton");
     m_cue = childNamed<UIWidgets::PAWidget>(*this, "ButtonCue");
     (void)setParameterName(QStringLiteral("/StaticSetup/UserAccount/CurrentUserIndex"), kCurrentUserSlot, false);
-    (void)m_menu.addItems(this, kMenu);
+    (void)m_menu.addItems(this, FxPageHost::effectMenu());
 }
 
 View_SelChFx::~View_SelChFx()
@@ -247,13 +237,7 @@ int32_t View_SelChFx::eventRefresh()
 int32_t View_SelChFx::eventNotify(const QVariantMap& properties)
 {
     const int32_t result = View_AbstractSelCh::eventNotify(properties);
-    if (properties.value(QStringLiteral("_NotificationType")).toString() != QLatin1String("_MenuCommand"))
-        return result;
-    const QString command = properties.value(QStringLiteral("_CommandType")).toString();
-    if (command == QLatin1String("_Copy"))
-        menuCopy();
-    else if (command == QLatin1String("_Paste"))
-        menuPaste();
+    FxPageHost::runMenuCommand(*this, properties);
     return result;
 }
 
@@ -486,15 +470,6 @@ void View_SelChFx::releaseRSafeOn(UIWidgets::PAButton*)
 
 // ---- Menu -----------------------------------------------------------------------------------
 
-int32_t View_SelChFx::setMenuItemEnable(MenuIndexEnum index, bool bEnable)
-{
-    ZephraContextMenuItem* item = m_menu.item(index);
-    if (item == nullptr)
-        return kResultFailed;
-    item->enabled = bEnable ? 1 : 0;
-    return kResultOk;
-}
-
 bool View_SelChFx::enableCopy() const
 {
     return isModuleAvailable();
@@ -518,10 +493,7 @@ bool View_SelChFx::enableDefault() const
 
 int32_t View_SelChFx::setConditionMenu()
 {
-    (void)setMenuItemEnable(MenuCopy, enableCopy());
-    (void)setMenuItemEnable(MenuPaste, enablePaste());
-    (void)setMenuItemEnable(MenuDefault, enableDefault());
-    (void)setMenuItemEnable(MenuCompare, enableCompare());
+    FxPageHost::enableEffectMenu(m_menu, enableCopy(), enablePaste(), enableCompare(), enableDefault());
     (void)notifyMenuConditionChanged();
     return kResultOk;
 }

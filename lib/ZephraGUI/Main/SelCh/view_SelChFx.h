@@ -30,7 +30,6 @@ class View_SelChFx : public View_AbstractSelCh {
 public:
     static constexpr int32_t kNoKind = 5;
     static constexpr int32_t kCopyKind = 10;
-    enum MenuIndexEnum : int { MenuCopy = 0, MenuPaste = 1, MenuCompare = 2, MenuDefault = 4 };
 
     View_SelChFx(UIWidgets::ViewInfo* viewInfo, QWidget* parent);
     ~View_SelChFx() override;
@@ -64,7 +63,6 @@ public slots:
     void releaseEffectType(UIWidgets::PAButton* pButton);
     void releaseRSafeOn(UIWidgets::PAButton* pButton);
     bool hasContextMenu() const override;
-    int32_t setMenuItemEnable(MenuIndexEnum index, bool bEnable);
     bool enableCopy() const;
     bool enablePaste() const;
     bool enableDefault() const;

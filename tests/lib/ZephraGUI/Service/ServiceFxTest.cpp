@@ -7,6 +7,7 @@
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/services/ZephraCopyBuffer.h"
 #include "ZephraCore/services/ZephraCopyKind.h"
+#include "ZephraGUI/Common/util_FxPageHost.h"
 #include "ZephraGUI/Common/widget_Fx.h"
 #include "ZephraGUI/Common/widget_Meter.h"
 #include "ZephraGUI/Service/view_ServiceFx.h"
@@ -187,7 +188,7 @@ TEST_F(ServiceFxTest, PasteAndCompareNeedACopiedEffect)
     EXPECT_EQ(m_warnings.lastText("WMID_MENU_COPY").find("FX") != std::string::npos, true);
     EXPECT_TRUE(m_view->enablePaste());
     EXPECT_TRUE(m_view->enableCompare());
-    EXPECT_EQ(m_view->contextMenu().item(View_ServiceFx::MenuPaste)->enabled, 1);
+    EXPECT_EQ(m_view->contextMenu().item(ZEPHRA::FxPageHost::EffectMenuPaste)->enabled, 1);
 
     m_view->menuDefault();
     const auto confirmations = openingsOf("View_ConfirmReturnDefaultChSetting");
@@ -200,6 +201,21 @@ TEST_F(ServiceFxTest, PasteAndCompareNeedACopiedEffect)
     const auto safe = openingsOf("View_SettingRecallSafe");
     ASSERT_EQ(safe.size(), 1U);
     EXPECT_EQ(safe[0].properties.value(QStringLiteral("_RightButton")).toString(), QStringLiteral("View_ServiceFx"));
+}
+
+TEST_F(ServiceFxTest, MenuCommandNotificationsRunCopyOnly)
+{
+    ASSERT_EQ(open(bus(0)), 0);
+    const auto notify = [this](const char* type, const char* command) {
+        (void)m_view->eventNotify({ { QStringLiteral("_NotificationType"), QString::fromLatin1(type) },
+            { QStringLiteral("_CommandType"), QString::fromLatin1(command) } });
+    };
+    notify("_Recalled", "_Copy");
+    notify("_MenuCommand", "_Cut");
+    EXPECT_EQ(m_warnings.count("WMID_MENU_COPY"), 0);
+    notify("_MenuCommand", "_Copy");
+    EXPECT_EQ(m_warnings.count("WMID_MENU_COPY"), 1);
+    EXPECT_EQ(m_view->contextMenu().item(ZEPHRA::FxPageHost::EffectMenuPaste)->enabled, 1);
 }
 
 TEST_F(ServiceFxTest, ReopeningShowsTheRememberedPageUnlessTheEffectTypeChanged)

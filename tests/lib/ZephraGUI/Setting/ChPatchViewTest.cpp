@@ -313,6 +313,9 @@ namespace {
         view.menuDefault();
         const auto* reset = lastRequest("View_ConfirmChangePatchSelect");
         EXPECT_EQ(reset->properties.value(QStringLiteral("_ConfirmMode")).toString(), QStringLiteral("DefaultOutputPatch"));
+        EXPECT_EQ(reset->properties.value(QStringLiteral("_Title")).toString(), QStringLiteral("Reset Output Patch to Default?"));
+        EXPECT_EQ(reset->properties.value(QStringLiteral("_Message")).toString(),
+            QStringLiteral("Reset MIX 3 Output Patch to Default?"));
         EXPECT_EQ(reset->properties.value(QStringLiteral("_ChInfo")).toUInt(), id(ZephraChInfo::kMix, 2));
     }
     class PatchInputTest : public ChPatchFixture<View_SettingPatchInput> {
@@ -399,6 +402,7 @@ namespace {
         const auto* reset = lastRequest("View_ConfirmChangePatchSelect");
         ASSERT_NE(reset, nullptr);
         EXPECT_EQ(reset->properties.value(QStringLiteral("_ConfirmMode")).toString(), QStringLiteral("DefaultInputPatch"));
+        EXPECT_EQ(reset->properties.value(QStringLiteral("_Title")).toString(), QStringLiteral("Reset Input Patch to Default?"));
         EXPECT_EQ(reset->properties.value(QStringLiteral("_ChInfo")).toUInt(), id(ZephraChInfo::kStereoInput, 0));
         view.menuClearAll();
         const auto* clear = lastRequest("View_ConfirmChangePatchSelect");
