@@ -18,11 +18,14 @@
 #include <QTest>
 #include <QWidget>
 
+#include <memory>
+
 namespace EditorTest {
 
 namespace {
 
-    QTemporaryDir* g_root = nullptr;
+    // Removed when the program ends, so test runs leave nothing behind in the temporary folder.
+    std::unique_ptr<QTemporaryDir> g_root;
 
     QString folderBelowRoot(const char* utf8Name)
     {
@@ -50,7 +53,7 @@ void setUpEditorEnvironment()
     ConsoleGUITest::ConsoleGUIFixture::SetUpTestSuite();
     ZephraArtwork::registerArtwork();
 
-    g_root = new QTemporaryDir();
+    g_root = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(g_root->isValid());
     const QString userData = folderBelowRoot("Benutzerdaten-Ääkkö");
     const QString storage = folderBelowRoot("Ablage-Ωμέγα");
