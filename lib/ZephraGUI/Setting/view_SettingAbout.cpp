@@ -271,6 +271,7 @@ void View_SettingAbout::buildLicencePage()
     m_licenceArea->setObjectName(QStringLiteral("about_license_scroll_area"));
     m_licenceArea->setTag(105);
     m_licenceArea->setGeometry(50, 128, 710, 290);
+    m_licenceArea->setOrientation(UIWidgets::PAScrollArea::kVertical);
     auto* content = new UIWidgets::PABase();
     content->setObjectName(QStringLiteral("about_license_content"));
     content->setBackground(KVariant(), UIWidgets::BackgroundNone, nullptr);

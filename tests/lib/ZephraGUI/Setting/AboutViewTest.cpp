@@ -105,6 +105,10 @@ TEST_F(AboutViewTest, TabPageOpensTheLicencePageAndTheBookmarkKeepsIt)
     EXPECT_EQ(view.bookmarkProperties(bookmark), 0);
     EXPECT_EQ(bookmark.value(QStringLiteral("_TabPage")).toInt(), 1);
     EXPECT_EQ(view.licenceScrollArea()->content()->height(), View_SettingAbout::kLicenceContentHeight);
+    // The licence texts scroll down the page.
+    view.licenceScrollArea()->setOffsetValue(1000);
+    EXPECT_EQ(view.licenceScrollArea()->offsetValue(), 1000);
+    EXPECT_EQ(view.licenceScrollArea()->content()->pos(), QPoint(0, -1000));
 
     // The Version tab goes back.
     auto* tab = view.findChild<UIWidgets::PAButton*>(QStringLiteral("VersionButton"));
