@@ -237,6 +237,10 @@ void View_SettingAbout::buildVersionPage()
         corner->setObjectName(QString::fromLatin1(name));
         corner->setTag(name[10] == 'L' ? 128 : 129);
         corner->setGeometry(name[10] == 'L' ? QRect(0, 360, 65, 70) : QRect(735, 360, 65, 70));
+        // Unseen: one blank face (a button without faces paints a grey block), not opaque.
+        corner->addState(KVariant(int32_t { 0 }), kTabFont, nullptr, nullptr, nullptr, UIWidgets::BackgroundNone,
+            nullptr, nullptr);
+        corner->setOpaquePaintEvent(false);
         connect(corner, &UIWidgets::PAWidget::delegateMouseEvent, this, &View_SettingAbout::versionModeBtnMouseEvent);
     }
     page->hide();
@@ -406,7 +410,7 @@ void View_SettingAbout::showVersionPage()
         const int32_t tag = child->tag();
         if (tag >= kFirstFanTag && tag <= kLastFanTag) {
             child->setVisible(m_debugState == 2);
-        } else if (tag >= kFirstDebugTag && tag < kFirstFanTag) {
+        } else if (tag >= kFirstDebugTag && tag < kFirstFanTag && qobject_cast<UIWidgets::PALabel*>(child) != nullptr) {
             child->setVisible(m_debugState != 0);
             if (m_debugState != 0)
                 fillVersionLabel(*child);
