@@ -157,6 +157,8 @@ namespace {
         label->setTextColor(QColor(row.caption != nullptr ? kCaptionColour : kValueColour));
         label->setAlignment(row.alignment);
         label->setBackground(KVariant(), UIWidgets::BackgroundNone, nullptr);
+        // Rows are closer than they are high: an opaque row would cut the descenders of the one above.
+        label->setOpaquePaintEvent(false);
         if (row.caption != nullptr)
             label->setText(QString::fromLatin1(row.caption));
         return label;
