@@ -24,6 +24,8 @@ Widget_HoldCell::Widget_HoldCell(QWidget* parent, const QSize& size, bool repres
     m_label.setAlignment(kCentred);
     m_label.setShowParameterValue(false);
     m_label.setBackground(KVariant(), UIWidgets::BackgroundColour, "transparent");
+    // Not opaque either, so the cell's own face shows behind the text.
+    m_label.setOpaquePaintEvent(false);
     m_label.setDebuggable(false);
     // The cell takes the label's presses.
     m_label.setAttribute(Qt::WA_TransparentForMouseEvents, true);

@@ -20,6 +20,8 @@ namespace {
     constexpr int32_t kStripY = 76;
     constexpr int32_t kStripGap = 2;
     constexpr int32_t kFont = 13;
+    // 14-px bold: the legends' two-line texts step 14 px and "Automix" must fit its 60 px.
+    constexpr int32_t kLegendFont = 7;
     constexpr int32_t kButtonMargin = 25;
     const QSize kButtonFace(44, 34);
     const QColor kLegend(0xb4b4b4);
@@ -122,17 +124,17 @@ void View_ServiceAutoMixer::paintEvent(QPaintEvent* event)
     painter.drawRoundedRect(QRect(90, 66, 646, 353), 15, 15);
     UIWidgets::paintImage(painter, QPoint(22, 22), QStringLiteral(":/Service/AutoMixer/automixer_vordalogo"));
     const int right = Qt::AlignRight | Qt::AlignVCenter;
-    UIWidgets::paintText(painter, QRect(25, 108, 60, 20), QStringLiteral("Level"), kFont, kLegend, right, -1, nullptr,
+    UIWidgets::paintText(painter, QRect(25, 108, 60, 20), QStringLiteral("Level"), kLegendFont, kLegend, right, -1, nullptr,
         false);
-    UIWidgets::paintText(painter, QRect(25, 140, 60, 60), QStringLiteral("Automix\nGain"), kFont, kLegend, right, 14,
+    UIWidgets::paintText(painter, QRect(25, 140, 60, 60), QStringLiteral("Automix\nGain"), kLegendFont, kLegend, right, 14,
         nullptr, false);
-    UIWidgets::paintText(painter, QRect(25, 275, 60, 20), QStringLiteral("Weight"), kFont, kLegend, right, -1, nullptr,
+    UIWidgets::paintText(painter, QRect(25, 275, 60, 20), QStringLiteral("Weight"), kLegendFont, kLegend, right, -1, nullptr,
         false);
-    UIWidgets::paintText(painter, QRect(25, 320, 60, 20), QStringLiteral("Group"), kFont, kLegend, right, -1, nullptr,
+    UIWidgets::paintText(painter, QRect(25, 320, 60, 20), QStringLiteral("Group"), kLegendFont, kLegend, right, -1, nullptr,
         false);
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
     for (const QRect& place : { QRect(742, 133, 60, 60), QRect(742, 233, 60, 60) })
-        UIWidgets::paintText(painter, place, QStringLiteral("Group\nBypass"), kFont, kLegend, left, 14, nullptr, false);
+        UIWidgets::paintText(painter, place, QStringLiteral("Group\nBypass"), kLegendFont, kLegend, left, 14, nullptr, false);
 }
 
 int32_t View_ServiceAutoMixer::eventRefresh()

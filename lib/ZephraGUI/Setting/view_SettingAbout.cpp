@@ -157,6 +157,8 @@ namespace {
         label->setTextColor(QColor(row.caption != nullptr ? kCaptionColour : kValueColour));
         label->setAlignment(row.alignment);
         label->setBackground(KVariant(), UIWidgets::BackgroundNone, nullptr);
+        // Rows are closer than they are high: an opaque row would cut the descenders of the one above.
+        label->setOpaquePaintEvent(false);
         if (row.caption != nullptr)
             label->setText(QString::fromLatin1(row.caption));
         return label;
@@ -237,6 +239,10 @@ void View_SettingAbout::buildVersionPage()
         corner->setObjectName(QString::fromLatin1(name));
         corner->setTag(name[10] == 'L' ? 128 : 129);
         corner->setGeometry(name[10] == 'L' ? QRect(0, 360, 65, 70) : QRect(735, 360, 65, 70));
+        // Unseen: one blank face (a button without faces paints a grey block), not opaque.
+        corner->addState(KVariant(int32_t { 0 }), kTabFont, nullptr, nullptr, nullptr, UIWidgets::BackgroundNone,
+            nullptr, nullptr);
+        corner->setOpaquePaintEvent(false);
         connect(corner, &UIWidgets::PAWidget::delegateMouseEvent, this, &View_SettingAbout::versionModeBtnMouseEvent);
     }
     page->hide();
@@ -271,6 +277,7 @@ void View_SettingAbout::buildLicencePage()
     m_licenceArea->setObjectName(QStringLiteral("about_license_scroll_area"));
     m_licenceArea->setTag(105);
     m_licenceArea->setGeometry(50, 128, 710, 290);
+    m_licenceArea->setOrientation(UIWidgets::PAScrollArea::kVertical);
     auto* content = new UIWidgets::PABase();
     content->setObjectName(QStringLiteral("about_license_content"));
     content->setBackground(KVariant(), UIWidgets::BackgroundNone, nullptr);
@@ -405,7 +412,7 @@ void View_SettingAbout::showVersionPage()
         const int32_t tag = child->tag();
         if (tag >= kFirstFanTag && tag <= kLastFanTag) {
             child->setVisible(m_debugState == 2);
-        } else if (tag >= kFirstDebugTag && tag < kFirstFanTag) {
+        } else if (tag >= kFirstDebugTag && tag < kFirstFanTag && qobject_cast<UIWidgets::PALabel*>(child) != nullptr) {
             child->setVisible(m_debugState != 0);
             if (m_debugState != 0)
                 fillVersionLabel(*child);

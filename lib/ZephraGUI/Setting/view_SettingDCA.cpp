@@ -173,6 +173,8 @@ int32_t View_SettingDCA::eventRefresh()
     setTitle(QStringLiteral("DCA"));
     if (ZephraContextMenuItem* clear = m_menu.item(0))
         clear->text = clearText();
+    // A menu already on show takes the new text.
+    notifyMenuConditionChanged();
     return result;
 }
 

@@ -118,6 +118,8 @@ namespace {
         { "CustomBank", 8, true, kConsoleCells, std::size(kConsoleCells) },
     };
 
+    constexpr int32_t kTwoLineTabPitch = 16;
+
     const SettingFaderBankLayout& layoutOf(int32_t mixerType)
     {
         return kLayouts[mixerType >= 0 && mixerType < static_cast<int32_t>(std::size(kLayouts)) ? mixerType : 0];
@@ -252,6 +254,11 @@ View_SettingFaderBank::View_SettingFaderBank(UIWidgets::ViewInfo* viewInfo, QWid
     ZephraWidgetFactory factory;
     if (factory.build(this, m_layout->tabbed ? tabbedTable() : plainTable()) != UIWidgets::kResultOk)
         K_DBGBRK();
+    // Two-line captions at a 16-px pitch: the font's own leading would push them over the tab's edges.
+    for (const char* name : { "MixerMaster", "RemoteMaster" }) {
+        if (auto* tab = findChild<UIWidgets::PAButton*>(QLatin1String(name)))
+            tab->setLineSpacing(kTwoLineTabPitch);
+    }
     const QRect bar = m_layout->tabbed ? QRect(738, 126, 23, 176) : QRect(723, 65, 23, 230);
     m_scrollBar = qobject_cast<Widget_ScrollBar*>(factory.create(
         this, ZephraWidgetFactory::ConsoleScrollBar, &Widget_SettingPatchScrollAreaCore::scrollBarBlock(), bar.x(), bar.y(), bar.width(), bar.height()));

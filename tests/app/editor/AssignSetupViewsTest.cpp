@@ -11,8 +11,10 @@
 #include "ZephraGUI/Setting/view_SettingRecallSafe.h"
 #include "ZephraGUI/Setting/widget_ButtonForMultiBits.h"
 #include "ZephraGUI/Setting/widget_RecallSafeCell.h"
+#include "editor/EditorSidePanels.h"
 #include "klib/KVariant.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 namespace {
@@ -60,6 +62,23 @@ TEST_F(AssignSetupViewsTest, TheDCAScreenAssignsAChannelInTheModel)
     expectDrawn(*dca, "View_SettingDCA");
     click(dca->findChild<UIWidgets::PAButton*>(QStringLiteral("CH3")));
     EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return read(assign) == 1; })) << read(assign);
+}
+
+TEST_F(AssignSetupViewsTest, TheMenuPanelFollowsTheSelectedDCA)
+{
+    write("/ConsoleStatus/GUI:0/View_SettingDCA:0/SelectedDCA:0", KVariant(int32_t { 0 }));
+    auto* dca = open<ZEPHRA::View_SettingDCA>("View_SettingDCA");
+    ASSERT_NE(dca, nullptr);
+    auto* menu = open<ZEPHRA::View_EditorMenu>("View_EditorMenu");
+    ASSERT_NE(menu, nullptr);
+    // The openings' own posted notices first; then the panel shows the DCA screen's menu.
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(menu->eventNotify({ { QStringLiteral("_CurrentView"), QStringLiteral("View_SettingDCA") } }), 0);
+    EXPECT_EQ(menu->key(0)->text(), QStringLiteral("Clear DCA1"));
+    // Another DCA refreshes the screen (its reaction to the selection), and the panel follows.
+    write("/ConsoleStatus/GUI:0/View_SettingDCA:0/SelectedDCA:0", KVariant(int32_t { 5 }));
+    ASSERT_EQ(dca->refresh(), 0);
+    EXPECT_EQ(menu->key(0)->text(), QStringLiteral("Clear DCA6"));
 }
 
 TEST_F(AssignSetupViewsTest, TheMuteGroupScreenAssignsAChannelInTheModel)

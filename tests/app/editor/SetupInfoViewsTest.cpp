@@ -168,6 +168,14 @@ TEST_F(SetupInfoViewsTest, TenPressesOnTheMainVersionSwitchTheDebugStateThatLogF
     ASSERT_EQ(about->refresh(), 0);
     EXPECT_TRUE(shown("about_version_boot"));
     EXPECT_TRUE(shown("about_version_label_recplay"));
+    // Rows lie 20 px apart in 30-px boxes: the descender of "System" (y 285-315) still shows over "Sub" (from 305).
+    const QImage page = EditorTest::render(*about);
+    bool descender = false;
+    for (int y = 305; y < 311; ++y) {
+        for (int x = 300; x < 360; ++x)
+            descender = descender || qGray(page.pixel(x, y)) > 100;
+    }
+    EXPECT_TRUE(descender);
     EXPECT_FALSE(about->switchOnField()->isVisible());
     changes.set("DebugState", 0, KVariant(int32_t { 2 }));
     ASSERT_EQ(m_bridge.applySystemInfo(changes), 0);

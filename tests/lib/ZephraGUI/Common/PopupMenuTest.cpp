@@ -109,4 +109,15 @@ TEST_F(PopupMenuTest, APressOutsideTheListCancels)
     EXPECT_FALSE(menu->isVisible());
 }
 
+TEST_F(PopupMenuTest, TheSelectedRowShowsItsFaceBehindItsText)
+{
+    Widget_PopupMenu* menu = makeMenu(rows(3), Widget_PopupMenu::popupHeight(3), 1);
+    ASSERT_EQ(menu->popup(true), 0);
+    const QImage shown = m_screen.grab().toImage();
+    Widget_PopupMenuCell* selected = cellOf(*menu, 1);
+    ASSERT_NE(selected, nullptr);
+    // Left of the centred text only the face is seen.
+    EXPECT_EQ(shown.pixel(selected->mapTo(&m_screen, QPoint(5, selected->height() / 2))), qRgb(255, 255, 255));
+}
+
 } // namespace

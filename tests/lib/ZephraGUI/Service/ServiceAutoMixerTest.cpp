@@ -10,6 +10,7 @@
 #include "ZephraGUI/Common/widget_FocusableLabel.h"
 #include "ZephraGUI/Service/view_ServiceAutoMixer.h"
 #include "ZephraGUI/Service/widget_AutoMixerChBase.h"
+#include "ZephraGUI/ZephraGUIUtil.h"
 
 #include <memory>
 #include <string>
@@ -97,6 +98,19 @@ TEST_F(ServiceAutoMixerTest, ThisConsoleHasNoStripsButTheBypassButtons)
     (void)m_view->grab();
     EXPECT_TRUE(UIWidgets::ResourceCache::instance().missingPaths().isEmpty())
         << UIWidgets::ResourceCache::instance().missingPaths().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ServiceAutoMixerTest, TheLegendsFitTheirPlaces)
+{
+    // The console's own fonts, as the editor registers them.
+    ASSERT_EQ(ZEPHRA::ZephraGUIUtil::registerFonts(), 0);
+    make(6);
+    const QImage shown = m_view->grab().toImage();
+    // "Automix" is right-aligned in (25, 140, 60, 60): nothing of it may reach the left edge.
+    bool cut = false;
+    for (int y = 140; y < 200; ++y)
+        cut = cut || qGray(shown.pixel(25, y)) > 80;
+    EXPECT_FALSE(cut) << "\"Automix\" is wider than its place";
 }
 
 TEST_F(ServiceAutoMixerTest, TheOtherFamilyHasEightStripsForTheFirstInputs)

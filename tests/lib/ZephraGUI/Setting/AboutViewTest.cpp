@@ -105,6 +105,10 @@ TEST_F(AboutViewTest, TabPageOpensTheLicencePageAndTheBookmarkKeepsIt)
     EXPECT_EQ(view.bookmarkProperties(bookmark), 0);
     EXPECT_EQ(bookmark.value(QStringLiteral("_TabPage")).toInt(), 1);
     EXPECT_EQ(view.licenceScrollArea()->content()->height(), View_SettingAbout::kLicenceContentHeight);
+    // The licence texts scroll down the page.
+    view.licenceScrollArea()->setOffsetValue(1000);
+    EXPECT_EQ(view.licenceScrollArea()->offsetValue(), 1000);
+    EXPECT_EQ(view.licenceScrollArea()->content()->pos(), QPoint(0, -1000));
 
     // The Version tab goes back.
     auto* tab = view.findChild<UIWidgets::PAButton*>(QStringLiteral("VersionButton"));
@@ -141,6 +145,15 @@ TEST_F(AboutViewTest, TheCornerGestureNeedsBothCornersHeld)
     QWidget* right = view.findChild<QWidget*>(QStringLiteral("modeButtonR"));
     ASSERT_NE(left, nullptr);
     ASSERT_NE(right, nullptr);
+    // The corners are there, unseen, in every debug state: the gesture is how state 0 is left.
+    QImage blank(left->size(), QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    for (QWidget* corner : { left, right }) {
+        EXPECT_TRUE(corner->isVisible());
+        QImage face = blank;
+        corner->render(&face, QPoint(), QRegion(), QWidget::DrawChildren);
+        EXPECT_EQ(face, blank);
+    }
     press(left);
     EXPECT_FALSE(view.isCornerTimerRunning());
     press(right);

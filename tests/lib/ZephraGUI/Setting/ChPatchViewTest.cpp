@@ -23,6 +23,8 @@
 #include "ZephraGUI/Setting/widget_SettingPatchScrollAreaPortPlate.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
 
+#include <QImage>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -597,6 +599,29 @@ namespace {
         EXPECT_EQ(view.tab(), 3);
         EXPECT_EQ(read(kTab), 3);
         write(kTab, KVariant(uint32_t { 1 }));
+    }
+
+    TEST_F(FaderBankTest, TwoLineTabCaptionsStayInsideTheirTabs)
+    {
+        View_SettingFaderBank& view = open();
+        for (const char* name : { "MixerMaster", "RemoteMaster" }) {
+            auto* tab = view.findChild<UIWidgets::PAButton*>(QLatin1String(name));
+            ASSERT_NE(tab, nullptr) << name;
+            const QImage face = tab->grab().toImage();
+            // Rows where the caption differs from the plain face at the tab's left end.
+            std::vector<int> inked;
+            for (int y = 0; y < face.height(); ++y) {
+                for (int x = 10; x < face.width() - 10; ++x) {
+                    if (face.pixel(x, y) != face.pixel(5, y)) {
+                        inked.push_back(y);
+                        break;
+                    }
+                }
+            }
+            ASSERT_FALSE(inked.empty()) << name;
+            EXPECT_GT(inked.front(), 1) << name << ": the first line runs over the top edge";
+            EXPECT_LT(inked.back(), face.height() - 2) << name << ": the second line runs over the bottom edge";
+        }
     }
 
     TEST_F(FaderBankTest, TheOtherFamilysPlainLayoutIsBuiltFromItsTables)
