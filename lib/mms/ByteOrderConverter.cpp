@@ -24,22 +24,41 @@ bool isSwappable(const ParameterRecord& record)
 
 // Hands each run of values that change with the byte order to visit(offset, width, count), for
 // the collection at offset and every element of it, its children included. The tree was checked.
+// The parameters lie at the same places in every element, so their records are read once for a
+// batch of them and then visited in each element.
 template <typename Visit>
 void walkOrderedValues(const uint8_t* records, uint32_t recordSize, uint32_t offset, uint64_t base, Visit& visit)
 {
+    struct OrderedValue
+    {
+        uint64_t offset;
+        uint32_t width;
+        uint32_t count;
+    };
+    constexpr uint32_t kBatch = 64;
     CollectionRecord record;
     readCollectionRecord(records + offset, recordSize - offset, false, &record);
     const uint32_t parameterArea = offset + kCollectionRecordSize;
     const uint32_t childArea = parameterArea + record.parameterAreaSize;
     const uint32_t childEnd = childArea + record.childAreaSize;
-    for (uint32_t element = 0; element < record.arraySize; ++element) {
-        const uint64_t elementBase = base + record.dataOffset + uint64_t{element} * record.elementSize;
-        ParameterRecordCursor cursor(records + parameterArea, record.parameterAreaSize, false);
+    const uint64_t firstElement = base + record.dataOffset;
+    ParameterRecordCursor cursor(records + parameterArea, record.parameterAreaSize, false);
+    for (bool more = true; more;) {
+        OrderedValue batch[kBatch];
+        uint32_t taken = 0;
         ParameterRecordCursor::Entry entry;
-        while (cursor.next(&entry) == kResultOk) {
+        while (taken < kBatch && (more = cursor.next(&entry) == kResultOk)) {
             if (isSwappable(entry.record))
-                visit(elementBase + entry.valueOffset, entry.record.elementSize, entry.record.arraySize);
+                batch[taken++] = {entry.valueOffset, entry.record.elementSize, entry.record.arraySize};
         }
+        for (uint32_t element = 0; taken > 0 && element < record.arraySize; ++element) {
+            const uint64_t elementBase = firstElement + uint64_t{element} * record.elementSize;
+            for (uint32_t i = 0; i < taken; ++i)
+                visit(elementBase + batch[i].offset, batch[i].width, batch[i].count);
+        }
+    }
+    for (uint32_t element = 0; childArea < childEnd && element < record.arraySize; ++element) {
+        const uint64_t elementBase = firstElement + uint64_t{element} * record.elementSize;
         for (uint32_t child = childArea; child < childEnd;) {
             uint32_t childSize = 0;
             collectionSubtreeSize(records, childEnd, child, false, &childSize);
