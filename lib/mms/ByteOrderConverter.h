@@ -23,10 +23,16 @@ public:
     // A host-order root image to byteOrder (0 host, 1 little, 2 big), header and id included.
     static int32_t imageFromHost(uint8_t* image, uint32_t length, uint8_t byteOrder);
 
+    // Receives the values whose bytes a conversion reverses: count values of width bytes each,
+    // one after the other from offset in the data image.
+    using ValueRunVisitor = void (*)(void* context, uint64_t offset, uint32_t width, uint32_t count);
+    // Where those values lie, from a host-order record tree that is checked first (0x80000002 when
+    // malformed, then nothing is visited). Lets a caller convert only the values that changed.
+    static int32_t forEachOrderedValueRun(const uint8_t* records, uint32_t recordSize, uint32_t dataSize,
+                                          ValueRunVisitor visit, void* context);
+
 private:
     static void swapRecords(uint8_t* records, uint32_t recordSize);
-    static void swapCollectionData(const uint8_t* records, uint32_t recordSize, uint32_t offset, uint64_t base,
-                                   uint8_t* data);
 };
 
 } // namespace Image

@@ -4,6 +4,7 @@
 #include "vcom/vsock.h"
 
 #include <cerrno>
+#include <thread>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -28,24 +29,29 @@ int32_t TaskWaker::open()
 void TaskWaker::close()
 {
     const int fd = m_fd.exchange(-1);
+    // A signal that took the descriptor before the exchange ends before it is closed.
+    while (m_signalling.load() != 0)
+        std::this_thread::yield();
     if (fd >= 0)
         ::close(fd);
 }
 
 void TaskWaker::wake()
 {
-    const int fd = m_fd.load();
-    if (t_onTask || fd < 0)
+    if (t_onTask)
         return;
+    m_signalling.fetch_add(1);
+    const int fd = m_fd.load();
     // A full counter (EAGAIN) already wakes the task.
     const uint64_t one = 1;
-    while (write(fd, &one, sizeof one) < 0 && errno == EINTR) {
+    while (fd >= 0 && write(fd, &one, sizeof one) < 0 && errno == EINTR) {
     }
+    m_signalling.fetch_sub(1);
 }
 
-void TaskWaker::wakeIfWatching()
+void TaskWaker::wakeIfStillWatching(uint64_t watch)
 {
-    if (m_watching.load())
+    if (watch != 0 && m_watch.load() == watch)
         wake();
 }
 

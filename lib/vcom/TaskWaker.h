@@ -16,16 +16,20 @@ public:
     int fd() const { return m_fd.load(); }
 
     // Signals the task; a call on the task itself is left out, as the task
-    // looks at every socket again before it waits.
+    // looks at every socket again before it waits. Safe beside close(): a
+    // signal never reaches a closed or reused descriptor.
     void wake();
-    // Under the interface lock, after a change of what the task waits for: signals
-    // only a task that collected its sockets before the change. One that did not
-    // collects them again under the lock, and sees the change then.
-    void wakeIfWatching();
+    // Under the interface lock, with a change of what the task waits for: the
+    // wait of the task that began before the change (0 when it is not waiting).
+    uint64_t currentWatch() const { return m_watch.load(); }
+    // After the lock is released: signals the task only while that wait goes on.
+    // A task whose wait ended collects its sockets again under the lock before it
+    // waits, and sees the change then.
+    void wakeIfStillWatching(uint64_t watch);
     // On the task: under the interface lock once its sockets are collected, and
     // after its wait.
-    void beginWatch() { m_watching.store(true); }
-    void endWatch() { m_watching.store(false); }
+    void beginWatch() { m_watch.store(++m_watches); }
+    void endWatch() { m_watch.store(0); }
     // On the task: clears the signals seen.
     void drain();
 
@@ -34,7 +38,9 @@ public:
 
 private:
     std::atomic<int> m_fd { -1 };
-    std::atomic<bool> m_watching { false };
+    std::atomic<uint64_t> m_watch { 0 };
+    uint64_t m_watches = 0; // the task's own count
+    std::atomic<uint32_t> m_signalling { 0 }; // wake() calls that may hold the descriptor
 };
 
 } // namespace VCOM

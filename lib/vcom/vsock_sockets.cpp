@@ -34,15 +34,19 @@ template <typename Work> int32_t withRunningService(Work work)
     return work(sockets);
 }
 
-// As withRunningService, for work that changes what the task waits for: the
-// task is woken to look at the sockets again.
+// As withRunningService, for work that changes what the task waits for: a task
+// that waits on sockets it collected before is woken to look at them again. The
+// signal follows the release of the interface lock, so that task does not block
+// on the lock at once.
 template <typename Work> int32_t changingTheWatch(Work work)
 {
-    return withRunningService([&](SocketInterface& sockets) {
-        const int32_t result = work(sockets);
-        sockets.waker().wakeIfWatching();
-        return result;
+    uint64_t watch = 0;
+    const int32_t result = withRunningService([&](SocketInterface& sockets) {
+        watch = sockets.waker().currentWatch();
+        return work(sockets);
     });
+    SocketInterface::instance().waker().wakeIfStillWatching(watch);
+    return result;
 }
 
 } // namespace

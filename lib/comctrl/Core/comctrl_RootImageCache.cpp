@@ -10,6 +10,7 @@
 #include "mms/ImageFunctions.h"
 #include "mms/ImageLayout.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -62,6 +63,27 @@ namespace {
         return kResultOk;
     }
 
+    struct RunCollector {
+        std::vector<RootImageCache::ValueRun>* runs;
+        bool fits = true;
+
+        static void add(void* context, uint64_t offset, uint32_t width, uint32_t count)
+        {
+            auto* collector = static_cast<RunCollector*>(context);
+            if (count == 0 || !collector->fits)
+                return;
+            if (offset > 0xFFFFFFFFu) {
+                collector->fits = false;
+                return;
+            }
+            try {
+                collector->runs->push_back({ static_cast<uint32_t>(offset), width, count });
+            } catch (const std::bad_alloc&) {
+                collector->fits = false;
+            }
+        }
+    };
+
 } // namespace
 
 int32_t RootImageCache::refresh(DeviceControl::IFacade* facade, const char* root, const Entry** entry)
@@ -73,7 +95,10 @@ int32_t RootImageCache::refresh(DeviceControl::IFacade* facade, const char* root
     Entry* kept = entryFor(root);
     if (kept == nullptr)
         return kResultBadArgument;
-    if (kept->hostImage != m_scratch) {
+    const uint32_t dataAt = sameRecordsDataAt(*kept, m_scratch);
+    if (dataAt > 0 && findValueRuns(kept, dataAt)) {
+        updateValues(kept, m_scratch, dataAt);
+    } else if (kept->hostImage != m_scratch) {
         const int32_t rebuilt = rebuild(kept, &m_scratch);
         if (rebuilt < 0)
             return rebuilt;
@@ -106,57 +131,116 @@ RootImageCache::Entry* RootImageCache::entryFor(const char* root)
 // model even while another thread writes it.
 int32_t RootImageCache::rebuild(Entry* entry, std::vector<uint8_t>* hostImage)
 {
-    uint8_t wireHeader[MMS::Image::kHeaderSize] = {};
-    const bool valuesOnly = onlyValuesDiffer(*entry, *hostImage);
-    if (valuesOnly)
-        std::memcpy(wireHeader, entry->wireImage.data(), sizeof wireHeader);
     entry->hostImage.clear();
+    entry->valueRuns.clear();
+    entry->valueRunsFound = false;
     try {
         entry->wireImage.assign(hostImage->begin(), hostImage->end());
     } catch (const std::bad_alloc&) {
         return kResultBadArgument;
     }
     const uint32_t size = static_cast<uint32_t>(entry->wireImage.size());
-    if ((valuesOnly ? convertValues(&entry->wireImage, wireHeader)
-                    : MMS::Image::ByteOrderConverter::imageFromHost(entry->wireImage.data(), size, kBigEndian))
-        < 0)
+    if (MMS::Image::ByteOrderConverter::imageFromHost(entry->wireImage.data(), size, kBigEndian) < 0)
         return kResultFailed;
     std::memset(entry->definitionId, 0, sizeof entry->definitionId);
     entry->definitionResult = definitionIdOf(entry->wireImage.data(), size, entry->definitionId);
-    Md5Context context;
-    md5Init(&context);
-    md5Update(&context, entry->wireImage.data(), size);
-    md5Final(entry->digest, &context);
+    takeDigest(entry);
     entry->hostImage.swap(*hostImage);
     return kResultOk;
 }
 
-// Header and records as they were when the wire image was made, on a host that converts: the
-// wire header made then holds again, and the digest over the records need not be taken anew.
-bool RootImageCache::onlyValuesDiffer(const Entry& entry, const std::vector<uint8_t>& hostImage)
+// Where the data starts when header and records are as they were when the wire image was made,
+// on a host that converts: then the wire header made then holds again and only values can
+// differ. 0 otherwise.
+uint32_t RootImageCache::sameRecordsDataAt(const Entry& entry, const std::vector<uint8_t>& hostImage)
 {
     MMS::Image::ImageHeader header {};
     if (MMS::Image::hostByteOrder() == kBigEndian || entry.hostImage.empty()
+        || entry.hostImage.size() != hostImage.size() || entry.wireImage.size() != hostImage.size()
         || MMS::Image::parseImageHeader(hostImage.data(), static_cast<uint32_t>(hostImage.size()), &header) < 0
         || header.totalSize() > hostImage.size())
-        return false;
-    const uint64_t headAndRecords = uint64_t { MMS::Image::kHeaderSize } + header.recordTreeSize;
-    return entry.hostImage.size() >= headAndRecords && entry.wireImage.size() >= headAndRecords
-        && std::memcmp(entry.hostImage.data(), hostImage.data(), headAndRecords) == 0;
+        return 0;
+    const uint32_t dataAt = MMS::Image::kHeaderSize + header.recordTreeSize;
+    return std::memcmp(entry.hostImage.data(), hostImage.data(), dataAt) == 0 ? dataAt : 0;
 }
 
-int32_t RootImageCache::convertValues(std::vector<uint8_t>* image, const uint8_t* wireHeader)
+// Sorted and joined where they touch; false (nothing kept) when the values overlap or leave the
+// data, or without memory: then each change is converted whole.
+bool RootImageCache::findValueRuns(Entry* entry, uint32_t dataAt)
 {
+    if (entry->valueRunsFound)
+        return true;
     MMS::Image::ImageHeader header {};
-    if (MMS::Image::parseImageHeader(image->data(), static_cast<uint32_t>(image->size()), &header) < 0)
-        return kResultFailed;
-    uint8_t* records = image->data() + MMS::Image::kHeaderSize;
-    if (MMS::Image::ByteOrderConverter::bodyFromHost(
-            records, header.recordTreeSize, records + header.recordTreeSize, header.dataSize)
-        < 0)
-        return kResultFailed;
-    std::memcpy(image->data(), wireHeader, MMS::Image::kHeaderSize);
-    return kResultOk;
+    if (MMS::Image::parseImageHeader(entry->hostImage.data(), dataAt, &header) < 0)
+        return false;
+    std::vector<ValueRun> runs;
+    RunCollector collector { &runs };
+    if (MMS::Image::ByteOrderConverter::forEachOrderedValueRun(entry->hostImage.data() + MMS::Image::kHeaderSize,
+            header.recordTreeSize, header.dataSize, &RunCollector::add, &collector)
+            < 0
+        || !collector.fits)
+        return false;
+    std::sort(runs.begin(), runs.end(), [](const ValueRun& a, const ValueRun& b) { return a.offset < b.offset; });
+    std::vector<ValueRun> joined;
+    for (const ValueRun& run : runs) {
+        if (run.end() > header.dataSize || (!joined.empty() && run.offset < joined.back().end()))
+            return false;
+        if (!joined.empty() && joined.back().width == run.width && joined.back().end() == run.offset)
+            joined.back().count += run.count;
+        else
+            joined.push_back(run);
+    }
+    entry->valueRuns.swap(joined);
+    entry->valueRunsFound = true;
+    return true;
+}
+
+// Both kept images take the parts of the data that differ; the digest is taken again when any did.
+void RootImageCache::updateValues(Entry* entry, const std::vector<uint8_t>& hostImage, uint32_t dataAt)
+{
+    constexpr uint32_t kStep = 256;
+    const uint32_t size = static_cast<uint32_t>(hostImage.size());
+    const uint8_t* now = hostImage.data();
+    bool changed = false;
+    for (uint32_t at = dataAt; at < size; at += kStep) {
+        const uint32_t length = std::min(kStep, size - at);
+        if (std::memcmp(entry->hostImage.data() + at, now + at, length) == 0)
+            continue;
+        changed = true;
+        std::memcpy(entry->hostImage.data() + at, now + at, length);
+        std::memcpy(entry->wireImage.data() + at, now + at, length);
+        convertValuesWithin(entry, now + dataAt, at - dataAt, at - dataAt + length, dataAt);
+    }
+    if (changed)
+        takeDigest(entry);
+}
+
+// Every value that has a byte in [from, to) of the data, whole, from the host image.
+void RootImageCache::convertValuesWithin(
+    Entry* entry, const uint8_t* hostData, uint32_t from, uint32_t to, uint32_t dataAt)
+{
+    uint8_t* wireData = entry->wireImage.data() + dataAt;
+    const std::vector<ValueRun>& runs = entry->valueRuns;
+    auto run = std::partition_point(
+        runs.begin(), runs.end(), [from](const ValueRun& candidate) { return candidate.end() <= from; });
+    for (; run != runs.end() && run->offset < to; ++run) {
+        const uint32_t first = from > run->offset ? (from - run->offset) / run->width : 0;
+        const uint32_t last = static_cast<uint32_t>(
+            std::min<uint64_t>(run->count, (uint64_t { to } - run->offset + run->width - 1) / run->width));
+        for (uint32_t value = first; value < last; ++value) {
+            const uint32_t at = run->offset + value * run->width;
+            for (uint32_t byte = 0; byte < run->width; ++byte)
+                wireData[at + byte] = hostData[at + run->width - 1 - byte];
+        }
+    }
+}
+
+void RootImageCache::takeDigest(Entry* entry)
+{
+    Md5Context context;
+    md5Init(&context);
+    md5Update(&context, entry->wireImage.data(), static_cast<uint32_t>(entry->wireImage.size()));
+    md5Final(entry->digest, &context);
 }
 
 } // namespace ComControl

@@ -66,6 +66,14 @@ TEST(Md5Test, PaddingBoundaries)
     EXPECT_EQ(md5Of(std::string(64, 'a'), 0), "014842d480b571495a4a0363793f7367");
 }
 
+TEST(Md5Test, LongInputInPiecesThatStraddleBlocks)
+{
+    // Whole blocks are taken straight from the input once a partly filled block is complete.
+    const std::string million(1000000, 'a');
+    for (size_t piece : {size_t{0}, size_t{63}, size_t{65}, size_t{4096}, size_t{100001}})
+        EXPECT_EQ(md5Of(million, piece), "7707d6ae4e027c70eea2a935c2296f21") << "pieces of " << piece;
+}
+
 TEST(Md5Test, FinalZeroesTheContextAndNullsAreRefused)
 {
     Md5Context context;

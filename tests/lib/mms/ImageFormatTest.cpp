@@ -137,6 +137,44 @@ TEST_F(SampleRoot, WholeImageConvertsBothWays)
     EXPECT_EQ(image, host);
 }
 
+// Reversing what the walk names, and nothing else, is the data conversion; a damaged tree names nothing.
+TEST_F(SampleRoot, OrderedValueRunsAreWhatTheConversionReverses)
+{
+    const Bytes host = tree.image(kHostOrder);
+    ImageHeader header{};
+    ASSERT_EQ(parseImageHeader(host.data(), uint32_t(host.size()), &header), kResultOk);
+    const uint32_t dataAt = kHeaderSize + header.recordTreeSize;
+    struct Reversal
+    {
+        Bytes data;
+        uint32_t runs = 0;
+    } reversal{Bytes(host.begin() + dataAt, host.begin() + dataAt + header.dataSize)};
+    const auto reverse = [](void* context, uint64_t offset, uint32_t width, uint32_t count) {
+        auto* into = static_cast<Reversal*>(context);
+        ++into->runs;
+        for (uint32_t i = 0; i < count; ++i)
+            mmsSwapBytes(into->data.data() + offset + uint64_t{i} * width, width);
+    };
+    ASSERT_EQ(ByteOrderConverter::forEachOrderedValueRun(host.data() + kHeaderSize, header.recordTreeSize,
+                                                         header.dataSize, reverse, &reversal),
+              kResultOk);
+    Bytes converted = host;
+    ASSERT_EQ(ByteOrderConverter::bodyFromHost(converted.data() + kHeaderSize, header.recordTreeSize,
+                                               converted.data() + dataAt, header.dataSize),
+              kResultOk);
+    const Bytes convertedData(converted.begin() + dataAt, converted.begin() + dataAt + header.dataSize);
+    EXPECT_NE(convertedData, Bytes(host.begin() + dataAt, host.begin() + dataAt + header.dataSize));
+    EXPECT_EQ(reversal.data, convertedData);
+
+    Bytes damaged(host.begin() + kHeaderSize, host.begin() + dataAt);
+    damaged[0] ^= 0xFF;
+    reversal.runs = 0;
+    EXPECT_EQ(ByteOrderConverter::forEachOrderedValueRun(damaged.data(), header.recordTreeSize, header.dataSize,
+                                                         reverse, &reversal),
+              kResultBadArgument);
+    EXPECT_EQ(reversal.runs, 0u);
+}
+
 TEST_F(SampleRoot, ImageOneByteShortIsRefusedUntouched)
 {
     Bytes image = tree.image(foreignOrder());

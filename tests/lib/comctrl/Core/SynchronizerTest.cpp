@@ -28,6 +28,20 @@ const char kDefinition[] = "<function name=\"Main\" collections=\"2\" parameters
                            "<maximum>1000</maximum><default>7</default></parameter>"
                            "</collection></collections></function>";
 
+// The same names over a data image of a few kilobytes: a 7-byte element puts its values at every
+// position relative to the boundaries the kept images are compared in.
+const char kWideDefinition[] = "<function name=\"Main\" collections=\"2\" parameters=\"4\" stringsize=\"32\"><collections>"
+                               "<parameter name=\"A\" type=\"uint8_t\"><maximum>100</maximum><default>5</default>"
+                               "</parameter>"
+                               "<collection name=\"Ch\" arraysize=\"300\">"
+                               "<parameter name=\"Level\" type=\"uint16_t\"><minimum>0</minimum>"
+                               "<maximum>1000</maximum><default>7</default></parameter>"
+                               "<parameter name=\"Gain\" type=\"uint32_t\"><maximum>4000000000</maximum>"
+                               "<default>11</default></parameter>"
+                               "<parameter name=\"Mode\" type=\"uint8_t\"><maximum>3</maximum><default>1</default>"
+                               "</parameter>"
+                               "</collection></collections></function>";
+
 // Keeps every frame the synchroniser produces.
 class RecordingPort : public IPort {
 public:
@@ -63,11 +77,13 @@ public:
 
 class SynchronizerTest : public ::testing::Test {
 protected:
+    virtual const char* definition() const { return kDefinition; }
+
     void SetUp() override
     {
-        const uint32_t size = static_cast<uint32_t>(std::strlen(kDefinition) + 1);
-        ASSERT_EQ(mmsBuildFieldFromXmlText(&m_field, "Main", 5, "Main", 5, kDefinition, size, kMmsDefinitionModeActivate),
-            0);
+        const uint32_t size = static_cast<uint32_t>(std::strlen(definition()) + 1);
+        ASSERT_EQ(
+            mmsBuildFieldFromXmlText(&m_field, "Main", 5, "Main", 5, definition(), size, kMmsDefinitionModeActivate), 0);
         m_facade.subscribe(0, 1, 0);
         m_port.component = &m_sync;
         m_sync.setName("MMAI");
@@ -131,6 +147,24 @@ protected:
         md5Update(&context, bytes.data(), static_cast<uint32_t>(bytes.size()));
         md5Final(digest.data(), &context);
         return digest;
+    }
+
+    void setValue(const char* path, const uint32_t* indexes, uint32_t value)
+    {
+        const uint32_t length = static_cast<uint32_t>(std::strlen(path) + 1);
+        const uint32_t depth = std::strchr(path, '/') != nullptr ? 2 : 1;
+        ASSERT_GE(
+            m_facade.setValueByPath(KVariant(value), nullptr, path, length, indexes, depth, 0, 0, 0, 0, nullptr), 0);
+    }
+
+    // The digest sent and the whole root answered, for the model as it stands.
+    std::array<uint8_t, kCnpDigestSize> expectSentAsItStands()
+    {
+        const std::vector<uint8_t> expected = wireImage();
+        const SourceOutput sent = synchroniseAsSource();
+        EXPECT_EQ(sent.digest, md5Of(expected));
+        EXPECT_EQ(sent.block, expected);
+        return sent.digest;
     }
 
     // A synchronisation as the source towards a peer whose root differs: the digest this end
@@ -265,23 +299,48 @@ TEST_F(SynchronizerTest, DigestAndWholeRootFollowEveryChangeOfTheModel)
     std::vector<std::array<uint8_t, kCnpDigestSize>> digests;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        if (step.path != nullptr) {
-            const uint32_t length = static_cast<uint32_t>(std::strlen(step.path) + 1);
-            const uint32_t depth = std::strchr(step.path, '/') != nullptr ? 2 : 1;
-            ASSERT_GE(m_facade.setValueByPath(KVariant(step.value), nullptr, step.path, length, step.indexes, depth,
-                          0, 0, 0, 0, nullptr),
-                0);
-        }
-        const std::vector<uint8_t> expected = wireImage();
-        const SourceOutput sent = synchroniseAsSource();
-        EXPECT_EQ(sent.digest, md5Of(expected));
-        EXPECT_EQ(sent.block, expected);
-        digests.push_back(sent.digest);
+        if (step.path != nullptr)
+            setValue(step.path, step.indexes, step.value);
+        digests.push_back(expectSentAsItStands());
     }
     EXPECT_EQ(digests[1], digests[0]);
     EXPECT_NE(digests[2], digests[1]);
     EXPECT_EQ(digests[3], digests[0]);
     EXPECT_NE(digests[4], digests[3]);
+}
+
+class WideRootSynchronizerTest : public SynchronizerTest {
+protected:
+    const char* definition() const override { return kWideDefinition; }
+};
+
+// Only the parts of the data that changed are converted again: values straddling a boundary of
+// those parts, many parts at once and one part alone must all reach the digest and the block.
+TEST_F(WideRootSynchronizerTest, DigestAndWholeRootFollowChangesAnywhereInTheData)
+{
+    const auto asBuilt = expectSentAsItStands();
+    for (uint32_t element = 0; element < 300; ++element) {
+        const uint32_t indexes[2] = { element, 0 };
+        setValue("Ch/Gain", indexes, 70000 + element);
+        setValue("Ch/Level", indexes, element);
+    }
+    {
+        SCOPED_TRACE("every element changed");
+        EXPECT_NE(expectSentAsItStands(), asBuilt);
+    }
+    for (uint32_t element = 0; element < 300; ++element) {
+        SCOPED_TRACE(element);
+        const uint32_t indexes[2] = { element, 0 };
+        setValue("Ch/Gain", indexes, 0x01020304u + element);
+        expectSentAsItStands();
+    }
+    for (uint32_t element = 0; element < 300; ++element) {
+        const uint32_t indexes[2] = { element, 0 };
+        setValue("Ch/Gain", indexes, 11);
+        setValue("Ch/Level", indexes, 7);
+    }
+    SCOPED_TRACE("all back");
+    EXPECT_EQ(expectSentAsItStands(), asBuilt);
 }
 
 TEST_F(SynchronizerTest, AValueByNamesThatResolvesShortIsIgnored)
