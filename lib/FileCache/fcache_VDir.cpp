@@ -147,6 +147,9 @@ int32_t VDir::refresh()
     // A name given twice is listed once; a set keeps that check from growing with the folder.
     std::unordered_set<std::string> listed;
     for (;;) {
+        // Taken from the listing where it names it, so that an entry needs no look of its own.
+        bool directory = false;
+        const int32_t kind = listing.nextIsDirectory(directory);
         const DirectoryListing::Step step = listing.next(name);
         if (step == DirectoryListing::Step::End)
             break;
@@ -160,9 +163,10 @@ int32_t VDir::refresh()
             result = kResultFailed;
             break;
         }
-        if (!listed.insert(name).second)
+        if (!listed.insert(name).second || isSkippedDotEntry(name))
             continue;
-        if (addFoundItem(name, Arrival::Listed) < 0) {
+        if (kind < 0
+            || appendItem(directory ? VDirTreeItem::kDirectory : VDirTreeItem::kFile, name, Arrival::Listed) < 0) {
             result = kResultFailed;
             break;
         }
@@ -175,14 +179,19 @@ int32_t VDir::refresh()
     return result;
 }
 
-int32_t VDir::addFoundItem(const std::string& name, Arrival arrival)
+bool VDir::isSkippedDotEntry(const std::string& name) const
 {
-    if (!m_dotEntries && (name == "." || name == ".."))
+    return !m_dotEntries && (name == "." || name == "..");
+}
+
+int32_t VDir::addFoundItem(const std::string& name)
+{
+    if (isSkippedDotEntry(name))
         return 0;
     bool directory = false;
     if (FileAccessor::getAttributes(joinPath(m_path, name).c_str(), nullptr, nullptr, nullptr, &directory) < 0)
         return kResultFailed;
-    return appendItem(directory ? VDirTreeItem::kDirectory : VDirTreeItem::kFile, name, arrival);
+    return appendItem(directory ? VDirTreeItem::kDirectory : VDirTreeItem::kFile, name, Arrival::Found);
 }
 
 int32_t VDir::makeDir(const char* name)
@@ -383,7 +392,7 @@ void VDir::handleFileAction(FW::WatchID, const std::string& directory, const std
     int32_t event = IVDirTreeCallback::kOther;
     switch (action) {
     case FW::kActionAdd:
-        addFoundItem(fileName, Arrival::Found);
+        addFoundItem(fileName);
         event = IVDirTreeCallback::kAdded;
         break;
     case FW::kActionDelete: {
@@ -398,7 +407,7 @@ void VDir::handleFileAction(FW::WatchID, const std::string& directory, const std
         if (found != m_items.end())
             (*found)->onModified();
         else
-            addFoundItem(fileName, Arrival::Found);
+            addFoundItem(fileName);
         event = IVDirTreeCallback::kModified;
         break;
     }
