@@ -18,6 +18,14 @@ int32_t DirectoryListing::open(const char* path)
     return fsw_openDir(&m_listing, path);
 }
 
+int32_t DirectoryListing::nextIsDirectory(bool& directory) const
+{
+    uint8_t answer = 0;
+    const int32_t result = fsw_isDirEntryDirectory(m_listing, &answer);
+    directory = answer != 0;
+    return result;
+}
+
 DirectoryListing::Step DirectoryListing::next(std::string& name)
 {
     name.clear();

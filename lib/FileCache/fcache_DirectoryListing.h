@@ -20,6 +20,9 @@ public:
 
     // 0 or the file layer's code.
     int32_t open(const char* path);
+    // Whether the name next() gives next is a directory (a link followed): 0 or the file
+    // layer's code (also at the end).
+    int32_t nextIsDirectory(bool& directory) const;
     // The next name, the end, or why it could not be taken.
     Step next(std::string& name);
     // 0 or the file layer's code.

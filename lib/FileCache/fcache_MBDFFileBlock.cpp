@@ -12,6 +12,7 @@
 #include "FileCache/fcache_PathText.h"
 #include "FileCache/fcache_Report_p.h"
 #include "FileCache/fcache_ResultCodes.h"
+#include "fsw/fsw_api.h"
 
 #include "klib/Report.h"
 
@@ -322,26 +323,24 @@ int32_t MBDFFileBlock::checkStoredEntry(ExtractionSession& session) const
     return 0;
 }
 
-std::string MBDFFileBlock::prepareTargetPath(const char* targetDirectory) const
+std::string MBDFFileBlock::targetPath(const char* targetDirectory) const
 {
-    // Entries need not come after their folders: missing parents are made here,
-    // below the target, from a path that passed the entry-name rule.
-    const std::string relative = path();
-    const std::string::size_type slash = relative.rfind('/');
-    const std::string folder = slash == std::string::npos
-        ? std::string(hasText(targetDirectory) ? targetDirectory : "")
-        : joinPath(targetDirectory, relative.substr(0, slash).c_str());
-    // Most entries land in a folder that is already there: no walk over its levels then.
-    if (!folder.empty() && !FileAccessor::exists(folder.c_str()))
-        FileAccessor::makeDirectory(folder.c_str());
-    return joinPath(targetDirectory, relative.c_str());
+    return joinPath(targetDirectory, path().c_str());
 }
 
 int32_t MBDFFileBlock::restoreFile(
     const std::string& fullPath, ExtractionSession& session, const ContentFill& fill) const
 {
+    // Entries need not come after their folders, but most land in one that is there already:
+    // the missing levels (below the target: the path passed the entry-name rule) are made only
+    // when the open finds none.
     FileAccessor target;
-    if (target.open(fullPath.c_str(), FileAccessor::kCreateOrTruncate) < 0)
+    int32_t opened = target.open(fullPath.c_str(), FileAccessor::kCreateOrTruncate);
+    const std::string::size_type slash = fullPath.rfind('/');
+    if (opened == FSW_E_NOT_FOUND && slash != std::string::npos && slash > 0
+        && FileAccessor::makeDirectory(fullPath.substr(0, slash).c_str()) >= 0)
+        opened = target.open(fullPath.c_str(), FileAccessor::kCreateOrTruncate);
+    if (opened < 0)
         return kResultAccess;
     int32_t result = 0;
     if (sizeB() > 0) {
@@ -363,7 +362,8 @@ int32_t MBDFFileBlock::restoreFile(
         FileAccessor::remove(fullPath.c_str(), false);
         return result;
     }
-    if (sizeB() > 0)
+    // The file was opened for writing, so it is writable: only a read-only entry changes it.
+    if (sizeB() > 0 && isReadOnlyEntry())
         applyAttributes(fullPath);
     return 0;
 }
@@ -387,7 +387,7 @@ int32_t MBDFFileBlock::extract(const char* targetDirectory, ExtractionSession& s
     const int32_t checked = checkStoredEntry(session);
     if (checked < 0)
         return checked;
-    const std::string fullPath = prepareTargetPath(targetDirectory);
+    const std::string fullPath = targetPath(targetDirectory);
     if (isDirectory()) {
         if (FileAccessor::makeDirectory(fullPath.c_str()) < 0)
             return kResultAccess;
@@ -423,7 +423,7 @@ int32_t MBDFFileBlock::extractFromFile(const char* targetDirectory, FileAccessor
     result = skipPadding(accessor, sizeA(false), session);
     if (result < 0)
         return result;
-    return restoreFile(prepareTargetPath(targetDirectory), session,
+    return restoreFile(targetPath(targetDirectory), session,
         [&](FileContentUnpacker& unpacker) { return streamContentFrom(accessor, unpacker, session); });
 }
 

@@ -87,7 +87,7 @@ private:
     std::string storedPath() const;
     // The entry-name rule on the stored path, and the warning for reserved bytes.
     int32_t checkStoredEntry(ExtractionSession& session) const;
-    std::string prepareTargetPath(const char* targetDirectory) const;
+    std::string targetPath(const char* targetDirectory) const;
     int32_t restoreFile(const std::string& fullPath, ExtractionSession& session, const ContentFill& fill) const;
     void applyAttributes(const std::string& fullPath) const;
     int32_t writeStreamed(FileAccessor& accessor);

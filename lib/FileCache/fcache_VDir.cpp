@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <unordered_set>
 
 namespace FILECACHE {
 
@@ -143,7 +144,12 @@ int32_t VDir::refresh()
     }
     int32_t result = 0;
     std::string name;
+    // A name given twice is listed once; a set keeps that check from growing with the folder.
+    std::unordered_set<std::string> listed;
     for (;;) {
+        // Taken from the listing where it names it, so that an entry needs no look of its own.
+        bool directory = false;
+        const int32_t kind = listing.nextIsDirectory(directory);
         const DirectoryListing::Step step = listing.next(name);
         if (step == DirectoryListing::Step::End)
             break;
@@ -157,9 +163,10 @@ int32_t VDir::refresh()
             result = kResultFailed;
             break;
         }
-        if (findExact(VDirTreeItem::kNone, name) != m_items.end())
+        if (!listed.insert(name).second || isSkippedDotEntry(name))
             continue;
-        if (addListedItem(name) < 0) {
+        if (kind < 0
+            || appendItem(directory ? VDirTreeItem::kDirectory : VDirTreeItem::kFile, name, Arrival::Listed) < 0) {
             result = kResultFailed;
             break;
         }
@@ -172,31 +179,36 @@ int32_t VDir::refresh()
     return result;
 }
 
-int32_t VDir::addListedItem(const std::string& name)
+bool VDir::isSkippedDotEntry(const std::string& name) const
 {
-    if (!m_dotEntries && (name == "." || name == ".."))
+    return !m_dotEntries && (name == "." || name == "..");
+}
+
+int32_t VDir::addFoundItem(const std::string& name)
+{
+    if (isSkippedDotEntry(name))
         return 0;
     bool directory = false;
     if (FileAccessor::getAttributes(joinPath(m_path, name).c_str(), nullptr, nullptr, nullptr, &directory) < 0)
         return kResultFailed;
-    return directory ? appendItem(VDirTreeItem::kDirectory, name) : makeFile(name.c_str());
+    return appendItem(directory ? VDirTreeItem::kDirectory : VDirTreeItem::kFile, name, Arrival::Found);
 }
 
 int32_t VDir::makeDir(const char* name)
 {
     if (!name)
         return kResultFailed;
-    return appendItem(VDirTreeItem::kDirectory, name);
+    return appendItem(VDirTreeItem::kDirectory, name, Arrival::Made);
 }
 
 int32_t VDir::makeFile(const char* name)
 {
     if (!name)
         return kResultFailed;
-    return appendItem(VDirTreeItem::kFile, name);
+    return appendItem(VDirTreeItem::kFile, name, Arrival::Made);
 }
 
-int32_t VDir::appendItem(int32_t kind, const std::string& name)
+int32_t VDir::appendItem(int32_t kind, const std::string& name, Arrival arrival)
 {
     const bool directory = kind == VDirTreeItem::kDirectory;
     if (m_items.size() >= m_limit) {
@@ -206,7 +218,7 @@ int32_t VDir::appendItem(int32_t kind, const std::string& name)
             FCACHE_REPORT("[E] VDir::makeFile - too many files and directories!\n");
         return kResultFailed;
     }
-    if (findExact(kind, name) != m_items.end())
+    if (arrival != Arrival::Listed && findExact(kind, name) != m_items.end())
         return 0;
     std::unique_ptr<VDirTreeItem> item(new (std::nothrow) VDirTreeItem());
     if (!item) {
@@ -217,7 +229,10 @@ int32_t VDir::appendItem(int32_t kind, const std::string& name)
         return kResultFailed;
     }
     // An item whose setup failed stays listed with kind 0: no search finds it.
-    item->setup(m_path.c_str(), kind, name.c_str());
+    if (arrival == Arrival::Made)
+        item->setup(m_path.c_str(), kind, name.c_str());
+    else
+        item->setupFound(m_path.c_str(), kind, name.c_str());
     m_items.push_back(std::move(item));
     return 0;
 }
@@ -377,7 +392,7 @@ void VDir::handleFileAction(FW::WatchID, const std::string& directory, const std
     int32_t event = IVDirTreeCallback::kOther;
     switch (action) {
     case FW::kActionAdd:
-        addListedItem(fileName);
+        addFoundItem(fileName);
         event = IVDirTreeCallback::kAdded;
         break;
     case FW::kActionDelete: {
@@ -392,7 +407,7 @@ void VDir::handleFileAction(FW::WatchID, const std::string& directory, const std
         if (found != m_items.end())
             (*found)->onModified();
         else
-            addListedItem(fileName);
+            addFoundItem(fileName);
         event = IVDirTreeCallback::kModified;
         break;
     }

@@ -63,8 +63,13 @@ public:
     bool isWatching() const { return m_watchId != 0; }
 
 private:
-    int32_t addListedItem(const std::string& name);
-    int32_t appendItem(int32_t kind, const std::string& name);
+    // How an item comes into the list: made by the owner (created when missing), found by the
+    // watch, or found by a listing that gives each name once.
+    enum class Arrival { Made, Found, Listed };
+    bool isSkippedDotEntry(const std::string& name) const;
+    // An entry the watch reported.
+    int32_t addFoundItem(const std::string& name);
+    int32_t appendItem(int32_t kind, const std::string& name, Arrival arrival);
     Iterator findExact(int32_t kind, const std::string& name) const;
     void eraseItem(Iterator position);
     std::string pathOf(const std::vector<std::string>& parts) const;

@@ -9,17 +9,24 @@ VDirTreeItem::VDirTreeItem() = default;
 
 VDirTreeItem::~VDirTreeItem() = default;
 
-int32_t VDirTreeItem::setup(const char* directory, int32_t kind, const char* name)
+bool VDirTreeItem::assign(const char* directory, int32_t kind, const char* name)
 {
     if (m_accessor.isOpen())
         m_accessor.close();
     if (kind < kNone || kind > kDirectory || !name || !FileAccessor::isValidFileName(name)) {
         m_kind = kNone;
-        return kResultFailed;
+        return false;
     }
     m_directory = directory ? directory : "";
     m_kind = kind;
     m_name = name;
+    return true;
+}
+
+int32_t VDirTreeItem::setup(const char* directory, int32_t kind, const char* name)
+{
+    if (!assign(directory, kind, name))
+        return kResultFailed;
     const std::string path = fullPath();
     const std::string::size_type slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0)
@@ -34,6 +41,11 @@ int32_t VDirTreeItem::setup(const char* directory, int32_t kind, const char* nam
         FileAccessor::makeDirectory(path.c_str());
     }
     return 0;
+}
+
+int32_t VDirTreeItem::setupFound(const char* directory, int32_t kind, const char* name)
+{
+    return assign(directory, kind, name) ? 0 : kResultFailed;
 }
 
 int32_t VDirTreeItem::open(int32_t mode)

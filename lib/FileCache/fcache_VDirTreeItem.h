@@ -21,6 +21,8 @@ public:
     // Stores the three and creates what is missing: an empty file, or the
     // directory with its parents. A kind above 2, a null or invalid name give kind 0.
     virtual int32_t setup(const char* directory, int32_t kind, const char* name);
+    // The same for an entry just found in its directory: it is there, so nothing is created.
+    int32_t setupFound(const char* directory, int32_t kind, const char* name);
     // File operations answer 0x80000000 for other kinds than file.
     virtual int32_t open(int32_t mode);
     virtual int32_t close();
@@ -53,6 +55,8 @@ public:
 
 private:
     bool isFile() const { return m_kind == kFile; }
+    // Stores the three; false (kind 0) for a kind above 2, a null or invalid name.
+    bool assign(const char* directory, int32_t kind, const char* name);
     std::string::size_type extensionDot() const;
 
     std::string m_directory;

@@ -151,6 +151,10 @@ int32_t fsw_getDirEntrySize(FswDirListing* listing, uint32_t* size);
 // Copies the current name (the empty text when it does not fit) and moves to
 // the next; FSW_E_NOT_FOUND at the end.
 int32_t fsw_readDir(FswDirListing* listing, char* buffer, int32_t bufferSize);
+// Whether the current name is a directory (a link is followed, as fsw_getAttributes does):
+// 1 or 0 in *isDirectory; FSW_E_NOT_FOUND at the end, the system's code for an entry that
+// cannot be looked at.
+int32_t fsw_isDirEntryDirectory(FswDirListing* listing, uint8_t* isDirectory);
 int32_t fsw_closeDir(FswDirListing* listing);
 
 // ---- UUID -------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +28,7 @@ struct FswDirListing {
     DIR* search;
     Phase phase;
     char current[NAME_MAX + 1]; // empty once the listing is exhausted
+    unsigned char currentType; // its kind as the listing names it (DT_UNKNOWN when it does not)
 };
 
 namespace {
@@ -41,17 +43,18 @@ bool isDotEntry(const char* name)
     return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
 }
 
-void setCurrent(FswDirListing* listing, const char* name)
+void setCurrent(FswDirListing* listing, const char* name, unsigned char type)
 {
     const size_t length = std::strlen(name);
     std::memcpy(listing->current, name, length + 1);
+    listing->currentType = type;
 }
 
 int32_t advance(FswDirListing* listing)
 {
     if (listing->phase == Phase::Dot) {
         listing->phase = Phase::DotDot;
-        setCurrent(listing, "..");
+        setCurrent(listing, "..", DT_DIR);
         return FSW_OK;
     }
     listing->phase = Phase::Entries;
@@ -65,7 +68,7 @@ int32_t advance(FswDirListing* listing)
             return result;
         }
         if (!isDotEntry(entry->d_name)) {
-            setCurrent(listing, entry->d_name);
+            setCurrent(listing, entry->d_name, entry->d_type);
             return FSW_OK;
         }
     }
@@ -105,7 +108,7 @@ int32_t openListing(FswDirListing** listing, const char* nativePath, bool follow
     }
     record->marker = kListingMarker;
     record->phase = Phase::Dot;
-    setCurrent(record, ".");
+    setCurrent(record, ".", DT_DIR);
     *listing = record;
     return FSW_OK;
 }
@@ -152,6 +155,26 @@ int32_t fsw_readDir(FswDirListing* listing, char* buffer, int32_t bufferSize)
         buffer[0] = '\0'; // a name that does not fit is skipped
     buffer[bufferSize - 1] = '\0';
     return advance(listing);
+}
+
+int32_t fsw_isDirEntryDirectory(FswDirListing* listing, uint8_t* isDirectory)
+{
+    if (!isListing(listing) || listing->search == nullptr)
+        return FSW_E_INVALID_HANDLE;
+    if (isDirectory == nullptr)
+        return FSW_E_BAD_ARGUMENT;
+    if (listing->current[0] == '\0')
+        return FSW_E_NOT_FOUND;
+    // Most file systems name the kind in the listing; a link or an unnamed kind is looked at.
+    if (listing->currentType == DT_DIR || listing->currentType == DT_REG) {
+        *isDirectory = listing->currentType == DT_DIR ? 1 : 0;
+        return FSW_OK;
+    }
+    struct stat status { };
+    if (::fstatat(::dirfd(listing->search), listing->current, &status, 0) != 0)
+        return FSW::lastSystemError();
+    *isDirectory = S_ISDIR(status.st_mode) ? 1 : 0;
+    return FSW_OK;
 }
 
 int32_t fsw_closeDir(FswDirListing* listing)

@@ -358,13 +358,19 @@ int32_t SelectedItemLoaderForPZ::importPreset(FILECACHE::MBDF& project, size_t i
     if (!isPlainFileName(name))
         return 0;
     const std::string file = folder + "/" + name;
-    const bool existed = fs::exists(fs::symlink_status(file));
+    const bool ours = m_imported.count(file) != 0;
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(file, error);
+    const bool existed = fs::exists(status);
     if (!isLibraryItemSelected(*m_selector, "", false, kind, existed))
         return 0;
+    // A preset file this load did not put there is held like a cleaned one rather than
+    // overwritten in place: it comes back when the load fails.
+    const bool held = !ours && fs::is_regular_file(status) && hold(file, kLibraryNames[kind], name);
     if (block->extract(folder.c_str()) < 0)
         reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, "[Load Selector] failed to export library file\n");
-    else if (!existed)
-        m_imported.push_back(file);
+    else if (!existed || held)
+        m_imported.insert(file);
     ++m_countsAfterCleaning[kind];
     return 0;
 }
@@ -384,9 +390,8 @@ int32_t SelectedItemLoaderForPZ::cleanSceneBank(uint32_t bank, bool keepProtecte
         const std::string name = text ? std::string(text, strnlen(text, kMaxFileName)) : std::string();
         if (isPlainFileName(name) && (!keepProtected || protect.value().getInteger() == 0)) {
             const std::string file = folder + "/" + name;
-            const std::string held = m_heldFolder + "/" + kSceneNames[bank] + "-" + name;
-            if (isRegularFile(file) && FILECACHE::FileAccessor::moveFile(file.c_str(), held.c_str()) >= 0)
-                m_held.emplace_back(held, file);
+            if (isRegularFile(file))
+                hold(file, kSceneNames[bank], name);
         }
         m_progress.step(name.c_str(), "clean scenes ...", false);
     }
@@ -411,19 +416,24 @@ int32_t SelectedItemLoaderForPZ::cleanLibraryBank(int32_t kind)
             const bool typed = list.getInfo(handle, "Info/ChType", nullptr, 0, channelType, 0) == 0;
             const char* type = typed && channelType.getString() ? channelType.getString() : nullptr;
             const std::string name = handle.name();
-            const std::string file = folder + "/" + name;
-            const std::string held = m_heldFolder + "/" + kLibraryNames[kind] + "-" + name;
             if (isLibraryItemSelected(*m_selector, type, isProtected, kind, false) && isPlainFileName(name)
-                && FILECACHE::FileAccessor::moveFile(file.c_str(), held.c_str()) >= 0) {
-                m_held.emplace_back(held, file);
+                && hold(folder + "/" + name, kLibraryNames[kind], name))
                 ++removed;
-            }
         }
         m_progress.step("", "clean libraries ...", false);
     }
     const uint32_t items = list.getItemCount();
     m_countsAfterCleaning[kind] = items > removed ? items - removed : 0;
     return 0;
+}
+
+bool SelectedItemLoaderForPZ::hold(const std::string& file, const char* bankName, const std::string& name)
+{
+    const std::string held = m_heldFolder + "/" + bankName + "-" + name;
+    if (FILECACHE::FileAccessor::moveFile(file.c_str(), held.c_str()) < 0)
+        return false;
+    m_held.emplace_back(held, file);
+    return true;
 }
 
 void SelectedItemLoaderForPZ::convertOtherFamily()

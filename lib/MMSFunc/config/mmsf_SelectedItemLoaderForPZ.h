@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,8 @@ private:
     int32_t handleBlock(FILECACHE::MBDF& project, size_t index, const std::string& target,
         const LoadMirrorForPZ& mirror);
     int32_t importPreset(FILECACHE::MBDF& project, size_t index, int32_t kind);
+    // Moves a bank file into the held folder as "<bank name>-<name>"; false when it could not go.
+    bool hold(const std::string& file, const char* bankName, const std::string& name);
     void convertOtherFamily();
     // One sync for the file systems of the scene and library banks.
     int32_t makeBanksDurable() const;
@@ -71,7 +74,7 @@ private:
     std::string m_heldFolder;
     // (held copy, original place) of cleaned files, and files this load put into the banks.
     std::vector<std::pair<std::string, std::string>> m_held;
-    std::vector<std::string> m_imported;
+    std::unordered_set<std::string> m_imported;
 };
 
 // The process's one loader, registered with the project files on first use; 0.

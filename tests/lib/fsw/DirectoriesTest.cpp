@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,34 @@ TEST_F(DirectoriesTest, ListingGivesEveryNameOnce)
     EXPECT_EQ(names, (std::vector<std::string> { ".", "..", ".hidden", "a", "sub", "\xC3\xA4-name" }));
 }
 
+// The kind of each name, asked before it is read; links are followed.
+TEST_F(DirectoriesTest, ListingTellsDirectoriesFromOtherEntries)
+{
+    writeFile("file", "");
+    fs::create_directory(path("sub"));
+    fs::create_directory_symlink(path("sub"), path("toSub"));
+    fs::create_symlink(path("file"), path("toFile"));
+    fs::create_symlink(path("missing"), path("dangling"));
+    const std::map<std::string, int32_t> expected { { ".", 1 }, { "..", 1 }, { "file", 0 }, { "sub", 1 },
+        { "toSub", 1 }, { "toFile", 0 }, { "dangling", -1 } };
+    FswDirListing* listing = nullptr;
+    ASSERT_EQ(fsw_openDir(&listing, m_root.c_str()), FSW_OK);
+    std::map<std::string, int32_t> kinds;
+    for (;;) {
+        uint8_t directory = 2;
+        const int32_t asked = fsw_isDirEntryDirectory(listing, &directory);
+        char name[64];
+        if (fsw_readDir(listing, name, sizeof(name)) != FSW_OK) {
+            EXPECT_EQ(asked, FSW_E_NOT_FOUND) << "at the end";
+            break;
+        }
+        kinds[name] = asked == FSW_OK ? directory : (asked == FSW_E_NOT_FOUND ? -1 : -2);
+    }
+    EXPECT_EQ(kinds, expected);
+    EXPECT_EQ(fsw_isDirEntryDirectory(listing, nullptr), FSW_E_BAD_ARGUMENT);
+    EXPECT_EQ(fsw_closeDir(listing), FSW_OK);
+}
+
 TEST_F(DirectoriesTest, ReadDirBufferSizes)
 {
     FswDirListing* listing = nullptr;
@@ -211,6 +240,8 @@ TEST_F(DirectoriesTest, SomethingElseIsNotAListing)
     char name[8];
     EXPECT_EQ(fsw_getDirEntrySize(fake, &size), FSW_E_INVALID_HANDLE);
     EXPECT_EQ(fsw_readDir(fake, name, sizeof(name)), FSW_E_INVALID_HANDLE);
+    uint8_t directory = 0;
+    EXPECT_EQ(fsw_isDirEntryDirectory(fake, &directory), FSW_E_INVALID_HANDLE);
     EXPECT_EQ(fsw_closeDir(fake), FSW_E_INVALID_HANDLE);
 }
 

@@ -277,6 +277,27 @@ TEST_F(SelectedItemLoaderTest, ImportsAreSyncedOnceBeforeTheCleanedItemsGo)
     }
 }
 
+// A bank file of a project preset's name that the cleaning leaves (it reads as no preset) is
+// replaced, but only once the load succeeded: a failed one brings it back as it was.
+TEST_F(SelectedItemLoaderTest, ABankFileTheCleaningLeavesIsReplacedOnlyByALoadThatSucceeds)
+{
+    const std::string tree = folder("project");
+    preset(tree + "/p1.tz8p", "CH");
+    writeProject({ { "Library:A", tree + "/p1.tz8p" } });
+    for (const bool syncFails : { true, false }) {
+        SCOPED_TRACE(syncFails ? "failing sync" : "sync");
+        ASSERT_TRUE(ListTest::writeFile(folder("LibA") + "/p1.tz8p", "no preset"));
+        CountedSyncs syncs(syncFails ? 1 : 0);
+        LoadItemSelectorForPZ selector;
+        selector.setSelected(LoadItemSelectorForPZ::kEverything, 1);
+        EXPECT_EQ(runLoad(selector), syncFails ? static_cast<int32_t>(0x80000004u) : 0);
+        EXPECT_EQ(entries(folder("LibA")), (std::set<std::string> { "p1.tz8p" }));
+        EXPECT_EQ(ListTest::readFile(folder("LibA") + "/p1.tz8p"),
+            syncFails ? std::string("no preset") : ListTest::readFile(tree + "/p1.tz8p"));
+        EXPECT_TRUE(leavesNoMirror(folder("Temp"), m_scratch.path("data")));
+    }
+}
+
 TEST_F(SelectedItemLoaderTest, MissingLibraryLocationsRefuseWithoutNotice)
 {
     writeProject({});
