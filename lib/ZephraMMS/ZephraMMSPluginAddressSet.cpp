@@ -59,14 +59,14 @@ void AddressLookup::add(const AddressRecord* record)
     const AddressKey key(record->ids, record->depth);
     const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), key,
         [](const std::pair<AddressKey, const AddressRecord*>& entry, const AddressKey& k) { return entry.first < k; });
-    if (at == m_entries.end() || key < at->first)
+    if (at == m_entries.end() || key < at->first) {
         m_entries.emplace(at, key, record);
+        m_summary.add(key.ids, key.depth);
+    }
 }
 
-const AddressRecord* AddressLookup::find(const uint32_t* ids, uint32_t depth) const
+const AddressRecord* AddressLookup::search(const uint32_t* ids, uint32_t depth) const
 {
-    if (ids == nullptr || depth > MMS::kMaxAddressDepth)
-        return nullptr;
     // Searched without building a key: by depth first, then the ids level by level.
     const auto before = [](const std::pair<AddressKey, const AddressRecord*>& entry,
                             const std::pair<const uint32_t*, uint32_t>& address) {

@@ -627,8 +627,10 @@ void ZephraStLink::sendToMatrixRule(const Change& change, int32_t* count)
         if (set.itemMatches(item, address.ids, address.depth))
             break;
     }
+    if (item > Set::kToMatrixPre || address.depth < 2)
+        return;
     const Set* matrices = m_sets.byKind(kStLinkMatrixKind);
-    if (item > Set::kToMatrixPre || matrices == nullptr || address.depth < 2)
+    if (matrices == nullptr)
         return;
     const uint32_t c = change.channel;
     const uint32_t m = address.indexes[1];
