@@ -93,6 +93,15 @@ int32_t ZephraDelayLink::initialize()
     return kLinkOk;
 }
 
+bool ZephraDelayLink::watchedCollections(std::vector<uint32_t>* ids) const
+{
+    // Without an accessor every change fails.
+    if (accessor() == nullptr)
+        return false;
+    m_sets.addCollections(ids);
+    return true;
+}
+
 int32_t ZephraDelayLink::onChanged(const KVariant& value, const KVariant* previous, uint32_t parentIndex,
     const LinkAddress& address, MMS::MMS_PLUGIN_STRUCT* context)
 {
@@ -292,6 +301,12 @@ int32_t ZephraGEQLink::linkOff(const ZephraGEQLinkAddressSet& set, uint32_t chan
         writeCounted(getLinkConstant(kLinkSwitchOff), set.item(kGeqLink), indexes, context, &count);
     }
     return count;
+}
+
+bool ZephraGEQLink::watchedCollections(std::vector<uint32_t>* ids) const
+{
+    m_sets.addCollections(ids);
+    return true;
 }
 
 int32_t ZephraGEQLink::onChanged(const KVariant& value, const KVariant*, uint32_t parentIndex,

@@ -193,6 +193,12 @@ public:
         }
         return nullptr;
     }
+    // Adds the collections' node ids to ids.
+    void addCollections(std::vector<uint32_t>* ids) const
+    {
+        for (const CollectionEntry& entry : m_byCollection)
+            ids->push_back(entry.first);
+    }
     // Calls visit(set) for each set in the order of their collections' node ids.
     template <typename Visit> void forEach(Visit visit) const
     {

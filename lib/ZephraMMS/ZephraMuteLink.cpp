@@ -222,6 +222,17 @@ int32_t ZephraMuteLinkMixing::initialize()
     return kLinkOk;
 }
 
+bool ZephraMuteLinkMixing::watchedCollections(std::vector<uint32_t>* ids) const
+{
+    // Without an accessor every change fails.
+    if (accessor() == nullptr)
+        return false;
+    if (m_dcas != nullptr && m_dcas->item(0) != nullptr)
+        ids->push_back(m_dcas->item(0)->ids[0]);
+    m_channels.addCollections(ids);
+    return true;
+}
+
 int32_t ZephraMuteLinkMixing::onChanged(const KVariant& value, const KVariant*, uint32_t parentIndex,
     const LinkAddress& address, MMS::MMS_PLUGIN_STRUCT* context)
 {

@@ -223,6 +223,12 @@ void ZephraStLink::copyElement(const Set& set, uint32_t item, std::initializer_l
     write(value, set, item, to, context, count);
 }
 
+bool ZephraStLink::watchedCollections(std::vector<uint32_t>* ids) const
+{
+    m_sets.addCollections(ids);
+    return true;
+}
+
 int32_t ZephraStLink::onChanged(const KVariant& value, const KVariant* previous, uint32_t parentIndex,
     const LinkAddress& address, MMS::MMS_PLUGIN_STRUCT* context)
 {
