@@ -64,8 +64,11 @@ RelationPair pairByRelation(const ZephraMMSPluginAddressSet* set, uint32_t relat
     const bool hasRelation = set->item(relationItem) != nullptr;
     const KVariant relation
         = hasRelation && accessor != nullptr ? readRelation(*set, relationItem, channel, *accessor, context) : KVariant();
-    const bool next = relation == getLinkConstant(kLinkRelationNext);
-    const bool previous = relation == getLinkConstant(kLinkRelationPrevious);
+    // Asked on nearly every change of a channel.
+    static const KVariant& nextValue = getLinkConstant(kLinkRelationNext);
+    static const KVariant& previousValue = getLinkConstant(kLinkRelationPrevious);
+    const bool next = relation == nextValue;
+    const bool previous = relation == previousValue;
     pair.paired = isAlwaysPairedKind(set->kind()) || next || previous;
     if (accessor == nullptr || context == nullptr)
         return pair;
