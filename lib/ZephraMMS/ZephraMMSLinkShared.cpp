@@ -22,9 +22,8 @@ namespace {
         MMS::CollectionWrapper& accessor, MMS::MMS_PLUGIN_STRUCT* context)
     {
         KVariant relation;
-        const AddressRecord* record = set.item(relationItem);
         const uint32_t indexes[MMS::kMaxAddressDepth] = { channel, 0, 0, 0, 0 };
-        if (record == nullptr || accessor.getPrmValue(&relation, 0, record->ids, indexes, record->depth, context) < 0)
+        if (set.readItem(&relation, relationItem, indexes, &accessor, context) < 0)
             relation.clear();
         return relation;
     }

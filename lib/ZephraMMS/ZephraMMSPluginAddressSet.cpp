@@ -100,6 +100,17 @@ int32_t ZephraMMSPluginAddressSet::itemOf(const uint32_t* ids, uint32_t depth) c
     return -1;
 }
 
+int32_t ZephraMMSPluginAddressSet::readItem(KVariant* out, uint32_t i, const uint32_t* indexes,
+    MMS::CollectionWrapper* accessor, MMS::MMS_PLUGIN_STRUCT* context) const
+{
+    const AddressRecord* record = item(i);
+    if (record == nullptr || accessor == nullptr)
+        return kLinkFailed;
+    if (accessor == m_preparedBy && m_prepared[i].parameter != nullptr)
+        return accessor->getPrmValue(out, 0, m_prepared[i], indexes, context);
+    return accessor->getPrmValue(out, 0, record->ids, indexes, record->depth, context);
+}
+
 int32_t ZephraMMSPluginAddressSet::resolveRecords(MMS::CollectionWrapper* accessor, AddressRecord* records, uint32_t n)
 {
     if (accessor == nullptr || records == nullptr || n == 0)
@@ -126,9 +137,14 @@ int32_t ZephraMMSPluginAddressSet::buildItems(MMS::CollectionWrapper* accessor, 
     for (uint32_t i = 0; i < n; ++i)
         m_records[i].path = paths[i];
     const int32_t result = resolveRecords(accessor, m_records.data(), n);
+    m_preparedBy = accessor;
+    m_prepared.assign(n, MMS::PreparedParameter());
     for (uint32_t i = 0; i < n; ++i) {
-        if (m_records[i].resolved != 0)
-            m_items[i] = &m_records[i];
+        if (m_records[i].resolved == 0)
+            continue;
+        m_items[i] = &m_records[i];
+        // A collection item stays unprepared.
+        static_cast<void>(accessor->prepareParameter(m_records[i].ids, m_records[i].depth, &m_prepared[i]));
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mms/BasedPlugin.h"
+#include "mms/CollectionWrapper.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -123,6 +124,10 @@ public:
     }
     // The item number of the address, or -1.
     int32_t itemOf(const uint32_t* ids, uint32_t depth) const;
+    // Reads item i at full indexes through the accessor (a parameter item through the accessor
+    // that built the set is found without a search); 0x80000000 without item or accessor.
+    int32_t readItem(KVariant* out, uint32_t i, const uint32_t* indexes, MMS::CollectionWrapper* accessor,
+        MMS::MMS_PLUGIN_STRUCT* context) const;
     // Group g, or a shared empty group.
     const AddressLookup& lookupGroup(uint32_t g) const { return g < m_lookups.size() ? m_lookups[g] : kNoGroup; }
     bool inLookup(uint32_t g, const uint32_t* ids, uint32_t depth) const
@@ -150,6 +155,8 @@ private:
     int32_t m_kind;
     std::vector<AddressRecord> m_records;
     std::vector<const AddressRecord*> m_items;
+    MMS::CollectionWrapper* m_preparedBy = nullptr;
+    std::vector<MMS::PreparedParameter> m_prepared; // by item
     std::vector<AddressLookup> m_lookups;
 };
 
