@@ -180,7 +180,10 @@ RelationPair ZephraStLink::pairOf(const Set& set, uint32_t channel, MMS::MMS_PLU
 
 uint32_t ZephraStLink::channelCount(const Set& set, MMS::MMS_PLUGIN_STRUCT* context) const
 {
-    const int32_t count = elementCount(set.item(Set::kChannels), context);
+    // Asked on every change of a channel paired with the one above it: read once.
+    if (set.knownChannelCount() < 0)
+        set.keepChannelCount(elementCount(set.item(Set::kChannels), context));
+    const int32_t count = set.knownChannelCount();
     return count < 0 ? 0 : static_cast<uint32_t>(count);
 }
 
