@@ -108,7 +108,7 @@ int32_t ZephraDelayLink::onChanged(const KVariant& value, const KVariant* previo
     if (parentIndex != 0 || !address.isComplete() || context == nullptr || accessor() == nullptr)
         return kLinkFailed;
     const ZephraDelayLinkAddressSet* found = m_sets.byCollection(address.ids, address.depth);
-    if (found == nullptr)
+    if (found == nullptr || !found->mayBeItem(address.ids, address.depth))
         return 0;
     const ZephraDelayLinkAddressSet& set = *found;
     const uint32_t c = address.indexes[0];

@@ -139,10 +139,12 @@ int32_t ZephraMMSPluginAddressSet::buildItems(MMS::CollectionWrapper* accessor, 
     const int32_t result = resolveRecords(accessor, m_records.data(), n);
     m_preparedBy = accessor;
     m_prepared.assign(n, MMS::PreparedParameter());
+    m_itemSummary = AddressSummary();
     for (uint32_t i = 0; i < n; ++i) {
         if (m_records[i].resolved == 0)
             continue;
         m_items[i] = &m_records[i];
+        m_itemSummary.add(m_records[i].ids, m_records[i].depth);
         // A collection item stays unprepared.
         static_cast<void>(accessor->prepareParameter(m_records[i].ids, m_records[i].depth, &m_prepared[i]));
     }

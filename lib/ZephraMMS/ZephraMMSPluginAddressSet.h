@@ -51,7 +51,7 @@ inline bool recordMatches(const AddressRecord* record, const uint32_t* ids, uint
 }
 
 // A summary of a group of addresses: one of 256 bits for each address's depth and last two node
-// ids. Most changes a node is asked about are in none of its groups, and most of those are turned
+// ids. Most changes a node is asked about are none of its addresses, and most of those are turned
 // away here without a search.
 class AddressSummary {
 public:
@@ -122,6 +122,12 @@ public:
     {
         return recordMatches(item(i), ids, depth);
     }
+    // False only when the address is none of the items: a node that acts on its items alone
+    // turns most changes away here, before asking item by item.
+    bool mayBeItem(const uint32_t* ids, uint32_t depth) const
+    {
+        return ids != nullptr && depth <= MMS::kMaxAddressDepth && m_itemSummary.mayHold(ids, depth);
+    }
     // The item number of the address, or -1.
     int32_t itemOf(const uint32_t* ids, uint32_t depth) const;
     // Reads item i at full indexes through the accessor (a parameter item through the accessor
@@ -155,6 +161,7 @@ private:
     int32_t m_kind;
     std::vector<AddressRecord> m_records;
     std::vector<const AddressRecord*> m_items;
+    AddressSummary m_itemSummary;
     MMS::CollectionWrapper* m_preparedBy = nullptr;
     std::vector<MMS::PreparedParameter> m_prepared; // by item
     std::vector<AddressLookup> m_lookups;

@@ -244,7 +244,7 @@ int32_t ZephraMuteLinkMixing::onChanged(const KVariant& value, const KVariant*, 
         return dcaSwitched(address.indexes[0], value);
     }
     const ZephraMuteLinkAddressSet* set = m_channels.byCollection(address.ids, address.depth);
-    if (set == nullptr || address.depth < 2)
+    if (set == nullptr || address.depth < 2 || !set->mayBeItem(address.ids, address.depth))
         return 0;
     const uint32_t kind = static_cast<uint32_t>(set->kind());
     const uint32_t channel = address.indexes[0];

@@ -97,7 +97,7 @@ int32_t ZephraPanLink::onChanged(const KVariant& value, const KVariant*, uint32_
     if (parentIndex != 0 || !address.isComplete() || context == nullptr)
         return kLinkFailed;
     const ZephraPanLinkAddressSet* found = m_sets.byCollection(address.ids, address.depth);
-    if (found == nullptr)
+    if (found == nullptr || !found->mayBeItem(address.ids, address.depth))
         return 0;
     const ZephraPanLinkAddressSet& set = *found;
     const uint32_t bus = address.indexes[0];
