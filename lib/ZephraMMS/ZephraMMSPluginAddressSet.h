@@ -185,14 +185,12 @@ public:
                 [](const CollectionEntry& entry, uint32_t id) { return entry.first < id; });
             if (at != m_byCollection.end() && at->first == collection) {
                 // A later kind on the same collection replaces the earlier one.
-                const int32_t replaced = at->second->kind();
-                m_byKind.erase(std::remove_if(m_byKind.begin(), m_byKind.end(),
-                                   [replaced](const KindEntry& entry) { return entry.first == replaced; }),
-                    m_byKind.end());
+                dropKind(at->second->kind());
                 at->second = std::move(set);
             } else {
                 at = m_byCollection.emplace(at, collection, std::move(set));
             }
+            dropKind(kind); // the last set built of a kind is the one found
             m_byKind.emplace_back(kind, at->second.get());
         }
     }
@@ -232,6 +230,14 @@ public:
 private:
     using CollectionEntry = std::pair<uint32_t, std::unique_ptr<Set>>;
     using KindEntry = std::pair<int32_t, Set*>;
+
+    void dropKind(int32_t kind)
+    {
+        m_byKind.erase(std::remove_if(m_byKind.begin(), m_byKind.end(),
+                           [kind](const KindEntry& entry) { return entry.first == kind; }),
+            m_byKind.end());
+    }
+
     std::vector<CollectionEntry> m_byCollection; // sorted by collection id
     std::vector<KindEntry> m_byKind; // one entry per kind
 };
