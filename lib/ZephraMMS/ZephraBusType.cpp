@@ -84,6 +84,12 @@ int32_t ZephraBusType::initialize()
     return kLinkOk;
 }
 
+bool ZephraBusType::watchedCollections(std::vector<uint32_t>* ids) const
+{
+    m_sets.addCollections(ids);
+    return true;
+}
+
 int32_t ZephraBusType::onChanged(const KVariant& value, const KVariant*, uint32_t parentIndex,
     const LinkAddress& address, MMS::MMS_PLUGIN_STRUCT* context)
 {

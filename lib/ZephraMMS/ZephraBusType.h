@@ -46,6 +46,7 @@ public:
     int32_t initialize() override;
     int32_t onChanged(const KVariant& value, const KVariant* previous, uint32_t parentIndex, const LinkAddress& address,
         MMS::MMS_PLUGIN_STRUCT* context) override;
+    bool watchedCollections(std::vector<uint32_t>* ids) const override;
     // 0x80000000 for another bus type, a null context or counter, or no accessor.
     int32_t applyBusType(
         uint32_t mixA, uint32_t mixB, MMS::MMS_PLUGIN_STRUCT* context, int32_t* counter, int32_t busType);

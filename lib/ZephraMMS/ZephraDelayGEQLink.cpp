@@ -93,13 +93,22 @@ int32_t ZephraDelayLink::initialize()
     return kLinkOk;
 }
 
+bool ZephraDelayLink::watchedCollections(std::vector<uint32_t>* ids) const
+{
+    // Without an accessor every change fails.
+    if (accessor() == nullptr)
+        return false;
+    m_sets.addCollections(ids);
+    return true;
+}
+
 int32_t ZephraDelayLink::onChanged(const KVariant& value, const KVariant* previous, uint32_t parentIndex,
     const LinkAddress& address, MMS::MMS_PLUGIN_STRUCT* context)
 {
     if (parentIndex != 0 || !address.isComplete() || context == nullptr || accessor() == nullptr)
         return kLinkFailed;
     const ZephraDelayLinkAddressSet* found = m_sets.byCollection(address.ids, address.depth);
-    if (found == nullptr)
+    if (found == nullptr || !found->mayBeItem(address.ids, address.depth))
         return 0;
     const ZephraDelayLinkAddressSet& set = *found;
     const uint32_t c = address.indexes[0];
@@ -292,6 +301,12 @@ int32_t ZephraGEQLink::linkOff(const ZephraGEQLinkAddressSet& set, uint32_t chan
         writeCounted(getLinkConstant(kLinkSwitchOff), set.item(kGeqLink), indexes, context, &count);
     }
     return count;
+}
+
+bool ZephraGEQLink::watchedCollections(std::vector<uint32_t>* ids) const
+{
+    m_sets.addCollections(ids);
+    return true;
 }
 
 int32_t ZephraGEQLink::onChanged(const KVariant& value, const KVariant*, uint32_t parentIndex,

@@ -30,6 +30,7 @@ public:
     int32_t initialize() override;
     int32_t onChanged(const KVariant& value, const KVariant* previous, uint32_t parentIndex, const LinkAddress& address,
         MMS::MMS_PLUGIN_STRUCT* context) override;
+    bool watchedCollections(std::vector<uint32_t>* ids) const override;
 
 private:
     // p: the channel's stereo partner, not the channel itself.
@@ -65,6 +66,7 @@ public:
     int32_t initialize() override;
     int32_t onChanged(const KVariant& value, const KVariant* previous, uint32_t parentIndex, const LinkAddress& address,
         MMS::MMS_PLUGIN_STRUCT* context) override;
+    bool watchedCollections(std::vector<uint32_t>* ids) const override;
 
     uint32_t channelCount(const ZephraGEQLinkAddressSet& set, MMS::MMS_PLUGIN_STRUCT* context) const;
     uint32_t bandCount(const ZephraGEQLinkAddressSet& set, MMS::MMS_PLUGIN_STRUCT* context) const;

@@ -3,12 +3,15 @@
 #include "ZephraMMS/ZephraMMSLinkResult.h"
 #include "ZephraMMS/ZephraMMSPluginNode.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace ZEPHRA {
 
 namespace {
     constexpr size_t kReservedNodes = 7;
+    // Collections below a root are few; a node naming one beyond this is asked every change.
+    constexpr uint32_t kMaxRoutedCollections = 1024;
 } // namespace
 
 ZephraMMSLinkPlugin::ZephraMMSLinkPlugin()
@@ -24,6 +27,11 @@ int32_t ZephraMMSLinkPlugin::addNode(ZephraMMSPluginNode* node)
     if (node == nullptr)
         return kLinkFailed;
     m_nodes.push_back(node);
+    if (m_routed) {
+        for (Nodes& route : m_routes)
+            route.push_back(node);
+        m_anyChange.push_back(node);
+    }
     return kLinkOk;
 }
 
@@ -36,7 +44,46 @@ int32_t ZephraMMSLinkPlugin::initializeNodes()
         static_cast<void>(node->setAccessor(getWrapper()));
         static_cast<void>(node->initialize());
     }
+    buildRoutes();
     return kLinkOk;
+}
+
+void ZephraMMSLinkPlugin::buildRoutes()
+{
+    std::vector<std::vector<uint32_t>> watched(m_nodes.size());
+    std::vector<bool> anyChange(m_nodes.size());
+    uint32_t routes = 0;
+    for (size_t n = 0; n < m_nodes.size(); ++n) {
+        anyChange[n] = !m_nodes[n]->watchedCollections(&watched[n])
+            || std::any_of(watched[n].begin(), watched[n].end(),
+                [](uint32_t collection) { return collection >= kMaxRoutedCollections; });
+        if (anyChange[n])
+            continue;
+        for (uint32_t collection : watched[n])
+            routes = std::max(routes, collection + 1);
+    }
+    m_anyChange.clear();
+    for (size_t n = 0; n < m_nodes.size(); ++n) {
+        if (anyChange[n])
+            m_anyChange.push_back(m_nodes[n]);
+    }
+    m_routes.assign(routes, Nodes());
+    for (uint32_t collection = 0; collection < routes; ++collection) {
+        for (size_t n = 0; n < m_nodes.size(); ++n) {
+            if (anyChange[n] || std::find(watched[n].begin(), watched[n].end(), collection) != watched[n].end())
+                m_routes[collection].push_back(m_nodes[n]);
+        }
+    }
+    m_routed = true;
+}
+
+const ZephraMMSLinkPlugin::Nodes& ZephraMMSLinkPlugin::nodesFor(
+    uint32_t parentIndex, const uint32_t* ids, uint32_t depth, const MMS::MMS_PLUGIN_STRUCT* context) const
+{
+    // Nodes fail a change with another parent index or without context, whatever it is.
+    if (!m_routed || parentIndex != 0 || context == nullptr || depth == 0)
+        return m_nodes;
+    return ids[0] < m_routes.size() ? m_routes[ids[0]] : m_anyChange;
 }
 
 int32_t ZephraMMSLinkPlugin::onChanged(const KVariant& value, const KVariant* previous, uint32_t parentIndex,
@@ -55,7 +102,7 @@ int32_t ZephraMMSLinkPlugin::dispatch(const KVariant& value, const KVariant* pre
         return kLinkOk;
     const LinkAddress address { ids, indexes, depth };
     LinkTally tally;
-    for (ZephraMMSPluginNode* node : m_nodes)
+    for (ZephraMMSPluginNode* node : nodesFor(parentIndex, ids, depth, context))
         tally.add(node->onChanged(value, previous, parentIndex, address, context));
     return tally.result();
 }

@@ -16,9 +16,10 @@ public:
     ZephraMMSLinkPlugin();
     ~ZephraMMSLinkPlugin() override;
 
-    // Not owned; null gives 0x80000000.
+    // Not owned; null gives 0x80000000. A node added after initializeNodes is asked every change.
     int32_t addNode(ZephraMMSPluginNode* node);
-    // Once only: gives each node the accessor, then initialises it (results ignored). 0.
+    // Once only: gives each node the accessor, then initialises it (results ignored), then notes
+    // which nodes act on changes in which collections. 0.
     int32_t initializeNodes();
 
     // Link writes (no previous value) reach no node. The nodes' answers are summed; a node
@@ -32,8 +33,20 @@ public:
     int32_t getAddressTable(MMS::LinkAddressEntry** table, uint32_t* count) override;
 
 private:
-    std::vector<ZephraMMSPluginNode*> m_nodes;
+    using Nodes = std::vector<ZephraMMSPluginNode*>;
+
+    void buildRoutes();
+    // The nodes to ask about a change, in the order added: a change nearly always lies in a
+    // collection only a few nodes watch.
+    const Nodes& nodesFor(
+        uint32_t parentIndex, const uint32_t* ids, uint32_t depth, const MMS::MMS_PLUGIN_STRUCT* context) const;
+
+    Nodes m_nodes;
+    // By collection node id: the nodes, in the order added, that may act on a change there.
+    std::vector<Nodes> m_routes;
+    Nodes m_anyChange; // the nodes for a collection beyond the routes
     bool m_initialized = false;
+    bool m_routed = false; // every node initialised, the routes built
     MMS::LinkAddressEntry m_rootEntry {};
 };
 

@@ -22,9 +22,8 @@ namespace {
         MMS::CollectionWrapper& accessor, MMS::MMS_PLUGIN_STRUCT* context)
     {
         KVariant relation;
-        const AddressRecord* record = set.item(relationItem);
         const uint32_t indexes[MMS::kMaxAddressDepth] = { channel, 0, 0, 0, 0 };
-        if (record == nullptr || accessor.getPrmValue(&relation, 0, record->ids, indexes, record->depth, context) < 0)
+        if (set.readItem(&relation, relationItem, indexes, &accessor, context) < 0)
             relation.clear();
         return relation;
     }
@@ -64,8 +63,11 @@ RelationPair pairByRelation(const ZephraMMSPluginAddressSet* set, uint32_t relat
     const bool hasRelation = set->item(relationItem) != nullptr;
     const KVariant relation
         = hasRelation && accessor != nullptr ? readRelation(*set, relationItem, channel, *accessor, context) : KVariant();
-    const bool next = relation == getLinkConstant(kLinkRelationNext);
-    const bool previous = relation == getLinkConstant(kLinkRelationPrevious);
+    // Asked on nearly every change of a channel.
+    static const KVariant& nextValue = getLinkConstant(kLinkRelationNext);
+    static const KVariant& previousValue = getLinkConstant(kLinkRelationPrevious);
+    const bool next = relation == nextValue;
+    const bool previous = relation == previousValue;
     pair.paired = isAlwaysPairedKind(set->kind()) || next || previous;
     if (accessor == nullptr || context == nullptr)
         return pair;

@@ -59,14 +59,14 @@ void AddressLookup::add(const AddressRecord* record)
     const AddressKey key(record->ids, record->depth);
     const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), key,
         [](const std::pair<AddressKey, const AddressRecord*>& entry, const AddressKey& k) { return entry.first < k; });
-    if (at == m_entries.end() || key < at->first)
+    if (at == m_entries.end() || key < at->first) {
         m_entries.emplace(at, key, record);
+        m_summary.add(key.ids, key.depth);
+    }
 }
 
-const AddressRecord* AddressLookup::find(const uint32_t* ids, uint32_t depth) const
+const AddressRecord* AddressLookup::search(const uint32_t* ids, uint32_t depth) const
 {
-    if (ids == nullptr || depth > MMS::kMaxAddressDepth)
-        return nullptr;
     // Searched without building a key: by depth first, then the ids level by level.
     const auto before = [](const std::pair<AddressKey, const AddressRecord*>& entry,
                             const std::pair<const uint32_t*, uint32_t>& address) {
@@ -100,6 +100,17 @@ int32_t ZephraMMSPluginAddressSet::itemOf(const uint32_t* ids, uint32_t depth) c
     return -1;
 }
 
+int32_t ZephraMMSPluginAddressSet::readItem(KVariant* out, uint32_t i, const uint32_t* indexes,
+    MMS::CollectionWrapper* accessor, MMS::MMS_PLUGIN_STRUCT* context) const
+{
+    const AddressRecord* record = item(i);
+    if (record == nullptr || accessor == nullptr)
+        return kLinkFailed;
+    if (accessor == m_preparedBy && m_prepared[i].parameter != nullptr)
+        return accessor->getPrmValue(out, 0, m_prepared[i], indexes, context);
+    return accessor->getPrmValue(out, 0, record->ids, indexes, record->depth, context);
+}
+
 int32_t ZephraMMSPluginAddressSet::resolveRecords(MMS::CollectionWrapper* accessor, AddressRecord* records, uint32_t n)
 {
     if (accessor == nullptr || records == nullptr || n == 0)
@@ -126,9 +137,16 @@ int32_t ZephraMMSPluginAddressSet::buildItems(MMS::CollectionWrapper* accessor, 
     for (uint32_t i = 0; i < n; ++i)
         m_records[i].path = paths[i];
     const int32_t result = resolveRecords(accessor, m_records.data(), n);
+    m_preparedBy = accessor;
+    m_prepared.assign(n, MMS::PreparedParameter());
+    m_itemSummary = AddressSummary();
     for (uint32_t i = 0; i < n; ++i) {
-        if (m_records[i].resolved != 0)
-            m_items[i] = &m_records[i];
+        if (m_records[i].resolved == 0)
+            continue;
+        m_items[i] = &m_records[i];
+        m_itemSummary.add(m_records[i].ids, m_records[i].depth);
+        // A collection item stays unprepared.
+        static_cast<void>(accessor->prepareParameter(m_records[i].ids, m_records[i].depth, &m_prepared[i]));
     }
     return result;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "mms/BasedPlugin.h"
+#include "mms/CollectionWrapper.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -50,16 +50,54 @@ inline bool recordMatches(const AddressRecord* record, const uint32_t* ids, uint
         && sameIds(record->ids, ids, depth);
 }
 
+// A summary of a group of addresses: one of 256 bits for each address's depth and last two node
+// ids. Most changes a node is asked about are none of its addresses, and most of those are turned
+// away here without a search.
+class AddressSummary {
+public:
+    void add(const uint32_t* ids, uint32_t depth)
+    {
+        const uint32_t bit = bitOf(ids, depth);
+        m_words[bit / 64] |= uint64_t { 1 } << (bit % 64);
+    }
+    // False only when no address added has the depth and last two ids.
+    bool mayHold(const uint32_t* ids, uint32_t depth) const
+    {
+        const uint32_t bit = bitOf(ids, depth);
+        return (m_words[bit / 64] & (uint64_t { 1 } << (bit % 64))) != 0;
+    }
+
+private:
+    static uint32_t bitOf(const uint32_t* ids, uint32_t depth)
+    {
+        if (depth == 0)
+            return 0;
+        const uint32_t parent = depth > 1 ? ids[depth - 2] : 0;
+        const uint32_t mixed = (ids[depth - 1] * 0x9E3779B1u) ^ (parent * 0x85EBCA77u) ^ (depth * 0xC2B2AE3Du);
+        return mixed >> 24;
+    }
+
+    uint64_t m_words[4] = {};
+};
+
 // Records by node ids, kept sorted for a binary search.
 class AddressLookup {
 public:
     // A record already entered under the same ids stays.
     void add(const AddressRecord* record);
     // The record entered under the address, or null.
-    const AddressRecord* find(const uint32_t* ids, uint32_t depth) const;
+    const AddressRecord* find(const uint32_t* ids, uint32_t depth) const
+    {
+        if (ids == nullptr || depth > MMS::kMaxAddressDepth || !m_summary.mayHold(ids, depth))
+            return nullptr;
+        return search(ids, depth);
+    }
 
 private:
+    const AddressRecord* search(const uint32_t* ids, uint32_t depth) const;
+
     std::vector<std::pair<AddressKey, const AddressRecord*>> m_entries;
+    AddressSummary m_summary;
 };
 
 // The base of the link nodes' address sets: items (record n of the set's path table is item n)
@@ -84,8 +122,18 @@ public:
     {
         return recordMatches(item(i), ids, depth);
     }
+    // False only when the address is none of the items: a node that acts on its items alone
+    // turns most changes away here, before asking item by item.
+    bool mayBeItem(const uint32_t* ids, uint32_t depth) const
+    {
+        return ids != nullptr && depth <= MMS::kMaxAddressDepth && m_itemSummary.mayHold(ids, depth);
+    }
     // The item number of the address, or -1.
     int32_t itemOf(const uint32_t* ids, uint32_t depth) const;
+    // Reads item i at full indexes through the accessor (a parameter item through the accessor
+    // that built the set is found without a search); 0x80000000 without item or accessor.
+    int32_t readItem(KVariant* out, uint32_t i, const uint32_t* indexes, MMS::CollectionWrapper* accessor,
+        MMS::MMS_PLUGIN_STRUCT* context) const;
     // Group g, or a shared empty group.
     const AddressLookup& lookupGroup(uint32_t g) const { return g < m_lookups.size() ? m_lookups[g] : kNoGroup; }
     bool inLookup(uint32_t g, const uint32_t* ids, uint32_t depth) const
@@ -113,6 +161,9 @@ private:
     int32_t m_kind;
     std::vector<AddressRecord> m_records;
     std::vector<const AddressRecord*> m_items;
+    AddressSummary m_itemSummary;
+    MMS::CollectionWrapper* m_preparedBy = nullptr;
+    std::vector<MMS::PreparedParameter> m_prepared; // by item
     std::vector<AddressLookup> m_lookups;
 };
 
@@ -134,12 +185,13 @@ public:
                 [](const CollectionEntry& entry, uint32_t id) { return entry.first < id; });
             if (at != m_byCollection.end() && at->first == collection) {
                 // A later kind on the same collection replaces the earlier one.
-                m_byKind.erase(at->second->kind());
+                dropKind(at->second->kind());
                 at->second = std::move(set);
             } else {
                 at = m_byCollection.emplace(at, collection, std::move(set));
             }
-            m_byKind[kind] = at->second.get();
+            dropKind(kind); // the last set built of a kind is the one found
+            m_byKind.emplace_back(kind, at->second.get());
         }
     }
     // Asked on every change by every node: the few sets are scanned in place.
@@ -153,22 +205,41 @@ public:
         }
         return nullptr;
     }
+    // Adds the collections' node ids to ids.
+    void addCollections(std::vector<uint32_t>* ids) const
+    {
+        for (const CollectionEntry& entry : m_byCollection)
+            ids->push_back(entry.first);
+    }
     // Calls visit(set) for each set in the order of their collections' node ids.
     template <typename Visit> void forEach(Visit visit) const
     {
         for (const CollectionEntry& entry : m_byCollection)
             visit(*entry.second);
     }
+    // Asked on changes as well: the few kinds are scanned in place.
     const Set* byKind(int32_t kind) const
     {
-        const auto found = m_byKind.find(kind);
-        return found != m_byKind.end() ? found->second : nullptr;
+        for (const KindEntry& entry : m_byKind) {
+            if (entry.first == kind)
+                return entry.second;
+        }
+        return nullptr;
     }
 
 private:
     using CollectionEntry = std::pair<uint32_t, std::unique_ptr<Set>>;
+    using KindEntry = std::pair<int32_t, Set*>;
+
+    void dropKind(int32_t kind)
+    {
+        m_byKind.erase(std::remove_if(m_byKind.begin(), m_byKind.end(),
+                           [kind](const KindEntry& entry) { return entry.first == kind; }),
+            m_byKind.end());
+    }
+
     std::vector<CollectionEntry> m_byCollection; // sorted by collection id
-    std::map<int32_t, Set*> m_byKind;
+    std::vector<KindEntry> m_byKind; // one entry per kind
 };
 
 } // namespace ZEPHRA

@@ -10,6 +10,11 @@ namespace ZEPHRA {
 
 ZephraMMSPluginNode::~ZephraMMSPluginNode() = default;
 
+bool ZephraMMSPluginNode::watchedCollections(std::vector<uint32_t>*) const
+{
+    return false;
+}
+
 int32_t ZephraMMSPluginNode::setAccessor(MMS::CollectionWrapper* accessor)
 {
     m_accessor = accessor;

@@ -40,6 +40,11 @@ public:
         const LinkAddress& address, MMS::MMS_PLUGIN_STRUCT* context)
         = 0;
 
+    // The first node ids (the collections below the root) of every change the node acts on, added
+    // to ids; false when it may act on any change. Asked once, after initialize: a node that
+    // answers true answers 0 to every other change, with nothing done.
+    virtual bool watchedCollections(std::vector<uint32_t>* ids) const;
+
     int32_t setAccessor(MMS::CollectionWrapper* accessor);
     MMS::CollectionWrapper* accessor() const { return m_accessor; }
 

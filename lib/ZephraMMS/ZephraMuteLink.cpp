@@ -222,6 +222,17 @@ int32_t ZephraMuteLinkMixing::initialize()
     return kLinkOk;
 }
 
+bool ZephraMuteLinkMixing::watchedCollections(std::vector<uint32_t>* ids) const
+{
+    // Without an accessor every change fails.
+    if (accessor() == nullptr)
+        return false;
+    if (m_dcas != nullptr && m_dcas->item(0) != nullptr)
+        ids->push_back(m_dcas->item(0)->ids[0]);
+    m_channels.addCollections(ids);
+    return true;
+}
+
 int32_t ZephraMuteLinkMixing::onChanged(const KVariant& value, const KVariant*, uint32_t parentIndex,
     const LinkAddress& address, MMS::MMS_PLUGIN_STRUCT* context)
 {
@@ -233,7 +244,7 @@ int32_t ZephraMuteLinkMixing::onChanged(const KVariant& value, const KVariant*, 
         return dcaSwitched(address.indexes[0], value);
     }
     const ZephraMuteLinkAddressSet* set = m_channels.byCollection(address.ids, address.depth);
-    if (set == nullptr || address.depth < 2)
+    if (set == nullptr || address.depth < 2 || !set->mayBeItem(address.ids, address.depth))
         return 0;
     const uint32_t kind = static_cast<uint32_t>(set->kind());
     const uint32_t channel = address.indexes[0];

@@ -84,6 +84,7 @@ public:
     int32_t initialize() override;
     int32_t onChanged(const KVariant& value, const KVariant* previous, uint32_t parentIndex, const LinkAddress& address,
         MMS::MMS_PLUGIN_STRUCT* context) override;
+    bool watchedCollections(std::vector<uint32_t>* ids) const override;
 
 private:
     int32_t dcaSwitched(uint32_t dca, const KVariant& value);

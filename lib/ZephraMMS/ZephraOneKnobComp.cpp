@@ -206,6 +206,12 @@ int32_t ZephraOneKnobComp::initialize()
     return kLinkOk;
 }
 
+bool ZephraOneKnobComp::watchedCollections(std::vector<uint32_t>* ids) const
+{
+    m_sets.addCollections(ids);
+    return true;
+}
+
 int32_t ZephraOneKnobComp::onChanged(
     const KVariant& value, const KVariant*, uint32_t, const LinkAddress& address, MMS::MMS_PLUGIN_STRUCT* context)
 {

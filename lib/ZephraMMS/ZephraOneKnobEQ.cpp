@@ -510,6 +510,12 @@ int32_t ZephraOneKnobEQ::initialize()
     return kLinkOk;
 }
 
+bool ZephraOneKnobEQ::watchedCollections(std::vector<uint32_t>* ids) const
+{
+    m_sets.addCollections(ids);
+    return true;
+}
+
 int32_t ZephraOneKnobEQ::onChanged(
     const KVariant& value, const KVariant*, uint32_t, const LinkAddress& address, MMS::MMS_PLUGIN_STRUCT* context)
 {

@@ -116,6 +116,7 @@ public:
     // The writes made; 1 when the channel's mode does not serve it; 0 for unwatched changes.
     int32_t onChanged(const KVariant& value, const KVariant* previous, uint32_t parentIndex, const LinkAddress& address,
         MMS::MMS_PLUGIN_STRUCT* context) override;
+    bool watchedCollections(std::vector<uint32_t>* ids) const override;
 
 private:
     AddressSets<ZephraOneKnobEQAddressSet> m_sets;

@@ -85,13 +85,19 @@ int32_t ZephraPanLink::initialize()
     return kLinkOk;
 }
 
+bool ZephraPanLink::watchedCollections(std::vector<uint32_t>* ids) const
+{
+    m_sets.addCollections(ids);
+    return true;
+}
+
 int32_t ZephraPanLink::onChanged(const KVariant& value, const KVariant*, uint32_t parentIndex,
     const LinkAddress& address, MMS::MMS_PLUGIN_STRUCT* context)
 {
     if (parentIndex != 0 || !address.isComplete() || context == nullptr)
         return kLinkFailed;
     const ZephraPanLinkAddressSet* found = m_sets.byCollection(address.ids, address.depth);
-    if (found == nullptr)
+    if (found == nullptr || !found->mayBeItem(address.ids, address.depth))
         return 0;
     const ZephraPanLinkAddressSet& set = *found;
     const uint32_t bus = address.indexes[0];
@@ -222,6 +228,15 @@ int32_t ZephraSendPointLink::initialize()
     const int32_t mix = m_mixSendPoint.setPathInCollection(m_collection, 0, "Mixing", "Mix/SendPoint/Pre");
     const int32_t matrix = m_matrixSendPoint.setPathInCollection(m_collection, 0, "Mixing", "Matrix/SendPoint/Pre");
     return mix != 0 || matrix != 0 ? kLinkFailed : kLinkOk;
+}
+
+bool ZephraSendPointLink::watchedCollections(std::vector<uint32_t>* ids) const
+{
+    for (const MMSFUNC::MMSAddress* built : { &m_mixSendPoint, &m_matrixSendPoint }) {
+        if (built->depth() != 0)
+            ids->push_back(built->idArray()[0]);
+    }
+    return true;
 }
 
 int32_t ZephraSendPointLink::onChanged(const KVariant& value, const KVariant*, uint32_t parentIndex,

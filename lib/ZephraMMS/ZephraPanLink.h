@@ -49,6 +49,7 @@ public:
     int32_t initialize() override;
     int32_t onChanged(const KVariant& value, const KVariant* previous, uint32_t parentIndex, const LinkAddress& address,
         MMS::MMS_PLUGIN_STRUCT* context) override;
+    bool watchedCollections(std::vector<uint32_t>* ids) const override;
 
     bool isPanLinkOn(const ZephraPanLinkAddressSet& busSet, uint32_t bus, MMS::MMS_PLUGIN_STRUCT* context) const;
     uint32_t busPartner(const ZephraPanLinkAddressSet& busSet, uint32_t bus, MMS::MMS_PLUGIN_STRUCT* context) const;
@@ -73,6 +74,7 @@ public:
     int32_t initialize() override;
     int32_t onChanged(const KVariant& value, const KVariant* previous, uint32_t parentIndex, const LinkAddress& address,
         MMS::MMS_PLUGIN_STRUCT* context) override;
+    bool watchedCollections(std::vector<uint32_t>* ids) const override;
 
 private:
     MMSFUNC::FieldCollection* m_collection;

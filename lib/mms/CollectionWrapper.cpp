@@ -127,6 +127,62 @@ int32_t CollectionWrapper::getPrmValue(KVariant* out, uint32_t element, const ui
         *location.parameter, address, depth - 1, sum(at, location.positions), *context->images, out, nullptr, nullptr);
 }
 
+int32_t CollectionWrapper::prepareParameter(const uint32_t* ids, uint32_t depth, PreparedParameter* out)
+{
+    if (m_collection == nullptr)
+        return kResultWrongState;
+    if (out == nullptr || ids == nullptr)
+        return kResultBadArgument;
+    *out = PreparedParameter();
+    if (depth == 0 || depth > kMaxAddressDepth)
+        return kResultNoPath;
+    PreparedParameter prepared;
+    const CollectionNode* current = m_collection;
+    for (uint32_t level = 0; level < depth; ++level) {
+        TreeChild child;
+        const int32_t result = current->childById(ids[level], &child);
+        if (isFailure(result))
+            return result;
+        prepared.ids[level] = ids[level];
+        if (child.isParameter()) {
+            if (level + 1 != depth)
+                return kResultNoPath;
+            prepared.parameter = child.parameter;
+            prepared.depth = depth;
+            *out = prepared;
+            return kResultOk;
+        }
+        prepared.levels[level] = child.collection;
+        current = child.collection;
+    }
+    return kResultNoPath;
+}
+
+int32_t CollectionWrapper::getPrmValue(KVariant* out, uint32_t element, const PreparedParameter& parameter,
+    const uint32_t* indexes, MMS_PLUGIN_STRUCT* context)
+{
+    int32_t result = checkElement(element, context);
+    if (isFailure(result))
+        return result;
+    if (out == nullptr || indexes == nullptr)
+        return kResultBadArgument;
+    if (parameter.parameter == nullptr)
+        return kResultNoPath;
+    ElementPositions positions { 0, 0, 0, 0 };
+    for (uint32_t level = 0; level + 1 < parameter.depth; ++level) {
+        result = parameter.levels[level]->enterElement(indexes[level], &positions);
+        if (isFailure(result))
+            return result;
+    }
+    ElementPositions at = enclosingOf(*context);
+    result = m_collection->enterElement(element, &at);
+    if (isFailure(result))
+        return result;
+    const NodeAddress address { parameter.ids, indexes, parameter.depth };
+    return ParameterValueAccess::getValue(*parameter.parameter, address, parameter.depth - 1, sum(at, positions),
+        *context->images, out, nullptr, nullptr);
+}
+
 int32_t CollectionWrapper::getPrmValues(KVariantArray* out, uint32_t element, const uint32_t* ids,
     const uint32_t* firstIndexes, const uint32_t* lastIndexes, uint32_t depth, MMS_PLUGIN_STRUCT* context)
 {

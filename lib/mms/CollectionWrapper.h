@@ -2,16 +2,29 @@
 
 #include <cstdint>
 
+#include "mms/NodeAddress.h"
+
 class KVariant;
 class KVariantArray;
 
 namespace MMS {
 
 class CollectionNode;
+class ParameterNode;
 class StringMemoryFactory;
 struct MMS_PLUGIN_STRUCT;
 struct NodeAddress;
 template <typename T> class IAttributeGetter;
+
+// A parameter below a wrapper's collection, found once by its node ids: a read through it enters
+// each level's element without searching the level's children. It stands as long as the ids it
+// was found by, and serves only the wrapper that prepared it.
+struct PreparedParameter {
+    uint32_t ids[kMaxAddressDepth] = {};
+    const CollectionNode* levels[kMaxAddressDepth] = {}; // the collection of each level above it
+    const ParameterNode* parameter = nullptr;
+    uint32_t depth = 0; // 0 while not prepared
+};
 
 // The view of one collection that a link plug-in receives when it is attached. Addresses
 // (ids, indexes, depth) are relative to that collection. Reads and writes of values work inside
@@ -35,6 +48,12 @@ public:
     // Reads one element (no status byte, no change bit touched).
     virtual int32_t getPrmValue(KVariant* out, uint32_t element, const uint32_t* ids, const uint32_t* indexes,
         uint32_t depth, MMS_PLUGIN_STRUCT* context);
+    // The parameter the ids lead to, for getPrmValue below; 0x80000006 when they end at a
+    // collection (out is then not prepared).
+    virtual int32_t prepareParameter(const uint32_t* ids, uint32_t depth, PreparedParameter* out);
+    // getPrmValue of a parameter this wrapper prepared.
+    int32_t getPrmValue(KVariant* out, uint32_t element, const PreparedParameter& parameter, const uint32_t* indexes,
+        MMS_PLUGIN_STRUCT* context);
     // Reads the elements of the ranges in order; elements beyond an array's end are skipped.
     virtual int32_t getPrmValues(KVariantArray* out, uint32_t element, const uint32_t* ids,
         const uint32_t* firstIndexes, const uint32_t* lastIndexes, uint32_t depth, MMS_PLUGIN_STRUCT* context);

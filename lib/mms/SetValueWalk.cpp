@@ -68,6 +68,23 @@ struct SetValueWalk::Pass {
     const WriteSetup& setup;
     bool skipFirstPlugin; // partner writes do not visit their own plug-in again
     const KVariant* previous; // for onChanged
+    // The changed element and the collection elements above it, marked in one pass over the
+    // subscriptions when the walk is back where it started.
+    uint32_t changedSlots[kMaxAddressDepth + 1] = {};
+    uint32_t changedCount = 0;
+
+    void noteChanged(int32_t result, uint32_t slot)
+    {
+        if (!isFailure(result) && (result & kStatusChanged) != 0 && setup.write.recorder != nullptr
+            && changedCount < kMaxAddressDepth + 1)
+            changedSlots[changedCount++] = slot;
+    }
+    int32_t finish(int32_t result) const
+    {
+        if (changedCount > 0)
+            setup.write.recorder->setDirtyFlags(changedSlots, changedCount);
+        return result;
+    }
 };
 
 ILinkPlugin* SetValueWalk::pluginToCall(uint32_t step, uint32_t pluginSlot, Pass& pass)
@@ -121,14 +138,16 @@ int32_t SetValueWalk::walk(const CollectionNode& collection, uint32_t step, Elem
     if (isFailure(result))
         return result;
     if (child.isParameter()) {
+        WriteContext unrecorded = pass.setup.write;
+        unrecorded.recorder = nullptr;
         result = ParameterValueAccess::setValue(
-            *child.parameter, address, step, positions, *pass.setup.images, pass.value, pass.setup.write, nullptr);
+            *child.parameter, address, step, positions, *pass.setup.images, pass.value, unrecorded, nullptr);
+        pass.noteChanged(result, ParameterValueAccess::slotOf(*child.parameter, positions, address.indexes[step]));
     } else {
         const uint32_t childSlot = pluginSlot + child.collection->area(CollectionNode::kPluginArea).base;
         result = walk(*child.collection, step + 1, positions, childSlot, address.indexes[step], pass);
     }
-    if (!isFailure(result) && (result & kStatusChanged) != 0 && pass.setup.write.recorder != nullptr)
-        pass.setup.write.recorder->setDirtyFlag(positions.slot);
+    pass.noteChanged(result, positions.slot);
     return result;
 }
 
@@ -171,15 +190,18 @@ int32_t SetValueWalk::runPlugins(const CollectionNode& root, const NodeAddress& 
     if (address.ids == nullptr || address.indexes == nullptr)
         return kResultInternal;
     Pass pass { address, 0, value, setup, false, previous };
-    return walk(root, 0, ElementPositions { 0, 0, 0, 0 }, 0, 0, pass);
+    return pass.finish(walk(root, 0, ElementPositions { 0, 0, 0, 0 }, 0, 0, pass));
 }
 
 void SetValueWalk::markLevels(const LocatedWrite& located, uint32_t below, int32_t result, const Pass& pass)
 {
-    if (isFailure(result) || (result & kStatusChanged) == 0 || pass.setup.write.recorder == nullptr)
+    if (isFailure(result) || (result & kStatusChanged) == 0 || pass.setup.write.recorder == nullptr || below == 0)
         return;
+    uint32_t slots[kMaxAddressDepth];
+    uint32_t count = 0;
     for (uint32_t step = below; step-- > 0;)
-        pass.setup.write.recorder->setDirtyFlag(located.levels[step].entered.slot);
+        slots[count++] = located.levels[step].entered.slot;
+    pass.setup.write.recorder->setDirtyFlags(slots, count);
 }
 
 int32_t SetValueWalk::runPlugins(const LocatedWrite& located, const NodeAddress& address, const KVariant& value,
@@ -221,7 +243,7 @@ int32_t SetValueWalk::writePartner(const CollectionNode& collection, const MMS_P
         WriteContext { context.writerTag, 0, context.writeFilter, context.changeRecorder, context.notifier } };
     Pass pass { relative, context.level, value, setup, true, nullptr };
     const ElementPositions enclosing { context.valuePosition, context.slotPosition, context.elementNumberPosition, 0 };
-    return walk(collection, 0, enclosing, context.pluginPosition, element, pass);
+    return pass.finish(walk(collection, 0, enclosing, context.pluginPosition, element, pass));
 }
 
 } // namespace MMS

@@ -180,7 +180,10 @@ RelationPair ZephraStLink::pairOf(const Set& set, uint32_t channel, MMS::MMS_PLU
 
 uint32_t ZephraStLink::channelCount(const Set& set, MMS::MMS_PLUGIN_STRUCT* context) const
 {
-    const int32_t count = elementCount(set.item(Set::kChannels), context);
+    // Asked on every change of a channel paired with the one above it: read once.
+    if (set.knownChannelCount() < 0)
+        set.keepChannelCount(elementCount(set.item(Set::kChannels), context));
+    const int32_t count = set.knownChannelCount();
     return count < 0 ? 0 : static_cast<uint32_t>(count);
 }
 
@@ -221,6 +224,12 @@ void ZephraStLink::copyElement(const Set& set, uint32_t item, std::initializer_l
     if (readRecord(value, set.item(item), source, context) != kLinkOk)
         return;
     write(value, set, item, to, context, count);
+}
+
+bool ZephraStLink::watchedCollections(std::vector<uint32_t>* ids) const
+{
+    m_sets.addCollections(ids);
+    return true;
 }
 
 int32_t ZephraStLink::onChanged(const KVariant& value, const KVariant* previous, uint32_t parentIndex,
@@ -627,8 +636,10 @@ void ZephraStLink::sendToMatrixRule(const Change& change, int32_t* count)
         if (set.itemMatches(item, address.ids, address.depth))
             break;
     }
+    if (item > Set::kToMatrixPre || address.depth < 2)
+        return;
     const Set* matrices = m_sets.byKind(kStLinkMatrixKind);
-    if (item > Set::kToMatrixPre || matrices == nullptr || address.depth < 2)
+    if (matrices == nullptr)
         return;
     const uint32_t c = change.channel;
     const uint32_t m = address.indexes[1];

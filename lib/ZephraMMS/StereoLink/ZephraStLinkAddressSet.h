@@ -58,6 +58,9 @@ public:
 
     // The copy list in table order (resolved records only).
     const std::vector<const AddressRecord*>& copyList() const { return m_copyList; }
+    // The channel count once read, -1 before: a collection's size is fixed when it is built.
+    int32_t knownChannelCount() const { return m_channelCount; }
+    void keepChannelCount(int32_t count) const { m_channelCount = count; }
 
 protected:
     // Resolves the items (kItems paths, empty for an absent item), the exclusion and the copy
@@ -68,6 +71,7 @@ protected:
 private:
     std::vector<std::string> m_paths;
     std::vector<const AddressRecord*> m_copyList;
+    mutable int32_t m_channelCount = -1;
 };
 
 #define ZEPHRA_ST_LINK_SET(Name)                                                                                       \

@@ -341,6 +341,52 @@ TEST_F(LinkDispatchTest, CopyAllOverTheModelsGraphicEqBands)
         EXPECT_EQ(model.readInt(kMixing, "Mix/GEQ/Band/Gain", { 1, 0, band }), static_cast<int32_t>(band) * 50 - 750);
 }
 
+// A node that names the collections it acts on is asked only about changes there; the others, and
+// a node added late, about every change, always in the order added.
+TEST(LinkRoutingTest, NodesNamingTheirCollectionsSeeOnlyChangesThere)
+{
+    LinkedModel model { false };
+    std::vector<std::string> log;
+    CountingNode inputs("inputs", log);
+    CountingNode any("any", log);
+    CountingNode buses("buses", log);
+    CountingNode late("late", log);
+    inputs.watched = { "InputChannel" };
+    buses.watched = { "Mix", "Stereo/Fader" };
+    ZEPHRA::ZephraMMSLinkPlugin* plugin = model.manager().plugin(kMixing);
+    for (CountingNode* node : { &inputs, &any, &buses })
+        ASSERT_EQ(plugin->addNode(node), 0);
+    ASSERT_EQ(plugin->initializeNodes(), 0);
+    ASSERT_EQ(plugin->addNode(&late), 0);
+
+    const struct {
+        const char* path;
+        std::vector<std::string> asked;
+    } cases[] = {
+        { "InputChannel/Fader/Level", { "inputs", "any", "late" } },
+        { "Mix/Fader/Level", { "any", "buses", "late" } },
+        { "Stereo/Fader/Level", { "any", "buses", "late" } },
+        { "Matrix/Fader/Level", { "any", "late" } },
+    };
+    for (const auto& change : cases) {
+        log.clear();
+        EXPECT_EQ(model.write(kMixing, change.path, { 1 }, s(-1000)), 0x100) << change.path;
+        EXPECT_EQ(log, change.asked) << change.path;
+    }
+
+    // Another parent index or no context fails in every node, whatever the change.
+    const std::vector<uint32_t> ids = inputs.idsOf("InputChannel/Fader/Level");
+    const uint32_t indexes[3] = { 1, 0, 0 };
+    const KVariant previous = s(0);
+    MMS::MMS_PLUGIN_STRUCT context {};
+    for (uint32_t parentIndex : { 0u, 1u }) {
+        log.clear();
+        static_cast<void>(plugin->dispatch(s(1), &previous, parentIndex, ids.data(), indexes, 3,
+            parentIndex == 0 ? nullptr : &context));
+        EXPECT_EQ(log, (std::vector<std::string> { "inputs", "any", "buses", "late" })) << parentIndex;
+    }
+}
+
 TEST(LinkPluginManagerTest, BuildNodesMakesEveryNodeInOrder)
 {
     LinkedModel model;

@@ -101,7 +101,14 @@ int32_t CountingNode::onChanged(const KVariant&, const KVariant* previous, uint3
     return action ? action(*this, address, context) : 0;
 }
 
-std::vector<uint32_t> CountingNode::idsOf(const char* path)
+bool CountingNode::watchedCollections(std::vector<uint32_t>* ids) const
+{
+    for (const char* path : watched)
+        ids->push_back(idsOf(path).at(0));
+    return !watched.empty();
+}
+
+std::vector<uint32_t> CountingNode::idsOf(const char* path) const
 {
     uint32_t ids[5] = {};
     uint32_t depth = 0;

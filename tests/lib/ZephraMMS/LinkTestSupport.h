@@ -63,13 +63,16 @@ public:
     int32_t initialize() override;
     int32_t onChanged(const KVariant& value, const KVariant* previous, uint32_t parentIndex,
         const ZEPHRA::LinkAddress& address, MMS::MMS_PLUGIN_STRUCT* context) override;
+    // The collections of the paths in watched; none named: every change.
+    bool watchedCollections(std::vector<uint32_t>* ids) const override;
 
     // A link write through the accessor to a path of the field at (indexes).
     int32_t linkWrite(const char* path, Indexes indexes, const KVariant& value, MMS::MMS_PLUGIN_STRUCT* context);
     // Node ids of a path of the field.
-    std::vector<uint32_t> idsOf(const char* path);
+    std::vector<uint32_t> idsOf(const char* path) const;
 
     Action action;
+    std::vector<const char*> watched;
     int initialized = 0;
 
 private:

@@ -256,6 +256,51 @@ TEST_F(PluginTest, WrapperReadsNamesSizesAndAttributes)
     EXPECT_EQ(1u, plugin.calls.size());
 }
 
+// A parameter prepared once reads what a read by its ids reads, with the same answer for an index
+// or element beyond its array; ids that end at a collection are not prepared.
+TEST_F(PluginTest, PreparedParameterReadsAsItsIdsDo)
+{
+    CountingPlugin& plugin = makePlugin({ "Gain" });
+    ASSERT_EQ(0, attach(plugin, { MixIds::kChannel }));
+    start();
+    ASSERT_EQ(0x100, mix.set({ MixIds::kChannel, MixIds::kEq, MixIds::kFreq }, { 6, 0, 0 }, KVariant(uint32_t { 11 })));
+    ASSERT_EQ(0x100, mix.set({ MixIds::kChannel, MixIds::kEq, MixIds::kFreq }, { 6, 1, 0 }, KVariant(uint32_t { 12 })));
+    MMS::CollectionWrapper* wrapper = plugin.getWrapper();
+    const uint32_t freq[] = { MixIds::kEq, MixIds::kFreq };
+    const uint32_t eq[] = { MixIds::kEq };
+    MMS::PreparedParameter prepared;
+    ASSERT_EQ(0, wrapper->prepareParameter(freq, 2, &prepared));
+    MMS::PreparedParameter collection;
+    EXPECT_EQ(static_cast<int32_t>(0x80000006u), wrapper->prepareParameter(eq, 1, &collection));
+    EXPECT_EQ(nullptr, collection.parameter);
+    int reads = 0;
+    plugin.action = [&](CountingPlugin&, const CountingPlugin::Call& call, MMS::MMS_PLUGIN_STRUCT* context) {
+        const struct {
+            uint32_t element;
+            uint32_t indexes[2];
+            int32_t value; // -1: not readable
+        } cases[] = {
+            { call.element, { 0, 0 }, 11 },
+            { call.element, { 1, 0 }, 12 },
+            { call.element, { 2, 0 }, -1 }, // beyond the Eq array
+            { 8, { 0, 0 }, -1 }, // beyond the channels
+        };
+        for (const auto& read : cases) {
+            KVariant byIds;
+            KVariant byPrepared;
+            const int32_t expected = wrapper->getPrmValue(&byIds, read.element, freq, read.indexes, 2, context);
+            EXPECT_EQ(expected, wrapper->getPrmValue(&byPrepared, read.element, prepared, read.indexes, context));
+            EXPECT_EQ(read.value, expected < 0 ? -1 : byPrepared.toInt()) << read.indexes[0];
+            ++reads;
+        }
+        KVariant value;
+        EXPECT_EQ(static_cast<int32_t>(0x80000006u), wrapper->getPrmValue(&value, call.element, collection, freq, context));
+        return 0;
+    };
+    ASSERT_EQ(0x100, mix.set({ MixIds::kChannel, MixIds::kGain }, { 6, 0 }, KVariant(int32_t { 21 })));
+    EXPECT_EQ(4, reads);
+}
+
 // A three-channel link group with a counting plug-in on the channels: one write stores all three
 // channels, and the drained change list holds each of the three addresses exactly once.
 TEST_F(PluginTest, ThreeChannelGroupStoresEveryChannelOnce)
