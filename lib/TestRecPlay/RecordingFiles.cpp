@@ -56,7 +56,8 @@ QString resolveInFolder(const QByteArray& nameLine, const QString& folder)
     name = name.mid(lastSeparator + 1);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return QString();
-    return QDir(folder).filePath(name);
+    // Joined by hand: QDir::filePath takes a name starting with ':' for a resource path.
+    return folder + QLatin1Char('/') + name;
 }
 
 QString nameLine(QIODevice* device, const QString& folder)

@@ -40,7 +40,6 @@ namespace {
     constexpr uint32_t kCleaningExtraSteps = 200;
     constexpr uint32_t kSceneLoadingSteps = 200;
     constexpr uint32_t kMaxFileName = 260;
-    constexpr const char* kFileSignature = "#FILE";
     constexpr const char* kLibraryTags[3] = { "Library:A", "Library:B", "Library:DNT" };
     constexpr const char* kLibraryNames[3] = { "BankA", "BankB", "Dante" };
     constexpr const char* kSceneTags[2] = { "Scene:A", "Scene:B" };

@@ -106,13 +106,13 @@ namespace {
     }
 
     using Box = RecallFilterBox;
-    const char* const kHA = "/Setup/Library:0/PZ:0/Filter:0/HA:0";
-    const char* const kInputSelect = "/Setup/Library:0/PZ:0/Filter:0/InputSelect:0";
-    const char* const kName = "/Setup/Library:0/PZ:0/Filter:0/Name:0";
-    const char* const kSendTo = "/Setup/Library:0/PZ:0/Filter:0/SendTo:0";
-    const char* const kGEQ = "/Setup/Library:0/PZ:0/Filter:0/GEQ:0";
-    const char* const kFX = "/Setup/Library:0/PZ:0/Filter:0/FX:0";
-    const char* const kInsFX = "/Setup/Library:0/PZ:0/Filter:0/InsFX:0";
+    constexpr const char* kHA = "/Setup/Library:0/PZ:0/Filter:0/HA:0";
+    constexpr const char* kInputSelect = "/Setup/Library:0/PZ:0/Filter:0/InputSelect:0";
+    constexpr const char* kName = "/Setup/Library:0/PZ:0/Filter:0/Name:0";
+    constexpr const char* kSendTo = "/Setup/Library:0/PZ:0/Filter:0/SendTo:0";
+    constexpr const char* kGEQ = "/Setup/Library:0/PZ:0/Filter:0/GEQ:0";
+    constexpr const char* kFX = "/Setup/Library:0/PZ:0/Filter:0/FX:0";
+    constexpr const char* kInsFX = "/Setup/Library:0/PZ:0/Filter:0/InsFX:0";
     constexpr Box kHidden { nullptr, nullptr, 0 };
     constexpr Box kNameBox { "Name", kName, 0x01 };
     const Box kThisFamilyBoxes[][kRecallFilterBoxes] = {
