@@ -30,7 +30,8 @@ namespace {
 
 constexpr uint32_t kGuiKey = 0x80000000u;
 
-// The application, the root and the list live as long as the process.
+// The application, the root and the list live until the process ends; they go at exit, before the
+// leak checker looks (the field's node lists refer to each other by offsets it cannot follow).
 struct ExplorerOverMain {
     ExplorerOverMain()
     {
@@ -63,8 +64,8 @@ struct ExplorerOverMain {
 
 ExplorerOverMain& explorer()
 {
-    static ExplorerOverMain* instance = new ExplorerOverMain();
-    return *instance;
+    static ExplorerOverMain instance;
+    return instance;
 }
 
 } // namespace

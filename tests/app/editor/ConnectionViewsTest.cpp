@@ -142,9 +142,11 @@ protected:
     QString popupShown() const { return m_gui.layer(kPopupLayer).currentView(); }
     // Waits for the first message (a loaded machine can take longer than a fixed spin), then
     // a little more so that a second, unexpected one would show too.
-    std::vector<std::string> syncReceived()
+    // What the stand-in "Sync" received, once `expected` messages have come (it takes them on its
+    // own task) and a little longer, so that one too many shows.
+    std::vector<std::string> syncReceived(size_t expected = 1)
     {
-        TestConsoleGUI::spinUntil([this] { return !m_sync.received().empty(); }, 1000);
+        TestConsoleGUI::spinUntil([this, expected] { return m_sync.received().size() >= expected; }, 1000);
         spin(30);
         return m_sync.received();
     }
@@ -564,7 +566,7 @@ TEST_F(ConnectionViewsTest, CancelWhileConnectingEndsTheAttempt)
     QSignalSpy canceled(popup, &ZEPHRA::View_EditorAbstractPopup::canceled);
     // Disabled while connecting, but the button is pressed by the program.
     popup->releaseButton(child<UIWidgets::PAButton>(popup, "Cancel"));
-    const std::vector<std::string> received = syncReceived();
+    const std::vector<std::string> received = syncReceived(2);
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[1], "0x00000000 CommandName=Disconnect");
     EXPECT_EQ(canceled.count(), 1);
@@ -718,7 +720,7 @@ TEST_F(LinkedConnectionViewsTest, TheDirectionComesFromTheModel)
     popup = open<View_EditorPopupConnect>("View_EditorPopupConnect");
     click(child<UIWidgets::PAButton>(popup, "Button_Console_PC"));
     click(child<UIWidgets::PAButton>(popup, "Connect"));
-    const std::vector<std::string> received = syncReceived();
+    const std::vector<std::string> received = syncReceived(3);
     ASSERT_EQ(received.size(), 3u);
     EXPECT_NE(received[0].find("Direction=ClientToServer"), std::string::npos) << received[0];
     EXPECT_EQ(received[1], "0x00000000 CommandName=Disconnect");

@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,23 +56,13 @@ void setUpEditorEnvironment()
     ASSERT_TRUE(g_root->isValid());
     const QString userData = folderBelowRoot("Benutzerdaten-Ääkkö");
     const QString storage = folderBelowRoot("Ablage-Ωμέγα");
-    // Read from the working folder: a folder of this program's own, so that test programs running
-    // side by side do not share the file.
-    const QString testFolder = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(g_root->path()));
-    QFile settings(QStringLiteral("SystemSetting.ini"));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    settings.write(
+    // Loaded again after every case that reads settings of its own.
+    ConsoleGUITest::setProgramSettings(
         QStringLiteral("[ProductInfo]\nApplicationType = EDITOR\n[Setting]\nUserDataPath = %1\nStoragePath = %2\n")
             .arg(userData, storage)
-            .toUtf8());
-    settings.close();
-    ZEPHRA::ZephraProductInfo& product = ZEPHRA::ZephraProductInfo::getInstance();
-    const int32_t loaded = product.load();
-    QDir::setCurrent(testFolder);
-    ASSERT_EQ(loaded, 0);
-    ASSERT_EQ(product.setMixerType(5), 0);
-    ASSERT_EQ(QString::fromStdString(product.getUserDataPath()), userData);
+            .toStdString(),
+        5);
+    ASSERT_EQ(QString::fromStdString(ZEPHRA::ZephraProductInfo::getInstance().getUserDataPath()), userData);
 }
 
 QString userDataFolder()
@@ -110,6 +99,7 @@ void EditorFixture::SetUpTestSuite()
 void EditorFixture::SetUp()
 {
     ConsoleGUITest::ConsoleGUIFixture::SetUp();
+    ConsoleGUITest::restoreShippedFields();
     ZEPHRA::ZephraProductInfo::getInstance().setMixerType(5);
     // No test waits for a user.
     DialogScript::install();

@@ -10,6 +10,7 @@
 #include "lib/MMSFunc/config/ConsoleTestSupport.h"
 #include "lib/UI/GUISystem/GuiTestSupport.h"
 #include "klib/KVariant.h"
+#include "mms/IField.h"
 #include "wmsg/WarningManager.h"
 
 #include <QCoreApplication>
@@ -64,6 +65,30 @@ namespace {
     // Kept until the tests are over: the broker refers to them.
     ConsoleTest::ShippedFields* g_fields = nullptr;
     std::unique_ptr<UIWidgets::Window> g_window;
+    // Each shipped field's image as it was built, by field-table index.
+    std::map<int32_t, std::vector<uint8_t>> g_builtImages;
+
+    std::vector<uint8_t> fieldImage(MMS::IField& field)
+    {
+        uint32_t size = 0;
+        if (field.getFieldImageSize(&size) < 0 || size == 0)
+            return {};
+        std::vector<uint8_t> image(size);
+        if (field.writeFieldImage(image.data(), &size, size, 0, 0, 0) < 0)
+            return {};
+        image.resize(size);
+        return image;
+    }
+
+    struct ProgramSettings {
+        std::string lines = "[Setting]\n";
+        int32_t mixerType = 6;
+    };
+    ProgramSettings& programSettings()
+    {
+        static ProgramSettings settings;
+        return settings;
+    }
 
     // Gives the fields back to the broker and frees them after the last test.
     class FieldsEnvironment : public ::testing::Environment {
@@ -73,6 +98,7 @@ namespace {
             if (g_fields == nullptr)
                 return;
             EXPECT_EQ(MMSFUNC::closeFacades(), 0);
+            g_builtImages.clear();
             delete g_fields;
             g_fields = nullptr;
         }
@@ -292,14 +318,33 @@ SettingsScope::SettingsScope(const std::string& lines)
 
 SettingsScope::~SettingsScope()
 {
-    loadSettings("[Setting]\n");
+    loadSettings(programSettings().lines);
     QDir::setCurrent(m_previousFolder);
-    ZEPHRA::ZephraProductInfo::getInstance().setMixerType(6);
+    EXPECT_EQ(ZEPHRA::ZephraProductInfo::getInstance().setMixerType(programSettings().mixerType), 0);
+}
+
+void setProgramSettings(const std::string& lines, int32_t mixerType)
+{
+    programSettings() = ProgramSettings { lines, mixerType };
+    // Loaded through a scope, which leaves them loaded.
+    SettingsScope scope(lines);
 }
 
 MMS::IField* shippedField(int32_t fieldIndex)
 {
     return g_fields ? g_fields->facade(fieldIndex) : nullptr;
+}
+
+void restoreShippedFields()
+{
+    for (auto& built : g_builtImages) {
+        MMS::IField* field = shippedField(built.first);
+        ASSERT_NE(field, nullptr) << built.first;
+        EXPECT_EQ(field->mergeFieldImage(built.second.data(), static_cast<uint32_t>(built.second.size()), nullptr, 0,
+                      0, 1, 0, 0, 0),
+            0)
+            << built.first;
+    }
 }
 
 void ConsoleGUIFixture::SetUpTestSuite()
@@ -317,6 +362,12 @@ void ConsoleGUIFixture::SetUpTestSuite()
         0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17 });
     g_fields->registerWithBroker();
     ASSERT_EQ(MMSFUNC::openFacades(), 0);
+    for (int32_t index = 0; index < g_fields->fieldCount(); ++index) {
+        MMS::IField* field = shippedField(index);
+        ASSERT_NE(field, nullptr) << index;
+        g_builtImages[index] = fieldImage(*field);
+        ASSERT_FALSE(g_builtImages[index].empty()) << index;
+    }
 }
 
 } // namespace ConsoleGUITest

@@ -128,11 +128,14 @@ private:
     std::vector<std::string> m_keys;
 };
 
-// Loads the product settings from a "SystemSetting.ini" written into the working folder with the
-// given lines; on leaving, loads an empty one, removes it and sets mixer type "TZ8" again.
-// The product settings read from the given lines for the scope's life. The file is written in a
-// working directory of the scope's own: test cases of one folder run in parallel and read the
-// folder's "SystemSetting.ini" when they start.
+// The product settings the program runs with: loaded now, and again whenever a SettingsScope
+// ends, so that no case leaves its own settings to the next. Until a program sets its own, they
+// are an empty "[Setting]" group and mixer type "TZ8".
+void setProgramSettings(const std::string& lines, int32_t mixerType);
+
+// The product settings read from the given lines for the scope's life; on leaving, the program's
+// settings again. The file is written in a working directory of the scope's own: test cases of
+// one folder run in parallel and read the folder's "SystemSetting.ini" when they start.
 class SettingsScope {
 public:
     explicit SettingsScope(const std::string& lines);
@@ -147,6 +150,9 @@ private:
 
 // The running shipped field of the field-table index (the broker's, not the GUI's facade).
 MMS::IField* shippedField(int32_t fieldIndex);
+// Writes back into every shipped field the values it had when it was built, so that a case
+// starts on the model a fresh program has, whatever the cases before it wrote.
+void restoreShippedFields();
 
 class ConsoleGUIFixture : public testing::Test {
 public:

@@ -21,10 +21,31 @@
 namespace ConsoleGUITest {
 
 namespace {
-    // Kept for the life of the program: the broker and the links refer to them.
+    // Kept until the tests are over: the broker and the links refer to them.
     ConsoleTest::ShippedFields* g_fields = nullptr;
     ZEPHRA::ZephraMMSLinkPluginManager* g_plugins = nullptr;
     MMSFUNC::ChannelLinkManager* g_channelLinks = nullptr;
+
+    // Takes the model down after the last test, as the device-control thread does when it stops:
+    // the links first, then the fields they refer to, then the plug-ins.
+    class LinkedModelEnvironment : public ::testing::Environment {
+    public:
+        void TearDown() override
+        {
+            if (g_fields == nullptr)
+                return;
+            EXPECT_EQ(MMSFUNC::ChannelLinkAPI::getInstance().finalize(), 0);
+            delete g_channelLinks;
+            g_channelLinks = nullptr;
+            EXPECT_EQ(MMSFUNC::closeFacades(), 0);
+            delete g_fields;
+            g_fields = nullptr;
+            delete g_plugins;
+            g_plugins = nullptr;
+        }
+    };
+
+    const auto* const g_linkedModelEnvironment = ::testing::AddGlobalTestEnvironment(new LinkedModelEnvironment);
 } // namespace
 
 void startLinkedShippedModel(const std::function<void()>& beforeLinks)

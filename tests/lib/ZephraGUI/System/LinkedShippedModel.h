@@ -5,8 +5,8 @@
 #include <initializer_list>
 
 // The shipped model with its link plug-ins, link nodes, channel-link engine and API running as
-// the device-control thread builds them: once per program (the broker and the links keep
-// referring to it).
+// the device-control thread builds them: once per program, taken down after the last test (the
+// broker and the links keep referring to it until then).
 namespace ConsoleGUITest {
 
 // `beforeLinks` runs once the fields are open and before the link nodes and the channel-link

@@ -102,7 +102,9 @@ namespace {
         std::string text(const std::string& path)
         {
             bool ok = false;
-            const char* stored = read(path).getString(&ok);
+            // The text lives in the value: held while it is copied.
+            const KVariant value = read(path);
+            const char* stored = value.getString(&ok);
             return ok && stored != nullptr ? stored : "";
         }
         void setValue(const std::string& path, const KVariant& value)
