@@ -67,7 +67,7 @@ int32_t LibraryItemImplForPZ::makeItem(Kind kind)
     if (!item)
         return kNotMade;
     m_current = std::move(item);
-    return isFailure(m_current->initialize(m_collection, m_folder)) ? kNotInitialised : 0;
+    return isFailure(m_current->initialize(m_collection, m_folder.c_str())) ? kNotInitialised : 0;
 }
 
 int32_t LibraryItemImplForPZ::chooseByFile(const char* fileName)

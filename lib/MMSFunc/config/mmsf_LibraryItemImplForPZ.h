@@ -53,7 +53,8 @@ private:
     int32_t makeItem(Kind kind);
 
     FieldCollection* m_collection = nullptr;
-    const char* m_folder = nullptr;
+    // A copy: callers may pass a folder text that goes before the item does.
+    std::string m_folder;
     std::unique_ptr<ILibraryItemImpl> m_current;
 };
 

@@ -90,7 +90,8 @@ protected:
     // The image of an information block becomes the information root; 0 or 0x80000000.
     int32_t readInformationBlock(const FILECACHE::MBDFAbstractBlock& block);
 
-    const char* m_folder = nullptr;
+    // A copy: callers may pass a folder text that goes before the item does.
+    std::string m_folder;
     std::string m_fileName;
     MMS::IField* m_infoField = nullptr;
     bool m_modified = false;
