@@ -88,7 +88,8 @@ private:
     int32_t copyInfo(MMS::IField* from, const char* fromRoot, MMS::IField* to, const char* toRoot);
 
     FieldCollection* m_collection = nullptr;
-    const char* m_directory = nullptr;
+    // A copy: callers may pass a folder text that goes before the item does.
+    std::string m_directory;
     std::string m_fileName;
     std::string m_key;
     MMS::IField* m_infoField = nullptr;

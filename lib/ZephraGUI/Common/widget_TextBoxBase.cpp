@@ -68,6 +68,15 @@ Widget_TextBoxBase::Widget_TextBoxBase(
         m_clearButton = buildClearButton(clearTag);
 }
 
+// The line edits report their focus loss when the widget's own destructor takes them down, after
+// this part is gone: their slots must not run on what is left.
+Widget_TextBoxBase::~Widget_TextBoxBase()
+{
+    for (QObject* child : children())
+        disconnect(child, nullptr, this, nullptr);
+    disconnect(this, nullptr, this, nullptr);
+}
+
 UIWidgets::PAButton* Widget_TextBoxBase::buildClearButton(int32_t tag)
 {
     ZephraWidgetFactory factory;

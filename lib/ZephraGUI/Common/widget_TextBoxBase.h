@@ -31,6 +31,8 @@ public:
     // application's focus widget is the view.
     static bool focusWithin(const QWidget& widget);
 
+    ~Widget_TextBoxBase() override;
+
     virtual bool hasFocusWithin() const;
     // 0 when shown or when nothing is to be shown (the box's parent is no view); 0x80000000 when
     // the box is not active, the line edit is missing or the box has no PAWidget parent.
