@@ -2,7 +2,9 @@
 
 #include "UI/GUISystem/gui_Result.h"
 
+#include <array>
 #include <new>
+#include <utility>
 
 namespace ZEPHRA {
 
@@ -54,5 +56,43 @@ int32_t ZephraContextMenu::clear()
     m_items.clear();
     return UIWidgets::kResultOk;
 }
+
+namespace CopyCompareMenu {
+
+    namespace {
+        using Record = ZephraContextMenuRecord;
+        using Table = std::array<Record, 6>;
+
+        Table table(uint8_t copyCloses)
+        {
+            return { {
+                { Record::Item, "Copy", 1, copyCloses, ":/Common/ContextMenu/icon_copy", SLOT(menuCopy()) },
+                { Record::Item, "Paste", 0, copyCloses, ":/Common/ContextMenu/icon_paste", SLOT(menuPaste()) },
+                { Record::Item, "Compare", 0, copyCloses, ":/Common/ContextMenu/icon_compare", SLOT(menuCompare()) },
+                { Record::Empty, nullptr, 0, 0, nullptr, nullptr },
+                { Record::Item, "Default", 1, 1, ":/Common/ContextMenu/icon_default", SLOT(menuDefault()) },
+                { Record::End, nullptr, 0, 0, nullptr, nullptr },
+            } };
+        }
+    } // namespace
+
+    const ZephraContextMenuRecord* records(CopyEntries copyEntries)
+    {
+        static const Table closing = table(1);
+        static const Table keepingOpen = table(0);
+        return copyEntries == CopyEntries::KeepMenuOpen ? keepingOpen.data() : closing.data();
+    }
+
+    void enable(const ZephraContextMenu& menu, bool copy, bool paste, bool compare, bool toDefault)
+    {
+        const std::pair<Place, bool> states[]
+            = { { Copy, copy }, { Paste, paste }, { Default, toDefault }, { Compare, compare } };
+        for (const auto& state : states) {
+            if (ZephraContextMenuItem* item = menu.item(state.first))
+                item->enabled = state.second ? 1 : 0;
+        }
+    }
+
+} // namespace CopyCompareMenu
 
 } // namespace ZEPHRA

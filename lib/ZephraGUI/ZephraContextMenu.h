@@ -61,4 +61,16 @@ private:
     std::vector<ZephraContextMenuItem*> m_items;
 };
 
+// The menu of the module and effect pages: Copy, Paste, Compare, an empty slot and Default, each
+// connected to the receiver's slot of that name ("1menuCopy()" ...); Paste and Compare start off.
+// Default closes the menu when pressed; the three copy entries close it too unless told to keep it.
+namespace CopyCompareMenu {
+    enum Place : int { Copy = 0, Paste = 1, Compare = 2, Default = 4 };
+    enum class CopyEntries { CloseMenu, KeepMenuOpen };
+
+    const ZephraContextMenuRecord* records(CopyEntries copyEntries);
+    // Turns the entries of a menu made from records() on or off.
+    void enable(const ZephraContextMenu& menu, bool copy, bool paste, bool compare, bool toDefault);
+} // namespace CopyCompareMenu
+
 } // namespace ZEPHRA

@@ -21,7 +21,6 @@
 #include <QPainter>
 
 #include <new>
-#include <utility>
 
 namespace ZEPHRA {
 
@@ -175,30 +174,6 @@ namespace FxPageHost {
         }
         warnDone("WMID_MENU_COMPARE");
         return true;
-    }
-
-    const ZephraContextMenuRecord* effectMenu()
-    {
-        using Record = ZephraContextMenuRecord;
-        static const Record records[] = {
-            { Record::Item, "Copy", 1, 1, ":/Common/ContextMenu/icon_copy", SLOT(menuCopy()) },
-            { Record::Item, "Paste", 0, 1, ":/Common/ContextMenu/icon_paste", SLOT(menuPaste()) },
-            { Record::Item, "Compare", 0, 1, ":/Common/ContextMenu/icon_compare", SLOT(menuCompare()) },
-            { Record::Empty, nullptr, 0, 0, nullptr, nullptr },
-            { Record::Item, "Default", 1, 1, ":/Common/ContextMenu/icon_default", SLOT(menuDefault()) },
-            { Record::End, nullptr, 0, 0, nullptr, nullptr },
-        };
-        return records;
-    }
-
-    void enableEffectMenu(const ZephraContextMenu& menu, bool copy, bool paste, bool compare, bool toDefault)
-    {
-        const std::pair<EffectMenuItem, bool> states[] = { { EffectMenuCopy, copy }, { EffectMenuPaste, paste },
-            { EffectMenuDefault, toDefault }, { EffectMenuCompare, compare } };
-        for (const auto& state : states) {
-            if (ZephraContextMenuItem* item = menu.item(state.first))
-                item->enabled = state.second ? 1 : 0;
-        }
     }
 
     QVariantMap effectTypeDialogProperties(EffectType::KindEnum kind, int32_t effectType, const ZephraChInfo& channel)

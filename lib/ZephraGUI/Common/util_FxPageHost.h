@@ -3,7 +3,6 @@
 #include "UI/GUISystem/gui_PAWidget.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraGUI/Common/widget_Fx.h"
-#include "ZephraGUI/ZephraContextMenu.h"
 
 #include <QList>
 #include <QRect>
@@ -28,7 +27,7 @@ class ZephraChInfo;
 
 // What the views hosting an effect page share: the library name and recall-safe lamp on the
 // page, its top base, the page and focus remembered per effect, the effect's copy, paste and
-// compare with their warnings, and the context menu offering them. GUI thread only.
+// compare with their warnings, and the editor's menu commands running them. GUI thread only.
 namespace FxPageHost {
 
     // The effect type named by a plug-in name parameter; 19 when unbound or unknown.
@@ -60,12 +59,6 @@ namespace FxPageHost {
     // The buffer holds an effect that may go onto the channel.
     bool canPasteEffect(const ZephraChInfo& channel);
 
-    // The hosts' context menu: Copy, Paste, Compare, a gap and Default, each connected to the
-    // host's slot of that name; Paste and Compare start off.
-    enum EffectMenuItem : int { EffectMenuCopy = 0, EffectMenuPaste = 1, EffectMenuCompare = 2, EffectMenuDefault = 4 };
-    const ZephraContextMenuRecord* effectMenu();
-    // Turns the entries of a menu made from effectMenu() on or off.
-    void enableEffectMenu(const ZephraContextMenu& menu, bool copy, bool paste, bool compare, bool toDefault);
     // The "_Copy" or "_Paste" of a "_MenuCommand" notification runs the host's menuCopy() or
     // menuPaste(); other notifications do nothing.
     template <class Host>

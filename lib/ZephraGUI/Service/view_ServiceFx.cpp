@@ -15,6 +15,7 @@
 #include "ZephraGUI/Common/widget_Fx.h"
 #include "ZephraGUI/Common/widget_Meter.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
+#include "ZephraGUI/ZephraContextMenu.h"
 #include "ZephraGUI/ZephraGUISystem.h"
 #include "expression/ExpressionCollection.h"
 #include "klib/KVariant.h"
@@ -106,7 +107,7 @@ View_ServiceFx::View_ServiceFx(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
     setObjectName(QStringLiteral("View_ServiceFx"));
     buildRack();
     (void)setParameterName(QLatin1String(kSlotNames[SlotCurrentUser]), SlotCurrentUser, false);
-    (void)m_menu.addItems(this, FxPageHost::effectMenu());
+    (void)m_menu.addItems(this, CopyCompareMenu::records(CopyCompareMenu::CopyEntries::CloseMenu));
     setServiceTab(kServiceTab);
 }
 
@@ -463,7 +464,7 @@ bool View_ServiceFx::enableDefault() const
 
 int32_t View_ServiceFx::setConditionMenu()
 {
-    FxPageHost::enableEffectMenu(m_menu, enableCopy(), enablePaste(), enableCompare(), enableDefault());
+    CopyCompareMenu::enable(m_menu, enableCopy(), enablePaste(), enableCompare(), enableDefault());
     (void)notifyMenuConditionChanged();
     return kResultOk;
 }

@@ -19,9 +19,13 @@ class Receiver : public QObject {
     Q_OBJECT
 public:
     int copies = 0;
+    int pastes = 0;
+    int compares = 0;
     int defaults = 0;
 public slots:
     void menuCopy() { ++copies; }
+    void menuPaste() { ++pastes; }
+    void menuCompare() { ++compares; }
     void menuDefault() { ++defaults; }
 };
 
@@ -102,6 +106,49 @@ TEST_F(ContextMenuTest, AMenuGoingAwayTakesItsEntriesAlong)
         ASSERT_FALSE(entry.isNull());
     }
     EXPECT_TRUE(entry.isNull());
+}
+
+TEST_F(ContextMenuTest, TheCopyCompareMenuInBothCloseModes)
+{
+    namespace Menu = ZEPHRA::CopyCompareMenu;
+    const struct {
+        int place;
+        const char* text;
+        const char* icon;
+        uint8_t enabled;
+        bool copyEntry;
+        int Receiver::*calls;
+    } rows[] = {
+        { Menu::Copy, "Copy", ":/Common/ContextMenu/icon_copy", 1, true, &Receiver::copies },
+        { Menu::Paste, "Paste", ":/Common/ContextMenu/icon_paste", 0, true, &Receiver::pastes },
+        { Menu::Compare, "Compare", ":/Common/ContextMenu/icon_compare", 0, true, &Receiver::compares },
+        { Menu::Default, "Default", ":/Common/ContextMenu/icon_default", 1, false, &Receiver::defaults },
+    };
+    for (const auto mode : { Menu::CopyEntries::CloseMenu, Menu::CopyEntries::KeepMenuOpen }) {
+        const bool keepOpen = mode == Menu::CopyEntries::KeepMenuOpen;
+        SCOPED_TRACE(keepOpen ? "keep open" : "close");
+        ZephraContextMenu menu;
+        Receiver receiver;
+        ASSERT_EQ(menu.addItems(&receiver, Menu::records(mode)), 0);
+        ASSERT_EQ(menu.count(), 5);
+        EXPECT_EQ(menu.item(3), nullptr);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.text);
+            ZephraContextMenuItem* entry = menu.item(row.place);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry->text, QString::fromLatin1(row.text));
+            EXPECT_EQ(entry->icon, QString::fromLatin1(row.icon));
+            EXPECT_EQ(entry->enabled, row.enabled);
+            EXPECT_EQ(entry->closeOnPress, row.copyEntry && keepOpen ? 0 : 1);
+            emit entry->invoke();
+            EXPECT_EQ(receiver.*row.calls, 1);
+        }
+
+        Menu::enable(menu, false, true, true, false);
+        for (const auto& row : rows)
+            EXPECT_EQ(menu.item(row.place)->enabled, row.place == Menu::Paste || row.place == Menu::Compare ? 1 : 0)
+                << row.text;
+    }
 }
 
 } // namespace

@@ -25,16 +25,6 @@ namespace {
     const char* const kGrMeterOff = ":/Common/Meter/meter_selch_gr_fg_off";
     constexpr int32_t kMarkMeterStyle = 10;
 
-    using Record = ZephraContextMenuRecord;
-    const Record kMenu[] = {
-        { Record::Item, "Copy", 1, 1, ":/Common/ContextMenu/icon_copy", SLOT(menuCopy()) },
-        { Record::Item, "Paste", 0, 1, ":/Common/ContextMenu/icon_paste", SLOT(menuPaste()) },
-        { Record::Item, "Compare", 0, 1, ":/Common/ContextMenu/icon_compare", SLOT(menuCompare()) },
-        { Record::Empty, nullptr, 0, 0, nullptr, nullptr },
-        { Record::Item, "Default", 1, 1, ":/Common/ContextMenu/icon_default", SLOT(menuDefault()) },
-        { Record::End, nullptr, 0, 0, nullptr, nullptr },
-    };
-
     struct Placement {
         int32_t index;
         bool whenLinked;
@@ -73,7 +63,7 @@ View_SelChDynamics::View_SelChDynamics(UIWidgets::ViewInfo* viewInfo, QWidget* p
 {
     setModule(identity.module);
     setObjectName(QLatin1String(identity.name));
-    (void)m_menu.addItems(this, kMenu);
+    (void)m_menu.addItems(this, CopyCompareMenu::records(CopyCompareMenu::CopyEntries::CloseMenu));
     (void)m_linkControl.initialize(&m_fields);
     (void)UIWidgets::ResourceCache::instance().registerPixmap(QString::fromLatin1(kGrMeterOff), true);
 }
@@ -196,13 +186,8 @@ bool View_SelChDynamics::canPasteHere() const
 int32_t View_SelChDynamics::updateMenu()
 {
     const bool paste = canPasteHere();
-    if (ZephraContextMenuItem* item = m_menu.item(MenuCopy))
-        item->enabled = 1;
-    for (int place : { MenuPaste, MenuCompare })
-        if (ZephraContextMenuItem* item = m_menu.item(place))
-            item->enabled = paste ? 1 : 0;
-    if (ZephraContextMenuItem* item = m_menu.item(MenuDefault))
-        item->enabled = ZephraUserLevelFacade().isChPermitted(channel(), kModuleRightClass) ? 1 : 0;
+    CopyCompareMenu::enable(
+        m_menu, true, paste, paste, ZephraUserLevelFacade().isChPermitted(channel(), kModuleRightClass));
     return presentMenu(false);
 }
 

@@ -44,8 +44,6 @@ public:
         const char* name;
         int32_t point;
     };
-    // The menu places of the five entries.
-    enum MenuPlace : int { MenuCopy = 0, MenuPaste = 1, MenuCompare = 2, MenuDefault = 4 };
     static constexpr int32_t kNoGroup = -1;
     // The user right to change a channel's dynamics.
     static constexpr int32_t kModuleRightClass = 4;

@@ -21,6 +21,7 @@
 #include "ZephraGUI/Common/widget_Fx.h"
 #include "ZephraGUI/Common/widget_Meter.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
+#include "ZephraGUI/ZephraContextMenu.h"
 #include "ZephraGUI/ZephraGUISystem.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
@@ -114,7 +115,7 @@ View_SelChFx::View_SelChFx(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
     m_fx2On = childNamed<UIWidgets::PAWidget>(*this, "FX2OnButton");
     m_cue = childNamed<UIWidgets::PAWidget>(*this, "ButtonCue");
     (void)setParameterName(QStringLiteral("/StaticSetup/UserAccount/CurrentUserIndex"), kCurrentUserSlot, false);
-    (void)m_menu.addItems(this, FxPageHost::effectMenu());
+    (void)m_menu.addItems(this, CopyCompareMenu::records(CopyCompareMenu::CopyEntries::CloseMenu));
 }
 
 View_SelChFx::~View_SelChFx()
@@ -493,7 +494,7 @@ bool View_SelChFx::enableDefault() const
 
 int32_t View_SelChFx::setConditionMenu()
 {
-    FxPageHost::enableEffectMenu(m_menu, enableCopy(), enablePaste(), enableCompare(), enableDefault());
+    CopyCompareMenu::enable(m_menu, enableCopy(), enablePaste(), enableCompare(), enableDefault());
     (void)notifyMenuConditionChanged();
     return kResultOk;
 }

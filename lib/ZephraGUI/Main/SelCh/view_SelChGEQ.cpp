@@ -10,6 +10,7 @@
 #include "ZephraCore/services/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/widget_FocusableLabel.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
+#include "ZephraGUI/ZephraContextMenu.h"
 
 #include <new>
 
@@ -24,16 +25,6 @@ namespace {
     const char* const kOverlayLayers[]
         = { "LayerConfirmation", "LayerLibrarySub", "LayerLibrary", "LayerIncoming", "LayerService", "LayerChView" };
     const char* const kConfirmationLayer = "LayerConfirmation";
-
-    using Record = ZephraContextMenuRecord;
-    const Record kMenu[] = {
-        { Record::Item, "Copy", 1, 0, ":/Common/ContextMenu/icon_copy", SLOT(menuCopy()) },
-        { Record::Item, "Paste", 0, 0, ":/Common/ContextMenu/icon_paste", SLOT(menuPaste()) },
-        { Record::Item, "Compare", 0, 0, ":/Common/ContextMenu/icon_compare", SLOT(menuCompare()) },
-        { Record::Empty, nullptr, 0, 0, nullptr, nullptr },
-        { Record::Item, "Default", 1, 1, ":/Common/ContextMenu/icon_default", SLOT(menuDefault()) },
-        { Record::End, nullptr, 0, 0, nullptr, nullptr },
-    };
 
     bool isEditor()
     {
@@ -57,7 +48,7 @@ View_SelChGEQ::View_SelChGEQ(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
         m_geq->setGeometry(0, 0, Widget_GEQ::kWidth, Widget_GEQ::kHeight);
         connect(m_geq, &Widget_GEQ::requestViewOpen, this, &View_SelChGEQ::requestViewOpen);
     }
-    (void)m_menu.addItems(this, kMenu);
+    (void)m_menu.addItems(this, CopyCompareMenu::records(CopyCompareMenu::CopyEntries::KeepMenuOpen));
     (void)setParameterName(QStringLiteral("/ConsoleSetup/Common:0/SendsOnFader:0/TargetBus:0"), SlotSendsTargetBus, false);
     (void)setParameterName(QStringLiteral("/StaticSetup/UserAccount/CurrentUserIndex"), SlotCurrentUser, false);
     if (!isEditor()) {
@@ -137,15 +128,9 @@ int32_t View_SelChGEQ::updateGeq()
 
 int32_t View_SelChGEQ::updateMenu()
 {
-    if (ZephraContextMenuItem* reset = m_menu.item(MenuDefault))
-        reset->enabled = ZephraUserLevelFacade().isChPermitted(channel(), kProcessingRight) ? 1 : 0;
-    if (ZephraContextMenuItem* copy = m_menu.item(MenuCopy))
-        copy->enabled = 1;
     const bool pasteable = SelChModuleCommands::canPaste(kCopyKind, channel());
-    for (int place : { MenuPaste, MenuCompare }) {
-        if (ZephraContextMenuItem* item = m_menu.item(place))
-            item->enabled = pasteable ? 1 : 0;
-    }
+    CopyCompareMenu::enable(
+        m_menu, true, pasteable, pasteable, ZephraUserLevelFacade().isChPermitted(channel(), kProcessingRight));
     return notifyMenuConditionChanged();
 }
 

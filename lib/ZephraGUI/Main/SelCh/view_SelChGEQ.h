@@ -21,7 +21,6 @@ public:
     static constexpr int32_t kModule = 4;
     static constexpr int32_t kCopyKind = 11;
     enum Slot : uint32_t { SlotSendsTargetBus = 1, SlotCurrentUser = 2, SlotRTAOffset = 3 };
-    enum MenuPlace : int { MenuCopy = 0, MenuPaste = 1, MenuCompare = 2, MenuDefault = 4 };
 
     View_SelChGEQ(UIWidgets::ViewInfo* viewInfo, QWidget* parent);
     ~View_SelChGEQ() override;

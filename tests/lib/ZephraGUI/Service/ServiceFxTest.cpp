@@ -7,11 +7,11 @@
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/services/ZephraCopyBuffer.h"
 #include "ZephraCore/services/ZephraCopyKind.h"
-#include "ZephraGUI/Common/util_FxPageHost.h"
 #include "ZephraGUI/Common/widget_Fx.h"
 #include "ZephraGUI/Common/widget_Meter.h"
 #include "ZephraGUI/Service/view_ServiceFx.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
+#include "ZephraGUI/ZephraContextMenu.h"
 #include "ZephraGUI/ZephraEffectType.h"
 #include "ZephraGUI/ZephraFxChannelQuery.h"
 
@@ -188,7 +188,7 @@ TEST_F(ServiceFxTest, PasteAndCompareNeedACopiedEffect)
     EXPECT_EQ(m_warnings.lastText("WMID_MENU_COPY").find("FX") != std::string::npos, true);
     EXPECT_TRUE(m_view->enablePaste());
     EXPECT_TRUE(m_view->enableCompare());
-    EXPECT_EQ(m_view->contextMenu().item(ZEPHRA::FxPageHost::EffectMenuPaste)->enabled, 1);
+    EXPECT_EQ(m_view->contextMenu().item(ZEPHRA::CopyCompareMenu::Paste)->enabled, 1);
 
     m_view->menuDefault();
     const auto confirmations = openingsOf("View_ConfirmReturnDefaultChSetting");
@@ -215,7 +215,7 @@ TEST_F(ServiceFxTest, MenuCommandNotificationsRunCopyOnly)
     EXPECT_EQ(m_warnings.count("WMID_MENU_COPY"), 0);
     notify("_MenuCommand", "_Copy");
     EXPECT_EQ(m_warnings.count("WMID_MENU_COPY"), 1);
-    EXPECT_EQ(m_view->contextMenu().item(ZEPHRA::FxPageHost::EffectMenuPaste)->enabled, 1);
+    EXPECT_EQ(m_view->contextMenu().item(ZEPHRA::CopyCompareMenu::Paste)->enabled, 1);
 }
 
 TEST_F(ServiceFxTest, ReopeningShowsTheRememberedPageUnlessTheEffectTypeChanged)

@@ -6,6 +6,7 @@
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/services/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Main/SelCh/view_SelChGEQ.h"
+#include "ZephraGUI/ZephraContextMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -41,13 +42,15 @@ TEST_F(GEQRightsTest, DefaultNeedsTheRightToChangeTheChannelsProcessing)
     ASSERT_EQ(page.refreshChannel(), 0);
     ASSERT_EQ(page.channel(), ZephraChInfo(ZephraChInfo::kMix, 1));
     (void)page.updateMenu();
-    ASSERT_NE(page.contextMenu().item(View_SelChGEQ::MenuDefault), nullptr);
-    EXPECT_EQ(page.contextMenu().item(View_SelChGEQ::MenuDefault)->enabled, 0);
-    EXPECT_EQ(page.contextMenu().item(View_SelChGEQ::MenuCopy)->enabled, 1);
+    ASSERT_NE(page.contextMenu().item(ZEPHRA::CopyCompareMenu::Default), nullptr);
+    EXPECT_EQ(page.contextMenu().item(ZEPHRA::CopyCompareMenu::Default)->enabled, 0);
+    EXPECT_EQ(page.contextMenu().item(ZEPHRA::CopyCompareMenu::Copy)->enabled, 1);
+    // Copy leaves the graphic EQ's menu open.
+    EXPECT_EQ(page.contextMenu().item(ZEPHRA::CopyCompareMenu::Copy)->closeOnPress, 0);
 
     OtherFamilyTest::OtherFamilyAccounts::storeRight("Mix/Target", 1, 1, kMixClasses);
     (void)page.updateMenu();
-    EXPECT_EQ(page.contextMenu().item(View_SelChGEQ::MenuDefault)->enabled, 1);
+    EXPECT_EQ(page.contextMenu().item(ZEPHRA::CopyCompareMenu::Default)->enabled, 1);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "ZephraGUI/Main/SelCh/view_SelChComp.h"
 #include "ZephraGUI/Main/SelCh/view_SelChGate.h"
 #include "ZephraGUI/Main/SelCh/view_SelChInput_TROV.h"
+#include "ZephraGUI/ZephraContextMenu.h"
 #include "lib/UI/GUISystem/GuiTestSupport.h"
 #include "lib/wmsg/support/WarningRecorder.h"
 
@@ -275,7 +276,7 @@ namespace {
         }
         // A gate copy is no compressor: the gate menu offers paste and compare, by kind.
         EXPECT_EQ(ZEPHRA::ZephraCopyBuffer::getCopiedKind(nullptr), 6);
-        EXPECT_EQ(gate->contextMenu().item(View_SelChDynamics::MenuPaste)->enabled, 1);
+        EXPECT_EQ(gate->contextMenu().item(ZEPHRA::CopyCompareMenu::Paste)->enabled, 1);
     }
 
     TEST_F(ModuleViewsTest, GateKeyInCueFollowsTheSelectedChannelAndGoesOffAtClose)
@@ -438,15 +439,16 @@ namespace {
         gate->menuCopy();
         View_SelChComp* comp = openComp(ZephraChInfo::kInput, 9);
         ASSERT_NE(comp, nullptr);
-        EXPECT_EQ(comp->contextMenu().item(View_SelChDynamics::MenuPaste)->enabled, 0);
-        EXPECT_EQ(comp->contextMenu().item(View_SelChDynamics::MenuCompare)->enabled, 0);
-        EXPECT_EQ(comp->contextMenu().item(View_SelChDynamics::MenuCopy)->enabled, 1);
+        EXPECT_EQ(comp->contextMenu().item(ZEPHRA::CopyCompareMenu::Paste)->enabled, 0);
+        EXPECT_EQ(comp->contextMenu().item(ZEPHRA::CopyCompareMenu::Compare)->enabled, 0);
+        EXPECT_EQ(comp->contextMenu().item(ZEPHRA::CopyCompareMenu::Copy)->enabled, 1);
+        EXPECT_EQ(comp->contextMenu().item(ZEPHRA::CopyCompareMenu::Copy)->closeOnPress, 1);
 
         const std::string threshold = inputPath(9, "Comp:0/Bank:0/Compressor:0/Threshold:0");
         setValue(threshold, KVariant(int32_t(-2000)));
         comp->menuCopy();
-        EXPECT_EQ(comp->contextMenu().item(View_SelChDynamics::MenuPaste)->enabled, 1);
-        EXPECT_EQ(comp->contextMenu().item(View_SelChDynamics::MenuCompare)->enabled, 1);
+        EXPECT_EQ(comp->contextMenu().item(ZEPHRA::CopyCompareMenu::Paste)->enabled, 1);
+        EXPECT_EQ(comp->contextMenu().item(ZEPHRA::CopyCompareMenu::Compare)->enabled, 1);
         select(ZephraChInfo::kInput, 10);
         const std::string target = inputPath(10, "Comp:0/Bank:0/Compressor:0/Threshold:0");
         setValue(target, KVariant(int32_t(-3000)));

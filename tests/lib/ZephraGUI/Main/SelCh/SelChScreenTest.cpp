@@ -14,6 +14,7 @@
 #include "ZephraGUI/Main/SelCh/view_SelChGEQ.h"
 #include "ZephraGUI/Main/SelCh/view_SelChNavigation.h"
 #include "ZephraGUI/Main/SelCh/view_SelChView.h"
+#include "ZephraGUI/ZephraContextMenu.h"
 
 #include <QApplication>
 #include <QTest>
@@ -292,14 +293,14 @@ namespace {
         EXPECT_EQ(geq->focusedFader()->tag(), 10);
 
         // The buffer holds no graphic EQ: Paste and Compare are off and do nothing.
-        ASSERT_NE(page->contextMenu().item(View_SelChGEQ::MenuPaste), nullptr);
-        EXPECT_EQ(page->contextMenu().item(View_SelChGEQ::MenuPaste)->enabled, 0);
-        EXPECT_EQ(page->contextMenu().item(View_SelChGEQ::MenuCompare)->enabled, 0);
+        ASSERT_NE(page->contextMenu().item(ZEPHRA::CopyCompareMenu::Paste), nullptr);
+        EXPECT_EQ(page->contextMenu().item(ZEPHRA::CopyCompareMenu::Paste)->enabled, 0);
+        EXPECT_EQ(page->contextMenu().item(ZEPHRA::CopyCompareMenu::Compare)->enabled, 0);
         page->menuPaste();
         page->menuCompare();
         page->menuCopy();
-        EXPECT_EQ(page->contextMenu().item(View_SelChGEQ::MenuPaste)->enabled, 1);
-        EXPECT_EQ(page->contextMenu().item(View_SelChGEQ::MenuCompare)->enabled, 1);
+        EXPECT_EQ(page->contextMenu().item(ZEPHRA::CopyCompareMenu::Paste)->enabled, 1);
+        EXPECT_EQ(page->contextMenu().item(ZEPHRA::CopyCompareMenu::Compare)->enabled, 1);
         page->menuCompare();
         TestConsoleGUI::spin(40);
         EXPECT_EQ(m_warnings.keys(), (std::vector<std::string> { "WMID_MENU_COPY", "WMID_MENU_COMPARE" }));
