@@ -29,10 +29,13 @@ namespace {
     constexpr int kButtonLockMs = 1000;
     constexpr int32_t kPushButton = 2;
     constexpr int32_t kCentred = 0x84;
-    // Centred below the icon, so a message of any height stays clear of a progress bar.
-    constexpr int32_t kTopCentred = 0x24;
+    // Centred below the icon, so a message of any height stays clear of a progress bar; a line
+    // wider than the box wraps at a word instead of losing its ends.
+    constexpr int32_t kMessageAlignment = 0x24 | 0x1000;
     constexpr int32_t kButtonFont = 6;
-    constexpr int32_t kMessageFont = 12;
+    // The buttons' 14 pixels: a patch question naming a port and a source keeps to its lines in
+    // the box, and three lines still fit its height.
+    constexpr int32_t kMessageFont = kButtonFont;
     const QColor kDimming(0, 0, 0, 153);
     const char* const kLayerConfirmation = "LayerConfirmation";
     const char* const kIcons[] = { ":/Common/Confirmation/cfm_icon_info", ":/Common/Confirmation/cfm_icon_warn",
@@ -67,8 +70,8 @@ namespace {
             = panelButton("Close", ":/Common/Confirmation/cfm_bt", ":/Common/Confirmation/cfm_bt_handled");
         static const PALabelProperty icon { false, 0, "#dadada", kCentred, "", KVariant(), UIWidgets::BackgroundColour,
             "transparent" };
-        static const PALabelProperty message { false, kMessageFont, "#dadada", kTopCentred, "Message.....", KVariant(),
-            UIWidgets::BackgroundColour, "transparent" };
+        static const PALabelProperty message { false, kMessageFont, "#dadada", kMessageAlignment, "Message.....",
+            KVariant(), UIWidgets::BackgroundColour, "transparent" };
         static const ZephraWidgetRecord panel[] = {
             record(PAWidgetFactory::TypeButton, "CancelButton", 81, 137, 120, 50, true, &cancel),
             record(PAWidgetFactory::TypeButton, "OKButton", 231, 137, 120, 50, true, &ok),

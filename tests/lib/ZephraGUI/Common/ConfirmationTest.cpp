@@ -4,6 +4,7 @@
 #include "lib/UI/GUISystem/FakeModel.h"
 
 #include "MMSFunc/config/mmsf_LoadPreCheckResult.h"
+#include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "UI/GUIWidget/gui_PASlider2.h"
@@ -12,7 +13,9 @@
 #include "ZephraGUI/Common/view_AbstractConfirmationSelCh.h"
 #include "ZephraGUI/Common/view_ConfirmProgressBar.h"
 #include "ZephraGUI/Common/view_ConfirmProgressBarSaveLoad.h"
+#include "ZephraGUI/ZephraGUIUtil.h"
 
+#include <QFontMetrics>
 #include <QTest>
 
 #include <memory>
@@ -143,6 +146,32 @@ TEST_F(ConfirmationTest, ButtonModesAndIcons)
         ASSERT_EQ(m_view->setIconType(row.type), 0);
         EXPECT_EQ(icon->text(), QString::fromLatin1(row.icon));
         EXPECT_EQ(icon->isVisible(), *row.icon != '\0');
+    }
+}
+
+TEST_F(ConfirmationTest, TheLongestPatchQuestionsShowWholeInTheMessageBox)
+{
+    // The console's own fonts, as the editor registers them.
+    ASSERT_EQ(ZEPHRA::ZephraGUIUtil::registerFonts(), 0);
+    auto* label = child<UIWidgets::PALabel>("MessageLabel");
+    ASSERT_NE(label, nullptr);
+    const QFontMetrics metrics(UIWidgets::ResourceCache::instance().font(static_cast<uint32_t>(label->fontKey())));
+    const struct {
+        const char* text;
+        int lines;
+    } rows[] = {
+        { "Reset MIX 1 Output Patch to Default?", 1 },
+        { "Reset MTRX2 Output Patch to Default?", 1 },
+        { "Reset FXRTN1 Input Patch to Default?", 1 },
+        { "Change Output Patch?\n[DANTE16] Already Patched to [FXRTN1 L].", 2 },
+        // Wider than the box: the first line wraps at a word.
+        { "A line far wider than the message box breaks at its words\ninstead of losing its ends.", 3 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        const QRect needed = metrics.boundingRect(label->rect(), label->alignment(), QString::fromLatin1(row.text));
+        EXPECT_TRUE(label->rect().contains(needed)) << needed.width() << " x " << needed.height();
+        EXPECT_EQ((needed.height() - metrics.height()) / metrics.lineSpacing() + 1, row.lines);
     }
 }
 
