@@ -662,6 +662,37 @@ TEST_F(ModelHolderTest, TheNumericPagesShowTheirParameterAndWriteWhatIsTyped)
         nullptr);
 }
 
+TEST_F(ModelHolderTest, TheWeightIsTypedInTheDecibelsItShows)
+{
+    const char* const weight = "/Mixing/InputChannel:0/AutoMixer:0/Weight:0";
+    const QVariantMap properties { { QStringLiteral("_MMSAddress"), QString::fromLatin1(weight) } };
+    const struct {
+        const char* typed;
+        int32_t stored;
+        const char* shown;
+    } rows[] = {
+        { "5", 500, "5.0" }, { "-12.5", -1250, "-12.5" }, { "5.2", 500, "5.0" }, // nearest half decibel
+        { "5.3", 550, "5.5" }, { "15", 1500, "15.0" }, { "40", 1500, "15.0" }, // the maximum
+        { "-29.5", -2950, "-29.5" }, { "-50", -2950, "-29.5" }, { "-100", -10000, "-100.0" }, // off
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        write(weight, KVariant(int16_t { 0 }));
+        ASSERT_EQ(m_gui.doOpenView(name("View_KeyboardAutoMixerWeight"), properties), 0);
+        auto* page = qobject_cast<ZEPHRA::View_KeyboardNumeric*>(
+            m_gui.holder(name("View_KeyboardAutoMixerWeight"))->instance());
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->textBox(), nullptr);
+        EXPECT_EQ(page->textBox()->text(), QStringLiteral("0.0"));
+        page->textBox()->setText(QString::fromLatin1(row.typed));
+        EXPECT_EQ(page->executeOk(), 0);
+        EXPECT_EQ(m_gui.getParameterValue(name(weight)).getInteger(), row.stored);
+        ASSERT_EQ(m_gui.doOpenView(name("View_KeyboardAutoMixerWeight"), properties), 0);
+        EXPECT_EQ(page->textBox()->text(), QString::fromLatin1(row.shown));
+    }
+    write(weight, KVariant(int16_t { 0 }));
+}
+
 TEST_F(ModelHolderTest, TheChannelAttributePageEditsTheSelectedChannelsLabel)
 {
     const ZephraChInfo first(ZephraChInfo::kInput, 0);
