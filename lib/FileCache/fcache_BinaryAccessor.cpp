@@ -106,7 +106,16 @@ namespace BinaryAccessor {
     {
         if (!buffer || length == 0)
             return kFailed;
-        for (uint32_t i = 0; i < length; ++i)
+        // Eight bytes at a time: every file a project holds passes here.
+        const uint64_t keys = 0x0101010101010101ull * key;
+        uint32_t i = 0;
+        for (; length - i >= sizeof(keys); i += sizeof(keys)) {
+            uint64_t word = 0;
+            std::memcpy(&word, buffer + i, sizeof(word));
+            word ^= keys;
+            std::memcpy(buffer + i, &word, sizeof(word));
+        }
+        for (; i < length; ++i)
             buffer[i] ^= key;
         return 0;
     }

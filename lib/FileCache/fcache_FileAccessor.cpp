@@ -189,14 +189,16 @@ int32_t FileAccessor::open(const char* path, int32_t mode)
     if (writable)
         flags |= FSW_OPEN_WRITE | (mode == kOpenExisting ? FSW_OPEN_EXISTING : FSW_OPEN_ALWAYS);
     // Mode 0 truncates only once the write lock is held, so a refused second
-    // writer destroys nothing.
-    int32_t result = fsw_open(&m_handle->file, path, flags);
+    // writer destroys nothing. Most files it opens are new ones, empty already.
+    const bool created = mode == kCreateOrTruncate
+        && fsw_open(&m_handle->file, path, FSW_OPEN_READ | FSW_OPEN_WRITE | FSW_CREATE_NEW) == FSW_OK;
+    int32_t result = created ? FSW_OK : fsw_open(&m_handle->file, path, flags);
     if (result < 0)
         return result;
     if (writable) {
         const int descriptor = static_cast<int>(m_handle->file.handle);
         result = lockForWriting(descriptor);
-        if (result == 0 && mode == kCreateOrTruncate)
+        if (result == 0 && mode == kCreateOrTruncate && !created)
             result = truncateToEmpty(descriptor);
         if (result < 0) {
             fsw_close(&m_handle->file);
@@ -326,6 +328,11 @@ int32_t FileAccessor::copyFile(const char* source, const char* target)
 int32_t FileAccessor::moveFile(const char* source, const char* target)
 {
     return fsw_rename(source, target);
+}
+
+int32_t FileAccessor::moveToNewName(const char* source, const char* target)
+{
+    return fsw_renameToNewName(source, target);
 }
 
 int32_t FileAccessor::remove(const char* path, bool recursive)

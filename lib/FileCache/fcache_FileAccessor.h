@@ -44,6 +44,8 @@ public:
     static int32_t copyFile(const char* source, const char* target);
     // 0x80000006 when the target exists and cannot be replaced.
     static int32_t moveFile(const char* source, const char* target);
+    // Never replaces: FSW_E_ALREADY_EXISTS when the target exists.
+    static int32_t moveToNewName(const char* source, const char* target);
     static int32_t remove(const char* path, bool recursive);
     static int32_t makeDirectory(const char* path);
     static int32_t flushFile(const char* path);

@@ -16,11 +16,11 @@ int32_t openFile(const char* nativePath, int flags, FileDescriptor* fd)
 {
     // Most files opened to be created are new: a file this open makes is a regular file with
     // nothing to keep, so it needs neither check below.
-    if ((flags & O_CREAT) != 0 && (flags & O_EXCL) == 0) {
+    if ((flags & O_CREAT) != 0) {
         fd->reset(::open(nativePath, flags | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666));
         if (fd->isOpen())
             return FSW_OK;
-        if (errno != EEXIST)
+        if ((flags & O_EXCL) != 0 || errno != EEXIST)
             return lastSystemError();
     }
     const bool changesContent = (flags & O_ACCMODE) != O_RDONLY || (flags & O_TRUNC) != 0;

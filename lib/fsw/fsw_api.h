@@ -44,6 +44,7 @@ constexpr uint32_t FSW_OPEN_WRITE = 0x02;
 constexpr uint32_t FSW_OPEN_EXISTING = 0x10;
 constexpr uint32_t FSW_OPEN_ALWAYS = 0x20; // open, or create when missing
 constexpr uint32_t FSW_CREATE_ALWAYS = 0x40; // create, or truncate when present
+constexpr uint32_t FSW_CREATE_NEW = 0x80; // create; FSW_E_ALREADY_EXISTS when present
 
 // ---- fsw_seek origins -----------------------------------------------------
 
@@ -86,8 +87,8 @@ int32_t fsw_free(void* buffer);
 // ---- Files ----------------------------------------------------------------
 
 // Read access alone always opens an existing file; otherwise one of the
-// disposition flags is needed (FSW_CREATE_ALWAYS before FSW_OPEN_ALWAYS
-// before FSW_OPEN_EXISTING). A directory is
+// disposition flags is needed (FSW_CREATE_NEW before FSW_CREATE_ALWAYS before
+// FSW_OPEN_ALWAYS before FSW_OPEN_EXISTING). A directory is
 // refused with FSW_E_ACCESS_DENIED, and so is write access to, or truncation
 // of, a read-only file.
 int32_t fsw_open(FswFile* file, const char* path, uint32_t flags);
@@ -127,6 +128,9 @@ int32_t fsw_toLocalTime(FswDateTime* local, const FswDateTime* universal);
 // Replaces the target; the previous target survives any failure.
 int32_t fsw_copyFile(const char* source, const char* target);
 int32_t fsw_rename(const char* source, const char* target);
+// Moves or renames to a name nothing uses: FSW_E_ALREADY_EXISTS when the target
+// exists, which is never replaced.
+int32_t fsw_renameToNewName(const char* source, const char* target);
 int32_t fsw_deleteFile(const char* path);
 
 // ---- Directories ------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -16,6 +17,20 @@
 namespace {
 
 constexpr uint32_t kCopyChunk = 64 * 1024;
+
+// The source and the target of a copy or move in the form the system calls take.
+struct NativePathPair {
+    NativePathPair(const char* source, const char* target)
+        : from(source)
+        , to(target)
+    {
+    }
+    // The source's fault first.
+    int32_t result() const { return from.isValid() ? to.result() : from.result(); }
+
+    FSW::NativePath from;
+    FSW::NativePath to;
+};
 
 int32_t copyContent(int from, int to)
 {
@@ -54,15 +69,12 @@ int32_t fsw_copyFile(const char* source, const char* target)
 {
     if (source == nullptr || target == nullptr)
         return FSW_E_BAD_ARGUMENT;
-    FSW::NativePath from(source);
-    if (!from.isValid())
-        return from.result();
-    FSW::NativePath to(target);
-    if (!to.isValid())
-        return to.result();
+    const NativePathPair paths(source, target);
+    if (paths.result() != FSW_OK)
+        return paths.result();
 
     FSW::FileDescriptor input;
-    int32_t result = FSW::openFile(from.get(), O_RDONLY, &input);
+    int32_t result = FSW::openFile(paths.from.get(), O_RDONLY, &input);
     if (result != FSW_OK)
         return result;
     struct stat status { };
@@ -70,11 +82,11 @@ int32_t fsw_copyFile(const char* source, const char* target)
         return FSW::lastSystemError();
     if (!S_ISREG(status.st_mode))
         return FSW_E_ACCESS_DENIED;
-    result = FSW::refuseReadOnlyFile(to.get(), true);
+    result = FSW::refuseReadOnlyFile(paths.to.get(), true);
     if (result != FSW_OK)
         return result;
 
-    FSW::TemporarySibling copy(to.get());
+    FSW::TemporarySibling copy(paths.to.get());
     if (copy.result() != FSW_OK)
         return copy.result();
     result = copyContent(input.get(), copy.descriptor());
@@ -89,16 +101,33 @@ int32_t fsw_rename(const char* source, const char* target)
 {
     if (source == nullptr || target == nullptr)
         return FSW_E_BAD_ARGUMENT;
-    FSW::NativePath from(source);
-    if (!from.isValid())
-        return from.result();
-    FSW::NativePath to(target);
-    if (!to.isValid())
-        return to.result();
-    const int32_t kept = FSW::refuseReadOnlyFile(to.get(), false);
+    const NativePathPair paths(source, target);
+    if (paths.result() != FSW_OK)
+        return paths.result();
+    const int32_t kept = FSW::refuseReadOnlyFile(paths.to.get(), false);
     if (kept != FSW_OK)
         return kept;
-    return ::rename(from.get(), to.get()) == 0 ? FSW_OK : FSW::lastSystemError();
+    return ::rename(paths.from.get(), paths.to.get()) == 0 ? FSW_OK : FSW::lastSystemError();
+}
+
+int32_t fsw_renameToNewName(const char* source, const char* target)
+{
+    if (source == nullptr || target == nullptr)
+        return FSW_E_BAD_ARGUMENT;
+    const NativePathPair paths(source, target);
+    if (paths.result() != FSW_OK)
+        return paths.result();
+    // One call that checks and moves: no look at the target before, no window in which another
+    // entry of that name could be replaced.
+    if (::renameat2(AT_FDCWD, paths.from.get(), AT_FDCWD, paths.to.get(), RENAME_NOREPLACE) == 0)
+        return FSW_OK;
+    if (errno != EINVAL && errno != ENOSYS)
+        return FSW::lastSystemError();
+    // A file system that cannot refuse the replacement itself.
+    struct stat status { };
+    if (::lstat(paths.to.get(), &status) == 0)
+        return FSW_E_ALREADY_EXISTS;
+    return ::rename(paths.from.get(), paths.to.get()) == 0 ? FSW_OK : FSW::lastSystemError();
 }
 
 int32_t fsw_deleteFile(const char* path)

@@ -35,7 +35,9 @@ int32_t systemFlagsFor(uint32_t flags, int* systemFlags)
     else
         result = O_RDONLY; // no access asked at all: the least there is
     if (access != FSW_OPEN_READ) {
-        if ((flags & FSW_CREATE_ALWAYS) != 0)
+        if ((flags & FSW_CREATE_NEW) != 0)
+            result |= O_CREAT | O_EXCL;
+        else if ((flags & FSW_CREATE_ALWAYS) != 0)
             result |= O_CREAT | O_TRUNC;
         else if ((flags & FSW_OPEN_ALWAYS) != 0)
             result |= O_CREAT;

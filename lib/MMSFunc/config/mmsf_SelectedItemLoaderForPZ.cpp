@@ -1,13 +1,13 @@
 #include "MMSFunc/config/mmsf_SelectedItemLoaderForPZ.h"
 
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
+#include "MMSFunc/config/mmsf_LibraryBankContents.h"
 #include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
 #include "MMSFunc/config/mmsf_LoadMirrorForPZ.h"
 #include "MMSFunc/config/mmsf_LoadPreCheckResult.h"
 #include "MMSFunc/config/mmsf_PresetSelectionForPZ.h"
 #include "MMSFunc/mmsf_LibraryItem.h"
 #include "MMSFunc/mmsf_LibraryList.h"
-#include "MMSFunc/mmsf_ListItemHandle.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
 #include "MMSFunc/mmsf_ProjectFile.h"
 #include "MMSFunc/mmsf_Result.h"
@@ -15,6 +15,7 @@
 
 #include "FileCache/fcache_DummyMBDFObserver.h"
 #include "FileCache/fcache_DurablePoint.h"
+#include "FileCache/fcache_ExtractionSession.h"
 #include "FileCache/fcache_FileAccessor.h"
 #include "FileCache/fcache_IMBDFObserver.h"
 #include "FileCache/fcache_MBDF.h"
@@ -44,6 +45,9 @@ namespace {
     constexpr const char* kLibraryNames[3] = { "BankA", "BankB", "Dante" };
     constexpr const char* kSceneTags[2] = { "Scene:A", "Scene:B" };
     constexpr const char* kSceneNames[2] = { "BankA", "BankB" };
+    // Held files of every bank share one folder: a scene and a preset of one name stay apart.
+    constexpr const char* kHeldLibraryPrefixes[3] = { "Library-BankA", "Library-BankB", "Library-Dante" };
+    constexpr const char* kHeldScenePrefixes[2] = { "Scene-BankA", "Scene-BankB" };
     constexpr uint32_t kLibrarySelectors[3]
         = { Selector::kLibraryBankA, Selector::kLibraryBankB, Selector::kDantePatchLibrary };
     constexpr uint32_t kSceneSelectors[2] = { Selector::kSceneBankA, Selector::kSceneBankB };
@@ -153,18 +157,10 @@ bool SelectedItemLoaderForPZ::preCheck(FILECACHE::MBDF& project, FILECACHE::IMBD
         if (folders[kind].empty())
             return false;
     }
-    uint32_t protectedCount[3] = {};
     for (int32_t kind = 0; kind < 3; ++kind) {
-        LibraryList list;
-        list.initialize(kLibraryNames[kind], m_fields, folders[kind].c_str(), kLibraryLimits[kind], nullptr);
-        m_currentCounts[kind] = list.getItemCount();
-        for (uint32_t position = 0; position < list.getSlotCount(); ++position) {
-            const ListItemHandle handle = list.getHandle(static_cast<int32_t>(position));
-            KVariant protect;
-            if (handle.isValid() && list.getInfo(handle, "Info/Protect", nullptr, 0, protect, 0) == 0
-                && protect.getInteger() != 0)
-                ++protectedCount[kind];
-        }
+        m_banks[kind] = std::make_unique<LibraryBankContents>(
+            kLibraryNames[kind], m_fields, folders[kind], kLibraryLimits[kind]);
+        m_currentCounts[kind] = static_cast<uint32_t>(m_banks[kind]->presets().size());
     }
     uint32_t presets[3] = {};
     uint32_t collisions[3] = {};
@@ -174,7 +170,12 @@ bool SelectedItemLoaderForPZ::preCheck(FILECACHE::MBDF& project, FILECACHE::IMBD
         if (kind >= 0) {
             ++presets[kind];
             const std::string name = block->path();
-            if (isPlainFileName(name) && isRegularFile(folders[kind] + "/" + name)) {
+            // A file the bank's list read needs no second reading.
+            const LibraryBankContents::Preset* listed = isPlainFileName(name) ? m_banks[kind]->find(name) : nullptr;
+            if (listed != nullptr) {
+                if (listed->isProtected)
+                    ++collisions[kind];
+            } else if (isPlainFileName(name) && isRegularFile(folders[kind] + "/" + name)) {
                 LibraryItem existing;
                 if (existing.initialize(m_fields, folders[kind].c_str()) == 0 && existing.load(name.c_str(), false) == 0
                     && existing.isProtected())
@@ -195,7 +196,7 @@ bool SelectedItemLoaderForPZ::preCheck(FILECACHE::MBDF& project, FILECACHE::IMBD
         else if (selector->overrides())
             estimate[kind] = presets[kind];
         else
-            estimate[kind] = protectedCount[kind] + presets[kind] - collisions[kind];
+            estimate[kind] = m_banks[kind]->protectedCount() + presets[kind] - collisions[kind];
     }
     if (estimate[0] <= kLibraryLimits[0] && estimate[1] <= kLibraryLimits[1] && estimate[2] <= kLibraryLimits[2])
         return true;
@@ -213,6 +214,8 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
     FILECACHE::DummyMBDFObserver ignoring;
     FILECACHE::IMBDFObserver& report = observer ? *observer : ignoring;
     const char* path = projectPath ? projectPath : "";
+    // What the pre-check read serves this load only.
+    const std::array<std::unique_ptr<LibraryBankContents>, 3> readBanks = std::move(m_banks);
     m_selector = selector;
     m_writeOrigin = writeOrigin;
     if (abortFlag != nullptr)
@@ -253,7 +256,7 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
             cleaned = cleanSceneBank(bank, !selector->overrides());
     if (cleaned == 0)
         for (int32_t kind = 0; kind < 3; ++kind)
-            cleaned = cleanLibraryBank(kind);
+            cleaned = cleanLibraryBank(kind, readBanks[kind].get());
     m_sceneFiles[0].clear();
     m_sceneFiles[1].clear();
     if (cleaned != 0) {
@@ -264,6 +267,7 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
     m_progress.startPhase(LoadProgressForPZ::kExtraction, static_cast<uint32_t>(project.blockCount()));
     int32_t lastResult = 0;
     std::string madeTarget;
+    FILECACHE::ExtractionSession session;
     const std::vector<uint64_t> offsets = project.blockOffsets();
     for (size_t index = 0; index < project.blockCount(); ++index) {
         const auto position = project.begin() + static_cast<std::ptrdiff_t>(index);
@@ -281,7 +285,7 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
             // Made once for the run of blocks of one folder.
             const bool made = target == madeTarget || mirror.make(target) == 0;
             madeTarget = made ? target : std::string();
-            lastResult = made ? handleBlock(project, index, target, mirror) : kResultNoAccess;
+            lastResult = made ? handleBlock(project, index, target, mirror, session) : kResultNoAccess;
             if (isFailure(lastResult))
                 report.onMBDFFailed(kReading, path, lastResult);
         }
@@ -320,8 +324,8 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
     return result;
 }
 
-int32_t SelectedItemLoaderForPZ::handleBlock(
-    FILECACHE::MBDF& project, size_t index, const std::string& target, const LoadMirrorForPZ& mirror)
+int32_t SelectedItemLoaderForPZ::handleBlock(FILECACHE::MBDF& project, size_t index, const std::string& target,
+    const LoadMirrorForPZ& mirror, FILECACHE::ExtractionSession& session)
 {
     const auto position = project.begin() + static_cast<std::ptrdiff_t>(index);
     FILECACHE::MBDFFileBlock* block = project.fileBlockAt(position);
@@ -330,7 +334,7 @@ int32_t SelectedItemLoaderForPZ::handleBlock(
     if (tag == "Current") {
         if (relativePath.find(".old") != std::string::npos)
             return 0;
-        if (block->extract(target.c_str()) >= 0) {
+        if (block->extract(target.c_str(), session) >= 0) {
             SelectiveImportForPZ import(*m_fields, *m_selector, m_writeOrigin);
             import.importCurrentMemory(mirror.mirrorOf(location("Current")) + "/CurrentBackupFile.bup");
         }
@@ -338,16 +342,17 @@ int32_t SelectedItemLoaderForPZ::handleBlock(
     }
     const int32_t kind = libraryKindOf(tag);
     if (kind >= 0)
-        return importPreset(project, index, kind);
+        return importPreset(project, index, kind, session);
     if (tag == "CurrentList" || tag == "SceneList")
-        return block->extract(target.c_str()) < 0 ? kResultNoAccess : 0;
+        return block->extract(target.c_str(), session) < 0 ? kResultNoAccess : 0;
     for (uint32_t bank = 0; bank < 2; ++bank)
         if (tag == kSceneTags[bank])
             m_sceneFiles[bank][relativePath] = index;
     return 0;
 }
 
-int32_t SelectedItemLoaderForPZ::importPreset(FILECACHE::MBDF& project, size_t index, int32_t kind)
+int32_t SelectedItemLoaderForPZ::importPreset(
+    FILECACHE::MBDF& project, size_t index, int32_t kind, FILECACHE::ExtractionSession& session)
 {
     if (m_countsAfterCleaning[kind] >= kLibraryLimits[kind])
         return 0;
@@ -364,9 +369,10 @@ int32_t SelectedItemLoaderForPZ::importPreset(FILECACHE::MBDF& project, size_t i
     if (!isLibraryItemSelected(*m_selector, "", false, kind, existed))
         return 0;
     // A preset file this load did not put there is held like a cleaned one rather than
-    // overwritten in place: it comes back when the load fails.
-    const bool held = !ours && fs::is_regular_file(status) && hold(file, kLibraryNames[kind], name);
-    if (block->extract(folder.c_str()) < 0)
+    // overwritten in place: it comes back when the load fails. One that cannot be held stays.
+    const bool keep = !ours && fs::is_regular_file(status);
+    const bool held = keep && hold(file, kHeldLibraryPrefixes[kind], name);
+    if ((keep && !held) || block->extract(folder.c_str(), session) < 0)
         reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, "[Load Selector] failed to export library file\n");
     else if (!existed || held)
         m_imported.insert(file);
@@ -390,46 +396,43 @@ int32_t SelectedItemLoaderForPZ::cleanSceneBank(uint32_t bank, bool keepProtecte
         if (isPlainFileName(name) && (!keepProtected || protect.value().getInteger() == 0)) {
             const std::string file = folder + "/" + name;
             if (isRegularFile(file))
-                hold(file, kSceneNames[bank], name);
+                hold(file, kHeldScenePrefixes[bank], name);
         }
         m_progress.step(name.c_str(), "clean scenes ...", false);
     }
     return 0;
 }
 
-int32_t SelectedItemLoaderForPZ::cleanLibraryBank(int32_t kind)
+int32_t SelectedItemLoaderForPZ::cleanLibraryBank(int32_t kind, const LibraryBankContents* read)
 {
     if (kind < 0 || kind > 2)
         return kResultBadArgument;
     const std::string folder = location(kLibraryTags[kind]);
-    LibraryList list;
-    list.initialize(kLibraryNames[kind], m_fields, folder.c_str(), kLibraryLimits[kind], nullptr);
+    std::unique_ptr<LibraryBankContents> reread;
+    if (read == nullptr || read->folder() != folder) {
+        reread = std::make_unique<LibraryBankContents>(kLibraryNames[kind], m_fields, folder, kLibraryLimits[kind]);
+        read = reread.get();
+    }
     uint32_t removed = 0;
-    for (uint32_t position = 0; position < list.getSlotCount(); ++position) {
-        const ListItemHandle handle = list.getHandle(static_cast<int32_t>(position));
-        if (handle.isValid()) {
-            KVariant protect;
-            KVariant channelType;
-            const bool isProtected
-                = list.getInfo(handle, "Info/Protect", nullptr, 0, protect, 0) == 0 && protect.getInteger() != 0;
-            const bool typed = list.getInfo(handle, "Info/ChType", nullptr, 0, channelType, 0) == 0;
-            const char* type = typed && channelType.getString() ? channelType.getString() : nullptr;
-            const std::string name = handle.name();
-            if (isLibraryItemSelected(*m_selector, type, isProtected, kind, false) && isPlainFileName(name)
-                && hold(folder + "/" + name, kLibraryNames[kind], name))
-                ++removed;
-        }
+    for (const LibraryBankContents::Preset& preset : read->presets()) {
+        if (isLibraryItemSelected(*m_selector, preset.type(), preset.isProtected, kind, false)
+            && isPlainFileName(preset.name) && hold(folder + "/" + preset.name, kHeldLibraryPrefixes[kind], preset.name))
+            ++removed;
         m_progress.step("", "clean libraries ...", false);
     }
-    const uint32_t items = list.getItemCount();
+    // One step for every position of the list, free ones included.
+    for (size_t position = read->presets().size(); position < read->positions(); ++position)
+        m_progress.step("", "clean libraries ...", false);
+    const uint32_t items = static_cast<uint32_t>(read->presets().size());
     m_countsAfterCleaning[kind] = items > removed ? items - removed : 0;
     return 0;
 }
 
-bool SelectedItemLoaderForPZ::hold(const std::string& file, const char* bankName, const std::string& name)
+bool SelectedItemLoaderForPZ::hold(const std::string& file, const char* prefix, const std::string& name)
 {
-    const std::string held = m_heldFolder + "/" + bankName + "-" + name;
-    if (FILECACHE::FileAccessor::moveFile(file.c_str(), held.c_str()) < 0)
+    const std::string held = m_heldFolder + "/" + prefix + "-" + name;
+    // A held file is never replaced by another of the same held name.
+    if (FILECACHE::FileAccessor::moveToNewName(file.c_str(), held.c_str()) < 0)
         return false;
     m_held.emplace_back(held, file);
     return true;

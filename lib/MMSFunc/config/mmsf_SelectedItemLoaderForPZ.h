@@ -6,13 +6,19 @@
 #include "MMSFunc/mmsf_SelectedItemLoader.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+namespace FILECACHE {
+class ExtractionSession;
+}
+
 namespace MMSFUNC {
 
+class LibraryBankContents;
 class LoadMirrorForPZ;
 
 // The console's loader of a project with item choice: it checks that the chosen library banks
@@ -47,14 +53,13 @@ private:
     bool aborted() const;
     std::string location(const char* name) const;
     int32_t cleanSceneBank(uint32_t bank, bool keepProtected);
-    int32_t cleanLibraryBank(int32_t kind);
-    int32_t extract(const char* projectPath, FILECACHE::FileAccessor& openedProject, FILECACHE::MBDF& project,
-        const LoadMirrorForPZ& mirror);
+    // Works from the bank as the pre-check read it; reads it again when that is not at hand.
+    int32_t cleanLibraryBank(int32_t kind, const LibraryBankContents* read);
     int32_t handleBlock(FILECACHE::MBDF& project, size_t index, const std::string& target,
-        const LoadMirrorForPZ& mirror);
-    int32_t importPreset(FILECACHE::MBDF& project, size_t index, int32_t kind);
-    // Moves a bank file into the held folder as "<bank name>-<name>"; false when it could not go.
-    bool hold(const std::string& file, const char* bankName, const std::string& name);
+        const LoadMirrorForPZ& mirror, FILECACHE::ExtractionSession& session);
+    int32_t importPreset(FILECACHE::MBDF& project, size_t index, int32_t kind, FILECACHE::ExtractionSession& session);
+    // Moves a bank file into the held folder as "<prefix>-<name>"; false when it could not go.
+    bool hold(const std::string& file, const char* prefix, const std::string& name);
     void convertOtherFamily();
     // One sync for the file systems of the scene and library banks.
     int32_t makeBanksDurable() const;
@@ -68,6 +73,8 @@ private:
     std::array<uint32_t, 3> m_countsAfterCleaning {};
     std::array<uint32_t, 3> m_currentCounts {};
     SelectiveImportForPZ::SceneFiles m_sceneFiles[2];
+    // The library banks as the last pre-check read them, for the cleaning of the load after it.
+    std::array<std::unique_ptr<LibraryBankContents>, 3> m_banks;
     LoadProgressForPZ m_progress;
     std::string m_temporaryFolder;
     std::string m_genericDataLocation;

@@ -13,6 +13,7 @@
 #include "MMSFunc/mmsf_NodeImageReader_p.h"
 #include "MMSFunc/mmsf_Result.h"
 
+#include "FileCache/fcache_ExtractionSession.h"
 #include "FileCache/fcache_FileAccessor.h"
 #include "FileCache/fcache_MBDF.h"
 #include "FileCache/fcache_MBDFFileBlock.h"
@@ -438,6 +439,8 @@ int32_t SelectiveImportForPZ::loadSceneBanks(FILECACHE::MBDF& project, FILECACHE
 
     MMSAddress protect(statusField, nullptr, "Bank/Info/Protect");
     MMSAddress fileName(projectList, nullptr, "Bank/Info/FileName");
+    const std::vector<uint64_t> offsets = project.blockOffsets();
+    FILECACHE::ExtractionSession session;
     for (uint32_t bank = 0; bank < kBanks; ++bank) {
         for (uint32_t number = 0; number < kScenesPerBank; ++number) {
             bool take = takeBank[bank];
@@ -449,11 +452,11 @@ int32_t SelectiveImportForPZ::loadSceneBanks(FILECACHE::MBDF& project, FILECACHE
                 fileName.setIndices(static_cast<int32_t>(bank), static_cast<int32_t>(number), 0, 0, 0);
                 const std::string name = plainSceneName(fileName.value());
                 const auto found = name.empty() ? sources.files[bank]->end() : sources.files[bank]->find(name);
-                if (found != sources.files[bank]->end() && found->second < project.blockCount()) {
+                if (found != sources.files[bank]->end() && found->second < offsets.size()) {
                     const auto position = project.begin() + static_cast<std::ptrdiff_t>(found->second);
                     FILECACHE::MBDFFileBlock* block = project.fileBlockAt(position);
-                    if (block != nullptr && project.loadBlock(position, &openedProject) >= 0) {
-                        block->extract(sources.bankFolders[bank].c_str());
+                    if (block != nullptr && project.loadBlockAt(position, offsets[found->second], &openedProject) >= 0) {
+                        block->extract(sources.bankFolders[bank].c_str(), session);
                         project.unloadBlock(position);
                     }
                 }

@@ -110,6 +110,16 @@ TEST(BinaryAccessorTest, ScrambleTwiceRestoresTheBytes)
     EXPECT_EQ(bytes, (std::vector<uint8_t> { 0x5A, 0x00, 0xA5, 0x4A }));
     ASSERT_EQ(BA::unscramble(bytes.data(), 4, 0x5A), 0);
     EXPECT_EQ(bytes, original);
+    // Every byte of every length flips, the ones past the last whole word included.
+    for (uint32_t length = 1; length <= 19; ++length) {
+        std::vector<uint8_t> run(length + 1, 0x33);
+        ASSERT_EQ(BA::scramble(run.data(), length, 0x5A), 0);
+        EXPECT_EQ(run, [&] {
+            std::vector<uint8_t> expected(length, 0x33 ^ 0x5A);
+            expected.push_back(0x33);
+            return expected;
+        }()) << length;
+    }
     EXPECT_EQ(BA::scramble(nullptr, 4, 1), kFailed);
     EXPECT_EQ(BA::scramble(bytes.data(), 0, 1), kFailed);
     EXPECT_EQ(BA::fill(bytes.data(), 0, 1), kFailed);

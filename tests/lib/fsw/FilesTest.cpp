@@ -72,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(Table, OpenFlagsTest,
         OpenCase { "OpenAlwaysKeeps", FSW_OPEN_WRITE | FSW_OPEN_ALWAYS, true, FSW_OK, "previous" },
         OpenCase { "CreateAlwaysTruncates", FSW_OPEN_READ | FSW_OPEN_WRITE | FSW_CREATE_ALWAYS, true, FSW_OK, "" },
         OpenCase { "CreateAlwaysWinsOverExisting", FSW_OPEN_WRITE | FSW_CREATE_ALWAYS | FSW_OPEN_EXISTING, false,
-            FSW_OK, "" }),
+            FSW_OK, "" },
+        OpenCase { "CreateNewCreates", FSW_OPEN_READ | FSW_OPEN_WRITE | FSW_CREATE_NEW, false, FSW_OK, "" },
+        OpenCase { "CreateNewKeepsExisting", FSW_OPEN_WRITE | FSW_CREATE_NEW | FSW_CREATE_ALWAYS, true,
+            FSW_E_ALREADY_EXISTS, "previous" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Reading, writing, positions ----------------------------------------------
@@ -220,6 +223,19 @@ TEST_F(FilesTest, RenameReplacesTheTarget)
     EXPECT_FALSE(exists("source"));
     EXPECT_EQ(readFile("target"), "new");
     EXPECT_EQ(fsw_rename(path("source").c_str(), path("target").c_str()), FSW_E_NOT_FOUND);
+}
+
+TEST_F(FilesTest, RenameToANewNameNeverReplacesTheTarget)
+{
+    writeFile("source", "new");
+    writeFile("target", "old");
+    EXPECT_EQ(fsw_renameToNewName(path("source").c_str(), path("target").c_str()), FSW_E_ALREADY_EXISTS);
+    EXPECT_EQ(readFile("source"), "new");
+    EXPECT_EQ(readFile("target"), "old");
+    EXPECT_EQ(fsw_renameToNewName(path("source").c_str(), path("free").c_str()), FSW_OK);
+    EXPECT_FALSE(exists("source"));
+    EXPECT_EQ(readFile("free"), "new");
+    EXPECT_EQ(fsw_renameToNewName(path("source").c_str(), path("other").c_str()), FSW_E_NOT_FOUND);
 }
 
 TEST_F(FilesTest, RenameTakesBackslashesAsSeparators)

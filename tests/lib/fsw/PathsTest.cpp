@@ -66,6 +66,12 @@ const PathOperation kPathOperations[] = {
     { "renameSource",
         [](const char* bad, const ValidPaths& valid) { return fsw_rename(bad, (valid.folder + "/moved").c_str()); } },
     { "renameTarget", [](const char* bad, const ValidPaths& valid) { return fsw_rename(valid.file.c_str(), bad); } },
+    { "renameToNewNameSource",
+        [](const char* bad, const ValidPaths& valid) {
+            return fsw_renameToNewName(bad, (valid.folder + "/moved").c_str());
+        } },
+    { "renameToNewNameTarget",
+        [](const char* bad, const ValidPaths& valid) { return fsw_renameToNewName(valid.file.c_str(), bad); } },
     { "deleteFile", [](const char* bad, const ValidPaths&) { return fsw_deleteFile(bad); } },
     { "makeDir", [](const char* bad, const ValidPaths&) { return fsw_makeDir(bad); } },
     { "deleteDir", [](const char* bad, const ValidPaths&) { return fsw_deleteDir(bad); } },
@@ -191,6 +197,7 @@ const NullCase kNullCases[] = {
     { "toLocalTime", [] { return fsw_toLocalTime(nullptr, nullptr); }, FSW_E_FAILED },
     { "copyFile", [] { return fsw_copyFile(nullptr, "a"); }, FSW_E_BAD_ARGUMENT },
     { "rename", [] { return fsw_rename("a", nullptr); }, FSW_E_BAD_ARGUMENT },
+    { "renameToNewName", [] { return fsw_renameToNewName(nullptr, "a"); }, FSW_E_BAD_ARGUMENT },
     { "deleteFile", [] { return fsw_deleteFile(nullptr); }, FSW_E_BAD_ARGUMENT },
     { "makeDir", [] { return fsw_makeDir(nullptr); }, FSW_E_BAD_ARGUMENT },
     { "deleteDir", [] { return fsw_deleteDir(nullptr); }, FSW_E_BAD_ARGUMENT },

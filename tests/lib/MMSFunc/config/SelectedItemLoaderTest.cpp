@@ -298,6 +298,49 @@ TEST_F(SelectedItemLoaderTest, ABankFileTheCleaningLeavesIsReplacedOnlyByALoadTh
     }
 }
 
+// A scene and a preset of one file name are both held and both come back after a failed load.
+TEST_F(SelectedItemLoaderTest, AHeldSceneAndPresetOfOneNameBothComeBack)
+{
+    const std::string tree = folder("project");
+    preset(tree + "/x.tz8p", "CH");
+    writeProject({ { "Library:A", tree + "/x.tz8p" } });
+    ASSERT_EQ(MMSFuncTest::addressOf(m_fields, 10, "Bank/Info/FileName", { 0, 0 }).setStringValue("x.tz8p", 0), 0);
+    for (const bool syncFails : { true, false }) {
+        SCOPED_TRACE(syncFails ? "failing sync" : "sync");
+        ASSERT_TRUE(ListTest::writeFile(folder("SceneA") + "/x.tz8p", "scene"));
+        ASSERT_TRUE(ListTest::writeFile(folder("LibA") + "/x.tz8p", "no preset"));
+        CountedSyncs syncs(syncFails ? 1 : 0);
+        LoadItemSelectorForPZ selector;
+        selector.setSelected(LoadItemSelectorForPZ::kEverything, 1);
+        EXPECT_EQ(runLoad(selector), syncFails ? static_cast<int32_t>(0x80000004u) : 0);
+        EXPECT_EQ(ListTest::readFile(folder("LibA") + "/x.tz8p"),
+            syncFails ? std::string("no preset") : ListTest::readFile(tree + "/x.tz8p"));
+        if (syncFails) {
+            EXPECT_EQ(ListTest::readFile(folder("SceneA") + "/x.tz8p"), "scene");
+        }
+        EXPECT_TRUE(leavesNoMirror(folder("Temp"), m_scratch.path("data")));
+    }
+}
+
+// The cleaning works from the banks as the pre-check read them: that reading serves the one load
+// after it, never a later load.
+TEST_F(SelectedItemLoaderTest, ALoadWithoutItsOwnPreCheckReadsTheBanksAgain)
+{
+    const std::string tree = folder("project");
+    preset(tree + "/p1.tz8p", "CH");
+    writeProject({ { "Library:A", tree + "/p1.tz8p" } });
+    preset(folder("LibA") + "/c1.tz8p", "CH");
+    LoadItemSelectorForPZ selector;
+    selector.setSelected(LoadItemSelectorForPZ::kEverything, 1);
+    ASSERT_EQ(runLoad(selector), 0);
+    EXPECT_EQ(entries(folder("LibA")), (std::set<std::string> { "p1.tz8p" }));
+
+    preset(folder("LibA") + "/late.tz8p", "CH");
+    ASSERT_EQ(m_loader.load(m_projectPath.c_str(), m_file, m_project, &m_progress.abortFlag, &m_progress, &selector, 0), 0);
+    EXPECT_EQ(entries(folder("LibA")), (std::set<std::string> { "p1.tz8p" })) << "a preset stored since is cleaned";
+    EXPECT_TRUE(leavesNoMirror(folder("Temp"), m_scratch.path("data")));
+}
+
 TEST_F(SelectedItemLoaderTest, MissingLibraryLocationsRefuseWithoutNotice)
 {
     writeProject({});
