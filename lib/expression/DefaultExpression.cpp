@@ -204,7 +204,7 @@ int32_t DefaultExpression::fromIndex(KVariant& out, uint32_t index, uint32_t cou
         return kResultOk;
     }
     const double x = static_cast<double>(index) * unsignedSpan(minimum, maximum) / (count - 1) + minimum;
-    out.setInt32(saturate<int32_t>(x >= 0 ? x + 0.5 : x - 0.5));
+    out.setInt32(saturate<int32_t>(withHalfAwayFromZero(x)));
     return kResultOk;
 }
 

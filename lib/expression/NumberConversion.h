@@ -32,6 +32,13 @@ template <class Target> Target saturate(int64_t value)
     return static_cast<Target>(value);
 }
 
+// Half a unit away from zero, so that a later cut toward zero rounds to the nearest whole
+// number and a negative value gives the mirror of its positive one.
+inline double withHalfAwayFromZero(double value)
+{
+    return value < 0 ? value - 0.5 : value + 0.5;
+}
+
 // Integer division rounded toward minus or plus infinity; divisor > 0.
 inline int64_t floorDivide(int64_t value, int64_t divisor)
 {

@@ -232,7 +232,7 @@ int32_t NumericTableExpressionT<T>::fromScaledText(
     if (status < 0)
         return kResultBadArgument;
     KVariant scaled;
-    writeElement(scaled, toElement(typed * factor + 0.5));
+    writeElement(scaled, toElement(withHalfAwayFromZero(typed * factor)));
     return normalize(out, scaled, info, StepFine);
 }
 

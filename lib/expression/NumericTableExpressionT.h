@@ -50,8 +50,8 @@ protected:
     bool conversionTable(const T*& table, uint32_t& count) const;
     bool tableOfKind(uint32_t stepKind, const T*& table, uint32_t& count) const;
 
-    // parseSI of the text times factor, + 0.5, held to T's range and normalized with step
-    // kind 1 by this expression. 0x80000003 for a missing or unreadable text.
+    // parseSI of the text times factor, rounded half away from zero, held to T's range and
+    // normalized with step kind 1 by this expression. 0x80000003 for a missing or unreadable text.
     int32_t fromScaledText(
         KVariant& out, const char* text, uint32_t length, const ValueInfo& info, double factor) const;
 

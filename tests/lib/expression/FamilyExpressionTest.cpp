@@ -256,6 +256,31 @@ INSTANTIATE_TEST_SUITE_P(Texts, FamilyFromTextTest,
         TypedCase { "OnOffEmpty", &kOnOff, kOnOffInfo, "", kResultBadArgument, 0 }),
     [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
 
+// Typed values round half away from zero: a negative text gives the mirror of its positive one.
+const ValueInfo kShippedThresholdInfo = makeInfo(-7200, 0, 1, 100);
+const ValueInfo kWideThresholdInfo = makeInfo(-10000, 10000, 1, 100);
+const ValueInfo kWholeThresholdInfo = makeInfo(-100, 100, 1, 1);
+
+INSTANTIATE_TEST_SUITE_P(Rounding, FamilyFromTextTest,
+    ::testing::Values(TypedCase { "Lowest", &kThreshold, kShippedThresholdInfo, "-72", kResultOk, -7200 },
+        TypedCase { "Hundredths", &kThreshold, kShippedThresholdInfo, "-71.99", kResultOk, -7199 },
+        TypedCase { "Whole", &kThreshold, kShippedThresholdInfo, "-20", kResultOk, -2000 },
+        TypedCase { "Zero", &kThreshold, kShippedThresholdInfo, "0", kResultOk, 0 },
+        TypedCase { "MinusZero", &kThreshold, kShippedThresholdInfo, "-0", kResultOk, 0 },
+        TypedCase { "PositiveHalfUp", &kThreshold, kWideThresholdInfo, "72.005", kResultOk, 7201 },
+        TypedCase { "NegativeHalfDown", &kThreshold, kWideThresholdInfo, "-72.005", kResultOk, -7201 },
+        TypedCase { "PositiveBelowHalf", &kThreshold, kWideThresholdInfo, "12.344", kResultOk, 1234 },
+        TypedCase { "NegativeBelowHalf", &kThreshold, kWideThresholdInfo, "-12.344", kResultOk, -1234 },
+        TypedCase { "PositiveAboveHalf", &kThreshold, kWideThresholdInfo, "12.346", kResultOk, 1235 },
+        TypedCase { "NegativeAboveHalf", &kThreshold, kWideThresholdInfo, "-12.346", kResultOk, -1235 },
+        TypedCase { "PositiveFourTenths", &kThreshold, kWholeThresholdInfo, "0.4", kResultOk, 0 },
+        TypedCase { "NegativeFourTenths", &kThreshold, kWholeThresholdInfo, "-0.4", kResultOk, 0 },
+        TypedCase { "PositiveHalf", &kThreshold, kWholeThresholdInfo, "0.5", kResultOk, 1 },
+        TypedCase { "NegativeHalf", &kThreshold, kWholeThresholdInfo, "-0.5", kResultOk, -1 },
+        TypedCase { "PositiveSixTenths", &kThreshold, kWholeThresholdInfo, "0.6", kResultOk, 1 },
+        TypedCase { "NegativeSixTenths", &kThreshold, kWholeThresholdInfo, "-0.6", kResultOk, -1 }),
+    [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
+
 // One row: the value at a position.
 struct PositionCase {
     const char* name;
