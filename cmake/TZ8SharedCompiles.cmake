@@ -1,13 +1,20 @@
 # Compile work shared between targets, applied once every folder has been read:
-# - a source compiled the same way into several programs (test support, the fuzz driver) is
-#   compiled once into an object library whose objects each of them links;
+# - a source that several programs list with the same settings (a fixture of a few programs of
+#   one folder, a support source of the benchmarks) is compiled once into an object library whose
+#   objects each of them links; support most tests use is a tz8_add_test_support target instead;
 # - with TZ8_PRECOMPILED_HEADERS, GoogleTest, GoogleMock, the common standard headers and those
-#   of the Qt modules a test uses are precompiled once per set of Qt modules and reused by every
-#   test. Off by default: with GCC and debug information the precompiled header (100-180 MB)
+#   of the Qt modules a test uses (Core, Gui, Widgets) are precompiled once per set of those
+#   modules and reused by every test. On by default with clang, which loads its precompiled
+#   header lazily; off with GCC: with debug information GCC's precompiled header (100-180 MB)
 #   costs each source more to load than parsing the headers does, so the build got slower.
 # Both apply to targets made by the tz8_add_* helpers; nothing is needed in the folders.
 
-option(TZ8_PRECOMPILED_HEADERS "Precompile the common headers of the tests" OFF)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(tz8_pch_default ON)
+else()
+  set(tz8_pch_default OFF)
+endif()
+option(TZ8_PRECOMPILED_HEADERS "Precompile the common headers of the tests" ${tz8_pch_default})
 option(TZ8_SHARE_OBJECTS "Compile a source used by several programs once" ON)
 
 set(TZ8_PCH_STANDARD_HEADERS
@@ -200,7 +207,8 @@ function(_tz8_share_objects)
   endforeach()
 endfunction()
 
-# The target holding the tests' precompiled headers for one set of Qt modules.
+# The target holding the tests' precompiled headers for one set of Qt modules (those with headers
+# of their own in it).
 function(_tz8_pch_holder qt out)
   string(REPLACE "Qt5::" "" suffix "${qt}")
   string(REPLACE ";" "_" suffix "test_${suffix}")
@@ -217,7 +225,13 @@ function(_tz8_pch_holder qt out)
     endforeach()
     target_link_libraries(${holder} PRIVATE ${qt})
     target_precompile_headers(${holder} PRIVATE ${headers})
+    # the same flags as the tests reusing it: sanitizer and optimisation settings must match
+    target_compile_options(${holder} PRIVATE ${TZ8_TEST_OPTIMIZATION})
     _tz8_common_options(${holder})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_LAUNCHER)
+      # without its build time in the header, ccache can serve the sources that use it
+      target_compile_options(${holder} PRIVATE -Xclang -fno-pch-timestamp)
+    endif()
   endif()
   set(${out} ${holder} PARENT_SCOPE)
 endfunction()
@@ -236,7 +250,15 @@ function(_tz8_use_precompiled_headers)
     if(NOT visible)
       continue()
     endif()
-    get_target_property(qt ${target} TZ8_QT_MODULES)
+    # Qt modules without headers in the precompiled header (Test, Network) only add definitions
+    # of their own, which a test may add to those of the header: fewer headers to build
+    get_target_property(linked ${target} TZ8_QT_MODULES)
+    set(qt "")
+    foreach(module IN LISTS linked)
+      if(DEFINED TZ8_PCH_${module}_HEADERS)
+        list(APPEND qt ${module})
+      endif()
+    endforeach()
     _tz8_pch_holder("${qt}" holder)
     set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM ${holder})
   endforeach()

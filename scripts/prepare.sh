@@ -1,6 +1,6 @@
 # Shared by check.sh and run.sh: package install, configure and build.
 
-TZ8_PACKAGES=(cmake ninja-build g++ pkg-config ccache mold
+TZ8_PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache mold
   python3 locales libgtest-dev libgmock-dev libbenchmark-dev
   qtbase5-dev libexpat1-dev zlib1g-dev libjemalloc-dev fonts-mplus)
 TZ8_BUILD_DIR=${TZ8_BUILD_DIR:-build}

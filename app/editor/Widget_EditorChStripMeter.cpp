@@ -21,7 +21,6 @@ namespace {
     const char* const kOverOff = ":/Editor/ChStrip/Meter/chstrip_meter_over_bg";
 
     constexpr uint8_t kOver = 127;
-    constexpr uint8_t kFullScale = 126;
     constexpr uint16_t kFullHeight = 49;
 
     // Lit height in 49ths by level; the over level lights nothing by itself.

@@ -71,14 +71,14 @@ bool Widget_ModuleThumbAssign::evaluateParameterAddress(UIWidgets::PAWidget&, QS
     return false;
 }
 
-bool Widget_ModuleThumbAssign::isOn(uint32_t slot) const
+bool Widget_ModuleThumbAssign::isSlotOn(uint32_t slot) const
 {
     return modelData(slot) != nullptr && parameterInt(slot) != 0;
 }
 
 void Widget_ModuleThumbAssign::paintStereoAssign(QPainter& painter)
 {
-    drawImage(painter, 6, 5, isOn(kStereoSlot) ? kStereoOn : kStereoOff);
+    drawImage(painter, 6, 5, isSlotOn(kStereoSlot) ? kStereoOn : kStereoOff);
 }
 
 void Widget_ModuleThumbAssign::paintMuteGroupMarks(QPainter& painter)
@@ -88,22 +88,22 @@ void Widget_ModuleThumbAssign::paintMuteGroupMarks(QPainter& painter)
     const QColor off(QStringLiteral("#484848"));
     for (uint32_t slot = kFirstMuteGroupSlot; slot <= kLastMuteGroupSlot; ++slot) {
         const int i = static_cast<int>(slot);
-        painter.setPen(isOn(slot) ? on : off);
+        painter.setPen(isSlotOn(slot) ? on : off);
         painter.drawText(QRect(9 * i - 69, 35, 8, 15), Qt::AlignCenter, QString::number(i - 8));
     }
 }
 
 const char* Widget_ModuleThumbAssign::recallSafeImage() const
 {
-    if (!isOn(kRecallSafeOnSlot))
+    if (!isSlotOn(kRecallSafeOnSlot))
         return kRecallSafeOff;
-    return isOn(kRecallSafeTargetSlot) ? kRecallSafeOn : kRecallSafeAllOn;
+    return isSlotOn(kRecallSafeTargetSlot) ? kRecallSafeOn : kRecallSafeAllOn;
 }
 
 void Widget_ModuleThumbAssign::paintSafeRow(QPainter& painter)
 {
     drawImage(painter, 6, 51, recallSafeImage());
-    drawImage(painter, 49, 51, isOn(kMuteSafeSlot) ? kMuteSafeOn : kMuteSafeOff);
+    drawImage(painter, 49, 51, isSlotOn(kMuteSafeSlot) ? kMuteSafeOn : kMuteSafeOff);
 }
 
 int32_t Widget_ModuleThumbAssign::paintContent(QPainter& painter)

@@ -20,7 +20,7 @@ public:
     const char* recallSafeImage() const;
 
 private:
-    bool isOn(uint32_t slot) const;
+    bool isSlotOn(uint32_t slot) const;
     void paintStereoAssign(QPainter& painter);
     void paintMuteGroupMarks(QPainter& painter);
     void paintSafeRow(QPainter& painter);

@@ -51,7 +51,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool isOn() const;
+    bool isOn() const override;
 
     Widget_Meter* m_gainMeter = nullptr;
     QRect m_gainRect;

@@ -46,7 +46,7 @@ public:
     UIWidgets::PALabel* unitLabel() const { return m_unit; }
 
 private:
-    bool isOn() const;
+    bool isOn() const override;
     int32_t applyUnit();
 
     UIWidgets::LocalValue m_stepper;

@@ -60,7 +60,7 @@ protected:
     // Registers and loads the meter images of the given rows.
     static void preloadImageRows(std::initializer_list<int32_t> rows);
     int32_t slotValue(uint32_t slot) const;
-    bool isOn() const;
+    bool isOn() const override;
     UIWidgets::PALabel* thresholdLabel() const { return m_threshold; }
     UIWidgets::PABase* marker() const { return m_marker; }
     // The module's own part of a recompute, after the meters, label and marker colour.

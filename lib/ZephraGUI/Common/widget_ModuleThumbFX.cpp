@@ -136,7 +136,7 @@ int32_t Widget_ModuleThumbFX::modelValueChanged(uint32_t slot, ModelFramework::I
     return result;
 }
 
-bool Widget_ModuleThumbFX::isOn(uint32_t slot) const
+bool Widget_ModuleThumbFX::isSlotOn(uint32_t slot) const
 {
     return modelData(slot) != nullptr && parameterInt(slot) != 0;
 }
@@ -159,7 +159,7 @@ uint32_t Widget_ModuleThumbFX::positionOf(uint32_t slot, uint32_t steps) const
 
 int32_t Widget_ModuleThumbFX::sendBarLength() const
 {
-    if (isOn(SlotPre))
+    if (isSlotOn(SlotPre))
         return std::min<int32_t>(static_cast<int32_t>(positionOf(SlotSendLevel, kBarSteps)), kBarSteps);
     ModelFramework::IModelData* fader = modelData(SlotFaderLevel);
     const Expression::IExpression* faderExpression = fader != nullptr ? expression(SlotFaderLevel) : nullptr;
@@ -168,7 +168,7 @@ int32_t Widget_ModuleThumbFX::sendBarLength() const
     int32_t total = intOf(SlotSendLevel) + intOf(SlotFaderLevel);
     for (int32_t d = 0; d < kDcaCount; ++d) {
         const uint32_t slot = SlotFirstDca + 2 * static_cast<uint32_t>(d);
-        if (isOn(slot))
+        if (isSlotOn(slot))
             total += intOf(slot + 1);
     }
     KVariant value;
@@ -186,8 +186,8 @@ int32_t Widget_ModuleThumbFX::sendBarLength() const
 QString Widget_ModuleThumbFX::sendBarImage() const
 {
     QString key = QStringLiteral("OFF");
-    if (!isOn(SlotBypass)) {
-        if (!isOn(SlotSendOn))
+    if (!isSlotOn(SlotBypass)) {
+        if (!isSlotOn(SlotSendOn))
             key = QStringLiteral("SendOFF");
         else if (modelData(SlotBusColour) != nullptr && parameterValue(SlotBusColour).isValid())
             key = textOf(SlotBusColour);
@@ -207,7 +207,7 @@ void Widget_ModuleThumbFX::paintSend(QPainter& painter, qreal opacity)
     drawText(painter, QRect(chView ? 42 : 45, 5, 44, 14), Qt::AlignRight | Qt::AlignVCenter, level);
     painter.setOpacity(opacity);
     painter.drawPixmap(kBarAt,
-        image(isOn(SlotSendOn) ? ":/ModuleThumb/FX/FX_acutual_sdlvl_bg" : ":/ModuleThumb/FX/FX_acutual_sdlvl_bg_sendoff"));
+        image(isSlotOn(SlotSendOn) ? ":/ModuleThumb/FX/FX_acutual_sdlvl_bg" : ":/ModuleThumb/FX/FX_acutual_sdlvl_bg_sendoff"));
     painter.save();
     painter.setClipRect(QRect(kBarAt, QSize(sendBarLength(), kBarHeight)));
     painter.drawPixmap(kBarAt, UIWidgets::ResourceCache::instance().pixmap(sendBarImage()));
@@ -220,7 +220,7 @@ void Widget_ModuleThumbFX::paintSend(QPainter& painter, qreal opacity)
     painter.drawLine(p, kBarAt.y(), p, kBarAt.y() + kBarHeight);
 
     QColor dot(QStringLiteral("#90D502"));
-    if (!isOn(SlotPre))
+    if (!isSlotOn(SlotPre))
         (void)ZephraGUIUtil::channelColor(dot, QString(), 0);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(dot);
@@ -244,7 +244,7 @@ void Widget_ModuleThumbFX::paintBalance(QPainter& painter, qreal opacity)
     painter.save();
     painter.setClipRect(QRect(at, QSize(static_cast<int>(positionOf(SlotBalance, kBalanceSteps)), kBarHeight)));
     painter.drawPixmap(
-        at, image(isOn(SlotBypass) ? ":/ModuleThumb/FX/FX_drywet_fg_off" : ":/ModuleThumb/FX/FX_drywet_fg"));
+        at, image(isSlotOn(SlotBypass) ? ":/ModuleThumb/FX/FX_drywet_fg_off" : ":/ModuleThumb/FX/FX_drywet_fg"));
     painter.restore();
 }
 
@@ -252,7 +252,7 @@ int32_t Widget_ModuleThumbFX::paintContent(QPainter& painter)
 {
     painter.save();
     const qreal opacity = painter.opacity();
-    if (isOn(SlotBypass))
+    if (isSlotOn(SlotBypass))
         painter.setOpacity(opacity * kBypassOpacity);
     const int x = isChViewStyle() ? 10 : 9;
     drawText(painter, QRect(x, 5 + m_offsetY, 40, 14), Qt::AlignLeft | Qt::AlignVCenter, m_displayName);

@@ -43,7 +43,7 @@ public:
     int32_t effectIndex() const { return m_effectIndex; }
 
 private:
-    bool isOn(uint32_t slot) const;
+    bool isSlotOn(uint32_t slot) const;
     int32_t intOf(uint32_t slot) const;
     QString textOf(uint32_t slot) const;
     uint32_t positionOf(uint32_t slot, uint32_t steps) const;

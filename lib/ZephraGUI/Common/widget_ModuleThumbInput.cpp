@@ -20,7 +20,6 @@ namespace {
     constexpr int32_t kGainFont = 4;
     constexpr int32_t kPatchLabelName = 4;
     constexpr int32_t kCentrePosition = 180;
-    constexpr int32_t kArcEnd = 240;
 
     // Positions of one display style.
     struct Layout {
@@ -104,14 +103,14 @@ PatchInfo Widget_ModuleThumbInput_TROV::source() const
     return modelData(SlotSource) != nullptr ? PatchInfo(static_cast<uint32_t>(parameterInt(SlotSource))) : PatchInfo();
 }
 
-bool Widget_ModuleThumbInput_TROV::isOn(uint32_t slot) const
+bool Widget_ModuleThumbInput_TROV::isSlotOn(uint32_t slot) const
 {
     return modelData(slot) != nullptr && parameterInt(slot) != 0;
 }
 
 bool Widget_ModuleThumbInput_TROV::hasHeadAmp() const
 {
-    return sourceHasHeadAmp(source(), isOn(SlotRemoteHeadAmp));
+    return sourceHasHeadAmp(source(), isSlotOn(SlotRemoteHeadAmp));
 }
 
 int32_t Widget_ModuleThumbInput_TROV::indicator() const
@@ -263,7 +262,7 @@ int32_t Widget_ModuleThumbInput_TROV::paintContent(QPainter& painter)
         paintPatchLabel(painter);
     if (modelData(SlotPhase) != nullptr)
         drawImage(painter, layout.phase,
-            isOn(SlotPhase) ? ":/ModuleThumb/Input/input_phase_on_orange" : ":/ModuleThumb/Input/input_phase_off");
+            isSlotOn(SlotPhase) ? ":/ModuleThumb/Input/input_phase_on_orange" : ":/ModuleThumb/Input/input_phase_off");
     const bool analog = hasHeadAmp();
     const uint32_t gainSlot = analog ? SlotHeadAmpGain : SlotDigitalGain;
     ModelFramework::IModelData* gain = modelData(gainSlot);
@@ -276,7 +275,7 @@ int32_t Widget_ModuleThumbInput_TROV::paintContent(QPainter& painter)
     painter.drawText(layout.gainText, Qt::AlignCenter, text);
     if (analog && modelData(SlotPhantom) != nullptr)
         drawImage(painter, layout.phantom,
-            isOn(SlotPhantom) ? ":/ModuleThumb/Input/input_48V_on" : ":/ModuleThumb/Input/input_48V_off");
+            isSlotOn(SlotPhantom) ? ":/ModuleThumb/Input/input_48V_on" : ":/ModuleThumb/Input/input_48V_off");
     const int32_t shown = indicator();
     if (shown != NoIndicator)
         drawImage(painter, layout.indicator,

@@ -75,7 +75,7 @@ protected:
 
 private:
     PatchInfo source() const;
-    bool isOn(uint32_t slot) const;
+    bool isSlotOn(uint32_t slot) const;
     void bindHeadAmpParameters();
     void rebindAll();
     void paintPatchLabel(QPainter& painter);

@@ -278,7 +278,7 @@ int32_t RecorderItemCacheList::stepMode(int32_t transport) const
 int32_t RecorderItemCacheList::findMarked(bool next, int32_t mode) const
 {
     const int32_t rows = rowCount();
-    if (rows == 0 || mode < kSearchSame || mode > kSearchWrapping)
+    if (rows == 0 || mode <= kSearchNone || mode > kSearchWrapping)
         return -1;
     int32_t start = -1;
     if (!m_currentFile.empty()) {

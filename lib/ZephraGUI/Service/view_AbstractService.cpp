@@ -100,7 +100,8 @@ int32_t View_AbstractService::eventOpen(const QRect& rect, const QVariantMap& pr
             m_returnPath = QStringList { path.toString() };
         else if (path.userType() == QMetaType::QStringList)
             m_returnPath = path.toStringList();
-        connect(button, &UIWidgets::PAButton::released, this, &View_AbstractService::close, Qt::UniqueConnection);
+        connect(button, &UIWidgets::PAButton::released, this, &View_AbstractService::onCloseButtonReleased,
+            Qt::UniqueConnection);
     }
     UIWidgets::IGUISystem& gui = guiSystem();
     gui.closeView(QStringLiteral("LayerIncoming"), QString(), true);
@@ -166,7 +167,7 @@ QStringList View_AbstractService::returnPath() const
     return path;
 }
 
-void View_AbstractService::close(UIWidgets::PAButton*)
+void View_AbstractService::onCloseButtonReleased(UIWidgets::PAButton*)
 {
     QString target;
     QVariantMap properties;

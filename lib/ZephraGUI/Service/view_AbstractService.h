@@ -49,7 +49,7 @@ public:
     UIWidgets::PAButton* closeButton() const;
 
 public slots:
-    void close(UIWidgets::PAButton* pButton);
+    void onCloseButtonReleased(UIWidgets::PAButton* pButton);
 
 protected:
     void setServiceTab(int32_t tab) { m_serviceTab = tab; }

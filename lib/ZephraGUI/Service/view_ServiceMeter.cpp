@@ -35,7 +35,6 @@ namespace {
     constexpr int32_t kScrollAreaTag = 107;
     constexpr int32_t kScrollBarTag = 108;
     constexpr int32_t kFirstPageTag = 109;
-    constexpr int32_t kBlockBackgroundTag = 113;
     constexpr int32_t kServiceTab = 2;
     constexpr int32_t kBlockHoldTime = 300;
     constexpr int32_t kScaleWidth = 32;

@@ -79,7 +79,8 @@ TEST_F(LogStoreTest, RefusedCallsAndBadIndexes)
 {
     const char* noFormat = nullptr;
     EXPECT_EQ(logger().log(2, 1, nullptr, 0, "x"), kFailure);
-    EXPECT_EQ(logger().log(1, 1, nullptr, 0, noFormat), kFailure);
+    // with an argument: a lone text as the format reads as printing untrusted text
+    EXPECT_EQ(logger().log(1, 1, nullptr, 0, noFormat, 1), kFailure);
     EXPECT_EQ(logger().getTotalCount(1), 0u);
     EXPECT_EQ(logger().getCount(2), 0u);
     EXPECT_EQ(logger().getTotalCount(2), 0u);

@@ -28,7 +28,6 @@ using namespace DevctrlTest;
 
 namespace {
 
-constexpr int32_t kNoTaskId = static_cast<int32_t>(0x80000001u);
 constexpr int32_t kBadArgument = static_cast<int32_t>(0x80000002u);
 constexpr int32_t kWrongState = static_cast<int32_t>(0x80000004u);
 constexpr int32_t kNoField = static_cast<int32_t>(0x80000005u);

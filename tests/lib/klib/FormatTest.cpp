@@ -147,7 +147,8 @@ TEST(FormatTextTest, RefusesMissingBufferOrFormat)
     const char* noFormat = nullptr;
     EXPECT_EQ(formatText(nullptr, 4, nullptr, "x"), static_cast<int32_t>(0x80000000));
     EXPECT_EQ(formatText(buffer, 0, nullptr, "x"), static_cast<int32_t>(0x80000000));
-    EXPECT_EQ(formatText(buffer, 4, nullptr, noFormat), static_cast<int32_t>(0x80000000));
+    // with an argument: a lone text as the format reads as printing untrusted text
+    EXPECT_EQ(formatText(buffer, 4, nullptr, noFormat, 1), static_cast<int32_t>(0x80000000));
 }
 
 TEST(DecimalTextTest, DigitsAndSignsAsPrintfWritesThem)

@@ -193,7 +193,8 @@ TEST_F(ReportTest, LoggerRefusesBadKindAndFormat)
     EXPECT_EQ(logger.log(0, 2, nullptr, 0, "event %d", 1), 0);
     EXPECT_EQ(logger.log(2, 2, nullptr, 0, "kind %d", 2), kFailure);
     const char* noFormat = nullptr;
-    EXPECT_EQ(logger.log(1, 2, nullptr, 0, noFormat), kFailure);
+    // with an argument: a lone text as the format reads as printing untrusted text
+    EXPECT_EQ(logger.log(1, 2, nullptr, 0, noFormat, 1), kFailure);
     const auto records = m_store.records();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].kind, 0u);

@@ -19,9 +19,9 @@ int32_t word(int32_t kind, int32_t channel)
 
 std::vector<int32_t> list(const std::vector<int32_t>& words)
 {
-    std::vector<int32_t> slots(kLinkableChannels, -1);
-    std::copy(words.begin(), words.end(), slots.begin());
-    return slots;
+    std::vector<int32_t> members(kLinkableChannels, -1);
+    std::copy(words.begin(), words.end(), members.begin());
+    return members;
 }
 
 // Every input channel and stereo input 0 to 5: 22 members.
@@ -55,9 +55,9 @@ class MemberInsertTest : public testing::TestWithParam<InsertCase> { };
 
 TEST_P(MemberInsertTest, ListStaysSortedByKindThenChannel)
 {
-    std::vector<int32_t> slots = list(GetParam().before);
-    EXPECT_EQ(ChannelLinkManager::insertMember(slots.data(), GetParam().inserted), 0);
-    EXPECT_EQ(slots, list(GetParam().after));
+    std::vector<int32_t> members = list(GetParam().before);
+    EXPECT_EQ(ChannelLinkManager::insertMember(members.data(), GetParam().inserted), 0);
+    EXPECT_EQ(members, list(GetParam().after));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MemberInsertTest,
@@ -74,18 +74,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, MemberInsertTest,
 
 TEST(MemberRemoveTest, RemovesAndReportsIsolation)
 {
-    std::vector<int32_t> slots = list({ word(0, 1), word(0, 2) | kIsolated, word(1, 0) });
-    EXPECT_EQ(ChannelLinkManager::removeMember(slots.data(), word(0, 2)), 1) << "the removed member was isolated";
-    EXPECT_EQ(slots, list({ word(0, 1), word(1, 0) }));
-    EXPECT_EQ(ChannelLinkManager::removeMember(slots.data(), word(0, 1)), 0);
-    EXPECT_EQ(slots, list({ word(1, 0) }));
+    std::vector<int32_t> members = list({ word(0, 1), word(0, 2) | kIsolated, word(1, 0) });
+    EXPECT_EQ(ChannelLinkManager::removeMember(members.data(), word(0, 2)), 1) << "the removed member was isolated";
+    EXPECT_EQ(members, list({ word(0, 1), word(1, 0) }));
+    EXPECT_EQ(ChannelLinkManager::removeMember(members.data(), word(0, 1)), 0);
+    EXPECT_EQ(members, list({ word(1, 0) }));
 }
 
 TEST(MemberRemoveTest, AbsentMemberLeavesTheListAlone)
 {
-    std::vector<int32_t> slots = list({ word(0, 1), word(1, 0) });
-    EXPECT_EQ(ChannelLinkManager::removeMember(slots.data(), word(0, 3)), kNotFound);
-    EXPECT_EQ(slots, list({ word(0, 1), word(1, 0) }));
+    std::vector<int32_t> members = list({ word(0, 1), word(1, 0) });
+    EXPECT_EQ(ChannelLinkManager::removeMember(members.data(), word(0, 3)), kNotFound);
+    EXPECT_EQ(members, list({ word(0, 1), word(1, 0) }));
     std::vector<int32_t> empty = list({});
     EXPECT_EQ(ChannelLinkManager::removeMember(empty.data(), word(0, 1)), kNotFound);
 }

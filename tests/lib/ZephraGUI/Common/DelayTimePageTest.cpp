@@ -80,7 +80,8 @@ TEST_F(DelayTimePageTest, TheUnitTextChoosesTheExpressionAndIsShownAsItCame)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.unit);
-        EXPECT_EQ(typeid(View_KeyboardDelayTime::unitExpression(QString::fromLatin1(row.unit))), row.expression);
+        const auto& expression = View_KeyboardDelayTime::unitExpression(QString::fromLatin1(row.unit));
+        EXPECT_EQ(typeid(expression), row.expression);
         ASSERT_EQ(open(parameters({ { "_Unit", row.unit }, { "_MMSAddress", kDelay } })), 0);
         EXPECT_EQ(unitLabel(), QString::fromLatin1(row.unit));
         QString expected;

@@ -88,7 +88,8 @@ namespace {
                 const auto assigned = makeKey(
                     row.functionName.c_str(), row.parameter1Name.c_str(), parameter2 ? parameter2 : channel.c_str(), 1);
                 ASSERT_NE(assigned, nullptr) << name;
-                EXPECT_EQ(typeid(*assigned), *classOf(row.classNumber)) << name;
+                const auto& assignedKey = *assigned;
+                EXPECT_EQ(typeid(assignedKey), *classOf(row.classNumber)) << name;
                 EXPECT_EQ(assigned->getSubMode(), row.subMode) << name;
                 if (row.classNumber == 9 && row.subMode == 1) {
                     EXPECT_EQ(unassigned, nullptr) << name << ": no source named";

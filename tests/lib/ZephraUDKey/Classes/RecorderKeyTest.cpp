@@ -45,7 +45,7 @@ namespace {
         void transport(int32_t state)
         {
             m_recorder->setTransport(state, state == 0);
-            std::thread([this] { host().notifyCallbacks(3); }).join();
+            std::thread([] { host().notifyCallbacks(3); }).join();
             drain();
         }
 

@@ -33,6 +33,9 @@ public:
     RecordingThread();
     ~RecordingThread() override;
 
+    // Initialises the thread under that name and waits until it runs; the request to run
+    // (start with parameters) stays available beside it.
+    using TMS::AbstractThread::start;
     int32_t start(const char* name);
     void setEditorState(uint32_t state);
     // Runs the code on the thread and waits for it.
