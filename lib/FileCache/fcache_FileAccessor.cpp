@@ -192,13 +192,30 @@ int32_t FileAccessor::open(const char* path, int32_t mode)
     // writer destroys nothing. Most files it opens are new ones, empty already.
     const bool created = mode == kCreateOrTruncate
         && fsw_open(&m_handle->file, path, FSW_OPEN_READ | FSW_OPEN_WRITE | FSW_CREATE_NEW) == FSW_OK;
-    int32_t result = created ? FSW_OK : fsw_open(&m_handle->file, path, flags);
+    const int32_t result = created ? FSW_OK : fsw_open(&m_handle->file, path, flags);
     if (result < 0)
         return result;
+    return startUsing(writable, mode == kCreateOrTruncate && !created);
+}
+
+int32_t FileAccessor::createNew(const char* path)
+{
+    if (isOpen())
+        return kWrongState;
+    if (!path)
+        return FSW_E_BAD_ARGUMENT;
+    const int32_t result = fsw_open(&m_handle->file, path, FSW_OPEN_READ | FSW_OPEN_WRITE | FSW_CREATE_NEW);
+    if (result < 0)
+        return result;
+    return startUsing(true, false);
+}
+
+int32_t FileAccessor::startUsing(bool writable, bool truncate)
+{
     if (writable) {
         const int descriptor = static_cast<int>(m_handle->file.handle);
-        result = lockForWriting(descriptor);
-        if (result == 0 && mode == kCreateOrTruncate && !created)
+        int32_t result = lockForWriting(descriptor);
+        if (result == 0 && truncate)
             result = truncateToEmpty(descriptor);
         if (result < 0) {
             fsw_close(&m_handle->file);

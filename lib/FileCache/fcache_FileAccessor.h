@@ -27,6 +27,9 @@ public:
     // 0x80000003 when a file is already open, 0x8000F000 for a null path or another mode.
     // A file opened for writing cannot be opened for writing a second time.
     int32_t open(const char* path, int32_t mode);
+    // Opens a file that is not there yet for reading and writing, as mode 0 does;
+    // FSW_E_ALREADY_EXISTS, touching nothing, when the name is taken.
+    int32_t createNew(const char* path);
     // A close failing as unexpected (0x8000FFFF) counts as closed. Closing does
     // not force the data to the disk: flush() first, or a DurablePoint.
     int32_t close();
@@ -62,6 +65,9 @@ public:
     static bool isValidFileName(const char* name);
 
 private:
+    // The open file's locking (writing) and state; closes it again on failure.
+    int32_t startUsing(bool writable, bool truncate);
+
     struct Handle;
     std::unique_ptr<Handle> m_handle;
 };

@@ -329,19 +329,26 @@ std::string MBDFFileBlock::targetPath(const char* targetDirectory) const
 }
 
 int32_t MBDFFileBlock::restoreFile(
-    const std::string& fullPath, ExtractionSession& session, const ContentFill& fill) const
+    const std::string& fullPath, ExtractionSession& session, const ContentFill& fill, bool* nameTaken) const
 {
     // Entries need not come after their folders, but most land in one that is there already:
     // the missing levels (below the target: the path passed the entry-name rule) are made only
     // when the open finds none.
     FileAccessor target;
-    int32_t opened = target.open(fullPath.c_str(), FileAccessor::kCreateOrTruncate);
+    const auto openTarget = [&] {
+        return nameTaken ? target.createNew(fullPath.c_str())
+                         : target.open(fullPath.c_str(), FileAccessor::kCreateOrTruncate);
+    };
+    int32_t opened = openTarget();
     const std::string::size_type slash = fullPath.rfind('/');
     if (opened == FSW_E_NOT_FOUND && slash != std::string::npos && slash > 0
         && FileAccessor::makeDirectory(fullPath.substr(0, slash).c_str()) >= 0)
-        opened = target.open(fullPath.c_str(), FileAccessor::kCreateOrTruncate);
-    if (opened < 0)
+        opened = openTarget();
+    if (opened < 0) {
+        if (nameTaken)
+            *nameTaken = opened == FSW_E_ALREADY_EXISTS;
         return kResultAccess;
+    }
     int32_t result = 0;
     if (sizeB() > 0) {
         FileContentUnpacker unpacker(isCompressed(), key(), target, session.inflater());
@@ -376,6 +383,17 @@ int32_t MBDFFileBlock::extract(const char* targetDirectory)
 
 int32_t MBDFFileBlock::extract(const char* targetDirectory, ExtractionSession& session)
 {
+    return extractEntry(targetDirectory, session, nullptr);
+}
+
+int32_t MBDFFileBlock::extractAsNewFile(const char* targetDirectory, ExtractionSession& session, bool& nameTaken)
+{
+    nameTaken = false;
+    return extractEntry(targetDirectory, session, &nameTaken);
+}
+
+int32_t MBDFFileBlock::extractEntry(const char* targetDirectory, ExtractionSession& session, bool* nameTaken)
+{
     if (!isValid()) {
         K_DBGBRK();
         return kResultMissing;
@@ -394,10 +412,13 @@ int32_t MBDFFileBlock::extract(const char* targetDirectory, ExtractionSession& s
         applyAttributes(fullPath);
         return 0;
     }
-    return restoreFile(fullPath, session, [this](FileContentUnpacker& unpacker) {
-        // Content held in memory that cannot be written back counts as damaged.
-        return unpacker.feed(dataB(), header().lengthB()) < 0 ? kResultFormat : 0;
-    });
+    return restoreFile(
+        fullPath, session,
+        [this](FileContentUnpacker& unpacker) {
+            // Content held in memory that cannot be written back counts as damaged.
+            return unpacker.feed(dataB(), header().lengthB()) < 0 ? kResultFormat : 0;
+        },
+        nameTaken);
 }
 
 int32_t MBDFFileBlock::extractFromFile(const char* targetDirectory, FileAccessor& accessor)
@@ -423,8 +444,9 @@ int32_t MBDFFileBlock::extractFromFile(const char* targetDirectory, FileAccessor
     result = skipPadding(accessor, sizeA(false), session);
     if (result < 0)
         return result;
-    return restoreFile(targetPath(targetDirectory), session,
-        [&](FileContentUnpacker& unpacker) { return streamContentFrom(accessor, unpacker, session); });
+    return restoreFile(
+        targetPath(targetDirectory), session,
+        [&](FileContentUnpacker& unpacker) { return streamContentFrom(accessor, unpacker, session); }, nullptr);
 }
 
 int32_t MBDFFileBlock::streamContentFrom(

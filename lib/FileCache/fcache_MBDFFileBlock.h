@@ -67,6 +67,9 @@ public:
     // rule gives 0x80000003; a file that fails is removed again.
     int32_t extract(const char* targetDirectory);
     int32_t extract(const char* targetDirectory, ExtractionSession& session);
+    // Restores a file entry only as a new file: when its name is taken, nothing
+    // is touched, the answer is 0x80000004 and nameTaken is set.
+    int32_t extractAsNewFile(const char* targetDirectory, ExtractionSession& session, bool& nameTaken);
     // Restores the entry, streaming part B from the archive file when it is not
     // in memory; the accessor stands at the block's first byte.
     int32_t extractFromFile(const char* targetDirectory, FileAccessor& accessor);
@@ -88,7 +91,10 @@ private:
     // The entry-name rule on the stored path, and the warning for reserved bytes.
     int32_t checkStoredEntry(ExtractionSession& session) const;
     std::string targetPath(const char* targetDirectory) const;
-    int32_t restoreFile(const std::string& fullPath, ExtractionSession& session, const ContentFill& fill) const;
+    // nameTaken: null to replace a file of that name, else set when one is there.
+    int32_t extractEntry(const char* targetDirectory, ExtractionSession& session, bool* nameTaken);
+    int32_t restoreFile(
+        const std::string& fullPath, ExtractionSession& session, const ContentFill& fill, bool* nameTaken) const;
     void applyAttributes(const std::string& fullPath) const;
     int32_t writeStreamed(FileAccessor& accessor);
     int32_t streamContentFrom(FileAccessor& archive, FileContentUnpacker& unpacker, ExtractionSession& session);

@@ -4,6 +4,8 @@
 #include "MMSFunc/mmsf_ListItemHandle.h"
 #include "klib/KVariant.h"
 
+#include "FileCache/fcache_DirectoryListing.h"
+
 #include <algorithm>
 
 namespace MMSFUNC {
@@ -29,6 +31,24 @@ LibraryBankContents::LibraryBankContents(
             preset.channelType = channelType.getString();
         m_byName.emplace(preset.name, m_presets.size());
         m_presets.push_back(std::move(preset));
+    }
+    listFiles();
+}
+
+// The names come from one listing: the kind of most entries comes with it, unlooked-at.
+void LibraryBankContents::listFiles()
+{
+    FILECACHE::DirectoryListing listing;
+    if (listing.open(m_folder.c_str()) < 0)
+        return;
+    std::string name;
+    for (;;) {
+        bool directory = true;
+        const bool known = listing.nextIsDirectory(directory) == 0;
+        if (listing.next(name) != FILECACHE::DirectoryListing::Step::Name)
+            break;
+        if (known && !directory)
+            m_fileNames.insert(name);
     }
 }
 

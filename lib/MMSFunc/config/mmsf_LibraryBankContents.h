@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace MMSFUNC {
@@ -10,8 +11,9 @@ namespace MMSFUNC {
 class FieldCollection;
 
 // What a library bank held when its list was read: the names, protection and channel types of
-// its presets. A load's pre-check reads each bank once and its cleaning, which follows at once on
-// the same thread, works from that reading instead of listing and reading the bank again.
+// its presets, and the names its folder's files take (presets or not). A load's pre-check reads
+// each bank once and its cleaning, which follows at once on the same thread, works from that
+// reading instead of listing and reading the bank again.
 class LibraryBankContents {
 public:
     struct Preset {
@@ -33,12 +35,19 @@ public:
     uint32_t protectedCount() const;
     // The preset read from that file name, or null when the list held none of that name.
     const Preset* find(const std::string& name) const;
+    // Whether an entry of that name that is no folder (a link followed) was in the folder.
+    bool listsFile(const std::string& name) const { return m_fileNames.count(name) != 0; }
+    // A file the load moved away since.
+    void forgetFile(const std::string& name) { m_fileNames.erase(name); }
 
 private:
+    void listFiles();
+
     std::string m_folder;
     uint32_t m_positions = 0;
     std::vector<Preset> m_presets;
     std::unordered_map<std::string, size_t> m_byName;
+    std::unordered_set<std::string> m_fileNames;
 };
 
 } // namespace MMSFUNC

@@ -21,6 +21,7 @@
 #include "FileCache/fcache_MBDF.h"
 #include "FileCache/fcache_MBDFFileBlock.h"
 #include "FileCache/fcache_MBDFTopBlock.h"
+#include "fsw/fsw_api.h"
 #include "klib/KVariant.h"
 #include "klib/Report.h"
 
@@ -41,6 +42,8 @@ namespace {
     constexpr uint32_t kCleaningExtraSteps = 200;
     constexpr uint32_t kSceneLoadingSteps = 200;
     constexpr uint32_t kMaxFileName = 260;
+    // A preset the rule turns down without overrides: its name is taken.
+    constexpr int32_t kNameTaken = 1;
     constexpr const char* kLibraryTags[3] = { "Library:A", "Library:B", "Library:DNT" };
     constexpr const char* kLibraryNames[3] = { "BankA", "BankB", "Dante" };
     constexpr const char* kSceneTags[2] = { "Scene:A", "Scene:B" };
@@ -175,7 +178,7 @@ bool SelectedItemLoaderForPZ::preCheck(FILECACHE::MBDF& project, FILECACHE::IMBD
             if (listed != nullptr) {
                 if (listed->isProtected)
                     ++collisions[kind];
-            } else if (isPlainFileName(name) && isRegularFile(folders[kind] + "/" + name)) {
+            } else if (isPlainFileName(name) && m_banks[kind]->listsFile(name)) {
                 LibraryItem existing;
                 if (existing.initialize(m_fields, folders[kind].c_str()) == 0 && existing.load(name.c_str(), false) == 0
                     && existing.isProtected())
@@ -215,7 +218,7 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
     FILECACHE::IMBDFObserver& report = observer ? *observer : ignoring;
     const char* path = projectPath ? projectPath : "";
     // What the pre-check read serves this load only.
-    const std::array<std::unique_ptr<LibraryBankContents>, 3> readBanks = std::move(m_banks);
+    m_loadBanks = std::move(m_banks);
     m_selector = selector;
     m_writeOrigin = writeOrigin;
     if (abortFlag != nullptr)
@@ -244,6 +247,7 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
             dropHeld();
         mirror.removeLater(mirrorRoot);
         mirror.removeLater(m_heldFolder);
+        m_loadBanks = {};
         return result;
     };
 
@@ -256,7 +260,7 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
             cleaned = cleanSceneBank(bank, !selector->overrides());
     if (cleaned == 0)
         for (int32_t kind = 0; kind < 3; ++kind)
-            cleaned = cleanLibraryBank(kind, readBanks[kind].get());
+            cleaned = cleanLibraryBank(kind);
     m_sceneFiles[0].clear();
     m_sceneFiles[1].clear();
     if (cleaned != 0) {
@@ -358,25 +362,59 @@ int32_t SelectedItemLoaderForPZ::importPreset(
         return 0;
     FILECACHE::MBDFFileBlock* block = project.fileBlockAt(project.begin() + static_cast<std::ptrdiff_t>(index));
     const std::string name = block->path();
-    const std::string folder = location(kLibraryTags[kind]);
     if (!isPlainFileName(name))
         return 0;
-    const std::string file = folder + "/" + name;
-    const bool ours = m_imported.count(file) != 0;
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(file, error);
-    const bool existed = fs::exists(status);
-    if (!isLibraryItemSelected(*m_selector, "", false, kind, existed))
+    // Whether the name is taken is asked by writing a new file.
+    if (!isLibraryItemSelected(*m_selector, "", false, kind, false))
         return 0;
-    // A preset file this load did not put there is held like a cleaned one rather than
-    // overwritten in place: it comes back when the load fails. One that cannot be held stays.
-    const bool keep = !ours && fs::is_regular_file(status);
-    const bool held = keep && hold(file, kHeldLibraryPrefixes[kind], name);
-    if ((keep && !held) || block->extract(folder.c_str(), session) < 0)
+    const int32_t written = writePreset(*block, kind, name, session);
+    if (written == kNameTaken)
+        return 0;
+    if (written < 0)
         reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, "[Load Selector] failed to export library file\n");
-    else if (!existed || held)
-        m_imported.insert(file);
     ++m_countsAfterCleaning[kind];
+    return 0;
+}
+
+int32_t SelectedItemLoaderForPZ::writePreset(
+    FILECACHE::MBDFFileBlock& block, int32_t kind, const std::string& name, FILECACHE::ExtractionSession& session)
+{
+    const std::string folder = location(kLibraryTags[kind]);
+    const std::string file = folder + "/" + name;
+    const bool overrides = m_selector->overrides();
+    if (m_imported.count(file) != 0)
+        return overrides ? block.extract(folder.c_str(), session) : kNameTaken;
+    // A file the bank was listed with is held at once: no look at it first.
+    const LibraryBankContents* bank = m_loadBanks[kind].get();
+    bool held = false;
+    if (overrides && bank != nullptr && bank->listsFile(name)) {
+        const int32_t moved = hold(file, kHeldLibraryPrefixes[kind], name);
+        if (moved < 0 && moved != FSW_E_NOT_FOUND)
+            return moved;
+        held = moved >= 0;
+    }
+    bool nameTaken = false;
+    int32_t result = block.extractAsNewFile(folder.c_str(), session, nameTaken);
+    if (nameTaken) {
+        if (!overrides)
+            return kNameTaken;
+        // A file that came after the listing is held the same way; a folder stays.
+        std::error_code error;
+        if (held || fs::is_directory(fs::status(file, error)))
+            return result;
+        const int32_t moved = hold(file, kHeldLibraryPrefixes[kind], name);
+        if (moved < 0)
+            return moved;
+        held = true;
+        result = block.extractAsNewFile(folder.c_str(), session, nameTaken);
+    }
+    if (result < 0) {
+        // The file it was to replace comes back at once: the load goes on.
+        if (held && FILECACHE::FileAccessor::moveToNewName(m_held.back().first.c_str(), file.c_str()) >= 0)
+            m_held.pop_back();
+        return result;
+    }
+    m_imported.insert(file);
     return 0;
 }
 
@@ -403,21 +441,22 @@ int32_t SelectedItemLoaderForPZ::cleanSceneBank(uint32_t bank, bool keepProtecte
     return 0;
 }
 
-int32_t SelectedItemLoaderForPZ::cleanLibraryBank(int32_t kind, const LibraryBankContents* read)
+int32_t SelectedItemLoaderForPZ::cleanLibraryBank(int32_t kind)
 {
     if (kind < 0 || kind > 2)
         return kResultBadArgument;
     const std::string folder = location(kLibraryTags[kind]);
-    std::unique_ptr<LibraryBankContents> reread;
-    if (read == nullptr || read->folder() != folder) {
-        reread = std::make_unique<LibraryBankContents>(kLibraryNames[kind], m_fields, folder, kLibraryLimits[kind]);
-        read = reread.get();
-    }
+    std::unique_ptr<LibraryBankContents>& read = m_loadBanks[kind];
+    if (read == nullptr || read->folder() != folder)
+        read = std::make_unique<LibraryBankContents>(kLibraryNames[kind], m_fields, folder, kLibraryLimits[kind]);
     uint32_t removed = 0;
     for (const LibraryBankContents::Preset& preset : read->presets()) {
         if (isLibraryItemSelected(*m_selector, preset.type(), preset.isProtected, kind, false)
-            && isPlainFileName(preset.name) && hold(folder + "/" + preset.name, kHeldLibraryPrefixes[kind], preset.name))
+            && isPlainFileName(preset.name)
+            && hold(folder + "/" + preset.name, kHeldLibraryPrefixes[kind], preset.name) >= 0) {
+            read->forgetFile(preset.name);
             ++removed;
+        }
         m_progress.step("", "clean libraries ...", false);
     }
     // One step for every position of the list, free ones included.
@@ -428,14 +467,14 @@ int32_t SelectedItemLoaderForPZ::cleanLibraryBank(int32_t kind, const LibraryBan
     return 0;
 }
 
-bool SelectedItemLoaderForPZ::hold(const std::string& file, const char* prefix, const std::string& name)
+int32_t SelectedItemLoaderForPZ::hold(const std::string& file, const char* prefix, const std::string& name)
 {
     const std::string held = m_heldFolder + "/" + prefix + "-" + name;
     // A held file is never replaced by another of the same held name.
-    if (FILECACHE::FileAccessor::moveToNewName(file.c_str(), held.c_str()) < 0)
-        return false;
-    m_held.emplace_back(held, file);
-    return true;
+    const int32_t moved = FILECACHE::FileAccessor::moveToNewName(file.c_str(), held.c_str());
+    if (moved >= 0)
+        m_held.emplace_back(held, file);
+    return moved;
 }
 
 void SelectedItemLoaderForPZ::convertOtherFamily()

@@ -14,6 +14,7 @@
 
 namespace FILECACHE {
 class ExtractionSession;
+class MBDFFileBlock;
 }
 
 namespace MMSFUNC {
@@ -54,12 +55,16 @@ private:
     std::string location(const char* name) const;
     int32_t cleanSceneBank(uint32_t bank, bool keepProtected);
     // Works from the bank as the pre-check read it; reads it again when that is not at hand.
-    int32_t cleanLibraryBank(int32_t kind, const LibraryBankContents* read);
+    int32_t cleanLibraryBank(int32_t kind);
     int32_t handleBlock(FILECACHE::MBDF& project, size_t index, const std::string& target,
         const LoadMirrorForPZ& mirror, FILECACHE::ExtractionSession& session);
     int32_t importPreset(FILECACHE::MBDF& project, size_t index, int32_t kind, FILECACHE::ExtractionSession& session);
-    // Moves a bank file into the held folder as "<prefix>-<name>"; false when it could not go.
-    bool hold(const std::string& file, const char* prefix, const std::string& name);
+    // Writes a project preset as a new bank file, holding a file of its name the load did not
+    // write (a folder stays); 0, 1 when the name is taken (without overrides) or the failure.
+    int32_t writePreset(
+        FILECACHE::MBDFFileBlock& block, int32_t kind, const std::string& name, FILECACHE::ExtractionSession& session);
+    // Moves a bank file into the held folder as "<prefix>-<name>"; 0 or the file layer's code.
+    int32_t hold(const std::string& file, const char* prefix, const std::string& name);
     void convertOtherFamily();
     // One sync for the file systems of the scene and library banks.
     int32_t makeBanksDurable() const;
@@ -73,8 +78,10 @@ private:
     std::array<uint32_t, 3> m_countsAfterCleaning {};
     std::array<uint32_t, 3> m_currentCounts {};
     SelectiveImportForPZ::SceneFiles m_sceneFiles[2];
-    // The library banks as the last pre-check read them, for the cleaning of the load after it.
+    // The library banks as the last pre-check read them, for the cleaning of the load after it,
+    // and as the running load works from them.
     std::array<std::unique_ptr<LibraryBankContents>, 3> m_banks;
+    std::array<std::unique_ptr<LibraryBankContents>, 3> m_loadBanks;
     LoadProgressForPZ m_progress;
     std::string m_temporaryFolder;
     std::string m_genericDataLocation;

@@ -4,9 +4,11 @@
 #include "FileCache/fcache_FileTimeStamp.h"
 
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ constexpr int32_t kWrongState = static_cast<int32_t>(0x80000003);
 constexpr int32_t kBadArgument = static_cast<int32_t>(0x8000F000);
 constexpr int32_t kNotFound = static_cast<int32_t>(0x80000001);
 constexpr int32_t kBusy = static_cast<int32_t>(0x80000006);
+constexpr int32_t kAlreadyExists = static_cast<int32_t>(0x80000002);
 
 class FileAccessorTest : public FileCacheFixture { };
 
@@ -173,6 +176,34 @@ TEST_F(FileAccessorTest, ASecondWriterIsRefusedWithoutTouchingTheFile)
     EXPECT_EQ(reader.open(path("f.bin").c_str(), FileAccessor::kReadOnly), 0);
     ASSERT_EQ(writer.close(), 0);
     EXPECT_EQ(second.open(path("f.bin").c_str(), FileAccessor::kOpenExisting), 0);
+}
+
+// A new file is made and held for writing like one of mode 0; a taken name, also by a folder or
+// a link, is answered without touching what is there.
+TEST_F(FileAccessorTest, ACreatedNewFileNeverReplacesWhatIsThere)
+{
+    FileAccessor file;
+    EXPECT_EQ(file.createNew(nullptr), kBadArgument);
+    ASSERT_EQ(file.createNew(path("new.bin").c_str()), 0);
+    EXPECT_EQ(file.createNew(path("other.bin").c_str()), kWrongState);
+    FileAccessor second;
+    EXPECT_EQ(second.open(path("new.bin").c_str(), FileAccessor::kOpenOrCreate), kBusy);
+    uint32_t done = 0;
+    ASSERT_EQ(file.write("abc", 3, &done), 0);
+    ASSERT_EQ(file.close(), 0);
+    EXPECT_EQ(readFile("new.bin"), "abc");
+
+    writeFile("target", "kept");
+    ASSERT_EQ(::symlink(path("target").c_str(), path("link").c_str()), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(path("folder")));
+    for (const char* taken : { "new.bin", "link", "folder" }) {
+        SCOPED_TRACE(taken);
+        EXPECT_EQ(file.createNew(path(taken).c_str()), kAlreadyExists);
+        EXPECT_FALSE(file.isOpen());
+    }
+    EXPECT_EQ(readFile("new.bin"), "abc");
+    EXPECT_EQ(readFile("target"), "kept");
+    EXPECT_EQ(file.createNew(path("missing/f.bin").c_str()), kNotFound);
 }
 
 TEST_F(FileAccessorTest, FileTimeBefore2000IsClampedAndWhichIsChecked)

@@ -1,6 +1,7 @@
 #include "ArchiveBytes.h"
 #include "FileCacheFixture.h"
 
+#include "FileCache/fcache_ExtractionSession.h"
 #include "FileCache/fcache_FileAccessor.h"
 #include "FileCache/fcache_MBDF.h"
 #include "FileCache/fcache_MBDFFileBlock.h"
@@ -173,6 +174,24 @@ TEST_F(FileBlockTest, ExtractRestoresContentAndReadOnly)
             0);
         EXPECT_TRUE(readOnly);
     }
+}
+
+// Extracting as a new file writes only where the name is free: a taken one is answered and left.
+TEST_F(FileBlockTest, ExtractAsNewFileLeavesATakenNameAlone)
+{
+    MBDFFileBlock block;
+    ASSERT_EQ(block.setFile(nullptr, false, path("src").c_str(), "sub/data.txt", true, 6, kKey), 0);
+    FILECACHE::ExtractionSession session;
+    bool nameTaken = true;
+    ASSERT_EQ(block.extractAsNewFile(path("out").c_str(), session, nameTaken), 0) << "the folder is made";
+    EXPECT_FALSE(nameTaken);
+    EXPECT_EQ(readFile("out/sub/data.txt"), readFile("src/sub/data.txt"));
+    writeFile("out/sub/data.txt", "kept");
+    EXPECT_EQ(block.extractAsNewFile(path("out").c_str(), session, nameTaken), kAccess);
+    EXPECT_TRUE(nameTaken);
+    EXPECT_EQ(readFile("out/sub/data.txt"), "kept");
+    ASSERT_EQ(block.extract(path("out").c_str(), session), 0) << "a plain extraction replaces it";
+    EXPECT_EQ(readFile("out/sub/data.txt"), readFile("src/sub/data.txt"));
 }
 
 TEST_F(FileBlockTest, ExtractNeedsTheContentInMemoryAndStreamsItFromTheFileOtherwise)

@@ -15,6 +15,7 @@
 #include "FileCache/fcache_FileAccessor.h"
 #include "FileCache/fcache_IMBDFObserver.h"
 #include "FileCache/fcache_MBDF.h"
+#include "FileCache/fcache_MBDFBlockHeader.h"
 #include "FileCache/fcache_MBDFFileBlock.h"
 #include "FileCache/fcache_MBDFTopBlock.h"
 #include "klib/KVariant.h"
@@ -24,6 +25,7 @@
 #include <atomic>
 #include <map>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -142,6 +144,31 @@ protected:
         ASSERT_EQ(archive.save(m_projectPath.c_str(), nullptr, nullptr), 0);
         ASSERT_EQ(m_project.load(m_projectPath.c_str(), false, nullptr, nullptr), 0);
         ASSERT_EQ(m_file.open(m_projectPath.c_str(), FILECACHE::FileAccessor::kReadOnly), 0);
+    }
+    // A project of channel presets of bank A under those names, written from the project tree.
+    void writePresetProject(const std::vector<std::string>& names)
+    {
+        std::vector<std::pair<const char*, std::string>> files;
+        for (const std::string& name : names) {
+            preset(folder("project") + "/" + name, "CH");
+            files.emplace_back("Library:A", folder("project") + "/" + name);
+        }
+        writeProject(files);
+    }
+    // Flips the last stored byte of a block's content (its check value): its extraction fails.
+    void damageContentOf(size_t index)
+    {
+        const std::vector<uint64_t> offsets = m_project.blockOffsets();
+        const FILECACHE::MBDFFileBlock* block
+            = m_project.fileBlockAt(m_project.begin() + static_cast<std::ptrdiff_t>(index));
+        ASSERT_NE(block, nullptr);
+        const uint64_t last
+            = offsets[index] + FILECACHE::MBDFBlockHeader::kSize + block->sizeA(true) + block->header().lengthB() - 1;
+        std::fstream file(m_projectPath, std::ios::in | std::ios::out | std::ios::binary);
+        char byte = 0;
+        ASSERT_TRUE(file.seekg(static_cast<std::streamoff>(last)).read(&byte, 1));
+        byte = static_cast<char>(byte ^ 0xFF);
+        ASSERT_TRUE(file.seekp(static_cast<std::streamoff>(last)).write(&byte, 1));
     }
     int32_t runLoad(LoadItemSelectorForPZ& selector)
     {
@@ -320,6 +347,77 @@ TEST_F(SelectedItemLoaderTest, AHeldSceneAndPresetOfOneNameBothComeBack)
         }
         EXPECT_TRUE(leavesNoMirror(folder("Temp"), m_scratch.path("data")));
     }
+}
+
+// Whatever stands at a project preset's name is held rather than written over or through: a link
+// goes with its target untouched, a file that came after the pre-check read the bank goes like
+// one it listed; both come back when the load fails. A folder of that name stays.
+TEST_F(SelectedItemLoaderTest, WhatStandsAtAPresetsNameIsHeldNeverWrittenThrough)
+{
+    const std::string tree = folder("project");
+    writePresetProject({ "link.tz8p", "late.tz8p", "folder.tz8p" });
+    const std::string outside = m_scratch.path("outside.txt");
+    ASSERT_TRUE(ListTest::writeFile(outside, "user's file"));
+    ASSERT_TRUE(fs::create_directory(folder("LibA") + "/folder.tz8p"));
+    fs::create_symlink(outside, folder("LibA") + "/link.tz8p");
+    // The failing load puts the link back for the next.
+    for (const bool syncFails : { true, false }) {
+        SCOPED_TRACE(syncFails ? "failing sync" : "sync");
+        fs::remove(folder("LibA") + "/late.tz8p");
+        CountedSyncs syncs(syncFails ? 1 : 0);
+        LoadItemSelectorForPZ selector;
+        selector.setSelected(LoadItemSelectorForPZ::kEverything, 1);
+        ASSERT_TRUE(m_loader.preCheck(m_project, &m_progress, &selector, &m_progress.abortFlag));
+        ASSERT_TRUE(ListTest::writeFile(folder("LibA") + "/late.tz8p", "stored since"));
+        EXPECT_EQ(
+            m_loader.load(m_projectPath.c_str(), m_file, m_project, &m_progress.abortFlag, &m_progress, &selector, 0),
+            syncFails ? static_cast<int32_t>(0x80000004u) : 0);
+        EXPECT_EQ(ListTest::readFile(outside), "user's file");
+        EXPECT_EQ(fs::is_symlink(folder("LibA") + "/link.tz8p"), syncFails);
+        EXPECT_EQ(ListTest::readFile(folder("LibA") + "/link.tz8p"),
+            syncFails ? std::string("user's file") : ListTest::readFile(tree + "/link.tz8p"));
+        EXPECT_EQ(ListTest::readFile(folder("LibA") + "/late.tz8p"),
+            syncFails ? std::string("stored since") : ListTest::readFile(tree + "/late.tz8p"));
+        EXPECT_TRUE(fs::is_directory(folder("LibA") + "/folder.tz8p"));
+        EXPECT_TRUE(leavesNoMirror(folder("Temp"), m_scratch.path("data")));
+    }
+}
+
+// A bank file held for a project preset whose content turns out damaged comes back at once: the
+// load goes on and succeeds with the other presets.
+TEST_F(SelectedItemLoaderTest, AFileHeldForAPresetThatCannotBeWrittenComesBackAtOnce)
+{
+    const std::string tree = folder("project");
+    writePresetProject({ "p1.tz8p", "p2.tz8p" });
+    damageContentOf(0);
+    ASSERT_TRUE(ListTest::writeFile(folder("LibA") + "/p1.tz8p", "no preset"));
+    ASSERT_TRUE(ListTest::writeFile(folder("LibA") + "/p2.tz8p", "no preset"));
+    LoadItemSelectorForPZ selector;
+    selector.setSelected(LoadItemSelectorForPZ::kEverything, 1);
+    EXPECT_EQ(runLoad(selector), 0);
+    EXPECT_EQ(ListTest::readFile(folder("LibA") + "/p1.tz8p"), "no preset");
+    EXPECT_EQ(ListTest::readFile(folder("LibA") + "/p2.tz8p"), ListTest::readFile(tree + "/p2.tz8p"));
+    EXPECT_TRUE(leavesNoMirror(folder("Temp"), m_scratch.path("data")));
+}
+
+// Without overrides a project preset whose name the bank uses is turned down, the bank's file
+// untouched, also one that came after the pre-check read the bank.
+TEST_F(SelectedItemLoaderTest, WithoutOverridesATakenNameKeepsTheBanksFile)
+{
+    const std::string tree = folder("project");
+    writePresetProject({ "kept.tz8p", "late.tz8p", "new.tz8p" });
+    ASSERT_TRUE(ListTest::writeFile(folder("LibA") + "/kept.tz8p", "no preset"));
+    LoadItemSelectorForPZ selector;
+    selector.setSelected(LoadItemSelectorForPZ::kLibraryBankA, 1);
+    selector.setOverrides(false);
+    ASSERT_TRUE(m_loader.preCheck(m_project, &m_progress, &selector, &m_progress.abortFlag));
+    ASSERT_TRUE(ListTest::writeFile(folder("LibA") + "/late.tz8p", "stored since"));
+    ASSERT_EQ(
+        m_loader.load(m_projectPath.c_str(), m_file, m_project, &m_progress.abortFlag, &m_progress, &selector, 0), 0);
+    EXPECT_EQ(ListTest::readFile(folder("LibA") + "/kept.tz8p"), "no preset");
+    EXPECT_EQ(ListTest::readFile(folder("LibA") + "/late.tz8p"), "stored since");
+    EXPECT_EQ(ListTest::readFile(folder("LibA") + "/new.tz8p"), ListTest::readFile(tree + "/new.tz8p"));
+    EXPECT_TRUE(leavesNoMirror(folder("Temp"), m_scratch.path("data")));
 }
 
 // The cleaning works from the banks as the pre-check read them: that reading serves the one load
