@@ -135,9 +135,8 @@ bool SelectedItemLoaderForPZ::aborted() const
 
 std::string SelectedItemLoaderForPZ::location(const char* name) const
 {
-    const ProjectLocations snapshot = locationSnapshot();
-    const auto found = snapshot.find(name);
-    return found == snapshot.end() ? std::string() : found->second;
+    const auto found = m_locations.find(name);
+    return found == m_locations.end() ? std::string() : found->second;
 }
 
 void SelectedItemLoaderForPZ::onProgress(const char* path, const char* message, bool finished)
@@ -151,6 +150,7 @@ bool SelectedItemLoaderForPZ::preCheck(FILECACHE::MBDF& project, FILECACHE::IMBD
     m_progress.setObserver(observer);
     m_abortFlag = abortFlag;
     m_selector = selector;
+    m_locations = locationSnapshot();
     m_progress.startPhase(LoadProgressForPZ::kPreCheck, static_cast<uint32_t>(project.blockCount()));
     if (selector == nullptr)
         return false;
@@ -219,6 +219,7 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
     const char* path = projectPath ? projectPath : "";
     // What the pre-check read serves this load only.
     m_loadBanks = std::move(m_banks);
+    m_locations = locationSnapshot();
     m_selector = selector;
     m_writeOrigin = writeOrigin;
     if (abortFlag != nullptr)
@@ -226,7 +227,7 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
     if (selector == nullptr)
         return kResultBadArgument;
     const LoadMirrorForPZ mirror(m_temporaryFolder, m_genericDataLocation);
-    const std::string mirrorRoot = mirror.mirrorOf(commonFolder(locationSnapshot()));
+    const std::string mirrorRoot = mirror.mirrorOf(commonFolder(m_locations));
     m_heldFolder = m_temporaryFolder + "/HeldByLoad";
     m_held.clear();
     m_imported.clear();

@@ -82,6 +82,8 @@ private:
     // and as the running load works from them.
     std::array<std::unique_ptr<LibraryBankContents>, 3> m_banks;
     std::array<std::unique_ptr<LibraryBankContents>, 3> m_loadBanks;
+    // The location snapshot as the running pre-check or load took it.
+    ProjectLocations m_locations;
     LoadProgressForPZ m_progress;
     std::string m_temporaryFolder;
     std::string m_genericDataLocation;
