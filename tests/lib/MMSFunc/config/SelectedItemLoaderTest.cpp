@@ -351,11 +351,12 @@ TEST_F(SelectedItemLoaderTest, AHeldSceneAndPresetOfOneNameBothComeBack)
 
 // Whatever stands at a project preset's name is held rather than written over or through: a link
 // goes with its target untouched, a file that came after the pre-check read the bank goes like
-// one it listed; both come back when the load fails. A folder of that name stays.
+// one it listed; both come back when the load fails. A folder of that name stays; a listed file
+// gone since is no hindrance.
 TEST_F(SelectedItemLoaderTest, WhatStandsAtAPresetsNameIsHeldNeverWrittenThrough)
 {
     const std::string tree = folder("project");
-    writePresetProject({ "link.tz8p", "late.tz8p", "folder.tz8p" });
+    writePresetProject({ "link.tz8p", "late.tz8p", "folder.tz8p", "gone.tz8p" });
     const std::string outside = m_scratch.path("outside.txt");
     ASSERT_TRUE(ListTest::writeFile(outside, "user's file"));
     ASSERT_TRUE(fs::create_directory(folder("LibA") + "/folder.tz8p"));
@@ -364,11 +365,13 @@ TEST_F(SelectedItemLoaderTest, WhatStandsAtAPresetsNameIsHeldNeverWrittenThrough
     for (const bool syncFails : { true, false }) {
         SCOPED_TRACE(syncFails ? "failing sync" : "sync");
         fs::remove(folder("LibA") + "/late.tz8p");
+        ASSERT_TRUE(ListTest::writeFile(folder("LibA") + "/gone.tz8p", "removed meanwhile"));
         CountedSyncs syncs(syncFails ? 1 : 0);
         LoadItemSelectorForPZ selector;
         selector.setSelected(LoadItemSelectorForPZ::kEverything, 1);
         ASSERT_TRUE(m_loader.preCheck(m_project, &m_progress, &selector, &m_progress.abortFlag));
         ASSERT_TRUE(ListTest::writeFile(folder("LibA") + "/late.tz8p", "stored since"));
+        ASSERT_TRUE(fs::remove(folder("LibA") + "/gone.tz8p"));
         EXPECT_EQ(
             m_loader.load(m_projectPath.c_str(), m_file, m_project, &m_progress.abortFlag, &m_progress, &selector, 0),
             syncFails ? static_cast<int32_t>(0x80000004u) : 0);
@@ -379,6 +382,10 @@ TEST_F(SelectedItemLoaderTest, WhatStandsAtAPresetsNameIsHeldNeverWrittenThrough
         EXPECT_EQ(ListTest::readFile(folder("LibA") + "/late.tz8p"),
             syncFails ? std::string("stored since") : ListTest::readFile(tree + "/late.tz8p"));
         EXPECT_TRUE(fs::is_directory(folder("LibA") + "/folder.tz8p"));
+        EXPECT_EQ(fs::exists(folder("LibA") + "/gone.tz8p"), !syncFails);
+        if (!syncFails) {
+            EXPECT_EQ(ListTest::readFile(folder("LibA") + "/gone.tz8p"), ListTest::readFile(tree + "/gone.tz8p"));
+        }
         EXPECT_TRUE(leavesNoMirror(folder("Temp"), m_scratch.path("data")));
     }
 }
