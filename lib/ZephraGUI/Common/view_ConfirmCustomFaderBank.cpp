@@ -2,10 +2,13 @@
 
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
+#include "MMSFunc/mmsf_Result.h"
 #include "UI/GUISystem/gui_Result.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "wmsg/ShowWarning.h"
+
+#include <limits>
 
 namespace ZEPHRA {
 
@@ -32,6 +35,20 @@ namespace {
         bool converted = false;
         value = found.toUInt(&converted);
         return found.isValid() && converted;
+    }
+
+    // One element of the level, never all: a number above the largest index would turn into -1,
+    // the address's wildcard.
+    bool selectElement(MMSFUNC::MMSAddress& address, uint32_t level, uint32_t number)
+    {
+        constexpr auto kLargest = static_cast<uint32_t>(std::numeric_limits<int32_t>::max());
+        return number <= kLargest && address.setIndex(level, static_cast<int32_t>(number)) >= 0;
+    }
+
+    // A refusal by the user level has already said so; any other failed write has not.
+    bool writeFailed(int32_t result)
+    {
+        return result < 0 && result != MMSFUNC::kResultRefusedByUserLevel;
     }
 
     QString bankMessage(uint32_t bank, const char* mixerMain, const char* remoteMain, const char* custom)
@@ -92,33 +109,39 @@ int32_t View_ConfirmCustomFaderBank::executeOk()
 
 void View_ConfirmCustomFaderBank::assignRollout()
 {
+    // The opener counts the custom banks from 1, as clear and default do.
     const MMSFUNC::FieldCollectionForPZ fields;
     const QByteArray path = bankStripPath();
     MMSFUNC::MMSAddress strips(&fields, kField, nullptr, path.constData());
-    // The opener counts the custom banks from 1.
-    if (strips.setIndex(kBankLevel, static_cast<int32_t>(m_bank) - 1) < 0)
+    if (m_bank < kFirstCustomBank || m_bank > kLastCustomBank
+        || !selectElement(strips, kBankLevel, m_bank - kFirstCustomBank)) {
+        showWarning("WMID_OPERATION_FAILED");
         return;
-    const KVariant rollout(ZephraChInfo(ZephraChInfo::kRollOut, -1).toId());
-    for (uint32_t strip = m_firstFader; strip <= m_lastFader; ++strip) {
-        if (strips.setIndex(kStripLevel, static_cast<int32_t>(strip)) < 0)
-            break;
-        strips.setValue(rollout, 0);
     }
-    showWarning("WMID_MENU_GENERIC_DONE");
+    const KVariant rollout(ZephraChInfo(ZephraChInfo::kRollOut, -1).toId());
+    bool failed = false;
+    for (uint32_t strip = m_firstFader; strip <= m_lastFader; ++strip) {
+        if (!selectElement(strips, kStripLevel, strip))
+            break;
+        failed = writeFailed(strips.setValue(rollout, 0)) || failed;
+    }
+    showWarning(failed ? "WMID_OPERATION_FAILED" : "WMID_MENU_GENERIC_DONE");
 }
 
 void View_ConfirmCustomFaderBank::resetBank(bool toDefault)
 {
     const MMSFUNC::FieldCollectionForPZ fields;
     const KVariant empty(ZephraChInfo(ZephraChInfo::kNone, -1).toId());
-    const auto write
-        = [&](MMSFUNC::MMSAddress& address) { address.setValue(toDefault ? address.defaultValue() : empty, 0); };
+    bool failed = false;
+    const auto write = [&](MMSFUNC::MMSAddress& address) {
+        failed = writeFailed(address.setValue(toDefault ? address.defaultValue() : empty, 0)) || failed;
+    };
     if (m_bank >= kFirstCustomBank && m_bank <= kLastCustomBank) {
         const QByteArray path = bankStripPath();
         MMSFUNC::MMSAddress strips(&fields, kField, nullptr, path.constData());
-        if (strips.setIndex(kBankLevel, static_cast<int32_t>(m_bank - kFirstCustomBank)) >= 0) {
+        if (selectElement(strips, kBankLevel, m_bank - kFirstCustomBank)) {
             for (uint32_t strip = 0; strip < m_stripCount; ++strip) {
-                if (strips.setIndex(kStripLevel, static_cast<int32_t>(strip)) < 0)
+                if (!selectElement(strips, kStripLevel, strip))
                     break;
                 write(strips);
             }
@@ -127,13 +150,16 @@ void View_ConfirmCustomFaderBank::resetBank(bool toDefault)
     const char* const done = toDefault ? "WMID_MENU_GENERIC_DONE" : "WMID_MENU_GENERIC_CLEAR";
     MMSFUNC::MMSAddress master(&fields, kField, "ConsoleSetup", "FaderBank/MasterStrip/Source");
     if (master.field() == nullptr || master.depth() == 0) {
-        showWarning(done);
+        showWarning(failed ? "WMID_OPERATION_FAILED" : done);
         return;
     }
-    if (master.setIndex(kBankLevel, static_cast<int32_t>(m_bank)) < 0)
+    // A bank without a master strip writes nothing more and says so.
+    if (!selectElement(master, kBankLevel, m_bank)) {
+        showWarning("WMID_OPERATION_FAILED");
         return;
+    }
     write(master);
-    showWarning(done);
+    showWarning(failed ? "WMID_OPERATION_FAILED" : done);
 }
 
 } // namespace ZEPHRA

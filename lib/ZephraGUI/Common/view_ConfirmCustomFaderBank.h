@@ -20,8 +20,11 @@ public:
     int32_t executeOk() override;
 
 private:
+    // Custom banks 1 and 2 only; any other bank writes nothing and posts "WMID_OPERATION_FAILED",
+    // as does a write that fails for another reason than the user level.
     void assignRollout();
-    // Clear (the empty strip) or default (each strip's own) of the bank's strips and master strip.
+    // Clear (the empty strip) or default (each strip's own) of the bank's strips and master strip;
+    // a bank without a master strip ends there with "WMID_OPERATION_FAILED".
     void resetBank(bool toDefault);
 
     uint32_t m_mode = 0;

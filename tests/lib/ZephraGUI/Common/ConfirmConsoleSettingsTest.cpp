@@ -12,6 +12,7 @@
 #include "ZephraCore/ZephraChInfo.h"
 
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -312,6 +313,51 @@ TEST_F(CustomFaderBankTest, RolloutClearAndDefaultTouchOnlyTheirBank)
     EXPECT_EQ(read(master(1)), static_cast<uint32_t>(master(1).defaultValue().getInteger()));
     EXPECT_EQ(read(strip(1, 0)), m_channel);
     EXPECT_EQ(m_warnings.count("WMID_MENU_GENERIC_DONE"), 2);
+}
+
+TEST_F(CustomFaderBankTest, ABankNumberOutsideItsRangeWritesNothingAndSaysSo)
+{
+    const uint32_t rollout = ZephraChInfo(ZephraChInfo::kRollOut, -1).toId();
+    const struct {
+        uint32_t mode;
+        uint32_t bank;
+        // -1: nothing may change.
+        int32_t customBank;
+        bool done;
+    } cases[] = {
+        { 1, 2, 1, true },
+        { 1, 0, -1, false }, // would have been the wildcard of every bank
+        { 1, 3, -1, false },
+        { 1, 0xFFFFFFFFu, -1, false },
+        { 2, 4, -1, false },
+        { 2, 0xFFFFFFFFu, -1, false }, // every master strip
+        { 3, 0x80000000u, -1, false },
+    };
+    const auto posted = [&] {
+        return std::make_tuple(m_warnings.count("WMID_MENU_GENERIC_DONE"), m_warnings.count("WMID_MENU_GENERIC_CLEAR"),
+            m_warnings.count("WMID_OPERATION_FAILED"));
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::to_string(row.mode) + " bank " + std::to_string(row.bank));
+        fill();
+        const auto before = posted();
+        ASSERT_EQ(open(parameters({ { "_ConfirmMode", row.mode }, { "_FaderTop", 2u }, { "_FaderEnd", 4u },
+                      { "_BankNo", row.bank } })),
+            0);
+        press("OKButton");
+        for (int32_t bank = 0; bank < 2; ++bank) {
+            for (int32_t index = 0; index < kStrips; ++index) {
+                const bool rolled = bank == row.customBank && index >= 2 && index <= 4;
+                EXPECT_EQ(read(strip(bank, index)), rolled ? rollout : m_channel) << bank << " " << index;
+            }
+        }
+        for (int32_t bank = 0; bank < 4; ++bank)
+            EXPECT_EQ(read(master(bank)), m_channel) << bank;
+        const auto after = posted();
+        EXPECT_EQ(std::get<0>(after) - std::get<0>(before), row.done ? 1 : 0);
+        EXPECT_EQ(std::get<1>(after), std::get<1>(before));
+        EXPECT_EQ(std::get<2>(after) - std::get<2>(before), row.done ? 0 : 1);
+    }
 }
 
 } // namespace
