@@ -419,18 +419,16 @@ int32_t ZephraSCPParameterAdaptor_HAGain::setTextValue(DeviceControl::IFacade* f
     return result == SCP::kScpBadText ? SCP::kScpRefused : result;
 }
 
-int32_t ZephraSCPParameterAdaptor_HAGain::adjustParameterInfo(SCP::ScpParameterInfo& info,
-                                                              DeviceControl::IFacade* facade, const uint32_t* ids,
-                                                              uint32_t depth) const
+int32_t ZephraSCPParameterAdaptor_HAGain::adjustParameterInfo(SCP::ScpParameterInfo& info, DeviceControl::IFacade*,
+                                                              const uint32_t*, uint32_t) const
 {
-    MMS::ParameterInfo attributes;
-    const int32_t read = readAttributes(facade, ids, depth, attributes);
-    if (read < 0)
-        return read;
-    // The range as the remote side reads it: the model's, divided by the scaling.
-    const int32_t scaling = attributes.scaling != 0 ? attributes.scaling : 1;
-    Support::setFixedRange(info, Support::allInputCount(), attributes.maximum.toInt() / scaling);
-    info.minimum = attributes.minimum.toInt() / scaling;
+    // The range the remote side reads and writes: the model's, as the service filled it in,
+    // divided by the scaling. A fixed 0 to 64 would hide -6 and 65 to 66, which reads and
+    // writes reach.
+    const int32_t scaling = info.scaling != 0 ? info.scaling : 1;
+    const int32_t minimum = info.minimum / scaling;
+    Support::setFixedRange(info, Support::allInputCount(), info.maximum / scaling);
+    info.minimum = minimum;
     Support::setKinds(info, 0, 0, 0, 1);
     return SCP::kScpOk;
 }

@@ -12,6 +12,7 @@
 #include "expression/ValueInfo.h"
 #include "klib/KVariant.h"
 #include "mms/ParameterInfo.h"
+#include "scp/ScpInfoRecords.h"
 #include "scp/ScpResult.h"
 #include "scp/adaptor/ParameterAdaptor.h"
 #include "scp/adaptor/ZephraAdaptorObjects.h"
@@ -269,6 +270,37 @@ TEST_F(ParameterAdaptorTest, LinkGroupChangesCountFromZero)
     EXPECT_NE(result & 0x8000, 0);
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].index[1], 2u);
+}
+
+TEST(HeadAmpGainInfoTest, TheRemoteRangeIsTheModelsDividedByItsScalingWithoutAFacade)
+{
+    const struct {
+        int32_t minimum;
+        int32_t maximum;
+        int32_t scaling;
+        int32_t remoteMinimum;
+        int32_t remoteMaximum;
+    } cases[] = {
+        {-600, 6600, 100, -6, 66}, // the shipped head amp; reads give -6 and writes reach 66
+        {0, 64, 1, 0, 64},
+        {-600, 6600, 0, -600, 6600}, // no scaling counts as 1
+    };
+    for (const auto& row : cases) {
+        SCP::ScpParameterInfo info;
+        info.minimum = row.minimum;
+        info.maximum = row.maximum;
+        info.scaling = row.scaling;
+        info.type = 3;
+        info.access = 1;
+        ASSERT_EQ(ZEPHRA::ScpAdaptors::haGain.adjustParameterInfo(info, nullptr, nullptr, 0), SCP::kScpOk);
+        EXPECT_EQ(info.minimum, row.remoteMinimum) << row.minimum;
+        EXPECT_EQ(info.maximum, row.remoteMaximum) << row.maximum;
+        EXPECT_EQ(info.scaling, 1);
+        EXPECT_EQ(info.ynum, 1);
+        EXPECT_EQ(info.defaultValue.getInteger(), 0);
+        EXPECT_EQ(info.type, 0);
+        EXPECT_EQ(info.access, 0);
+    }
 }
 
 TEST(ScpIndexVectorTest, CopiesTakeOnlyACountThatFits)
