@@ -51,6 +51,8 @@ public:
     // The item table of the menu without or with "CH Copy\nwith Sends"; the receiver needs the
     // slots menuCopy(), menuPaste(), menuDefault() and menuCopyWithSend().
     static const ZephraContextMenuRecord* channelMenuTable(bool withSends);
+    // Copy, paste and copy with sends leave the menu open (the selected-channel screen's menu).
+    void keepMenuOpenOnCopyAndPaste();
     // Whether the copy buffer's channel item may be pasted on the view's channel.
     bool canPasteChannel() const;
     // "CH Paste", with "\nwith Sends" for a pasteable copy with sends.

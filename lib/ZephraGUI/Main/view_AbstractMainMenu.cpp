@@ -64,6 +64,14 @@ const ZephraContextMenuRecord* View_AbstractMain::channelMenuTable(bool withSend
     return withSends ? kMenuWithSends : kMenuWithoutSends;
 }
 
+void View_AbstractMain::keepMenuOpenOnCopyAndPaste()
+{
+    for (int place : { MenuCopy, MenuPaste, MenuCopyWithSends }) {
+        if (ZephraContextMenuItem* item = m_menu.item(place))
+            item->closeOnPress = 0;
+    }
+}
+
 bool View_AbstractMain::canPasteChannel() const
 {
     const int32_t kind = ZephraCopyBuffer::getCopiedKind(nullptr);

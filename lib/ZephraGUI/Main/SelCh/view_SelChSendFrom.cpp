@@ -98,7 +98,7 @@ namespace {
         { Record::Item, "All Post", 1, 1, kIconClearAll, SLOT(menuAllPost()) },
         { Record::Empty, nullptr, 0, 0, nullptr, nullptr },
         { Record::Item, "All Nominal", 1, 1, kIconNominal, SLOT(menuAllNominal()) },
-        { Record::Item, "Dup. STEREO", 1, 1, kIconDupStereo, SLOT(menuCopyFader()) },
+        { Record::SmallItem, "Dup. STEREO", 1, 1, kIconDupStereo, SLOT(menuCopyFader()) },
         { Record::Empty, nullptr, 0, 0, nullptr, nullptr },
         { Record::Item, "Copy", 1, 1, kIconCopy, SLOT(menuCopy()) },
         { Record::Item, "Paste", 0, 1, kIconPaste, SLOT(menuPaste()) },

@@ -470,6 +470,7 @@ void View_SelChView::rebuildMenu()
     m_menuWithSends = withSends();
     (void)m_menu.clear();
     (void)m_menu.addItems(this, channelMenuTable(m_menuWithSends));
+    keepMenuOpenOnCopyAndPaste();
 }
 
 void View_SelChView::menuCopy()

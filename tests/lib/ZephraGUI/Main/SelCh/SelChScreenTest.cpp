@@ -252,6 +252,32 @@ namespace {
         EXPECT_EQ(confirm->openProperties.value("_CopyType").toInt(), 1);
     }
 
+    TEST_F(SelChScreenTest, CopyAndPasteLeaveTheMenuOpenAndDefaultClosesIt)
+    {
+        bool sawSends = false;
+        for (const ZephraChInfo& channel :
+            { ZephraChInfo(ZephraChInfo::kMix, 0), ZephraChInfo(ZephraChInfo::kStereo, 0) }) {
+            SCOPED_TRACE(channel.getName(ZephraChInfo::kNameLabel));
+            View_SelChView* view = open(channel.getKind(), channel.getNumber(), 0);
+            ASSERT_NE(view, nullptr);
+            const bool withSends = ZEPHRA::channelHasSendModule(view->channel());
+            sawSends = sawSends || withSends;
+            const struct {
+                int place;
+                bool present;
+                uint8_t closes;
+            } places[] = { { View_SelChView::MenuCopy, true, 0 }, { View_SelChView::MenuPaste, true, 0 },
+                { View_SelChView::MenuDefault, true, 1 }, { View_SelChView::MenuCopyWithSends, withSends, 0 } };
+            for (const auto& row : places) {
+                const ZEPHRA::ZephraContextMenuItem* item = view->contextMenu().item(row.place);
+                ASSERT_EQ(item != nullptr, row.present) << row.place;
+                if (item != nullptr)
+                    EXPECT_EQ(item->closeOnPress, row.closes) << row.place;
+            }
+        }
+        EXPECT_TRUE(sawSends);
+    }
+
     TEST_F(SelChScreenTest, OnlyTheShownPanelsMetersRunAndOnTheScreensTimer)
     {
         View_SelChView* view = open(ZephraChInfo::kMix, 1, 3);

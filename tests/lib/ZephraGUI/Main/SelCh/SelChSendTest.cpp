@@ -10,6 +10,7 @@
 #include "ZephraGUI/Common/widget_Slider.h"
 #include "ZephraGUI/Main/SelCh/view_SelChSendFrom.h"
 #include "ZephraGUI/Main/SelCh/view_SelChToAUX.h"
+#include "ZephraGUI/ZephraContextMenu.h"
 #include "ZephraGUI/ZephraGUISystem.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
 
@@ -301,6 +302,12 @@ TEST_F(SelChSendTest, SendFromSetsEveryVisibleSendAtOnce)
     mixFader.value = KVariant(static_cast<int32_t>(57));
     View_SelChSendFrom view(&m_fromInfo, &m_screen.screen());
     open(view);
+    // "Dup. STEREO" is the menu's one small (checkable) entry; the others are ordinary.
+    for (int place : { 0, 1, 3, 4, 6, 7 }) {
+        const ZEPHRA::ZephraContextMenuItem* item = view.contextMenu().item(place);
+        ASSERT_NE(item, nullptr) << place;
+        EXPECT_EQ(item->smallText, place == 4 ? 1 : 0) << item->text.toStdString();
+    }
 
     const auto lastWrite = [](const FakeModelData& data) {
         return data.writes.empty() ? KVariant() : data.writes.back().first;
