@@ -267,7 +267,8 @@ TEST_F(SelChRoutingViewsTest, OutputShowsThePortsOfTheBusAndJumpsToThePatching)
     EXPECT_NE(safe->modelData(0), nullptr);
     EXPECT_NE(safe->modelData(1), nullptr);
 
-    // The whole patch area jumps.
+    // The whole patch area jumps, on this mixer type too, to OUTPUT CH PATCH: it edits the output
+    // patches the key shows, where OMNI OUT edits the built-in outputs' channel sources.
     auto* patchArea = view->monoBase()->findChildByTag(101, -1);
     ASSERT_NE(patchArea, nullptr);
     QTest::mouseClick(patchArea, Qt::LeftButton);

@@ -159,7 +159,8 @@ TEST_F(DCAChListTest, FaderBankCallbacksHearTheSelectedBankOnTheirOwnThreadOnly)
     BankChanges here;
     BankChanges there;
     ASSERT_EQ(lists.addFaderBankChangedCallback(&here), 0);
-    // Bank 7 and 8 are passed as they are.
+    // Bank 7 and 8 are passed as they are: 7 is the group bank, and the strip views read every
+    // bank number up to 8 on opening; a 0 here would show the input bank under the group bank.
     for (uint32_t selected : { 0u, 1u, 6u, 7u, 8u }) {
         model().set(kSelectedBank, KVariant(selected));
         here.banks.clear();

@@ -27,7 +27,9 @@ TEST(ApplicationWarningRecords, HoldsTheNamedWarningsAndTheFourPostedByOtherCode
     uint32_t count = 0;
     const WarningMessageRecord* records = WMSG::getApplicationWarningRecords(&count);
     ASSERT_NE(records, nullptr);
-    EXPECT_EQ(count, 181u); // 177 named warnings and the 4 that callers post besides
+    // 177 named warnings and the 4 that callers post besides (busy scene operations, recall undo
+    // and its failure, recorder update start): a key without a record would never be shown.
+    EXPECT_EQ(count, 181u);
     EXPECT_STREQ(records[count - 1].name, "WMID_DEBUG_BREAK");
     EXPECT_STREQ(records[count - 1].text, "");
 

@@ -1,12 +1,19 @@
 #include "dbgc/modules/dbgc_ModuleTable.h"
 
+#include "KSDP/ksdp_ports.h"
 #include "TMS/TMSResult.h"
 #include "TMS/ThreadRepository.h"
 #include "TmsTestSupport.h"
+#include "ZephraCore/IZephraKSDPCallback.h"
+#include "ZephraCore/KSDPDeviceInfo.h"
+#include "ZephraCore/ZephraKSDPListener.h"
 #include "ZephraCore/ZephraNetworkPorts.h"
+#include "lib/KSDP/KsdpTestSupport.h"
+#include "lib/KSDP/UdpTestSockets.h"
 #include "ossupport/NetworkInterfaces.h"
 #include "support/ConsoleThreads.h"
 #include "support/MemoryLowIO.h"
+#include "vcom/vsock.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +206,60 @@ TEST_F(ModulesTest, SyncCommandsSendTheirMessages)
         EXPECT_EQ(answer.find(kRefused) != std::string::npos, c.refused) << answer;
         EXPECT_EQ(m_sync.messages(c.sent.size()), c.sent);
     }
+}
+
+class QuietDiscovery : public ZEPHRA::IZephraKSDPCallback {
+public:
+    void onDiscoveryEvent(const KsdpServiceRecord*, int32_t) override { }
+};
+
+// The editor registers its own family's service type only; the other family's "_kpax-pz" is
+// listened for here as well, to show that discovery and connect leave it out.
+TEST_F(ModulesTest, DiscoverAndConnectTakeOnlyConsolesOfThisFamilysServiceType)
+{
+    const char* const otherFamily = "_kpax-pz";
+    ASSERT_EQ(vsockStart(), VSOCK_OK);
+    const uint16_t port = UdpTest::freeUdpPort();
+    KSDP::setDiscoveryPortForTests(port);
+    ZEPHRA::ZephraKSDPListener& listener = ZEPHRA::ZephraKSDPListener::getInstance();
+    QuietDiscovery callback;
+    {
+        KsdpTest::TestDevice device(port);
+        ASSERT_TRUE(device.isReady());
+        ASSERT_EQ(listener.initialize(ZEPHRA::ZephraKSDPListener::kMakerName, "TZ8", &callback), 0);
+        ASSERT_EQ(listener.setAddress("127.0.0.1", "255.0.0.0"), 0);
+        const uint8_t mac[6] = { 0x02, 0x00, 0x5E, 0x10, 0x20, 0x30 };
+        ASSERT_EQ(listener.setMacAddress(mac, sizeof(mac)), 0);
+        ASSERT_EQ(listener.addService(ZEPHRA::ZephraKSDPListener::kServiceType, "lo", "LISTENER"), 0);
+        ASSERT_EQ(listener.addService(otherFamily, "lo", "LISTENER"), 0);
+        ASSERT_EQ(listener.start(), 0);
+        ASSERT_FALSE(device.nextSearch().empty());
+        ASSERT_TRUE(device.send(KsdpTest::announcement(
+            ZEPHRA::ZephraKSDPListener::kServiceType, "10.0.0.7", { "Korvan", "TZ8", "Desk", "Stage" })));
+        ASSERT_TRUE(device.send(KsdpTest::announcement(otherFamily, "10.0.0.9", { "Korvan", "PZ", "Other", "Side" })));
+        ASSERT_TRUE(KsdpTest::waitUntil([&] {
+            std::vector<ZEPHRA::KSDPDeviceInfo> all;
+            return listener.getServiceList(&all, nullptr) == 0 && all.size() == 2;
+        }));
+
+        const std::string listed = run("/sync discover");
+        EXPECT_NE(listed.find("  [Desk                            ]: 10.0.0.7 "), std::string::npos) << listed;
+        EXPECT_EQ(listed.find("Other"), std::string::npos) << listed;
+
+        m_sync.clear();
+        run("/sync connect Other to");
+        EXPECT_TRUE(m_sync.messages(0).empty());
+        run("/sync connect Desk from");
+        EXPECT_EQ(m_sync.messages(1),
+            (std::vector<Message> {
+                { { "CommandName", "Connect" }, { "TargetIP", "10.0.0.7" }, { "Direction", "ServerToClient" } } }));
+    }
+    listener.stop();
+    listener.removeService(ZEPHRA::ZephraKSDPListener::kServiceType, nullptr, "LISTENER");
+    listener.removeService(otherFamily, nullptr, "LISTENER");
+    listener.release();
+    KSDP::setDiscoveryPortForTests(0);
+    EXPECT_EQ(vsockStop(), VSOCK_OK);
 }
 
 struct ForwardCase {
