@@ -506,7 +506,8 @@ void View_EditorPopupConnect::updateConnectButton()
 bool View_EditorPopupConnect::hasConsoleAddress() const
 {
     // No attempt to an address where no console can be, 0.0.0.0 among them.
-    return m_address != nullptr && isConsoleAddress(m_address->text().toLatin1().constData());
+    return m_address != nullptr && m_address->isComplete()
+        && isConsoleAddress(m_address->text().toLatin1().constData());
 }
 
 void View_EditorPopupConnect::updateNetworkInterfaceLabel()
