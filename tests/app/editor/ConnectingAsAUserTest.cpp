@@ -207,24 +207,25 @@ protected:
         ASSERT_TRUE(popup()->isConnecting());
     }
 
-    // Plays "DeviceControl": answers the preparation once asked for.
-    bool answerPreparation()
+    size_t preparationsAsked()
     {
-        const bool asked = TestConsoleGUI::spinUntil(
-            [this] {
-                for (const std::string& line : m_deviceControl.received()) {
-                    if (line.find("CommandName=PrepareToSync") != std::string::npos)
-                        return true;
-                }
-                return false;
-            },
-            10000);
+        size_t count = 0;
+        for (const std::string& line : m_deviceControl.received())
+            count += line.find("CommandName=PrepareToSync") != std::string::npos ? 1 : 0;
+        return count;
+    }
+    // Plays "DeviceControl": answers the next preparation once asked for.
+    bool answerPreparation(size_t askedBefore)
+    {
+        const bool asked
+            = TestConsoleGUI::spinUntil([&] { return preparationsAsked() > askedBefore; }, 10000);
         return asked && command("Re:PrepareToSync").sendWithWaitingTo("Sync") == 0;
     }
     void connectFully(const char* address)
     {
+        const size_t asked = preparationsAsked();
         connectTo(address);
-        ASSERT_TRUE(answerPreparation());
+        ASSERT_TRUE(answerPreparation(asked));
         ASSERT_TRUE(TestConsoleGUI::spinUntil([this] { return panel()->editorState() == 6u; }, 10000));
         ASSERT_TRUE(TestConsoleGUI::spinUntil([this] { return popupShown().isEmpty(); }));
     }
@@ -266,8 +267,9 @@ TEST_F(ConnectingAsAUserTest, NothingListeningEndsWithConnectionFailedAndTheEdit
     // The next attempt, now to the console, goes through.
     ZephraClientSyncThread::setConsolePortForTests(m_console->port());
     typeDirectAddress("127.0.0.1");
+    const size_t asked = preparationsAsked();
     click(button("Connect"));
-    ASSERT_TRUE(answerPreparation());
+    ASSERT_TRUE(answerPreparation(asked));
     EXPECT_TRUE(TestConsoleGUI::spinUntil([this] { return popupShown().isEmpty(); }, 10000));
     EXPECT_EQ(m_messages.size(), 1u);
 }
