@@ -26,6 +26,8 @@ public:
     // The name of the console the user connected to, shown once the link is synchronised.
     virtual QString connectedDeviceName() const = 0;
     virtual void setConnectedDeviceName(const QString& name) = 0;
+    // The connect popup sent "Connect": its end is shown once, however fast "Sync" gets there.
+    virtual void beginConnectAttempt() = 0;
 };
 
 // The GUI controller as a connection host; null when there is none.

@@ -16,6 +16,7 @@
 #include "ZephraGUI/Common/widget_ScrollBar.h"
 #include "ZephraGUI/ZephraGUISystem.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
+#include "editor/ConsoleAddress.h"
 #include "editor/EditorConnectInputs.h"
 #include "editor/EditorConnectionLayout.h"
 #include "editor/IEditorConnectionHost.h"
@@ -269,7 +270,8 @@ void View_EditorPopupConnect::wireChildren()
     }
     m_busy = new Widget_EditorProgressIndicator(m_popupBase);
     m_busy->move(480, 426);
-    m_password = new Widget_LineEdit(m_popupBase, QRect(320, 273, 180, 48), kInputFont, true);
+    // Without a CLEAR button: its room is what the eighth character needs.
+    m_password = new Widget_LineEdit(m_popupBase, QRect(320, 273, 180, 48), kInputFont, false);
     m_password->setObjectName(QStringLiteral("Password"));
     m_password->setMaxLength(kPasswordLength);
     m_password->setEchoMode(QLineEdit::Password);
@@ -340,11 +342,15 @@ int32_t View_EditorPopupConnect::eventNotify(const QVariantMap& properties)
     if (state != properties.cend()) {
         const uint32_t value = state->toUInt();
         if (value == 0) {
+            m_directTarget.clear();
             setConnecting(false);
             showConnectionError(2);
         } else if (value >= 6) {
-            if (m_directIP && m_address != nullptr)
-                m_address->setText(ZephraEditorSetting::getInstance().lastDirectIPAddress);
+            // The address typed for this link is the one offered next time, also after a restart.
+            if (!m_directTarget.isEmpty()
+                && ZephraEditorSetting::getInstance().storeLastDirectIPAddress(m_directTarget) < 0)
+                K_DBGBRK();
+            m_directTarget.clear();
             closePopupLayer();
         }
     }
@@ -493,9 +499,15 @@ void View_EditorPopupConnect::updateConnectButton()
 {
     if (m_connect == nullptr || m_connecting)
         return;
-    const bool ready = m_directIP ? (m_address != nullptr && m_address->isComplete())
-                                  : (m_table != nullptr && m_table->selectedIndex() >= 0);
+    const bool ready = m_directIP ? hasConsoleAddress() : (m_table != nullptr && m_table->selectedIndex() >= 0);
     m_connect->setEnabled(ready);
+}
+
+bool View_EditorPopupConnect::hasConsoleAddress() const
+{
+    // No attempt to an address where no console can be, 0.0.0.0 among them.
+    return m_address != nullptr && m_address->isComplete()
+        && isConsoleAddress(m_address->text().toLatin1().constData());
 }
 
 void View_EditorPopupConnect::updateNetworkInterfaceLabel()
@@ -584,11 +596,13 @@ void View_EditorPopupConnect::connectToConsole()
 
     QString target;
     QString displayName;
+    m_directTarget.clear();
     if (m_directIP) {
-        if (m_address == nullptr)
+        if (!hasConsoleAddress())
             return;
         target = m_address->text();
         displayName = target;
+        m_directTarget = target;
     } else {
         const int32_t selected = m_table != nullptr ? m_table->selectedIndex() : -1;
         if (selected < 0 || static_cast<size_t>(selected) >= m_consoles.size())
@@ -610,6 +624,8 @@ void View_EditorPopupConnect::connectToConsole()
     IEditorConnectionHost* host = findEditorConnectionHost();
     if (!displayName.isEmpty() && host != nullptr)
         host->setConnectedDeviceName(displayName);
+    if (host != nullptr)
+        host->beginConnectAttempt();
     setConnecting(true);
     const int32_t sent = sendSyncCommand(QStringLiteral("Connect"),
         { { QStringLiteral("TargetIP"), target }, { QStringLiteral("Direction"), direction },
@@ -620,6 +636,7 @@ void View_EditorPopupConnect::connectToConsole()
 
 void View_EditorPopupConnect::cancel()
 {
+    m_directTarget.clear();
     if (m_connecting)
         requestDisconnect();
     closePopupLayer();

@@ -93,6 +93,7 @@ private:
     void wireChildren();
     void placePanel();
     void connectToConsole();
+    bool hasConsoleAddress() const;
     void cancel();
     // The MAC to keep selected: the selected row's, else the last connected console's.
     bool chosenMac(uint8_t (&mac)[6]) const;
@@ -116,6 +117,8 @@ private:
     int m_busyTimer = 0;
     bool m_connecting = false;
     bool m_directIP = false;
+    // The typed address of the attempt under way; kept as the last one once synchronised.
+    QString m_directTarget;
     QPointer<QWidget> m_focusBeforeConnecting;
     QPointer<QWidget> m_focusBeforeOpen;
 };

@@ -15,6 +15,7 @@
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
 #include "core/ZephraApplication.h"
+#include "editor/EditorBannerLift.h"
 #include "editor/EditorDialogs.h"
 #include "editor/EditorSidePanels.h"
 #include "editor/LibraryDragHelper.h"
@@ -160,6 +161,8 @@ ZephraClientGUI::ZephraClientGUI()
 
 ZephraClientGUI::~ZephraClientGUI()
 {
+    // The banner goes home before the areas go.
+    m_bannerLift.reset();
     delete m_mainWindow;
     m_mainWindow = nullptr;
 }
@@ -187,6 +190,8 @@ int32_t ZephraClientGUI::initialise()
     registerEditorViewHolders(*this, ViewCourseKind::Console, mixerType);
     addLayers(m_editorCourse, m_editorLayers, kEditorLayers);
     registerEditorViewHolders(*this, ViewCourseKind::Editor, mixerType);
+    m_bannerLift = std::make_unique<EditorBannerLift>(m_mainWindow->getEditorArea(),
+        m_mainWindow->getConsoleScreenArea(), layer(QStringLiteral("LayerSysMessage")).rect());
 
     m_mainWindow->move(ZephraEditorSetting::getInstance().position);
     m_mainWindow->show();
@@ -306,9 +311,16 @@ void ZephraClientGUI::onChangeSystemInfo()
     KVariant value;
     if (bridge->getSystemInfo(value, "EditorState", 0) < 0 || value.toInt() == m_editorState)
         return;
-    m_editorState = value.toInt();
+    takeEditorState(value.toInt());
+}
+
+void ZephraClientGUI::takeEditorState(int32_t state)
+{
+    m_editorState = state;
     if (m_mainWindow != nullptr)
         m_mainWindow->setConsoleSynchronized(m_editorState > 5);
+    if (m_editorState == 0 || m_editorState > 5)
+        m_connectAttemptPending = false;
     if (m_editorState == 0)
         markVirtualPortsDisconnected();
     notifyConnectionViews({ { QStringLiteral("_EditorState"), m_editorState } });
@@ -339,8 +351,16 @@ void ZephraClientGUI::onReceiveMessage(TMS::AbstractMessage message)
 {
     ZephraGUISystem::onReceiveMessage(message);
     const KVariant& command = message.getParameter("CommandName");
-    if (message.getId() != 0 || command.getType() != KVariant::TypeString
-        || QString::fromUtf8(command.getString()) != QStringLiteral("Disconnected"))
+    if (message.getId() != 0 || command.getType() != KVariant::TypeString)
+        return;
+    const QString commandName = QString::fromUtf8(command.getString());
+    if (commandName == QStringLiteral("ConnectFailed")) {
+        // "EditorState" went to 0 unseen, or has not been seen yet: the views hear of it now.
+        if (m_connectAttemptPending)
+            takeEditorState(0);
+        return;
+    }
+    if (commandName != QStringLiteral("Disconnected"))
         return;
     const KVariant& reason = message.getParameter("Reason");
     const QString reasonText
@@ -611,13 +631,25 @@ int32_t ZephraClientGUI::onMenuConditionChanged()
 int32_t ZephraClientGUI::onViewOpened(const QString& layerName, const QString& viewName)
 {
     ZephraGUISystem::onViewOpened(layerName, viewName);
+    // Any opening raises its course's views: the lifted banner goes back on top.
+    if (layerName == QLatin1String("LayerEditorPopup") || (m_bannerLift != nullptr && m_bannerLift->isLifted()))
+        liftBanner();
     return updateEditorMenuCurrentView();
 }
 
 int32_t ZephraClientGUI::onViewClosed(const QString& layerName, const QString& viewName)
 {
     ZephraGUISystem::onViewClosed(layerName, viewName);
+    if (layerName == QLatin1String("LayerEditorPopup") && m_bannerLift != nullptr)
+        m_bannerLift->drop();
     return updateEditorMenuCurrentView();
+}
+
+void ZephraClientGUI::liftBanner()
+{
+    UIWidgets::ViewHolder* banner = holder(QStringLiteral("View_SystemMessage"));
+    if (m_bannerLift != nullptr && banner != nullptr)
+        m_bannerLift->lift(banner->instance());
 }
 
 int32_t ZephraClientGUI::updateEditorMenuCurrentView()

@@ -20,6 +20,7 @@ class View;
 
 namespace ZEPHRA {
 
+class EditorBannerLift;
 class ZephraClientWindow;
 
 // The editor's GUI controller: the console GUI system with the editor's main window, the view
@@ -64,6 +65,7 @@ public:
     void setNetworkInterfaceName(const QString& systemName) { m_networkInterfaceName = systemName; }
     QString connectedDeviceName() const override { return m_connectedDeviceName; }
     void setConnectedDeviceName(const QString& name) override { m_connectedDeviceName = name; }
+    void beginConnectAttempt() override { m_connectAttemptPending = true; }
 
     // "Disconnect", then "SetInterface" to "Sync" when the interface is there; the bitwise or
     // of the send results. The poll stops at its next signalled change.
@@ -129,6 +131,9 @@ protected:
 
 private:
     void notifyConnectionViews(const QVariantMap& properties);
+    void takeEditorState(int32_t state);
+    // The system-message banner above an open editor popup.
+    void liftBanner();
     void buildConsoleCourse();
     void buildEditorCourse();
     int32_t openLogged(const QString& viewName);
@@ -152,7 +157,10 @@ private:
     ZephraFacadeCollection m_editorFacades;
     QString m_networkInterfaceName;
     QString m_connectedDeviceName;
+    std::unique_ptr<EditorBannerLift> m_bannerLift;
     int32_t m_editorState = 0;
+    // From the connect popup's "Connect" until the views were told of its end.
+    bool m_connectAttemptPending = false;
     int32_t m_modelState = 0;
     bool m_menusEnabled = true;
     bool m_productReadyLogged = false;

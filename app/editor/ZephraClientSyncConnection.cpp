@@ -12,6 +12,7 @@
 #include "comctrl/Core/comctrl_DirectorySynchronizer.h"
 #include "comctrl/Core/comctrl_ServerUnit.h"
 #include "devctrl/IFacade.h"
+#include "editor/ConsoleAddress.h"
 #include "klib/Report.h"
 #include "os/os.h"
 #include "ossupport/IPv4Address.h"
@@ -48,29 +49,6 @@ namespace {
     uint32_t textLength(const char* text)
     {
         return static_cast<uint32_t>(std::strlen(text) + 1);
-    }
-
-    // Only "a.b.c.d" with decimal octets 0..255: the socket layer would read "1x2.3.4.5" as a
-    // different address.
-    bool parseDottedQuad(const char* text, uint8_t* bytes)
-    {
-        const char* at = text;
-        for (int32_t octet = 0; octet < 4; ++octet) {
-            uint32_t value = 0;
-            int32_t digits = 0;
-            while (*at >= '0' && *at <= '9') {
-                value = value * 10 + static_cast<uint32_t>(*at - '0');
-                if (++digits > 3 || value > 255)
-                    return false;
-                ++at;
-            }
-            if (digits == 0)
-                return false;
-            bytes[octet] = static_cast<uint8_t>(value);
-            if (octet < 3 && *at++ != '.')
-                return false;
-        }
-        return *at == '\0';
     }
 
     // The password digests are compared without an early end, so the time taken tells nothing.
@@ -317,12 +295,13 @@ int32_t ZephraClientSyncThread::connect(const char* address, int32_t direction)
         return kFailed;
     uint8_t bytes[4] = {};
     VCOM::VComSocketAddress peer;
-    if (!parseDottedQuad(address, bytes) || peer.setAddress(VSOCK_FAMILY_IPV4, address) < 0
+    if (!parseDottedQuad(address, bytes) || !isConsoleAddress(bytes) || peer.setAddress(VSOCK_FAMILY_IPV4, address) < 0
         || m_Unit->connect(peer, consolePort()) != 0) {
         reportErrorAt(__FILE__, __LINE__, "[E] ZephraClientSyncThread::connect - cannot connect to %s\n", address);
         return kFailed;
     }
     setEditorState(kConnecting);
+    m_AttemptPending = true;
     m_ConnectStartMs = osGetMilliseconds();
     m_Direction = direction;
     std::memset(m_ConsoleAddress, 0, sizeof m_ConsoleAddress);
@@ -390,6 +369,7 @@ void ZephraClientSyncThread::runEntryAction(uint32_t state)
             sendSceneOperation("ClearGarbageFiles");
         break;
     case kSynchronized:
+        m_AttemptPending = false;
         log("[i] Synchronized\n");
         log("[i] Started to Synchronize Scenes and Libraries\n");
         postWarning("WMID_EDITOR_CONNECTED");
@@ -498,29 +478,30 @@ int32_t ZephraClientSyncThread::checkConsole()
         message.setStringParameter("SyncDirection", directionName(m_Direction));
         return sendTo(message, "DeviceControl");
     }
-    // The reason the user is given decides the order: another editor first, the password last.
-    std::string reason = "wrong password";
+    // The reason the user is given decides the order: another editor, the password, then the
+    // product and protocol.
+    std::string reason = "wrong protocol version, 1.0 expected";
     if (property.otherEditor)
         reason = "another editor connected";
+    else if (!passwordRight)
+        reason = "wrong password";
     else if (!productRight)
         reason = expectedProduct != nullptr ? std::string("wrong product name, ") + expectedProduct + " expected"
                                             : "no console fits mixer type " + std::to_string(mixerType);
-    else if (!protocolRight)
-        reason = "wrong protocol version, 1.0 expected";
     log("[W] ZephraClientSyncThread::checkConsole - console refused (%s): product name \"%s\", protocol version "
         "\"%s\"\n",
         reason.c_str(), printable(property.productName).c_str(), printable(property.protocolVersion).c_str());
-    refuse(property, compatible);
+    refuse(property.otherEditor, passwordRight);
     return 0;
 }
 
-void ZephraClientSyncThread::refuse(const ConsoleProperty& property, bool compatible)
+void ZephraClientSyncThread::refuse(bool otherEditor, bool passwordRight)
 {
     sleep(g_RefusalPauseMs);
     disconnectConsole();
-    if (property.otherEditor || compatible) {
+    if (otherEditor || !passwordRight) {
         TMS::AbstractMessage message = DeviceControlMessages::command("Disconnected");
-        message.setStringParameter("Reason", property.otherEditor ? "OtherEditorConnected" : "WrongPassword");
+        message.setStringParameter("Reason", otherEditor ? "OtherEditorConnected" : "WrongPassword");
         sendTo(message, "GUIBridge");
         return;
     }
@@ -575,7 +556,16 @@ int32_t ZephraClientSyncThread::onDisconnected(int32_t unitId)
     if (direction == kServerToClient)
         sendSceneOperation("ListCompensation");
     postWarning("WMID_EDITOR_DISCONNECTED");
+    if (m_AttemptPending)
+        reportFailedAttempt();
     return 0;
+}
+
+void ZephraClientSyncThread::reportFailedAttempt()
+{
+    // "EditorState" may pass 2 and 0 before the GUI looks: this notice tells it the attempt ended.
+    m_AttemptPending = false;
+    sendTo(DeviceControlMessages::command("ConnectFailed"), "GUIBridge");
 }
 
 int32_t ZephraClientSyncThread::onUnitEvent(int32_t)

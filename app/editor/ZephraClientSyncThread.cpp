@@ -283,10 +283,18 @@ void ZephraClientSyncThread::onConnectCommand(const TMS::AbstractMessage& messag
 {
     const int32_t direction
         = isText(message.getParameter("Direction"), "ClientToServer") ? kClientToServer : kServerToClient;
+    const char* target = textParameter(message, "TargetIP");
+    // Without a target it is no attempt (the device control's after a project load): nothing to
+    // connect to, nothing to report.
+    if (target[0] == '\0')
+        return;
     // Only the attempt started here owns the digest: a refused one must not replace the digest of
     // a link under way, nor keep its own.
-    if (connect(textParameter(message, "TargetIP"), direction) == 0)
+    const uint32_t stateBefore = m_EditorState;
+    if (connect(target, direction) == 0)
         m_Password = message.getParameter("Password");
+    else if (stateBefore == kNotConnected)
+        reportFailedAttempt();
 }
 
 void ZephraClientSyncThread::onLibSync(const TMS::AbstractMessage& message)

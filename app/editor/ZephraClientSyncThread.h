@@ -180,7 +180,9 @@ private:
     int32_t checkConsole();
     ConsoleProperty readConsoleProperty() const;
     bool isPasswordRight(const KVariant& consolePassword) const;
-    void refuse(const ConsoleProperty& property, bool compatible);
+    void refuse(bool otherEditor, bool passwordRight);
+    // Tells the GUI that the attempt under way ended before the link was synchronised.
+    void reportFailedAttempt();
     void clearConsolePassword();
     void supervise();
     bool isUnitConnected() const;
@@ -230,6 +232,8 @@ private:
     uint8_t m_ConsoleAddress[8] = {};
     uint32_t m_EditorState = kNotConnected;
     uint32_t m_ConnectStartMs = 0;
+    // From an accepted "Connect" until synchronised or ended.
+    bool m_AttemptPending = false;
     DirSyncCounters m_PublishedCounts;
     KVariant m_Password;
     uint32_t m_MMSState = 0;

@@ -155,4 +155,14 @@ void ZephraEditorSetting::write()
     sync();
 }
 
+int32_t ZephraEditorSetting::storeLastDirectIPAddress(const QString& address)
+{
+    lastDirectIPAddress = address;
+    beginGroup(QStringLiteral("Network"));
+    setValue(QStringLiteral("LastDirectIPAddress"), lastDirectIPAddress);
+    endGroup();
+    sync();
+    return status() == QSettings::NoError ? 0 : static_cast<int32_t>(0x80000000u);
+}
+
 } // namespace ZEPHRA

@@ -29,6 +29,9 @@ public:
     void read();
     // Stores every field; the model stored is the product settings' current one.
     void write();
+    // The address of a direct link that got synchronised, written to the file at once: the
+    // program may end without the orderly close. 0, or 0x80000000 when the file refused it.
+    int32_t storeLastDirectIPAddress(const QString& address);
 
     void setProjectFolder(const QString& folder) { projectFolder = folder; }
     void setLogFolder(const QString& folder) { logFolder = folder; }

@@ -8,6 +8,7 @@
 #include "FileCache/fcache_MBDFNullBlock.h"
 #include "FileCache/fcache_ResultCodes.h"
 #include "FileCache/fcache_SafeSaveFile.h"
+#include "FileCache/fcache_UnreadableFiles.h"
 
 #include "klib/Report.h"
 
@@ -221,6 +222,28 @@ int32_t MBDF::registerBlockFactory(const char* signature, IMBDFBlockFactory* fac
 }
 
 int32_t MBDF::readFile(
+    const char* path, bool loadDataParts, const std::atomic<uint8_t>* abortFlag, IMBDFObserver* observer)
+{
+    if (!path)
+        return kResultFailed;
+    if (!UnreadableFiles::isInScope())
+        return readArchive(path, loadDataParts, abortFlag, observer);
+    UnreadableFiles& unreadable = UnreadableFiles::instance();
+    const int32_t known = unreadable.knownFailure(path);
+    if (known < 0) {
+        // Damaged and unchanged since: reported when it was read.
+        m_path = path;
+        clear();
+        return known;
+    }
+    const int32_t result = readArchive(path, loadDataParts, abortFlag, observer);
+    // An access failure may pass (a file still being written); a damaged file stays damaged.
+    if (result != kResultAccess)
+        unreadable.note(path, result);
+    return result;
+}
+
+int32_t MBDF::readArchive(
     const char* path, bool loadDataParts, const std::atomic<uint8_t>* abortFlag, IMBDFObserver* observer)
 {
     DummyMBDFObserver dummy;

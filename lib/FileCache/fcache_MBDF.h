@@ -98,7 +98,10 @@ public:
     static int32_t registerBlockFactory(const char* signature, IMBDFBlockFactory* factory);
 
 private:
+    // Answers a file known to be unreadable at once when the thread is listing bank items.
     int32_t readFile(
+        const char* path, bool loadDataParts, const std::atomic<uint8_t>* abortFlag, IMBDFObserver* observer);
+    int32_t readArchive(
         const char* path, bool loadDataParts, const std::atomic<uint8_t>* abortFlag, IMBDFObserver* observer);
     int32_t writeFile(const char* path, const std::atomic<uint8_t>* abortFlag, IMBDFObserver* observer);
 

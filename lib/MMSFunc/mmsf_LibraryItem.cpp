@@ -1,5 +1,6 @@
 #include "MMSFunc/mmsf_LibraryItem.h"
 
+#include "FileCache/fcache_UnreadableFiles.h"
 #include "MMSFunc/mmsf_ILibraryItemImpl.h"
 #include "MMSFunc/mmsf_ImplementationCreator_p.h"
 #include "MMSFunc/mmsf_ProductBindings.h"
@@ -47,11 +48,13 @@ int32_t LibraryItem::recall(
 
 int32_t LibraryItem::load(const char* fileName, bool keepData)
 {
+    const FILECACHE::UnreadableFiles::Scope listing;
     return m_impl ? m_impl->load(fileName, keepData) : kResultFailed;
 }
 
 int32_t LibraryItem::loadOrImport(const char* fileName, uint8_t* converted, const char* newFileName, bool keepData)
 {
+    const FILECACHE::UnreadableFiles::Scope listing;
     return m_impl ? m_impl->loadOrImport(fileName, converted, newFileName, keepData) : kResultFailed;
 }
 
@@ -110,6 +113,7 @@ bool LibraryItem::isLoaded() const
 
 int32_t LibraryItem::reload()
 {
+    const FILECACHE::UnreadableFiles::Scope listing;
     return m_impl ? m_impl->reload() : kResultFailed;
 }
 

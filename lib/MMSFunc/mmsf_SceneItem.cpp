@@ -1,5 +1,6 @@
 #include "MMSFunc/mmsf_SceneItem.h"
 
+#include "FileCache/fcache_UnreadableFiles.h"
 #include "MMSFunc/mmsf_DataHash.h"
 #include "MMSFunc/mmsf_ISceneItemImpl.h"
 #include "MMSFunc/mmsf_ImplementationCreator_p.h"
@@ -40,12 +41,14 @@ int32_t SceneItem::recall(RecallSafe* recallSafe, Isolate* isolate, const DataHa
 
 int32_t SceneItem::load(const char* key, const char* fileName, bool keepData)
 {
+    const FILECACHE::UnreadableFiles::Scope listing;
     return m_impl ? m_impl->load(key, fileName, keepData) : kResultFailed;
 }
 
 int32_t SceneItem::loadOrImport(
     const char* key, const char* fileName, uint8_t* converted, const char* newFileName, bool keepData)
 {
+    const FILECACHE::UnreadableFiles::Scope listing;
     return m_impl ? m_impl->loadOrImport(key, fileName, converted, newFileName, keepData) : kResultFailed;
 }
 
@@ -170,6 +173,7 @@ bool SceneItem::isLoaded() const
 
 int32_t SceneItem::reload()
 {
+    const FILECACHE::UnreadableFiles::Scope listing;
     return m_impl ? m_impl->reload() : kResultFailed;
 }
 

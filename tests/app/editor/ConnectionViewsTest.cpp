@@ -589,7 +589,7 @@ TEST_F(ConnectionViewsTest, DirectAddressConnectsToTheTypedAddress)
     EXPECT_TRUE(popup->addressBox()->isVisible());
     EXPECT_FALSE(popup->table()->isVisible());
     EXPECT_EQ(popup->addressBox()->text(), QStringLiteral("0.0.0.0"));
-    EXPECT_TRUE(child<UIWidgets::PAButton>(popup, "Connect")->isEnabled());
+    EXPECT_FALSE(child<UIWidgets::PAButton>(popup, "Connect")->isEnabled()) << "no console is found at 0.0.0.0";
 
     EXPECT_EQ(popup->addressBox()->geometry(), QRect(250, 170, 250, 48));
     EXPECT_FALSE(popup->addressBox()->octets().at(0)->edit().hasSelectedText());
@@ -597,15 +597,17 @@ TEST_F(ConnectionViewsTest, DirectAddressConnectsToTheTypedAddress)
         const char* text;
         int emptied;
         bool complete;
-    } addresses[] = { { "192.168.0.10", -1, true }, { "192.168.0.10", 3, false }, { "255.255.255.255", -1, true },
-        { "1.2.3", 0, false } };
+        bool usable;
+    } addresses[] = { { "192.168.0.10", -1, true, true }, { "192.168.0.10", 3, false, false },
+        { "223.255.255.254", -1, true, true }, { "255.255.255.255", -1, true, false }, { "224.0.0.1", -1, true, false },
+        { "0.0.0.0", -1, true, false }, { "0.1.2.3", -1, true, false }, { "1.2.3", 0, false, false } };
     for (const auto& row : addresses) {
         SCOPED_TRACE(row.text);
         popup->addressBox()->setText(QString::fromLatin1(row.text));
         if (row.emptied >= 0)
             popup->addressBox()->octets().at(row.emptied)->setText(QString());
         EXPECT_EQ(popup->addressBox()->isComplete(), row.complete);
-        EXPECT_EQ(child<UIWidgets::PAButton>(popup, "Connect")->isEnabled(), row.complete);
+        EXPECT_EQ(child<UIWidgets::PAButton>(popup, "Connect")->isEnabled(), row.usable);
     }
     click(popup->addressBox()->clearButton());
     // What is not part of a dotted address does not get in; "." moves to the next octet.

@@ -1,5 +1,7 @@
 // "Sync" against a test console on the loopback network, with stand-ins for "DeviceControl" and
 // "GUIBridge" and the editor's shipped model.
+#include "support/LoopbackInterfaces.h"
+#include "support/ShiftedClock.h"
 #include "support/SyncTestConsole.h"
 
 #include "lib/MMSFunc/config/ConsoleTestSupport.h"
@@ -19,7 +21,6 @@
 #include "klib/KVariant.h"
 #include "meterpool/MeterGroup.h"
 #include "os/os.h"
-#include "ossupport/HostInterface.h"
 #include "ossupport/NetworkInterfaces.h"
 #include "vcom/vsock.h"
 
@@ -44,6 +45,7 @@ namespace {
 
 using ConsoleThreadsTest::Message;
 using ConsoleThreadsTest::RecordingThread;
+using SyncTest::LoopbackQuery;
 using SyncTest::SyncTestConsole;
 using ZEPHRA::ZephraClientSyncThread;
 
@@ -60,19 +62,6 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return condition();
-}
-
-// ---- the clock the thread layer and the link read -------------------------------------------
-
-std::atomic<uint32_t> g_ClockOffset { 0 };
-
-int32_t shiftedClock(uint32_t* milliseconds)
-{
-    *milliseconds = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now().time_since_epoch())
-                                              .count())
-        + g_ClockOffset.load();
-    return 0;
 }
 
 // ---- warnings ---------------------------------------------------------------------------------
@@ -99,43 +88,6 @@ int settledWarningCount(const std::string& key, int expected)
 {
     eventually([&] { return warningCount(key) >= expected; });
     return warningCount(key);
-}
-
-// ---- the one network interface of the tests ---------------------------------------------------
-
-class LoopbackQuery : public OSSUPPORT::INetworkInterfaceQuery {
-public:
-    explicit LoopbackQuery(std::vector<std::string> names)
-    {
-        for (const std::string& name : names) {
-            OSSUPPORT::HostInterface interface;
-            interface.name = name;
-            interface.humanReadableName = name;
-            interface.hardwareAddress = "02:00:5E:10:20:30";
-            interface.up = interface.running = interface.canMulticast = true;
-            interface.entries.push_back({ true, 0x7F000001u, true, 0xFF000000u });
-            m_interfaces.push_back(interface);
-        }
-    }
-    std::vector<OSSUPPORT::HostInterface> allInterfaces() const override { return m_interfaces; }
-    bool interfaceFromName(const std::string& name, OSSUPPORT::HostInterface* found) const override
-    {
-        for (const OSSUPPORT::HostInterface& interface : m_interfaces) {
-            if (interface.name == name) {
-                *found = interface;
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    std::vector<OSSUPPORT::HostInterface> m_interfaces;
-};
-
-int32_t editorApplication()
-{
-    return 3;
 }
 
 // ---- the thread under test and its root -------------------------------------------------------
@@ -295,8 +247,8 @@ protected:
 
     void SetUp() override
     {
-        g_ClockOffset = 0;
-        osSetTimeHook(&shiftedClock);
+        SyncTest::g_clockOffset = 0;
+        osSetTimeHook(&SyncTest::shiftedClock);
         {
             std::lock_guard<std::mutex> hold(g_WarningMutex);
             g_Warnings.clear();
@@ -417,7 +369,7 @@ protected:
     RecordingThread m_GUIBridge;
     std::unique_ptr<SyncTestConsole> m_Console;
     LoopbackQuery m_Query { { "lan" } };
-    OSSUPPORT::NetworkInterfaces m_Interfaces { m_Query, &vsockGetInterfaces, &editorApplication };
+    OSSUPPORT::NetworkInterfaces m_Interfaces { m_Query, &vsockGetInterfaces, &SyncTest::editorApplication };
     TestSyncThread m_Sync;
     TestRoot m_Root { m_Sync };
 };
@@ -499,6 +451,10 @@ TEST_F(SyncThreadTest, AConsoleThatFailsTheCheckIsDroppedWithItsReason)
         { "empty password", nullptr, 0, nullptr, "", 6, "WrongPassword", "(wrong password)" },
         { "other editor wins over a wrong password", "Status/CommSession/ClientType", 3, "Editor", "wrong", 6,
             "OtherEditorConnected", "(another editor connected): product name \"TZ8\"" },
+        { "a wrong password wins over a wrong product", nullptr, 0, nullptr, "wrong", 5, "WrongPassword",
+            "(wrong password): product name \"TZ8\"" },
+        { "a wrong password wins over a wrong protocol", "Specification/Unit/ProtocolVersion", 0, "2.0", "wrong", 6,
+            "WrongPassword", "(wrong password): product name \"TZ8\", protocol version \"2.0\"" },
         { "protocol with a blank", "Specification/Unit/ProtocolVersion", 0, "1.0 ", SyncTest::kPasswordDigest, 6,
             nullptr, "(wrong protocol version, 1.0 expected): product name \"TZ8\", protocol version \"1.0 \"" },
         { "type 6 console for a type 5 editor", nullptr, 0, nullptr, SyncTest::kPasswordDigest, 5, nullptr,
@@ -536,8 +492,11 @@ TEST_F(SyncThreadTest, AConsoleThatFailsTheCheckIsDroppedWithItsReason)
             EXPECT_EQ(warningCount("WMID_EDITOR_REFUSED"), refusedBefore);
         } else {
             EXPECT_EQ(warningCount("WMID_EDITOR_REFUSED"), refusedBefore + 1);
-            EXPECT_TRUE(m_GUIBridge.messages().empty());
+            EXPECT_FALSE(hasCommand(m_GUIBridge.messages(), { { "CommandName", "Disconnected" } }));
         }
+        // Whatever the reason, the GUI hears that the attempt ended.
+        EXPECT_TRUE(
+            eventually([&] { return hasCommand(m_GUIBridge.messages(), { { "CommandName", "ConnectFailed" } }); }));
         EXPECT_EQ(editorPassword(), "");
         EXPECT_EQ(m_Console->property("UserAccount/Unit/Password"), SyncTest::kPasswordDigest);
         // One warning says why; the password never reaches the log.
@@ -562,7 +521,7 @@ TEST_F(SyncThreadTest, ASilentConsoleIsDroppedAfterTenSecondsAndAQuietLinkSendsK
     // Nothing sent for a second: a keep-alive goes out.
     m_Console->pause(true);
     const size_t before = m_Console->events().size();
-    g_ClockOffset += 1000;
+    SyncTest::g_clockOffset += 1000;
     m_Console->pause(false);
     ASSERT_TRUE(eventually([&] {
         const std::vector<std::string> events = m_Console->events();
@@ -575,26 +534,49 @@ TEST_F(SyncThreadTest, ASilentConsoleIsDroppedAfterTenSecondsAndAQuietLinkSendsK
 
     // Nothing received for ten seconds: the link is dropped.
     m_Console->pause(true);
-    g_ClockOffset += 5000;
+    SyncTest::g_clockOffset += 5000;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(editorState(), 6) << "not yet ten seconds since the console was last heard";
-    g_ClockOffset += 5100;
+    SyncTest::g_clockOffset += 5100;
     EXPECT_TRUE(reachesState(0));
     EXPECT_EQ(settledWarningCount("WMID_EDITOR_DISCONNECTED", 1), 1);
     m_Console->pause(false);
 }
 
-TEST_F(SyncThreadTest, ConnectTakesOnlyFourDecimalOctetsAndOnlyWhileNotConnected)
+int countCommands(const std::vector<Message>& messages, const char* name)
 {
-    for (const char* address : { "1x2.3.4.5", "127.0.0", "127.0.0.1.", "256.0.0.1", "", "127.0.0.1 " }) {
+    return static_cast<int>(std::count_if(messages.begin(), messages.end(), [name](const Message& message) {
+        const auto found = message.find("CommandName");
+        return found != message.end() && found->second == name;
+    }));
+}
+
+TEST_F(SyncThreadTest, ConnectTakesOnlyAConsoleAddressOfFourDecimalOctetsAndOnlyWhileNotConnected)
+{
+    const char* refused[] = { "1x2.3.4.5", "127.0.0", "127.0.0.1.", "256.0.0.1", "127.0.0.1 ", "0.0.0.0", "0.1.2.3",
+        "224.0.0.1", "239.192.0.164", "255.255.255.255" };
+    for (const char* address : refused) {
         SCOPED_TRACE(address);
+        m_GUIBridge.clear();
         post(command("Connect", { { "Direction", "ClientToServer" }, { "TargetIP", address } }));
         EXPECT_EQ(editorState(), 0);
+        // The popup waiting for this attempt hears that it ended.
+        EXPECT_TRUE(eventually([&] { return countCommands(m_GUIBridge.messages(), "ConnectFailed") == 1; }));
     }
     EXPECT_FALSE(m_Console->isConnected());
+
+    // Without a target (the device control's after a project load) it is no attempt at all.
+    ASSERT_EQ(m_Sync.getLogger().clear(), 0);
+    m_GUIBridge.clear();
+    post(command("Connect", { { "Direction", "ClientToServer" }, { "TargetIP", "" } }));
+    post(command("Connect"));
+    EXPECT_EQ(logIndex("cannot connect to"), -1);
+    EXPECT_EQ(editorState(), 0);
+
     connectFully("ClientToServer");
     post(command("Connect", { { "Direction", "ClientToServer" }, { "TargetIP", "127.0.0.1" } }));
     EXPECT_EQ(editorState(), 6);
+    EXPECT_EQ(countCommands(m_GUIBridge.messages(), "ConnectFailed"), 0) << "the link under way is not ended";
 }
 
 // A listener whose queue is full: the host drops further connection requests, so a connect to
@@ -642,7 +624,7 @@ TEST_F(SyncThreadTest, ATcpConnectThatNeverCompletesIsDroppedAfterTenSeconds)
     ASSERT_TRUE(reachesState(2));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_EQ(editorState(), 2) << "the connect is still pending";
-    g_ClockOffset += 10100;
+    SyncTest::g_clockOffset += 10100;
     EXPECT_TRUE(reachesState(0));
     ASSERT_EQ(settledWarningCount("WMID_EDITOR_DISCONNECTED", 1), 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -689,7 +671,7 @@ TEST_F(SyncThreadTest, AnAddressChangeOfTheChosenInterfaceRestartsOrStopsTheClie
 TEST_F(SyncThreadTest, ClientStartNeedsTheNamedInterfaceWhenThereAreSeveral)
 {
     LoopbackQuery two({ "lan", "wlan" });
-    OSSUPPORT::NetworkInterfaces interfaces(two, &vsockGetInterfaces, &editorApplication);
+    OSSUPPORT::NetworkInterfaces interfaces(two, &vsockGetInterfaces, &SyncTest::editorApplication);
     int32_t unknown = 0;
     int32_t named = 0;
     ASSERT_TRUE(m_Sync.runOnThread([&] {
@@ -864,7 +846,7 @@ TEST_F(SyncThreadTest, UnicastMetersAreAskedForAndReachTheMeterPool)
         return count;
     };
     EXPECT_TRUE(eventually([&] { return requests() == 1; }));
-    g_ClockOffset += 8000;
+    SyncTest::g_clockOffset += 8000;
     EXPECT_TRUE(eventually([&] { return requests() == 2; }));
 
     ZEPHRA::ZephraMeterPool& pool = ZEPHRA::ZephraMeterPool::getInstance();

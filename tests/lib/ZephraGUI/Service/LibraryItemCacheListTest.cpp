@@ -1,5 +1,6 @@
 #include "ZephraGUI/Service/LibraryItemCacheList.h"
 
+#include "FileCache/fcache_MBDFBlockHeader.h"
 #include "MMSFunc/mmsf_ILibraryList.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/services/ZephraLibraryList.h"
@@ -7,10 +8,14 @@
 #include "ZephraGUI/Service/ListCacheSupport.h"
 #include "lib/ZephraGUI/Service/ScratchBanks.h"
 
+#include "klib/ConsoleCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <QVariant>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -215,6 +220,58 @@ TEST_F(LibraryItemCacheListTest, InfoProtectAndRemovalReachThePreset)
     EXPECT_EQ(ZEPHRA::removeLibraryItem(0, ListItemHandle()), kListMissing);
     ASSERT_EQ(list.refresh(newItem, m_all, false), 0);
     EXPECT_EQ(list.rowCount(), 0);
+}
+
+TEST_F(LibraryItemCacheListTest, AFileThatCannotBeReadIsReadOnceUntilItChanges)
+{
+    create(LibraryItemCache::kChTypeCh, 0, "good", "Vocal");
+    const std::string folder = bankA().getFolder();
+    const std::string damaged = folder + "/damaged.tz8p";
+    // A first block whose part claims more than any archive may hold; `padding` makes another file.
+    const auto writeDamaged = [&damaged](size_t padding) {
+        FILECACHE::MBDFBlockHeader header;
+        header.setLengthA(0xFFFFFFF0u);
+        std::ofstream out(damaged, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(header.bytes()), FILECACHE::MBDFBlockHeader::kSize);
+        out << std::string(padding, '\0');
+    };
+    DBGC::ConsoleCapture console;
+    ASSERT_TRUE(console.isActive());
+    const auto reports = [&console] {
+        const std::string text = console.text();
+        const std::string mark = "K_DBGBRK fcache_MBDFAbstractBlock";
+        int count = 0;
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1))
+            ++count;
+        return count;
+    };
+    LibraryItemCacheList list(0, 0, 0);
+    list.setCategoryFilter(LibraryItemCache::kCategoryInputAll);
+    ListItemHandle newItem;
+    // What the device control's list tick and an open list screen do, over and over.
+    const auto ticks = [&] {
+        for (int tick = 0; tick < 10; ++tick) {
+            ASSERT_EQ(ZEPHRA::ZephraLibraryListFacade().refreshAll(), 0);
+            ASSERT_EQ(list.refresh(newItem, m_all, false), 0);
+        }
+    };
+
+    writeDamaged(0);
+    ticks();
+    EXPECT_EQ(reports(), 1);
+    EXPECT_EQ(titles(list), std::vector<std::string>({ "good" }));
+
+    // Another damaged file in its place is read, and reported, once again.
+    writeDamaged(64);
+    ticks();
+    EXPECT_EQ(reports(), 2);
+
+    // A readable preset in its place is listed.
+    const std::string good = folder + "/" + bankA().getFileName(list.row(0).handle);
+    std::filesystem::copy_file(good, damaged, std::filesystem::copy_options::overwrite_existing);
+    ticks();
+    EXPECT_EQ(reports(), 2);
+    EXPECT_EQ(titles(list), std::vector<std::string>({ "good", "good" }));
 }
 
 } // namespace
