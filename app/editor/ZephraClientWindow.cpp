@@ -21,7 +21,9 @@
 #include <QDropEvent>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QAction>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QPainter>
@@ -30,6 +32,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <new>
 
 namespace ZEPHRA {
@@ -224,6 +227,39 @@ bool ZephraClientWindow::fitsScreen() const
     return area.width() >= minimumWidth() && area.height() >= minimumHeight();
 }
 
+bool ZephraClientWindow::zoomFits(int32_t index) const
+{
+    if (index == 0)
+        return true;
+    if (index < 0 || index >= kZoomCount)
+        return false;
+    const float factor = kZoomFactors[index];
+    // The frame is known once the window is shown; before that the client area alone counts.
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+    const QRect area = availableScreenArea();
+    return area.width() >= static_cast<int>(factor * kEditorWidth) + frame.width()
+        && area.height() >= static_cast<int>(factor * kEditorHeight + menuBarHeight()) + frame.height();
+}
+
+int32_t ZephraClientWindow::fittingZoom(int32_t index) const
+{
+    int32_t fitting = std::min(std::max(index, 0), kZoomCount - 1);
+    while (!zoomFits(fitting))
+        --fitting;
+    return fitting;
+}
+
+void ZephraClientWindow::updateZoomChoices()
+{
+    if (m_zoomMenu == nullptr)
+        return;
+    for (QAction* action : m_zoomMenu->actions()) {
+        const int32_t index = action->data().toInt();
+        action->setEnabled(zoomFits(index));
+        action->setChecked(index >= 0 && index < kZoomCount && kZoomFactors[index] == m_scale);
+    }
+}
+
 int32_t ZephraClientWindow::updateWindowLimits(bool updateMaximizeButton)
 {
     if (m_editorWindow == nullptr)
@@ -255,6 +291,7 @@ int32_t ZephraClientWindow::updateWindowLimits(bool updateMaximizeButton)
     QTimer::singleShot(kDelayMs, this, &ZephraClientWindow::resizeWindowDelay);
     if (updateMaximizeButton)
         setMaximizeButtonShown(fitsScreen());
+    updateZoomChoices();
     return 0;
 }
 
@@ -356,7 +393,8 @@ void ZephraClientWindow::restoreWindowGeometry()
 {
     const ZephraEditorSetting& settings = ZephraEditorSetting::getInstance();
     resize(settings.size);
-    setZoom(settings.scale);
+    // A zoom stored on a larger screen would put part of the editor out of reach.
+    setZoom(fittingZoom(settings.scale));
     updateWindowLimits(true);
 }
 
