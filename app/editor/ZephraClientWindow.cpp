@@ -471,12 +471,20 @@ void ZephraClientWindow::moveEvent(QMoveEvent*)
 
 void ZephraClientWindow::resizeEvent(QResizeEvent* event)
 {
-    const QSize size = event->size();
+    const QSize old = event->oldSize();
+    layOutEditor(QSize(old.width(), old.height() - menuBarHeight()), event->size());
+}
+
+// Maximised, the editor keeps its own size centred in the window: stretched over a whole screen
+// its panels would stand apart with black gaps between them.
+void ZephraClientWindow::layOutEditor(const QSize& oldSize, const QSize& windowSize)
+{
     const int bar = menuBarHeight();
-    if (size.width() < minimumWidth() || size.height() < minimumHeight() - bar)
+    if (windowSize.width() < minimumWidth() || windowSize.height() < minimumHeight() - bar)
         return;
-    const int width = static_cast<int>(size.width() / m_scale);
-    const int height = static_cast<int>((size.height() - bar) / m_scale);
+    const bool centred = isMaximized();
+    const int width = centred ? kEditorWidth : static_cast<int>(windowSize.width() / m_scale);
+    const int height = centred ? kEditorHeight : static_cast<int>((windowSize.height() - bar) / m_scale);
     if (m_scene != nullptr)
         m_scene->setSceneRect(0, 0, width, height);
     if (m_editorWindow != nullptr)
@@ -485,8 +493,7 @@ void ZephraClientWindow::resizeEvent(QResizeEvent* event)
         editorArea->resize(width, height);
     if (UIWidgets::PABase* consoleScreenArea = getConsoleScreenArea())
         consoleScreenArea->move(ZephraEditorWindow::consoleScreenX(width), 0);
-    const QSize old = event->oldSize();
-    emit resized(QSize(old.width(), old.height() - bar), QSize(width, height));
+    emit resized(oldSize, QSize(width, height));
 }
 
 void ZephraClientWindow::changeEvent(QEvent* event)
@@ -497,6 +504,9 @@ void ZephraClientWindow::changeEvent(QEvent* event)
     if (isMaximized() && !fitsScreen())
         setWindowState(windowState() & ~Qt::WindowMaximized);
     ZephraEditorSetting::getInstance().maximize = isMaximized();
+    // The size may have come before the state: lay the editor out for the state in force.
+    if (m_editorWindow != nullptr)
+        layOutEditor(m_editorWindow->size(), size());
 }
 
 void ZephraClientWindow::sendDisconnect()

@@ -240,6 +240,9 @@ private:
     QScreen* currentScreen() const;
     int screenNumber() const;
     int menuBarHeight() const;
+    // Sizes the scene and the editor window for a window of `windowSize` in the state in force;
+    // `oldSize` is told with `resized`.
+    void layOutEditor(const QSize& oldSize, const QSize& windowSize);
     // Enables the zoom entries that fit the screen and checks the one in force.
     void updateZoomChoices();
     bool hasController() const;

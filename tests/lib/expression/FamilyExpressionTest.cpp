@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, FamilyTextTest,
         // Every digit shown: a bare "4." reads as a broken value.
         TextCase { "EQQWhole", &kEQQ, makeInfo(100, 16000, 1, 100), 400, kResultOk, "4.00" },
         TextCase { "EQQTenth", &kEQQ, makeInfo(100, 16000, 1, 100), 110, kResultOk, "1.10" },
-        TextCase { "EQQLargest", &kEQQ, makeInfo(100, 16000, 1, 100), 16000, kResultOk, "16.00" },
+        TextCase { "EQQLargest", &kEQQ, makeInfo(100, 16000, 1, 100), 16000, kResultOk, "160.00" },
         TextCase { "EQQHundredth", &kEQQ, makeInfo(100, 16000, 1, 100), 125, kResultOk, "1.25" },
         TextCase { "Slope", &kSlope, makeInfo(6, 24), 12, kResultOk, "-12" },
         TextCase { "PatchPointPostOn", &kPatchPoint, makeInfo(10, 140), 120, kResultOk, "Post ON" },

@@ -676,15 +676,17 @@ namespace {
         const struct {
             const char* page;
             std::function<UIWidgets::View*()> open;
+            int sliders; // threshold, range or ratio, and the times or the gain
         } pages[] = {
-            { "gate", [&] { return openGate(ZephraChInfo::kInput, 5); } },
+            { "gate", [&] { return openGate(ZephraChInfo::kInput, 5); }, 5 },
             { "ducking",
                 [&] {
                     setValue(inputPath(6, "Gate:0/Bank:0/Type:0"), KVariant("DUCKING", 7));
                     return openGate(ZephraChInfo::kInput, 6);
-                } },
-            { "compressor", [&] { return openComp(ZephraChInfo::kInput, 5); } },
-            { "input", [&] { return openInput(ZephraChInfo::kInput, 5); } },
+                },
+                5 },
+            { "compressor", [&] { return openComp(ZephraChInfo::kInput, 5); }, 5 },
+            { "input", [&] { return openInput(ZephraChInfo::kInput, 5); }, 1 },
         };
         for (const auto& page : pages) {
             SCOPED_TRACE(page.page);
@@ -713,7 +715,7 @@ namespace {
                 EXPECT_LT(current(), raised);
                 ++dragged;
             }
-            EXPECT_GE(dragged, 3);
+            EXPECT_EQ(dragged, page.sliders);
         }
     }
 
