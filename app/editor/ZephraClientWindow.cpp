@@ -21,7 +21,9 @@
 #include <QDropEvent>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QAction>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QPainter>
@@ -30,6 +32,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <new>
 
 namespace ZEPHRA {
@@ -224,6 +227,39 @@ bool ZephraClientWindow::fitsScreen() const
     return area.width() >= minimumWidth() && area.height() >= minimumHeight();
 }
 
+bool ZephraClientWindow::zoomFits(int32_t index) const
+{
+    if (index == 0)
+        return true;
+    if (index < 0 || index >= kZoomCount)
+        return false;
+    const float factor = kZoomFactors[index];
+    // The frame is known once the window is shown; before that the client area alone counts.
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+    const QRect area = availableScreenArea();
+    return area.width() >= static_cast<int>(factor * kEditorWidth) + frame.width()
+        && area.height() >= static_cast<int>(factor * kEditorHeight + menuBarHeight()) + frame.height();
+}
+
+int32_t ZephraClientWindow::fittingZoom(int32_t index) const
+{
+    int32_t fitting = std::min(std::max(index, 0), kZoomCount - 1);
+    while (!zoomFits(fitting))
+        --fitting;
+    return fitting;
+}
+
+void ZephraClientWindow::updateZoomChoices()
+{
+    if (m_zoomMenu == nullptr)
+        return;
+    for (QAction* action : m_zoomMenu->actions()) {
+        const int32_t index = action->data().toInt();
+        action->setEnabled(zoomFits(index));
+        action->setChecked(index >= 0 && index < kZoomCount && kZoomFactors[index] == m_scale);
+    }
+}
+
 int32_t ZephraClientWindow::updateWindowLimits(bool updateMaximizeButton)
 {
     if (m_editorWindow == nullptr)
@@ -255,6 +291,7 @@ int32_t ZephraClientWindow::updateWindowLimits(bool updateMaximizeButton)
     QTimer::singleShot(kDelayMs, this, &ZephraClientWindow::resizeWindowDelay);
     if (updateMaximizeButton)
         setMaximizeButtonShown(fitsScreen());
+    updateZoomChoices();
     return 0;
 }
 
@@ -356,7 +393,8 @@ void ZephraClientWindow::restoreWindowGeometry()
 {
     const ZephraEditorSetting& settings = ZephraEditorSetting::getInstance();
     resize(settings.size);
-    setZoom(settings.scale);
+    // A zoom stored on a larger screen would put part of the editor out of reach.
+    setZoom(fittingZoom(settings.scale));
     updateWindowLimits(true);
 }
 
@@ -433,12 +471,20 @@ void ZephraClientWindow::moveEvent(QMoveEvent*)
 
 void ZephraClientWindow::resizeEvent(QResizeEvent* event)
 {
-    const QSize size = event->size();
+    const QSize old = event->oldSize();
+    layOutEditor(QSize(old.width(), old.height() - menuBarHeight()), event->size());
+}
+
+// Maximised, the editor keeps its own size centred in the window: stretched over a whole screen
+// its panels would stand apart with black gaps between them.
+void ZephraClientWindow::layOutEditor(const QSize& oldSize, const QSize& windowSize)
+{
     const int bar = menuBarHeight();
-    if (size.width() < minimumWidth() || size.height() < minimumHeight() - bar)
+    if (windowSize.width() < minimumWidth() || windowSize.height() < minimumHeight() - bar)
         return;
-    const int width = static_cast<int>(size.width() / m_scale);
-    const int height = static_cast<int>((size.height() - bar) / m_scale);
+    const bool centred = isMaximized();
+    const int width = centred ? kEditorWidth : static_cast<int>(windowSize.width() / m_scale);
+    const int height = centred ? kEditorHeight : static_cast<int>((windowSize.height() - bar) / m_scale);
     if (m_scene != nullptr)
         m_scene->setSceneRect(0, 0, width, height);
     if (m_editorWindow != nullptr)
@@ -447,8 +493,7 @@ void ZephraClientWindow::resizeEvent(QResizeEvent* event)
         editorArea->resize(width, height);
     if (UIWidgets::PABase* consoleScreenArea = getConsoleScreenArea())
         consoleScreenArea->move(ZephraEditorWindow::consoleScreenX(width), 0);
-    const QSize old = event->oldSize();
-    emit resized(QSize(old.width(), old.height() - bar), QSize(width, height));
+    emit resized(oldSize, QSize(width, height));
 }
 
 void ZephraClientWindow::changeEvent(QEvent* event)
@@ -459,6 +504,9 @@ void ZephraClientWindow::changeEvent(QEvent* event)
     if (isMaximized() && !fitsScreen())
         setWindowState(windowState() & ~Qt::WindowMaximized);
     ZephraEditorSetting::getInstance().maximize = isMaximized();
+    // The size may have come before the state: lay the editor out for the state in force.
+    if (m_editorWindow != nullptr)
+        layOutEditor(m_editorWindow->size(), size());
 }
 
 void ZephraClientWindow::sendDisconnect()

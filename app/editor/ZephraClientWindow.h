@@ -107,6 +107,11 @@ public:
     void setMaximizeButtonShown(bool shown);
     // Whether the screen's available area holds the window's minimum size.
     bool fitsScreen() const;
+    // Whether the screen's available area holds the whole window, frame included, at zoom
+    // `index`; 100 % always counts as fitting, there being nothing smaller.
+    bool zoomFits(int32_t index) const;
+    // The largest zoom up to `index` that fits the screen.
+    int32_t fittingZoom(int32_t index) const;
     // The available area of the window's screen (desktop minus task bars).
     QRect availableScreenArea() const;
     // Tests stand in a screen area; an invalid rectangle returns to the real screen's.
@@ -235,6 +240,11 @@ private:
     QScreen* currentScreen() const;
     int screenNumber() const;
     int menuBarHeight() const;
+    // Sizes the scene and the editor window for a window of `windowSize` in the state in force;
+    // `oldSize` is told with `resized`.
+    void layOutEditor(const QSize& oldSize, const QSize& windowSize);
+    // Enables the zoom entries that fit the screen and checks the one in force.
+    void updateZoomChoices();
     bool hasController() const;
     void sendDisconnect();
 

@@ -423,6 +423,7 @@ void ZephraClientWindow::onMenuWindowShow()
 {
     const bool fullScreen = isFullScreen();
     m_zoomMenu->setEnabled(!fullScreen);
+    updateZoomChoices();
     m_maximizeAction->setChecked(isMaximized());
     m_maximizeAction->setEnabled(!fullScreen && fitsScreen());
 }
@@ -430,8 +431,11 @@ void ZephraClientWindow::onMenuWindowShow()
 void ZephraClientWindow::onMenuWindowSize(QAction* action)
 {
     const int32_t index = action->data().toInt();
-    if (setZoom(index) != 0)
+    // A shortcut reaches an entry the menu would show disabled.
+    if (!zoomFits(index) || setZoom(index) != 0) {
+        updateZoomChoices();
         return;
+    }
     updateWindowLimits(true);
     ZephraEditorSetting::getInstance().scale = index;
 }

@@ -5,7 +5,7 @@
 namespace Expression {
 
 DynamicsDeEsserQFExpression::DynamicsDeEsserQFExpression()
-    : QualityExpression(kDeEsserQTable.data(), kDeEsserQTable.size(), true, true)
+    : QualityExpression(kDeEsserQTable.data(), kDeEsserQTable.size(), TrailingZeros::Blanked, true)
 {
 }
 

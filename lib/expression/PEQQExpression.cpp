@@ -5,7 +5,7 @@
 namespace Expression {
 
 PEQQExpression::PEQQExpression()
-    : QualityExpression(kEQQTable.data(), kEQQTable.size(), false, false)
+    : QualityExpression(kEQQTable.data(), kEQQTable.size(), TrailingZeros::Shown, false)
 {
 }
 

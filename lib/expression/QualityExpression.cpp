@@ -7,9 +7,10 @@
 
 namespace Expression {
 
-QualityExpression::QualityExpression(const uint16_t* table, uint32_t count, bool blankPoint, bool checkRange)
+QualityExpression::QualityExpression(
+    const uint16_t* table, uint32_t count, TrailingZeros zeros, bool checkRange)
     : NumericTableExpressionT<uint16_t>(30, 330, table, count, table, count)
-    , m_blankPoint(blankPoint)
+    , m_zeros(zeros)
     , m_checkRange(checkRange)
 {
 }
@@ -23,7 +24,8 @@ int32_t QualityExpression::toText(char* buffer, uint32_t& length, uint32_t capac
     length = formatFixedU16(buffer, capacity, toElement(valueOf(value)), decimalsOfScaling(info.scaling));
     if (length == 0)
         return kResultNoRoom;
-    blankTrailingZeros(buffer, m_blankPoint);
+    if (m_zeros == TrailingZeros::Blanked)
+        blankTrailingZeros(buffer, true);
     return kResultOk;
 }
 

@@ -349,7 +349,8 @@ void paintKnob(QPainter& painter, const QRectF& rect, const Name& name)
     }
 }
 
-// Response curve fills: a soft hump over the width, fading downwards.
+// Response curve fills: a soft hump over the width, fading downwards. A dynamics graph's fill is
+// drawn under the curve its widget computes, so it carries no curve of its own: a plain fade.
 void paintCurveFill(QPainter& painter, const QRectF& rect, const Name& name)
 {
     QColor colour(0x33, 0xc6, 0x00);
@@ -357,6 +358,17 @@ void paintCurveFill(QPainter& painter, const QRectF& rect, const Name& name)
         colour = name.has("off") ? QColor(0xef, 0xdd, 0xe8) : QColor(0xff, 0x00, 0x98);
     else if (name.has("off"))
         colour = QColor(0xcb, 0xe4, 0xc5);
+    if (name.contains("gatecomp")) {
+        QLinearGradient fade(rect.topLeft(), rect.bottomLeft());
+        QColor top = colour;
+        top.setAlpha(110);
+        QColor bottom = colour;
+        bottom.setAlpha(20);
+        fade.setColorAt(0, top);
+        fade.setColorAt(1, bottom);
+        painter.fillRect(rect, fade);
+        return;
+    }
     QPainterPath curve;
     const qreal mid = rect.top() + rect.height() / 2;
     curve.moveTo(rect.left(), mid);

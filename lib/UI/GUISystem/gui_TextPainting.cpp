@@ -4,6 +4,8 @@
 #include "UI/GUISystem/gui_Result.h"
 
 #include <QFontMetrics>
+
+#include <algorithm>
 #include <QPainter>
 #include <QPen>
 #include <QStringList>
@@ -41,6 +43,23 @@ int32_t paintText(QPainter& painter, const QRect& rect, const QString& text, uin
     if (boundingRect != nullptr)
         *boundingRect = united;
     return kResultOk;
+}
+
+QRect textBounds(const QRect& rect, const QString& text, uint32_t fontKey, int flags)
+{
+    if (text.isEmpty())
+        return QRect();
+    const QFontMetrics metrics(ResourceCache::instance().font(fontKey));
+    const QRect layout = metrics.boundingRect(rect, flags, text);
+    // The lines' boxes hold the font's whole ascent and descent; what shows is the glyphs.
+    int rise = 0;
+    int drop = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QRect ink = metrics.tightBoundingRect(line);
+        rise = std::max(rise, -ink.top());
+        drop = std::max(drop, ink.bottom());
+    }
+    return layout.adjusted(0, metrics.ascent() - rise, 0, -(metrics.descent() - drop));
 }
 
 QString elideText(const QString& text, uint32_t fontKey, int32_t widthLimit, const QString& suffix)

@@ -87,26 +87,41 @@ void PALabel::paintCaption(QPainter& painter, const QString& text) const
         painter, rect(), text, static_cast<uint32_t>(m_fontKey), m_textColour, m_alignment, -1, nullptr, strikeOut());
 }
 
+bool PALabel::showsImage() const
+{
+    return !m_showParameterValue && m_text.startsWith(QLatin1String(":/"));
+}
+
+QString PALabel::shownText() const
+{
+    if (showsImage())
+        return QString();
+    if (!m_showParameterValue)
+        return m_text;
+    QString valueText;
+    // Unbound: an empty text (asking for the expression of a missing slot would report).
+    if (ModelFramework::IModelData* data = modelData(0))
+        m_localValue.valueText(valueText, data, expression(0), m_valueTextFlags);
+    return valueText;
+}
+
+QRect PALabel::shownTextRect() const
+{
+    return textBounds(rect(), shownText(), static_cast<uint32_t>(m_fontKey), m_alignment);
+}
+
 void PALabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (!isEnabled())
         painter.setOpacity(kDisabledOpacity);
     m_background.paint(painter, rect());
-    if (m_showParameterValue) {
-        QString valueText;
-        // Unbound: an empty text (asking for the expression of a missing slot would report).
-        if (ModelFramework::IModelData* data = modelData(0))
-            m_localValue.valueText(valueText, data, expression(0), m_valueTextFlags);
-        paintCaption(painter, valueText);
-        return;
-    }
-    if (m_text.startsWith(QLatin1String(":/"))) {
+    if (showsImage()) {
         const QSize size = imageSize(m_text);
         paintImage(painter, QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), m_text);
         return;
     }
-    paintCaption(painter, m_text);
+    paintCaption(painter, shownText());
 }
 
 } // namespace UIWidgets

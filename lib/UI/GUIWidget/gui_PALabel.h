@@ -31,12 +31,17 @@ public:
     virtual int32_t alignment() const;
 
     bool showsParameterValue() const { return m_showParameterValue; }
+    // What the label draws as text now (its value text or its own text; empty for an image),
+    // and the rectangle that text covers in the label.
+    QString shownText() const;
+    QRect shownTextRect() const;
     const PanelBackground& background() const { return m_background; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool showsImage() const;
     void paintCaption(QPainter& painter, const QString& text) const;
 
     bool m_showParameterValue = false;

@@ -306,7 +306,9 @@ void View_KeyboardChAttribute::showPanel(uint8_t mode, bool keepFocus)
         panel->resize(size);
     panel->show();
     m_panelMode = mode;
-    QWidget* focus = mode == kIconPanel ? static_cast<QWidget*>(m_iconModeButton)
+    // In icon mode the list holds the focus, so that the wheel and the encoder scroll it.
+    QWidget* iconFocus = m_iconTable != nullptr ? static_cast<QWidget*>(m_iconTable) : m_iconModeButton;
+    QWidget* focus = mode == kIconPanel ? iconFocus
         : mode == kColorPanel           ? static_cast<QWidget*>(m_colorModeButton)
                                         : static_cast<QWidget*>(m_nameBox);
     if (focus != nullptr)

@@ -64,6 +64,8 @@ namespace {
         const char* name;
         int32_t x;
     };
+    const char* const kSampleNameHeading = "attribute_label_samplename";
+
     constexpr SampleNameButton kSampleNameButtons[] = { { "attribute_button_samplename_1", 121 },
         { "attribute_button_samplename_2", 258 }, { "attribute_button_samplename_3", 394 },
         { "attribute_button_samplename_4", 530 }, { "attribute_button_samplename_5", 666 } };
@@ -100,7 +102,7 @@ namespace {
                     View_KeyboardChAttribute::kFirstSampleNameTag + static_cast<int32_t>(n),
                     QRect(kSampleNameButtons[n].x, 217, 124, 30), true, false, &sampleName);
             result[i++] = record(
-                CF::TypeLabel, "attribute_label_samplename", 0, QRect(5, 219, 106, 26), false, false, &sampleLabel);
+                CF::TypeLabel, kSampleNameHeading, 0, QRect(5, 219, 106, 26), false, false, &sampleLabel);
             result[i++]
                 = record(CF::ConsoleScrollBar, "ICON_SCROLL_BAR", 211, QRect(780, 0, 15, 210), true, false, &bar);
             result[i++] = record(
@@ -175,6 +177,8 @@ void View_KeyboardChAttribute::buildIconPanel()
         // Shown once an icon of the list gives them names: a blank one would erase the name.
         button->hide();
     }
+    if (auto* heading = m_iconPanel->findChild<QWidget*>(QString::fromLatin1(kSampleNameHeading)))
+        heading->hide();
     m_iconTable->setFlickEnabled(true);
     connect(
         m_iconContent, &UIWidgets::PAWidget::delegatePaintEvent, this, &View_KeyboardChAttribute::paintIconListBase);
@@ -271,6 +275,7 @@ void View_KeyboardChAttribute::updateSampleNames()
     const IconRecord* icon = currentIconRecord();
     if (icon == nullptr || m_iconPanel == nullptr)
         return;
+    bool anyName = false;
     for (size_t n = 0; n < kChannelSampleNameCount; ++n) {
         auto* button = qobject_cast<UIWidgets::PAButton*>(
             m_iconPanel->findChildByTag(kFirstSampleNameTag + static_cast<int32_t>(n), -1));
@@ -281,10 +286,14 @@ void View_KeyboardChAttribute::updateSampleNames()
             button->hide();
             continue;
         }
+        anyName = true;
         button->setText(QString::fromLatin1(sample));
         button->show();
         button->update();
     }
+    // A heading over no names would read as names missing.
+    if (auto* heading = m_iconPanel->findChild<QWidget*>(QString::fromLatin1(kSampleNameHeading)))
+        heading->setVisible(anyName);
 }
 
 void View_KeyboardChAttribute::releaseButtonSampleName(UIWidgets::PAButton* pButton)

@@ -82,6 +82,8 @@ namespace {
     constexpr uint32_t kTitleFont = 12;
     constexpr int32_t kTitleSpacing = 20;
     constexpr int32_t kSceneInset = 10;
+    constexpr int32_t kTitleLeft = 78;
+    constexpr int32_t kTitleGap = 6;
     const QColor kSceneColourOn(QStringLiteral("#e8e8e8"));
     const QColor kSceneColourOff(QStringLiteral("#b4b4b4"));
     const QString kNoScene = QStringLiteral("???");
@@ -579,9 +581,15 @@ QString View_ToolBar::titleLines(const QString& title, int32_t width)
     const QString elided = metrics.elidedText(title, Qt::ElideRight, width);
     if (elided == title)
         return title;
-    // The elided text ends in the ellipsis; the line breaks where it would have gone.
-    const int breakAt = std::max(0, elided.size() - 1);
-    return title.left(breakAt) + QLatin1Char('\n') + title.mid(breakAt);
+    // The elided text ends in the ellipsis; the line breaks where it would have gone, or at the
+    // last space before, so that no word is split. A second line too long ends in "..".
+    int breakAt = std::max(0, elided.size() - 1);
+    const int space = breakAt > 0 ? title.lastIndexOf(QLatin1Char(' '), breakAt) : -1;
+    const int restFrom = space > 0 ? space + 1 : breakAt;
+    if (space > 0)
+        breakAt = space;
+    return title.left(breakAt) + QLatin1Char('\n')
+        + UIWidgets::elideText(title.mid(restFrom), kTitleFont, width, QStringLiteral(".."));
 }
 
 bool View_ToolBar::sceneInfo(const QString& name, QString& title, bool& protect) const
@@ -614,7 +622,10 @@ void View_ToolBar::paintSceneTitle(QPainter& painter, const QRect& area, const Q
     bool protect = false;
     if (sceneInfo(m_sceneText, title, protect)) {
         painter.setPen(QPen(painter.pen().color(), 1));
-        const QRect box = area.adjusted(78, 0, -25, 0);
+        // Right of the scene number, which in its large font may reach past the usual start.
+        const int numberRight = kSceneInset
+            + QFontMetrics(UIWidgets::ResourceCache::instance().font(kSceneFont)).horizontalAdvance(m_sceneText);
+        const QRect box = area.adjusted(std::max(kTitleLeft, numberRight + kTitleGap), 0, -25, 0);
         const QString lines = titleLines(title, box.width());
         const QColor colour = painter.pen().color();
         if (lines.contains(QLatin1Char('\n')))

@@ -8,6 +8,7 @@
 #include "editor/ZephraGraphicsView.h"
 
 #include <QCoreApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QResizeEvent>
@@ -99,6 +100,54 @@ TEST_F(WindowTest, LimitsFollowZoomAndScreen)
     place(QRect(0, 0, 1024, 700), 0);
     EXPECT_EQ(m_window->maximumSize(), m_window->minimumSize());
     EXPECT_EQ(m_window->editorWindow()->maximumSize(), QSize(1280, 782));
+}
+
+TEST_F(WindowTest, OnlyTheZoomsThatFitTheScreenAreOffered)
+{
+    // 150 % needs 1920 x 1173 and the menu bar, 200 % 2560 x 1564 and the menu bar.
+    const struct {
+        QRect screen;
+        bool fits[3];
+        float restored; // the zoom a stored 200 % comes back as
+    } rows[] = {
+        { QRect(0, 0, 1920, 1150), { true, false, false }, 1.0f },
+        { QRect(0, 0, 2000, 1300), { true, true, false }, 1.5f },
+        { QRect(0, 0, 2600, 1700), { true, true, true }, 2.0f },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.screen.height());
+        place(row.screen, 0);
+        emit m_window->windowMenu()->aboutToShow();
+        QMenu* zoom = m_window->windowMenu()->actions().value(0)->menu();
+        ASSERT_NE(zoom, nullptr);
+        ASSERT_EQ(zoom->actions().size(), 3);
+        for (int32_t index = 0; index < 3; ++index) {
+            EXPECT_EQ(m_window->zoomFits(index), row.fits[index]) << index;
+            EXPECT_EQ(zoom->actions().at(index)->isEnabled(), row.fits[index]) << index;
+        }
+        // A shortcut to a zoom that does not fit changes nothing.
+        zoom->actions().at(2)->trigger();
+        EXPECT_EQ(m_window->scale(), row.fits[2] ? 2.0f : 1.0f);
+
+        ZEPHRA::ZephraEditorSetting::getInstance().scale = 2;
+        m_window->setZoom(0);
+        m_window->restoreWindowGeometry();
+        EXPECT_EQ(m_window->scale(), row.restored);
+    }
+}
+
+TEST_F(WindowTest, MaximisedTheEditorKeepsItsSizeCentred)
+{
+    place(QRect(0, 0, 3000, 2000), 0);
+    m_window->setWindowState(Qt::WindowMaximized);
+    spin(40);
+    ASSERT_TRUE(m_window->isMaximized());
+    EXPECT_EQ(m_window->editorWindow()->size(), QSize(1280, 782));
+    EXPECT_EQ(m_window->graphicsView()->sceneRect(), QRectF(0, 0, 1280, 782));
+    m_window->setWindowState(Qt::WindowNoState);
+    m_window->resize(1400, 800 + bar());
+    spin(40);
+    EXPECT_EQ(m_window->editorWindow()->size(), QSize(1400, 800));
 }
 
 TEST_F(WindowTest, AChangedScreenAreaUpdatesTheLimits)

@@ -72,12 +72,8 @@ const ZephraWidgetRecord* SelChCompLayout::table()
 
 const ZephraWidgetRecord* SelChCompLayout::compressorTable()
 {
-    static const SelChStyle::SliderLook ratioLook = [] {
-        SelChStyle::SliderLook look = SelChStyle::kVerticalThresholdSlider;
-        look.barMode = 4;
-        return look;
-    }();
-    static const Widget_SliderProperty ratio = SelChStyle::sliderBlock(ratioLook);
+    // As the gate's range: the knob rises with the ratio, so a drag up raises it.
+    static const Widget_SliderProperty ratio = SelChStyle::sliderBlock(SelChStyle::kVerticalThresholdSlider);
     static const Widget_SliderProperty horizontal = SelChStyle::sliderBlock(SelChStyle::kHorizontalDotSlider);
     static const UIWidgets::PALabelProperty ratioValue = valueBlock(13, "white", SelChStyle::kCentred);
     static const UIWidgets::PALabelProperty timeValue = valueBlock(13, "white", SelChStyle::kRightCentred);
@@ -102,11 +98,14 @@ const ZephraWidgetRecord* SelChCompLayout::compressorTable()
         = textBlock(12, "#bebebe", SelChStyle::kLeftCentred, "Out Gain");
     static const UIWidgets::PALabelProperty kneeCaption = textBlock(12, "#bebebe", SelChStyle::kLeftCentred, "Knee");
     static const ZephraWidgetRecord controls[] = {
+        // Moved the least: the ratio's value 3 pixels higher, clear of its slider, and 2 wider for
+        // the widest ratio ("20.0:1"); the three horizontal sliders start 10 pixels further right,
+        // clear of it.
         record(kSlider, "SliderRatio", 7, 41, 44, 239, ClickFocus, &ratio, kRatio, 22),
-        record(kLabel, nullptr, 0, 22, 58, 24, Click, &ratioValue, kRatio, 23),
-        record(kSlider, "SliderAttack", 50, 16, 204, 46, ClickFocus, &horizontal, kAttack, 24),
-        record(kSlider, "SliderRelease", 50, 90, 204, 46, ClickFocus, &horizontal, kRelease, 26),
-        record(kSlider, "SliderGain", 50, 164, 204, 46, ClickFocus, &horizontal, kGain, 28),
+        record(kLabel, nullptr, 0, 19, 60, 24, Click, &ratioValue, kRatio, 23),
+        record(kSlider, "SliderAttack", 60, 16, 194, 46, ClickFocus, &horizontal, kAttack, 24),
+        record(kSlider, "SliderRelease", 60, 90, 194, 46, ClickFocus, &horizontal, kRelease, 26),
+        record(kSlider, "SliderGain", 60, 164, 194, 46, ClickFocus, &horizontal, kGain, 28),
         record(kLabel, nullptr, 177, 0, 56, 24, Click, &timeValue, kAttack, 25),
         record(kLabel, nullptr, 177, 74, 56, 24, Click, &timeValue, kRelease, 27),
         record(kLabel, nullptr, 177, 148, 56, 24, Click, &timeValue, kGain, 29),

@@ -74,9 +74,11 @@ namespace SelChGateCompMeters {
         inLeft = record(kMeter, "MeterInStL", 62, 147, 8, 215, NoInput, &m_inMeters[1], nullptr, variant.inTags.left);
         inRight = record(kMeter, "MeterInStR", 74, 147, 8, 215, NoInput, &m_inMeters[2], nullptr, variant.inTags.right);
         inScale = record(kBase, nullptr, 41, 130, 17, 234, NoInput, &shared.scale);
+        // Moved the least from their places: "Thresh" fits its title 4 pixels wider, and the value
+        // stands 2 pixels higher, clear of the slider's top.
         threshCaption
-            = record(kLabel, nullptr, 101, 100, 60, 24, NoInput, &shared.thresh, nullptr, variant.threshCaptionTag);
-        threshValue = record(kLabel, nullptr, 101, 122, 60, 23, NoInput, &shared.threshValue,
+            = record(kLabel, nullptr, 99, 100, 64, 24, NoInput, &shared.thresh, nullptr, variant.threshCaptionTag);
+        threshValue = record(kLabel, nullptr, 101, 120, 60, 23, NoInput, &shared.threshValue,
             variant.thresholdParameter, variant.threshValueTag);
         thresholdSlider = record(kSlider, variant.sliderName, 108, 140, 44, 240, ClickFocus, &shared.slider,
             variant.thresholdParameter, variant.sliderTag);

@@ -65,8 +65,9 @@ const ZephraWidgetRecord* SelChGateLayout::table()
     const SelChGateCompMeters::Block& meters = meterBlock();
     static const std::vector<ZephraWidgetRecord> records = joined(meters.leadingRecords(),
         {
-            record(kLabel, nullptr, 343, 100, 50, 24, NoInput, &caption[0]),
-            record(kLabel, nullptr, 343, 122, 50, 23, NoInput, &rangeValue, kRange, 15),
+            // As the threshold's: the title 8 pixels wider, the value 2 pixels higher.
+            record(kLabel, nullptr, 339, 100, 58, 24, NoInput, &caption[0]),
+            record(kLabel, nullptr, 343, 120, 50, 23, NoInput, &rangeValue, kRange, 15),
             record(kSlider, "SliderRange", 345, 140, 44, 240, ClickFocus, &range, kRange, 2),
             record(kLabel, nullptr, 409, 134, 70, 24, NoInput, &caption[1]),
             record(kLabel, nullptr, 516, 135, 60, 23, NoInput, &timeValue, kAttack, 16),

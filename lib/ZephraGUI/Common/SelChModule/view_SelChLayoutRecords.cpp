@@ -95,7 +95,8 @@ namespace SelChLayoutKit {
         : captionBlock(textBlock(12, "#bebebe", SelChStyle::kCentred, "OUT"))
         , overBlock(imageBlock(kMeterOver))
         , scaleBlock(imageBlock(kStandardMeterScale))
-        , caption(record(kLabel, nullptr, 643, 92, 38, 21, NoInput, &captionBlock))
+        // 6 pixels wider about the same centre: "OUT" in its font is wider than 38.
+        , caption(record(kLabel, nullptr, 640, 92, 44, 21, NoInput, &captionBlock))
         , over(record(kBase, nullptr, 647, 117, 31, 11, NoInput, &overBlock))
         , scale(record(kBase, nullptr, 674, 130, 17, 234, NoInput, &scaleBlock))
     {

@@ -109,7 +109,8 @@ namespace {
             *next++ = record(kBase, "ChBase", 0, 0, 78, 424, Click, &blocks.base);
             *next++ = record(kButton, "ChOn", 9, 49, 60, 30, Click, &blocks.on, parameters.on);
             *next++ = record(kSlider, "ChPan", 0, 83, 78, 30, Click, &blocks.pan, parameters.pan);
-            *next++ = record(kLabel, "ChLevel", 0, 124, 78, 22, NoInput, &blocks.level, parameters.level);
+            // 8 pixels above its place: the fader's top would cross the value.
+            *next++ = record(kLabel, "ChLevel", 0, 116, 78, 22, NoInput, &blocks.level, parameters.level);
             *next++ = record(kSlider, "ChSlider", 17, 136, 44, 180, Click, &blocks.fader, parameters.level);
             *next++ = record(kButton, "ChPrePos", 9, 325, 60, 30, Click, &blocks.pre, parameters.pre);
             *next++ = record(kNamePlate, "ChName", 0, 362, 78, 52, NoInput, &blocks.name);

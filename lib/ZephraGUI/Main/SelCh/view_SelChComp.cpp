@@ -131,8 +131,6 @@ View_SelChComp::View_SelChComp(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
     m_baseCompressor = qobject_cast<UIWidgets::PABase*>(findByTag(SelChCompLayout::kCompressorBaseTag));
     if (m_baseCompressor != nullptr) {
         connect(m_baseCompressor, &UIWidgets::PAWidget::delegatePaintEvent, this, &View_SelChComp::paintBase);
-        if (auto* ratio = qobject_cast<UIWidgets::PASlider2*>(findByTag(kRatioSliderTag)))
-            ratio->setInvertEncoder(true);
         for (const SelChCompLayout::KneeButton& knee : SelChCompLayout::kKneeButtons)
             if (auto* button = qobject_cast<UIWidgets::PAButton*>(findByTag(knee.tag)))
                 button->setStateValue(1, KVariant(knee.kneeText, kTextLimit));

@@ -1,6 +1,8 @@
 #include "EntryPageSupport.h"
 #include "TextEntryFixture.h"
 
+#include "UI/GUISystem/gui_HUIEncoderEvent.h"
+#include "UI/GUISystem/gui_PanelId.h"
 #include "UI/GUISystem/gui_ViewInfo.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
@@ -14,6 +16,7 @@
 #include "ZephraGUI/Common/widget_ZephraLineEdit.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QWindow>
 
@@ -268,6 +271,15 @@ TEST_F(ChAttributePageTest, IconsAreListedByGroupEachGroupStartingARow)
         QStringLiteral("Choir"));
     EXPECT_EQ(m_page->iconContent()->findChild<UIWidgets::PAButton*>(QStringLiteral("Money"))->text(),
         QStringLiteral("Dollar"));
+    // One caption per icon, so that a caption names its icon.
+    QMap<QString, QString> iconOfCaption;
+    for (UIWidgets::PAButton* button : buttons) {
+        const auto known = iconOfCaption.constFind(button->text());
+        EXPECT_TRUE(known == iconOfCaption.constEnd())
+            << button->text().toStdString() << ": " << button->objectName().toStdString() << " and "
+            << known.value().toStdString();
+        iconOfCaption.insert(button->text(), button->objectName());
+    }
 }
 
 TEST_F(ChAttributePageTest, TheIconShowsItsSampleNamesAndTheListScrollsToIt)
@@ -287,6 +299,7 @@ TEST_F(ChAttributePageTest, TheIconShowsItsSampleNamesAndTheListScrollsToIt)
     for (const auto& row : cases) {
         SCOPED_TRACE(row.icon);
         change(*m_input.icon, text(row.icon));
+        EXPECT_EQ(child<QWidget>(QStringLiteral("attribute_label_samplename"))->isVisible(), !row.names.empty());
         for (int32_t n = 1; n <= 5; ++n) {
             UIWidgets::PAButton* button = sampleButton(n);
             const bool shown = static_cast<size_t>(n) <= row.names.size();
@@ -324,6 +337,18 @@ TEST_F(ChAttributePageTest, PressingAnIconStoresItUnlessItIsTheCurrentOne)
     const int32_t offset = listOffset();
     dragUp(*kick, QPoint(45, 80));
     EXPECT_TRUE(m_input.icon->writes.empty());
+    EXPECT_GT(listOffset(), offset);
+}
+
+TEST_F(ChAttributePageTest, TheIconListHoldsTheFocusSoTheWheelScrollsIt)
+{
+    openOn(kFirstInput);
+    // The wheel steps the focused widget (an encoder turn), whichever widget the pointer is over.
+    QWidget* focused = m_screen.window().focusWidget();
+    ASSERT_EQ(focused, m_page->iconTable());
+    const int32_t offset = listOffset();
+    UIWidgets::HUIEncoderEvent down(UIWidgets::PanelId(0x80000), 1, 1, 0);
+    QCoreApplication::sendEvent(focused, &down);
     EXPECT_GT(listOffset(), offset);
 }
 

@@ -11,6 +11,7 @@
 #include "ZephraGUI/Main/view_ToolBar.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -179,10 +180,28 @@ TEST_F(ToolBarTest, TheSelectedBankBSceneShowsItsTitleAndARecallStopsTheBlink)
     ASSERT_EQ(bar->refreshSceneText(), 0);
     paintedImage(*button(*bar, "Scene"));
     EXPECT_EQ(bar->asked, std::vector<QString> { QStringLiteral("B12") });
-    const QString lines = View_ToolBar::titleLines(QStringLiteral("An evening concert with a very long title"), 141);
-    ASSERT_TRUE(lines.contains(QLatin1Char('\n')));
-    EXPECT_EQ(QString(lines).remove(QLatin1Char('\n')), QStringLiteral("An evening concert with a very long title"));
-    EXPECT_EQ(View_ToolBar::titleLines(QStringLiteral("Short"), 141), QStringLiteral("Short"));
+    // A title too wide breaks between words where it can, and each line fits the width.
+    const QFontMetrics metrics(UIWidgets::ResourceCache::instance().font(12));
+    const int width = metrics.horizontalAdvance(QStringLiteral("Evening co"));
+    const struct {
+        const char* title;
+        const char* lines;
+    } titles[] = {
+        { "Short", "Short" },
+        { "Evening concert", "Evening\nconcert" },
+        { "Soundcheckbands", nullptr }, // one word: broken where it no longer fits
+        { "An evening concert with a very long title", nullptr },
+    };
+    for (const auto& row : titles) {
+        SCOPED_TRACE(row.title);
+        const QString lines = View_ToolBar::titleLines(QString::fromLatin1(row.title), width);
+        if (row.lines != nullptr) {
+            EXPECT_EQ(lines, QString::fromLatin1(row.lines));
+        }
+        for (const QString& line : lines.split(QLatin1Char('\n')))
+            EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+        EXPECT_LE(lines.count(QLatin1Char('\n')), 1);
+    }
 
     QVariantMap recalled { { QStringLiteral("_NotificationType"), QStringLiteral("_Recalled") } };
     param(kSelectedScene).writes.clear();

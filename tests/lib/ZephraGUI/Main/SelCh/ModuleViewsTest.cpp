@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QTouchEvent>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -666,6 +667,56 @@ namespace {
         select(ZephraChInfo::kFxReturn, 0);
         EXPECT_EQ(unlink(1), 0);
         EXPECT_EQ(value("/Volatile/FxRtnChannel:0/GainUnlink"), 0);
+    }
+
+    // Every slider the page shows follows the hand: a drag up (or right) raises its parameter, a
+    // drag down lowers it again.
+    TEST_F(ModuleViewsTest, EverySliderOfTheDynamicsAndInputPagesRisesWithADragUp)
+    {
+        const struct {
+            const char* page;
+            std::function<UIWidgets::View*()> open;
+            int sliders; // threshold, range or ratio, and the times or the gain
+        } pages[] = {
+            { "gate", [&] { return openGate(ZephraChInfo::kInput, 5); }, 5 },
+            { "ducking",
+                [&] {
+                    setValue(inputPath(6, "Gate:0/Bank:0/Type:0"), KVariant("DUCKING", 7));
+                    return openGate(ZephraChInfo::kInput, 6);
+                },
+                5 },
+            { "compressor", [&] { return openComp(ZephraChInfo::kInput, 5); }, 5 },
+            { "input", [&] { return openInput(ZephraChInfo::kInput, 5); }, 1 },
+        };
+        for (const auto& page : pages) {
+            SCOPED_TRACE(page.page);
+            UIWidgets::View* view = page.open();
+            ASSERT_NE(view, nullptr);
+            int dragged = 0;
+            for (UIWidgets::PASlider2* slider : view->findChildren<UIWidgets::PASlider2*>()) {
+                ModelFramework::IModelData* data = slider->modelData(0);
+                if (!slider->isVisibleTo(view) || !slider->isEnabled() || data == nullptr)
+                    continue;
+                SCOPED_TRACE(slider->objectName().toStdString());
+                int32_t error = 0;
+                const auto current = [&] { return data->getValue(0, nullptr, &error).getInteger(); };
+                // Down first: a value at its top has room to rise again.
+                const int32_t before = current();
+                dragKnob(*slider, -30);
+                tick();
+                const int32_t lowered = current();
+                EXPECT_LE(lowered, before);
+                dragKnob(*slider, 30);
+                tick();
+                const int32_t raised = current();
+                EXPECT_GT(raised, lowered);
+                dragKnob(*slider, -20);
+                tick();
+                EXPECT_LT(current(), raised);
+                ++dragged;
+            }
+            EXPECT_EQ(dragged, page.sliders);
+        }
     }
 
     TEST_F(ModuleViewsTest, AThresholdDragOnOneSideOfAPairLandsOnTheOther)

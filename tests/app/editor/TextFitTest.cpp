@@ -1,0 +1,259 @@
+#include "EditorTestSupport.h"
+
+#include "UI/GUISystem/gui_ResourceCache.h"
+#include "UI/GUISystem/gui_View.h"
+#include "UI/GUISystem/gui_ViewHolder.h"
+#include "UI/GUIWidget/gui_PAButton.h"
+#include "UI/GUIWidget/gui_PADial.h"
+#include "UI/GUIWidget/gui_PALabel.h"
+#include "UI/GUIWidget/gui_PASlider2.h"
+#include "ZephraCore/ZephraChInfo.h"
+#include "ZephraGUI/ZephraChInfoMetaType.h"
+#include "ZephraGUI/ZephraGUIUtil.h"
+#include "klib/KVariant.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPair>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+using ZEPHRA::ZephraChInfo;
+
+namespace EditorTest {
+namespace {
+
+    // The part of `widget` its ancestors up to `view` leave visible, in the view's coordinates.
+    QRect visibleIn(const QWidget& widget, const QWidget& view, const QRect& area)
+    {
+        QRect shown = QRect(widget.mapTo(&view, area.topLeft()), area.size());
+        for (const QWidget* parent = widget.parentWidget(); parent != nullptr && parent != &view;
+             parent = parent->parentWidget())
+            shown &= QRect(parent->mapTo(&view, QPoint(0, 0)), parent->size());
+        return shown & view.rect();
+    }
+
+    std::string show(const QRect& rect)
+    {
+        return "(" + std::to_string(rect.x()) + ", " + std::to_string(rect.y()) + ", " + std::to_string(rect.width())
+            + "x" + std::to_string(rect.height()) + ")";
+    }
+
+    std::string describe(const QWidget& widget)
+    {
+        const auto* label = qobject_cast<const UIWidgets::PALabel*>(&widget);
+        const QString text = label != nullptr ? label->shownText() : widget.objectName();
+        return "\"" + text.toStdString() + "\" (" + widget.metaObject()->className() + ")";
+    }
+
+    // The span across the slider's axis in which `image` has visible pixels, with the image
+    // `thickness` pixels across and placed `offset` pixels in; empty without image.
+    QPair<int, int> visibleSpan(const char* image, bool vertical, int offset, int thickness)
+    {
+        const QImage picture = image != nullptr
+            ? UIWidgets::ResourceCache::instance().pixmap(QString::fromLatin1(image)).toImage()
+            : QImage();
+        if (picture.isNull())
+            return { 0, -1 };
+        const int across = vertical ? picture.width() : picture.height();
+        const int along = vertical ? picture.height() : picture.width();
+        int first = across;
+        int last = -1;
+        for (int a = 0; a < across; ++a)
+            for (int b = 0; b < along; ++b)
+                if (qAlpha(vertical ? picture.pixel(a, b) : picture.pixel(b, a)) > 0) {
+                    first = std::min(first, a);
+                    last = std::max(last, a);
+                }
+        const double scale = double(thickness) / across;
+        return { offset + int(first * scale), offset + int(last * scale) };
+    }
+
+    // Where a control paints in its own coordinates: a slider's groove and knob across its whole
+    // length, between the visible edges of their pictures; a dial its rectangle. Empty for other
+    // widgets.
+    QRect controlFootprint(const UIWidgets::PAWidget& widget)
+    {
+        if (qobject_cast<const UIWidgets::PADial*>(&widget) != nullptr)
+            return widget.rect();
+        const auto* slider = qobject_cast<const UIWidgets::PASlider2*>(&widget);
+        if (slider == nullptr)
+            return QRect();
+        const bool vertical = slider->orientation() == UIWidgets::PASlider2::kVertical;
+        const int thickness = vertical ? slider->width() : slider->height();
+        const int knob = vertical ? slider->knobSize().width() : slider->knobSize().height();
+        const QPair<int, int> groove = visibleSpan(slider->groove().background, vertical, 0, thickness);
+        const QPair<int, int> face = slider->isKnobInside()
+            ? visibleSpan(slider->knobFace().background, vertical, (thickness - knob) / 2, knob)
+            : QPair<int, int>(0, -1);
+        const int first = std::min(groove.second >= groove.first ? groove.first : thickness,
+            face.second >= face.first ? face.first : thickness);
+        const int last = std::max(groove.second, face.second);
+        if (last < first)
+            return QRect();
+        return vertical ? QRect(first, 0, last - first + 1, slider->height())
+                        : QRect(0, first, slider->width(), last - first + 1);
+    }
+
+    // A drawn text of one view: where it lies and what may stand over it.
+    struct ShownText {
+        const UIWidgets::PALabel* label;
+        QRect text; // in the view, clipped to what the ancestors show
+    };
+
+    // Texts two widgets of a view may share on purpose, by the texts (or object names) involved.
+    struct IntendedOverlap {
+        const char* first;
+        const char* second;
+    };
+
+    bool isIntended(const std::vector<IntendedOverlap>& intended, const std::string& a, const std::string& b)
+    {
+        for (const IntendedOverlap& pair : intended) {
+            const std::string first = std::string("\"") + pair.first + "\"";
+            const std::string second = std::string("\"") + pair.second + "\"";
+            if ((a.rfind(first, 0) == 0 && b.rfind(second, 0) == 0) || (a.rfind(second, 0) == 0 && b.rfind(first, 0) == 0))
+                return true;
+        }
+        return false;
+    }
+
+    // Every text label the view shows: its text fits its own rectangle in its font, lies where the
+    // ancestors show it, and neither another text nor a control stands over it.
+    std::vector<std::string> textFaults(const UIWidgets::View& view, const std::vector<IntendedOverlap>& intended)
+    {
+        std::vector<std::string> faults;
+        std::vector<ShownText> texts;
+        for (const UIWidgets::PALabel* label : view.findChildren<UIWidgets::PALabel*>()) {
+            if (!label->isVisibleTo(&view) || label->shownText().trimmed().isEmpty())
+                continue;
+            const QRect text = label->shownTextRect();
+            const QRect shown = visibleIn(*label, view, text);
+            if (shown.isEmpty())
+                continue; // scrolled away or on a hidden page
+            if (!label->rect().contains(text) || shown.size() != text.size())
+                faults.push_back(describe(*label) + " is cut: text " + std::to_string(text.width()) + "x"
+                    + std::to_string(text.height()) + " in " + std::to_string(label->width()) + "x"
+                    + std::to_string(label->height()));
+            texts.push_back({ label, shown });
+        }
+        for (size_t i = 0; i < texts.size(); ++i) {
+            for (size_t j = i + 1; j < texts.size(); ++j) {
+                const std::string a = describe(*texts[i].label);
+                const std::string b = describe(*texts[j].label);
+                if (texts[i].text.intersects(texts[j].text) && !isIntended(intended, a, b))
+                    faults.push_back(a + " overlaps " + b + ": " + show(texts[i].text) + " and " + show(texts[j].text));
+            }
+        }
+        for (const ShownText& text : texts) {
+            for (const UIWidgets::PAWidget* control : view.findChildren<UIWidgets::PAWidget*>()) {
+                const QRect footprint = controlFootprint(*control);
+                if (footprint.isEmpty() || !control->isVisibleTo(&view))
+                    continue;
+                const std::string a = describe(*text.label);
+                const std::string b = describe(*control);
+                if (text.text.intersects(visibleIn(*control, view, footprint)) && !isIntended(intended, a, b))
+                    faults.push_back(a + " is crossed by " + b + ": " + show(text.text) + " and "
+                        + show(visibleIn(*control, view, footprint)));
+            }
+        }
+        return faults;
+    }
+
+    std::string joined(const std::vector<std::string>& lines)
+    {
+        std::string all;
+        for (const std::string& line : lines)
+            all += line + "\n";
+        return all;
+    }
+
+    class TextFitTest : public ModelRunningFixture {
+    protected:
+        // Measured in the faces the editor ships, not in the machine's fallback font.
+        static void SetUpTestSuite()
+        {
+            ModelRunningFixture::SetUpTestSuite();
+            const QDir folder(QStringLiteral(TZ8_EDITOR_FONT_FOLDER));
+            for (const char* file : { "mplus-1c-medium.ttf", "mplus-1c-bold.ttf" })
+                ASSERT_GE(QFontDatabase::addApplicationFont(folder.filePath(QLatin1String(file))), 0) << file;
+            (void)ZEPHRA::ZephraGUIUtil::registerFonts();
+        }
+        void write(const char* path, const KVariant& value)
+        {
+            ASSERT_GE(m_gui.setParameterValue(QString::fromLatin1(path), value), 0) << path;
+        }
+        UIWidgets::View* open(const char* name, const QVariantMap& properties = {})
+        {
+            EXPECT_EQ(m_gui.onFacadeDataChanged(), 0);
+            if (m_gui.doOpenView(QString::fromLatin1(name), properties) != 0)
+                return nullptr;
+            UIWidgets::ViewHolder* holder = m_gui.holder(QString::fromLatin1(name));
+            if (holder == nullptr || holder->instance() == nullptr)
+                return nullptr;
+            spin(50);
+            EXPECT_EQ(m_gui.onFacadeDataChanged(), 0);
+            spin(50);
+            return holder->instance();
+        }
+    };
+
+    const char* const kSelected = "/ConsoleSetup/Common:0/SelectedCH:0";
+
+    TEST_F(TextFitTest, TheModulePagesOfAnInputShowEveryTextWhole)
+    {
+        write(kSelected, KVariant(ZephraChInfo(ZephraChInfo::kInput, 0).toId()));
+        // The widest texts of their values.
+        write("/Mixing/InputChannel:0/Comp:0/Bank:0/Compressor:0/Ratio:0", KVariant(uint8_t(200)));
+        write("/Mixing/InputChannel:0/Gate:0/Bank:0/Gate:0/Threshold:0", KVariant(int32_t(-7200)));
+        const struct {
+            const char* view;
+            std::vector<IntendedOverlap> intended;
+        } pages[] = {
+            { "View_SelChGate", {} },
+            { "View_SelChComp", {} },
+            { "View_SelChInput", {} },
+            { "View_SelChEQ", {} },
+            { "View_SelChDelay", {} },
+            { "View_SelChToAUX", {} },
+        };
+        for (const auto& page : pages) {
+            SCOPED_TRACE(page.view);
+            UIWidgets::View* view = open(page.view);
+            ASSERT_NE(view, nullptr);
+            const std::vector<std::string> faults = textFaults(*view, page.intended);
+            EXPECT_TRUE(faults.empty()) << joined(faults);
+        }
+    }
+
+    TEST_F(TextFitTest, TheServiceAndSetupScreensShowEveryTextWhole)
+    {
+        write(kSelected, KVariant(ZephraChInfo(ZephraChInfo::kInput, 0).toId()));
+        const QVariantMap firstEffect { { QStringLiteral("_FxKind"), 0 }, { QStringLiteral("_FxId"), 0U },
+            { QStringLiteral("_ChInfo"), QVariant::fromValue(ZephraChInfo(3, 1)) } };
+        const struct {
+            const char* view;
+            QVariantMap properties;
+            std::vector<IntendedOverlap> intended;
+        } screens[] = {
+            { "View_ToolBar", {}, {} },
+            { "View_ServiceMonitor", {}, {} },
+            { "View_SettingRecallSafe", {}, {} },
+            { "View_FxSelectType", firstEffect, {} },
+            { "View_EditorMasterStrip", {}, {} },
+        };
+        for (const auto& screen : screens) {
+            SCOPED_TRACE(screen.view);
+            UIWidgets::View* view = open(screen.view, screen.properties);
+            ASSERT_NE(view, nullptr);
+            const std::vector<std::string> faults = textFaults(*view, screen.intended);
+            EXPECT_TRUE(faults.empty()) << joined(faults);
+        }
+    }
+
+} // namespace
+} // namespace EditorTest
