@@ -1,7 +1,9 @@
 #include "editor/EditorDialogs.h"
 
+#include "editor/ZephraClientGUI.h"
 #include "editor/ZephraRunLog.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -101,6 +103,18 @@ namespace EditorDialogs {
             box.exec();
         }
 
+        // The console screen takes keys application-wide (Escape, letters): while a dialog is up
+        // they are the dialog's. The main window takes them back when it is active again.
+        void holdConsoleInput()
+        {
+            QCoreApplication* application = QCoreApplication::instance();
+            auto* gui = application != nullptr
+                ? qobject_cast<ZephraClientGUI*>(application->findChild<QObject*>(QStringLiteral("GUISystem")))
+                : nullptr;
+            if (gui != nullptr)
+                gui->setMenuEnabled(false, false);
+        }
+
         FileDialogFunction g_openFile = standardOpenFile;
         FileDialogFunction g_saveFile = standardSaveFile;
         SaveFirstFunction g_saveFirst = standardSaveFirst;
@@ -159,11 +173,13 @@ namespace EditorDialogs {
 
     QString openFileName(QWidget* parent, const QString& caption, const QString& startPath, const QString& filter)
     {
+        holdConsoleInput();
         return g_openFile(parent, caption, startPath, filter);
     }
 
     QString saveFileName(QWidget* parent, const QString& caption, const QString& startPath, const QString& filter)
     {
+        holdConsoleInput();
         return completeSavePath(g_saveFile(parent, caption, startPath, filter), filter);
     }
 
@@ -186,12 +202,14 @@ namespace EditorDialogs {
 
     void showCritical(QWidget* parent, const QString& title, const QString& text)
     {
+        holdConsoleInput();
         g_critical(parent, title, text);
     }
 
     void showInformation(QWidget* parent, const QString& title, const QString& text)
     {
         writeRunLog(QStringLiteral("information: %1").arg(text));
+        holdConsoleInput();
         g_information(parent, title, text);
     }
 

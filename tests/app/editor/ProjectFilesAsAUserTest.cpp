@@ -8,6 +8,7 @@
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "UI/GUIWidget/gui_PAButton.h"
+#include "editor/EditorDialogs.h"
 #include "editor/LibSceneManager/ZephraEditorLibrarySceneManagerWnd.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientWindow.h"
@@ -18,8 +19,10 @@
 #include "wmsg/WarningManager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -27,8 +30,12 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 #include <unistd.h>
 
@@ -268,6 +275,43 @@ TEST(ProjectFilesAsAUserTest, DialogsAndTheManagerStartWhereTheUserWorks)
         EXPECT_EQ(path->text(), QDir::toNativeSeparators(QFileInfo(ZephraEditorSetting::getInstance().libraryManagerFolder).canonicalFilePath()));
         EXPECT_FALSE(path->text().isEmpty());
         manager->close();
+    });
+}
+
+// The real dialogs: a name typed and then Escape cancels each one, wherever the keys would go
+// otherwise.
+TEST(ProjectFilesAsAUserTest, EscapeCancelsEveryFileDialog)
+{
+    withRunningEditor([](ZephraClientGUI& gui) {
+        ZephraClientWindow& window = *gui.mainWindow();
+        EditorDialogs::setOpenFileDialog(nullptr);
+        EditorDialogs::setSaveFileDialog(nullptr);
+        int escaped = 0;
+        QTimer typist;
+        QObject::connect(&typist, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* name = dialog != nullptr ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (name == nullptr || !name->isVisible())
+                return;
+            QTest::keyClicks(name, QStringLiteral("show2"));
+            QTest::keyClick(name, Qt::Key_Escape);
+            ++escaped;
+        });
+        typist.start(50);
+        const struct {
+            const char* dialog;
+            std::function<bool()> open;
+        } rows[] = {
+            { "Save As", [&] { return window.showSaveAsDialog(); } },
+            { "Load", [&] { return window.showLoadDialog(); } },
+            { "Log", [&] { return !gui.getLogFilePath(QStringLiteral("TZ8_20261216_050011")).isEmpty(); } },
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.dialog);
+            const int before = escaped;
+            EXPECT_FALSE(row.open());
+            EXPECT_EQ(escaped, before + 1);
+        }
     });
 }
 

@@ -176,7 +176,8 @@ TEST_F(SettingTest, FoldersStartInTheDocumentsFolderElseTheHomeFolder)
         qputenv("XDG_CONFIG_HOME", previousConfig);
     const QString homeFolder = QDir(home.path()).absolutePath();
     const QString documentsFolder = QDir(documents).absolutePath();
-    EXPECT_EQ(seen, QStringList({ QStringList(4, homeFolder).join('|'), QStringList(4, documentsFolder).join('|') }));
+    const auto four = [](const QString& folder) { return QStringList { folder, folder, folder, folder }.join('|'); };
+    EXPECT_EQ(seen, QStringList({ four(homeFolder), four(documentsFolder) }));
 }
 
 TEST_F(SettingTest, TheSharedSettingsLiveInTheUserDataFolder)

@@ -4,36 +4,24 @@
 #include "DialogScript.h"
 #include "WholeProgramSupport.h"
 
-#include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
-#include "TMS/tms.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraCore/ZephraProductInfo.h"
-#include "ZephraCore/services/ZephraInitialValues.h"
-#include "ZephraGUI/Artwork/ArtworkResource.h"
 #include "ZephraGUI/Common/view_KeyboardLibrary.h"
 #include "ZephraGUI/Common/view_KeyboardScene.h"
-#include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"
 #include "ZephraGUI/Common/widget_SoftKeyboard.h"
 #include "ZephraGUI/Service/view_ServiceLibrary.h"
 #include "ZephraGUI/Service/view_ServiceScene.h"
-#include "ZephraGUI/ZephraWidgetFactory.h"
-#include "ZephraMMS/ZephraMMSLinkControl.h"
 #include "core/ZephraApplication.h"
 #include "editor/ZephraClientGUI.h"
-#include "editor/ZephraClientSystemThread.h"
 #include "editor/ZephraClientWindow.h"
-#include "editor/ZephraRootThreadStart.h"
 #include "klib/KVariant.h"
-#include "vcom/vsock.h"
 #include "wmsg/WarningManager.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
