@@ -28,6 +28,7 @@
 #include "editor/ZephraViewRegistry.h"
 #include "devctrl/IFacade.h"
 #include "klib/Report.h"
+#include "wmsg/WarningManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,6 +37,7 @@
 #include <QTimerEvent>
 #include <QWheelEvent>
 
+#include <cstring>
 #include <new>
 
 namespace ZEPHRA {
@@ -360,6 +362,10 @@ void ZephraClientGUI::onReceiveMessage(TMS::AbstractMessage message)
             takeEditorState(0);
         return;
     }
+    if (commandName == QStringLiteral("Re:Initialize")) {
+        onMemoryInitialized(message.getParameter("Target"));
+        return;
+    }
     if (commandName != QStringLiteral("Disconnected"))
         return;
     const KVariant& reason = message.getParameter("Reason");
@@ -368,6 +374,15 @@ void ZephraClientGUI::onReceiveMessage(TMS::AbstractMessage message)
     const QVariantMap properties { { QStringLiteral("_DisconnectedReason"), reasonText } };
     notifyView(properties, QStringLiteral("LayerEditorConnect"), QStringLiteral("View_EditorConnect"), true);
     notifyView(properties, QStringLiteral("LayerEditorPopup"), QStringLiteral("View_EditorPopupConnect"), true);
+}
+
+// However it was asked for (menu, console screen, debug console), an initialised memory no longer
+// holds the show the window names.
+void ZephraClientGUI::onMemoryInitialized(const KVariant& target)
+{
+    const QString name = target.getType() == KVariant::TypeString ? QString::fromUtf8(target.getString()) : QString();
+    if (m_mainWindow != nullptr && (name == QStringLiteral("All") || name == QStringLiteral("Current")))
+        m_mainWindow->forgetCurrentFile();
 }
 
 int32_t ZephraClientGUI::onFacadeDataChanged()
@@ -512,10 +527,57 @@ QString ZephraClientGUI::getNetworkInterfaceName(const QString& systemName) cons
 
 int32_t ZephraClientGUI::setMenuEnabled(bool enabled, bool force)
 {
+    // The console's warning box has the input as a modal dialog would, however the window was
+    // activated meanwhile.
     if (m_mainWindow != nullptr)
-        m_mainWindow->setMenuEnabled(enabled || force);
-    m_menusEnabled = enabled;
+        m_mainWindow->setMenuEnabled((enabled || force) && !m_warningBoxShown);
+    m_menusEnabled = enabled && !m_warningBoxShown;
     return 0;
+}
+
+namespace {
+
+    const char* const kWarningBoxView = "View_ConfirmWarning";
+
+    // The failures a project load or save reports in the warning box.
+    bool isFileFailure(const char* name)
+    {
+        static const char* const kFileFailures[]
+            = { "WMID_FILE_FORMAT_ERROR", "WMID_FILE_ACCESS_ERROR", "WMID_FILE_OTHER_ERROR", "WMID_FILE_NO_STORAGE_ERROR" };
+        for (const char* failure : kFileFailures) {
+            if (std::strcmp(name, failure) == 0)
+                return true;
+        }
+        return false;
+    }
+
+} // namespace
+
+void ZephraClientGUI::setWarningBoxShown(bool shown)
+{
+    if (shown == m_warningBoxShown)
+        return;
+    if (shown) {
+        setMenuEnabled(false, false);
+        m_warningBoxShown = true;
+        return;
+    }
+    m_warningBoxShown = false;
+    setMenuEnabled(true, false);
+}
+
+int32_t ZephraClientGUI::dropUnshownFileFailures()
+{
+    // Under a shown box nothing new starts: the user closes it first.
+    if (m_warningBoxShown)
+        return 0;
+    WMSG::WarningManager* manager = WMSG::WarningManager::getInstance();
+    int32_t dropped = 0;
+    char name[40] = {};
+    while (manager->getCurrentHighName(name, sizeof name) == 0 && isFileFailure(name)
+        && manager->closeCurrentHigh() == 0)
+        ++dropped;
+    return dropped;
 }
 
 bool ZephraClientGUI::eventFilter(QObject* watched, QEvent* event)
@@ -634,6 +696,8 @@ int32_t ZephraClientGUI::onViewOpened(const QString& layerName, const QString& v
     // Any opening raises its course's views: the lifted banner goes back on top.
     if (layerName == QLatin1String("LayerEditorPopup") || (m_bannerLift != nullptr && m_bannerLift->isLifted()))
         liftBanner();
+    if (viewName == QLatin1String(kWarningBoxView))
+        setWarningBoxShown(true);
     return updateEditorMenuCurrentView();
 }
 
@@ -642,6 +706,8 @@ int32_t ZephraClientGUI::onViewClosed(const QString& layerName, const QString& v
     ZephraGUISystem::onViewClosed(layerName, viewName);
     if (layerName == QLatin1String("LayerEditorPopup") && m_bannerLift != nullptr)
         m_bannerLift->drop();
+    if (viewName == QLatin1String(kWarningBoxView))
+        setWarningBoxShown(false);
     return updateEditorMenuCurrentView();
 }
 

@@ -55,6 +55,12 @@ public:
     // while enabled is false.
     int32_t setMenuEnabled(bool enabled, bool force);
     bool menusEnabled() const { return m_menusEnabled; }
+    // While the console's warning box ("View_ConfirmWarning") is shown, menus, shortcuts and the
+    // console's own input stay off, as under a modal dialog.
+    bool isWarningBoxShown() const { return m_warningBoxShown; }
+    // A project load or save starts: load and save failures of earlier attempts that were
+    // posted but not shown yet go, so that none is taken for this attempt's. The number dropped.
+    int32_t dropUnshownFileFailures();
 
     // The connection views' host.
     int32_t setMenuEnabled(bool enabled) override { return setMenuEnabled(enabled, false); }
@@ -116,7 +122,8 @@ signals:
 public slots:
     // A change of "EditorState" reaches the main window and the connection views.
     void onChangeSystemInfo() override;
-    // "Disconnected" with a "Reason" is told to the connection views as {"_DisconnectedReason": reason}.
+    // "Disconnected" with a "Reason" is told to the connection views as {"_DisconnectedReason": reason};
+    // "Re:Initialize" of all or the current memories makes the main window "Untitled".
     void onReceiveMessage(TMS::AbstractMessage message) override;
     // Stores the window geometry and writes the settings file, stops the poll and the facades,
     // then the console GUI system's handling, which releases "System".
@@ -134,6 +141,8 @@ private:
     void takeEditorState(int32_t state);
     // The system-message banner above an open editor popup.
     void liftBanner();
+    void onMemoryInitialized(const KVariant& target);
+    void setWarningBoxShown(bool shown);
     void buildConsoleCourse();
     void buildEditorCourse();
     int32_t openLogged(const QString& viewName);
@@ -163,6 +172,7 @@ private:
     bool m_connectAttemptPending = false;
     int32_t m_modelState = 0;
     bool m_menusEnabled = true;
+    bool m_warningBoxShown = false;
     bool m_productReadyLogged = false;
     int m_interfacePollTimer = 0;
     std::vector<OSSUPPORT::InterfaceName> m_polledInterfaces;

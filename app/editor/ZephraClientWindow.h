@@ -96,6 +96,9 @@ public:
     // "<file or Untitled> - <model> - <application>".
     int32_t updateWindowTitle();
     const QFileInfo& currentFile() const { return m_currentFile; }
+    // The memory no longer holds the current file's show (it was initialised): the window is
+    // "Untitled" again and the next Save asks for a name instead of replacing that file.
+    void forgetCurrentFile();
 
     // Index 0, 1, 2: 100, 150, 200 %. 0x80000000 for another index, without view or for the zoom
     // in force.
@@ -234,6 +237,7 @@ private:
     void askSaveFirstThenRun(const QString& occasion, PendingAction action);
     void runCommand(PendingAction action);
     void runPendingAction();
+    void showSaveFailure(const QString& filePath, int32_t code);
     void deleteToolWindows();
     void watchScreens();
     // The screen the window is on, else the primary one; null without screens.
@@ -272,6 +276,7 @@ private:
     ModelFramework::IModelDataCollection* m_modelCollection = nullptr;
     std::vector<ModelFramework::IModelData*> m_preferenceItems;
     QFileInfo m_requestedFile;
+    bool m_requestedFileExisted = false;
     int32_t m_pendingAction = kNoAction;
     QString m_fileToLoadAfterSave;
     ZephraEditorLibrarySceneManagerWnd* m_libSceneManager = nullptr;

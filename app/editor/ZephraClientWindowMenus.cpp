@@ -15,7 +15,7 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QDesktopServices>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -444,7 +444,11 @@ void ZephraClientWindow::onMenuWindowSize(QAction* action)
 
 void ZephraClientWindow::onMenuHelp()
 {
-    QDesktopServices::openUrl(helpUrl());
+    if (EditorDialogs::openUrl(helpUrl()))
+        return;
+    // Without a browser the address is all the user can take away: shown to be copied.
+    EditorDialogs::showInformation(this, QCoreApplication::applicationName(),
+        tr("No web browser could be started to show the help.\nThe help is at:\n%1").arg(helpUrl().toString()));
 }
 
 void ZephraClientWindow::onMenuAbout()

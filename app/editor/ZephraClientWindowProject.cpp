@@ -7,16 +7,20 @@
 #include "ModelFramework/IModelDataCollection.h"
 #include "TMS/ThreadRepository.h"
 #include "UI/GUISystem/gui_IGUISystem.h"
+#include "ZephraCore/devicecontrol/ZephraFileFailureWarnings.h"
 #include "ZephraCore/services/ZephraCoreRequests.h"
 #include "ZephraCore/services/ZephraFileListFacade.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "editor/ChNames/ZephraEditorChNamesWnd.h"
 #include "editor/EditorDialogs.h"
 #include "editor/LibSceneManager/ZephraEditorLibrarySceneManagerWnd.h"
+#include "editor/WindowPlacement.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraEditorSetting.h"
 #include "editor/ZephraRunLog.h"
+#include "wmsg/ApplicationWarningRecords.h"
 #include "wmsg/ShowWarning.h"
+#include "wmsg/WarningMessageRecord.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -30,12 +34,25 @@ namespace {
 
     constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
     constexpr uint32_t kLoadType = 0;
+    constexpr int32_t kSaveType = 1;
     const char* const kDirectionPath = "/StaticSetup/Editor:0/Synchronize:0/Direction:0";
     const char* const kProgressView = "View_ConfirmProgressBarSaveLoad";
 
     QString applicationName()
     {
         return QCoreApplication::applicationName();
+    }
+
+    // The text the warning table gives the key; the key itself without one.
+    QString warningText(const char* key)
+    {
+        uint32_t count = 0;
+        const WMSG::WarningMessageRecord* records = WMSG::getApplicationWarningRecords(&count);
+        for (uint32_t i = 0; records != nullptr && i < count; ++i) {
+            if (records[i].name != nullptr && std::strcmp(records[i].name, key) == 0 && records[i].text != nullptr)
+                return QString::fromUtf8(records[i].text);
+        }
+        return QString::fromLatin1(key);
     }
 
     bool isModelReady()
@@ -79,9 +96,24 @@ void ZephraClientWindow::runCommand(PendingAction action)
         break;
     case kLoadDialogAction: showLoadDialog(); break;
     case kLoadHandedOverAction: loadProject(m_fileToLoadAfterSave); break;
-    case kInitializeAllAction: requestInitializeAll(); break;
-    case kInitializeCurrentAction: requestInitializeCurrent(); break;
+    case kInitializeAllAction:
+        forgetCurrentFile();
+        requestInitializeAll();
+        break;
+    case kInitializeCurrentAction:
+        forgetCurrentFile();
+        requestInitializeCurrent();
+        break;
     }
+}
+
+void ZephraClientWindow::forgetCurrentFile()
+{
+    if (m_currentFile == QFileInfo())
+        return;
+    writeRunLog(QStringLiteral("memory initialised: %1 is no longer the current file").arg(m_currentFile.absoluteFilePath()));
+    m_currentFile = QFileInfo();
+    updateWindowTitle();
 }
 
 void ZephraClientWindow::runPendingAction()
@@ -172,6 +204,8 @@ int32_t ZephraClientWindow::loadProject(const QString& path)
         return kFailed;
     }
     m_requestedFile = file;
+    if (ZephraClientGUI* gui = controller())
+        gui->dropUnshownFileFailures();
     const QByteArray folder = file.absolutePath().toUtf8();
     const QByteArray name = file.fileName().toUtf8();
     MMSFUNC::LoadItemSelectorForPZ selector;
@@ -189,8 +223,14 @@ int32_t ZephraClientWindow::loadProject(const QString& path)
 
 int32_t ZephraClientWindow::saveProject(const QString& path, const QString& oldFileName)
 {
-    const QFileInfo file(path);
+    // The file list writes the base name with ".tz8f": that file is the one asked for.
+    const QFileInfo chosen(path);
+    const QFileInfo file(QDir(chosen.absolutePath()).filePath(chosen.completeBaseName() + QStringLiteral(".tz8f")));
     m_requestedFile = file;
+    m_requestedFileExisted = file.exists();
+    if (ZephraClientGUI* gui = controller())
+        gui->dropUnshownFileFailures();
+    ZephraEditorSetting::getInstance().recordSaving(file.absoluteFilePath());
     const QByteArray folder = file.absolutePath().toUtf8();
     const QByteArray baseName = file.completeBaseName().toUtf8();
     const QByteArray oldName = oldFileName.toUtf8();
@@ -212,8 +252,10 @@ void ZephraClientWindow::onSaveLoadFinished(uint32_t type, QString filename, uin
                     .arg(load ? QStringLiteral("loaded") : QStringLiteral("saved"), filename,
                         resultCodeText(static_cast<int32_t>(result))));
     if (result != 0) {
-        if (!load)
+        if (!load) {
             m_pendingAction = kNoAction;
+            showSaveFailure(filename, static_cast<int32_t>(result));
+        }
         return;
     }
     if (m_requestedFile.absoluteFilePath().toUtf8() == filename.toUtf8()) {
@@ -237,6 +279,18 @@ void ZephraClientWindow::onSaveLoadFinished(uint32_t type, QString filename, uin
         runPendingAction();
 }
 
+// The console says why in a passing message; the box holds it until read, with what matters
+// most: the show on disk is as it was.
+void ZephraClientWindow::showSaveFailure(const QString& filePath, int32_t code)
+{
+    const QString name = QFileInfo(filePath).fileName();
+    const QString kept = m_requestedFileExisted
+        ? tr("Nothing was saved: \"%1\" on disk is unchanged.").arg(name)
+        : tr("Nothing was saved: no file \"%1\" was made.").arg(name);
+    EditorDialogs::showCritical(this, applicationName(),
+        QStringLiteral("%1\n%2").arg(warningText(fileFailureWarning(kSaveType, code)), kept));
+}
+
 // ---- Tool windows ----------------------------------------------------------------------------
 
 void ZephraClientWindow::onMenuSceneLibManager()
@@ -257,6 +311,8 @@ void ZephraClientWindow::onMenuSceneLibManager()
         return;
     gui->setMenuEnabled(false, false);
     setAcceptDrops(false);
+    // Wherever the window manager would put it: whole, on the screen the user works on.
+    placeOnScreenOf(*m_libSceneManager, *this);
     m_libSceneManager->show();
 }
 

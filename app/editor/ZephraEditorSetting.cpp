@@ -75,7 +75,23 @@ void ZephraEditorSetting::resetFields()
     chNamesScreenCount = 0;
     chNamesScreenNum = 0;
     lastDirectIPAddress.clear();
+    lastSavedFile.clear();
     directAddressMode = false;
+}
+
+QString ZephraEditorSetting::userFolder()
+{
+    const QString documents = absoluteIfExisting(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    return !documents.isEmpty() ? documents : QDir::homePath();
+}
+
+void ZephraEditorSetting::recordSaving(const QString& filePath)
+{
+    lastSavedFile = filePath;
+    beginGroup(QStringLiteral("Path"));
+    setValue(QStringLiteral("LastSaved"), lastSavedFile);
+    endGroup();
+    sync();
 }
 
 QString ZephraEditorSetting::existingFolder(const char* key, const QString& fallback)
@@ -100,14 +116,13 @@ void ZephraEditorSetting::read()
     endGroup();
 
     beginGroup(QStringLiteral("Path"));
-    const QString storage
-        = absoluteIfExisting(QString::fromStdString(ZephraProductInfo::getInstance().getStoragePath()));
-    projectFolder = existingFolder("project", storage);
-    logFolder = existingFolder("log", storage);
-    const QString documents
-        = absoluteIfExisting(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    libraryManagerFolder = existingFolder("ManagerLibrary", documents);
-    sceneManagerFolder = existingFolder("ManagerScene", documents);
+    // The storage folder lies in the program's folder: no place for a user's shows.
+    const QString user = userFolder();
+    projectFolder = existingFolder("project", user);
+    logFolder = existingFolder("log", user);
+    libraryManagerFolder = existingFolder("ManagerLibrary", user);
+    sceneManagerFolder = existingFolder("ManagerScene", user);
+    lastSavedFile = value(QStringLiteral("LastSaved"), QString()).toString();
     endGroup();
 
     beginGroup(QStringLiteral("ChNames"));
@@ -140,6 +155,7 @@ void ZephraEditorSetting::write()
     setValue(QStringLiteral("log"), logFolder);
     setValue(QStringLiteral("ManagerLibrary"), libraryManagerFolder);
     setValue(QStringLiteral("ManagerScene"), sceneManagerFolder);
+    setValue(QStringLiteral("LastSaved"), lastSavedFile);
     endGroup();
 
     beginGroup(QStringLiteral("ChNames"));

@@ -35,6 +35,13 @@ public:
 
     void setProjectFolder(const QString& folder) { projectFolder = folder; }
     void setLogFolder(const QString& folder) { logFolder = folder; }
+    // The file a save is about to write, on disk at once: a crash during that save leaves
+    // temporaries beside it that the next start removes.
+    void recordSaving(const QString& filePath);
+
+    // Where the file dialogs and the manager's panes start before a folder was used: the user's
+    // documents folder, else the home folder; never the program's folder.
+    static QString userFolder();
 
     // "TZ8S" for 5, "TZ8" for 6, else empty; and back (case-sensitive, anything else 0).
     static QString mixerTypeName(int32_t type);
@@ -53,6 +60,8 @@ public:
     int chNamesScreenCount = 0;
     int chNamesScreenNum = 0;
     QString lastDirectIPAddress;
+    // The project file last saved, or being saved ("Path" / "LastSaved").
+    QString lastSavedFile;
     // Not stored: off at every start.
     bool directAddressMode = false;
 

@@ -1,8 +1,10 @@
 #include "editor/ZephraRootThreadStart.h"
 
+#include "editor/EditorSaveLeftovers.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientSystemThread.h"
 #include "editor/ZephraClientWindow.h"
+#include "editor/ZephraEditorSetting.h"
 
 #include <QTimer>
 
@@ -12,6 +14,8 @@ namespace ZEPHRA {
 
 bool startRootThread(ZephraClientGUI& gui, ZephraClientSystemThread& root)
 {
+    // Before "DeviceControl" runs: no save can be under way.
+    removeLeftoversOfSave(ZephraEditorSetting::getInstance().lastSavedFile);
     const int32_t initialized = root.initializeRoot();
     if (initialized != 0) {
         const unsigned code = static_cast<unsigned>(initialized);

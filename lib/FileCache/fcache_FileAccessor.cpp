@@ -212,6 +212,7 @@ int32_t FileAccessor::createNew(const char* path)
 
 int32_t FileAccessor::startUsing(bool writable, bool truncate)
 {
+    m_writeFailure = 0;
     if (writable) {
         const int descriptor = static_cast<int>(m_handle->file.handle);
         int32_t result = lockForWriting(descriptor);
@@ -228,12 +229,19 @@ int32_t FileAccessor::startUsing(bool writable, bool truncate)
     return 0;
 }
 
+int32_t FileAccessor::noteWrite(int32_t result)
+{
+    if (result < 0)
+        m_writeFailure = result;
+    return result;
+}
+
 int32_t FileAccessor::close()
 {
     if (!isOpen())
         return kWrongState;
     // Not forced to the disk here: see flush() and DurablePoint.
-    int32_t result = m_handle->writePending();
+    int32_t result = noteWrite(m_handle->writePending());
     m_handle->pendingCount = 0;
     const int32_t closed = fsw_close(&m_handle->file);
     if (result >= 0 && closed != FSW_E_UNEXPECTED)
@@ -270,13 +278,13 @@ int32_t FileAccessor::write(const void* data, uint32_t count, uint32_t* bytesWri
         return FSW_E_BAD_ARGUMENT;
     Handle& handle = *m_handle;
     if (handle.pendingCount + static_cast<uint64_t>(count) > kWriteBufferSize) {
-        const int32_t flushed = handle.writePending();
+        const int32_t flushed = noteWrite(handle.writePending());
         if (flushed < 0)
             return flushed;
     }
     if (count >= kWriteBufferSize) {
         uint32_t written = 0;
-        const int32_t result = fsw_write(data, &written, count, &handle.file);
+        const int32_t result = noteWrite(fsw_write(data, &written, count, &handle.file));
         if (bytesWritten)
             *bytesWritten = written;
         return result;
@@ -285,7 +293,7 @@ int32_t FileAccessor::write(const void* data, uint32_t count, uint32_t* bytesWri
         handle.pending.reset(new (std::nothrow) uint8_t[kWriteBufferSize]);
         if (!handle.pending) {
             uint32_t written = 0;
-            const int32_t result = fsw_write(data, &written, count, &handle.file);
+            const int32_t result = noteWrite(fsw_write(data, &written, count, &handle.file));
             if (bytesWritten)
                 *bytesWritten = written;
             return result;
@@ -331,10 +339,10 @@ int32_t FileAccessor::flush()
 {
     if (!isOpen())
         return kWrongState;
-    const int32_t flushed = m_handle->writePending();
+    const int32_t flushed = noteWrite(m_handle->writePending());
     if (flushed < 0)
         return flushed;
-    return fsw_flush(&m_handle->file);
+    return noteWrite(fsw_flush(&m_handle->file));
 }
 
 int32_t FileAccessor::copyFile(const char* source, const char* target)

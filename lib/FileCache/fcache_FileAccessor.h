@@ -43,6 +43,9 @@ public:
     uint32_t tell() const;
     // Flushes the file's data to the disk.
     int32_t flush();
+    // Why the last write of this file to the disk failed (a write, flush or close; the file
+    // layer's code, such as FSW_E_DISK_FULL), 0 when none has since it was opened.
+    int32_t writeFailure() const { return m_writeFailure; }
 
     static int32_t copyFile(const char* source, const char* target);
     // 0x80000006 when the target exists and cannot be replaced.
@@ -68,8 +71,11 @@ private:
     // The open file's locking (writing) and state; closes it again on failure.
     int32_t startUsing(bool writable, bool truncate);
 
+    int32_t noteWrite(int32_t result);
+
     struct Handle;
     std::unique_ptr<Handle> m_handle;
+    int32_t m_writeFailure = 0;
 };
 
 } // namespace FILECACHE

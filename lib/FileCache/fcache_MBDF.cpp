@@ -10,6 +10,7 @@
 #include "FileCache/fcache_SafeSaveFile.h"
 #include "FileCache/fcache_UnreadableFiles.h"
 
+#include "fsw/fsw_api.h"
 #include "klib/Report.h"
 
 namespace FILECACHE {
@@ -327,6 +328,10 @@ int32_t MBDF::writeFile(const char* path, const std::atomic<uint8_t>* abortFlag,
     if (file.open() < 0 || file.accessor().seek(0, 0) < 0)
         return kResultAccess;
     FileAccessor& accessor = file.accessor();
+    // A full disk is said as such: the user can make room, which no other failure tells.
+    const auto failure = [&accessor](int32_t result) {
+        return accessor.writeFailure() == FSW_E_DISK_FULL ? FSW_E_DISK_FULL : result;
+    };
     const uint32_t total = static_cast<uint32_t>(m_blocks.size() + 2);
     const auto abortedAt = [&](uint32_t step) {
         if (!isAborted(abortFlag))
@@ -339,7 +344,7 @@ int32_t MBDF::writeFile(const char* path, const std::atomic<uint8_t>* abortFlag,
     progress.onMBDFProgressChanged(kWriting, 0, total, path, "Writing top block...", false);
     int32_t result = m_top.write(accessor);
     if (result < 0)
-        return result;
+        return failure(result);
     uint32_t step = 1;
     for (const auto& block : m_blocks) {
         if (abortedAt(step))
@@ -347,7 +352,7 @@ int32_t MBDF::writeFile(const char* path, const std::atomic<uint8_t>* abortFlag,
         progress.onMBDFProgressChanged(kWriting, step, total, path, "Writing data blocks...", false);
         result = block->write(accessor);
         if (result < 0)
-            return result;
+            return failure(result);
         ++step;
     }
     if (abortedAt(total - 1))
@@ -355,9 +360,10 @@ int32_t MBDF::writeFile(const char* path, const std::atomic<uint8_t>* abortFlag,
     progress.onMBDFProgressChanged(kWriting, total - 1, total, path, "Writing end block...", false);
     result = m_end.write(accessor);
     if (result < 0)
-        return result;
-    if (file.commit() < 0)
-        return kResultAccess;
+        return failure(result);
+    const int32_t committed = file.commit();
+    if (committed < 0)
+        return committed == FSW_E_DISK_FULL ? committed : failure(kResultAccess);
     // The spelling is kept: files and peers compare this text.
     progress.onMBDFProgressChanged(kWriting, total, total, path, "Finshed.", true);
     return 0;

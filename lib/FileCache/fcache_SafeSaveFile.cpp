@@ -13,13 +13,24 @@ namespace {
 
     constexpr int32_t kAccessDenied = static_cast<int32_t>(0x80000005);
 
+    constexpr size_t kTailLength = 13; // ".XXXXXXXX.tmp"
+
+    // Hidden, so that a crash never leaves anything a user would take for the file itself.
     std::string temporarySiblingOf(const std::string& target)
     {
         uint8_t id[16] = {};
         createUuidBytes(id, sizeof(id));
         char suffix[16];
         std::snprintf(suffix, sizeof(suffix), ".%02X%02X%02X%02X", id[0], id[1], id[2], id[3]);
-        return target + suffix + ".tmp";
+        const size_t slash = target.rfind('/');
+        const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+        const bool hidden = target.compare(nameStart, 1, ".") == 0;
+        return target.substr(0, nameStart) + (hidden ? "" : ".") + target.substr(nameStart) + suffix + ".tmp";
+    }
+
+    bool isUpperHex(char c)
+    {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
     }
 
 } // namespace
@@ -79,6 +90,20 @@ int32_t SafeSaveFile::commit()
     }
     m_temporary.clear();
     return 0;
+}
+
+std::string SafeSaveFile::targetOfTemporary(const std::string& entryName)
+{
+    if (entryName.size() <= kTailLength)
+        return std::string();
+    const size_t tail = entryName.size() - kTailLength;
+    if (entryName[tail] != '.' || entryName.compare(tail + 9, 4, ".tmp") != 0)
+        return std::string();
+    for (size_t i = tail + 1; i < tail + 9; ++i) {
+        if (!isUpperHex(entryName[i]))
+            return std::string();
+    }
+    return entryName.substr(0, tail);
 }
 
 void SafeSaveFile::discard()

@@ -27,6 +27,12 @@ public:
     // Closes and removes the temporary; the target stays untouched.
     void discard();
 
+    // The temporary of a target "show.tz8f" is the hidden ".show.tz8f.XXXXXXXX.tmp" beside it
+    // (X an upper-case hexadecimal digit; a hidden target keeps its one dot). For the name of a
+    // folder entry of that form (or of the visible "show.tz8f.XXXXXXXX.tmp" of older saves), the
+    // name before the tail (".show.tz8f" or "show.tz8f"); empty for any other name.
+    static std::string targetOfTemporary(const std::string& entryName);
+
 private:
     std::string m_target;
     std::string m_temporary;

@@ -24,9 +24,11 @@
 #include "MMSFunc/mmsf_Result.h"
 #include "MMSFunc/mmsf_SelectedItemLoader.h"
 #include "ZephraCore/ZephraProductInfo.h"
+#include "fsw/fsw_api.h"
 #include "klib/KVariant.h"
 #include "klib/Report.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -110,21 +112,44 @@ namespace {
         return kResultOk;
     }
 
+    std::string savingPrefixOf(const std::string& fileName)
+    {
+        return "." + fileName + ".saving";
+    }
+
+    // ".<fileName>.saving<n>": the hidden copy a save over fileName writes first.
+    bool isSavingCopyOf(const std::string& name, const std::string& fileName)
+    {
+        const std::string prefix = savingPrefixOf(fileName);
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+            return false;
+        return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+            [](char c) { return c >= '0' && c <= '9'; });
+    }
+
+    bool isSaveLeftoverOf(const std::string& name, const std::string& fileName)
+    {
+        if (isSavingCopyOf(name, fileName))
+            return true;
+        const std::string target = FILECACHE::SafeSaveFile::targetOfTemporary(name);
+        return !target.empty() && (target == fileName || target == "." + fileName || isSavingCopyOf(target, fileName));
+    }
+
     // A name beside fileName in the folder that nothing uses yet.
     std::string unusedSiblingName(const std::string& folder, const std::string& fileName)
     {
         for (int attempt = 1;; ++attempt) {
-            const std::string candidate = "." + fileName + ".saving" + std::to_string(attempt);
+            const std::string candidate = savingPrefixOf(fileName) + std::to_string(attempt);
             if (!FileAccessor::exists(FILECACHE::joinPath(folder, candidate).c_str()))
                 return candidate;
         }
     }
 
-    // Reports the write of a temporary under the name it replaces: the observer never learns the
-    // temporary's name, and hears of the end only once the replacement is done.
-    class ReplacementReports : public IMBDFObserver {
+    // Reports a save under the name it writes: the observer never learns a temporary's name,
+    // hears of the end only once the file is in place, and of a failure once, with its cause.
+    class SaveReports : public IMBDFObserver {
     public:
-        ReplacementReports(IMBDFObserver& target, std::string path)
+        SaveReports(IMBDFObserver& target, std::string path)
             : m_target(target)
             , m_path(std::move(path))
         {
@@ -140,15 +165,18 @@ namespace {
             m_target.onMBDFProgressChanged(direction, position, total, m_path.c_str(), text, false);
         }
 
-        void onMBDFFailed(int32_t direction, const char*, int32_t result) override
+        void onMBDFFailed(int32_t, const char*, int32_t result) override
         {
-            m_target.onMBDFFailed(direction, m_path.c_str(), result);
+            if (m_failure == kResultOk)
+                m_failure = result;
         }
 
-        void finish(bool replaced)
+        int32_t failure() const { return m_failure; }
+
+        void finish(bool saved, int32_t cause)
         {
-            if (!replaced)
-                m_target.onMBDFFailed(kWriting, m_path.c_str(), kResultFailed);
+            if (!saved)
+                m_target.onMBDFFailed(kWriting, m_path.c_str(), cause);
             else if (m_last.held)
                 m_target.onMBDFProgressChanged(
                     m_last.direction, m_last.position, m_last.total, m_path.c_str(), m_last.text.c_str(), true);
@@ -165,7 +193,28 @@ namespace {
         IMBDFObserver& m_target;
         const std::string m_path;
         LastReport m_last;
+        int32_t m_failure = kResultOk;
     };
+
+    bool isReadOnlyFile(const std::string& path)
+    {
+        bool readOnly = false;
+        bool directory = false;
+        return FileAccessor::getAttributes(path.c_str(), &readOnly, nullptr, nullptr, &directory) >= 0 && readOnly
+            && !directory;
+    }
+
+    // What a failed save tells the user: a read-only target (FSW_E_ACCESS_DENIED) and a full disk
+    // (FSW_E_DISK_FULL) by name; a memory failure, whose code the file layer uses for access,
+    // as a plain failure.
+    int32_t saveFailureCause(const std::string& target, int32_t reported)
+    {
+        if (isReadOnlyFile(target))
+            return FSW_E_ACCESS_DENIED;
+        if (reported == FSW_E_DISK_FULL)
+            return reported;
+        return reported == kResultExhausted || reported >= 0 ? kResultFailed : reported;
+    }
 
 } // namespace
 
@@ -282,6 +331,37 @@ std::string ProjectFile::pathOf(const std::string& fileName) const
     return FILECACHE::joinPath(m_folder, fileName);
 }
 
+int32_t ProjectFile::removeSaveTemporaries(const std::string& folder, const std::string& fileName)
+{
+    if (fileName.empty())
+        return kResultFailed;
+    FILECACHE::DirectoryListing listing;
+    if (listing.open(folder.c_str()) < 0)
+        return kResultFailed;
+    std::vector<std::string> leftovers;
+    std::string name;
+    FILECACHE::DirectoryListing::Step step;
+    while ((step = listing.next(name)) == FILECACHE::DirectoryListing::Step::Name) {
+        if (isSaveLeftoverOf(name, fileName))
+            leftovers.push_back(name);
+    }
+    const bool listed = step == FILECACHE::DirectoryListing::Step::End && listing.close() >= 0;
+    bool removedAll = listed;
+    for (const std::string& leftover : leftovers) {
+        const std::string path = FILECACHE::joinPath(folder, leftover);
+        if (FileAccessor::remove(path.c_str(), false) < 0) {
+            PROJECT_REPORT("[E] ProjectFile::removeSaveTemporaries - cannot remove [%s]!\n", path.c_str());
+            removedAll = false;
+        }
+    }
+    return removedAll ? static_cast<int32_t>(leftovers.size()) : kResultFailed;
+}
+
+int32_t ProjectFile::readFailureCause(int32_t loaded)
+{
+    return loaded == kResultFormat ? kResultFormat : kResultNoAccess;
+}
+
 int32_t ProjectFile::open(const char* fileName)
 {
     m_fileName = fileName ? fileName : "";
@@ -310,10 +390,10 @@ int32_t ProjectFile::readProject(const char* fileName, bool extract, const std::
     IMBDFObserver& report = observer ? *observer : dummy;
     const std::string path = pathOf(fileName);
     FileAccessor file;
-    if (m_archive.load(path.c_str(), false, nullptr, nullptr) < 0
-        || file.open(path.c_str(), FileAccessor::kReadOnly) < 0) {
+    const int32_t loaded = m_archive.load(path.c_str(), false, nullptr, nullptr);
+    if (loaded < 0 || file.open(path.c_str(), FileAccessor::kReadOnly) < 0) {
         m_archive.clear();
-        report.onMBDFFailed(kReading, path.c_str(), kResultNoAccess);
+        report.onMBDFFailed(kReading, path.c_str(), readFailureCause(loaded));
         return kResultUnreadable;
     }
     if (!m_archive.isDocumentType(kDocumentType)
@@ -570,19 +650,25 @@ int32_t ProjectFile::save(const char* fileName, const char* comment, const char*
     if (!m_infoField)
         return kResultNotOwner;
     const std::string target = pathOf(fileName);
+    FILECACHE::DummyMBDFObserver dummy;
+    SaveReports reports(observer ? *observer : dummy, target);
+    // A protected file is refused before anything is written.
+    if (isReadOnlyFile(target)) {
+        reports.finish(false, FSW_E_ACCESS_DENIED);
+        return kResultFailed;
+    }
+    // What an earlier save of this file left when it never ended goes first.
+    removeSaveTemporaries(m_folder, fileName);
     // A project saved over an existing name replaces it only once complete.
     const bool replacing = FileAccessor::exists(target.c_str());
     const std::string writeName = replacing ? unusedSiblingName(m_folder, fileName) : std::string(fileName);
-    std::unique_ptr<ReplacementReports> replacementReports;
-    if (replacing && observer)
-        replacementReports = std::make_unique<ReplacementReports>(*observer, target);
-    IMBDFObserver* const writeObserver = replacementReports ? replacementReports.get() : observer;
     const bool written = writeInformation(comment, ownerName, writeOrigin) >= 0
-        && writeProjectFile(writeName.c_str(), abortFlag, writeObserver) >= 0;
-    const bool replaced
-        = !written || !replacing || FileAccessor::moveFile(pathOf(writeName).c_str(), target.c_str()) >= 0;
-    if (replacementReports)
-        replacementReports->finish(replaced);
+        && writeProjectFile(writeName.c_str(), abortFlag, &reports) >= 0;
+    int32_t moved = kResultOk;
+    if (written && replacing)
+        moved = FileAccessor::moveFile(pathOf(writeName).c_str(), target.c_str());
+    const bool replaced = moved >= 0;
+    reports.finish(written && replaced, saveFailureCause(target, !written ? reports.failure() : moved));
     const bool failed = !written || !replaced;
     if (failed) {
         // Only what this call created goes.

@@ -88,6 +88,12 @@ public:
     const FILECACHE::MBDF& archive() const { return m_archive; }
 
     // 0x80000000 for an empty name; an existing name keeps its folder (0).
+    // Removes what saves of folder/fileName that never ended left beside it: the hidden copies
+    // ".<name>.saving<n>" and the temporaries of the file and of those copies. A save of that
+    // file must not be running. The number of entries removed, or 0x80000000 when the folder
+    // cannot be listed or an entry cannot be removed.
+    static int32_t removeSaveTemporaries(const std::string& folder, const std::string& fileName);
+
     static int32_t registerLocation(const char* name, const char* folder);
     static ProjectLocations locations();
     // The first "#MMS FIELD" block at or after start named name (any with a null name), or end.
@@ -122,6 +128,9 @@ protected:
     FieldCollection* attachedCollection() const { return m_collection; }
     bool hasTemplateField() const { return m_infoField != nullptr; }
     std::string pathOf(const std::string& fileName) const;
+    // What to report for an archive that could not be read (the load's result): a file that is
+    // no archive or is damaged or cut short is a format failure (0x80000003), not one of access.
+    static int32_t readFailureCause(int32_t loaded);
 
 private:
     int32_t readInformation(FILECACHE::FileAccessor& file);

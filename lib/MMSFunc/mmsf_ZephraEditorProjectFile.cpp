@@ -78,8 +78,9 @@ namespace {
 
 } // namespace
 
-// One run's steps: folders made as files arrive, each file named after its title and announced
-// under that name. Any failed or refused file fails the whole run.
+// One run's steps: folders made as files arrive, each file named after its title (or its stored
+// name where the title cannot be read) and announced under that name. Any file that cannot be
+// restored, or is refused, fails the whole run.
 class ZephraEditorProjectFile::RunSteps : public ProjectFile::ExtractionSteps {
 public:
     RunSteps(ZephraEditorProjectFile& project, IMBDFObserver& report, std::string path)
@@ -97,18 +98,15 @@ public:
         return QDir().mkpath(QFile::decodeName(folderOf(target).c_str()));
     }
 
+    // A file whose title cannot be read keeps its stored name: it is extracted all the same.
     int32_t onRestored(
         const FILECACHE::MBDFFileBlock& block, const std::string& folder, uint32_t index, uint32_t count) override
     {
         std::string newPath;
-        const int32_t status = m_project.renameExtractedFile(block, folder, newPath);
-        if (status < 0) {
-            m_report.onMBDFFailed(kReading, m_path.c_str(), status);
-            m_failureReported = true;
-        }
+        (void)m_project.renameExtractedFile(block, folder, newPath);
         m_report.onMBDFProgressChanged(
             kReading, index, count, fileNameOf(newPath).c_str(), "Extracting files...", false);
-        return status;
+        return kResultOk;
     }
 
     // The loop reported the entry already.
@@ -171,10 +169,10 @@ int32_t ZephraEditorProjectFile::extractFiles(
     const std::string path = pathOf(fileName);
     FILECACHE::MBDF& archive = currentArchive();
     FileAccessor file;
-    if (archive.load(path.c_str(), false, nullptr, nullptr) < 0
-        || file.open(path.c_str(), FileAccessor::kReadOnly) < 0) {
+    const int32_t loaded = archive.load(path.c_str(), false, nullptr, nullptr);
+    if (loaded < 0 || file.open(path.c_str(), FileAccessor::kReadOnly) < 0) {
         archive.clear();
-        report.onMBDFFailed(kReading, path.c_str(), kResultNoAccess);
+        report.onMBDFFailed(kReading, path.c_str(), readFailureCause(loaded));
         return kResultUnreadable;
     }
     // The other family's projects hold other banks: only this product's are extracted.
@@ -229,10 +227,12 @@ int32_t ZephraEditorProjectFile::renameExtractedFile(
         read = readSceneTitle(block, folder, title);
     else
         return kResultOk;
-    if (read < 0)
-        return kResultFailed;
     const std::string entry = block.path();
     const std::string currentPath = FILECACHE::joinPath(folder, entry);
+    if (read < 0) {
+        newPath = currentPath;
+        return kResultFailed;
+    }
     const std::string name = m_helpers.uniqueTitleFileName(folder, title, fileNameExtension(entry));
     const std::string target = FILECACHE::joinPath(folder, name);
     // Without a free name, or with the name taken meanwhile, the file keeps its stored name.

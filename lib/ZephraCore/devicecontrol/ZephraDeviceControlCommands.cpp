@@ -8,6 +8,7 @@
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCore/devicecontrol/ZephraDeviceControlMessages.h"
 #include "ZephraCore/devicecontrol/ZephraDeviceControlThread.h"
+#include "ZephraCore/devicecontrol/ZephraFileFailureWarnings.h"
 #include "ZephraCore/devicecontrol/ZephraDeviceHooks.h"
 #include "ZephraCore/services/ZephraFileListFacade.h"
 #include "ZephraCore/services/ZephraInitialValues.h"
@@ -551,17 +552,7 @@ void ZephraDeviceControlThread::onMBDFFailed(int32_t direction, const char* path
         return;
     m_SaveLoadCompleted = true;
     notifySaveLoadProgress(static_cast<uint32_t>(direction), 0, 0, path, nullptr, 1, static_cast<uint32_t>(code));
-    switch (code & 0xFFFF) {
-    case 3:
-        showWarning("WMID_FILE_FORMAT_ERROR");
-        break;
-    case 4:
-        showWarning("WMID_FILE_ACCESS_ERROR");
-        break;
-    default:
-        showWarning("WMID_FILE_OTHER_ERROR");
-        break;
-    }
+    showWarning(fileFailureWarning(direction, code));
 }
 
 } // namespace ZEPHRA

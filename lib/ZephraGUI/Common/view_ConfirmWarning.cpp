@@ -28,16 +28,22 @@ int32_t View_ConfirmWarning::eventOpen(const QRect& rect, const QVariantMap& pro
     const int32_t result = View_AbstractConfirmation::eventOpen(rect, properties);
     if (result < 0)
         return result;
+    m_showsWarning = true;
     const QVariant level = properties.value(QStringLiteral("_Level"));
     if (level.isValid())
         setIconType(iconOfLevel(level.toUInt()));
     return result;
 }
 
-int32_t View_ConfirmWarning::eventClosed()
+// The warning goes as the close starts: a next warning posted while the box still slides away is
+// then not the one removed.
+int32_t View_ConfirmWarning::eventClose()
 {
-    const int32_t result = View_AbstractConfirmation::eventClosed();
-    WMSG::WarningManager::getInstance()->closeCurrentHigh();
+    const int32_t result = View_AbstractConfirmation::eventClose();
+    if (result >= 0 && m_showsWarning) {
+        m_showsWarning = false;
+        WMSG::WarningManager::getInstance()->closeCurrentHigh();
+    }
     return result;
 }
 

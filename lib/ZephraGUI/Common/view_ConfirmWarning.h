@@ -13,7 +13,11 @@ public:
     View_ConfirmWarning(UIWidgets::ViewInfo* viewInfo, QWidget* parent);
 
     int32_t eventOpen(const QRect& rect, const QVariantMap& properties) override;
-    int32_t eventClosed() override;
+    int32_t eventClose() override;
+
+private:
+    // Until the close of this opening began: it removes one warning, once.
+    bool m_showsWarning = false;
 };
 
 } // namespace ZEPHRA

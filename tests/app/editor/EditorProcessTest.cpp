@@ -206,19 +206,21 @@ TEST_F(EditorProcessTest, TheNormalScreenFollowsTheSplashAndProjectsAreLoadedAnd
         "open View_EditorFxEdit: 0x00000000", "load " + show + ": 0x00000000" };
     for (const QString& step : steps)
         ASSERT_TRUE(editor.waitForLog(step)) << step.toStdString() << "\n" << editor.log().toStdString();
-    // The empty file cannot be read; what counts is that its completion arrives.
-    ASSERT_TRUE(editor.waitForLog("loaded " + show + ": 0x80000004")) << editor.log().toStdString();
+    // The empty file is no project: its completion arrives as a format failure.
+    ASSERT_TRUE(editor.waitForLog("loaded " + show + ": 0x80000003")) << editor.log().toStdString();
 
+    // The failure's box holds the input as a modal dialog does: a file handed over meanwhile is
+    // not taken, and the second start still ends.
     EditorProcess second(m_Home.path(), m_Runtime.path(), "TZ8");
     ASSERT_TRUE(second.start(m_StartFolder.path(), { "Handed.tz8f" }));
     EXPECT_EQ(second.finish(), 0);
-    EXPECT_TRUE(editor.waitForLog("prompt: Save to a File before Loading TZ8F File ?")) << editor.log().toStdString();
+    EXPECT_FALSE(editor.waitForLog("prompt: Save to a File before Loading TZ8F File ?", 2000))
+        << editor.log().toStdString();
 
-    // The question is still up: the end rejects it and closes without asking again.
     editor.signal(SIGTERM);
     EXPECT_EQ(editor.finish(), 0);
     EXPECT_EQ(settingsFiles().size(), 1);
-    EXPECT_EQ(editor.log().count("prompt:"), 1);
+    EXPECT_EQ(editor.log().count("prompt:"), 0);
 }
 
 TEST_F(EditorProcessTest, AKilledEditorDoesNotStopTheNextStart)

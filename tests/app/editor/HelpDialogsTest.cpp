@@ -2,6 +2,7 @@
 #include "EditorTestSupport.h"
 
 #include "ZephraCore/ZephraProductInfo.h"
+#include "editor/EditorDialogs.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientWindow.h"
 #include "editor/ZephraEditorAboutDlg.h"
@@ -47,6 +48,28 @@ TEST_F(HelpDialogsTest, HelpOpensTheSupportPage)
     gui.mainWindow()->onMenuHelp();
     QDesktopServices::unsetUrlHandler("https");
     EXPECT_EQ(recorder.urls, QList<QUrl>({ QUrl("https://support.example.com/tz8-editor") }));
+}
+
+QStringList g_informationBoxes;
+
+void recordInformation(QWidget*, const QString& title, const QString& text)
+{
+    g_informationBoxes << title + "|" + text;
+}
+
+TEST_F(HelpDialogsTest, WithoutABrowserABoxSaysSoAndShowsTheAddress)
+{
+    ZEPHRA::ZephraClientGUI gui;
+    g_informationBoxes.clear();
+    ZEPHRA::EditorDialogs::setUrlOpener([](const QUrl&) { return false; });
+    ZEPHRA::EditorDialogs::setInformationBox(recordInformation);
+    gui.mainWindow()->onMenuHelp();
+    ZEPHRA::EditorDialogs::setUrlOpener(nullptr);
+    ZEPHRA::EditorDialogs::setInformationBox(nullptr);
+    ASSERT_EQ(g_informationBoxes.size(), 1);
+    EXPECT_TRUE(g_informationBoxes.first().contains("No web browser")) << g_informationBoxes.first().toStdString();
+    EXPECT_TRUE(g_informationBoxes.first().endsWith("\nhttps://support.example.com/tz8-editor"))
+        << g_informationBoxes.first().toStdString();
 }
 
 TEST_F(HelpDialogsTest, TheAboutBoxIsFixedAndNamesTheVersionOrDashes)

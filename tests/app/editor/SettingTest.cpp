@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 using ZEPHRA::ZephraEditorSetting;
 using ZEPHRA::ZephraProductInfo;
@@ -34,10 +35,7 @@ protected:
         QFile file(m_path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    static QString storageDefault()
-    {
-        return QDir(QString::fromStdString(ZephraProductInfo::getInstance().getStoragePath())).absolutePath();
-    }
+    static QString folderDefault() { return ZephraEditorSetting::userFolder(); }
 
     QString m_path;
 };
@@ -50,8 +48,10 @@ TEST_F(SettingTest, WithoutFileEveryFieldHasItsDefault)
     EXPECT_EQ(settings.size, QSize(0, 0));
     EXPECT_EQ(settings.position, QPoint(0, 0));
     EXPECT_EQ(settings.mixerType, 0);
-    EXPECT_EQ(settings.projectFolder, storageDefault());
-    EXPECT_EQ(settings.logFolder, storageDefault());
+    EXPECT_EQ(settings.projectFolder, folderDefault());
+    EXPECT_EQ(settings.logFolder, folderDefault());
+    EXPECT_EQ(settings.libraryManagerFolder, folderDefault());
+    EXPECT_NE(settings.projectFolder, QDir::currentPath());
     EXPECT_TRUE(settings.chNamesGeometry.isEmpty());
     EXPECT_EQ(settings.chNamesScreenCount, 0);
     EXPECT_EQ(settings.chNamesScreenNum, 0);
@@ -146,12 +146,38 @@ TEST_F(SettingTest, VanishedFoldersFallBackToTheirDefaults)
     }
     ASSERT_TRUE(QDir(gone).removeRecursively());
     ZephraEditorSetting read(m_path);
-    EXPECT_EQ(read.projectFolder, storageDefault());
-    EXPECT_EQ(read.logFolder, storageDefault());
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString documentsDefault = QDir(documents).exists() ? QDir(documents).absolutePath() : QString();
-    EXPECT_EQ(read.libraryManagerFolder, documentsDefault);
-    EXPECT_EQ(read.sceneManagerFolder, documentsDefault);
+    EXPECT_EQ(read.projectFolder, folderDefault());
+    EXPECT_EQ(read.logFolder, folderDefault());
+    EXPECT_EQ(read.libraryManagerFolder, folderDefault());
+    EXPECT_EQ(read.sceneManagerFolder, folderDefault());
+}
+
+// A new user's dialogs and panes start in the documents folder, or in the home folder where
+// there is none: never in the program's folder, never nowhere.
+TEST_F(SettingTest, FoldersStartInTheDocumentsFolderElseTheHomeFolder)
+{
+    QTemporaryDir home;
+    const QByteArray previousHome = qgetenv("HOME");
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    const QString documents = QDir(home.path()).filePath(QStringLiteral("Documents"));
+    QStringList seen;
+    for (bool withDocuments : { false, true }) {
+        if (withDocuments)
+            ASSERT_TRUE(QDir().mkpath(documents));
+        m_path = QDir(home.path()).filePath(QStringLiteral("settings-%1.ini").arg(withDocuments));
+        ZephraEditorSetting settings(m_path);
+        seen << settings.projectFolder + "|" + settings.logFolder + "|" + settings.libraryManagerFolder + "|"
+                + settings.sceneManagerFolder;
+    }
+    qputenv("HOME", previousHome);
+    if (!previousConfig.isEmpty())
+        qputenv("XDG_CONFIG_HOME", previousConfig);
+    const QString homeFolder = QDir(home.path()).absolutePath();
+    const QString documentsFolder = QDir(documents).absolutePath();
+    const auto four = [](const QString& folder) { return QStringList { folder, folder, folder, folder }.join('|'); };
+    EXPECT_EQ(seen, QStringList({ four(homeFolder), four(documentsFolder) }));
 }
 
 TEST_F(SettingTest, TheSharedSettingsLiveInTheUserDataFolder)

@@ -2,37 +2,26 @@
 // "System" and "DeviceControl" on the shipped definitions, run from a scratch copy of its folder,
 // with the standard dialogs answered from a script.
 #include "DialogScript.h"
+#include "WholeProgramSupport.h"
 
-#include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
-#include "TMS/tms.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraCore/ZephraProductInfo.h"
-#include "ZephraCore/services/ZephraInitialValues.h"
-#include "ZephraGUI/Artwork/ArtworkResource.h"
 #include "ZephraGUI/Common/view_KeyboardLibrary.h"
 #include "ZephraGUI/Common/view_KeyboardScene.h"
-#include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"
 #include "ZephraGUI/Common/widget_SoftKeyboard.h"
 #include "ZephraGUI/Service/view_ServiceLibrary.h"
 #include "ZephraGUI/Service/view_ServiceScene.h"
-#include "ZephraGUI/ZephraWidgetFactory.h"
-#include "ZephraMMS/ZephraMMSLinkControl.h"
 #include "core/ZephraApplication.h"
 #include "editor/ZephraClientGUI.h"
-#include "editor/ZephraClientSystemThread.h"
 #include "editor/ZephraClientWindow.h"
-#include "editor/ZephraRootThreadStart.h"
 #include "klib/KVariant.h"
-#include "vcom/vsock.h"
 #include "wmsg/WarningManager.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -47,68 +36,25 @@
 
 using namespace ZEPHRA;
 using EditorTest::DialogScript;
+using EditorTest::filesIn;
+using EditorTest::spinUntil;
+using EditorTest::withRunningEditor;
 using ZEPHRA::EditorDialogs::SaveFirstAnswer;
 
 namespace {
 
-bool spinUntil(const std::function<bool()>& condition, int maxMs = 30000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > maxMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
-// The program's folder without the program: settings, definitions and storage scripts.
-bool copyRunFolder(const QString& from, const QString& to)
-{
-    const QDir source(from);
-    if (!QFile::copy(source.filePath("SystemSetting.ini"), QDir(to).filePath("SystemSetting.ini")))
-        return false;
-    for (const char* folder : { "Descriptor", "StorageScripts" }) {
-        QDirIterator files(source.filePath(folder), QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString file = files.next();
-            const QString target = QDir(to).filePath(source.relativeFilePath(file));
-            if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(file, target))
-                return false;
-        }
-    }
-    return true;
-}
-
 TEST(WholeProgramTest, SaveLoadAndTheClosePromptOnTheRealModel)
 {
-    QTemporaryDir run;
-    ASSERT_TRUE(copyRunFolder(QString::fromUtf8(TZ8_EDITOR_RUN_FOLDER), run.path()));
-    ASSERT_TRUE(QDir::setCurrent(run.path()));
-    ASSERT_EQ(tmsInitialize(), 0);
-    ASSERT_EQ(vsockStart(), 0);
-    ZephraProductInfo& product = ZephraProductInfo::getInstance();
-    ASSERT_EQ(product.initialize(), 0);
-    ASSERT_EQ(product.setMixerType(6), 0);
-    ZephraArtwork::registerArtwork();
-    MMSFUNC::bindConsoleStorage();
-    installParameterLinks();
-    installInitialValues();
-    DialogScript::install();
-    {
-        ZephraClientGUI gui;
-        ZephraClientSystemThread root;
-        ASSERT_TRUE(startRootThread(gui, root));
+    withRunningEditor([](ZephraClientGUI& gui) {
         ZephraClientWindow& window = *gui.mainWindow();
-        ASSERT_TRUE(spinUntil([&] { return gui.layer("LayerToolBar").currentView() == "View_ToolBar"; }));
         EXPECT_EQ(gui.layer("LayerMain").currentView(), "View_Overview");
         QStringList menus;
         for (QMenu* menu : { window.fileMenu(), window.setupMenu(), window.windowMenu(), window.helpMenu() })
             menus << QString::number(menu->actions().size());
         EXPECT_EQ(menus.join(','), "10,9,3,3");
 
-        const QString show = QDir(run.path()).filePath("Show.tz8f");
+        // The run folder, a scratch copy of the program's.
+        const QString show = QDir::current().filePath("Show.tz8f");
         DialogScript::savePaths.push_back(show);
         window.onMenuFileSaveAs();
         ASSERT_TRUE(spinUntil([&] { return window.windowTitle() == "Show - TZ8 - TZ8 Editor"; }))
@@ -126,59 +72,7 @@ TEST(WholeProgramTest, SaveLoadAndTheClosePromptOnTheRealModel)
         EXPECT_FALSE(window.close());
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(DialogScript::prompts.last(), "TZ8 Editor|Save to a File before Exiting TZ8 Editor ?");
-
-        EXPECT_TRUE(window.closeWithoutPrompt());
-        gui.onCloseLastWindow();
-    }
-    DialogScript::uninstall();
-    product.finalize();
-    EXPECT_EQ(vsockStop(), 0);
-    EXPECT_EQ(tmsFinalize(), 0);
-}
-
-int filesIn(const QString& folder, const char* pattern)
-{
-    int count = 0;
-    QDirIterator found(folder, QStringList { QString::fromLatin1(pattern) }, QDir::Files, QDirIterator::Subdirectories);
-    while (found.hasNext()) {
-        found.next();
-        ++count;
-    }
-    return count;
-}
-
-// Runs the body on the editor started as the program starts it, from a scratch copy of its
-// folder, with the real "System" and "DeviceControl" and the tool bar up.
-void withRunningEditor(const std::function<void(ZephraClientGUI&)>& body)
-{
-    QTemporaryDir run;
-    ASSERT_TRUE(copyRunFolder(QString::fromUtf8(TZ8_EDITOR_RUN_FOLDER), run.path()));
-    ASSERT_TRUE(QDir::setCurrent(run.path()));
-    ASSERT_EQ(tmsInitialize(), 0);
-    ASSERT_EQ(vsockStart(), 0);
-    ZephraProductInfo& product = ZephraProductInfo::getInstance();
-    ASSERT_EQ(product.initialize(), 0);
-    ASSERT_EQ(product.setMixerType(6), 0);
-    ZephraArtwork::registerArtwork();
-    ZephraWidgetFactory::installChNamePlateCreator(&Widget_ChNamePlate::create);
-    MMSFUNC::bindConsoleStorage();
-    installParameterLinks();
-    installInitialValues();
-    DialogScript::install();
-    {
-        ZephraClientGUI gui;
-        ZephraClientSystemThread root;
-        ASSERT_TRUE(startRootThread(gui, root));
-        ASSERT_TRUE(spinUntil([&] { return gui.layer("LayerToolBar").currentView() == "View_ToolBar"; }));
-        gui.mainWindow()->show();
-        body(gui);
-        EXPECT_TRUE(gui.mainWindow()->closeWithoutPrompt());
-        gui.onCloseLastWindow();
-    }
-    DialogScript::uninstall();
-    product.finalize();
-    EXPECT_EQ(vsockStop(), 0);
-    EXPECT_EQ(tmsFinalize(), 0);
+    });
 }
 
 // A scene stored from the scene screen through its title page and recalled again, on the real

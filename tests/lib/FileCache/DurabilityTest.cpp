@@ -3,6 +3,8 @@
 
 #include "FileCache/fcache_DurablePoint.h"
 #include "FileCache/fcache_FileAccessor.h"
+#include "FileCache/fcache_IMBDFObserver.h"
+#include "FileCache/fcache_MBDF.h"
 #include "FileCache/fcache_SafeSaveFile.h"
 
 namespace {
@@ -54,6 +56,54 @@ TEST_F(DurabilityTest, ASafeSaveSyncsBeforeReplacingTheTarget)
         EXPECT_EQ(readFile("target"), syncFails ? "old" : "new");
         EXPECT_EQ(listNames(""), std::vector<std::string> { "target" }) << "no temporary file stays";
     }
+}
+
+// A crash during a save leaves nothing a user would take for the file: the temporary is hidden,
+// and its name tells whose it is.
+TEST_F(DurabilityTest, ASafeSaveWritesThroughAHiddenTemporaryNamedAfterItsTarget)
+{
+    for (const std::string target : { "show.tz8f", ".hidden.ini" }) {
+        SCOPED_TRACE(target);
+        SafeSaveFile save(path(target));
+        ASSERT_EQ(save.open(), 0);
+        const std::vector<std::string> names = listNames("");
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0].compare(0, 1, "."), 0) << names[0];
+        const std::string owner = target[0] == '.' ? target : "." + target;
+        EXPECT_EQ(SafeSaveFile::targetOfTemporary(names[0]), owner) << names[0];
+        save.discard();
+        EXPECT_TRUE(listNames("").empty());
+    }
+    const struct {
+        const char* name;
+        const char* target;
+    } rows[] = { { ".show.tz8f.0A1B2C3D.tmp", ".show.tz8f" }, { "show.tz8f.AA6CFD14.tmp", "show.tz8f" },
+        { "show.tz8f.aa6cfd14.tmp", "" }, { "show.tz8f.AA6CFD1.tmp", "" }, { "show.tz8f.AA6CFD14.tmpx", "" },
+        { ".0A1B2C3D.tmp", "" }, { "show.tz8f", "" } };
+    for (const auto& row : rows)
+        EXPECT_EQ(SafeSaveFile::targetOfTemporary(row.name), row.target) << row.name;
+}
+
+// A full disk is told as such by an archive's save, and the old file stays.
+TEST_F(DurabilityTest, AFullDiskIsToldAsSuchByAnArchiveSave)
+{
+    struct Failures : FILECACHE::IMBDFObserver {
+        void onMBDFProgressChanged(int32_t, uint32_t, uint32_t, const char*, const char*, bool) override { }
+        void onMBDFFailed(int32_t direction, const char*, int32_t code) override
+        {
+            codes.push_back(direction == 1 ? code : 0);
+        }
+        std::vector<int32_t> codes;
+    } failures;
+    writeFile("show.tz8f", "old");
+    FILECACHE::MBDF archive;
+    const uint8_t id[16] = { 1 };
+    ASSERT_EQ(archive.create("ProjectFile", "TZ8", 0, id, sizeof id), 0);
+    CountedSyncs full(1);
+    EXPECT_EQ(archive.save(path("show.tz8f").c_str(), nullptr, &failures), FSW_E_DISK_FULL);
+    EXPECT_EQ(failures.codes, std::vector<int32_t> { FSW_E_DISK_FULL });
+    EXPECT_EQ(readFile("show.tz8f"), "old");
+    EXPECT_EQ(listNames(""), std::vector<std::string> { "show.tz8f" });
 }
 
 TEST_F(DurabilityTest, ADurablePointSyncsEachFileSystemOnceAndReportsFailures)

@@ -294,17 +294,36 @@ TEST_F(ExtractProjectFileDlgTest, AnExistingFolderIsOverwrittenOnlyAfterYes)
     EXPECT_EQ(readBack(destination + QStringLiteral("/Scene/BankA/Other.tz8s")), QByteArray("other"));
 }
 
-// A project of the other family, or one failed file among good ones: the error stays on show, the
-// dialog stays open and nothing reaches the destination (the folder made for it stays).
-TEST_F(ExtractProjectFileDlgTest, FailuresStayOpenWithTheError)
+// A file whose title cannot be read does not stop the run: it arrives under its stored name.
+TEST_F(ExtractProjectFileDlgTest, AnUnreadableTitleKeepsTheStoredNameAndTheRunFinishes)
 {
     writeScene("S1.tz8s", "Intro");
     writeBytes(path("items/Broken.tz8s"), "not a scene");
     writeScene("S3.tz8s", "Outro");
+    const QString project = writeProject(
+        QStringLiteral("Broken.tz8f"), { { "Scene:A", "S1.tz8s" }, { "Scene:A", "Broken.tz8s" }, { "Scene:B", "S3.tz8s" } });
+    RecordedMessages messages;
+    ZephraEditorExtractProjectFileDlg dialog(nullptr, project);
+    dialog.show();
+    extractTo(dialog, path("Out"));
+    EXPECT_EQ(progressText(dialog), QStringLiteral("Extract Finish!!"));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(readBack(path("Out/Scene/BankA/Broken.tz8s")), QByteArray("not a scene"));
+    EXPECT_EQ(readBack(path("Out/Scene/BankA/Intro.tz8s")), readBack(path("items/S1.tz8s")));
+    EXPECT_EQ(readBack(path("Out/Scene/BankB/Outro.tz8s")), readBack(path("items/S3.tz8s")));
+}
+
+// A project of the other family or one cut short: the error stays on show, the dialog stays
+// open and nothing reaches the destination (the folder made for it stays).
+TEST_F(ExtractProjectFileDlgTest, FailuresStayOpenWithTheError)
+{
+    writeScene("S1.tz8s", "Intro");
+    const QString good = writeProject(QStringLiteral("Good.tz8f"), { { "Scene:A", "S1.tz8s" } });
+    const QByteArray whole = readBack(good);
+    writeBytes(path("Projects/Cut.tz8f"), whole.left(whole.size() - 20));
     const QString projects[] = {
         writeProject(QStringLiteral("Other.tz8f"), { { "Scene:A", "S1.tz8s" } }, "PZ"),
-        writeProject(QStringLiteral("Broken.tz8f"),
-            { { "Scene:A", "S1.tz8s" }, { "Scene:A", "Broken.tz8s" }, { "Scene:B", "S3.tz8s" } }),
+        path("Projects/Cut.tz8f"),
     };
     for (const QString& project : projects) {
         SCOPED_TRACE(project.toStdString());

@@ -241,9 +241,10 @@ TEST_F(EditorProjectFileTest, RefusedProjectsWriteNothingAndSaySo)
         { "Other.pzf", kOtherDocument, kFormat },
         { "Backup.tz8f", kOtherDocument, kFormat },
         { "Missing.tz8f", kUnreadable, kNoAccess },
-        { "Cut.tz8f", kUnreadable, kNoAccess },
-        // The header load already refuses a damaged block.
-        { "Damaged.tz8f", kUnreadable, kNoAccess },
+        // A file that is there but cut short or damaged is told as a format failure, not as one of
+        // access; the header load already refuses a damaged block.
+        { "Cut.tz8f", kUnreadable, kFormat },
+        { "Damaged.tz8f", kUnreadable, kFormat },
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.file);
@@ -262,24 +263,38 @@ TEST_F(EditorProjectFileTest, RefusedProjectsWriteNothingAndSaySo)
     EXPECT_EQ(unattached.extractFiles("Good.tz8f", (root / "destination").c_str(), nullptr, nullptr), kBadArgument);
 }
 
-// One file that cannot be extracted or named keeps every file of the project out.
-TEST_F(EditorProjectFileTest, OneFailedFileLeavesTheDestinationUntouched)
+// A file whose title cannot be read is extracted under its stored name; the others keep going.
+TEST_F(EditorProjectFileTest, AFileWhoseTitleCannotBeReadKeepsItsStoredName)
 {
     writeScene("S1.tz8s", "Intro");
     writeFile(root / "items" / "Broken.tz8s", "not a scene");
     writeScene("S3.tz8s", "Outro");
-    writeProject("Broken.tz8f", { { "Scene:A", "S1.tz8s" }, { "Scene:A", "Broken.tz8s" }, { "Scene:B", "S3.tz8s" } });
+    writePreset("P1.tz8p", "Vocal");
+    writeProject("Broken.tz8f", { { "Scene:A", "S1.tz8s" }, { "Scene:A", "Broken.tz8s" }, { "Scene:B", "S3.tz8s" },
+                                    { "Library:A", "P1.tz8p" } });
+
+    ASSERT_EQ(extract("Broken.tz8f"), 0);
+    const auto files = tree(root / "destination");
+    EXPECT_EQ(files.at("Scene/BankA/Broken.tz8s"), "not a scene");
+    EXPECT_EQ(files.at("Scene/BankA/Intro.tz8s"), readFile(root / "items" / "S1.tz8s"));
+    EXPECT_EQ(files.at("Scene/BankB/Outro.tz8s"), readFile(root / "items" / "S3.tz8s"));
+    EXPECT_EQ(files.at("Library/BankA/Vocal.tz8p"), readFile(root / "items" / "P1.tz8p"));
+    EXPECT_TRUE(reports.failures.empty());
+    EXPECT_EQ(reports.progress,
+        std::vector<std::string>({ "Extracting files...:Intro.tz8s", "Extracting files...:Broken.tz8s",
+            "Extracting files...:Outro.tz8s", "Extracting files...:Vocal.tz8p",
+            "Finshed.:" + projectPath("Broken.tz8f") + "!" }));
+}
+
+// One file that cannot be extracted keeps every file of the project out.
+TEST_F(EditorProjectFileTest, OneFailedFileLeavesTheDestinationUntouched)
+{
+    writeScene("S1.tz8s", "Intro");
+    writeScene("S3.tz8s", "Outro");
     writeFile(root / "destination" / "mine.txt", "mine");
     const auto before = tree(root / "destination");
 
-    EXPECT_EQ(extract("Broken.tz8f"), kFailed);
-    EXPECT_EQ(tree(root / "destination"), before);
-    ASSERT_EQ(reports.failures.size(), 1u);
-    EXPECT_EQ(reports.failures[0].code, kFailed);
-    EXPECT_EQ(reports.progress.back(), "Finshed.:" + projectPath("Broken.tz8f") + "!");
-
     // A file whose content cannot be restored is said once.
-    reports = Reports();
     writeProject("Damaged.tz8f", { { "Scene:A", "S1.tz8s" }, { "Scene:B", "S3.tz8s" } });
     std::string damaged = readFile(projectPath("Damaged.tz8f"));
     {
