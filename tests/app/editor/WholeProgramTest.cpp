@@ -2,6 +2,7 @@
 // "System" and "DeviceControl" on the shipped definitions, run from a scratch copy of its folder,
 // with the standard dialogs answered from a script.
 #include "DialogScript.h"
+#include "RunningEditor.h"
 
 #include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
 #include "TMS/tms.h"
@@ -47,39 +48,13 @@
 
 using namespace ZEPHRA;
 using EditorTest::DialogScript;
+using EditorTest::filesIn;
+using EditorTest::spinUntil;
+using EditorTest::withRunningEditor;
+using EditorTest::copyRunFolder;
 using ZEPHRA::EditorDialogs::SaveFirstAnswer;
 
 namespace {
-
-bool spinUntil(const std::function<bool()>& condition, int maxMs = 30000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > maxMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
-// The program's folder without the program: settings, definitions and storage scripts.
-bool copyRunFolder(const QString& from, const QString& to)
-{
-    const QDir source(from);
-    if (!QFile::copy(source.filePath("SystemSetting.ini"), QDir(to).filePath("SystemSetting.ini")))
-        return false;
-    for (const char* folder : { "Descriptor", "StorageScripts" }) {
-        QDirIterator files(source.filePath(folder), QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString file = files.next();
-            const QString target = QDir(to).filePath(source.relativeFilePath(file));
-            if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(file, target))
-                return false;
-        }
-    }
-    return true;
-}
 
 TEST(WholeProgramTest, SaveLoadAndTheClosePromptOnTheRealModel)
 {
@@ -128,51 +103,6 @@ TEST(WholeProgramTest, SaveLoadAndTheClosePromptOnTheRealModel)
         EXPECT_EQ(DialogScript::prompts.last(), "TZ8 Editor|Save to a File before Exiting TZ8 Editor ?");
 
         EXPECT_TRUE(window.closeWithoutPrompt());
-        gui.onCloseLastWindow();
-    }
-    DialogScript::uninstall();
-    product.finalize();
-    EXPECT_EQ(vsockStop(), 0);
-    EXPECT_EQ(tmsFinalize(), 0);
-}
-
-int filesIn(const QString& folder, const char* pattern)
-{
-    int count = 0;
-    QDirIterator found(folder, QStringList { QString::fromLatin1(pattern) }, QDir::Files, QDirIterator::Subdirectories);
-    while (found.hasNext()) {
-        found.next();
-        ++count;
-    }
-    return count;
-}
-
-// Runs the body on the editor started as the program starts it, from a scratch copy of its
-// folder, with the real "System" and "DeviceControl" and the tool bar up.
-void withRunningEditor(const std::function<void(ZephraClientGUI&)>& body)
-{
-    QTemporaryDir run;
-    ASSERT_TRUE(copyRunFolder(QString::fromUtf8(TZ8_EDITOR_RUN_FOLDER), run.path()));
-    ASSERT_TRUE(QDir::setCurrent(run.path()));
-    ASSERT_EQ(tmsInitialize(), 0);
-    ASSERT_EQ(vsockStart(), 0);
-    ZephraProductInfo& product = ZephraProductInfo::getInstance();
-    ASSERT_EQ(product.initialize(), 0);
-    ASSERT_EQ(product.setMixerType(6), 0);
-    ZephraArtwork::registerArtwork();
-    ZephraWidgetFactory::installChNamePlateCreator(&Widget_ChNamePlate::create);
-    MMSFUNC::bindConsoleStorage();
-    installParameterLinks();
-    installInitialValues();
-    DialogScript::install();
-    {
-        ZephraClientGUI gui;
-        ZephraClientSystemThread root;
-        ASSERT_TRUE(startRootThread(gui, root));
-        ASSERT_TRUE(spinUntil([&] { return gui.layer("LayerToolBar").currentView() == "View_ToolBar"; }));
-        gui.mainWindow()->show();
-        body(gui);
-        EXPECT_TRUE(gui.mainWindow()->closeWithoutPrompt());
         gui.onCloseLastWindow();
     }
     DialogScript::uninstall();
@@ -303,14 +233,5 @@ TEST(WholeProgramTest, TheLibraryScreenStoresAndRecallsAChannelPresetOnTheRealMo
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    ZephraApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Korvan"));
-    QCoreApplication::setApplicationName(QStringLiteral("TZ8 Editor"));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return EditorTest::runEditorTests(argc, argv);
 }

@@ -1,0 +1,125 @@
+#include "RunningEditor.h"
+
+#include "DialogScript.h"
+
+#include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
+#include "TMS/tms.h"
+#include "ZephraCore/ZephraProductInfo.h"
+#include "ZephraCore/services/ZephraInitialValues.h"
+#include "ZephraGUI/Artwork/ArtworkResource.h"
+#include "ZephraGUI/Common/widget_ChNamePlate.h"
+#include "ZephraGUI/ZephraWidgetFactory.h"
+#include "ZephraMMS/ZephraMMSLinkControl.h"
+#include "core/ZephraApplication.h"
+#include "editor/ZephraClientGUI.h"
+#include "editor/ZephraClientSystemThread.h"
+#include "editor/ZephraClientWindow.h"
+#include "editor/ZephraRootThreadStart.h"
+#include "vcom/vsock.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace ZEPHRA;
+
+namespace EditorTest {
+
+bool spinUntil(const std::function<bool()>& condition, int maxMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > maxMs)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+void settle(int ms)
+{
+    QTest::qWait(ms);
+}
+
+bool copyRunFolder(const QString& from, const QString& to)
+{
+    const QDir source(from);
+    if (!QFile::copy(source.filePath("SystemSetting.ini"), QDir(to).filePath("SystemSetting.ini")))
+        return false;
+    for (const char* folder : { "Descriptor", "StorageScripts" }) {
+        QDirIterator files(source.filePath(folder), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            const QString target = QDir(to).filePath(source.relativeFilePath(file));
+            if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(file, target))
+                return false;
+        }
+    }
+    return true;
+}
+
+int filesIn(const QString& folder, const char* pattern)
+{
+    int count = 0;
+    QDirIterator found(folder, QStringList { QString::fromLatin1(pattern) }, QDir::Files, QDirIterator::Subdirectories);
+    while (found.hasNext()) {
+        found.next();
+        ++count;
+    }
+    return count;
+}
+
+void withRunningEditor(const std::function<void(ZephraClientGUI&)>& body)
+{
+    QTemporaryDir run;
+    ASSERT_TRUE(copyRunFolder(QString::fromUtf8(TZ8_EDITOR_RUN_FOLDER), run.path()));
+    ASSERT_TRUE(QDir::setCurrent(run.path()));
+    ASSERT_EQ(tmsInitialize(), 0);
+    ASSERT_EQ(vsockStart(), 0);
+    ZephraProductInfo& product = ZephraProductInfo::getInstance();
+    ASSERT_EQ(product.initialize(), 0);
+    ASSERT_EQ(product.setMixerType(6), 0);
+    ZephraArtwork::registerArtwork();
+    ZephraWidgetFactory::installChNamePlateCreator(&Widget_ChNamePlate::create);
+    MMSFUNC::bindConsoleStorage();
+    installParameterLinks();
+    installInitialValues();
+    DialogScript::install();
+    {
+        ZephraClientGUI gui;
+        ZephraClientSystemThread root;
+        ASSERT_TRUE(startRootThread(gui, root));
+        ASSERT_TRUE(spinUntil([&] { return gui.layer("LayerToolBar").currentView() == "View_ToolBar"; }));
+        gui.mainWindow()->show();
+        body(gui);
+        EXPECT_TRUE(gui.mainWindow()->closeWithoutPrompt());
+        gui.onCloseLastWindow();
+    }
+    DialogScript::uninstall();
+    product.finalize();
+    EXPECT_EQ(vsockStop(), 0);
+    EXPECT_EQ(tmsFinalize(), 0);
+}
+
+int runEditorTests(int argc, char** argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ZephraApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Korvan"));
+    QCoreApplication::setApplicationName(QStringLiteral("TZ8 Editor"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+
+} // namespace EditorTest
