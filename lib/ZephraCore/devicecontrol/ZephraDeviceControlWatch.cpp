@@ -419,6 +419,12 @@ void ZephraDeviceControlThread::onListTick()
         if (ZephraSceneList* list = scenes.getSceneList(bank))
             list->checkModification(0);
     }
+    // Files other writers added, replaced or removed reach the open lists as notices: the
+    // silent re-read below would leave them showing what they listed before.
+    for (int32_t bank = 0; bank < ZephraLibraryListFacade::kBankCount; ++bank) {
+        if (ZephraLibraryList* list = libraries.getLibraryList(bank))
+            list->checkModification();
+    }
     libraries.refreshAll();
     const ZephraFileListFacade files;
     files.refresh();
