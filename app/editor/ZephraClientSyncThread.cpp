@@ -452,11 +452,9 @@ int32_t ZephraClientSyncThread::putMeterBlock(
     default:
         return kFailed;
     }
-    return pool.setConsoleMeterValues(
-               header->meterPoint, header->firstElement, reinterpret_cast<const int8_t*>(elements), length, peaks)
-            == 0
-        ? 0
-        : kFailed;
+    // The console sends meter values (0 silence, 126 full scale, 127 over): they are stored as
+    // they come, the point's peak-hold logic applied.
+    return pool.setMeterValues(header->meterPoint, header->firstElement, elements, length, peaks) == 0 ? 0 : kFailed;
 }
 
 } // namespace ZEPHRA

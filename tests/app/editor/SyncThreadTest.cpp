@@ -878,7 +878,7 @@ TEST_F(SyncThreadTest, UnicastMetersAreAskedForAndReachTheMeterPool)
     const uint8_t rest = pool.group(static_cast<uint32_t>(point))->level(0);
     // From the console 127.0.0.1, product "TZ8": one block of levels for the point's first meter.
     std::vector<uint8_t> datagram = { 'K', 'M', 'D', 'P', 127, 0, 0, 1, 0, 0, 0, 0, 'T', 'Z', '8', 0, 0, 0, 0, 0 };
-    const std::vector<uint8_t> block = { 0x00, static_cast<uint8_t>(point), 0, 0, 0, 0, 0, 1, 0 };
+    const std::vector<uint8_t> block = { 0x00, static_cast<uint8_t>(point), 0, 0, 0, 0, 0, 1, 100 };
     datagram.insert(datagram.end(), block.begin(), block.end());
     const int sender = ::socket(AF_INET, SOCK_DGRAM, 0);
     ASSERT_GE(sender, 0);
@@ -889,7 +889,7 @@ TEST_F(SyncThreadTest, UnicastMetersAreAskedForAndReachTheMeterPool)
     EXPECT_TRUE(eventually([&] {
         ::sendto(sender, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&target), sizeof target);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return pool.group(static_cast<uint32_t>(point))->level(0) != rest;
+        return pool.group(static_cast<uint32_t>(point))->level(0) == 100;
     }));
     ::close(sender);
 
