@@ -246,6 +246,13 @@ void ZephraDeviceControlThread::applyWatchRules(
                 m_UnitMask &= ~(1u << unit);
         }
         break;
+    case FC::kSceneListRow:
+        // A synchronised file-name entry re-keys the scene it names.
+        if (is(kBankInfo) && depth > 2 && indexes[0] < static_cast<uint32_t>(ZephraSceneListFacade::kBankCount)) {
+            if (ZephraSceneList* list = ZephraSceneListFacade().getSceneList(static_cast<int32_t>(indexes[0])))
+                static_cast<void>(list->applyFileNameEntry(indexes[1]));
+        }
+        break;
     case FC::kSceneStatusRow:
         if (!isEditor() && (is(kBankInfoTitle) || is(kBankInfoComment)) && depth >= 2) {
             char number[8];
