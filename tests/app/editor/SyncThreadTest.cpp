@@ -15,6 +15,7 @@
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCore/ZephraSystemInfoItems.h"
 #include "devctrl/IFacade.h"
+#include "devctrl/MMSBroker.h"
 #include "editor/ZephraClientSyncThread.h"
 #include "klib/KVariant.h"
 #include "meterpool/MeterGroup.h"
@@ -774,6 +775,37 @@ TEST_F(SyncThreadTest, SelectedChannelsFromTheModelGoToTheConsoleBelow224Only)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(selections(), before + 1);
     ASSERT_EQ(toConsole.setValue(KVariant(static_cast<int32_t>(0)), 0), 0);
+}
+
+// Partner values the link plug-ins write (change kind 1) are computed by the console's own
+// plug-ins: only the addressed values travel as live changes.
+TEST_F(SyncThreadTest, LinkChangesAreNotSentAsLiveChanges)
+{
+    connectFully("ClientToServer");
+    DeviceControl::MMSBroker* broker = DeviceControl::MMSBroker::getInstance();
+    DeviceControl::IFacade* editor = nullptr;
+    ASSERT_EQ(broker->openFacade(&editor, "Mixing", 0, 0, 1, 0x7E000000u), 0);
+    const char* path = "InputChannel/Fader/Level";
+    const auto write = [&](uint32_t channel, int32_t level, uint8_t flags) {
+        const uint32_t indexes[] = { channel, 0, 0 };
+        EXPECT_GE(editor->setValueByPath(KVariant(level), nullptr, path, static_cast<uint32_t>(std::strlen(path) + 1),
+                      indexes, 3, 7, 0, 0, flags, nullptr),
+            0);
+    };
+    const auto onConsole = [&](uint32_t channel) {
+        const uint32_t indexes[] = { channel, 0, 0 };
+        KVariant value;
+        m_Console->writer(0)->getValueByPath(
+            &value, nullptr, nullptr, path, static_cast<uint32_t>(std::strlen(path) + 1), indexes, 3, 0);
+        return value.getInteger();
+    };
+    constexpr uint8_t kLinkWrite = 0x04;
+    write(3, -1234, kLinkWrite);
+    write(4, -2345, 0);
+    ASSERT_TRUE(m_Sync.runOnThread([&] { m_Sync.setUserEvent(ZephraClientSyncThread::kModelEvent); }));
+    EXPECT_TRUE(eventually([&] { return onConsole(4) == -2345; })) << "a plain change travels";
+    EXPECT_NE(onConsole(3), -1234) << "a link change stays";
+    EXPECT_EQ(broker->closeFacade(&editor, "Mixing"), 0);
 }
 
 // ---- meters -----------------------------------------------------------------------------------
