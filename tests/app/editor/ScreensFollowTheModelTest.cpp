@@ -5,6 +5,7 @@
 #include "RunningEditor.h"
 
 #include "MMSFunc/mmsf_ListItemHandle.h"
+#include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "UI/GUIWidget/gui_PAButton.h"
@@ -14,6 +15,7 @@
 #include "ZephraCore/services/ZephraCopyKind.h"
 #include "ZephraCore/services/ZephraCoreRequests.h"
 #include "ZephraCore/services/ZephraFacadeCollection.h"
+#include "ZephraCore/services/ZephraFileListFacade.h"
 #include "ZephraCore/services/ZephraSceneList.h"
 #include "ZephraCore/services/ZephraSceneListFacade.h"
 #include "ZephraGUI/Common/widget_ChBar.h"
@@ -331,6 +333,20 @@ const ChannelState kStrip1 { kOn, -225, "Lead" };
 const ChannelState kDark { kOff, kMinusInfinity, "Dark" };
 const ChannelState kLit { kOn, -1000, "Lit" };
 
+// Saves CH2 "Snare" (off) and CH3 "Vox Lead" (ON) as "Show.tz8f", then changes both.
+void saveAShowThenChangeIt(ZephraClientGUI& gui)
+{
+    write(gui, 1, { kOff, -1500, "Snare" });
+    write(gui, 2, { kOn, -300, "Vox Lead" });
+    const QString show = QDir::current().filePath("Show.tz8f");
+    DialogScript::savePaths.push_back(show);
+    gui.mainWindow()->onMenuFileSaveAs();
+    ASSERT_TRUE(spinUntil([&] { return QFileInfo(show).isFile(); }));
+    EditorTest::settle(300);
+    write(gui, 1, kLit);
+    write(gui, 2, kDark);
+}
+
 const BulkChange kChanges[] = {
     { "single value", [](ZephraClientGUI& gui) { write(gui, 5, kDark); },
         [](ZephraClientGUI& gui) { write(gui, 5, kLit); }, { 5 } },
@@ -348,21 +364,21 @@ const BulkChange kChanges[] = {
         },
         { 5 } },
     { "whole load",
-        [](ZephraClientGUI& gui) {
-            write(gui, 1, { kOff, -1500, "Snare" });
-            write(gui, 2, { kOn, -300, "Vox Lead" });
-            const QString show = QDir::current().filePath("Show.tz8f");
-            DialogScript::savePaths.push_back(show);
-            gui.mainWindow()->onMenuFileSaveAs();
-            ASSERT_TRUE(spinUntil([&] { return QFileInfo(show).isFile(); }));
-            EditorTest::settle(300);
-            write(gui, 1, kLit);
-            write(gui, 2, kDark);
-        },
+        saveAShowThenChangeIt,
         [](ZephraClientGUI& gui) {
             DialogScript::answers.push_back(EditorDialogs::SaveFirstAnswer::DontSave);
             DialogScript::openPaths.push_back(QDir::current().filePath("Show.tz8f"));
             gui.mainWindow()->onMenuFileLoad();
+            ASSERT_TRUE(spinUntil([&] { return valueText(gui, namePath(2)) == "Vox Lead"; }));
+        },
+        { 1, 2 } },
+    { "selective load", saveAShowThenChangeIt,
+        [](ZephraClientGUI& gui) {
+            MMSFUNC::LoadItemSelectorForPZ everything;
+            ASSERT_EQ(everything.setSelected(MMSFUNC::LoadItemSelectorForPZ::kEverything, 1), 0);
+            ASSERT_GE(ZephraFileListFacade().loadProject(
+                          QDir::current().absolutePath().toUtf8().constData(), "Show.tz8f", &everything),
+                0);
             ASSERT_TRUE(spinUntil([&] { return valueText(gui, namePath(2)) == "Vox Lead"; }));
         },
         { 1, 2 } },
@@ -378,6 +394,23 @@ const BulkChange kChanges[] = {
         [](ZephraClientGUI& gui) {
             recallScene("A01");
             ASSERT_TRUE(spinUntil([&] { return gui.getParameterValue(onPath(2)).getInteger() == kOn; }));
+        },
+        { 2 } },
+    { "recall with fade",
+        [](ZephraClientGUI& gui) {
+            ASSERT_EQ(gui.setParameterValue("/SceneInfo/Fading:0/On:0", KVariant(kOn)), 0);
+            ASSERT_EQ(gui.setParameterValue("/SceneInfo/Fading:0/FadeTime:0", KVariant(static_cast<uint32_t>(50))), 0);
+            ASSERT_EQ(gui.setParameterValue("/SceneInfo/Fading:0/InputChannel:2/On:0", KVariant(kOn)), 0);
+            write(gui, 2, kLit);
+            storeScene(gui, "A01");
+            write(gui, 2, kDark);
+            storeScene(gui, "A02");
+            recallScene("A02");
+            ASSERT_TRUE(spinUntil([&] { return gui.getParameterValue(onPath(2)).getInteger() == kOff; }));
+        },
+        [](ZephraClientGUI& gui) {
+            recallScene("A01");
+            ASSERT_TRUE(spinUntil([&] { return gui.getParameterValue(levelPath(2)).getInteger() == kLit.level; }));
         },
         { 2 } },
     { "initialise all", [](ZephraClientGUI& gui) { write(gui, 1, kLit); },
