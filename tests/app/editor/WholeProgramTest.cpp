@@ -4,41 +4,26 @@
 #include "DialogScript.h"
 #include "RunningEditor.h"
 
-#include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
-#include "TMS/tms.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "UI/GUIWidget/gui_PAButton.h"
-#include "ZephraCore/ZephraProductInfo.h"
-#include "ZephraCore/services/ZephraInitialValues.h"
-#include "ZephraGUI/Artwork/ArtworkResource.h"
 #include "ZephraGUI/Common/view_KeyboardLibrary.h"
 #include "ZephraGUI/Common/view_KeyboardScene.h"
-#include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"
 #include "ZephraGUI/Common/widget_SoftKeyboard.h"
 #include "ZephraGUI/Service/view_ServiceLibrary.h"
 #include "ZephraGUI/Service/view_ServiceScene.h"
-#include "ZephraGUI/ZephraWidgetFactory.h"
-#include "ZephraMMS/ZephraMMSLinkControl.h"
-#include "core/ZephraApplication.h"
 #include "editor/ZephraClientGUI.h"
-#include "editor/ZephraClientSystemThread.h"
 #include "editor/ZephraClientWindow.h"
-#include "editor/ZephraRootThreadStart.h"
 #include "klib/KVariant.h"
-#include "vcom/vsock.h"
 #include "wmsg/WarningManager.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -51,39 +36,21 @@ using EditorTest::DialogScript;
 using EditorTest::filesIn;
 using EditorTest::spinUntil;
 using EditorTest::withRunningEditor;
-using EditorTest::copyRunFolder;
 using ZEPHRA::EditorDialogs::SaveFirstAnswer;
 
 namespace {
 
 TEST(WholeProgramTest, SaveLoadAndTheClosePromptOnTheRealModel)
 {
-    QTemporaryDir run;
-    ASSERT_TRUE(copyRunFolder(QString::fromUtf8(TZ8_EDITOR_RUN_FOLDER), run.path()));
-    ASSERT_TRUE(QDir::setCurrent(run.path()));
-    ASSERT_EQ(tmsInitialize(), 0);
-    ASSERT_EQ(vsockStart(), 0);
-    ZephraProductInfo& product = ZephraProductInfo::getInstance();
-    ASSERT_EQ(product.initialize(), 0);
-    ASSERT_EQ(product.setMixerType(6), 0);
-    ZephraArtwork::registerArtwork();
-    MMSFUNC::bindConsoleStorage();
-    installParameterLinks();
-    installInitialValues();
-    DialogScript::install();
-    {
-        ZephraClientGUI gui;
-        ZephraClientSystemThread root;
-        ASSERT_TRUE(startRootThread(gui, root));
+    withRunningEditor([](ZephraClientGUI& gui) {
         ZephraClientWindow& window = *gui.mainWindow();
-        ASSERT_TRUE(spinUntil([&] { return gui.layer("LayerToolBar").currentView() == "View_ToolBar"; }));
         EXPECT_EQ(gui.layer("LayerMain").currentView(), "View_Overview");
         QStringList menus;
         for (QMenu* menu : { window.fileMenu(), window.setupMenu(), window.windowMenu(), window.helpMenu() })
             menus << QString::number(menu->actions().size());
         EXPECT_EQ(menus.join(','), "10,9,3,3");
 
-        const QString show = QDir(run.path()).filePath("Show.tz8f");
+        const QString show = QDir::current().filePath("Show.tz8f");
         DialogScript::savePaths.push_back(show);
         window.onMenuFileSaveAs();
         ASSERT_TRUE(spinUntil([&] { return window.windowTitle() == "Show - TZ8 - TZ8 Editor"; }))
@@ -101,14 +68,7 @@ TEST(WholeProgramTest, SaveLoadAndTheClosePromptOnTheRealModel)
         EXPECT_FALSE(window.close());
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(DialogScript::prompts.last(), "TZ8 Editor|Save to a File before Exiting TZ8 Editor ?");
-
-        EXPECT_TRUE(window.closeWithoutPrompt());
-        gui.onCloseLastWindow();
-    }
-    DialogScript::uninstall();
-    product.finalize();
-    EXPECT_EQ(vsockStop(), 0);
-    EXPECT_EQ(tmsFinalize(), 0);
+    });
 }
 
 // A scene stored from the scene screen through its title page and recalled again, on the real
