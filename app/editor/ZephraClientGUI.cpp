@@ -275,7 +275,7 @@ int32_t ZephraClientGUI::onChangeMMSState(int32_t state)
     int32_t result = ZephraGUISystem::onChangeMMSState(state);
     m_modelState = state;
     if (state == 1) {
-        result = m_editorFacades.buildFacade(1, 6, kEditorSubscriber, false);
+        result = m_editorFacades.buildFacade(1, kScreenIgnoreMask, kEditorSubscriber, false);
         startModelServices();
     } else if (state == 2) {
         stopModelServices();

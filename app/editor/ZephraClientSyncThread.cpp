@@ -24,6 +24,9 @@ namespace {
     using Row = MMSFUNC::FieldCollectionForPZ::Row;
 
     constexpr uint32_t kSubscriberOffset = 0x10000;
+    // Partner values the link plug-ins write here are written by the console's own plug-ins too:
+    // they are not sent as live changes.
+    constexpr uint32_t kIgnoreLinkChanges = 1;
     constexpr uint32_t kFileHandles = 1;
     constexpr uint32_t kPathCapacity = 256;
     constexpr uint32_t kNoChannel = 224;
@@ -124,7 +127,7 @@ void ZephraClientSyncThread::onModelStateChanged(uint32_t state)
 {
     m_MMSState = state;
     if (state == 1) {
-        m_Facades.buildFacade(1, 0, getTaskId() + kSubscriberOffset, true);
+        m_Facades.buildFacade(1, kIgnoreLinkChanges, getTaskId() + kSubscriberOffset, true);
         attachFacades();
         bindAddresses();
     } else if (state == 2) {
@@ -460,11 +463,9 @@ int32_t ZephraClientSyncThread::putMeterBlock(
     default:
         return kFailed;
     }
-    return pool.setConsoleMeterValues(
-               header->meterPoint, header->firstElement, reinterpret_cast<const int8_t*>(elements), length, peaks)
-            == 0
-        ? 0
-        : kFailed;
+    // The console sends meter values (0 silence, 126 full scale, 127 over): they are stored as
+    // they come, the point's peak-hold logic applied.
+    return pool.setMeterValues(header->meterPoint, header->firstElement, elements, length, peaks) == 0 ? 0 : kFailed;
 }
 
 } // namespace ZEPHRA

@@ -52,6 +52,9 @@ namespace {
 
     constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
     constexpr int32_t kEventIds[] = { 0, 1, 2, 3, 4, 5, 6, 7, 9 };
+    constexpr int32_t kModelChangedEvent = 0;
+    constexpr int32_t kRecalledEvent = 1;
+    constexpr int32_t kProjectChangedEvent = 5;
     constexpr const char* kSelectedChannelPath = "/ConsoleSetup/Common:0/SelectedCH:0";
     constexpr const char* kFrameRatePath = "/ConsoleSetup/Preference:0/Delay:0/Frame:0";
     constexpr const char* kWordClockSourcePath = "/Setup/WordClock:0/Source:0";
@@ -282,7 +285,7 @@ int32_t ZephraGUISystem::forwardFxEdit(int32_t /*fxIndex*/, bool /*edited*/) { r
 
 int32_t ZephraGUISystem::buildModelCores()
 {
-    const int32_t built = m_facades.buildFacade(1, 6, kGuiSubscriber, false);
+    const int32_t built = m_facades.buildFacade(1, kScreenIgnoreMask, kGuiSubscriber, false);
     if (built < 0)
         return built;
     int32_t result = 0;
@@ -503,6 +506,10 @@ void ZephraGUISystem::timerEvent(QTimerEvent* event)
 {
     const int id = event->timerId();
     if (id == m_eventTimer) {
+        // A project load writes without waking anyone: its changes are drained, before anything
+        // else, on the notices that end it (as are a recall's).
+        if (m_events.at(kRecalledEvent).load() != 0 || m_events.at(kProjectChangedEvent).load() != 0)
+            m_events.at(kModelChangedEvent).store(1);
         for (auto& entry : m_events) {
             if (entry.second.exchange(0) != 0)
                 runEvent(entry.first);

@@ -78,6 +78,9 @@ public:
     static constexpr int32_t kChannelKindCount = 16;
     static constexpr int32_t kNoModule = 0x7FFFFFFF;
     static constexpr uint32_t kGuiSubscriber = 0x80000000u;
+    // The screens' subscriptions ignore no kind of change: bulk writes (loads, recalls, pastes)
+    // carry the last-write flag, and the widgets must follow them as they follow single values.
+    static constexpr uint32_t kScreenIgnoreMask = 0;
     static constexpr int kEventTickMs = 30;
     static constexpr int kLampTimerMs = 500;
     static constexpr int kDcaListTimerMs = 200;

@@ -168,6 +168,7 @@ int32_t ZephraDeviceControlThread::initializeTarget(const char* target)
             result |= resetDataFolder(5, bank);
         result |= ZephraInitialValues::initializeMemory(1);
         result |= resetNetworkSettings();
+        result |= resetChannelLinks();
         result |= m_Backups[kCurrent].backupTwice();
         result |= m_Backups[kCurrentUnloadable].backupTwice();
         result |= m_Backups[kCurrentList].restoreMMS();
@@ -191,6 +192,7 @@ int32_t ZephraDeviceControlThread::initializeTarget(const char* target)
         result |= resetDataFolder(1, nullptr);
         result |= resetDataFolder(3, nullptr);
         result |= ZephraInitialValues::initializeMemory(0);
+        result |= resetChannelLinks();
         result |= m_Backups[kCurrent].backupTwice();
         result |= m_Backups[kCurrentUnloadable].backupTwice();
         sendNumberedEvent(kRecalled);

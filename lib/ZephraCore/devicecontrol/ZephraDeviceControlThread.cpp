@@ -311,6 +311,14 @@ void ZephraDeviceControlThread::stopChannelLinks()
     m_ChannelLinks.reset();
 }
 
+int32_t ZephraDeviceControlThread::resetChannelLinks()
+{
+    if (m_ChannelLinks)
+        m_ChannelLinks->updateLinks(0, MMSFUNC::ChannelLinkManager::kPassInitial);
+    const int32_t reloaded = MMSFUNC::ChannelLinkAPI::getInstance().reloadTemplate();
+    return reloaded < 0 ? reloaded : kOk;
+}
+
 void ZephraDeviceControlThread::readSheetVersion()
 {
     const std::string text = "0x" + product().getSheetVersion();

@@ -190,6 +190,9 @@ private:
     // Unregisters and deletes the field; false while the broker still holds it.
     bool removeField(int32_t row, bool reportWaiting);
     void stopChannelLinks();
+    // After a memory initialisation: the groups are read again from the reset model, and the
+    // switches a new group starts with come from the reset group 0.
+    int32_t resetChannelLinks();
     void publishModelState(int32_t state);
 
     // Change watch.

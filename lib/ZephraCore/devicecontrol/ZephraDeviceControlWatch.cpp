@@ -246,6 +246,13 @@ void ZephraDeviceControlThread::applyWatchRules(
                 m_UnitMask &= ~(1u << unit);
         }
         break;
+    case FC::kSceneListRow:
+        // A synchronised file-name entry re-keys the scene it names.
+        if (is(kBankInfo) && depth > 2 && indexes[0] < static_cast<uint32_t>(ZephraSceneListFacade::kBankCount)) {
+            if (ZephraSceneList* list = ZephraSceneListFacade().getSceneList(static_cast<int32_t>(indexes[0])))
+                static_cast<void>(list->applyFileNameEntry(indexes[1]));
+        }
+        break;
     case FC::kSceneStatusRow:
         if (!isEditor() && (is(kBankInfoTitle) || is(kBankInfoComment)) && depth >= 2) {
             char number[8];
@@ -418,6 +425,12 @@ void ZephraDeviceControlThread::onListTick()
     for (int32_t bank = 0; bank < ZephraSceneListFacade::kBankCount; ++bank) {
         if (ZephraSceneList* list = scenes.getSceneList(bank))
             list->checkModification(0);
+    }
+    // Files other writers added, replaced or removed reach the open lists as notices: the
+    // silent re-read below would leave them showing what they listed before.
+    for (int32_t bank = 0; bank < ZephraLibraryListFacade::kBankCount; ++bank) {
+        if (ZephraLibraryList* list = libraries.getLibraryList(bank))
+            list->checkModification();
     }
     libraries.refreshAll();
     const ZephraFileListFacade files;

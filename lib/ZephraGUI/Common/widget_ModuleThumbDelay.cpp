@@ -214,8 +214,8 @@ bool Widget_ModuleThumbDelay::panelEncoderEvent(UIWidgets::HUIEncoderEvent* even
 int32_t Widget_ModuleThumbDelay::modelValueChanged(uint32_t slot, ModelFramework::IModelData* modelData)
 {
     const int32_t result = Widget_AbstractModuleThumb::modelValueChanged(slot, modelData);
-    if (slot == SlotUnit)
-        applyUnit();
+    // The unit, the frame rate, the word clock and the on switch all change what the labels show.
+    (void)recompute();
     return result;
 }
 

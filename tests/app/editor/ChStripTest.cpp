@@ -21,12 +21,18 @@
 #include "editor/Widget_EditorLabelTextBox.h"
 #include "editor/Widget_EditorProgressIndicator.h"
 #include "editor/widget_EditorChNamePlate.h"
+#include "editor/ZephraClientSyncThread.h"
+#include "KMDP/kmdp_Datagram.h"
+#include "ZephraCore/ZephraMeterPool.h"
 #include "klib/KVariant.h"
 
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 using ZEPHRA::ChStripEntry;
@@ -35,6 +41,8 @@ using ZEPHRA::View_EditorMasterStrip;
 using ZEPHRA::Widget_EditorChStrip;
 using ZEPHRA::Widget_EditorChStripUnit;
 using ZEPHRA::ZephraChInfo;
+using ZEPHRA::Widget_EditorChStripMeter;
+using ZEPHRA::Widget_Meter;
 
 namespace EditorTest {
 namespace {
@@ -176,6 +184,62 @@ namespace {
             return entries;
         }
     };
+
+    // The lit rows of a meter's bar as the fader draws it.
+    int litRows(Widget_EditorChStripMeter& meter)
+    {
+        QImage image(meter.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        meter.paintBar(painter, image.rect());
+        painter.end();
+        int rows = 0;
+        for (int y = Widget_EditorChStripMeter::kOverHeight; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) != 0) {
+                    ++rows;
+                    break;
+                }
+            }
+        }
+        return rows;
+    }
+
+    // A level datagram as the console sends it to 127.0.0.1: one block of one meter value.
+    std::vector<uint8_t> levelDatagram(uint8_t point, uint16_t position, uint8_t value)
+    {
+        std::vector<uint8_t> datagram = { 'K', 'M', 'D', 'P', 127, 0, 0, 1, 0, 0, 0, 0, 'T', 'Z', '8', 0, 0, 0, 0, 0 };
+        const uint8_t block[] = { 0x00, point, 0, 0, static_cast<uint8_t>(position >> 8),
+            static_cast<uint8_t>(position & 0xFF), 0, 1, value };
+        datagram.insert(datagram.end(), std::begin(block), std::end(block));
+        return datagram;
+    }
+
+    TEST_F(ChStripTest, TheStripMeterRisesWithTheLevelRampTheConsoleSends)
+    {
+        std::unique_ptr<Widget_EditorChStrip> strip = makeStrip(ZephraChInfo(ZephraChInfo::kInput, 2));
+        ASSERT_NE(strip, nullptr);
+        Widget_EditorChStripMeter* meter = strip->fader()->meter(0);
+        ASSERT_NE(meter, nullptr);
+        ASSERT_TRUE(meter->isShown());
+        const Widget_Meter::ZephraMeterAccessor& source = meter->accessor();
+        ASSERT_GE(source.blockIndex(), 0);
+        ZEPHRA::ZephraClientSyncThread sync;
+        const uint8_t console[8] = { 127, 0, 0, 1, 0, 0, 0, 0 };
+        std::vector<int> heights;
+        for (uint8_t value : { 0, 70, 90, 110, 126 }) {
+            const std::vector<uint8_t> datagram = levelDatagram(static_cast<uint8_t>(source.blockIndex()),
+                static_cast<uint16_t>(source.position()), value);
+            ASSERT_EQ(KMDP::parseMeterDatagram(datagram.data(), static_cast<uint32_t>(datagram.size()), console, "TZ8", &sync),
+                0);
+            heights.push_back(litRows(*meter));
+        }
+        EXPECT_EQ(heights.front(), 0) << "silence lights nothing";
+        for (size_t step = 1; step < heights.size(); ++step)
+            EXPECT_GT(heights[step], heights[step - 1]) << "step " << step;
+        EXPECT_EQ(heights.back(), meter->height() - Widget_EditorChStripMeter::kOverHeight) << "126 is full scale";
+        ZEPHRA::ZephraMeterPool::getInstance().resetLevels();
+    }
 
     TEST_F(ChStripTest, TheColumnFollowsTheHeight)
     {

@@ -2,7 +2,7 @@
 // why and keeps the show, its box holds the input and belongs to its attempt, names typed
 // without their extension are completed and kept, and the dialogs start where the user works.
 #include "DialogScript.h"
-#include "WholeProgramSupport.h"
+#include "RunningEditor.h"
 
 #include "UI/GUISystem/gui_View.h"
 #include "UI/GUISystem/gui_ViewHolder.h"

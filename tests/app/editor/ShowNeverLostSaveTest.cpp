@@ -3,7 +3,7 @@
 // the file is unchanged.
 #include "../../lib/fsw/CountedSyncs.h"
 #include "DialogScript.h"
-#include "WholeProgramSupport.h"
+#include "RunningEditor.h"
 
 #include "TMS/AbstractMessage.h"
 #include "editor/EditorSaveLeftovers.h"

@@ -17,6 +17,7 @@
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCore/ZephraSystemInfoItems.h"
 #include "devctrl/IFacade.h"
+#include "devctrl/MMSBroker.h"
 #include "editor/ZephraClientSyncThread.h"
 #include "klib/KVariant.h"
 #include "meterpool/MeterGroup.h"
@@ -758,6 +759,37 @@ TEST_F(SyncThreadTest, SelectedChannelsFromTheModelGoToTheConsoleBelow224Only)
     ASSERT_EQ(toConsole.setValue(KVariant(static_cast<int32_t>(0)), 0), 0);
 }
 
+// Partner values the link plug-ins write (change kind 1) are computed by the console's own
+// plug-ins: only the addressed values travel as live changes.
+TEST_F(SyncThreadTest, LinkChangesAreNotSentAsLiveChanges)
+{
+    connectFully("ClientToServer");
+    DeviceControl::MMSBroker* broker = DeviceControl::MMSBroker::getInstance();
+    DeviceControl::IFacade* editor = nullptr;
+    ASSERT_EQ(broker->openFacade(&editor, "Mixing", 0, 0, 1, 0x7E000000u), 0);
+    const char* path = "InputChannel/Fader/Level";
+    const auto write = [&](uint32_t channel, int32_t level, uint8_t flags) {
+        const uint32_t indexes[] = { channel, 0, 0 };
+        EXPECT_GE(editor->setValueByPath(KVariant(level), nullptr, path, static_cast<uint32_t>(std::strlen(path) + 1),
+                      indexes, 3, 7, 0, 0, flags, nullptr),
+            0);
+    };
+    const auto onConsole = [&](uint32_t channel) {
+        const uint32_t indexes[] = { channel, 0, 0 };
+        KVariant value;
+        m_Console->writer(0)->getValueByPath(
+            &value, nullptr, nullptr, path, static_cast<uint32_t>(std::strlen(path) + 1), indexes, 3, 0);
+        return value.getInteger();
+    };
+    constexpr uint8_t kLinkWrite = 0x04;
+    write(3, -1234, kLinkWrite);
+    write(4, -2345, 0);
+    ASSERT_TRUE(m_Sync.runOnThread([&] { m_Sync.setUserEvent(ZephraClientSyncThread::kModelEvent); }));
+    EXPECT_TRUE(eventually([&] { return onConsole(4) == -2345; })) << "a plain change travels";
+    EXPECT_NE(onConsole(3), -1234) << "a link change stays";
+    EXPECT_EQ(broker->closeFacade(&editor, "Mixing"), 0);
+}
+
 // ---- meters -----------------------------------------------------------------------------------
 
 TEST_F(SyncThreadTest, MeterBlocksGoToTheirPointOfTheRightKind)
@@ -860,7 +892,7 @@ TEST_F(SyncThreadTest, UnicastMetersAreAskedForAndReachTheMeterPool)
     const uint8_t rest = pool.group(static_cast<uint32_t>(point))->level(0);
     // From the console 127.0.0.1, product "TZ8": one block of levels for the point's first meter.
     std::vector<uint8_t> datagram = { 'K', 'M', 'D', 'P', 127, 0, 0, 1, 0, 0, 0, 0, 'T', 'Z', '8', 0, 0, 0, 0, 0 };
-    const std::vector<uint8_t> block = { 0x00, static_cast<uint8_t>(point), 0, 0, 0, 0, 0, 1, 0 };
+    const std::vector<uint8_t> block = { 0x00, static_cast<uint8_t>(point), 0, 0, 0, 0, 0, 1, 100 };
     datagram.insert(datagram.end(), block.begin(), block.end());
     const int sender = ::socket(AF_INET, SOCK_DGRAM, 0);
     ASSERT_GE(sender, 0);
@@ -871,7 +903,7 @@ TEST_F(SyncThreadTest, UnicastMetersAreAskedForAndReachTheMeterPool)
     EXPECT_TRUE(eventually([&] {
         ::sendto(sender, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&target), sizeof target);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return pool.group(static_cast<uint32_t>(point))->level(0) != rest;
+        return pool.group(static_cast<uint32_t>(point))->level(0) == 100;
     }));
     ::close(sender);
 

@@ -2,20 +2,18 @@
 // "System" and "DeviceControl" on the shipped definitions, run from a scratch copy of its folder,
 // with the standard dialogs answered from a script.
 #include "DialogScript.h"
-#include "WholeProgramSupport.h"
+#include "RunningEditor.h"
 
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "UI/GUIWidget/gui_PAButton.h"
-#include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraGUI/Common/view_KeyboardLibrary.h"
 #include "ZephraGUI/Common/view_KeyboardScene.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"
 #include "ZephraGUI/Common/widget_SoftKeyboard.h"
 #include "ZephraGUI/Service/view_ServiceLibrary.h"
 #include "ZephraGUI/Service/view_ServiceScene.h"
-#include "core/ZephraApplication.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientWindow.h"
 #include "klib/KVariant.h"
@@ -26,7 +24,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -53,7 +50,6 @@ TEST(WholeProgramTest, SaveLoadAndTheClosePromptOnTheRealModel)
             menus << QString::number(menu->actions().size());
         EXPECT_EQ(menus.join(','), "10,9,3,3");
 
-        // The run folder, a scratch copy of the program's.
         const QString show = QDir::current().filePath("Show.tz8f");
         DialogScript::savePaths.push_back(show);
         window.onMenuFileSaveAs();
@@ -197,14 +193,5 @@ TEST(WholeProgramTest, TheLibraryScreenStoresAndRecallsAChannelPresetOnTheRealMo
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    ZephraApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Korvan"));
-    QCoreApplication::setApplicationName(QStringLiteral("TZ8 Editor"));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return EditorTest::runEditorTests(argc, argv);
 }

@@ -2,6 +2,8 @@
 
 #include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
+#include "MMSFunc/ChannelLink/mmsf_ChannelLinkAPI.h"
+#include "MMSFunc/mmsf_ListItemHandle.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
 #include "TmsTestSupport.h"
 #include "ZephraCore/ZephraProductInfo.h"
@@ -9,6 +11,8 @@
 #include "ZephraCore/services/ZephraFileListFacade.h"
 #include "ZephraCore/services/ZephraInitialValues.h"
 #include "ZephraCore/services/ZephraNetworkSettings.h"
+#include "ZephraCore/services/ZephraSceneList.h"
+#include "ZephraCore/services/ZephraSceneListFacade.h"
 #include "ZephraCore/services/ZephraSaveLoadProgress.h"
 #include "ZephraCore/devicecontrol/ZephraDeviceHooks.h"
 #include "ZephraCore/devicecontrol/ZephraMMSWakeupFunction.h"
@@ -718,6 +722,50 @@ TEST_F(DeviceControlTest, SceneCommandsReachTheBankOfTheirCategory)
     scene(0, { { "Operation", "Recall" }, { "Status", "Do" }, { "FileName", "missing.scn" } });
     EXPECT_EQ(warnings.count("WMID_CANNOT_RECALL"), 1);
     EXPECT_EQ(valueOf(FC::kConsoleStatusRow, "Scene/RecallStatus").getInteger(), 0);
+}
+
+// The console's directory sync writes the bank's file-name entries: the scene whose file an
+// entry names takes that entry's number.
+TEST_F(DeviceControlTest, AFileNameEntryOfASceneBankReKeysTheSceneItNames)
+{
+    start();
+    TMS::AbstractMessage store = command("Scene",
+        { { "Operation", "Store" }, { "Status", "Do" }, { "Number", "A01" }, { "Title", "Opening" }, { "Comment", "" },
+            { "Owner", "" } });
+    store.setIntParameter("Category", 0);
+    send(store);
+    ZEPHRA::ZephraSceneList* bank = ZEPHRA::ZephraSceneListFacade().getSceneList(0);
+    ASSERT_NE(bank, nullptr);
+    ASSERT_TRUE(eventually([&] { return bank->getHandleByKey("A01").isValid(); })) << m_Console.text();
+    MMSFUNC::MMSAddress entry(fields(), FC::kSceneListRow, nullptr, "Bank/Info/FileName");
+    ASSERT_EQ(entry.setIndex(1, 1), 0);
+    const KVariant fileName = entry.value();
+    ASSERT_NE(fileName.getString(), nullptr);
+    ASSERT_EQ(entry.setIndex(1, 7), 0);
+    std::thread console([&] { EXPECT_EQ(entry.setValue(fileName, 0x42), 0); });
+    console.join();
+    EXPECT_TRUE(eventually([&] { return bank->getHandleByKey("A07").isValid(); })) << m_Console.text();
+}
+
+// A memory initialisation resets the switches of group 0 as well: the template a new link
+// group starts with is read from them again.
+TEST_F(DeviceControlTest, InitializeCurrentReloadsTheChannelLinkTemplate)
+{
+    start();
+    MMSFUNC::ChannelLinkAPI& links = MMSFUNC::ChannelLinkAPI::getInstance();
+    const std::vector<uint8_t> initial = links.templateBytes();
+    ASSERT_FALSE(initial.empty());
+    MMSFUNC::MMSAddress eq(fields(), FC::kMixingRow, nullptr, "ChannelLink/Input/EQ");
+    const KVariant was = eq.value();
+    std::thread writer([&] {
+        EXPECT_EQ(eq.setValue(KVariant(static_cast<uint32_t>(was.getInteger() == 0 ? 1 : 0)), 0x42), 0);
+        EXPECT_EQ(links.reloadTemplate(), 0);
+    });
+    writer.join();
+    ASSERT_NE(links.templateBytes(), initial);
+    send(command("Initialize", { { "Target", "Current" } }));
+    ASSERT_EQ(repliesOf(*m_GUI, "Re:Initialize").size(), 1u);
+    EXPECT_EQ(links.templateBytes(), initial);
 }
 
 TEST(DeviceHooksTest, TheSensorTableRunsBetweenItsEnds)

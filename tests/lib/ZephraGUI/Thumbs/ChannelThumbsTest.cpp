@@ -139,6 +139,32 @@ TEST_F(ChannelThumbsTest, TheDelayUnitChoosesTextAndExpression)
     EXPECT_EQ(delay->value()->expression(0), Widget_ModuleThumbDelay::unitExpression(2));
 }
 
+// The frame rate, the word clock and the on switch change what the labels show as much as the
+// unit does: a change of any of them takes the unit and the switch afresh.
+TEST_F(ChannelThumbsTest, EveryBoundValueOfTheDelayRecomputesItsLabels)
+{
+    add(addressOf(kInput) + "/Delay:0/Time:0", 480);
+    FakeModelData& on = add(addressOf(kInput) + "/Delay:0/On:0", 0);
+    FakeModelData& unit = add(kUnit, 3);
+    auto* delay = new Widget_ModuleThumbDelay(&m_host, ZEPHRA::ThumbChannelBar);
+    ASSERT_EQ(delay->setThumbChInfo(kInput), 0);
+    m_host.show();
+    const struct {
+        uint32_t slot;
+        const char* bound;
+    } rows[] = { { 1, "frame rate" }, { 2, "on switch" }, { 3, "word clock" } };
+    int32_t nextUnit = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.bound);
+        unit.value = KVariant(nextUnit);
+        on.value = KVariant(static_cast<int32_t>(nextUnit % 2));
+        delay->modelValueChanged(row.slot, &unit);
+        EXPECT_EQ(delay->value()->expression(0), Widget_ModuleThumbDelay::unitExpression(nextUnit));
+        EXPECT_EQ(delay->value()->isEnabled(), nextUnit % 2 != 0);
+        ++nextUnit;
+    }
+}
+
 TEST_F(ChannelThumbsTest, TheDelayStylesMoveOrHideTheLabels)
 {
     Widget_ModuleThumbDelay selected(&m_host, ZEPHRA::ThumbSelCh);

@@ -1,4 +1,4 @@
-#include "WholeProgramSupport.h"
+#include "RunningEditor.h"
 
 #include "DialogScript.h"
 
@@ -10,6 +10,7 @@
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
 #include "ZephraMMS/ZephraMMSLinkControl.h"
+#include "core/ZephraApplication.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientSystemThread.h"
 #include "editor/ZephraClientWindow.h"
@@ -40,6 +41,11 @@ bool spinUntil(const std::function<bool()>& condition, int maxMs)
         QTest::qWait(20);
     }
     return true;
+}
+
+void settle(int ms)
+{
+    QTest::qWait(ms);
 }
 
 bool copyRunFolder(const QString& from, const QString& to)
@@ -108,6 +114,20 @@ void withRunningEditor(const std::function<void(ZephraClientGUI&)>& body, const 
     product.finalize();
     EXPECT_EQ(vsockStop(), 0);
     EXPECT_EQ(tmsFinalize(), 0);
+}
+
+int runEditorTests(int argc, char** argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ZephraApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Korvan"));
+    QCoreApplication::setApplicationName(QStringLiteral("TZ8 Editor"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }
 
 } // namespace EditorTest

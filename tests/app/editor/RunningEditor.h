@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace ZEPHRA {
+class ZephraClientGUI;
+}
+
+// The whole editor in one process on the offscreen platform, started as the program starts it,
+// from a scratch copy of its folder, with the real "System" and "DeviceControl" on the shipped
+// definitions and the standard dialogs answered from DialogScript.
+namespace EditorTest {
+
+// Waits (letting events and timers run) until the condition holds; false after maxMs.
+bool spinUntil(const std::function<bool()>& condition, int maxMs = 30000);
+// Lets events and timers run for ms.
+void settle(int ms);
+// The program's folder without the program: settings, definitions and storage scripts.
+bool copyRunFolder(const QString& from, const QString& to);
+// Files matching the pattern below the folder.
+int filesIn(const QString& folder, const char* pattern);
+// The file's bytes, "<missing>" when it cannot be read.
+QByteArray fileBytes(const QString& path);
+// Runs the body on the started editor, its tool bar up and its main window shown. beforeStart
+// runs once the product settings are there, before the GUI and the threads.
+void withRunningEditor(
+    const std::function<void(ZEPHRA::ZephraClientGUI&)>& body, const std::function<void()>& beforeStart = {});
+// The program's main: a fresh home, the offscreen platform, the editor's application object.
+int runEditorTests(int argc, char** argv);
+
+} // namespace EditorTest
