@@ -79,6 +79,7 @@ constexpr Caption kListed[] = {
     { "input_48V", "+48V" },
     { "input_phase", "Ø" },
     { "input_phase_on_orange", "Ø" },
+    { "ipt_bt_toggle_phase", "Ø" },
     { "assign_st", "ST" },
     // Recall-safe column headers (their arrow key lies over the lower half).
     { "rcs_bg_all", "ALL" },
