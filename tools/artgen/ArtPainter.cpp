@@ -313,7 +313,7 @@ void paintChannel(QPainter& painter, const QRectF& rect, const Name& name, const
     const bool lit = name.contains("_fg") || name.contains("value") || name.has("selected") || name.has("highlight");
     QColor colour = lit ? QColor(0xda, 0xda, 0xda) : kBevelDark;
     colourWord(name, colour);
-    if (name.contains("knob_scrollbar"))
+    if (name.contains("scrollbar"))
         colour = QColor(0x6a, 0x6a, 0x6a);
     if (name.contains("meter_value"))
         colour = name.has("red") ? kMeterRed : name.has("yellow") ? kMeterYellow : kMeterGreen;
@@ -969,8 +969,11 @@ QImage paintArt(const ArtEntry& entry, const CaptionFonts& fonts)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         const QRectF rect(QPointF(0, 0), QSizeF(entry.size));
+        // A name plate's icon keeps to the right: the plate's label runs under the picture's left part.
+        const bool onPlate = name.lower.startsWith(QLatin1String("ch_icon_normal_"));
         if (entry.kind == ArtKind::IconIndexed)
-            paintPictogram(painter, rect, name, kTextBright);
+            paintPictogram(painter, onPlate ? QRectF(rect.right() - rect.height(), 0, rect.height(), rect.height()) : rect,
+                name, kTextBright);
         else
             paintByName(painter, rect, name, entry, fonts);
     }

@@ -19,7 +19,7 @@ namespace {
 
 enum class Symbol { ArrowLeft, ArrowRight, ArrowUp, ArrowDown, PullDown, Radio, Pencil, Padlock, Play, Pause, Stop,
     Record, Next, Previous, Repeat, Plus, Minus, Cross, Dot, Fader, Document, Open, Save, Refresh, Square, Bars,
-    Tablet, Bubble, Exclamation, Word, Lamp, KeyPanel };
+    Tablet, Bubble, Exclamation, Word, Lamp, KeyPanel, Jump };
 
 struct Listed {
     const char* path; // the name without its state words
@@ -38,6 +38,8 @@ constexpr Listed kListed[] = {
     { ":/SelChView/GateComp/KeyIn_Opt_Btn", Symbol::PullDown, true, 0, nullptr },
     { ":/SelChView/GateComp/KeyIn_Btn", Symbol::PullDown, true, 0, nullptr },
     { ":/Editor/Common/bt_radio", Symbol::Radio, false, 0, nullptr },
+    // The key that jumps to the page of what it stands beside (a plate, "R Safe", an effect's type).
+    { ":/Common/Button/bt_jump_off", Symbol::Jump, true, 0, nullptr },
     { ":/Common/TextBox/textbox_bt_clear", Symbol::Cross, false, 0, nullptr },
     // Tool bar: the scene's edit and protect marks, the recorder's medium and transport, the lamps.
     { ":/ToolBar/toolbar_scene_edit", Symbol::Pencil, false, 0, nullptr },
@@ -51,6 +53,9 @@ constexpr Listed kListed[] = {
     { ":/ToolBar/toolBar_indic_oscillator", Symbol::Lamp, false, 0xe8d01a, "OSC" },
     { ":/ToolBar/toolBar_indic_daw", Symbol::Lamp, false, 0x009aff, "DAW" },
     { ":/ToolBar/toolBar_indic_cue", Symbol::Lamp, false, 0xff7500, "CUE" },
+    // The graphic EQ's count of bands still free to move: its caption beside the number.
+    { ":/GEQ/GEQ_bg_availablebands", Symbol::Word, false, 0, "AVAILABLE\nBANDS" },
+    { ":/SelChView/GEQ/GEQ_bg_availablebands", Symbol::Word, false, 0, "AVAILABLE\nBANDS" },
     // The user-defined key panel: the function's name is printed dark on a light field.
     { ":/Setting/UserDefined/ud_keys_title_bg", Symbol::KeyPanel, false, 0, nullptr },
     // A channel-link group: a fader in the group's colour.
@@ -145,10 +150,17 @@ Ink inkOf(const QString& path, const Listed& listed)
 
 void drawWord(QPainter& painter, const QRectF& rect, const QString& word, const QColor& colour, const CaptionFonts& fonts)
 {
+    const QStringList lines = word.split(QLatin1Char('\n'));
     QFont font(fonts.bold);
-    int pixels = std::max(6, int(rect.height() * 0.8));
+    int pixels = std::max(6, int(rect.height() * 0.8 / lines.size()));
     font.setPixelSize(pixels);
-    while (pixels > 6 && QFontMetrics(font).horizontalAdvance(word) > rect.width() - 2)
+    const auto widest = [&lines](const QFont& measured) {
+        int width = 0;
+        for (const QString& line : lines)
+            width = std::max(width, QFontMetrics(measured).horizontalAdvance(line));
+        return width;
+    };
+    while (pixels > 6 && widest(font) > rect.width() - 2)
         font.setPixelSize(--pixels);
     painter.setFont(font);
     painter.setPen(colour);
@@ -257,13 +269,17 @@ void drawSymbol(QPainter& painter, const QRectF& rect, const Listed& listed, con
         painter.drawPolygon(polygonIn(corner, { { 0, 0 }, { 1, 0 }, { 0.5, 1 } }));
         return;
     }
-    case Symbol::Radio:
+    case Symbol::Radio: {
+        // A cool white: the ring's soft edge over a grey ground never blends into a missing-picture grey.
+        const QColor ring = ink.lit ? QColor(0xd8, 0xdc, 0xe4) : QColor(0x88, 0x8c, 0x94);
+        painter.setPen(QPen(ring, painter.pen().widthF()));
         painter.drawEllipse(box);
         if (ink.lit) {
-            painter.setBrush(fill);
+            painter.setBrush(ring);
             painter.drawEllipse(box.center(), side * 0.16, side * 0.16);
         }
         return;
+    }
     case Symbol::Pencil:
         painter.drawPolygon(polygonIn(box, { { 0.05, 0.95 }, { 0.1, 0.7 }, { 0.7, 0.1 }, { 0.9, 0.3 }, { 0.3, 0.9 } }));
         return;
@@ -307,6 +323,9 @@ void drawSymbol(QPainter& painter, const QRectF& rect, const Listed& listed, con
         return;
     case Symbol::Minus:
         painter.drawLine(at(box, 0.1, 0.5), at(box, 0.9, 0.5));
+        return;
+    case Symbol::Jump:
+        painter.drawPolyline(polygonIn(box, { { 0.35, 0.15 }, { 0.7, 0.5 }, { 0.35, 0.85 } }));
         return;
     case Symbol::Cross:
         painter.drawLine(at(box, 0.15, 0.15), at(box, 0.85, 0.85));

@@ -149,4 +149,27 @@ TEST_F(ButtonFacesTest, TheChosenStateOfAKeyLooksChosen)
     EXPECT_NE(QImage(":/Editor/SelectMixer/selectpz_radio_right_on"), QImage(":/Editor/SelectMixer/selectpz_radio_left_on"));
 }
 
+// A name plate draws its label from x 6 and its icon picture from x 40: the icon keeps to the picture's
+// right part, so a label such as "STIN L" stays readable under it.
+TEST_F(ButtonFacesTest, APlateIconLeavesItsLeftPartToTheLabel)
+{
+    int icons = 0;
+    for (const ArtEntry& entry : manifestEntries()) {
+        if (!entry.path.startsWith(QLatin1String(":/Common/ChIcon/ch_icon_normal_")) || entry.path.endsWith(QLatin1String("_blank")))
+            continue;
+        ++icons;
+        const QImage icon = QImage(entry.path).convertToFormat(QImage::Format_ARGB32);
+        int firstDrawn = icon.width();
+        for (int y = 0; y < icon.height(); ++y) {
+            for (int x = 0; x < icon.width(); ++x) {
+                if (qAlpha(icon.pixel(x, y)) != 0)
+                    firstDrawn = std::min(firstDrawn, x);
+            }
+        }
+        EXPECT_GE(firstDrawn, icon.width() - icon.height()) << entry.path.toStdString();
+        EXPECT_LT(firstDrawn, icon.width()) << "drawn at all: " << entry.path.toStdString();
+    }
+    EXPECT_GT(icons, 0);
+}
+
 } // namespace
