@@ -19,7 +19,7 @@ namespace {
 
 enum class Symbol { ArrowLeft, ArrowRight, ArrowUp, ArrowDown, PullDown, Radio, Pencil, Padlock, Play, Pause, Stop,
     Record, Next, Previous, Repeat, Plus, Minus, Cross, Dot, Fader, Document, Open, Save, Refresh, Square, Bars,
-    Tablet, Bubble, Exclamation, Word, Lamp, KeyPanel, Jump };
+    Tablet, Bubble, Exclamation, Word, Lamp, KeyPanel, Jump, Piano, Bracket };
 
 struct Listed {
     const char* path; // the name without its state words
@@ -76,7 +76,15 @@ constexpr Listed kListed[] = {
     { ":/Editor/LibSceneManager/lib_rate_high_editor", Symbol::Bars, false, 0, "3" },
     { ":/Editor/LibSceneManager/scn_lock_editor", Symbol::Padlock, false, 0x303030, nullptr },
     { ":/Editor/Drag/drag_file_pzp", Symbol::Document, false, 0x303030, nullptr },
-    // A port's state on the input thumbnail.
+    { ":/Service/Scene/scn_list_fade", Symbol::Lamp, false, 0x009aff, "FADE" },
+    // The EQ graph's foot in piano mode: a keyboard along the frequency axis.
+    { ":/EQ/EQ_foot_piano", Symbol::Piano, false, 0, nullptr },
+    { ":/SelChView/EQ/EQ_foot_piano", Symbol::Piano, false, 0, nullptr },
+    // The channel-names list's mark joining the two rows of a linked pair.
+    { ":/Editor/ChNames/link_on", Symbol::Bracket, false, 0x303030, nullptr },
+    // A port's state on the input thumbnail and the input page.
+    { ":/SelChView/Input/ipt_ind_error_b", Symbol::Exclamation, false, 0xf02020, nullptr },
+    { ":/SelChView/Input/ipt_ind_virtual_b", Symbol::Lamp, false, 0xd8b600, "VIRTUAL" },
     { ":/ModuleThumb/Input/input_ind_error", Symbol::Exclamation, false, 0xf02020, nullptr },
     { ":/ModuleThumb/Input/input_ind_warning", Symbol::Exclamation, false, 0xe8d01a, nullptr },
     // The recorder test window's transport and list keys.
@@ -232,6 +240,24 @@ void drawRating(QPainter& painter, const QRectF& rect, int count, const QColor& 
     }
 }
 
+// White keys with the black keys of each octave (after the 1st, 2nd, 4th, 5th and 6th white key).
+void drawPiano(QPainter& painter, const QRectF& rect)
+{
+    constexpr int kWhiteKeys = 70;
+    const qreal key = rect.width() / kWhiteKeys;
+    painter.fillRect(rect, QColor(0xd8, 0xd8, 0xd8));
+    painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
+    for (int i = 1; i < kWhiteKeys; ++i)
+        painter.drawLine(QPointF(rect.left() + i * key, rect.top()), QPointF(rect.left() + i * key, rect.bottom()));
+    for (int i = 0; i < kWhiteKeys; ++i) {
+        const int inOctave = i % 7;
+        if (inOctave == 2 || inOctave == 6)
+            continue;
+        painter.fillRect(QRectF(rect.left() + (i + 1) * key - key * 0.3, rect.top(), key * 0.6, rect.height() * 0.6),
+            QColor(0x20, 0x20, 0x20));
+    }
+}
+
 void drawKeyPanel(QPainter& painter, const QRectF& rect)
 {
     painter.setPen(QPen(QColor(0x10, 0x10, 0x10), 1));
@@ -323,6 +349,12 @@ void drawSymbol(QPainter& painter, const QRectF& rect, const Listed& listed, con
         return;
     case Symbol::Minus:
         painter.drawLine(at(box, 0.1, 0.5), at(box, 0.9, 0.5));
+        return;
+    case Symbol::Piano:
+        return drawPiano(painter, rect);
+    case Symbol::Bracket:
+        painter.drawPolyline(QPolygonF({ QPointF(rect.left() + 1.5, rect.top() + 2), QPointF(rect.right() - 2, rect.top() + 2),
+            QPointF(rect.right() - 2, rect.bottom() - 2), QPointF(rect.left() + 1.5, rect.bottom() - 2) }));
         return;
     case Symbol::Jump:
         painter.drawPolyline(polygonIn(box, { { 0.35, 0.15 }, { 0.7, 0.5 }, { 0.35, 0.85 } }));

@@ -48,9 +48,8 @@ const PlainFrame kPlainFrames[] = {
         "a ground the view draws a graph, a scale or a text on" },
     // Known gaps: marks whose symbol is not drawn yet.
     { "^:/(ModuleThumb/Assign/assign_(mutesafe|recallsafe|sub)|ModuleThumb/Delay/Delay_(On|Off)|"
-      "(ModuleThumb|Service)/AutoMixer/automixer_vordalogo|SelChView/Input/ipt_ind_(error|virtual)_b|"
-      "SelChView/GateComp/gatecomp_handle_thres|(SelChView/)?EQ/EQ_foot_piano|Editor/ChNames/link_on|"
-      "Service/Scene/scn_list_fade|Editor/LibSceneManager/btn_selectall)",
+      "(ModuleThumb|Service)/AutoMixer/automixer_vordalogo|SelChView/GateComp/gatecomp_handle_thres|"
+      "Editor/LibSceneManager/btn_selectall)",
         "known gap: a thumbnail flag, logo, handle or keyboard strip still drawn without its symbol" },
 };
 
