@@ -250,14 +250,18 @@ void Widget_EditorChStripSlider::updateMeterRegion()
 
 bool Widget_EditorChStripSlider::isFaded() const
 {
-    return !isEnabled() || modelData(kLevelSlot) == nullptr;
+    return !isEnabled() || modelData(kLevelSlot) == nullptr || !hasValidChannel();
+}
+
+bool Widget_EditorChStripSlider::hasValidChannel() const
+{
+    return m_channel.getKind() != ZephraChInfo::kNone && m_channel.isValid();
 }
 
 void Widget_EditorChStripSlider::paintBackground(QPainter& painter)
 {
     UIWidgets::paintBackground(painter, rect(), UIWidgets::BackgroundNinePatch, QLatin1String(kBackground));
-    if (m_channel.getKind() == ZephraChInfo::kNone || !m_channel.isValid())
-        return;
+    // A strip whose channel is gone still shows its fader, faded: groove, bar and knob.
     painter.save();
     if (isFaded())
         painter.setOpacity(UIWidgets::kDisabledOpacity);
@@ -302,10 +306,8 @@ void Widget_EditorChStripSlider::paintEvent(QPaintEvent* event)
     }
     if (event->region() != m_meterRegion)
         paintName(painter);
-    if (m_channel.getKind() == ZephraChInfo::kNone || !m_channel.isValid())
-        return;
     for (Widget_EditorChStripMeter* meter : m_meters) {
-        if (meter != nullptr)
+        if (meter != nullptr && hasValidChannel())
             meter->paintBar(painter, meter->geometry());
     }
     painter.save();

@@ -61,6 +61,7 @@ protected:
 
 private:
     bool isFaded() const;
+    bool hasValidChannel() const;
     void paintBackground(QPainter& painter);
     void paintName(QPainter& painter);
     // The other side of a linked pair; false without one.

@@ -161,7 +161,9 @@ namespace {
     void setParameter(UIWidgets::PAWidget& widget, const char* name, uint32_t slot)
     {
         const QString parameter = name != nullptr ? QString::fromLatin1(name) : QString(QLatin1String(""));
-        if (widget.setParameterName(parameter, slot, true) < 0)
+        // An alias ("#...") binds once its view knows what it names (a send strip's bus, the selected
+        // channel): failing here is expected, not a fault.
+        if (widget.setParameterName(parameter, slot, true) < 0 && !parameter.contains(QLatin1Char('#')))
             reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, "[W] ZephraWidgetFactory: cannot bind \"%s\"",
                 qPrintable(parameter));
     }

@@ -1,6 +1,7 @@
 #include "klib/Report.h"
 
 #include <atomic>
+#include <cstring>
 
 #include "klib/DataLogger.h"
 #include "klib/DebugConsole.h"
@@ -89,7 +90,9 @@ int32_t reportErrorAtV(const char* sourceFile, int32_t line, const char* format,
         ConsoleLockGuard consoleLock;
         dbgc_printfNoLock("%-23s\t[%5d]:\t", file, line);
         DBGC::DataLogger::getInstance().log(DBGC::DataLogger::kDebugLog, levelOf(text), file, line, "%s", text);
-        dbgc_printfNoLock("%s", text);
+        // Every console line ends with its line end, so the next report starts a line of its own.
+        const size_t length = std::strlen(text);
+        dbgc_printfNoLock("%s%s", text, length > 0 && text[length - 1] == '\n' ? "" : "\n");
     }
     // Outside the console lock: the thread log takes the thread's own lock.
     writeThreadLog(text);

@@ -1,6 +1,8 @@
 #include "ArtPainter.h"
 
 #include "Captions.h"
+#include "Symbols.h"
+#include "UnitGeometry.h"
 
 #include "ZephraGUI/Artwork/ArtworkManifest.h"
 
@@ -311,7 +313,7 @@ void paintChannel(QPainter& painter, const QRectF& rect, const Name& name, const
     const bool lit = name.contains("_fg") || name.contains("value") || name.has("selected") || name.has("highlight");
     QColor colour = lit ? QColor(0xda, 0xda, 0xda) : kBevelDark;
     colourWord(name, colour);
-    if (name.contains("knob_scrollbar"))
+    if (name.contains("scrollbar"))
         colour = QColor(0x6a, 0x6a, 0x6a);
     if (name.contains("meter_value"))
         colour = name.has("red") ? kMeterRed : name.has("yellow") ? kMeterYellow : kMeterGreen;
@@ -450,19 +452,6 @@ Figure figureOf(const QString& lower)
             return named.figure;
     }
     return Figure::None;
-}
-
-QPointF at(const QRectF& box, qreal x, qreal y)
-{
-    return QPointF(box.left() + box.width() * x, box.top() + box.height() * y);
-}
-
-QPolygonF polygonIn(const QRectF& box, std::initializer_list<QPointF> unitPoints)
-{
-    QPolygonF polygon;
-    for (const QPointF& point : unitPoints)
-        polygon << at(box, point.x(), point.y());
-    return polygon;
 }
 
 QRectF part(const QRectF& box, qreal x, qreal y, qreal w, qreal h)
@@ -838,24 +827,26 @@ bool isFrame(const Name& name)
 // The tool bar's right end lies under the service keys, which have no face of their own: it names
 // them where they lie (recorder, monitor, setup, user; 50 px apart from 11 px left of it), above the
 // recorder's state pictures.
+// MONITOR sits below the 14-px cue lamp the bar lights over its key.
 struct ToolBarKey {
     const char* name;
     const char* text;
     qreal centre;
+    qreal top;
 };
-constexpr ToolBarKey kToolBarKeys[] = { { "recorder", "REC", 14 }, { "monitor", "MONITOR", 64 },
-    { "system", "SETUP", 114 }, { "user", "USER", 163 } };
+constexpr ToolBarKey kToolBarKeys[] = { { "recorder", "REC", 14, 2 }, { "monitor", "MONITOR", 64, 15 },
+    { "system", "SETUP", 114, 2 }, { "user", "USER", 163, 2 } };
 
-void drawToolBarKeyName(QPainter& painter, qreal centre, const char* text, const QColor& colour, const CaptionFonts& fonts)
+void drawToolBarKeyName(QPainter& painter, const ToolBarKey& key, qreal centre, const QColor& colour, const CaptionFonts& fonts)
 {
-    drawCaption(painter, QRectF(centre - 24, 2, 48, 24), QString::fromLatin1(text), colour, fonts, 9);
+    drawCaption(painter, QRectF(centre - 24, key.top, 48, 24), QString::fromLatin1(key.text), colour, fonts, 9);
 }
 
 void paintToolBarEnd(QPainter& painter, const QRectF& rect, const CaptionFonts& fonts)
 {
     painter.fillRect(rect, kGround);
     for (const ToolBarKey& key : kToolBarKeys)
-        drawToolBarKeyName(painter, key.centre, key.text, kTextBright, fonts);
+        drawToolBarKeyName(painter, key, key.centre, kTextBright, fonts);
 }
 
 // A selected service key: drawn 23 px left of the key, so lit over its right 50 px only.
@@ -866,7 +857,7 @@ bool paintToolBarKeyLit(QPainter& painter, const QRectF& rect, const Name& name,
             continue;
         constexpr qreal kKeyLeft = 23;
         roundedBox(painter, rect.adjusted(kKeyLeft, 0, 0, 0), 4, kTextBright, kBevelDark);
-        drawToolBarKeyName(painter, kKeyLeft + (rect.width() - kKeyLeft) / 2, key.text, kTextLit, fonts);
+        drawToolBarKeyName(painter, key, kKeyLeft + (rect.width() - kKeyLeft) / 2, kTextLit, fonts);
         return true;
     }
     return false;
@@ -897,6 +888,8 @@ void paintEqHandle(QPainter& painter, const QRectF& rect, const Name& name, cons
 
 void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const ArtEntry& entry, const CaptionFonts& fonts)
 {
+    if (paintSymbolArt(painter, rect, entry.path, fonts, [&] { paintFace(painter, rect, name, fonts); }))
+        return;
     if (name.lower == QLatin1String("toolbar_bg"))
         return paintToolBarEnd(painter, rect, fonts);
     if (paintToolBarKeyLit(painter, rect, name, fonts))
@@ -988,8 +981,11 @@ QImage paintArt(const ArtEntry& entry, const CaptionFonts& fonts)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         const QRectF rect(QPointF(0, 0), QSizeF(entry.size));
+        // A name plate's icon keeps to the right: the plate's label runs under the picture's left part.
+        const bool onPlate = name.lower.startsWith(QLatin1String("ch_icon_normal_"));
         if (entry.kind == ArtKind::IconIndexed)
-            paintPictogram(painter, rect, name, kTextBright);
+            paintPictogram(painter, onPlate ? QRectF(rect.right() - rect.height(), 0, rect.height(), rect.height()) : rect,
+                name, kTextBright);
         else
             paintByName(painter, rect, name, entry, fonts);
     }

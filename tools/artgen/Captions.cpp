@@ -73,12 +73,15 @@ constexpr Caption kListed[] = {
     { "ud_picker_title_knob_c", "KNOB C" },
     { "ud_picker_title_knob_d", "KNOB D" },
     { "ud_picker_title_foot", "FOOT SW" },
+    // The master strip's key that clears the active cue (its key has no text of its own).
+    { "chstrip_bt_clearcue", "CLEAR" },
     // The one-knob switch of the EQ and dynamics pages (its key has no text of its own).
     { "bt_1knob", "1-KNOB" },
     // Channel strip thumbnails: phantom power, phase and stereo-bus keys.
     { "input_48V", "+48V" },
     { "input_phase", "Ø" },
     { "input_phase_on_orange", "Ø" },
+    { "ipt_bt_toggle_phase", "Ø" },
     { "assign_st", "ST" },
     // Recall-safe column headers (their arrow key lies over the lower half).
     { "rcs_bg_all", "ALL" },

@@ -72,9 +72,9 @@ ZephraEditorTableView::ZephraEditorTableView(QWidget* parent)
     setAutoFillBackground(false);
     setSortingEnabled(true);
     setAutoScroll(true);
-    setStyleSheet(QStringLiteral("QTableView::item:selected:active{\nselection-background-color: rgba(9, 80, 208);"
-                                 "selection-color: rgba(255, 255, 255);}\nQTableView::item:selected:!active{ "
-                                 "selection-background-color: rgba(240, 240, 240);}"));
+    setStyleSheet(QStringLiteral("QTableView::item:selected:active{\nselection-background-color: rgb(9, 80, 208);"
+                                 "selection-color: rgb(255, 255, 255);}\nQTableView::item:selected:!active{ "
+                                 "selection-background-color: rgb(240, 240, 240);}"));
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_TouchPadAcceptSingleTouchEvents);
 }

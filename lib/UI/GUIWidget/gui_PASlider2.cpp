@@ -227,7 +227,9 @@ void PASlider2::paintLayer(QPainter& painter, const FaceStyle& layer) const
         painter.fillRect(rect(), layer.background != nullptr ? QColor(layer.background) : QColor(Qt::transparent));
         return;
     }
-    const QPixmap image = ResourceCache::instance().pixmap(QString::fromUtf8(layer.background));
+    // A layer without a picture name is drawn as a missing picture, but is not one to report.
+    const QString name = layer.background != nullptr ? QString::fromUtf8(layer.background) : QString();
+    const QPixmap image = name.isEmpty() ? QPixmap() : ResourceCache::instance().pixmap(name);
     if (image.isNull()) {
         painter.fillRect(rect(), QColor(Qt::black));
         return;

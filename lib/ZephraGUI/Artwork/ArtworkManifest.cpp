@@ -97,8 +97,6 @@ constexpr FreeSize kFreeSizes[] = {
     { "/chstrip_meter_value_red", 3, 137 },
     { "/sld_knob_scrollbar_h", 60, 6 },
     { "/sld_knob_scrollbar_v", 8, 60 },
-    { "/chstrip_scrollbar", 240, 8 },
-    { "/sendsonfader_scrollbar", 240, 8 },
     { "/meter_scrollbar_h", 240, 8 },
     { "/lib_cell", 400, 46 },
     { "/lib_cell_selected", 400, 46 },

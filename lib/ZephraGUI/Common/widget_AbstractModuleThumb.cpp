@@ -39,7 +39,7 @@ namespace {
 Widget_AbstractModuleThumb::Widget_AbstractModuleThumb(QWidget* parent, int32_t moduleIndex)
     : PAButton(parent, 2, QString(), 0)
     , m_moduleIndex(moduleIndex)
-    , m_blinkTimeLine(0, this)
+    , m_blinkTimeLine(kFocusPulseDurationMs, this)
 {
     setUpFocusPulse(m_blinkTimeLine, nullptr);
     connect(&m_blinkTimeLine, &QTimeLine::valueChanged, this, &Widget_AbstractModuleThumb::updateBlink);

@@ -6,13 +6,12 @@
 namespace ZEPHRA {
 
 namespace {
-    constexpr int kPulseDuration = 2000;
     constexpr int kPulseInterval = 100;
 } // namespace
 
 void setUpFocusPulse(QTimeLine& timeLine, QWidget* repainted)
 {
-    timeLine.setDuration(kPulseDuration);
+    timeLine.setDuration(kFocusPulseDurationMs);
     timeLine.setUpdateInterval(kPulseInterval);
     timeLine.setLoopCount(0);
     timeLine.setEasingCurve(QEasingCurve::SineCurve);

@@ -22,7 +22,7 @@ namespace {
 
 Widget_FocusableLabel::Widget_FocusableLabel(QWidget* parent)
     : PALabel(parent)
-    , m_timeLine(0, this)
+    , m_timeLine(kFocusPulseDurationMs, this)
 {
     setUpFocusPulse(m_timeLine, this);
     m_styles[0] = FocusableLabelStateStyle { QStringLiteral(":/Common/TextBox/textbox_bg"), QString(),
@@ -111,7 +111,9 @@ void Widget_FocusableLabel::mouseReleaseEvent(QMouseEvent* event)
 
 void Widget_FocusableLabel::focusInEvent(QFocusEvent* event)
 {
-    m_timeLine.start();
+    // A window that comes back to the front sends its focused widget a second focus-in.
+    if (m_timeLine.state() != QTimeLine::Running)
+        m_timeLine.start();
     PALabel::focusInEvent(event);
     emit focusChanged(true);
 }

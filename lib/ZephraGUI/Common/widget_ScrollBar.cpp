@@ -126,14 +126,30 @@ void Widget_ScrollBar::paintKnob(QPainter& painter, const QRect&)
         return;
     const QSize knob = knobSize();
     const int v = position();
+    // The knob face its owner gives (a colour, or a picture stretched along the bar) is painted; without one,
+    // the bar's own picture.
+    const UIWidgets::FaceStyle& face = knobFace();
+    const char* background
+        = isHandled() && face.backgroundWhenHandled != nullptr ? face.backgroundWhenHandled : face.background;
+    const bool ownFace = background != nullptr && *background != '\0'
+        && (face.backgroundType == UIWidgets::BackgroundColour || face.backgroundType == UIWidgets::BackgroundImage
+            || face.backgroundType == UIWidgets::BackgroundNinePatch);
+    if (ownFace && face.backgroundType == UIWidgets::BackgroundColour) {
+        painter.fillRect(isVertical() ? QRect(0, height() - knob.height() - v, width(), knob.height())
+                                      : QRect(v, 0, knob.width(), height()),
+            QColor(QString::fromLatin1(background)));
+        return;
+    }
     if (isVertical()) {
-        const QString path = QStringLiteral(":/Common/Slider/sld_knob_scrollbar_v");
-        const int thickness = UIWidgets::imageSize(path).width();
+        const QString path
+            = ownFace ? QString::fromLatin1(background) : QStringLiteral(":/Common/Slider/sld_knob_scrollbar_v");
+        const int thickness = std::min(width(), UIWidgets::imageSize(path).width());
         const QRect area((width() - thickness) / 2, height() - knob.height() - v, thickness, knob.height());
         UIWidgets::paintVerticalThreePatchImage(painter, area, path, kKnobEnds, kKnobEnds);
     } else {
-        const QString path = QStringLiteral(":/Common/Slider/sld_knob_scrollbar_h");
-        const int thickness = UIWidgets::imageSize(path).height();
+        const QString path
+            = ownFace ? QString::fromLatin1(background) : QStringLiteral(":/Common/Slider/sld_knob_scrollbar_h");
+        const int thickness = std::min(height(), UIWidgets::imageSize(path).height());
         const QRect area(v, (height() - thickness) / 2, knob.width(), thickness);
         UIWidgets::paintHorizontalThreePatchImage(painter, area, path, kKnobEnds, kKnobEnds);
     }

@@ -37,7 +37,7 @@ namespace {
 Widget_Slider::Widget_Slider(QWidget* parent, int32_t pressDelay, int32_t kind)
     : PASlider2(parent, pressDelay)
     , m_kind(kind)
-    , m_timeLine(0, this)
+    , m_timeLine(kFocusPulseDurationMs, this)
 {
     setUpFocusPulse(m_timeLine, this);
 }
@@ -183,7 +183,9 @@ void Widget_Slider::focusInEvent(QFocusEvent* event)
             event->ignore();
         return;
     }
-    m_timeLine.start();
+    // A window that comes back to the front sends its focused widget a second focus-in.
+    if (m_timeLine.state() != QTimeLine::Running)
+        m_timeLine.start();
     emit focuced(*this, true);
     PASlider2::focusInEvent(event);
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
@@ -97,7 +98,9 @@ public:
         const QString line = "tz8-editor: " + step;
         QDeadlineTimer deadline(timeoutMs);
         for (;;) {
-            m_Log += QString::fromUtf8(m_Process.readAllStandardError());
+            m_Log += QString::fromUtf8(m_Process.processChannelMode() == QProcess::MergedChannels
+                    ? m_Process.readAllStandardOutput()
+                    : m_Process.readAllStandardError());
             if (m_Log.split('\n').contains(line))
                 return true;
             if (deadline.hasExpired() || m_Process.state() != QProcess::Running)
@@ -117,6 +120,13 @@ public:
     // Before start: standard output is kept for standardOutput instead of forwarded.
     void keepStandardOutput() { m_Process.setProcessChannelMode(QProcess::ForwardedErrorChannel); }
     QByteArray standardOutput() { return m_Process.readAllStandardOutput(); }
+    // Before start: both channels are kept, merged in the order written, for allOutput.
+    void keepAllOutput() { m_Process.setProcessChannelMode(QProcess::MergedChannels); }
+    QString allOutput()
+    {
+        m_Log += QString::fromUtf8(m_Process.readAllStandardOutput());
+        return m_Log;
+    }
 
     // The exit code of a normal end; -1 after a crash, a signal's end or no end in time.
     int finish()
@@ -268,6 +278,38 @@ TEST_F(EditorProcessTest, SIGTERMDuringTheModelChoiceEndsWithoutSettings)
     EXPECT_EQ(editor.finish(), 0);
     EXPECT_TRUE(settingsFiles().isEmpty());
     EXPECT_FALSE(instanceFilesLeft());
+}
+
+// What a user sees in the terminal: a start to the first screen writes no warning of its own (no Qt
+// warning, no "[W]"; the only "[E]" of a fresh home is the missing backup the memories start without)
+// and every report ends its line.
+TEST_F(EditorProcessTest, AStartToTheFirstScreenPrintsNoWarningsAndEndsEveryLine)
+{
+    EditorProcess editor(m_Home.path(), m_Runtime.path(), "TZ8S");
+    editor.keepAllOutput();
+    ASSERT_TRUE(editor.start(m_StartFolder.path()));
+    for (const char* step : { "open View_Overview: 0x00000000", "open View_EditorChStrip: 0x00000000",
+             "open View_EditorFxEdit: 0x00000000" })
+        ASSERT_TRUE(editor.waitForLog(step)) << step << "\n" << editor.log().toStdString();
+    ASSERT_TRUE(editor.waitForThread("Sync"));
+    editor.signal(SIGTERM);
+    EXPECT_EQ(editor.finish(), 0);
+
+    const QRegularExpression qtWarning(QStringLiteral("^Q[A-Za-z]+::[A-Za-z]+: "));
+    const QRegularExpression location(QStringLiteral("\\[\\s*\\d+\\]:\\t"));
+    int lines = 0;
+    for (const QString& line : editor.allOutput().split('\n')) {
+        ++lines;
+        for (const char* text : { "QTimeLine", "QCssParser", "cannot bind", "cannot load \"\"", "edit: index was invalid", "[W]" })
+            EXPECT_FALSE(line.contains(QLatin1String(text))) << line.toStdString();
+        EXPECT_FALSE(qtWarning.match(line).hasMatch()) << line.toStdString();
+        if (line.contains(QLatin1String("[E]"))) {
+            EXPECT_TRUE(line.contains(QLatin1String("ZephraBackupFunc::restoreMMS - Cannot restore"))) << line.toStdString();
+        }
+        // Two reports on one line: the first lacked its line end.
+        EXPECT_LE(line.count(location), 1) << line.toStdString();
+    }
+    EXPECT_GT(lines, 20) << "the run log was read";
 }
 
 } // namespace

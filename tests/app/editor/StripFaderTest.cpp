@@ -17,6 +17,7 @@
 #include <QResizeEvent>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -364,6 +365,37 @@ TEST_F(StripFaderTest, TheKnobTakesTheTargetsColourWhereTheTargetSendsFromThisSt
         slider->updateKnobColour();
         EXPECT_EQ(QString::fromLatin1(slider->knobFace().background),
             QStringLiteral(":/Editor/ChStrip/Slider/Knobs/slider_knob_") + QLatin1String(row.knob));
+    }
+}
+
+// The knob at the bottom of the travel: lit on a working fader, faded (not gone) where the fader cannot
+// move its level: a disabled fader, or a strip whose channel is not a valid one.
+TEST_F(StripFaderTest, AFaderThatCannotMoveIsDrawnFadedNotLeftOut)
+{
+    const struct {
+        ZephraChInfo channel;
+        bool enabled;
+        bool faded;
+    } rows[] = { { ZephraChInfo(ZephraChInfo::kInput, 0), true, false }, { ZephraChInfo(ZephraChInfo::kInput, 0), false, true },
+        { ZephraChInfo(ZephraChInfo::kNone, -1), true, true }, { ZephraChInfo(ZephraChInfo::kInput, -1), true, true } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.channel.getKind() * 1000 + row.channel.getNumber());
+        const auto slider = fader(row.channel);
+        slider->setEnabled(row.enabled);
+        slider->invalidateCache();
+        const QImage image = render(*slider);
+        // The knob's 29 x 18 column at x 10, resting at the bottom.
+        int brightest = 0;
+        for (int y = image.height() - 18; y < image.height(); ++y) {
+            for (int x = 10; x < 39; ++x)
+                brightest = std::max(brightest, QColor(image.pixel(x, y)).lightness());
+        }
+        if (row.faded) {
+            EXPECT_GT(brightest, 60) << "the knob is drawn";
+            EXPECT_LT(brightest, 150) << "at the faded opacity";
+        } else {
+            EXPECT_GT(brightest, 200);
+        }
     }
 }
 

@@ -327,6 +327,18 @@ TEST_F(WidgetFactoryTest, NestedTablesAndTheScrollAreasContent)
     EXPECT_EQ(innerScroll->content()->tag(), 7);
 }
 
+// A name its view resolves later (an alias) is not a fault to report; a plain name that binds nowhere is.
+TEST_F(WidgetFactoryTest, OnlyAPlainNameThatCannotBindIsReported)
+{
+    ZephraWidgetRecord alias = record(1, "alias");
+    alias.parameterName0 = "#SENDTO_CH/#SENDTO_SELCH/On:0";
+    ZephraWidgetRecord plain = record(1, "plain");
+    plain.parameterName0 = "/No/Such:0/On:0";
+    EXPECT_EQ(build({ alias, plain }), 0);
+    EXPECT_EQ(m_console.text().find("cannot bind \"#SENDTO_CH"), std::string::npos) << m_console.text();
+    EXPECT_NE(m_console.text().find("cannot bind \"/No/Such:0/On:0\""), std::string::npos) << m_console.text();
+}
+
 TEST_F(WidgetFactoryTest, UnknownTypeIsReportedAndTheNextRecordsAreBuilt)
 {
     UIWidgets::PAWidget* last = nullptr;

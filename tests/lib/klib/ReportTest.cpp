@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -92,6 +93,18 @@ TEST_F(ReportTest, PairWritesLocationPrefixAndLevel)
         EXPECT_EQ(records.back().line, 42);
         EXPECT_EQ(records.back().message, text);
         EXPECT_EQ(g_threadLog.back(), text);
+    }
+}
+
+TEST_F(ReportTest, AReportWithoutItsLineEndStillEndsItsConsoleLine)
+{
+    for (const char* format : { "[W] Foo::bar - no line end %d", "[W] Foo::bar - with line end %d\n" }) {
+        m_console.clear();
+        EXPECT_EQ(reportErrorAt("Foo.cpp", 7, format, 5), 0);
+        const std::string console = m_console.text();
+        ASSERT_FALSE(console.empty());
+        EXPECT_EQ(console.back(), '\n') << format;
+        EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), 1) << format;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "lib/UI/GUISystem/FakeModel.h"
 #include "lib/UI/GUISystem/GuiTestSupport.h"
 
+#include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUIWidget/gui_PASlider2.h"
 
 #include "expression/DefaultExpression.h"
@@ -176,6 +177,26 @@ TEST_F(SliderTest, ValueBarRunsAccordingToTheBarMode)
     const QImage atNominal = m_slider.grab().toImage();
     for (int y = 0; y < 200; y += 10)
         EXPECT_NE(atNominal.pixel(20, y), green);
+}
+
+// A picture layer without a name draws as a missing picture (black) without reporting a missing
+// picture; a named one that cannot be loaded is reported.
+TEST_F(SliderTest, AnUnnamedPictureLayerIsBlackAndNotReported)
+{
+    ResourceCache::instance().clearMissingPaths();
+    m_slider.setValueBar(BackgroundNone, nullptr);
+    m_slider.setKnobStyle(0, "#000000", nullptr, nullptr, BackgroundNone, nullptr, nullptr);
+    m_slider.setGroove(BackgroundImage, nullptr);
+    QImage image = m_slider.grab().toImage();
+    EXPECT_EQ(image.pixel(20, 100), qRgb(0, 0, 0));
+    m_slider.setGroove(BackgroundImage, "");
+    image = m_slider.grab().toImage();
+    EXPECT_EQ(image.pixel(20, 100), qRgb(0, 0, 0));
+    EXPECT_TRUE(ResourceCache::instance().missingPaths().isEmpty());
+    m_slider.setGroove(BackgroundImage, ":/no/such/groove");
+    (void)m_slider.grab();
+    EXPECT_EQ(ResourceCache::instance().missingPaths(), QStringList { QStringLiteral(":/no/such/groove") });
+    ResourceCache::instance().clearMissingPaths();
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include "UI/GUIWidget/gui_PAScrollArea.h"
 
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -117,6 +119,40 @@ TEST_F(ScrollBarTest, ANewBuddyReplacesTheOld)
     ASSERT_EQ(m_bar->setBuddy(nullptr), 0);
     other.setOffsetValue(0);
     EXPECT_EQ(m_bar->position(), 0);
+}
+
+// The knob face its owner gives is what shows: a colour, a picture, or the bar's own picture without one.
+TEST_F(ScrollBarTest, TheKnobShowsItsFace)
+{
+    struct Row {
+        int32_t type;
+        const char* background;
+        QColor exact; // invalid: any colour but the bar's below the knob
+    };
+    // A knob picture of its own, in a colour no other picture of the bar has.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QImage picture(4, 30, QImage::Format_ARGB32);
+    picture.fill(QColor(0x20, 0x90, 0x40));
+    const QByteArray path = folder.filePath(QStringLiteral("knob.png")).toUtf8();
+    ASSERT_TRUE(picture.save(QString::fromUtf8(path)));
+    for (const Row& row : std::vector<Row> { { UIWidgets::BackgroundNone, nullptr, QColor() },
+             { UIWidgets::BackgroundColour, "#414141", QColor(0x41, 0x41, 0x41) },
+             { UIWidgets::BackgroundImage, path.constData(), QColor(0x20, 0x90, 0x40) },
+             { UIWidgets::BackgroundNinePatch, path.constData(), QColor(0x20, 0x90, 0x40) } }) {
+        SCOPED_TRACE(row.type);
+        m_bar->setKnobStyle(0, "white", nullptr, nullptr, row.type, row.background, row.background);
+        m_bar->setGroove(UIWidgets::BackgroundColour, "#000000");
+        QImage image(m_bar->size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        m_bar->render(&image);
+        // The knob (76 pixels) stands at the top of the 230-pixel bar.
+        const QColor knob = image.pixelColor(5, 38);
+        EXPECT_NE(knob, image.pixelColor(5, 200)) << "the knob can be seen";
+        if (row.exact.isValid()) {
+            EXPECT_EQ(knob, row.exact);
+        }
+    }
 }
 
 } // namespace
