@@ -24,7 +24,7 @@ struct PlainFrame {
     const char* reason;
 };
 
-// Pictures that are one colour inside their frame on purpose, and the few still waiting for theirs.
+// Pictures that are one colour inside their frame on purpose.
 const PlainFrame kPlainFrames[] = {
     { "(_bg|_base|_bg_[a-z_]+|_area|_area_[a-z]+|_slot|_cell\\d?|_line_v|_license_(top|btm)|_base_TROV)(_|$)",
         "a ground the view paints its own content on" },
@@ -46,11 +46,6 @@ const PlainFrame kPlainFrames[] = {
         "a key face the widget writes its caption, value or icon on" },
     { "(EQ_foot_RTA|EQ_rta_offset|selch_rta_offset|toolBar_base_gray|time_picker_bg)",
         "a ground the view draws a graph, a scale or a text on" },
-    // Known gaps: marks whose symbol is not drawn yet.
-    { "^:/(ModuleThumb/Assign/assign_(mutesafe|recallsafe|sub)|ModuleThumb/Delay/Delay_(On|Off)|"
-      "(ModuleThumb|Service)/AutoMixer/automixer_vordalogo|SelChView/GateComp/gatecomp_handle_thres|"
-      "Editor/LibSceneManager/btn_selectall)",
-        "known gap: a thumbnail flag, logo, handle or keyboard strip still drawn without its symbol" },
 };
 
 QImage drawnFace(const ArtEntry& entry)
