@@ -128,11 +128,13 @@ TEST_F(ButtonFacesTest, ASymbolInsideTheFrameIsNotBlank)
     EXPECT_FALSE(isBlank(face));
 }
 
-// A key whose state is its meaning shows the state: the chosen "Data Sync" direction and a lit phase key.
+// A key whose state is its meaning shows the state: the chosen "Data Sync" direction, a lit phase key,
+// the assignment thumbnail's flags.
 TEST_F(ButtonFacesTest, TheChosenStateOfAKeyLooksChosen)
 {
     const char* const keys[] = { ":/Editor/SelectMixer/selectpz_radio_right", ":/Editor/SelectMixer/selectpz_radio_left",
-        ":/Input/ipt_bt_toggle_phase", ":/Editor/Common/bt_radio" };
+        ":/Input/ipt_bt_toggle_phase", ":/Editor/Common/bt_radio", ":/ModuleThumb/Assign/assign_sub",
+        ":/ModuleThumb/Assign/assign_mutesafe", ":/ModuleThumb/Assign/assign_recallsafe" };
     for (const char* key : keys) {
         const QImage off(QString::fromLatin1(key) + QLatin1String("_off"));
         const QImage on(QString::fromLatin1(key) + QLatin1String("_on"));
@@ -141,6 +143,8 @@ TEST_F(ButtonFacesTest, TheChosenStateOfAKeyLooksChosen)
     }
     // The two directions point opposite ways: neither face is the other's.
     EXPECT_NE(QImage(":/Editor/SelectMixer/selectpz_radio_right_on"), QImage(":/Editor/SelectMixer/selectpz_radio_left_on"));
+    // A channel safe as a whole reads apart from one safe in part.
+    EXPECT_NE(QImage(":/ModuleThumb/Assign/assign_recallsafe_all_on"), QImage(":/ModuleThumb/Assign/assign_recallsafe_on"));
 }
 
 // A name plate draws its label from x 6 and its icon picture from x 40: the icon keeps to the picture's
