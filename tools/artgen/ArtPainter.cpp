@@ -640,6 +640,9 @@ void drawFigure(QPainter& painter, const QRectF& box, Figure figure)
         drawArrowHead(painter, at(box, 0.5, 0.42), 0, -1, side * 0.15);
         return;
     case Figure::SelectAll:
+        // A marquee around the rows it takes in.
+        for (qreal y : { 0.3, 0.5, 0.7 })
+            painter.drawLine(at(box, 0.28, y), at(box, 0.72, y));
         painter.setPen(QPen(painter.pen().color(), painter.pen().widthF(), Qt::DotLine));
         painter.drawRect(box);
         return;
@@ -863,7 +866,9 @@ bool paintToolBarKeyLit(QPainter& painter, const QRectF& rect, const Name& name,
     return false;
 }
 
-void paintEqHandle(QPainter& painter, const QRectF& rect, const Name& name, const CaptionFonts& fonts)
+// A graph's handle: a small disc with its mark in the middle of its picture, so the curve stays in
+// view around it; the focus pictures are rings around the disc.
+void paintGraphHandle(QPainter& painter, const QRectF& rect, const Name& name, const QString& mark, const CaptionFonts& fonts)
 {
     const qreal radius = std::min(rect.width(), rect.height()) * 0.17;
     if (name.has("focus")) {
@@ -881,8 +886,7 @@ void paintEqHandle(QPainter& painter, const QRectF& rect, const Name& name, cons
     painter.drawEllipse(rect.center(), radius, radius);
     if (still)
         return;
-    const QString band = name.words.value(2).toUpper();
-    drawCaption(painter, QRectF(rect.center().x() - radius, rect.center().y() - radius, 2 * radius, 2 * radius), band,
+    drawCaption(painter, QRectF(rect.center().x() - radius, rect.center().y() - radius, 2 * radius, 2 * radius), mark,
         kTextLit, fonts, 12);
 }
 
@@ -917,10 +921,11 @@ void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const 
     // its caption sits in the part left in view.
     if (name.lower.startsWith(QLatin1String("fx_bt_fx")))
         return paintFace(painter, rect, name, fonts, QRectF(rect.left(), rect.top(), 56, rect.height()));
-    // An EQ band handle: a small disc with the band's name in the middle of its picture, so the
-    // response curve stays in view around it; the focus pictures are rings around the disc.
+    // An EQ band's handle carries the band's name; the dynamics' threshold handle a "T".
     if (name.lower.startsWith(QLatin1String("eq_handle_")))
-        return paintEqHandle(painter, rect, name, fonts);
+        return paintGraphHandle(painter, rect, name, name.words.value(2).toUpper(), fonts);
+    if (name.lower.startsWith(QLatin1String("gatecomp_handle_")))
+        return paintGraphHandle(painter, rect, name, QStringLiteral("T"), fonts);
     // The editor's about box: the product's name over the backdrop; the dialog adds the version and copyright.
     if (entry.path == QLatin1String(":/Editor/About/about")) {
         paintPanel(painter, rect, name, false);

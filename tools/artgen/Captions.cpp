@@ -83,6 +83,14 @@ constexpr Caption kListed[] = {
     { "input_phase_on_orange", "Ø" },
     { "ipt_bt_toggle_phase", "Ø" },
     { "assign_st", "ST" },
+    // The assignment thumbnail's flags: the bus to mono and the safe states (a whole-channel recall safe apart).
+    { "assign_sub", "SUB" },
+    { "assign_mutesafe", "M SAFE" },
+    { "assign_recallsafe", "R SAFE" },
+    { "assign_recallsafe_all", "ALL SAFE" },
+    // The delay thumbnail's title plate, lit while the delay is on (its label has no text of its own).
+    { "Delay_On", "DELAY" },
+    { "Delay_Off", "DELAY" },
     // Recall-safe column headers (their arrow key lies over the lower half).
     { "rcs_bg_all", "ALL" },
     { "rcs_bg_inputselect", "IN SEL" },

@@ -77,6 +77,9 @@ constexpr Listed kListed[] = {
     { ":/Editor/LibSceneManager/scn_lock_editor", Symbol::Padlock, false, 0x303030, nullptr },
     { ":/Editor/Drag/drag_file_pzp", Symbol::Document, false, 0x303030, nullptr },
     { ":/Service/Scene/scn_list_fade", Symbol::Lamp, false, 0x009aff, "FADE" },
+    // The automixer's mark on its thumbnail and page; greyed while the automixer is off.
+    { ":/ModuleThumb/AutoMixer/automixer_vordalogo", Symbol::Word, false, 0, "AUTOMIX" },
+    { ":/Service/AutoMixer/automixer_vordalogo", Symbol::Word, false, 0, "AUTOMIX" },
     // The EQ graph's foot in piano mode: a keyboard along the frequency axis.
     { ":/EQ/EQ_foot_piano", Symbol::Piano, false, 0, nullptr },
     { ":/SelChView/EQ/EQ_foot_piano", Symbol::Piano, false, 0, nullptr },
@@ -151,6 +154,8 @@ Ink inkOf(const QString& path, const Listed& listed)
         ink.colour = ink.lit || !words.contains(QLatin1String("off")) ? QColor(0xda, 0xda, 0xda) : QColor(0x8a, 0x8a, 0x8a);
     if (disabled)
         ink.colour = QColor(0xa0, 0xa0, 0xa0);
+    if (words.contains(QLatin1String("gray")) && listed.symbol != Symbol::Fader)
+        ink.colour = QColor(0x6a, 0x6a, 0x6a);
     if (words.contains(QLatin1String("handled")))
         ink.colour = ink.colour.darker(125);
     return ink;

@@ -24,7 +24,7 @@ struct PlainFrame {
     const char* reason;
 };
 
-// Pictures that are one colour inside their frame on purpose, and the few still waiting for theirs.
+// Pictures that are one colour inside their frame on purpose.
 const PlainFrame kPlainFrames[] = {
     { "(_bg|_base|_bg_[a-z_]+|_area|_area_[a-z]+|_slot|_cell\\d?|_line_v|_license_(top|btm)|_base_TROV)(_|$)",
         "a ground the view paints its own content on" },
@@ -46,11 +46,6 @@ const PlainFrame kPlainFrames[] = {
         "a key face the widget writes its caption, value or icon on" },
     { "(EQ_foot_RTA|EQ_rta_offset|selch_rta_offset|toolBar_base_gray|time_picker_bg)",
         "a ground the view draws a graph, a scale or a text on" },
-    // Known gaps: marks whose symbol is not drawn yet.
-    { "^:/(ModuleThumb/Assign/assign_(mutesafe|recallsafe|sub)|ModuleThumb/Delay/Delay_(On|Off)|"
-      "(ModuleThumb|Service)/AutoMixer/automixer_vordalogo|SelChView/GateComp/gatecomp_handle_thres|"
-      "Editor/LibSceneManager/btn_selectall)",
-        "known gap: a thumbnail flag, logo, handle or keyboard strip still drawn without its symbol" },
 };
 
 QImage drawnFace(const ArtEntry& entry)
@@ -133,11 +128,13 @@ TEST_F(ButtonFacesTest, ASymbolInsideTheFrameIsNotBlank)
     EXPECT_FALSE(isBlank(face));
 }
 
-// A key whose state is its meaning shows the state: the chosen "Data Sync" direction and a lit phase key.
+// A key whose state is its meaning shows the state: the chosen "Data Sync" direction, a lit phase key,
+// the assignment thumbnail's flags.
 TEST_F(ButtonFacesTest, TheChosenStateOfAKeyLooksChosen)
 {
     const char* const keys[] = { ":/Editor/SelectMixer/selectpz_radio_right", ":/Editor/SelectMixer/selectpz_radio_left",
-        ":/Input/ipt_bt_toggle_phase", ":/Editor/Common/bt_radio" };
+        ":/Input/ipt_bt_toggle_phase", ":/Editor/Common/bt_radio", ":/ModuleThumb/Assign/assign_sub",
+        ":/ModuleThumb/Assign/assign_mutesafe", ":/ModuleThumb/Assign/assign_recallsafe" };
     for (const char* key : keys) {
         const QImage off(QString::fromLatin1(key) + QLatin1String("_off"));
         const QImage on(QString::fromLatin1(key) + QLatin1String("_on"));
@@ -146,6 +143,8 @@ TEST_F(ButtonFacesTest, TheChosenStateOfAKeyLooksChosen)
     }
     // The two directions point opposite ways: neither face is the other's.
     EXPECT_NE(QImage(":/Editor/SelectMixer/selectpz_radio_right_on"), QImage(":/Editor/SelectMixer/selectpz_radio_left_on"));
+    // A channel safe as a whole reads apart from one safe in part.
+    EXPECT_NE(QImage(":/ModuleThumb/Assign/assign_recallsafe_all_on"), QImage(":/ModuleThumb/Assign/assign_recallsafe_on"));
 }
 
 // A name plate draws its label from x 6 and its icon picture from x 40: the icon keeps to the picture's
