@@ -8,6 +8,7 @@
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCore/devicecontrol/ZephraDeviceControlMessages.h"
 #include "ZephraCore/devicecontrol/ZephraDeviceControlThread.h"
+#include "ZephraCore/devicecontrol/ZephraShowRecovery.h"
 #include "ZephraCore/devicecontrol/ZephraDeviceHooks.h"
 #include "ZephraCore/services/ZephraFileListFacade.h"
 #include "ZephraCore/services/ZephraInitialValues.h"
@@ -157,6 +158,10 @@ int32_t ZephraDeviceControlThread::onCommand(const TMS::AbstractMessage& message
 int32_t ZephraDeviceControlThread::initializeTarget(const char* target)
 {
     int32_t result = kOk;
+    // The folders it replaces stay aside until its files and images are on the disk.
+    ZephraMemoryFolders folders(target);
+    if (folders.setAside() < 0)
+        return kFailed;
     if (std::strcmp(target, "All") == 0) {
         result |= resetDataFolder(1, nullptr);
         result |= resetDataFolder(2, nullptr);
@@ -170,6 +175,10 @@ int32_t ZephraDeviceControlThread::initializeTarget(const char* target)
         result |= m_Backups[kCurrent].backupTwice();
         result |= m_Backups[kCurrentUnloadable].backupTwice();
         result |= m_Backups[kCurrentList].restoreMMS();
+        result |= folders.commit([this] {
+            return m_Backups[kCurrent].restoreMMS() | m_Backups[kCurrentList].restoreMMS()
+                | m_Backups[kCurrentUnloadable].restoreMMS();
+        });
         sendNumberedEvent(kRecalled);
         sendNumberedEvent(kProjectChanged);
         onUserAccessChanged();
@@ -192,6 +201,8 @@ int32_t ZephraDeviceControlThread::initializeTarget(const char* target)
         result |= ZephraInitialValues::initializeMemory(0);
         result |= m_Backups[kCurrent].backupTwice();
         result |= m_Backups[kCurrentUnloadable].backupTwice();
+        result |= folders.commit(
+            [this] { return m_Backups[kCurrent].restoreMMS() | m_Backups[kCurrentUnloadable].restoreMMS(); });
         sendNumberedEvent(kRecalled);
         sendNumberedEvent(kUserAccessChanged);
         sendNumberedEvent(kSceneEditReset);
@@ -246,8 +257,9 @@ int32_t ZephraDeviceControlThread::onLoadProject(const TMS::AbstractMessage& mes
     completeSaveLoad(0, folder ? std::string(folder) + "/" + fileName : fileName, loaded);
     refreshSceneLists();
     refreshLibraryLists();
-    if (!selection.hasSelectors()) {
-        // A whole project replaced the memories that the images hold.
+    if (!selection.hasSelectors() || loaded < 0) {
+        // A whole project replaced the memories that the images hold; a failed load put its
+        // files back, and the images written before it hold the memories of before.
         result |= m_Backups[kCurrent].restoreMMS();
         result |= m_Backups[kCurrentList].restoreMMS();
     }
