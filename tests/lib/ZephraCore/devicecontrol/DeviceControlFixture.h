@@ -177,7 +177,7 @@ protected:
         std::ofstream(m_Scratch / "system" / "FactoryPreset" / "Current" / "preset.txt") << "factory";
         // One user-data folder for the whole program: the project locations are registered
         // once per process, from the settings of the first test that loads or saves.
-        m_User = s_Origin / "device-control-user";
+        m_User = s_Origin / ("device-control-user-" + std::to_string(::getpid()));
         fs::remove_all(m_User);
         linkDefinitions("");
         std::ofstream(m_Scratch / "SystemSetting.ini")
