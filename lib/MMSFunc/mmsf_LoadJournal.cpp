@@ -164,8 +164,8 @@ namespace {
                 const std::string held = heldFolder + "/" + name;
                 const std::string original = bank.second + "/" + name.substr(prefix.size());
                 if (FileAccessor::moveFile(held.c_str(), original.c_str()) < 0) {
-                    JOURNAL_REPORT("[E] LoadJournal - cannot put [%s] back, it stays in [%s]!\n", original.c_str(),
-                        held.c_str());
+                    JOURNAL_REPORT(
+                        "[E] LoadJournal - cannot put [%s] back, it stays in [%s]!\n", original.c_str(), held.c_str());
                     failed = true;
                 }
                 break;
@@ -176,12 +176,13 @@ namespace {
                 continue;
             const std::string copy = record.first.empty() ? std::string() : heldFolder + "/" + record.first;
             if (copy.empty()) {
-                if (FileAccessor::exists(record.second.c_str()) && FileAccessor::remove(record.second.c_str(), false) < 0)
+                if (FileAccessor::exists(record.second.c_str())
+                    && FileAccessor::remove(record.second.c_str(), false) < 0)
                     failed = true;
             } else if (FileAccessor::exists(copy.c_str())
                 && FileAccessor::moveFile(copy.c_str(), record.second.c_str()) < 0) {
-                JOURNAL_REPORT("[E] LoadJournal - cannot put [%s] back, it stays in [%s]!\n", record.second.c_str(),
-                    copy.c_str());
+                JOURNAL_REPORT(
+                    "[E] LoadJournal - cannot put [%s] back, it stays in [%s]!\n", record.second.c_str(), copy.c_str());
                 failed = true;
             }
             durable.add(fs::path(record.second).parent_path().string());

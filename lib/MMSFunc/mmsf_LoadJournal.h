@@ -31,8 +31,9 @@ public:
     // Puts the state before the load back; 0, or the failure with the journal kept for the next try.
     int32_t rollBack();
 
-    // Ends a load a crash cut short: 1 when its state before was put back, 0 when there was none,
-    // a failure when something could not go back (the journal stays for the next time).
+    // Ends a load a crash cut short: 1 when its state before was put back, 0 when there was none
+    // (a journal cut short while it was written held nothing yet and goes), a failure when
+    // something could not go back (the journal stays for the next time).
     static int32_t recover(const std::string& heldFolder);
     // True while a journal waits in the held folder.
     static bool isOpen(const std::string& heldFolder);

@@ -19,7 +19,8 @@ namespace {
     constexpr const char* kKeptSuffix = ".aside.kept";
     constexpr const char* kMarkerSuffix = ".aside.loading";
     constexpr const char* kInitialisationMarkerSuffix = ".aside.initialising";
-    constexpr LocationsSetAside::Operation kOperations[] = { LocationsSetAside::kLoad, LocationsSetAside::kInitialisation };
+    constexpr LocationsSetAside::Operation kOperations[]
+        = { LocationsSetAside::kLoad, LocationsSetAside::kInitialisation };
 
     const char* markerSuffixOf(LocationsSetAside::Operation operation)
     {
@@ -120,8 +121,7 @@ uint32_t LocationsSetAside::recover(const ProjectLocations& locations)
                 const bool back = putBack(folder);
                 allBack = back && allBack;
                 putBackAny = back || putBackAny;
-            }
-            else
+            } else
                 dropFolder(folder.kept, folder.location);
         }
         // Old sets a process that ended first left for removal.

@@ -486,7 +486,8 @@ void SelectedItemLoaderForPZ::loadUnnamedSceneFiles(FILECACHE::MBDF& project, FI
         if (!everything && !m_selector->isSelected(kSceneSelectors[bank]))
             continue;
         for (const auto& file : m_sceneFiles[bank]) {
-            const int32_t written = writeUnnamedSceneFile(project, openedProject, offsets, file.second, bank, file.first, session);
+            const int32_t written
+                = writeUnnamedSceneFile(project, openedProject, offsets, file.second, bank, file.first, session);
             if (written == 0)
                 continue;
             reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__,
@@ -576,7 +577,8 @@ std::vector<LoadJournal::Bank> SelectedItemLoaderForPZ::journalBanks() const
 std::vector<std::string> SelectedItemLoaderForPZ::journalImages() const
 {
     std::vector<std::string> images;
-    for (const auto& image : { std::make_pair("Current", kCurrentBackupName), std::make_pair("SceneList", kSceneListBackupName) })
+    for (const auto& image :
+        { std::make_pair("Current", kCurrentBackupName), std::make_pair("SceneList", kSceneListBackupName) })
         if (!location(image.first).empty())
             images.push_back(location(image.first) + "/" + image.second);
     return images;

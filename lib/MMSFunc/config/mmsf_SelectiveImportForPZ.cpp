@@ -454,7 +454,9 @@ int32_t SelectiveImportForPZ::loadSceneBanks(FILECACHE::MBDF& project, FILECACHE
             SceneFiles* files = sources.files[bank];
             const auto found = name.empty() || files == nullptr ? SceneFiles::iterator() : files->find(name);
             if (!name.empty() && files != nullptr && found != files->end()) {
-                if (take && extractSceneFile(project, openedProject, offsets, found->second, sources.bankFolders[bank], session)
+                if (take
+                    && extractSceneFile(
+                           project, openedProject, offsets, found->second, sources.bankFolders[bank], session)
                         < 0) {
                     reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__,
                         "[E] SelectedItemLoader - cannot load scene file [%s]!\n", name.c_str());
@@ -482,7 +484,8 @@ int32_t SelectiveImportForPZ::loadSceneBanks(FILECACHE::MBDF& project, FILECACHE
 }
 
 int32_t extractSceneFile(FILECACHE::MBDF& project, FILECACHE::FileAccessor& openedProject,
-    const std::vector<uint64_t>& offsets, size_t index, const std::string& folder, FILECACHE::ExtractionSession& session)
+    const std::vector<uint64_t>& offsets, size_t index, const std::string& folder,
+    FILECACHE::ExtractionSession& session)
 {
     if (index >= offsets.size())
         return kResultBadArgument;

@@ -79,7 +79,8 @@ private:
 // Extracts the "#FILE" block at index of the project (offsets: its block offsets) into the
 // folder; 0, 0x80000001 for no such block, 0x80000004 when it cannot be read or written.
 int32_t extractSceneFile(FILECACHE::MBDF& project, FILECACHE::FileAccessor& openedProject,
-    const std::vector<uint64_t>& offsets, size_t index, const std::string& folder, FILECACHE::ExtractionSession& session);
+    const std::vector<uint64_t>& offsets, size_t index, const std::string& folder,
+    FILECACHE::ExtractionSession& session);
 // A field's whole image into the buffer of exactly that length (0x80000001 for a null buffer
 // or length 0); with clearMarks every filter mark of the copy is cleared.
 int32_t readFieldImage(uint8_t* buffer, uint32_t length, MMS::IField* field, bool clearMarks);

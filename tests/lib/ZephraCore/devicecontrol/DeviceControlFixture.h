@@ -5,30 +5,30 @@
 
 #include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
+#include "MMSFunc/mmsf_ExclusiveFileList.h"
+#include "MMSFunc/mmsf_LoadItemSelector.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
 #include "TmsTestSupport.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCore/ZephraSystemInfoItems.h"
+#include "ZephraCore/devicecontrol/ZephraDeviceHooks.h"
+#include "ZephraCore/devicecontrol/ZephraMMSWakeupFunction.h"
 #include "ZephraCore/services/ZephraFileListFacade.h"
 #include "ZephraCore/services/ZephraInitialValues.h"
 #include "ZephraCore/services/ZephraNetworkSettings.h"
 #include "ZephraCore/services/ZephraSaveLoadProgress.h"
-#include "ZephraCore/devicecontrol/ZephraDeviceHooks.h"
-#include "ZephraCore/devicecontrol/ZephraMMSWakeupFunction.h"
 #include "devctrl/IFacade.h"
 #include "devctrl/MMSBroker.h"
 #include "klib/KVariant.h"
 #include "lib/wmsg/support/WarningRecorder.h"
-#include "MMSFunc/mmsf_LoadItemSelector.h"
-#include "MMSFunc/mmsf_ExclusiveFileList.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <condition_variable>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -170,7 +170,8 @@ protected:
     void SetUp() override
     {
         TmsFixture::SetUp();
-        m_Scratch = s_Origin / ("device-control-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_Scratch = s_Origin
+            / ("device-control-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_Scratch);
         fs::create_directories(m_Scratch / "system" / "Descriptor");
         fs::create_directories(m_Scratch / "system" / "FactoryPreset" / "Current");
@@ -181,9 +182,9 @@ protected:
         fs::remove_all(m_User);
         linkDefinitions("");
         std::ofstream(m_Scratch / "SystemSetting.ini")
-            << "[ProductInfo]\nApplicationType = EDITOR\n\n[Setting]\nSystemDataPath = " << (m_Scratch / "system").string()
-            << "\nUserDataPath = " << m_User.string() << "\nStoragePath = " << (m_Scratch / "projects").string()
-            << "\n";
+            << "[ProductInfo]\nApplicationType = EDITOR\n\n[Setting]\nSystemDataPath = "
+            << (m_Scratch / "system").string() << "\nUserDataPath = " << m_User.string()
+            << "\nStoragePath = " << (m_Scratch / "projects").string() << "\n";
         fs::create_directories(m_Scratch / "projects" / "Archive");
         fs::current_path(m_Scratch);
         ZEPHRA::ZephraProductInfo& product = ZEPHRA::ZephraProductInfo::getInstance();
@@ -276,7 +277,8 @@ protected:
         return found;
     }
 
-    static TMS::AbstractMessage command(const char* name, std::initializer_list<std::pair<const char*, const char*>> texts = {})
+    static TMS::AbstractMessage command(
+        const char* name, std::initializer_list<std::pair<const char*, const char*>> texts = {})
     {
         TMS::AbstractMessage message;
         message.prepare(TMS::AbstractMessage::KIND_USER, 0);
@@ -304,6 +306,5 @@ protected:
     std::unique_ptr<RecordingThread> m_Diag;
     std::unique_ptr<TestRoot> m_Root;
 };
-
 
 } // namespace DeviceControlTesting

@@ -25,7 +25,6 @@ std::vector<ProgressReport> finishedReports()
     return g_finishedReports;
 }
 
-
 TEST_F(DeviceControlTest, FirstStartCopiesThePresetsAndASecondStartLeavesThem)
 {
     start();

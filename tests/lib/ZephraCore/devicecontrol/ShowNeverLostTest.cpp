@@ -92,10 +92,7 @@ protected:
         return *dynamic_cast<MMSFUNC::SelectedItemLoaderForPZ*>(MMSFUNC::getSelectedItemLoader());
     }
 
-    DiskImage diskImage(const char* name) const
-    {
-        return DiskImage(m_Scratch / name, { m_User, m_Scratch / "temp" });
-    }
+    DiskImage diskImage(const char* name) const { return DiskImage(m_Scratch / name, { m_User, m_Scratch / "temp" }); }
 
     void run(const TMS::AbstractMessage& message)
     {
@@ -118,7 +115,8 @@ protected:
     void setFader(int32_t level)
     {
         ASSERT_TRUE(m_DeviceControl->runOnThread([level] {
-            MMSFUNC::MMSAddress(fields(), FC::kMixingRow, nullptr, "InputChannel/Fader/Level").setValue(KVariant(level), 0);
+            MMSFUNC::MMSAddress(fields(), FC::kMixingRow, nullptr, "InputChannel/Fader/Level")
+                .setValue(KVariant(level), 0);
         }));
     }
 
