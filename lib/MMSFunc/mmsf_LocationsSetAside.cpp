@@ -1,4 +1,4 @@
-#include "MMSFunc/mmsf_LocationsSetAside_p.h"
+#include "MMSFunc/mmsf_LocationsSetAside.h"
 
 #include "FileCache/fcache_BackgroundRemoval.h"
 #include "FileCache/fcache_FileAccessor.h"
@@ -18,6 +18,14 @@ namespace {
 
     constexpr const char* kKeptSuffix = ".aside.kept";
     constexpr const char* kMarkerSuffix = ".aside.loading";
+    constexpr const char* kInitialisationMarkerSuffix = ".aside.initialising";
+    constexpr LocationsSetAside::Operation kOperations[]
+        = { LocationsSetAside::kLoad, LocationsSetAside::kInitialisation };
+
+    const char* markerSuffixOf(LocationsSetAside::Operation operation)
+    {
+        return operation == LocationsSetAside::kInitialisation ? kInitialisationMarkerSuffix : kMarkerSuffix;
+    }
     constexpr const char* kDiscardedSuffix = ".aside.discarded";
 
     bool exists(const std::string& path)
@@ -78,29 +86,42 @@ namespace {
 
 } // namespace
 
+LocationsSetAside::LocationsSetAside(Operation operation)
+    : m_operation(operation)
+{
+}
+
 LocationsSetAside::~LocationsSetAside()
 {
     if (m_open)
         restore();
 }
 
-void LocationsSetAside::recover(const ProjectLocations& locations)
+uint32_t LocationsSetAside::recover(const ProjectLocations& locations)
 {
     std::vector<Folder> folders;
     std::vector<std::string> markers;
+    uint32_t operations = 0;
     for (const auto& location : locations) {
         const std::string folder = folderBehind(location.second);
         folders.push_back(Folder { folder, siblingOf(folder, kKeptSuffix) });
-        if (exists(siblingOf(folder, kMarkerSuffix)))
-            markers.push_back(siblingOf(folder, kMarkerSuffix));
+        for (Operation operation : kOperations) {
+            if (exists(siblingOf(folder, markerSuffixOf(operation)))) {
+                markers.push_back(siblingOf(folder, markerSuffixOf(operation)));
+                operations |= operation;
+            }
+        }
     }
     const bool interrupted = !markers.empty();
+    bool putBackAny = false;
     bool allBack = true;
     for (const Folder& folder : folders) {
         if (isDirectory(folder.kept)) {
-            if (interrupted)
-                allBack = putBack(folder) && allBack;
-            else
+            if (interrupted) {
+                const bool back = putBack(folder);
+                allBack = back && allBack;
+                putBackAny = back || putBackAny;
+            } else
                 dropFolder(folder.kept, folder.location);
         }
         // Old sets a process that ended first left for removal.
@@ -110,6 +131,7 @@ void LocationsSetAside::recover(const ProjectLocations& locations)
     if (allBack)
         for (const std::string& marker : markers)
             FileAccessor::remove(marker.c_str(), false);
+    return putBackAny ? operations : 0;
 }
 
 int32_t LocationsSetAside::setAside(const ProjectLocations& locations)
@@ -126,7 +148,7 @@ int32_t LocationsSetAside::setAside(const ProjectLocations& locations)
         // Left by a load whose folders could not all go back: it may hold the only copy.
         const bool taken = exists(kept.kept);
         if (!taken && m_marker.empty()) {
-            m_marker = siblingOf(folder, kMarkerSuffix);
+            m_marker = siblingOf(folder, markerSuffixOf(m_operation));
             if (createMarker(m_marker) < 0) {
                 SETASIDE_REPORT("[E] ProjectFile::readProject - cannot create [%s]!\n", m_marker.c_str());
                 m_marker.clear();

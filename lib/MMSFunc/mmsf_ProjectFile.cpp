@@ -16,7 +16,7 @@
 #include "MMSFunc/mmsf_DataSnapshot.h"
 #include "MMSFunc/mmsf_InformationRecord.h"
 #include "MMSFunc/mmsf_ItemFileName.h"
-#include "MMSFunc/mmsf_LocationsSetAside_p.h"
+#include "MMSFunc/mmsf_LocationsSetAside.h"
 #include "MMSFunc/mmsf_LockedFieldFactory.h"
 #include "MMSFunc/mmsf_MBDFMMSFieldBlock.h"
 #include "MMSFunc/mmsf_MMSAddress.h"

@@ -35,6 +35,23 @@ bool SelectedItemLoader::preCheck(
     return true;
 }
 
+int32_t SelectedItemLoader::recoverInterrupted()
+{
+    return kResultOk;
+}
+
+void SelectedItemLoader::setCommitStep(std::function<int32_t()> step)
+{
+    std::lock_guard<std::mutex> hold(m_commitLock);
+    m_commitStep = std::move(step);
+}
+
+int32_t SelectedItemLoader::runCommitStep() const
+{
+    std::lock_guard<std::mutex> hold(m_commitLock);
+    return m_commitStep ? m_commitStep() : kResultOk;
+}
+
 ProjectLocations SelectedItemLoader::locationSnapshot() const
 {
     std::lock_guard<std::mutex> hold(m_snapshotLock);

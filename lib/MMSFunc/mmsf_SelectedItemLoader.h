@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -37,14 +38,28 @@ public:
     // False refuses the load before anything changed.
     virtual bool preCheck(FILECACHE::MBDF& project, FILECACHE::IMBDFObserver* observer, LoadItemSelector* selector,
         const std::atomic<uint8_t>* abortFlag);
+    // Ends a load a crash cut short, before anything reads the banks: 1 when the state before it
+    // was put back, 0 when there was none, else the failure. The base has nothing to end.
+    virtual int32_t recoverInterrupted();
+
+    // Run once a load's files are durable and before the load counts as done, so that what the
+    // caller keeps of the model (its memory images) changes with the files; a failure undoes the
+    // load. Null: nothing to run.
+    void setCommitStep(std::function<int32_t()> step);
 
     // The project locations as they were when the current load began.
     ProjectLocations locationSnapshot() const;
     void setLocationSnapshot(const ProjectLocations& locations);
 
+protected:
+    // 0 without a step.
+    int32_t runCommitStep() const;
+
 private:
     mutable std::mutex m_snapshotLock;
     ProjectLocations m_snapshot;
+    mutable std::mutex m_commitLock;
+    std::function<int32_t()> m_commitStep;
 };
 
 // The process's one loader slot: 0x80000001 for a null loader or when one is registered

@@ -54,6 +54,8 @@ namespace {
     constexpr uint32_t kLibrarySelectors[3]
         = { Selector::kLibraryBankA, Selector::kLibraryBankB, Selector::kDantePatchLibrary };
     constexpr uint32_t kSceneSelectors[2] = { Selector::kSceneBankA, Selector::kSceneBankB };
+    constexpr const char* kCurrentBackupName = "CurrentBackupFile.bup";
+    constexpr const char* kSceneListBackupName = "CurrentListBackupFile.bup";
 
     int32_t libraryKindOf(const std::string& tag)
     {
@@ -228,26 +230,31 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
         return kResultBadArgument;
     const LoadMirrorForPZ mirror(m_temporaryFolder, m_genericDataLocation);
     const std::string mirrorRoot = mirror.mirrorOf(commonFolder(m_locations));
-    m_heldFolder = m_temporaryFolder + "/HeldByLoad";
     m_held.clear();
     m_imported.clear();
-    // A leftover of an aborted load would feed this one: both start empty.
-    if (mirror.prepare(mirrorRoot) != 0 || mirror.prepare(m_heldFolder) != 0) {
+    // The held files of a load a crash cut short go back before anything is cleaned; a leftover
+    // of an aborted load would feed this one: mirror and held folder start empty.
+    LoadJournal journal(heldFolder());
+    if (recoverInterrupted() < 0 || mirror.prepare(mirrorRoot) != 0 || mirror.prepare(heldFolder()) != 0
+        || journal.open(journalBanks(), journalImages()) < 0) {
         report.onMBDFFailed(kReading, path, kResultNoAccess);
+        m_loadBanks = {};
         return kResultNoAccess;
     }
     auto finish = [&](int32_t result) {
-        // What the load wrote into the banks is durable before what it cleaned goes.
-        if (result == 0 && makeBanksDurable() < 0) {
+        // The banks' new files, then the caller's images, are durable before the journal goes:
+        // until then a crash comes back to the state before the load.
+        if (result == 0 && (makeBanksDurable() < 0 || runCommitStep() < 0 || journal.commit() < 0)) {
             report.onMBDFFailed(kReading, path, kResultNoAccess);
             result = kResultNoAccess;
         }
-        if (result != 0)
-            putBack();
-        else
-            dropHeld();
+        const bool settled = result == 0 || journal.rollBack() >= 0;
+        m_imported.clear();
+        m_held.clear();
         mirror.removeLater(mirrorRoot);
-        mirror.removeLater(m_heldFolder);
+        // What could not go back stays held for the next start.
+        if (settled)
+            mirror.removeLater(heldFolder());
         m_loadBanks = {};
         return result;
     };
@@ -309,8 +316,8 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
         m_progress.startPhase(LoadProgressForPZ::kSceneLoading, kSceneLoadingSteps);
         SelectiveImportForPZ import(*m_fields, *selector, m_writeOrigin);
         SelectiveImportForPZ::SceneBankSources sources;
-        sources.sceneListBackup = mirror.mirrorOf(location("SceneList")) + "/CurrentListBackupFile.bup";
-        sources.currentBackup = mirror.mirrorOf(location("Current")) + "/CurrentBackupFile.bup";
+        sources.sceneListBackup = mirror.mirrorOf(location("SceneList")) + "/" + kSceneListBackupName;
+        sources.currentBackup = mirror.mirrorOf(location("Current")) + "/" + kCurrentBackupName;
         for (uint32_t bank = 0; bank < 2; ++bank) {
             sources.bankFolders[bank] = location(kSceneTags[bank]);
             sources.files[bank] = &m_sceneFiles[bank];
@@ -319,6 +326,7 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
             project, openedProject, sources, [this] { m_progress.step("", "scene loading...", false); });
         if (isFailure(scenes))
             report.onMBDFFailed(kReading, path, scenes);
+        loadUnnamedSceneFiles(project, openedProject, report, path);
     }
     if (project.isProduct(ProjectFile::kOtherFamilyProduct))
         convertOtherFamily();
@@ -341,7 +349,7 @@ int32_t SelectedItemLoaderForPZ::handleBlock(FILECACHE::MBDF& project, size_t in
             return 0;
         if (block->extract(target.c_str(), session) >= 0) {
             SelectiveImportForPZ import(*m_fields, *m_selector, m_writeOrigin);
-            import.importCurrentMemory(mirror.mirrorOf(location("Current")) + "/CurrentBackupFile.bup");
+            import.importCurrentMemory(mirror.mirrorOf(location("Current")) + "/" + kCurrentBackupName);
         }
         return 0;
     }
@@ -468,9 +476,54 @@ int32_t SelectedItemLoaderForPZ::cleanLibraryBank(int32_t kind)
     return 0;
 }
 
+void SelectedItemLoaderForPZ::loadUnnamedSceneFiles(FILECACHE::MBDF& project, FILECACHE::FileAccessor& openedProject,
+    FILECACHE::IMBDFObserver& report, const char* path)
+{
+    const bool everything = m_selector->isSelected(Selector::kEverything);
+    const std::vector<uint64_t> offsets = project.blockOffsets();
+    FILECACHE::ExtractionSession session;
+    for (uint32_t bank = 0; bank < 2; ++bank) {
+        if (!everything && !m_selector->isSelected(kSceneSelectors[bank]))
+            continue;
+        for (const auto& file : m_sceneFiles[bank]) {
+            const int32_t written
+                = writeUnnamedSceneFile(project, openedProject, offsets, file.second, bank, file.first, session);
+            if (written == 0)
+                continue;
+            reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__,
+                "[E] SelectedItemLoader - cannot load scene file [%s]!\n", file.first.c_str());
+            report.onMBDFFailed(kReading, path, written < 0 ? written : kResultFailed);
+        }
+    }
+}
+
+int32_t SelectedItemLoaderForPZ::writeUnnamedSceneFile(FILECACHE::MBDF& project, FILECACHE::FileAccessor& openedProject,
+    const std::vector<uint64_t>& offsets, size_t index, uint32_t bank, const std::string& name,
+    FILECACHE::ExtractionSession& session)
+{
+    const auto position = project.begin() + static_cast<std::ptrdiff_t>(index);
+    FILECACHE::MBDFFileBlock* block = index < offsets.size() ? project.fileBlockAt(position) : nullptr;
+    if (block == nullptr || !isPlainFileName(name))
+        return kResultFormat;
+    if (project.loadBlockAt(position, offsets[index], &openedProject) < 0)
+        return kResultNoAccess;
+    const std::string folder = location(kSceneTags[bank]);
+    bool nameTaken = false;
+    int32_t result = block->extractAsNewFile(folder.c_str(), session, nameTaken);
+    // A file of the bank in its way is held and replaced with overrides; else it stays.
+    if (nameTaken) {
+        result = kNameTaken;
+        if (m_selector->overrides() && isRegularFile(folder + "/" + name)
+            && hold(folder + "/" + name, kHeldScenePrefixes[bank], name) >= 0)
+            result = block->extractAsNewFile(folder.c_str(), session, nameTaken);
+    }
+    const int32_t unloaded = project.unloadBlock(position);
+    return result < 0 || unloaded < 0 ? kResultNoAccess : result;
+}
+
 int32_t SelectedItemLoaderForPZ::hold(const std::string& file, const char* prefix, const std::string& name)
 {
-    const std::string held = m_heldFolder + "/" + prefix + "-" + name;
+    const std::string held = heldFolder() + "/" + prefix + "-" + name;
     // A held file is never replaced by another of the same held name.
     const int32_t moved = FILECACHE::FileAccessor::moveToNewName(file.c_str(), held.c_str());
     if (moved >= 0)
@@ -506,22 +559,34 @@ int32_t SelectedItemLoaderForPZ::makeBanksDurable() const
     return durable.commit();
 }
 
-// A failed or aborted load: what it put into the banks goes, what it cleaned comes back.
-void SelectedItemLoaderForPZ::putBack()
+std::string SelectedItemLoaderForPZ::heldFolder() const
 {
-    for (const std::string& file : m_imported)
-        FILECACHE::FileAccessor::remove(file.c_str(), false);
-    for (const auto& entry : m_held)
-        FILECACHE::FileAccessor::moveFile(entry.first.c_str(), entry.second.c_str());
-    m_imported.clear();
-    m_held.clear();
+    return m_temporaryFolder + "/HeldByLoad";
 }
 
-// The cleaned items go with the held folder.
-void SelectedItemLoaderForPZ::dropHeld()
+std::vector<LoadJournal::Bank> SelectedItemLoaderForPZ::journalBanks() const
 {
-    m_imported.clear();
-    m_held.clear();
+    std::vector<LoadJournal::Bank> banks;
+    for (uint32_t bank = 0; bank < 2; ++bank)
+        banks.push_back(LoadJournal::Bank { kHeldScenePrefixes[bank], location(kSceneTags[bank]) });
+    for (int32_t kind = 0; kind < 3; ++kind)
+        banks.push_back(LoadJournal::Bank { kHeldLibraryPrefixes[kind], location(kLibraryTags[kind]) });
+    return banks;
+}
+
+std::vector<std::string> SelectedItemLoaderForPZ::journalImages() const
+{
+    std::vector<std::string> images;
+    for (const auto& image :
+        { std::make_pair("Current", kCurrentBackupName), std::make_pair("SceneList", kSceneListBackupName) })
+        if (!location(image.first).empty())
+            images.push_back(location(image.first) + "/" + image.second);
+    return images;
+}
+
+int32_t SelectedItemLoaderForPZ::recoverInterrupted()
+{
+    return LoadJournal::recover(heldFolder());
 }
 
 int32_t selectedItemLoaderInstance()

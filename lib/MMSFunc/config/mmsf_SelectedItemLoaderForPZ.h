@@ -3,6 +3,7 @@
 #include "MMSFunc/config/mmsf_LoadProgressForPZ.h"
 #include "MMSFunc/config/mmsf_SelectiveImportForPZ.h"
 #include "MMSFunc/mmsf_ILibraryProgress.h"
+#include "MMSFunc/mmsf_LoadJournal.h"
 #include "MMSFunc/mmsf_SelectedItemLoader.h"
 
 #include <array>
@@ -14,6 +15,9 @@
 
 namespace FILECACHE {
 class ExtractionSession;
+class FileAccessor;
+class IMBDFObserver;
+class MBDF;
 class MBDFFileBlock;
 }
 
@@ -26,8 +30,9 @@ class LoadMirrorForPZ;
 // will not overflow, cleans the chosen banks, extracts the project into a mirror below the
 // temporary folder (presets straight into the real banks), imports the chosen parts of the
 // current memory and scene banks, converts the other family's presets and scenes and removes
-// the mirror, reporting 550 progress steps. Cleaned files are held aside until the load
-// succeeded; a failed or aborted load takes out what it imported and puts them back.
+// the mirror, reporting 550 progress steps. Cleaned files are held aside under a journal until
+// the load succeeded; a failed, aborted or crashed load takes out what it imported and puts them
+// back with the memory images of before it.
 //
 // Runs on the loading thread; the abort flag comes from another.
 class SelectedItemLoaderForPZ : public SelectedItemLoader, public ILibraryProgress {
@@ -46,6 +51,8 @@ public:
     bool preCheck(FILECACHE::MBDF& project, FILECACHE::IMBDFObserver* observer, LoadItemSelector* selector,
         const std::atomic<uint8_t>* abortFlag) override;
     void onProgress(const char* path, const char* message, bool finished) override;
+    // Puts back what a load a crash cut short held, with the memory images of before it.
+    int32_t recoverInterrupted() override;
 
     // Where mirrors are made (tests and the fuzz target use scratch folders).
     void setTemporaryFolder(const std::string& folder, const std::string& genericDataLocation);
@@ -65,11 +72,21 @@ private:
         FILECACHE::MBDFFileBlock& block, int32_t kind, const std::string& name, FILECACHE::ExtractionSession& session);
     // Moves a bank file into the held folder as "<prefix>-<name>"; 0 or the file layer's code.
     int32_t hold(const std::string& file, const char* prefix, const std::string& name);
+    // Scene files that no slot of the project names (a store's undo copy among them) arrive too,
+    // so that the bank holds every scene file of the project; one that cannot is reported.
+    void loadUnnamedSceneFiles(FILECACHE::MBDF& project, FILECACHE::FileAccessor& openedProject,
+        FILECACHE::IMBDFObserver& report, const char* path);
+    // 0, 1 when a bank file of its name stays (without overrides), or the failure.
+    int32_t writeUnnamedSceneFile(FILECACHE::MBDF& project, FILECACHE::FileAccessor& openedProject,
+        const std::vector<uint64_t>& offsets, size_t index, uint32_t bank, const std::string& name,
+        FILECACHE::ExtractionSession& session);
     void convertOtherFamily();
     // One sync for the file systems of the scene and library banks.
     int32_t makeBanksDurable() const;
-    void putBack();
-    void dropHeld();
+    std::string heldFolder() const;
+    // What the journal of a load keeps: the banks and the memory images the caller rewrites.
+    std::vector<LoadJournal::Bank> journalBanks() const;
+    std::vector<std::string> journalImages() const;
 
     FieldCollection* m_fields;
     uint8_t m_writeOrigin = 0;
@@ -87,7 +104,6 @@ private:
     LoadProgressForPZ m_progress;
     std::string m_temporaryFolder;
     std::string m_genericDataLocation;
-    std::string m_heldFolder;
     // (held copy, original place) of cleaned files, and files this load put into the banks.
     std::vector<std::pair<std::string, std::string>> m_held;
     std::unordered_set<std::string> m_imported;

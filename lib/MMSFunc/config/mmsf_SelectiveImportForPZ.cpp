@@ -441,6 +441,7 @@ int32_t SelectiveImportForPZ::loadSceneBanks(FILECACHE::MBDF& project, FILECACHE
     MMSAddress fileName(projectList, nullptr, "Bank/Info/FileName");
     const std::vector<uint64_t> offsets = project.blockOffsets();
     FILECACHE::ExtractionSession session;
+    bool refused = false;
     for (uint32_t bank = 0; bank < kBanks; ++bank) {
         for (uint32_t number = 0; number < kScenesPerBank; ++number) {
             bool take = takeBank[bank];
@@ -448,18 +449,20 @@ int32_t SelectiveImportForPZ::loadSceneBanks(FILECACHE::MBDF& project, FILECACHE
                 protect.setIndices(static_cast<int32_t>(bank), static_cast<int32_t>(number), 0, 0, 0);
                 take = protect.value().getInteger() == 0;
             }
-            if (take && sources.files[bank] != nullptr) {
-                fileName.setIndices(static_cast<int32_t>(bank), static_cast<int32_t>(number), 0, 0, 0);
-                const std::string name = plainSceneName(fileName.value());
-                const auto found = name.empty() ? sources.files[bank]->end() : sources.files[bank]->find(name);
-                if (found != sources.files[bank]->end() && found->second < offsets.size()) {
-                    const auto position = project.begin() + static_cast<std::ptrdiff_t>(found->second);
-                    FILECACHE::MBDFFileBlock* block = project.fileBlockAt(position);
-                    if (block != nullptr && project.loadBlockAt(position, offsets[found->second], &openedProject) >= 0) {
-                        block->extract(sources.bankFolders[bank].c_str(), session);
-                        project.unloadBlock(position);
-                    }
+            fileName.setIndices(static_cast<int32_t>(bank), static_cast<int32_t>(number), 0, 0, 0);
+            const std::string name = takeBank[bank] ? plainSceneName(fileName.value()) : std::string();
+            SceneFiles* files = sources.files[bank];
+            const auto found = name.empty() || files == nullptr ? SceneFiles::iterator() : files->find(name);
+            if (!name.empty() && files != nullptr && found != files->end()) {
+                if (take
+                    && extractSceneFile(
+                           project, openedProject, offsets, found->second, sources.bankFolders[bank], session)
+                        < 0) {
+                    reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__,
+                        "[E] SelectedItemLoader - cannot load scene file [%s]!\n", name.c_str());
+                    refused = true;
                 }
+                files->erase(found);
             }
             const uint32_t indexes[2] = { bank, number };
             const uint32_t pathLength = sizeof("Bank/Info");
@@ -477,7 +480,23 @@ int32_t SelectiveImportForPZ::loadSceneBanks(FILECACHE::MBDF& project, FILECACHE
     release();
     writeFieldImage(FieldCollectionForPZ::kSceneListRow, listImage.get(), listFilter.get(), listSize);
     writeFieldImage(FieldCollectionForPZ::kSceneStatusRow, statusImage.get(), statusFilter.get(), statusSize);
-    return 0;
+    return refused ? kResultNoAccess : 0;
+}
+
+int32_t extractSceneFile(FILECACHE::MBDF& project, FILECACHE::FileAccessor& openedProject,
+    const std::vector<uint64_t>& offsets, size_t index, const std::string& folder,
+    FILECACHE::ExtractionSession& session)
+{
+    if (index >= offsets.size())
+        return kResultBadArgument;
+    const auto position = project.begin() + static_cast<std::ptrdiff_t>(index);
+    FILECACHE::MBDFFileBlock* block = project.fileBlockAt(position);
+    if (block == nullptr)
+        return kResultBadArgument;
+    const int32_t loaded = project.loadBlockAt(position, offsets[index], &openedProject);
+    const int32_t extracted = loaded < 0 ? loaded : block->extract(folder.c_str(), session);
+    const int32_t unloaded = project.unloadBlock(position);
+    return loaded < 0 || extracted < 0 || unloaded < 0 ? kResultNoAccess : kResultOk;
 }
 
 int32_t readFieldImage(uint8_t* buffer, uint32_t length, MMS::IField* field, bool clearMarks)

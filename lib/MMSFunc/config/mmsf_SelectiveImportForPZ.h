@@ -5,8 +5,10 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace FILECACHE {
+class ExtractionSession;
 class FileAccessor;
 class MBDF;
 }
@@ -35,7 +37,9 @@ public:
         std::string sceneListBackup; // the project's scene-list backup (extracted)
         std::string currentBackup; // the project's current-memory backup (extracted)
         std::string bankFolders[2]; // the real scene bank folders A and B
-        const SceneFiles* files[2] = {}; // the project's scene files of banks A and B
+        // The project's scene files of banks A and B; a file the project's list names is taken out
+        // (loaded or left for a protected slot): what stays is named by no slot.
+        SceneFiles* files[2] = {};
     };
 
     // The selector and the fields are borrowed for the importer's life.
@@ -46,7 +50,8 @@ public:
     int32_t importCurrentMemory(const std::string& backupPath);
     // Takes the selected slots of both banks from the project: their files into the real bank
     // folders and their list and status entries into the model; calls step once per slot.
-    // 0x80000008 when a scene field is missing or no buffer can be had (nothing written).
+    // 0x80000008 when a scene field is missing or no buffer can be had (nothing written),
+    // 0x80000004 when a slot's file could not be written (the others still were).
     int32_t loadSceneBanks(FILECACHE::MBDF& project, FILECACHE::FileAccessor& openedProject,
         const SceneBankSources& sources, const std::function<void()>& step);
 
@@ -71,6 +76,11 @@ private:
     uint8_t m_writeOrigin;
 };
 
+// Extracts the "#FILE" block at index of the project (offsets: its block offsets) into the
+// folder; 0, 0x80000001 for no such block, 0x80000004 when it cannot be read or written.
+int32_t extractSceneFile(FILECACHE::MBDF& project, FILECACHE::FileAccessor& openedProject,
+    const std::vector<uint64_t>& offsets, size_t index, const std::string& folder,
+    FILECACHE::ExtractionSession& session);
 // A field's whole image into the buffer of exactly that length (0x80000001 for a null buffer
 // or length 0); with clearMarks every filter mark of the copy is cleared.
 int32_t readFieldImage(uint8_t* buffer, uint32_t length, MMS::IField* field, bool clearMarks);

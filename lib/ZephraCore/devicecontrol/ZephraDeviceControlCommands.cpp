@@ -4,24 +4,25 @@
 #include "MMSFunc/mmsf_ListItemHandle.h"
 #include "MMSFunc/mmsf_LoadItemSelector.h"
 #include "TMS/AbstractMessage.h"
-#include "dbgc/config/dbgc_DiagCommand.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCore/devicecontrol/ZephraDeviceControlMessages.h"
 #include "ZephraCore/devicecontrol/ZephraDeviceControlThread.h"
 #include "ZephraCore/devicecontrol/ZephraFileFailureWarnings.h"
 #include "ZephraCore/devicecontrol/ZephraDeviceHooks.h"
+#include "ZephraCore/devicecontrol/ZephraShowRecovery.h"
 #include "ZephraCore/services/ZephraFileListFacade.h"
 #include "ZephraCore/services/ZephraInitialValues.h"
 #include "ZephraCore/services/ZephraLibraryList.h"
+#include "ZephraCore/services/ZephraLibraryListFacade.h"
 #include "ZephraCore/services/ZephraNetworkSettings.h"
 #include "ZephraCore/services/ZephraSaveLoadProgress.h"
-#include "ZephraCore/services/ZephraLibraryListFacade.h"
 #include "ZephraCore/services/ZephraSceneList.h"
 #include "ZephraCore/services/ZephraSceneListFacade.h"
+#include "dbgc/config/dbgc_DiagCommand.h"
 #include "klib/KVariant.h"
+#include "os/os.h"
 #include "ossupport/CalendarTime.h"
 #include "ossupport/NetworkInterfaces.h"
-#include "os/os.h"
 #include "wmsg/ShowWarning.h"
 
 #include <cstdio>
@@ -158,6 +159,10 @@ int32_t ZephraDeviceControlThread::onCommand(const TMS::AbstractMessage& message
 int32_t ZephraDeviceControlThread::initializeTarget(const char* target)
 {
     int32_t result = kOk;
+    // The folders it replaces stay aside until its files and images are on the disk.
+    ZephraMemoryFolders folders(target);
+    if (folders.setAside() < 0)
+        return kFailed;
     if (std::strcmp(target, "All") == 0) {
         result |= resetDataFolder(1, nullptr);
         result |= resetDataFolder(2, nullptr);
@@ -172,6 +177,10 @@ int32_t ZephraDeviceControlThread::initializeTarget(const char* target)
         result |= m_Backups[kCurrent].backupTwice();
         result |= m_Backups[kCurrentUnloadable].backupTwice();
         result |= m_Backups[kCurrentList].restoreMMS();
+        result |= folders.commit([this] {
+            return m_Backups[kCurrent].restoreMMS() | m_Backups[kCurrentList].restoreMMS()
+                | m_Backups[kCurrentUnloadable].restoreMMS();
+        });
         sendNumberedEvent(kRecalled);
         sendNumberedEvent(kProjectChanged);
         onUserAccessChanged();
@@ -195,6 +204,8 @@ int32_t ZephraDeviceControlThread::initializeTarget(const char* target)
         result |= resetChannelLinks();
         result |= m_Backups[kCurrent].backupTwice();
         result |= m_Backups[kCurrentUnloadable].backupTwice();
+        result |= folders.commit(
+            [this] { return m_Backups[kCurrent].restoreMMS() | m_Backups[kCurrentUnloadable].restoreMMS(); });
         sendNumberedEvent(kRecalled);
         sendNumberedEvent(kUserAccessChanged);
         sendNumberedEvent(kSceneEditReset);
@@ -249,8 +260,9 @@ int32_t ZephraDeviceControlThread::onLoadProject(const TMS::AbstractMessage& mes
     completeSaveLoad(0, folder ? std::string(folder) + "/" + fileName : fileName, loaded);
     refreshSceneLists();
     refreshLibraryLists();
-    if (!selection.hasSelectors()) {
-        // A whole project replaced the memories that the images hold.
+    if (!selection.hasSelectors() || loaded < 0) {
+        // A whole project replaced the memories that the images hold; a failed load put its
+        // files back, and the images written before it hold the memories of before.
         result |= m_Backups[kCurrent].restoreMMS();
         result |= m_Backups[kCurrentList].restoreMMS();
     }

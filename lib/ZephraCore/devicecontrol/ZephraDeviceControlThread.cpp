@@ -2,6 +2,7 @@
 
 #include "MMSFunc/ChannelLink/mmsf_ChannelLinkAPI.h"
 #include "MMSFunc/ChannelLink/mmsf_ChannelLinkManager.h"
+#include "MMSFunc/config/mmsf_SelectedItemLoaderForPZ.h"
 #include "R2DServer/module/R2dDataAccessorAccess.h"
 #include "TMS/AbstractMessage.h"
 #include "ZephraCore/ZephraMMSFieldInfo.h"
@@ -9,6 +10,8 @@
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCore/ZephraTimeZones.h"
 #include "ZephraCore/devicecontrol/ZephraDataFolderReset.h"
+#include "ZephraCore/devicecontrol/ZephraMMSWakeupFunction.h"
+#include "ZephraCore/devicecontrol/ZephraShowRecovery.h"
 #include "ZephraCore/services/ZephraFileListFacade.h"
 #include "ZephraCore/services/ZephraInitialValues.h"
 #include "ZephraCore/services/ZephraLibraryListFacade.h"
@@ -16,7 +19,6 @@
 #include "ZephraCore/services/ZephraSceneListFacade.h"
 #include "ZephraCore/services/ZephraStorageMountChecker.h"
 #include "ZephraCore/services/ZephraUserLevelFacade.h"
-#include "ZephraCore/devicecontrol/ZephraMMSWakeupFunction.h"
 #include "devctrl/MMSBroker.h"
 #include "fsw/fsw_api.h"
 #include "klib/KVariant.h"
@@ -24,6 +26,7 @@
 #include "mms/Field.h"
 #include "mms/MmsDefinitionReader.h"
 #include "os/os.h"
+#include "wmsg/ShowWarning.h"
 
 #include <cstring>
 #include <string>
@@ -127,6 +130,8 @@ ZephraDeviceControlThread::ZephraDeviceControlThread()
 
 ZephraDeviceControlThread::~ZephraDeviceControlThread()
 {
+    if (m_ModelAnnounced)
+        watchLoadCommits(false);
     stopChannelLinks();
     // Fields before the link plug-in manager: their roots point at its plug-ins.
     for (MMS::IField*& field : m_Fields) {
@@ -189,9 +194,12 @@ int32_t ZephraDeviceControlThread::startUp()
     if (buildFields() != kOk)
         return kFailed;
     MMSFUNC::openFacades();
+    // A load or initialisation a crash cut short comes back whole before the images are read.
+    const uint32_t recovered = ZephraShowRecovery::recoverAtStart();
     copyFactoryPresetsOnFirstRun();
     ZephraInitialValues::initializeMemory(1);
     setUpBackups();
+    watchLoadCommits(true);
     MMSFUNC::MMSAddress(&m_Collection, FC::kConsoleSetupRow, nullptr, "Common/SendsOnFader/TargetBus")
         .setValue(KVariant(0), 0);
     // Converting the other console family's "Setup" field is left out: only types 0, 5 and 6
@@ -222,6 +230,8 @@ int32_t ZephraDeviceControlThread::startUp()
     repairFaderBankSelection();
     m_ModelAnnounced = true;
     publishModelState(kModelBuilt);
+    if (const char* warning = ZephraShowRecovery::warningFor(recovered))
+        showWarning(warning);
     return kOk;
 }
 
@@ -292,6 +302,19 @@ void ZephraDeviceControlThread::setUpBackups()
         m_Backups[backup].setup(row.storageKind, &m_Collection, folder.c_str(), row.fileName);
         m_Backups[backup].restoreMMS();
     }
+}
+
+void ZephraDeviceControlThread::watchLoadCommits(bool watch)
+{
+    MMSFUNC::selectedItemLoaderInstance();
+    MMSFUNC::SelectedItemLoader* loader = MMSFUNC::getSelectedItemLoader();
+    if (!loader)
+        return;
+    // A load with item choice counts as done only with the images of its memories written.
+    if (watch)
+        loader->setCommitStep([this] { return m_Backups[kCurrent].backupMMS() | m_Backups[kCurrentList].backupMMS(); });
+    else
+        loader->setCommitStep(nullptr);
 }
 
 void ZephraDeviceControlThread::startChannelLinks()
@@ -462,6 +485,7 @@ int32_t ZephraDeviceControlThread::onFinalize()
     ZephraFileListFacade::finalizeFileList();
     for (int32_t index : { 0, 1 })
         ZephraNetworkSettings::getInstance(index).removeObserver(this);
+    watchLoadCommits(false);
     for (Backup backup : { kCurrent, kCurrentUnloadable, kSystem })
         m_Backups[backup].backupMMS();
     stopChannelLinks();

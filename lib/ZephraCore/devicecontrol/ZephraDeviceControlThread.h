@@ -180,6 +180,8 @@ private:
     int32_t buildField(int32_t row);
     void copyFactoryPresetsOnFirstRun();
     void setUpBackups();
+    // Hands the selected-item loader the writing of the images as the last step of its loads.
+    void watchLoadCommits(bool watch);
     void startChannelLinks();
     void readSheetVersion();
     void applyStoredTimeZone();

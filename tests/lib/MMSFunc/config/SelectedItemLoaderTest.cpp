@@ -37,6 +37,9 @@ using MMSFUNC::LoadItemSelectorForPZ;
 using MMSFUNC::SelectedItemLoaderForPZ;
 
 constexpr uint8_t kFileId[16] = { 9 };
+// The load's journal is synced first, then the imports, then the journal's end.
+constexpr int kImportSync = 2;
+constexpr int kLoadSyncs = 3;
 constexpr int32_t kGain = -100;
 
 // No file below the temporary folder, and neither the mirror of the data root nor the folder of
@@ -279,18 +282,21 @@ TEST_F(SelectedItemLoaderTest, ImportsAreSyncedOnceBeforeTheCleanedItemsGo)
         SCOPED_TRACE(syncFails ? "failing sync" : "sync");
         preset(folder("LibA") + "/c1.tz8p", "CH");
         const std::string before = ListTest::readFile(folder("LibA") + "/c1.tz8p");
-        CountedSyncs syncs(syncFails ? 1 : 0);
+        CountedSyncs syncs(syncFails ? kImportSync : 0);
         std::set<std::string> atSync;
         bool heldAtSync = false;
         syncs.onSync = [&] {
+            if (syncs.count() != kImportSync)
+                return;
             atSync = entries(folder("LibA"));
-            heldAtSync = entries(folder("Temp") + "/HeldByLoad").size() == 1;
+            heldAtSync = entries(folder("Temp") + "/HeldByLoad").count("Library-BankA-c1.tz8p") == 1;
         };
         LoadItemSelectorForPZ selector;
         selector.setSelected(LoadItemSelectorForPZ::kEverything, 1);
         m_progress.failures.clear();
         EXPECT_EQ(runLoad(selector), syncFails ? static_cast<int32_t>(0x80000004u) : 0);
-        EXPECT_EQ(syncs.count(), 1) << "one file system: one sync";
+        if (!syncFails)
+            EXPECT_EQ(syncs.count(), kLoadSyncs) << "one file system: one sync for the imports";
         EXPECT_EQ(atSync, (std::set<std::string> { "p1.tz8p", "p2.tz8p" }));
         EXPECT_TRUE(heldAtSync) << "the cleaned item is still held at the sync";
         const std::set<std::string> expected = syncFails ? std::set<std::string> { "c1.tz8p" }
@@ -304,6 +310,99 @@ TEST_F(SelectedItemLoaderTest, ImportsAreSyncedOnceBeforeTheCleanedItemsGo)
     }
 }
 
+// Every file below a folder with its content, as a crash leaves the disk.
+using DiskContents = std::map<std::string, std::string>;
+
+DiskContents contentsOf(const std::string& root)
+{
+    DiskContents contents;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(root, error))
+        if (entry.is_regular_file())
+            contents[fs::relative(entry.path(), root).string()] = ListTest::readFile(entry.path().string());
+    return contents;
+}
+
+void bringBack(const std::string& root, const DiskContents& contents)
+{
+    fs::remove_all(root);
+    for (const auto& file : contents) {
+        fs::create_directories(fs::path(root + "/" + file.first).parent_path());
+        ASSERT_TRUE(ListTest::writeFile(root + "/" + file.first, file.second));
+    }
+}
+
+// The banks and the memory images the caller writes as the load's last step are one: a crash at
+// any sync, or between the two images, comes back to the old banks with the old images or to
+// the new ones with the new images; the held files and images of a cut load go back.
+TEST_F(SelectedItemLoaderTest, ACrashAnywhereComesBackToTheOldOrTheNewBanksAndImagesTogether)
+{
+    const std::string tree = folder("project");
+    preset(tree + "/p1.tz8p", "CH");
+    ASSERT_TRUE(ListTest::writeFile(tree + "/t.tz8s", "project scene"));
+    writeProject({ { "Library:A", tree + "/p1.tz8p" }, { "Scene:A", tree + "/t.tz8s" } });
+    ASSERT_EQ(MMSFuncTest::addressOf(m_fields, 10, "Bank/Info/FileName", { 0, 0 }).setStringValue("s.tz8s", 0), 0);
+    const std::string current = folder("Current") + "/CurrentBackupFile.bup";
+    const std::string list = folder("CurrentList") + "/CurrentListBackupFile.bup";
+    const std::string data = m_scratch.path("data");
+    fs::remove_all(tree);
+    DiskContents crash;
+    int crashAt = 0;
+    int point = 0;
+    m_loader.setCommitStep([&] {
+        EXPECT_TRUE(ListTest::writeFile(current, "new current"));
+        if (++point == crashAt)
+            crash = contentsOf(data);
+        EXPECT_TRUE(ListTest::writeFile(list, "new list"));
+        return 0;
+    });
+    DiskContents before;
+    DiskContents after;
+    for (crashAt = 1; crashAt <= 5; ++crashAt) {
+        SCOPED_TRACE(crashAt);
+        preset(folder("LibA") + "/c1.tz8p", "CH");
+        ASSERT_TRUE(ListTest::writeFile(folder("SceneA") + "/s.tz8s", "console scene"));
+        ASSERT_TRUE(ListTest::writeFile(current, "old current"));
+        ASSERT_TRUE(ListTest::writeFile(list, "old list"));
+        before = contentsOf(data);
+        crash.clear();
+        point = 0;
+        {
+            // Points 1 to 4: the syncs, the images between the second and the third.
+            CountedSyncs syncs;
+            syncs.onSync = [&] {
+                if (++point == crashAt)
+                    crash = contentsOf(data);
+            };
+            LoadItemSelectorForPZ selector;
+            selector.setSelected(LoadItemSelectorForPZ::kEverything, 1);
+            selector.setOverrides(true);
+            ASSERT_EQ(runLoad(selector), 0);
+        }
+        EXPECT_TRUE(leavesNoMirror(folder("Temp"), data));
+        after = contentsOf(data);
+        ASSERT_EQ(after.at("SceneA/t.tz8s"), "project scene");
+        ASSERT_EQ(after.count("SceneA/s.tz8s"), 0u);
+        ASSERT_EQ(after.at("Current/CurrentBackupFile.bup"), "new current");
+        if (crash.empty())
+            crash = after;
+        ASSERT_NO_FATAL_FAILURE(bringBack(data, crash));
+        EXPECT_GE(m_loader.recoverInterrupted(), 0);
+        FILECACHE::BackgroundRemoval::instance().waitUntilIdle();
+        DiskContents found = contentsOf(data);
+        // What a finished load leaves for removal is no part of either state.
+        for (auto file = found.begin(); file != found.end();)
+            file = file->first.rfind("Temp", 0) == 0 ? found.erase(file) : std::next(file);
+        EXPECT_TRUE(found == before || found == after) << "at point " << crashAt;
+        EXPECT_EQ(found == before, crashAt <= 3) << "old until the images are written and the journal goes";
+        fs::remove_all(folder("Temp"));
+        for (const char* bank : { "LibA", "SceneA" })
+            for (const std::string& name : entries(folder(bank)))
+                fs::remove(folder(bank) + "/" + name);
+    }
+    m_loader.setCommitStep(nullptr);
+}
+
 // A bank file of a project preset's name that the cleaning leaves (it reads as no preset) is
 // replaced, but only once the load succeeded: a failed one brings it back as it was.
 TEST_F(SelectedItemLoaderTest, ABankFileTheCleaningLeavesIsReplacedOnlyByALoadThatSucceeds)
@@ -314,7 +413,7 @@ TEST_F(SelectedItemLoaderTest, ABankFileTheCleaningLeavesIsReplacedOnlyByALoadTh
     for (const bool syncFails : { true, false }) {
         SCOPED_TRACE(syncFails ? "failing sync" : "sync");
         ASSERT_TRUE(ListTest::writeFile(folder("LibA") + "/p1.tz8p", "no preset"));
-        CountedSyncs syncs(syncFails ? 1 : 0);
+        CountedSyncs syncs(syncFails ? kImportSync : 0);
         LoadItemSelectorForPZ selector;
         selector.setSelected(LoadItemSelectorForPZ::kEverything, 1);
         EXPECT_EQ(runLoad(selector), syncFails ? static_cast<int32_t>(0x80000004u) : 0);
@@ -336,7 +435,7 @@ TEST_F(SelectedItemLoaderTest, AHeldSceneAndPresetOfOneNameBothComeBack)
         SCOPED_TRACE(syncFails ? "failing sync" : "sync");
         ASSERT_TRUE(ListTest::writeFile(folder("SceneA") + "/x.tz8p", "scene"));
         ASSERT_TRUE(ListTest::writeFile(folder("LibA") + "/x.tz8p", "no preset"));
-        CountedSyncs syncs(syncFails ? 1 : 0);
+        CountedSyncs syncs(syncFails ? kImportSync : 0);
         LoadItemSelectorForPZ selector;
         selector.setSelected(LoadItemSelectorForPZ::kEverything, 1);
         EXPECT_EQ(runLoad(selector), syncFails ? static_cast<int32_t>(0x80000004u) : 0);
@@ -366,7 +465,7 @@ TEST_F(SelectedItemLoaderTest, WhatStandsAtAPresetsNameIsHeldNeverWrittenThrough
         SCOPED_TRACE(syncFails ? "failing sync" : "sync");
         fs::remove(folder("LibA") + "/late.tz8p");
         ASSERT_TRUE(ListTest::writeFile(folder("LibA") + "/gone.tz8p", "removed meanwhile"));
-        CountedSyncs syncs(syncFails ? 1 : 0);
+        CountedSyncs syncs(syncFails ? kImportSync : 0);
         LoadItemSelectorForPZ selector;
         selector.setSelected(LoadItemSelectorForPZ::kEverything, 1);
         ASSERT_TRUE(m_loader.preCheck(m_project, &m_progress, &selector, &m_progress.abortFlag));

@@ -13,18 +13,21 @@ namespace MMSFUNC {
 // put them back. A marker file beside the first (".<name>.aside.loading") says a load is under
 // way: after a crash, recover() puts the kept folders back while it is there, and removes them
 // once it is gone; the marker's removal, made durable, is the point at which the new files win.
-// Unless discarded, the kept folders are put back when the object goes.
+// Unless discarded, the kept folders are put back when the object goes. A memory initialisation
+// sets its folders aside the same way under a marker of its own.
 class LocationsSetAside {
 public:
-    LocationsSetAside() = default;
+    enum Operation : uint32_t { kLoad = 1, kInitialisation = 2 };
+
+    explicit LocationsSetAside(Operation operation = kLoad);
     ~LocationsSetAside();
     LocationsSetAside(const LocationsSetAside&) = delete;
     LocationsSetAside& operator=(const LocationsSetAside&) = delete;
 
     // Ends what an earlier load left: its kept folders go back while its marker is there,
     // else they and the folders of finished loads are removed in the background. Whatever
-    // cannot be put back stays for the next time.
-    static void recover(const ProjectLocations& locations);
+    // cannot be put back stays for the next time. The Operation bits of what was put back.
+    static uint32_t recover(const ProjectLocations& locations);
 
     // Moves every existing location folder aside and makes an empty one in its place. 0, or
     // 0x80000000 with everything already put back.
@@ -44,6 +47,7 @@ private:
     static bool putBack(const Folder& folder);
 
     std::vector<Folder> m_folders;
+    Operation m_operation;
     std::string m_marker;
     bool m_open = false;
 };

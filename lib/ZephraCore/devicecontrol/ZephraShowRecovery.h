@@ -1,0 +1,46 @@
+#pragma once
+
+#include "MMSFunc/mmsf_LocationsSetAside.h"
+#include "MMSFunc/mmsf_ProjectLocations.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace ZEPHRA {
+
+// The user-data folders a memory initialisation replaces, set aside until its new files and
+// memory images are on the disk, so that a crash comes back to the old state or the new one,
+// whole. Targets other than "All" and "Current" replace no folder here.
+class ZephraMemoryFolders {
+public:
+    explicit ZephraMemoryFolders(const std::string& target);
+
+    // The folders of the target, from the product settings.
+    static MMSFUNC::ProjectLocations foldersOf(const std::string& target);
+
+    // 0, or the failure with nothing changed.
+    int32_t setAside();
+    // Once the new files and images are written: 0 when they are durable and the old folders
+    // go; else the old folders come back, undo() brings the memories back from their images and
+    // the failure is answered.
+    int32_t commit(const std::function<int32_t()>& undo);
+
+private:
+    MMSFUNC::ProjectLocations m_folders;
+    MMSFUNC::LocationsSetAside m_kept;
+};
+
+// What a start found of a project load or memory initialisation that a crash cut short.
+class ZephraShowRecovery {
+public:
+    enum Recovered : uint32_t { kNothing = 0, kLoadUndone = 1, kInitialisationUndone = 2 };
+
+    // Puts back the state before such an operation; runs before anything reads the memory
+    // images or the banks. The bits of what came back.
+    static uint32_t recoverAtStart();
+    // The warning that tells the user once what came back, or null.
+    static const char* warningFor(uint32_t recovered);
+};
+
+} // namespace ZEPHRA
