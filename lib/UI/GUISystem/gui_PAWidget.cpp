@@ -329,11 +329,14 @@ PAWidget* PAWidget::findChildByTag(int32_t value, int32_t mask) const
 
 void PAWidget::onModelDataChanged(ModelFramework::IModelData* modelData, int32_t reason)
 {
-    if (!isVisible() || reason != ModelFramework::kReasonValueChanged)
+    if (reason != ModelFramework::kReasonValueChanged)
         return;
     for (uint32_t i = 0; i < m_slots.size(); ++i) {
         if (m_slots[i].modelData() == modelData) {
-            tellSlot(i, modelData);
+            if (isVisible())
+                tellSlot(i, modelData);
+            else
+                m_missedSlots |= slotBit(i);
             return;
         }
     }
@@ -342,13 +345,17 @@ void PAWidget::onModelDataChanged(ModelFramework::IModelData* modelData, int32_t
 void PAWidget::onModelNodeChanged(
     ModelFramework::IModelDataCollection* collection, const uint32_t* address, uint32_t count, int32_t)
 {
-    if (!isVisible() || address == nullptr || count == 0)
+    if (address == nullptr || count == 0)
         return;
     for (uint32_t i = 0; i < m_slots.size(); ++i) {
         const ParameterAddressCache& slot = m_slots[i];
         if (!slot.isNodeBinding() || slot.collection() != collection
             || !collection->isSameNode(slot.indexAddress().data(), address))
             continue;
+        if (!isVisible()) {
+            m_missedSlots |= slotBit(i);
+            return;
+        }
         ModelFramework::IModelData* changed = nullptr;
         if (collection->getModelData(&changed, address, count) < 0 || changed == nullptr)
             continue;
@@ -358,6 +365,24 @@ void PAWidget::onModelNodeChanged(
         changed->release();
         return;
     }
+}
+
+uint64_t PAWidget::slotBit(uint32_t slot)
+{
+    return uint64_t { 1 } << slot;
+}
+
+void PAWidget::tellMissedChanges()
+{
+    const uint64_t missed = m_missedSlots;
+    m_missedSlots = 0;
+    for (uint32_t i = 0; i < m_slots.size() && missed != 0; ++i) {
+        ModelFramework::IModelData* data = m_slots[i].modelData();
+        if ((missed & slotBit(i)) != 0 && data != nullptr)
+            tellSlot(i, data);
+    }
+    if (missed != 0)
+        update();
 }
 
 int32_t PAWidget::tellSlot(uint32_t slot, ModelFramework::IModelData* modelData)
@@ -541,6 +566,13 @@ bool PAWidget::event(QEvent* event)
     case QEvent::DynamicPropertyChange:
         update();
         return true;
+    case QEvent::Show: {
+        // Changes that came while hidden were only noted; the widget's own show handling runs
+        // first, then each slot that missed one is told, so cached pictures are redrawn.
+        const bool handled = QWidget::event(event);
+        tellMissedChanges();
+        return handled;
+    }
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:

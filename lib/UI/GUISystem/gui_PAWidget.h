@@ -155,9 +155,11 @@ public:
     // A bound value changed while the widget was visible; the base repaints. 0.
     virtual int32_t modelValueChanged(uint32_t slot, ModelFramework::IModelData* modelData);
 
-    // Tells the first slot bound to the data of a value change (reason 1) while visible.
+    // Tells the first slot bound to the data of a value change (reason 1) while visible; while
+    // hidden, the slot is told when the widget is shown again.
     void onModelDataChanged(ModelFramework::IModelData* modelData, int32_t reason) override;
-    // Tells the first node slot whose node covers the changed address while visible.
+    // Tells the first node slot whose node covers the changed address while visible; while
+    // hidden, as above.
     void onModelNodeChanged(ModelFramework::IModelDataCollection* collection, const uint32_t* address, uint32_t count,
         int32_t reason) override;
 
@@ -225,12 +227,17 @@ private:
     bool pressBecameDoubleClick(QMouseEvent* event);
     // Tells the first slot of the data, through the delegate or modelValueChanged.
     int32_t tellSlot(uint32_t slot, ModelFramework::IModelData* modelData);
+    static uint64_t slotBit(uint32_t slot);
+    // Tells each slot whose value changed while the widget was hidden, once.
+    void tellMissedChanges();
 
     ModelFramework::IModelDataCollection* m_modelCollection = nullptr;
     Expression::IExpressionCollection* m_expressionCollection = nullptr;
     ModelFramework::IModelDataCollection* m_nodeCollection = nullptr;
     Expression::IExpressionCollection* m_nodeExpressionCollection = nullptr;
     std::vector<ParameterAddressCache> m_slots;
+    // One bit per slot whose value changed while the widget was hidden.
+    uint64_t m_missedSlots = 0;
     QStringList m_parameterList;
     int m_tag = 0;
     bool m_touchable = false;

@@ -36,6 +36,8 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -450,7 +452,7 @@ const BulkChange kChanges[] = {
         { 3, 4 } },
 };
 
-std::string caseName(const ::testing::TestParamInfo<BulkChange>& info)
+template <typename Change> std::string caseName(const ::testing::TestParamInfo<Change>& info)
 {
     std::string name = info.param.name;
     for (char& c : name) {
@@ -460,7 +462,115 @@ std::string caseName(const ::testing::TestParamInfo<BulkChange>& info)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(BulkChanges, ScreensFollowTheModelTest, ::testing::ValuesIn(kChanges), caseName);
+INSTANTIATE_TEST_SUITE_P(BulkChanges, ScreensFollowTheModelTest, ::testing::ValuesIn(kChanges), caseName<BulkChange>);
+
+// ---- a screen covers the overview while the change is made ----------------------------------
+
+// One change made while another screen covers the overview: what the channel holds before the
+// screen opens, the screen, and the change made under it.
+struct CoveredChange {
+    const char* name;
+    const char* layer;
+    const char* view;
+    std::function<void(ZephraClientGUI&)> prepare;
+    std::function<void(ZephraClientGUI&)> change;
+    int32_t channel;
+};
+
+void PrintTo(const CoveredChange& change, std::ostream* out)
+{
+    *out << change.name;
+}
+
+class ScreensFollowTheModelUnderCover : public ::testing::TestWithParam<CoveredChange> { };
+
+// The plate as it shows now, and as it shows when drawn afresh from the model. Drawn over black,
+// so that its transparent corners compare equal.
+QImage shownPicture(Widget_ChNamePlate& plate)
+{
+    QImage picture(plate.size(), QImage::Format_ARGB32);
+    picture.fill(Qt::black);
+    plate.render(&picture);
+    return picture;
+}
+QImage freshPicture(Widget_ChNamePlate& plate)
+{
+    plate.invalidate();
+    return shownPicture(plate);
+}
+
+TEST_P(ScreensFollowTheModelUnderCover, TheUncoveredTileShowsTheModelNotItsOldPicture)
+{
+    const CoveredChange& covered = GetParam();
+    withRunningEditor([&](ZephraClientGUI& gui) {
+        ASSERT_TRUE(spinUntil([&] { return gui.layer("LayerMain").currentView() == "View_Overview"; }));
+        covered.prepare(gui);
+        const ZephraChInfo channel(ZephraChInfo::kInput, covered.channel);
+        Widget_ChBar* tile = overviewTile(gui, channel);
+        ASSERT_NE(tile, nullptr);
+        Widget_ChNamePlate* plate = tile->namePlate();
+        ASSERT_NE(plate, nullptr);
+        ASSERT_TRUE(spinUntil([&] { return shownPicture(*plate) == freshPicture(*plate); }));
+        const QImage before = shownPicture(*plate);
+
+        ASSERT_EQ(gui.doOpenView(covered.view, QVariantMap()), 0);
+        ASSERT_TRUE(spinUntil([&] { return !plate->isVisible(); })) << covered.view << " does not cover the overview";
+        covered.change(gui);
+        EditorTest::settle(300);
+        gui.closeView(covered.layer, covered.view, false);
+        ASSERT_TRUE(spinUntil([&] { return plate->isVisible(); }));
+        EditorTest::settle(100);
+
+        // The plate's picture as the user sees it, before anything else makes it redraw.
+        const QImage shown = shownPicture(*plate);
+        const QImage fresh = freshPicture(*plate);
+        EXPECT_TRUE(fresh != before) << covered.name << " changed nothing the plate shows";
+        EXPECT_TRUE(shown == fresh) << covered.name << ": CH" << covered.channel + 1 << "'s plate shows "
+                                    << (shown == before ? "its old picture" : "neither its old nor the model's picture");
+        auto* fader = tile->findChild<Widget_ModuleThumbFader*>();
+        ASSERT_NE(fader, nullptr);
+        EXPECT_EQ(fader->onKey()->isOn(), gui.getParameterValue(onPath(covered.channel)).getInteger() != 0);
+    });
+}
+
+const CoveredChange kCoveredChanges[] = {
+    { "ON switched on the strip under the scene screen", "LayerService", "View_ServiceScene",
+        [](ZephraClientGUI& gui) { write(gui, 0, kLit); },
+        [](ZephraClientGUI& gui) { ASSERT_EQ(gui.setParameterValue(onPath(0), KVariant(kOff)), 0); }, 0 },
+    { "ON by a recall under the scene screen", "LayerService", "View_ServiceScene",
+        [](ZephraClientGUI& gui) {
+            write(gui, 0, kLit);
+            storeScene(gui, "A01");
+            ASSERT_EQ(gui.setParameterValue(onPath(0), KVariant(kOff)), 0);
+        },
+        [](ZephraClientGUI& gui) {
+            recallScene("A01");
+            ASSERT_TRUE(spinUntil([&] { return gui.getParameterValue(onPath(0)).getInteger() == kOn; }));
+        },
+        0 },
+    { "name by a recall under the scene screen", "LayerService", "View_ServiceScene",
+        [](ZephraClientGUI& gui) {
+            write(gui, 1, kLit);
+            storeScene(gui, "A01");
+            ASSERT_EQ(gui.setParameterValue(namePath(1), text("Dark")), 0);
+        },
+        [](ZephraClientGUI& gui) {
+            recallScene("A01");
+            ASSERT_TRUE(spinUntil([&] { return valueText(gui, namePath(1)) == "Lit"; }));
+        },
+        1 },
+    { "ON by a load under the library screen", "LayerLibrary", "View_ServiceLibrary", saveAShowThenChangeIt,
+        [](ZephraClientGUI& gui) {
+            DialogScript::answers.push_back(EditorDialogs::SaveFirstAnswer::DontSave);
+            DialogScript::openPaths.push_back(QDir::current().filePath("Show.tz8f"));
+            gui.mainWindow()->onMenuFileLoad();
+            ASSERT_TRUE(spinUntil([&] { return valueText(gui, namePath(2)) == "Vox Lead"; }));
+        },
+        2 },
+};
+
+INSTANTIATE_TEST_SUITE_P(CoveredChanges, ScreensFollowTheModelUnderCover, ::testing::ValuesIn(kCoveredChanges),
+    caseName<CoveredChange>);
 
 } // namespace
 

@@ -239,15 +239,27 @@ TEST_F(PAWidgetTest, AliasTokensAreReplacedByTheNearestAncestorThatAnswers)
     EXPECT_EQ(m_model.pathLookups, lookups + 1) << "only the slot whose evaluated name changed";
 }
 
-TEST_F(PAWidgetTest, HiddenWidgetsAreNotTold)
+TEST_F(PAWidgetTest, HiddenWidgetsAreToldOnlyWhenShownAgain)
 {
     CountingWidget widget;
     widget.setModelCollection(&m_model, &m_expressions);
     widget.setParameterName(QStringLiteral("/Mixing/Ch:3/Level:0"), 0, false);
+    widget.setParameterName(QStringLiteral("/Mixing/Ch:4/Level:0"), 3, false);
     m_level3->notify(1);
+    m_level3->notify(1);
+    m_level4->notify(16);
     EXPECT_TRUE(widget.told.empty());
 
     widget.show();
+    ASSERT_EQ(widget.told.size(), 1u) << "the slot that missed value changes is told once";
+    EXPECT_EQ(widget.told[0].first, 0u);
+    EXPECT_EQ(widget.told[0].second, m_level3);
+
+    widget.told.clear();
+    widget.hide();
+    widget.show();
+    EXPECT_TRUE(widget.told.empty()) << "nothing missed, nothing told";
+
     m_level3->value = KVariant(static_cast<int32_t>(-6));
     m_level3->notify(16);
     EXPECT_TRUE(widget.told.empty()) << "only value changes";
