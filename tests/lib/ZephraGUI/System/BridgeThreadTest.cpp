@@ -115,12 +115,13 @@ TEST_F(BridgeThreadTest, DiagnosisCommandsAreAnsweredByTheirKind)
 
 TEST_F(BridgeThreadTest, UserEventsBecomeEventFlagsAndUnknownOnesAreDropped)
 {
-    // Event 8 has no GUI-system event; event 5 runs on the next tick.
+    // Event 8 has no GUI-system event; event 5 runs on the next tick, after the model's changes
+    // are drained (event 0's operation), as a project load wakes no one.
     ASSERT_EQ(m_bridge->setUserEvent(8), 0);
     ASSERT_EQ(m_bridge->setUserEvent(5), 0);
     ASSERT_TRUE(eventually([&] { return !m_gui.tickLog.empty(); }));
     TestConsoleGUI::spin(80);
-    EXPECT_EQ(m_gui.tickLog, std::vector<std::string> { "5" });
+    EXPECT_EQ(m_gui.tickLog, (std::vector<std::string> { "0", "5" }));
     EXPECT_EQ(m_gui.setEventFlag(8), kFailed);
     EXPECT_EQ(m_gui.setEventFlag(10), kFailed);
 }

@@ -310,24 +310,24 @@ namespace {
 bool showsImage(const QImage& picture, const char* path, const QPoint& at)
 {
     const QPixmap pixmap = UIWidgets::ResourceCache::instance().pixmap(QString::fromLatin1(path));
-    QImage expected(pixmap.size(), QImage::Format_ARGB32);
-    expected.fill(Qt::black);
-    QPainter painter(&expected);
-    painter.drawPixmap(0, 0, pixmap);
-    painter.end();
     if (pixmap.isNull())
         return false;
+    const QImage expected = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
     // A cached picture is composed once more: the antialiased rim may differ; the inside only by
-    // rounding.
+    // rounding. Only its opaque pixels are compared: what shows through the others is the widget's.
+    int compared = 0;
     for (int y = 4; y < expected.height() - 4; ++y)
         for (int x = 4; x < expected.width() - 4; ++x) {
             const QColor want = expected.pixelColor(x, y);
+            if (want.alpha() != 255)
+                continue;
             const QColor got = picture.pixelColor(at.x() + x, at.y() + y);
             if (std::abs(want.red() - got.red()) > 2 || std::abs(want.green() - got.green()) > 2
                 || std::abs(want.blue() - got.blue()) > 2)
                 return false;
+            ++compared;
         }
-    return true;
+    return compared > 0;
 }
 
 // Whether any pixel of the box has the colour.
