@@ -192,8 +192,22 @@ void paintPanel(QPainter& painter, const QRectF& rect, const Name& name, bool ti
     }
 }
 
+// The edges of the send row hide the neighbouring pages: black (the page's ground) from the outer
+// edge, fading out over the gap before the page's first or last strip.
+void paintRowEdge(QPainter& painter, const QRectF& rect, bool left)
+{
+    QLinearGradient gradient(rect.topLeft(), rect.topRight());
+    const qreal fade = 9 / rect.width();
+    gradient.setColorAt(left ? 0 : 1, Qt::black);
+    gradient.setColorAt(left ? 1 - fade : fade, Qt::black);
+    gradient.setColorAt(left ? 1 : 0, QColor(0, 0, 0, 0));
+    painter.fillRect(rect, gradient);
+}
+
 void paintShade(QPainter& painter, const QRectF& rect, const Name& name)
 {
+    if (name.base.startsWith(QLatin1String("send_shade_")))
+        return paintRowEdge(painter, rect, name.has("l"));
     const bool fromBottom = name.contains("btm") || name.contains("bottom");
     QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
     gradient.setColorAt(fromBottom ? 1 : 0, QColor(0, 0, 0, 150));

@@ -3,6 +3,7 @@
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_View.h"
 #include "UI/GUISystem/gui_ViewHolder.h"
+#include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PADial.h"
 #include "UI/GUIWidget/gui_PALabel.h"
@@ -164,6 +165,52 @@ namespace {
         return faults;
     }
 
+    // Plain pictures (PABase) of the view that lie over one of its keys.
+    std::vector<std::string> coveredKeys(const UIWidgets::View& view)
+    {
+        std::vector<std::string> faults;
+        for (const UIWidgets::PABase* picture : view.findChildren<UIWidgets::PABase*>()) {
+            const char* image = picture->background().source();
+            if (picture->parentWidget() != &view || !picture->isVisibleTo(&view) || image == nullptr || *image == 0)
+                continue;
+            for (const UIWidgets::PAButton* key : view.findChildren<UIWidgets::PAButton*>()) {
+                // A key shown only in part belongs to a page scrolled away.
+                const QRect shown = visibleIn(*key, view, key->rect());
+                const bool whole = shown == QRect(key->mapTo(&view, QPoint(0, 0)), key->size());
+                if (key->isVisibleTo(&view) && whole && shown.intersects(picture->geometry()))
+                    faults.push_back(std::string(image) + " lies over the key \"" + key->text().toStdString()
+                        + "\": " + show(picture->geometry()) + " and " + show(shown));
+            }
+        }
+        return faults;
+    }
+
+    // Strips a scrolling row shows only in part (the next or the previous page) must not show
+    // through: what of them lies in the view paints the view's black.
+    std::vector<std::string> peekingStrips(UIWidgets::View& view, const QWidget& row, const QWidget& area)
+    {
+        std::vector<std::string> faults;
+        const QImage shot = view.grab().toImage();
+        const QRect window = QRect(area.mapTo(&view, QPoint(0, 0)), area.size());
+        for (const QObject* child : row.children()) {
+            const auto* strip = qobject_cast<const QWidget*>(child);
+            if (strip == nullptr || !strip->isVisibleTo(&view))
+                continue;
+            const QRect place = QRect(strip->mapTo(&view, QPoint(0, 0)), strip->size());
+            const QRect shown = place & window & shot.rect();
+            if (shown.isEmpty() || shown == place)
+                continue;
+            int lit = 0;
+            for (int y = shown.top(); y <= shown.bottom(); ++y)
+                for (int x = shown.left(); x <= shown.right(); ++x)
+                    lit += (shot.pixel(x, y) & 0xffffff) != 0 ? 1 : 0;
+            if (lit > 0)
+                faults.push_back(strip->objectName().toStdString() + " shows " + std::to_string(lit)
+                    + " pixels in part at " + show(shown));
+        }
+        return faults;
+    }
+
     std::string joined(const std::vector<std::string>& lines)
     {
         std::string all;
@@ -228,6 +275,21 @@ namespace {
             const std::vector<std::string> faults = textFaults(*view, page.intended);
             EXPECT_TRUE(faults.empty()) << joined(faults);
         }
+    }
+
+    TEST_F(TextFitTest, TheSendToRowKeepsItsCaptionAndItsNextPageApart)
+    {
+        write(kSelected, KVariant(ZephraChInfo(ZephraChInfo::kInput, 0).toId()));
+        UIWidgets::View* view = open("View_SelChToAUX");
+        ASSERT_NE(view, nullptr);
+        const auto* area = view->findChild<QWidget*>(QStringLiteral("SCROLL_AREA"));
+        const auto* row = view->findChild<QWidget*>(QStringLiteral("BASE_CONTENT"));
+        ASSERT_NE(area, nullptr);
+        ASSERT_NE(row, nullptr);
+        std::vector<std::string> faults = coveredKeys(*view);
+        const std::vector<std::string> peeking = peekingStrips(*view, *row, *area);
+        faults.insert(faults.end(), peeking.begin(), peeking.end());
+        EXPECT_TRUE(faults.empty()) << joined(faults);
     }
 
     TEST_F(TextFitTest, TheServiceAndSetupScreensShowEveryTextWhole)
