@@ -9,6 +9,8 @@
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "UI/GUIWidget/gui_PASlider2.h"
 #include "ZephraCore/ZephraChInfo.h"
+#include "ZephraGUI/Common/widget_Fx.h"
+#include "ZephraGUI/Service/view_ServiceFx.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
 #include "klib/KVariant.h"
@@ -290,6 +292,29 @@ namespace {
         const std::vector<std::string> peeking = peekingStrips(*view, *row, *area);
         faults.insert(faults.end(), peeking.begin(), peeking.end());
         EXPECT_TRUE(faults.empty()) << joined(faults);
+    }
+
+    TEST_F(TextFitTest, EveryPageOfTheEffectsShowsEveryTextWhole)
+    {
+        const QVariantMap firstBus { { QStringLiteral("_SelectedChannel"),
+            ZephraChInfo(ZephraChInfo::kFxBus, 0).toId() } };
+        for (const char* type : { "RevHDHall", "MonoDelay" }) {
+            SCOPED_TRACE(type);
+            write("/FX/FX:0/Param:0/PluginName:0", KVariant(type, KVariant::kMaxStringSize));
+            UIWidgets::View* view = open("View_ServiceFx", firstBus);
+            ASSERT_NE(view, nullptr);
+            auto* service = qobject_cast<ZEPHRA::View_ServiceFx*>(view);
+            ASSERT_NE(service, nullptr);
+            ZEPHRA::Widget_Fx* effect = service->effectPage();
+            ASSERT_NE(effect, nullptr);
+            for (int32_t page = 0; page < effect->pageCount(); ++page) {
+                SCOPED_TRACE(page);
+                ASSERT_EQ(effect->setPage(page), 0);
+                spin(50);
+                const std::vector<std::string> faults = textFaults(*view, {});
+                EXPECT_TRUE(faults.empty()) << joined(faults);
+            }
+        }
     }
 
     TEST_F(TextFitTest, TheServiceAndSetupScreensShowEveryTextWhole)
