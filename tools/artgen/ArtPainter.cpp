@@ -204,6 +204,16 @@ void paintRowEdge(QPainter& painter, const QRectF& rect, bool left)
     painter.fillRect(rect, gradient);
 }
 
+// The picker's mark of the chosen effect: placed over the lower part of the name's line, it
+// draws in its own lower half so that it underlines the name instead of crossing it.
+void paintChosenMark(QPainter& painter, const QRectF& rect)
+{
+    const QRectF line(rect.left(), rect.top() + rect.height() * 4 / 9, rect.width(), rect.height() * 5 / 18);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kTextBright);
+    painter.drawRoundedRect(line, line.height() / 2, line.height() / 2);
+}
+
 void paintShade(QPainter& painter, const QRectF& rect, const Name& name)
 {
     if (name.base.startsWith(QLatin1String("send_shade_")))
@@ -960,6 +970,8 @@ void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const 
     // A key, tab or title is a face with its caption, whatever else its name says.
     if (carriesText(entry.path))
         return paintFace(painter, rect, name, fonts);
+    if (name.lower == QLatin1String("fx_bar_selected"))
+        return paintChosenMark(painter, rect);
     if (name.contains("shade"))
         return paintShade(painter, rect, name);
     if (name.contains("indicator"))

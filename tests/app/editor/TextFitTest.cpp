@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 
 #include "UI/GUISystem/gui_ResourceCache.h"
+#include "UI/GUISystem/gui_TextPainting.h"
 #include "UI/GUISystem/gui_View.h"
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUIWidget/gui_PABase.h"
@@ -9,6 +10,7 @@
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "UI/GUIWidget/gui_PASlider2.h"
 #include "ZephraCore/ZephraChInfo.h"
+#include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/widget_Fx.h"
 #include "ZephraGUI/Service/view_ServiceFx.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
@@ -17,6 +19,7 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPair>
 
@@ -315,6 +318,32 @@ namespace {
                 EXPECT_TRUE(faults.empty()) << joined(faults);
             }
         }
+    }
+
+    TEST_F(TextFitTest, TheEffectTypePickersBarLiesUnderTheChosenName)
+    {
+        write("/FX/FX:0/Param:0/PluginName:0", KVariant("RevHDHall", KVariant::kMaxStringSize));
+        const QVariantMap firstEffect { { QStringLiteral("_FxKind"), 0 }, { QStringLiteral("_FxId"), 0U },
+            { QStringLiteral("_ChInfo"), QVariant::fromValue(ZephraChInfo(3, 1)) } };
+        UIWidgets::View* view = open("View_FxSelectType", firstEffect);
+        ASSERT_NE(view, nullptr);
+        const UIWidgets::PAButton* chosen = nullptr;
+        for (const UIWidgets::PAButton* button : view->findChildren<UIWidgets::PAButton*>())
+            if (button->tag() == ZEPHRA::View_FxSelectType::kFirstTypeTag)
+                chosen = button;
+        ASSERT_NE(chosen, nullptr);
+        // The name as the picker lays it out (font 11, centred from 65 pixels down) and the bar
+        // placed by the name's line box.
+        const QRect area = chosen->rect().adjusted(0, 65, 0, 0);
+        const QString name = ZEPHRA::ZephraGUIUtil::effectTypeName(0);
+        const int flags = Qt::AlignHCenter | Qt::AlignTop;
+        const QRect line = QFontMetrics(UIWidgets::ResourceCache::instance().font(11)).boundingRect(area, flags, name);
+        const QRect glyphs = UIWidgets::textBounds(area, name, 11, flags);
+        const int barTop = line.top() + line.height() * 3 / 5 + 2;
+        const QPair<int, int> bar = visibleSpan(":/FX/FX_bar_selected", false, barTop, 18);
+        ASSERT_LE(bar.first, bar.second) << "the bar shows nothing";
+        EXPECT_GT(bar.first, glyphs.bottom()) << "bar rows " << bar.first << "-" << bar.second << ", name "
+                                              << glyphs.top() << "-" << glyphs.bottom();
     }
 
     TEST_F(TextFitTest, TheServiceAndSetupScreensShowEveryTextWhole)
