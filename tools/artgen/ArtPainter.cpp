@@ -355,9 +355,20 @@ void paintKnob(QPainter& painter, const QRectF& rect, const Name& name)
     }
     // A dot knob is smaller than its picture, so that it leaves the caption above a slider readable.
     const qreal dotSide = std::min(rect.width(), rect.height()) * 0.62;
-    const QRectF inner = name.has("dot")
-        ? QRectF(rect.center().x() - dotSide / 2, rect.center().y() - dotSide / 2, dotSide, dotSide)
-        : rect.adjusted(1, 1, -1, -1);
+    const QRectF dot(rect.center().x() - dotSide / 2, rect.center().y() - dotSide / 2, dotSide, dotSide);
+    // The focus ring drawn under a dot knob shows one sharp pixel round the dot for the same reason.
+    if (name.lower == QLatin1String("sld_knob_focus")) {
+        const QRect ring = dot.toAlignedRect().adjusted(-1, -1, 1, 1);
+        QPainterPath band;
+        band.addRect(ring);
+        band.addRect(ring.adjusted(2, 2, -2, -2));
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillPath(band, kFocus);
+        painter.restore();
+        return;
+    }
+    const QRectF inner = name.has("dot") ? dot : rect.adjusted(1, 1, -1, -1);
     roundedBox(painter, inner, radiusFor(inner, 5), body, kBevelDark);
     painter.setPen(QPen(body.lightness() > 128 ? kTextLit : kTextBright, 2));
     if (name.has("h") && !name.has("v"))

@@ -12,6 +12,7 @@
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/widget_Fx.h"
+#include "ZephraGUI/Common/widget_Slider.h"
 #include "ZephraGUI/Service/view_ServiceFx.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
@@ -93,9 +94,20 @@ namespace {
         const int thickness = vertical ? slider->width() : slider->height();
         const int knob = vertical ? slider->knobSize().width() : slider->knobSize().height();
         const QPair<int, int> groove = visibleSpan(slider->groove().background, vertical, 0, thickness);
-        const QPair<int, int> face = slider->isKnobInside()
-            ? visibleSpan(slider->knobFace().background, vertical, (thickness - knob) / 2, knob)
-            : QPair<int, int>(0, -1);
+        // The knob of a handled slider wears its handled face; a focusable console slider frames
+        // its knob while it has the focus.
+        const auto* console = qobject_cast<const ZEPHRA::Widget_Slider*>(slider);
+        const bool framed = console != nullptr && slider->focusPolicy() != Qt::NoFocus
+            && (console->kind() == 1 || console->kind() == 5)
+            && slider->knobFace().backgroundType != UIWidgets::BackgroundColour;
+        QPair<int, int> face(thickness, -1);
+        if (slider->isKnobInside())
+            for (const char* image : { slider->knobFace().background, slider->knobFace().backgroundWhenHandled,
+                     framed ? ":/Common/Slider/sld_knob_focus" : nullptr }) {
+                const QPair<int, int> span = visibleSpan(image, vertical, (thickness - knob) / 2, knob);
+                if (span.second >= span.first)
+                    face = { std::min(face.first, span.first), std::max(face.second, span.second) };
+            }
         const int first = std::min(groove.second >= groove.first ? groove.first : thickness,
             face.second >= face.first ? face.first : thickness);
         const int last = std::max(groove.second, face.second);
