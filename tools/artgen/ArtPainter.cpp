@@ -214,6 +214,16 @@ void paintChosenMark(QPainter& painter, const QRectF& rect)
     painter.drawRoundedRect(line, line.height() / 2, line.height() / 2);
 }
 
+// A slider's nominal mark: a tick across the middle half of the slider's depth, over the groove
+// and clear of the captions that reach into the slider's top.
+void paintNominalMark(QPainter& painter, const QRectF& rect)
+{
+    const bool across = rect.height() > rect.width();
+    const QRectF tick = across ? rect.adjusted(0, rect.height() / 4, 0, -rect.height() / 4)
+                               : rect.adjusted(rect.width() / 4, 0, -rect.width() / 4, 0);
+    painter.fillRect(tick, kTextBright);
+}
+
 void paintShade(QPainter& painter, const QRectF& rect, const Name& name)
 {
     if (name.base.startsWith(QLatin1String("send_shade_")))
@@ -981,6 +991,8 @@ void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const 
     // A key, tab or title is a face with its caption, whatever else its name says.
     if (carriesText(entry.path))
         return paintFace(painter, rect, name, fonts);
+    if (name.lower.startsWith(QLatin1String("sld_nominal_")))
+        return paintNominalMark(painter, rect);
     if (name.lower == QLatin1String("fx_bar_selected"))
         return paintChosenMark(painter, rect);
     if (name.contains("shade"))

@@ -108,6 +108,13 @@ namespace {
                 if (span.second >= span.first)
                     face = { std::min(face.first, span.first), std::max(face.second, span.second) };
             }
+        // A nominal mark stands on the groove at the parameter's nominal position.
+        const QPair<int, int> mark = console != nullptr && console->nominalMark()
+            ? visibleSpan(vertical ? ":/Common/Slider/sld_nominal_v_bg" : ":/Common/Slider/sld_nominal_h_bg",
+                vertical, 0, thickness)
+            : QPair<int, int>(0, -1);
+        if (mark.second >= mark.first)
+            face = { std::min(face.first, mark.first), std::max(face.second, mark.second) };
         const int first = std::min(groove.second >= groove.first ? groove.first : thickness,
             face.second >= face.first ? face.first : thickness);
         const int last = std::max(groove.second, face.second);
