@@ -253,9 +253,11 @@ namespace ServiceMonitorLayout {
             static const char* const kInterval = "/Setup/Oscillator:0/BurstNoise:0/Interval:0";
             static const char* const kLevel = "/Setup/Oscillator:0/Level:0";
             static const ZephraWidgetRecord records[] = {
-                record(kLabel, "LabelMode", 42, 79, 48, 31, NoInput, &mode),
+                // 2 pixels further left and wider: "Mode" needs 49 pixels in its font.
+                record(kLabel, "LabelMode", 40, 79, 50, 31, NoInput, &mode),
                 record(kButton, "OscillatorMode", 96, 73, 167, 42, Click, &pullDown, nullptr, OscillatorModeTag),
-                record(kLabel, "LabelFrequency", 304, 77, 85, 31, NoInput, &frequency, nullptr, 205),
+                // 9 pixels further left and wider: "Frequency" needs 94 pixels and would run under the slider.
+                record(kLabel, "LabelFrequency", 295, 77, 95, 31, NoInput, &frequency, nullptr, 205),
                 record(kSlider, "OSC_SINE WAVE PRM FREQ", 391, 68, 230, 46, ClickFocus, &slider, kFrequency, 206),
                 record(kLabel, "SINE WAVE PRM FREQ", 615, 74, 80, 31, NoInput, &value, kFrequency, 207),
                 record(kLabel, "LabelWidth", 304, 52, 85, 31, NoInput, &width, nullptr, 208),

@@ -377,6 +377,7 @@ namespace {
         } screens[] = {
             { "View_ToolBar", {}, {} },
             { "View_ServiceMonitor", {}, {} },
+            { "View_ServiceMonitor", { { QStringLiteral("_TabPage"), 5 } }, {} },
             { "View_SettingRecallSafe", {}, {} },
             { "View_FxSelectType", firstEffect, {} },
             { "View_EditorMasterStrip", {}, {} },
