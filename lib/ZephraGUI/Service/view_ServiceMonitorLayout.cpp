@@ -218,7 +218,8 @@ namespace ServiceMonitorLayout {
                 record(kButton, "Delay", 510, 210, 110, 42, Click, &toggles[17], "/Setup/Monitor:0/Delay:0/On:0", 122),
                 record(kLabel, "LabelDelayUnit", 592, 284, 50, 18, NoInput, &unit, nullptr, DelayUnitLabelTag),
                 record(kLabel, "LabelDelayMs", 592, 331, 50, 18, NoInput, &ms),
-                record(kLabel, "LabelOutputCaption", 673, 0, 77, 23, NoInput, &outputCaption),
+                // 7 pixels further left: centred on its place "Output" ran under the close key.
+                record(kLabel, "LabelOutputCaption", 666, 0, 77, 23, NoInput, &outputCaption),
                 record(kButton, "ON", 678, 25, 63, 42, Click, &toggles[18], "/Setup/Monitor:0/Out:0/On:0", 131),
                 record(kLabel, "monitor_level", 712, 77, 55, 20, NoInput, &value, kLevel, 133),
                 record(kSlider, "monitor_slider", 718, 99, 44, 220, ClickFocus, &fader, kLevel, MonitorSliderTag),

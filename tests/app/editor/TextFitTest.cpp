@@ -174,7 +174,18 @@ namespace {
                     faults.push_back(a + " overlaps " + b + ": " + show(texts[i].text) + " and " + show(texts[j].text));
             }
         }
+        // A key's face must leave a text beside it at least a pixel of air.
+        constexpr int kAir = 1;
         for (const ShownText& text : texts) {
+            for (const UIWidgets::PAButton* key : view.findChildren<UIWidgets::PAButton*>()) {
+                if (!key->isVisibleTo(&view) || key->isAncestorOf(text.label))
+                    continue;
+                const QRect face = visibleIn(*key, view, key->rect());
+                const std::string a = describe(*text.label);
+                const std::string b = "\"" + key->text().toStdString() + "\" (" + key->objectName().toStdString() + ")";
+                if (text.text.adjusted(-kAir, -kAir, kAir, kAir).intersects(face) && !isIntended(intended, a, b))
+                    faults.push_back(a + " touches the key " + b + ": " + show(text.text) + " and " + show(face));
+            }
             for (const UIWidgets::PAWidget* control : view.findChildren<UIWidgets::PAWidget*>()) {
                 const QRect footprint = controlFootprint(*control);
                 if (footprint.isEmpty() || !control->isVisibleTo(&view))
