@@ -194,8 +194,42 @@ void paintPanel(QPainter& painter, const QRectF& rect, const Name& name, bool ti
     }
 }
 
+// The edges of the send row hide the neighbouring pages: black (the page's ground) from the outer
+// edge, fading out over the gap before the page's first or last strip.
+void paintRowEdge(QPainter& painter, const QRectF& rect, bool left)
+{
+    QLinearGradient gradient(rect.topLeft(), rect.topRight());
+    const qreal fade = 9 / rect.width();
+    gradient.setColorAt(left ? 0 : 1, Qt::black);
+    gradient.setColorAt(left ? 1 - fade : fade, Qt::black);
+    gradient.setColorAt(left ? 1 : 0, QColor(0, 0, 0, 0));
+    painter.fillRect(rect, gradient);
+}
+
+// The picker's mark of the chosen effect: placed over the lower part of the name's line, it
+// draws in its own lower half so that it underlines the name instead of crossing it.
+void paintChosenMark(QPainter& painter, const QRectF& rect)
+{
+    const QRectF line(rect.left(), rect.top() + rect.height() * 4 / 9, rect.width(), rect.height() * 5 / 18);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kTextBright);
+    painter.drawRoundedRect(line, line.height() / 2, line.height() / 2);
+}
+
+// A slider's nominal mark: a tick across the middle half of the slider's depth, over the groove
+// and clear of the captions that reach into the slider's top.
+void paintNominalMark(QPainter& painter, const QRectF& rect)
+{
+    const bool across = rect.height() > rect.width();
+    const QRectF tick = across ? rect.adjusted(0, rect.height() / 4, 0, -rect.height() / 4)
+                               : rect.adjusted(rect.width() / 4, 0, -rect.width() / 4, 0);
+    painter.fillRect(tick, kTextBright);
+}
+
 void paintShade(QPainter& painter, const QRectF& rect, const Name& name)
 {
+    if (name.base.startsWith(QLatin1String("send_shade_")))
+        return paintRowEdge(painter, rect, name.has("l"));
     const bool fromBottom = name.contains("btm") || name.contains("bottom");
     QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
     gradient.setColorAt(fromBottom ? 1 : 0, QColor(0, 0, 0, 150));
@@ -333,9 +367,20 @@ void paintKnob(QPainter& painter, const QRectF& rect, const Name& name)
     }
     // A dot knob is smaller than its picture, so that it leaves the caption above a slider readable.
     const qreal dotSide = std::min(rect.width(), rect.height()) * 0.62;
-    const QRectF inner = name.has("dot")
-        ? QRectF(rect.center().x() - dotSide / 2, rect.center().y() - dotSide / 2, dotSide, dotSide)
-        : rect.adjusted(1, 1, -1, -1);
+    const QRectF dot(rect.center().x() - dotSide / 2, rect.center().y() - dotSide / 2, dotSide, dotSide);
+    // The focus ring drawn under a dot knob shows one sharp pixel round the dot for the same reason.
+    if (name.lower == QLatin1String("sld_knob_focus")) {
+        const QRect ring = dot.toAlignedRect().adjusted(-1, -1, 1, 1);
+        QPainterPath band;
+        band.addRect(ring);
+        band.addRect(ring.adjusted(2, 2, -2, -2));
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillPath(band, kFocus);
+        painter.restore();
+        return;
+    }
+    const QRectF inner = name.has("dot") ? dot : rect.adjusted(1, 1, -1, -1);
     roundedBox(painter, inner, radiusFor(inner, 5), body, kBevelDark);
     painter.setPen(QPen(body.lightness() > 128 ? kTextLit : kTextBright, 2));
     if (name.has("h") && !name.has("v"))
@@ -944,6 +989,10 @@ void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const 
     // A key, tab or title is a face with its caption, whatever else its name says.
     if (carriesText(entry.path))
         return paintFace(painter, rect, name, fonts);
+    if (name.lower.startsWith(QLatin1String("sld_nominal_")))
+        return paintNominalMark(painter, rect);
+    if (name.lower == QLatin1String("fx_bar_selected"))
+        return paintChosenMark(painter, rect);
     if (name.contains("shade"))
         return paintShade(painter, rect, name);
     if (name.contains("indicator"))

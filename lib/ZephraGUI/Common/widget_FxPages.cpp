@@ -3,9 +3,11 @@
 #include "ZephraGUI/ZephraWidgetFactory.h"
 
 #include "UI/GUISystem/gui_FaceStyle.h"
+#include "UI/GUISystem/gui_TextPainting.h"
 
 #include <QRect>
 
+#include <algorithm>
 #include <iterator>
 
 namespace ZEPHRA {
@@ -302,6 +304,7 @@ namespace {
     }
 
     constexpr int32_t kAlignTopLeft = 33;
+    constexpr int32_t kNameFont = 12;
     constexpr int32_t kAlignTopRight = 34;
     constexpr int32_t kAlignTopCentre = 164;
 
@@ -364,12 +367,15 @@ FxPageTable::FxPageTable(uint32_t effectType)
         } else {
             constexpr int32_t kNameOffset = 21;
             constexpr int32_t kLabelRise = 16;
-            nameRect = QRect(control.x + kNameOffset, control.y - kLabelRise, widths.name, widths.height);
             valueRect
                 = QRect(control.x + kNameOffset + widths.name, control.y - kLabelRise, widths.value, widths.height);
+            // As wide as its text needs: a long name runs on under the right-aligned value.
+            nameRect = QRect(control.x + kNameOffset, control.y - kLabelRise, widths.name, widths.height);
+            nameRect.setWidth(std::max(widths.name,
+                UIWidgets::textBounds(nameRect, QString::fromLatin1(control.title), kNameFont, kAlignTopLeft).width()));
         }
-        m_nameBlocks.push_back(labelBlock(
-            false, 12, "#bebebe", vertical ? kAlignTopCentre : kAlignTopLeft, control.title, page->transparentLabels));
+        m_nameBlocks.push_back(labelBlock(false, kNameFont, "#bebebe", vertical ? kAlignTopCentre : kAlignTopLeft,
+            control.title, page->transparentLabels));
         m_records.push_back(
             record(ZephraWidgetFactory::TypeLabel, nullptr, nameRect, nullptr, false, &m_nameBlocks.back()));
 

@@ -126,7 +126,8 @@ void View_ServiceFx::buildRack()
     makeBase(left, "BaseFXType", QRect(1, -6, 86, 47), UIWidgets::BackgroundColour, "#000000");
     UIWidgets::PABase* right = makeBase(this, "FxAreaR", QRect(648, 15, 85, 409), UIWidgets::BackgroundColour, "#000000");
     auto* out = new UIWidgets::PALabel(right);
-    out->setGeometry(25, 77, 38, 21);
+    // 3 pixels wider on each side about the same centre: "OUT" needs 42 pixels in its font.
+    out->setGeometry(22, 77, 44, 21);
     out->setOpaquePaintEvent(false);
     (void)out->setText(QStringLiteral("OUT"));
     (void)out->setFontKey(12);

@@ -218,7 +218,8 @@ namespace ServiceMonitorLayout {
                 record(kButton, "Delay", 510, 210, 110, 42, Click, &toggles[17], "/Setup/Monitor:0/Delay:0/On:0", 122),
                 record(kLabel, "LabelDelayUnit", 592, 284, 50, 18, NoInput, &unit, nullptr, DelayUnitLabelTag),
                 record(kLabel, "LabelDelayMs", 592, 331, 50, 18, NoInput, &ms),
-                record(kLabel, "LabelOutputCaption", 673, 0, 77, 23, NoInput, &outputCaption),
+                // 7 pixels further left: centred on its place "Output" ran under the close key.
+                record(kLabel, "LabelOutputCaption", 666, 0, 77, 23, NoInput, &outputCaption),
                 record(kButton, "ON", 678, 25, 63, 42, Click, &toggles[18], "/Setup/Monitor:0/Out:0/On:0", 131),
                 record(kLabel, "monitor_level", 712, 77, 55, 20, NoInput, &value, kLevel, 133),
                 record(kSlider, "monitor_slider", 718, 99, 44, 220, ClickFocus, &fader, kLevel, MonitorSliderTag),
@@ -253,9 +254,11 @@ namespace ServiceMonitorLayout {
             static const char* const kInterval = "/Setup/Oscillator:0/BurstNoise:0/Interval:0";
             static const char* const kLevel = "/Setup/Oscillator:0/Level:0";
             static const ZephraWidgetRecord records[] = {
-                record(kLabel, "LabelMode", 42, 79, 48, 31, NoInput, &mode),
+                // 2 pixels further left and wider: "Mode" needs 49 pixels in its font.
+                record(kLabel, "LabelMode", 40, 79, 50, 31, NoInput, &mode),
                 record(kButton, "OscillatorMode", 96, 73, 167, 42, Click, &pullDown, nullptr, OscillatorModeTag),
-                record(kLabel, "LabelFrequency", 304, 77, 85, 31, NoInput, &frequency, nullptr, 205),
+                // 9 pixels further left and wider: "Frequency" needs 94 pixels and would run under the slider.
+                record(kLabel, "LabelFrequency", 295, 77, 95, 31, NoInput, &frequency, nullptr, 205),
                 record(kSlider, "OSC_SINE WAVE PRM FREQ", 391, 68, 230, 46, ClickFocus, &slider, kFrequency, 206),
                 record(kLabel, "SINE WAVE PRM FREQ", 615, 74, 80, 31, NoInput, &value, kFrequency, 207),
                 record(kLabel, "LabelWidth", 304, 52, 85, 31, NoInput, &width, nullptr, 208),

@@ -1,19 +1,26 @@
 #include "EditorTestSupport.h"
 
 #include "UI/GUISystem/gui_ResourceCache.h"
+#include "UI/GUISystem/gui_TextPainting.h"
 #include "UI/GUISystem/gui_View.h"
 #include "UI/GUISystem/gui_ViewHolder.h"
+#include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PADial.h"
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "UI/GUIWidget/gui_PASlider2.h"
 #include "ZephraCore/ZephraChInfo.h"
+#include "ZephraGUI/Common/view_FxSelectType.h"
+#include "ZephraGUI/Common/widget_Fx.h"
+#include "ZephraGUI/Common/widget_Slider.h"
+#include "ZephraGUI/Service/view_ServiceFx.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
 #include "klib/KVariant.h"
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPair>
 
@@ -87,9 +94,27 @@ namespace {
         const int thickness = vertical ? slider->width() : slider->height();
         const int knob = vertical ? slider->knobSize().width() : slider->knobSize().height();
         const QPair<int, int> groove = visibleSpan(slider->groove().background, vertical, 0, thickness);
-        const QPair<int, int> face = slider->isKnobInside()
-            ? visibleSpan(slider->knobFace().background, vertical, (thickness - knob) / 2, knob)
+        // The knob of a handled slider wears its handled face; a focusable console slider frames
+        // its knob while it has the focus.
+        const auto* console = qobject_cast<const ZEPHRA::Widget_Slider*>(slider);
+        const bool framed = console != nullptr && slider->focusPolicy() != Qt::NoFocus
+            && (console->kind() == 1 || console->kind() == 5)
+            && slider->knobFace().backgroundType != UIWidgets::BackgroundColour;
+        QPair<int, int> face(thickness, -1);
+        if (slider->isKnobInside())
+            for (const char* image : { slider->knobFace().background, slider->knobFace().backgroundWhenHandled,
+                     framed ? ":/Common/Slider/sld_knob_focus" : nullptr }) {
+                const QPair<int, int> span = visibleSpan(image, vertical, (thickness - knob) / 2, knob);
+                if (span.second >= span.first)
+                    face = { std::min(face.first, span.first), std::max(face.second, span.second) };
+            }
+        // A nominal mark stands on the groove at the parameter's nominal position.
+        const QPair<int, int> mark = console != nullptr && console->nominalMark()
+            ? visibleSpan(vertical ? ":/Common/Slider/sld_nominal_v_bg" : ":/Common/Slider/sld_nominal_h_bg",
+                vertical, 0, thickness)
             : QPair<int, int>(0, -1);
+        if (mark.second >= mark.first)
+            face = { std::min(face.first, mark.first), std::max(face.second, mark.second) };
         const int first = std::min(groove.second >= groove.first ? groove.first : thickness,
             face.second >= face.first ? face.first : thickness);
         const int last = std::max(groove.second, face.second);
@@ -149,7 +174,18 @@ namespace {
                     faults.push_back(a + " overlaps " + b + ": " + show(texts[i].text) + " and " + show(texts[j].text));
             }
         }
+        // A key's face must leave a text beside it at least a pixel of air.
+        constexpr int kAir = 1;
         for (const ShownText& text : texts) {
+            for (const UIWidgets::PAButton* key : view.findChildren<UIWidgets::PAButton*>()) {
+                if (!key->isVisibleTo(&view) || key->isAncestorOf(text.label))
+                    continue;
+                const QRect face = visibleIn(*key, view, key->rect());
+                const std::string a = describe(*text.label);
+                const std::string b = "\"" + key->text().toStdString() + "\" (" + key->objectName().toStdString() + ")";
+                if (text.text.adjusted(-kAir, -kAir, kAir, kAir).intersects(face) && !isIntended(intended, a, b))
+                    faults.push_back(a + " touches the key " + b + ": " + show(text.text) + " and " + show(face));
+            }
             for (const UIWidgets::PAWidget* control : view.findChildren<UIWidgets::PAWidget*>()) {
                 const QRect footprint = controlFootprint(*control);
                 if (footprint.isEmpty() || !control->isVisibleTo(&view))
@@ -160,6 +196,52 @@ namespace {
                     faults.push_back(a + " is crossed by " + b + ": " + show(text.text) + " and "
                         + show(visibleIn(*control, view, footprint)));
             }
+        }
+        return faults;
+    }
+
+    // Plain pictures (PABase) of the view that lie over one of its keys.
+    std::vector<std::string> coveredKeys(const UIWidgets::View& view)
+    {
+        std::vector<std::string> faults;
+        for (const UIWidgets::PABase* picture : view.findChildren<UIWidgets::PABase*>()) {
+            const char* image = picture->background().source();
+            if (picture->parentWidget() != &view || !picture->isVisibleTo(&view) || image == nullptr || *image == 0)
+                continue;
+            for (const UIWidgets::PAButton* key : view.findChildren<UIWidgets::PAButton*>()) {
+                // A key shown only in part belongs to a page scrolled away.
+                const QRect shown = visibleIn(*key, view, key->rect());
+                const bool whole = shown == QRect(key->mapTo(&view, QPoint(0, 0)), key->size());
+                if (key->isVisibleTo(&view) && whole && shown.intersects(picture->geometry()))
+                    faults.push_back(std::string(image) + " lies over the key \"" + key->text().toStdString()
+                        + "\": " + show(picture->geometry()) + " and " + show(shown));
+            }
+        }
+        return faults;
+    }
+
+    // Strips a scrolling row shows only in part (the next or the previous page) must not show
+    // through: what of them lies in the view paints the view's black.
+    std::vector<std::string> peekingStrips(UIWidgets::View& view, const QWidget& row, const QWidget& area)
+    {
+        std::vector<std::string> faults;
+        const QImage shot = view.grab().toImage();
+        const QRect window = QRect(area.mapTo(&view, QPoint(0, 0)), area.size());
+        for (const QObject* child : row.children()) {
+            const auto* strip = qobject_cast<const QWidget*>(child);
+            if (strip == nullptr || !strip->isVisibleTo(&view))
+                continue;
+            const QRect place = QRect(strip->mapTo(&view, QPoint(0, 0)), strip->size());
+            const QRect shown = place & window & shot.rect();
+            if (shown.isEmpty() || shown == place)
+                continue;
+            int lit = 0;
+            for (int y = shown.top(); y <= shown.bottom(); ++y)
+                for (int x = shown.left(); x <= shown.right(); ++x)
+                    lit += (shot.pixel(x, y) & 0xffffff) != 0 ? 1 : 0;
+            if (lit > 0)
+                faults.push_back(strip->objectName().toStdString() + " shows " + std::to_string(lit)
+                    + " pixels in part at " + show(shown));
         }
         return faults;
     }
@@ -230,6 +312,70 @@ namespace {
         }
     }
 
+    TEST_F(TextFitTest, TheSendToRowKeepsItsCaptionAndItsNextPageApart)
+    {
+        write(kSelected, KVariant(ZephraChInfo(ZephraChInfo::kInput, 0).toId()));
+        UIWidgets::View* view = open("View_SelChToAUX");
+        ASSERT_NE(view, nullptr);
+        const auto* area = view->findChild<QWidget*>(QStringLiteral("SCROLL_AREA"));
+        const auto* row = view->findChild<QWidget*>(QStringLiteral("BASE_CONTENT"));
+        ASSERT_NE(area, nullptr);
+        ASSERT_NE(row, nullptr);
+        std::vector<std::string> faults = coveredKeys(*view);
+        const std::vector<std::string> peeking = peekingStrips(*view, *row, *area);
+        faults.insert(faults.end(), peeking.begin(), peeking.end());
+        EXPECT_TRUE(faults.empty()) << joined(faults);
+    }
+
+    TEST_F(TextFitTest, EveryPageOfTheEffectsShowsEveryTextWhole)
+    {
+        const QVariantMap firstBus { { QStringLiteral("_SelectedChannel"),
+            ZephraChInfo(ZephraChInfo::kFxBus, 0).toId() } };
+        for (const char* type : { "RevHDHall", "MonoDelay" }) {
+            SCOPED_TRACE(type);
+            write("/FX/FX:0/Param:0/PluginName:0", KVariant(type, KVariant::kMaxStringSize));
+            UIWidgets::View* view = open("View_ServiceFx", firstBus);
+            ASSERT_NE(view, nullptr);
+            auto* service = qobject_cast<ZEPHRA::View_ServiceFx*>(view);
+            ASSERT_NE(service, nullptr);
+            ZEPHRA::Widget_Fx* effect = service->effectPage();
+            ASSERT_NE(effect, nullptr);
+            for (int32_t page = 0; page < effect->pageCount(); ++page) {
+                SCOPED_TRACE(page);
+                ASSERT_EQ(effect->setPage(page), 0);
+                spin(50);
+                const std::vector<std::string> faults = textFaults(*view, {});
+                EXPECT_TRUE(faults.empty()) << joined(faults);
+            }
+        }
+    }
+
+    TEST_F(TextFitTest, TheEffectTypePickersBarLiesUnderTheChosenName)
+    {
+        write("/FX/FX:0/Param:0/PluginName:0", KVariant("RevHDHall", KVariant::kMaxStringSize));
+        const QVariantMap firstEffect { { QStringLiteral("_FxKind"), 0 }, { QStringLiteral("_FxId"), 0U },
+            { QStringLiteral("_ChInfo"), QVariant::fromValue(ZephraChInfo(3, 1)) } };
+        UIWidgets::View* view = open("View_FxSelectType", firstEffect);
+        ASSERT_NE(view, nullptr);
+        const UIWidgets::PAButton* chosen = nullptr;
+        for (const UIWidgets::PAButton* button : view->findChildren<UIWidgets::PAButton*>())
+            if (button->tag() == ZEPHRA::View_FxSelectType::kFirstTypeTag)
+                chosen = button;
+        ASSERT_NE(chosen, nullptr);
+        // The name as the picker lays it out (font 11, centred from 65 pixels down) and the bar
+        // placed by the name's line box.
+        const QRect area = chosen->rect().adjusted(0, 65, 0, 0);
+        const QString name = ZEPHRA::ZephraGUIUtil::effectTypeName(0);
+        const int flags = Qt::AlignHCenter | Qt::AlignTop;
+        const QRect line = QFontMetrics(UIWidgets::ResourceCache::instance().font(11)).boundingRect(area, flags, name);
+        const QRect glyphs = UIWidgets::textBounds(area, name, 11, flags);
+        const int barTop = line.top() + line.height() * 3 / 5 + 2;
+        const QPair<int, int> bar = visibleSpan(":/FX/FX_bar_selected", false, barTop, 18);
+        ASSERT_LE(bar.first, bar.second) << "the bar shows nothing";
+        EXPECT_GT(bar.first, glyphs.bottom()) << "bar rows " << bar.first << "-" << bar.second << ", name "
+                                              << glyphs.top() << "-" << glyphs.bottom();
+    }
+
     TEST_F(TextFitTest, TheServiceAndSetupScreensShowEveryTextWhole)
     {
         write(kSelected, KVariant(ZephraChInfo(ZephraChInfo::kInput, 0).toId()));
@@ -242,6 +388,7 @@ namespace {
         } screens[] = {
             { "View_ToolBar", {}, {} },
             { "View_ServiceMonitor", {}, {} },
+            { "View_ServiceMonitor", { { QStringLiteral("_TabPage"), 5 } }, {} },
             { "View_SettingRecallSafe", {}, {} },
             { "View_FxSelectType", firstEffect, {} },
             { "View_EditorMasterStrip", {}, {} },

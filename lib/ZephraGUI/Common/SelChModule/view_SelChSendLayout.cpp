@@ -57,7 +57,8 @@ namespace {
                 content);
             *next++ = record(kBase, "", 0, 0, 29, 424, NoInput, &blocks.leftShade, nullptr, variant.shadeTags[0]);
             *next++ = record(kBase, "", 671, 0, 29, 424, NoInput, &blocks.rightShade, nullptr, variant.shadeTags[1]);
-            *next++ = record(kBase, "", 10, 12, 240, 42, NoInput, &blocks.titles[variant.title], nullptr,
+            // 5 pixels above its place: it would lie over the top of the first strips' ON keys.
+            *next++ = record(kBase, "", 10, 7, 240, 42, NoInput, &blocks.titles[variant.title], nullptr,
                 SelChSendLayout::kTitleTag);
             if (variant.withSides) {
                 *next++
