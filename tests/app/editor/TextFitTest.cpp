@@ -14,6 +14,7 @@
 #include "ZephraGUI/Common/widget_Fx.h"
 #include "ZephraGUI/Common/widget_Slider.h"
 #include "ZephraGUI/Service/view_ServiceFx.h"
+#include "ZephraGUI/Setting/widget_RecallSafeCell.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
 #include "klib/KVariant.h"
@@ -400,6 +401,36 @@ namespace {
             const std::vector<std::string> faults = textFaults(*view, screen.intended);
             EXPECT_TRUE(faults.empty()) << joined(faults);
         }
+    }
+
+    TEST_F(TextFitTest, TheRecallSafeListShowsItsFirstRowWhole)
+    {
+        UIWidgets::View* view = open("View_SettingRecallSafe");
+        ASSERT_NE(view, nullptr);
+        const ZEPHRA::Widget_RecallSafeCell* first = nullptr;
+        for (const auto* cell : view->findChildren<ZEPHRA::Widget_RecallSafeCell*>())
+            if (cell->row() == 0)
+                first = cell;
+        ASSERT_NE(first, nullptr);
+        const ZEPHRA::Widget_RecallSafeCell::WidgetChID* plate = first->plate();
+        ASSERT_NE(plate, nullptr);
+        // The plate's label as its painter lays it out, and what of it the list shows.
+        const QRect label = UIWidgets::textBounds(
+            QRect(2, 3, plate->width(), 46), plate->labelText(), 6, Qt::AlignLeft | Qt::AlignTop);
+        ASSERT_FALSE(label.isEmpty());
+        const QRect shown = visibleIn(*plate, *view, label);
+        EXPECT_EQ(shown.size(), label.size()) << "label " << show(label) << " shows " << show(shown);
+        // The list's top shade lies over the label's top rows: it darkens them, the text shows through.
+        const auto* shade = view->findChild<QWidget*>(QStringLiteral("ShadeTop"));
+        ASSERT_NE(shade, nullptr);
+        const QRect shaded = shown & shade->geometry();
+        ASSERT_FALSE(shaded.isEmpty());
+        const QImage shot = view->grab().toImage();
+        int lit = 0;
+        for (int y = shaded.top(); y <= shaded.bottom(); ++y)
+            for (int x = shaded.left(); x <= shaded.right(); ++x)
+                lit += (shot.pixel(x, y) & 0xffffff) != 0 ? 1 : 0;
+        EXPECT_GT(lit, 0) << "the shade " << show(shade->geometry()) << " hides the label's rows " << show(shaded);
     }
 
 } // namespace
