@@ -15,6 +15,7 @@
 #include <QFocusEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QResizeEvent>
 
 #include <cstring>
@@ -376,8 +377,15 @@ void Widget_EditorChStrip::paintFocusEvent(UIWidgets::PAWidget& widget, QPaintEv
 {
     returnConsumed = true;
     QPainter painter(&widget);
-    if (isSelectedChannel())
+    if (isSelectedChannel()) {
+        // The plate's kind label is as wide as the strip: the frame breaks round it rather than cross it.
+        QRegion frame(widget.rect());
+        if (m_namePlate != nullptr)
+            frame -= m_namePlate->kindTextRect().translated(m_namePlate->pos() - widget.pos());
+        painter.setClipRegion(frame);
         UIWidgets::paintBackground(painter, widget.rect(), UIWidgets::BackgroundNinePatch, QLatin1String(kStripFocus));
+        painter.setClipping(false);
+    }
     const double opacity = blinkOpacity(m_focusBlink.currentValue());
     if (m_valueBox != nullptr && m_valueBox->hasFocus()) {
         painter.setOpacity(opacity);

@@ -167,6 +167,21 @@ QString Widget_EditorChNamePlate::kindLabel() const
     return label;
 }
 
+QRect Widget_EditorChNamePlate::kindTextRect() const
+{
+    const PlateStyle* style = styleOf(m_plateStyle);
+    if (style == nullptr || m_plateStyle == kEmptyStyle)
+        return QRect();
+    const TextArea& area = style->kind;
+    const QString cut = UIWidgets::elideText(kindLabel(), static_cast<uint32_t>(area.fontKey), area.rect.width(), kCutSuffix);
+    return UIWidgets::textBounds(area.rect, cut, static_cast<uint32_t>(area.fontKey), kindAlignment());
+}
+
+int Widget_EditorChNamePlate::kindAlignment() const
+{
+    return m_plateStyle == kWideStyle ? kAlignLeftCentred : kAlignCentred;
+}
+
 QColor Widget_EditorChNamePlate::textColour() const
 {
     return QColor(QLatin1String(m_plateStyle == kWideStyle && state() > 0 ? "#1c1c1c" : "#d8d8d8"));
@@ -216,7 +231,7 @@ void Widget_EditorChNamePlate::paintPlate(QPainter& painter)
         UIWidgets::paintText(painter, area.rect, cut, static_cast<uint32_t>(area.fontKey), colourOfText, alignment, -1,
             nullptr, false);
     };
-    paintCut(style->kind, kindLabel(), m_plateStyle == kWideStyle ? kAlignLeftCentred : kAlignCentred);
+    paintCut(style->kind, kindLabel(), kindAlignment());
     if (m_plateStyle == kWideStyle)
         paintCut(style->name, slotText(kNameSlot), kAlignLeftCentred);
 }

@@ -3,6 +3,7 @@
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraCore/ZephraChInfo.h"
 
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -44,6 +45,8 @@ public:
     QString iconImage() const;
     // The kind label and name as painted, before cutting.
     QString kindLabel() const;
+    // Where the kind label's glyphs lie in the plate, as painted (empty without a label).
+    QRect kindTextRect() const;
     QColor textColour() const;
 
 protected:
@@ -53,6 +56,7 @@ private:
     void markDirty();
     void paintPlate(QPainter& painter);
     QString slotText(uint32_t slot) const;
+    int kindAlignment() const;
 
     ZephraChInfo m_channel;
     int32_t m_plateStyle;

@@ -148,6 +148,8 @@ namespace {
         panel->setObjectName(QString::fromLatin1(name));
         panel->setGeometry(place);
         panel->setBackground(KVariant(), UIWidgets::BackgroundImage, image);
+        // The pictures are translucent (the shade over the list's first row): what lies under them shows.
+        panel->setOpaquePaintEvent(false);
         return panel;
     }
 

@@ -11,9 +11,11 @@
 #include "UI/GUIWidget/gui_PASlider2.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
+#include "editor/widget_EditorChNamePlate.h"
 #include "ZephraGUI/Common/widget_Fx.h"
 #include "ZephraGUI/Common/widget_Slider.h"
 #include "ZephraGUI/Service/view_ServiceFx.h"
+#include "ZephraGUI/Setting/widget_RecallSafeCell.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
 #include "klib/KVariant.h"
@@ -400,6 +402,67 @@ namespace {
             const std::vector<std::string> faults = textFaults(*view, screen.intended);
             EXPECT_TRUE(faults.empty()) << joined(faults);
         }
+    }
+
+    TEST_F(TextFitTest, TheRecallSafeListShowsItsFirstRowWhole)
+    {
+        UIWidgets::View* view = open("View_SettingRecallSafe");
+        ASSERT_NE(view, nullptr);
+        const ZEPHRA::Widget_RecallSafeCell* first = nullptr;
+        for (const auto* cell : view->findChildren<ZEPHRA::Widget_RecallSafeCell*>())
+            if (cell->row() == 0)
+                first = cell;
+        ASSERT_NE(first, nullptr);
+        const ZEPHRA::Widget_RecallSafeCell::WidgetChID* plate = first->plate();
+        ASSERT_NE(plate, nullptr);
+        // The plate's label as its painter lays it out, and what of it the list shows.
+        const QRect label = UIWidgets::textBounds(
+            QRect(2, 3, plate->width(), 46), plate->labelText(), 6, Qt::AlignLeft | Qt::AlignTop);
+        ASSERT_FALSE(label.isEmpty());
+        const QRect shown = visibleIn(*plate, *view, label);
+        EXPECT_EQ(shown.size(), label.size()) << "label " << show(label) << " shows " << show(shown);
+        // The list's top shade lies over the label's top rows: it darkens them, the text shows through.
+        const auto* shade = view->findChild<QWidget*>(QStringLiteral("ShadeTop"));
+        ASSERT_NE(shade, nullptr);
+        const QRect shaded = shown & shade->geometry();
+        ASSERT_FALSE(shaded.isEmpty());
+        const QImage shot = view->grab().toImage();
+        int lit = 0;
+        for (int y = shaded.top(); y <= shaded.bottom(); ++y)
+            for (int x = shaded.left(); x <= shaded.right(); ++x)
+                lit += (shot.pixel(x, y) & 0xffffff) != 0 ? 1 : 0;
+        EXPECT_GT(lit, 0) << "the shade " << show(shade->geometry()) << " hides the label's rows " << show(shaded);
+    }
+
+    TEST_F(TextFitTest, TheMasterStripShowsTheSelectedBussNameWhole)
+    {
+        write("/ConsoleSetup/Common:0/SendsOnFader:0/TargetBus:0", KVariant(int32_t(15))); // the first effect bus
+        write(kSelected, KVariant(ZephraChInfo(ZephraChInfo::kFxBus, 0).toId()));
+        UIWidgets::View* view = open("View_EditorMasterStrip");
+        ASSERT_NE(view, nullptr);
+        const QImage shot = view->grab().toImage();
+        int plates = 0;
+        for (const auto* plate : view->findChildren<ZEPHRA::Widget_EditorChNamePlate*>()) {
+            if (!plate->isVisibleTo(view) || plate->kindLabel().isEmpty())
+                continue;
+            ++plates;
+            SCOPED_TRACE(plate->kindLabel().toStdString());
+            // The narrow plate centres its kind label in the row under the icon, in font 1.
+            const QRect label = UIWidgets::textBounds(
+                QRect(0, 32, 50, 12), plate->kindLabel(), 1, Qt::AlignHCenter | Qt::AlignVCenter);
+            EXPECT_TRUE(plate->rect().contains(label)) << show(label) << " in " << show(plate->rect());
+            const QRect shown = visibleIn(*plate, *view, label);
+            EXPECT_EQ(shown.size(), label.size()) << show(label);
+            // The selected strip's orange frame must not cross the label.
+            int framed = 0;
+            for (int y = shown.top(); y <= shown.bottom(); ++y)
+                for (int x = shown.left(); x <= shown.right(); ++x) {
+                    const QColor pixel = shot.pixelColor(x, y);
+                    framed += pixel.red() > 150 && pixel.red() - pixel.blue() > 80 ? 1 : 0;
+                }
+            EXPECT_EQ(framed, 0) << "the focus frame covers " << framed << " pixels of " << show(shown);
+        }
+        EXPECT_EQ(plates, 4);
     }
 
 } // namespace
