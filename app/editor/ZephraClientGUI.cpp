@@ -301,6 +301,21 @@ void ZephraClientGUI::stopModelServices()
     m_editorFacades.releaseFacade();
 }
 
+namespace {
+
+// The bridge's copy of "EditorState": false without a bridge or a value.
+bool readBridgeEditorState(int32_t& state)
+{
+    TMS::AbstractThread* bridge = TMS::ThreadRepository::findThread(ZephraGUIBridgeThread::kName);
+    KVariant value;
+    if (bridge == nullptr || bridge->isNull() || bridge->getSystemInfo(value, "EditorState", 0) < 0)
+        return false;
+    state = value.toInt();
+    return true;
+}
+
+} // namespace
+
 void ZephraClientGUI::onChangeSystemInfo()
 {
     TMS::AbstractThread* bridge = TMS::ThreadRepository::findThread(ZephraGUIBridgeThread::kName);
@@ -308,12 +323,15 @@ void ZephraClientGUI::onChangeSystemInfo()
         return;
     ZephraGUISystem::onChangeSystemInfo();
     logProductReady();
-    if (!bridge->isSystemInfoChanged("EditorState", 0, true))
+    int32_t state = 0;
+    if (!bridge->isSystemInfoChanged("EditorState", 0, true) || !readBridgeEditorState(state))
         return;
-    KVariant value;
-    if (bridge->getSystemInfo(value, "EditorState", 0) < 0 || value.toInt() == m_editorState)
+    if (m_stateCatchingUp) {
+        m_stateCatchingUp = state != 0;
         return;
-    takeEditorState(value.toInt());
+    }
+    if (state != m_editorState)
+        takeEditorState(state);
 }
 
 void ZephraClientGUI::takeEditorState(int32_t state)
@@ -358,8 +376,11 @@ void ZephraClientGUI::onReceiveMessage(TMS::AbstractMessage message)
     const QString commandName = QString::fromUtf8(command.getString());
     if (commandName == QStringLiteral("ConnectFailed")) {
         // "EditorState" went to 0 unseen, or has not been seen yet: the views hear of it now.
-        if (m_connectAttemptPending)
+        if (m_connectAttemptPending) {
             takeEditorState(0);
+            int32_t state = 0;
+            m_stateCatchingUp = readBridgeEditorState(state) && state != 0;
+        }
         return;
     }
     if (commandName == QStringLiteral("Re:Initialize")) {

@@ -71,7 +71,11 @@ public:
     void setNetworkInterfaceName(const QString& systemName) { m_networkInterfaceName = systemName; }
     QString connectedDeviceName() const override { return m_connectedDeviceName; }
     void setConnectedDeviceName(const QString& name) override { m_connectedDeviceName = name; }
-    void beginConnectAttempt() override { m_connectAttemptPending = true; }
+    void beginConnectAttempt() override
+    {
+        m_connectAttemptPending = true;
+        m_stateCatchingUp = false;
+    }
 
     // "Disconnect", then "SetInterface" to "Sync" when the interface is there; the bitwise or
     // of the send results. The poll stops at its next signalled change.
@@ -170,6 +174,9 @@ private:
     int32_t m_editorState = 0;
     // From the connect popup's "Connect" until the views were told of its end.
     bool m_connectAttemptPending = false;
+    // "ConnectFailed" told the views of state 0 before the bridge's copy of "EditorState" read
+    // it: the states read until it does are older than that end, and no news.
+    bool m_stateCatchingUp = false;
     int32_t m_modelState = 0;
     bool m_menusEnabled = true;
     bool m_warningBoxShown = false;

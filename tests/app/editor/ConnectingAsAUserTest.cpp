@@ -30,6 +30,7 @@
 #include "wmsg/WarningManager.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QSettings>
 #include <QTest>
@@ -359,14 +360,22 @@ TEST_F(ConnectingAsAUserTest, ATimeOutEndsTheLinkAsAClosedConnectionDoes)
         }
         m_messages.clear();
         connectFully("127.0.0.1");
-        if (row.closed) {
+        if (row.closed)
             m_console.reset();
-        } else {
+        else
             m_console->pause(true);
-            SyncTest::g_clockOffset += ZephraClientSyncThread::kReceiveTimeoutMs + 100;
-        }
+        // A reply the console had under way when paused restarts the receive clock: the clock is
+        // pushed past the time-out again until the link ends.
+        QElapsedTimer sincePush;
+        auto linkEnded = [&] {
+            if (!row.closed && (!sincePush.isValid() || sincePush.elapsed() >= 200)) {
+                SyncTest::g_clockOffset += ZephraClientSyncThread::kReceiveTimeoutMs + 100;
+                sincePush.start();
+            }
+            return panel()->editorState() == 0u;
+        };
         // The link ended without the user asking: the panel is offline and offers the popup again.
-        EXPECT_TRUE(TestConsoleGUI::spinUntil([this] { return panel()->editorState() == 0u; }, 10000));
+        EXPECT_TRUE(TestConsoleGUI::spinUntil(linkEnded, 10000));
         EXPECT_TRUE(TestConsoleGUI::spinUntil(
             [this] { return popupShown() == QStringLiteral("View_EditorPopupConnect"); }, 10000));
         EXPECT_FALSE(popup()->isConnecting());
