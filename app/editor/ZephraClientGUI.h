@@ -143,6 +143,8 @@ protected:
 private:
     void notifyConnectionViews(const QVariantMap& properties);
     void takeEditorState(int32_t state);
+    // "Sync" gave the attempt up: the views hear of state 0 once.
+    void endConnectAttempt();
     // The system-message banner above an open editor popup.
     void liftBanner();
     void onMemoryInitialized(const KVariant& target);
