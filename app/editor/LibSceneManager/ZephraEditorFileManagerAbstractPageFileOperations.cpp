@@ -16,9 +16,12 @@
 #include "editor/LibSceneManager/ZephraEditorSortFilterModel.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QSortFilterProxyModel>
+
+#include <algorithm>
 
 namespace ZEPHRA {
 

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QMenu>
 
+#include <algorithm>
 #include <utility>
 
 namespace ZEPHRA {

@@ -9,6 +9,8 @@
 #include <QAbstractProxyModel>
 #include <QItemSelectionModel>
 
+#include <algorithm>
+
 namespace ZEPHRA {
 
 using namespace FileManagerPageDetail;
