@@ -17,8 +17,6 @@ namespace {
 
 } // namespace
 
-// Addresses, numbers and texts.
-
 int32_t Root::resolvePath(uint32_t* ids, uint32_t* depth, uint32_t capacity, const char* path, uint32_t pathLength)
 {
     if (!m_parts.running())

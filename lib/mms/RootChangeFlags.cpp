@@ -21,8 +21,6 @@ namespace {
 
 } // namespace
 
-// Change and import flags.
-
 int32_t Root::isChanged(
     uint8_t* changed, const uint32_t* ids, const uint32_t* indexes, uint32_t depth, uint8_t clearChange, uint32_t key)
 {

@@ -13,8 +13,6 @@
 
 namespace MMS {
 
-// Images.
-
 int32_t Root::mergeRootImage(const uint8_t* image, uint32_t length, const uint8_t* selection, uint32_t selectionLength,
     const uint32_t* ids, const uint32_t* indexes, uint32_t depth, uint8_t mergeMode, uint8_t notifyOrigin,
     uint8_t flags, uint32_t originKey, uint32_t extra, uint32_t changeKinds)

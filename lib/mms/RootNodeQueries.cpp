@@ -10,8 +10,6 @@
 
 namespace MMS {
 
-// Node and attribute queries.
-
 template <typename Query> int32_t Root::query(const uint32_t* ids, uint32_t depth, Query query)
 {
     if (!m_parts.running())

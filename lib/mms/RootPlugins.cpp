@@ -13,8 +13,6 @@
 
 namespace MMS {
 
-// Link plug-ins.
-
 int32_t Root::registerPlugin(ILinkPlugin* plugin, const uint32_t* ids, uint32_t depth)
 {
     if (m_parts.state != RootParts::kPrepared || m_parts.rootCollection == nullptr)

@@ -16,8 +16,6 @@
 
 namespace MMS {
 
-// Values.
-
 int32_t Root::setValue(const KVariant& value, const uint32_t* ids, const uint32_t* indexes, uint32_t depth,
     uint8_t writerTag, uint8_t notifyOrigin, uint8_t rangeMode, uint8_t /*flags*/, uint32_t originKey,
     ISetChecker* writeFilter, uint32_t changeKinds)
