@@ -42,22 +42,6 @@ Base::~Base()
     delete m_roots;
 }
 
-bool Base::allows(uint8_t states) const
-{
-    return (states & (1u << m_state)) != 0;
-}
-
-// A null name selects the first root; names compare over at most 24 characters.
-int32_t Base::selectRoot(uint8_t states, const char* root, Root** target) const
-{
-    *target = nullptr;
-    if (!allows(states))
-        return kResultWrongState;
-    if (m_roots != nullptr)
-        *target = root == nullptr ? m_roots->getFirstRoot() : m_roots->findRoot(root);
-    return *target != nullptr ? kResultOk : kResultNoPath;
-}
-
 Root* Base::findRootAndName(const char* root, char* name) const
 {
     std::memset(name, 0, Image::kNameSize);
