@@ -263,9 +263,9 @@ private:
     static constexpr uint8_t kWhileRunning = 1u << kRunning;
     static constexpr uint8_t kWhileEither = kWhileConfiguring | kWhileRunning;
 
-    bool allows(uint8_t states) const;
+    inline bool allows(uint8_t states) const;
     // 0x80000004 in another state, 0x80000006 when no root answers to the name.
-    int32_t selectRoot(uint8_t states, const char* root, Root** target) const;
+    inline int32_t selectRoot(uint8_t states, const char* root, Root** target) const;
     template <typename... Parameters, typename... Arguments>
     int32_t forward(uint8_t states, const char* root, int32_t (Root::*operation)(Parameters...),
                     Arguments&&... arguments);

@@ -1,25 +1,17 @@
+// A field under the model lock: construction, configuration, roots, subscriptions, definition,
+// copies between roots and fields, images and link plug-ins.
 #include "mms/Field.h"
 
-#include <utility>
-
+#include "mms/Field_p.h"
 #include "mms/ImageLayout.h"
 #include "mms/MmsResult.h"
 #include "mms/MmsText.h"
 #include "mms/MutexLock.h"
-#include "mms/NodeAddress.h"
 #include "mms/RootInfo.h"
 
 namespace MMS {
 
 namespace {
-
-// Lock kinds: structure queries take the parameter mutex only, value reads the shared side,
-// writes the exclusive side, definition and configuration the parameter mutex and the
-// exclusive side.
-constexpr uint8_t kQuery = MutexLock::kParameter;
-constexpr uint8_t kRead = MutexLock::kShared;
-constexpr uint8_t kWrite = MutexLock::kExclusive;
-constexpr uint8_t kDefine = MutexLock::kParameter | MutexLock::kExclusive;
 
 constexpr uint32_t kRefusedKey = 0xFFFFFFFFu;
 
@@ -40,13 +32,6 @@ Field::Field(IEventFlagTrigger* trigger, IMutex* mutex, IMemoryAllocator* struct
 }
 
 Field::~Field() = default;
-
-template <typename... Parameters, typename... Arguments>
-int32_t Field::locked(uint8_t kind, int32_t (Base::*operation)(Parameters...), Arguments&&... arguments)
-{
-    MutexLock lock(m_mutex, kind);
-    return (m_base.*operation)(std::forward<Arguments>(arguments)...);
-}
 
 IEventFlagTrigger* Field::getEventTrigger()
 {
@@ -112,19 +97,6 @@ int32_t Field::copyRootToField(const char* sourceRoot, IField* targetField, cons
 int32_t Field::applyRootInfo(const char* targetRoot, const RootInfo* info, uint32_t flags, uint32_t originKey)
 {
     return locked(kDefine, &Base::applyRootInfo, targetRoot, info, flags, originKey);
-}
-
-// The default forms take the lock of the element forms they call.
-int32_t Field::getDefault(KVariant* value, const char* root, const uint32_t* ids, uint32_t depth)
-{
-    const uint32_t indexes[kMaxAddressDepth] = {};
-    return getElementDefault(value, root, ids, indexes, depth);
-}
-
-int32_t Field::getDefaultByPath(KVariant* value, const char* root, const char* path, uint32_t pathLength)
-{
-    const uint32_t indexes[kMaxAddressDepth] = {};
-    return getElementDefaultByPath(value, root, path, pathLength, indexes, kMaxAddressDepth);
 }
 
 int32_t Field::getRootState(const char* root, uint8_t* state)
@@ -240,42 +212,6 @@ int32_t Field::reservedDefinition4(const char* root, uint32_t word1, uint32_t wo
     return locked(kDefine, &Base::reservedDefinition4, root, word1, word2);
 }
 
-int32_t Field::resolvePath(uint32_t* ids, uint32_t* depth, uint32_t maxDepth, const char* root, const char* path,
-                           uint32_t pathLength)
-{
-    return locked(kQuery, &Base::resolvePath, ids, depth, maxDepth, root, path, pathLength);
-}
-
-int32_t Field::getPathText(char* buffer, uint32_t bufferSize, const char* root, const uint32_t* ids, uint32_t depth,
-                           uint8_t withRootName)
-{
-    return locked(kQuery, &Base::getPathText, buffer, bufferSize, root, ids, depth, withRootName);
-}
-
-int32_t Field::idsFromNodeNumber(uint32_t* ids, uint32_t* depth, uint32_t maxDepth, const char* root,
-                                 uint32_t nodeNumber)
-{
-    return locked(kQuery, &Base::idsFromNodeNumber, ids, depth, maxDepth, root, nodeNumber);
-}
-
-int32_t Field::getNodeNumber(uint32_t* nodeNumber, const char* root, const uint32_t* ids, uint32_t depth)
-{
-    return locked(kQuery, &Base::getNodeNumber, nodeNumber, root, ids, depth);
-}
-
-int32_t Field::addressFromElementNumber(uint32_t* ids, uint32_t* indexes, uint32_t* depth, uint32_t maxDepth,
-                                        const char* root, uint32_t elementNumber)
-{
-    return locked(kQuery, &Base::addressFromElementNumber, ids, indexes, depth, maxDepth, root, elementNumber);
-}
-
-int32_t Field::pathFromElementNumber(char* buffer, uint32_t bufferSize, uint32_t* indexes, uint32_t* depth,
-                                     uint32_t maxDepth, const char* root, uint32_t elementNumber, uint8_t withRootName)
-{
-    return locked(kQuery, &Base::pathFromElementNumber, buffer, bufferSize, indexes, depth, maxDepth, root,
-                  elementNumber, withRootName);
-}
-
 int32_t Field::advanceChangeWriteMap(uint32_t key)
 {
     return locked(kRead, &Base::advanceChangeWriteMap, key);
@@ -339,84 +275,6 @@ int32_t Field::mergeFieldImageInPlace(uint8_t* image, uint32_t imageSize, const 
                   flags, originKey, extra);
 }
 
-int32_t Field::setValue(const KVariant& value, const char* root, const uint32_t* ids, const uint32_t* indexes,
-                        uint32_t depth, uint8_t writerTag, uint8_t notifyOrigin, uint8_t rangeMode, uint8_t flags,
-                        uint32_t originKey, ISetChecker* writeFilter)
-{
-    return locked(kWrite, &Base::setValue, value, root, ids, indexes, depth, writerTag, notifyOrigin, rangeMode, flags,
-                  originKey, writeFilter);
-}
-
-int32_t Field::setValueByPath(const KVariant& value, const char* root, const char* path, uint32_t pathLength,
-                              const uint32_t* indexes, uint32_t indexCount, uint8_t writerTag, uint8_t notifyOrigin,
-                              uint8_t rangeMode, uint8_t flags, uint32_t originKey, ISetChecker* writeFilter)
-{
-    return locked(kWrite, &Base::setValueByPath, value, root, path, pathLength, indexes, indexCount, writerTag,
-                  notifyOrigin, rangeMode, flags, originKey, writeFilter);
-}
-
-int32_t Field::setValues(const KVariantArray& values, const char* root, const uint32_t* ids,
-                         const uint32_t* firstIndexes, const uint32_t* lastIndexes, uint32_t depth, uint8_t writerTag,
-                         uint8_t fillFromFirst, uint8_t notifyOrigin, uint8_t rangeMode, uint8_t flags,
-                         uint32_t originKey, ISetChecker* writeFilter, uint8_t noLinkGroup)
-{
-    return locked(kWrite, &Base::setValues, values, root, ids, firstIndexes, lastIndexes, depth, writerTag,
-                  fillFromFirst, notifyOrigin, rangeMode, flags, originKey, writeFilter, noLinkGroup);
-}
-
-int32_t Field::setValuesByPath(const KVariantArray& values, const char* root, const char* path, uint32_t pathLength,
-                               const uint32_t* firstIndexes, const uint32_t* lastIndexes, uint32_t indexCount,
-                               uint8_t writerTag, uint8_t fillFromFirst, uint8_t notifyOrigin, uint8_t rangeMode,
-                               uint8_t flags, uint32_t originKey, ISetChecker* writeFilter, uint8_t noLinkGroup)
-{
-    return locked(kWrite, &Base::setValuesByPath, values, root, path, pathLength, firstIndexes, lastIndexes,
-                  indexCount, writerTag, fillFromFirst, notifyOrigin, rangeMode, flags, originKey, writeFilter,
-                  noLinkGroup);
-}
-
-int32_t Field::resetToDefaults(const char* root, uint8_t writerTag, uint8_t notifyOrigin, uint32_t originKey)
-{
-    return locked(kWrite, &Base::resetToDefaults, root, writerTag, notifyOrigin, originKey);
-}
-
-int32_t Field::checkValue(const KVariant& value, const char* root, const uint32_t* ids, uint32_t depth,
-                          uint8_t rangeMode)
-{
-    return locked(kQuery, &Base::checkValue, value, root, ids, depth, rangeMode);
-}
-
-int32_t Field::checkValueByPath(const KVariant& value, const char* root, const char* path, uint32_t pathLength,
-                                uint8_t rangeMode)
-{
-    return locked(kQuery, &Base::checkValueByPath, value, root, path, pathLength, rangeMode);
-}
-
-int32_t Field::isChanged(uint8_t* changed, const char* root, const uint32_t* ids, const uint32_t* indexes,
-                         uint32_t depth, uint8_t clearChange, uint32_t key)
-{
-    return locked(kRead, &Base::isChanged, changed, root, ids, indexes, depth, clearChange, key);
-}
-
-int32_t Field::isChangedByPath(uint8_t* changed, const char* root, const char* path, uint32_t pathLength,
-                               const uint32_t* indexes, uint32_t indexCount, uint8_t clearChange, uint32_t key)
-{
-    return locked(kRead, &Base::isChangedByPath, changed, root, path, pathLength, indexes, indexCount, clearChange,
-                  key);
-}
-
-int32_t Field::isImportFlagged(uint8_t* flagged, const char* root, const uint32_t* ids, const uint32_t* indexes,
-                               uint32_t depth, uint8_t clearChange, uint32_t key)
-{
-    return locked(kRead, &Base::isImportFlagged, flagged, root, ids, indexes, depth, clearChange, key);
-}
-
-int32_t Field::isImportFlaggedByPath(uint8_t* flagged, const char* root, const char* path, uint32_t pathLength,
-                                     const uint32_t* indexes, uint32_t indexCount, uint8_t clearChange, uint32_t key)
-{
-    return locked(kRead, &Base::isImportFlaggedByPath, flagged, root, path, pathLength, indexes, indexCount,
-                  clearChange, key);
-}
-
 int32_t Field::registerPlugin(ILinkPlugin* plugin, const char* root, const uint32_t* ids, uint32_t depth)
 {
     return locked(kDefine, &Base::registerPlugin, plugin, root, ids, depth);
@@ -467,21 +325,6 @@ int32_t Field::getRootName(char* name, uint32_t index)
     return locked(kQuery, &Base::getRootName, name, index);
 }
 
-int32_t Field::getNodeCounts(uint32_t* collections, uint32_t* parameters, const char* root)
-{
-    return locked(kQuery, &Base::getNodeCounts, collections, parameters, root);
-}
-
-int32_t Field::getCollectionCount(uint32_t* count, const char* root)
-{
-    return locked(kQuery, &Base::getCollectionCount, count, root);
-}
-
-int32_t Field::getParameterCount(uint32_t* count, const char* root)
-{
-    return locked(kQuery, &Base::getParameterCount, count, root);
-}
-
 int32_t Field::getImageRootName(char* name, const char* root)
 {
     return locked(kQuery, &Base::getImageRootName, name, root);
@@ -490,27 +333,6 @@ int32_t Field::getImageRootName(char* name, const char* root)
 int32_t Field::getImageVersion(char* version, const char* root)
 {
     return locked(kQuery, &Base::getImageVersion, version, root);
-}
-
-int32_t Field::getMaxDepth(uint32_t* depth, const char* root)
-{
-    return locked(kQuery, &Base::getMaxDepth, depth, root);
-}
-
-int32_t Field::getElementCount(uint32_t* count, const char* root)
-{
-    return locked(kQuery, &Base::getElementCount, count, root);
-}
-
-int32_t Field::getPathTextSize(uint32_t* size, const char* root, uint8_t withRootName)
-{
-    return locked(kQuery, &Base::getPathTextSize, size, root, withRootName);
-}
-
-int32_t Field::getPathTextLength(uint32_t* length, const char* root, const uint32_t* ids, uint32_t depth,
-                                 uint8_t withRootName)
-{
-    return locked(kQuery, &Base::getPathTextLength, length, root, ids, depth, withRootName);
 }
 
 int32_t Field::getImportSummary(uint8_t* summary, const char* root, uint32_t key)
@@ -557,269 +379,6 @@ int32_t Field::writeFieldImage(uint8_t* buffer, uint32_t* size, uint32_t bufferS
                                uint8_t byteOrder, uint32_t key)
 {
     return locked(kRead, &Base::writeFieldImage, buffer, size, bufferSize, selection, byteOrder, key);
-}
-
-int32_t Field::getValue(KVariant* value, uint8_t* statusOut, const char* root, const uint32_t* ids,
-                        const uint32_t* indexes, uint32_t depth, uint8_t clearChange, uint32_t key)
-{
-    return locked(kRead, &Base::getValue, value, statusOut, root, ids, indexes, depth, clearChange, key);
-}
-
-int32_t Field::getValueByPath(KVariant* value, uint8_t* statusOut, const char* root, const char* path,
-                              uint32_t pathLength, const uint32_t* indexes, uint32_t indexCount, uint8_t clearChange,
-                              uint32_t key)
-{
-    return locked(kRead, &Base::getValueByPath, value, statusOut, root, path, pathLength, indexes, indexCount,
-                  clearChange, key);
-}
-
-int32_t Field::getValues(KVariantArray* values, uint8_t* statusOut, uint32_t expectedCount, const char* root,
-                         const uint32_t* ids, const uint32_t* firstIndexes, const uint32_t* lastIndexes,
-                         uint32_t depth, uint8_t clearChange, uint32_t key)
-{
-    return locked(kRead, &Base::getValues, values, statusOut, expectedCount, root, ids, firstIndexes, lastIndexes,
-                  depth, clearChange, key);
-}
-
-int32_t Field::getValuesByPath(KVariantArray* values, uint8_t* statusOut, uint32_t expectedCount, const char* root,
-                               const char* path, uint32_t pathLength, const uint32_t* firstIndexes,
-                               const uint32_t* lastIndexes, uint32_t indexCount, uint8_t clearChange, uint32_t key)
-{
-    return locked(kRead, &Base::getValuesByPath, values, statusOut, expectedCount, root, path, pathLength,
-                  firstIndexes, lastIndexes, indexCount, clearChange, key);
-}
-
-int32_t Field::nextChange(uint32_t* ids, uint32_t* indexes, uint32_t* depth, uint32_t maxDepth, const char* root,
-                          const uint32_t* startIds, const uint32_t* startIndexes, uint32_t startDepth,
-                          uint8_t clearChange, uint32_t key)
-{
-    return locked(kRead, &Base::nextChange, ids, indexes, depth, maxDepth, root, startIds, startIndexes, startDepth,
-                  clearChange, key);
-}
-
-int32_t Field::nextChangePath(char* buffer, uint32_t bufferSize, uint32_t* indexes, uint32_t* depth, uint32_t maxDepth,
-                              const char* root, const char* startPath, uint32_t startPathLength,
-                              const uint32_t* startIndexes, uint32_t startIndexCount, uint8_t clearChange,
-                              uint32_t key, uint8_t withRootName)
-{
-    return locked(kRead, &Base::nextChangePath, buffer, bufferSize, indexes, depth, maxDepth, root, startPath,
-                  startPathLength, startIndexes, startIndexCount, clearChange, key, withRootName);
-}
-
-int32_t Field::nextChangedElement(uint32_t* indexes, uint32_t* depth, uint32_t maxDepth, const char* root,
-                                  const uint32_t* ids, const uint32_t* startIndexes, uint32_t startDepth,
-                                  uint8_t clearChange, uint32_t key)
-{
-    return locked(kRead, &Base::nextChangedElement, indexes, depth, maxDepth, root, ids, startIndexes, startDepth,
-                  clearChange, key);
-}
-
-int32_t Field::nextChangedElementByPath(uint32_t* indexes, uint32_t* depth, uint32_t maxDepth, const char* root,
-                                        const char* path, uint32_t pathLength, const uint32_t* startIndexes,
-                                        uint32_t indexCount, uint8_t clearChange, uint32_t key)
-{
-    return locked(kRead, &Base::nextChangedElementByPath, indexes, depth, maxDepth, root, path, pathLength,
-                  startIndexes, indexCount, clearChange, key);
-}
-
-int32_t Field::nextImportChange(uint32_t* ids, uint32_t* indexes, uint32_t* depth, uint32_t maxDepth, const char* root,
-                                const uint32_t* startIds, const uint32_t* startIndexes, uint32_t startDepth,
-                                uint8_t clearChange, uint32_t key)
-{
-    return locked(kRead, &Base::nextImportChange, ids, indexes, depth, maxDepth, root, startIds, startIndexes,
-                  startDepth, clearChange, key);
-}
-
-int32_t Field::nextImportChangePath(char* buffer, uint32_t bufferSize, uint32_t* indexes, uint32_t* depth,
-                                    uint32_t maxDepth, const char* root, const char* startPath,
-                                    uint32_t startPathLength, const uint32_t* startIndexes, uint32_t startIndexCount,
-                                    uint8_t clearChange, uint32_t key, uint8_t withRootName)
-{
-    return locked(kRead, &Base::nextImportChangePath, buffer, bufferSize, indexes, depth, maxDepth, root, startPath,
-                  startPathLength, startIndexes, startIndexCount, clearChange, key, withRootName);
-}
-
-int32_t Field::getChildCount(uint32_t* count, const char* root, const uint32_t* ids, uint32_t depth)
-{
-    return locked(kQuery, &Base::getChildCount, count, root, ids, depth);
-}
-
-int32_t Field::getChildCountByPath(uint32_t* count, const char* root, const char* path, uint32_t pathLength)
-{
-    return locked(kQuery, &Base::getChildCountByPath, count, root, path, pathLength);
-}
-
-int32_t Field::getName(char* name, const char* root, const uint32_t* ids, uint32_t depth)
-{
-    return locked(kQuery, &Base::getName, name, root, ids, depth);
-}
-
-int32_t Field::getChildNameByPath(char* name, const char* root, const char* path, uint32_t pathLength,
-                                  uint32_t childIndex)
-{
-    return locked(kQuery, &Base::getChildNameByPath, name, root, path, pathLength, childIndex);
-}
-
-int32_t Field::getArraySize(uint32_t* size, const char* root, const uint32_t* ids, uint32_t depth)
-{
-    return locked(kQuery, &Base::getArraySize, size, root, ids, depth);
-}
-
-int32_t Field::getArraySizeByPath(uint32_t* size, const char* root, const char* path, uint32_t pathLength)
-{
-    return locked(kQuery, &Base::getArraySizeByPath, size, root, path, pathLength);
-}
-
-int32_t Field::isParameter(uint8_t* parameter, const char* root, const uint32_t* ids, uint32_t depth)
-{
-    return locked(kQuery, &Base::isParameter, parameter, root, ids, depth);
-}
-
-int32_t Field::isParameterByPath(uint8_t* parameter, const char* root, const char* path, uint32_t pathLength)
-{
-    return locked(kQuery, &Base::isParameterByPath, parameter, root, path, pathLength);
-}
-
-int32_t Field::getElementNumberStride(uint32_t* stride, const char* root, const uint32_t* ids, uint32_t depth)
-{
-    return locked(kQuery, &Base::getElementNumberStride, stride, root, ids, depth);
-}
-
-int32_t Field::getElementNumberStrideByPath(uint32_t* stride, const char* root, const char* path, uint32_t pathLength)
-{
-    return locked(kQuery, &Base::getElementNumberStrideByPath, stride, root, path, pathLength);
-}
-
-int32_t Field::getChangeBitStride(uint32_t* stride, const char* root, const uint32_t* ids, uint32_t depth)
-{
-    return locked(kQuery, &Base::getChangeBitStride, stride, root, ids, depth);
-}
-
-int32_t Field::getChangeBitStrideByPath(uint32_t* stride, const char* root, const char* path, uint32_t pathLength)
-{
-    return locked(kQuery, &Base::getChangeBitStrideByPath, stride, root, path, pathLength);
-}
-
-int32_t Field::getElementSize(uint32_t* size, const char* root, const uint32_t* ids, uint32_t depth)
-{
-    return locked(kQuery, &Base::getElementSize, size, root, ids, depth);
-}
-
-int32_t Field::getElementSizeByPath(uint32_t* size, const char* root, const char* path, uint32_t pathLength)
-{
-    return locked(kQuery, &Base::getElementSizeByPath, size, root, path, pathLength);
-}
-
-int32_t Field::getParameterInfo(ParameterInfo* info, const char* root, const uint32_t* ids, uint32_t depth)
-{
-    return locked(kQuery, &Base::getParameterInfo, info, root, ids, depth);
-}
-
-int32_t Field::getParameterInfoByPath(ParameterInfo* info, const char* root, const char* path, uint32_t pathLength)
-{
-    return locked(kQuery, &Base::getParameterInfoByPath, info, root, path, pathLength);
-}
-
-int32_t Field::getType(uint32_t* type, const char* root, const uint32_t* ids, uint32_t depth)
-{
-    return locked(kQuery, &Base::getType, type, root, ids, depth);
-}
-
-int32_t Field::getTypeByPath(uint32_t* type, const char* root, const char* path, uint32_t pathLength)
-{
-    return locked(kQuery, &Base::getTypeByPath, type, root, path, pathLength);
-}
-
-int32_t Field::getMinimum(KVariant* value, const char* root, const uint32_t* ids, uint32_t depth)
-{
-    return locked(kQuery, &Base::getMinimum, value, root, ids, depth);
-}
-
-int32_t Field::getMinimumByPath(KVariant* value, const char* root, const char* path, uint32_t pathLength)
-{
-    return locked(kQuery, &Base::getMinimumByPath, value, root, path, pathLength);
-}
-
-int32_t Field::getMaximum(KVariant* value, const char* root, const uint32_t* ids, uint32_t depth)
-{
-    return locked(kQuery, &Base::getMaximum, value, root, ids, depth);
-}
-
-int32_t Field::getMaximumByPath(KVariant* value, const char* root, const char* path, uint32_t pathLength)
-{
-    return locked(kQuery, &Base::getMaximumByPath, value, root, path, pathLength);
-}
-
-int32_t Field::getElementDefault(KVariant* value, const char* root, const uint32_t* ids, const uint32_t* indexes,
-                                 uint32_t depth)
-{
-    return locked(kQuery, &Base::getElementDefault, value, root, ids, indexes, depth);
-}
-
-int32_t Field::getElementDefaultByPath(KVariant* value, const char* root, const char* path, uint32_t pathLength,
-                                       const uint32_t* indexes, uint32_t indexCount)
-{
-    return locked(kQuery, &Base::getElementDefaultByPath, value, root, path, pathLength, indexes, indexCount);
-}
-
-int32_t Field::getStep(KVariant* value, const char* root, const uint32_t* ids, uint32_t depth)
-{
-    return locked(kQuery, &Base::getStep, value, root, ids, depth);
-}
-
-int32_t Field::getStepByPath(KVariant* value, const char* root, const char* path, uint32_t pathLength)
-{
-    return locked(kQuery, &Base::getStepByPath, value, root, path, pathLength);
-}
-
-int32_t Field::getNominal(KVariant* value, const char* root, const uint32_t* ids, uint32_t depth)
-{
-    return locked(kQuery, &Base::getNominal, value, root, ids, depth);
-}
-
-int32_t Field::getNominalByPath(KVariant* value, const char* root, const char* path, uint32_t pathLength)
-{
-    return locked(kQuery, &Base::getNominalByPath, value, root, path, pathLength);
-}
-
-int32_t Field::getUnitLength(uint32_t* length, const char* root, const uint32_t* ids, uint32_t depth)
-{
-    return locked(kQuery, &Base::getUnitLength, length, root, ids, depth);
-}
-
-int32_t Field::getUnitLengthByPath(uint32_t* length, const char* root, const char* path, uint32_t pathLength)
-{
-    return locked(kQuery, &Base::getUnitLengthByPath, length, root, path, pathLength);
-}
-
-int32_t Field::getUnit(char* unit, const char* root, const uint32_t* ids, uint32_t depth)
-{
-    return locked(kQuery, &Base::getUnit, unit, root, ids, depth);
-}
-
-int32_t Field::getUnitByPath(char* unit, const char* root, const char* path, uint32_t pathLength)
-{
-    return locked(kQuery, &Base::getUnitByPath, unit, root, path, pathLength);
-}
-
-int32_t Field::getScaling(int32_t* scaling, const char* root, const uint32_t* ids, uint32_t depth)
-{
-    return locked(kQuery, &Base::getScaling, scaling, root, ids, depth);
-}
-
-int32_t Field::getScalingByPath(int32_t* scaling, const char* root, const char* path, uint32_t pathLength)
-{
-    return locked(kQuery, &Base::getScalingByPath, scaling, root, path, pathLength);
-}
-
-int32_t Field::getKind(int32_t* kind, const char* root, const uint32_t* ids, uint32_t depth)
-{
-    return locked(kQuery, &Base::getKind, kind, root, ids, depth);
-}
-
-int32_t Field::getKindByPath(int32_t* kind, const char* root, const char* path, uint32_t pathLength)
-{
-    return locked(kQuery, &Base::getKindByPath, kind, root, path, pathLength);
 }
 
 int32_t Field::getNodeImageInfo(RootInfo* info, const char* root, const uint32_t* ids, const uint32_t* indexes,
