@@ -1,20 +1,18 @@
+// The console's scene item: its scene file written and read, its information values and its
+// numbered backups.
 #include "MMSFunc/config/mmsf_SceneItemImplForPZ.h"
+#include "MMSFunc/config/mmsf_SceneItemImplForPZ_p.h"
 
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
-#include "MMSFunc/config/mmsf_FxDataConverterForTROV.h"
 #include "MMSFunc/config/mmsf_InformationFieldsForPZ.h"
-#include "MMSFunc/config/mmsf_MixingDataConverterForTROV.h"
 #include "MMSFunc/mmsf_AbstractFilter.h"
 #include "MMSFunc/mmsf_FieldCollection.h"
-#include "MMSFunc/mmsf_FieldFactory.h"
 #include "MMSFunc/mmsf_FieldInfo.h"
-#include "MMSFunc/mmsf_Isolate.h"
 #include "MMSFunc/mmsf_LockedFieldFactory.h"
 #include "MMSFunc/mmsf_MBDFMMSFieldBlock.h"
 #include "MMSFunc/mmsf_MBDFMMSFilterBlock.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
 #include "MMSFunc/mmsf_ProductBindings.h"
-#include "MMSFunc/mmsf_RecallSafe.h"
 #include "MMSFunc/mmsf_Result.h"
 
 #include "FileCache/fcache_FileAccessor.h"
@@ -34,18 +32,24 @@ namespace MMSFUNC {
 namespace {
 
     constexpr const char* kDocumentType = "Scene";
-    constexpr const char* kOtherFamily = "PZ";
-    constexpr const char* kInfoRoot = "Root";
-    constexpr const char* kScratchRoot = "Root";
     constexpr int32_t kMoveFailed = static_cast<int32_t>(0x8000000Bu);
     constexpr int32_t kDeleteFailed = static_cast<int32_t>(0x8000000Cu);
     constexpr int32_t kProtected = static_cast<int32_t>(0x80000007u);
-    constexpr int32_t kStaleHash = 6;
     constexpr int32_t kNoBackup = 4;
-    constexpr uint32_t kNoGroup = 0;
-    constexpr uint8_t kLastWrite = 1;
-    constexpr int32_t kPairFirst = 128;
-    constexpr int32_t kPairSecond = 1;
+
+    bool isNotFound(int32_t result)
+    {
+        return result == FSW_E_NOT_FOUND;
+    }
+
+    std::unique_ptr<ISceneItemImpl> createSceneItemImpl()
+    {
+        return std::unique_ptr<ISceneItemImpl>(new (std::nothrow) SceneItemImplForPZ());
+    }
+
+} // namespace
+
+namespace SceneItemShared {
 
     const char* productName()
     {
@@ -58,18 +62,12 @@ namespace {
         return name ? name : "";
     }
 
-    bool isNotFound(int32_t result)
-    {
-        return result == FSW_E_NOT_FOUND;
-    }
-
     int32_t deleteFile(const std::string& path)
     {
         const int32_t result = fsw_deleteFile(path.c_str());
         return isFailure(result) && !isNotFound(result) ? result : 0;
     }
 
-    // The parameter at path in a field's first root (or the named one), indexes given.
     bool pointAt(MMSAddress& address, MMS::IField* field, const char* rootName, const char* path,
         const int32_t* indexes, uint32_t indexCount)
     {
@@ -78,115 +76,13 @@ namespace {
         return indexCount == 0 || !indexes || !isFailure(address.setIndexArray(indexes, indexCount));
     }
 
-    std::vector<KVariant> readAll(MMS::IField* field, const char* path, int32_t* result)
-    {
-        std::vector<KVariant> values;
-        MMSAddress address;
-        if (!pointAt(address, field, nullptr, path, nullptr, 0) || isFailure(address.setAllWildcards())
-            || isFailure(address.getValues(MMSAddress::kAccessValue, values)))
-            *result = kResultFailed;
-        return values;
-    }
+} // namespace SceneItemShared
 
-    bool hasPairFlag(const std::vector<KVariant>& relations, size_t channel, int32_t flag)
-    {
-        return channel < relations.size() && relations[channel].toInt() == flag;
-    }
-
-    bool isOrphan(const std::vector<KVariant>& relations, size_t channel)
-    {
-        const int32_t relation = relations[channel].toInt();
-        if (relation == kPairFirst)
-            return !hasPairFlag(relations, channel + 1, kPairSecond);
-        if (relation == kPairSecond)
-            return channel == 0 || !hasPairFlag(relations, channel - 1, kPairFirst);
-        return false;
-    }
-
-    // Unlinks one orphaned channel in a scratch copy, then writes its whole Signal collection
-    // back in one block so that no reader sees half a repair.
-    int32_t unlinkChannel(MMS::IField* live, MMS::IField* scratch, const std::string& signalPath, int32_t channel)
-    {
-        int32_t result = 0;
-        // Input channels have no pan link: a leaf the layout lacks is skipped.
-        for (const char* leaf : { "/Relation", "/PanLink" }) {
-            MMSAddress parameter;
-            if (pointAt(parameter, scratch, kScratchRoot, (signalPath + leaf).c_str(), &channel, 1)
-                && isFailure(parameter.setValue(KVariant(int32_t(0)), 0)))
-                result = kResultFailed;
-        }
-        MMSAddress inScratch;
-        MMSAddress inLive;
-        DataSnapshot block;
-        if (!pointAt(inScratch, scratch, kScratchRoot, signalPath.c_str(), &channel, 1)
-            || !pointAt(inLive, live, nullptr, signalPath.c_str(), &channel, 1)
-            || isFailure(block.capture(scratch, kScratchRoot, inScratch, 0))
-            || isFailure(block.restore(live, nullptr, inLive, nullptr, 0, kNoGroup, true, kLastWrite)))
-            result = kResultFailed;
-        return result;
-    }
-
-    std::unique_ptr<ISceneItemImpl> createSceneItemImpl()
-    {
-        return std::unique_ptr<ISceneItemImpl>(new (std::nothrow) SceneItemImplForPZ());
-    }
-
-} // namespace
+using namespace SceneItemShared;
 
 void bindSceneItemImplementation(ProductBindings& bindings)
 {
     bindings.createSceneItemImpl = &createSceneItemImpl;
-}
-
-int32_t repairOrphanPairs(FieldCollection* collection, const char* signalPath)
-{
-    MMS::IField* live = collection ? collection->facade(FieldCollectionForPZ::kMixingRow) : nullptr;
-    if (!live)
-        return kResultFailed;
-    int32_t result = 0;
-    const std::string path(signalPath);
-    const std::vector<KVariant> relations = readAll(live, (path + "/Relation").c_str(), &result);
-    std::vector<int32_t> orphans;
-    for (size_t channel = 0; channel < relations.size(); ++channel)
-        if (isOrphan(relations, channel))
-            orphans.push_back(static_cast<int32_t>(channel));
-    if (orphans.empty())
-        return result;
-    FieldFactory wrapper(live);
-    MMS::IField* scratch = wrapper.createField(kScratchRoot);
-    if (!scratch)
-        return kResultFailed;
-    for (int32_t channel : orphans)
-        result |= unlinkChannel(live, scratch, path, channel);
-    wrapper.releaseField(&scratch);
-    return isFailure(result) ? kResultFailed : 0;
-}
-
-int32_t pairMonitorSources(FieldCollection* collection, const char* busKind)
-{
-    MMS::IField* mixing = collection ? collection->facade(FieldCollectionForPZ::kMixingRow) : nullptr;
-    MMS::IField* setup = collection ? collection->facade(FieldCollectionForPZ::kSetupRow) : nullptr;
-    if (!mixing || !setup)
-        return kResultFailed;
-    int32_t result = 0;
-    const std::string kind(busKind);
-    const std::vector<KVariant> relations = readAll(mixing, (kind + "/Signal/Relation").c_str(), &result);
-    const std::string flagPath = "Monitor/Source/" + kind + "/On";
-    std::vector<KVariant> flags = readAll(setup, flagPath.c_str(), &result);
-    bool changed = false;
-    for (size_t bus = 0; bus + 1 < flags.size() && bus < relations.size(); ++bus) {
-        if (relations[bus].toInt() == kPairFirst && flags[bus + 1] != flags[bus]) {
-            flags[bus + 1] = flags[bus];
-            changed = true;
-        }
-    }
-    if (!changed)
-        return result;
-    MMSAddress all;
-    if (!pointAt(all, setup, nullptr, flagPath.c_str(), nullptr, 0) || isFailure(all.setAllWildcards())
-        || isFailure(all.setValues(flags, 0)))
-        return kResultFailed;
-    return result;
 }
 
 SceneItemImplForPZ::SceneItemImplForPZ()
@@ -433,200 +329,6 @@ int32_t SceneItemImplForPZ::load(const char* key, const char* fileName, bool kee
     if (!keepData)
         unload();
     return 0;
-}
-
-int32_t SceneItemImplForPZ::loadOrImport(
-    const char* key, const char* fileName, uint8_t* converted, const char* newFileName, bool keepData)
-{
-    if (converted)
-        *converted = 0;
-    if (!m_collection || !fileName)
-        return kResultBadArgument;
-    if (!m_fileName.empty() && m_fileName != fileName) {
-        deleteFile(pathOf(m_fileName));
-        m_fileName.clear();
-    }
-    FILECACHE::MBDF archive;
-    int32_t result = openArchive(archive, fileName, false);
-    if (isFailure(result))
-        return result;
-    if (archive.isProduct(productName())) {
-        m_fileName = fileName;
-    } else if (archive.isProduct(kOtherFamily)) {
-        result = convertOtherFamily(fileName);
-        const std::string target = newFileName ? newFileName : fileName;
-        if (!isFailure(result))
-            result = writeFile(target);
-        // A failed conversion keeps the user's file.
-        if (isFailure(result))
-            return kResultFailed;
-        if (target != fileName)
-            deleteFile(pathOf(fileName));
-        m_fileName = target;
-        if (converted)
-            *converted = 1;
-    } else {
-        return kResultOtherDocument;
-    }
-    m_key = key ? key : "";
-    if (!keepData)
-        unload();
-    return 0;
-}
-
-int32_t SceneItemImplForPZ::convertOtherFamily(const std::string& name)
-{
-    FILECACHE::MBDF archive;
-    const int32_t opened = openArchive(archive, name, true);
-    if (isFailure(opened))
-        return opened;
-    if (!archive.isProduct(kOtherFamily))
-        return kResultOtherDocument;
-    resetContents();
-    int32_t result = 0;
-    const char* infoName = m_collection->fieldInfo(FieldCollectionForPZ::kSceneInfoRow)->shortName;
-    for (auto position = archive.begin(); position != archive.end(); ++position) {
-        const FILECACHE::MBDFAbstractBlock& block = archive.blockAt(position);
-        if (block.signature() != MBDFMMSFieldBlock::kSignature)
-            continue;
-        const std::string blockName = block.name();
-        const uint32_t size = static_cast<uint32_t>(block.sizeB());
-        if (blockName == infoName) {
-            result |= loadInfoImage(block.dataB(), size);
-            continue;
-        }
-        for (int32_t row = 0; row < rowCount(); ++row)
-            if (isInScene(row) && blockName == m_collection->fieldInfo(row)->shortName)
-                result |= convertFieldBlock(row, block.dataB(), size);
-    }
-    MMSAddress format;
-    KVariant formatDefault;
-    result |= writeInfo("Info/ProductName", KVariant(productName(), KVariant::kMaxStringSize), 0);
-    result |= writeInfo("Info/ProductSubName", KVariant(mixerTypeName(), KVariant::kMaxStringSize), 0);
-    if (!pointAt(format, m_infoField, kInfoRoot, "Focus/DataFormat", nullptr, 0)
-        || isFailure(format.getDefaultValue(formatDefault)) || isFailure(format.setValue(formatDefault, 0)))
-        result = kResultFailed;
-    // The other family's scenes carry no focus maps of this console: rebuild from the settings.
-    m_focus.update();
-    m_hash.set(archive.fileId(), archive.fileIdSize());
-    return isFailure(result) ? kResultFailed : 0;
-}
-
-int32_t SceneItemImplForPZ::convertFieldBlock(int32_t row, const uint8_t* data, uint32_t size)
-{
-    MMS::IField* live = m_collection->facade(row);
-    if (!live || !data || size == 0) {
-        K_DBGBRK();
-        return kResultFailed;
-    }
-    std::vector<uint8_t> image(data, data + size);
-    if (row == FieldCollectionForPZ::kProcessingRow && isFailure(headAmpGainClampForTROV(image.data(), size)))
-        return kResultFailed;
-    FieldFactory wrapper(live);
-    MMS::IField* scratch = wrapper.createField(kScratchRoot);
-    if (!scratch)
-        return kResultFailed;
-    DataSnapshot stored;
-    int32_t result = fillInitialValues(scratch, kScratchRoot, row);
-    if (isFailure(stored.setData(scratch, kScratchRoot, image.data(), size))
-        || isFailure(stored.restore(scratch, kScratchRoot, nullptr, 0, kNoGroup, false, kLastWrite)))
-        result = kResultFailed;
-    if (!isFailure(result) && row == FieldCollectionForPZ::kFxRow)
-        result = fxDataConverterForTROV(scratch);
-    else if (!isFailure(result) && row == FieldCollectionForPZ::kMixingRow)
-        result = mixingDataConverterForTROV(scratch);
-    DataSnapshot& snapshot = m_snapshots[static_cast<size_t>(row)];
-    if (!isFailure(result) && isFailure(snapshot.capture(scratch, kScratchRoot)))
-        result = kResultFailed;
-    wrapper.releaseField(&scratch);
-    return isFailure(result) ? kResultFailed : 0;
-}
-
-int32_t SceneItemImplForPZ::recall(
-    RecallSafe* recallSafe, Isolate*, const DataHash* expectedHash, uint32_t origin, int32_t, int32_t)
-{
-    if (!m_collection)
-        return kResultBadArgument;
-    if (!isLoaded()) {
-        const int32_t reloaded = reload();
-        if (isFailure(reloaded))
-            return reloaded;
-    }
-    if (expectedHash && !m_hash.matches(expectedHash))
-        return kStaleHash;
-    const bool safeActive = recallSafe && recallSafe->isActive();
-    const bool focusActive = m_focus.isActive();
-    int32_t result = 0;
-    for (int32_t row = 0; row < rowCount(); ++row) {
-        if (!isInScene(row))
-            continue;
-        if (focusActive && safeActive) {
-            recallSafe->apply(row);
-            AbstractFilter merged(m_focus.filter(row));
-            if (isFailure(merged.merge(recallSafe->filter(row))))
-                result = kResultFailed;
-            result |= restoreRow(row, &merged, origin);
-        } else if (focusActive) {
-            result |= restoreRow(row, &m_focus.filter(row), origin);
-        } else if (safeActive) {
-            recallSafe->apply(row);
-            result |= restoreRow(row, &recallSafe->filter(row), origin);
-        } else {
-            result |= restoreRow(row, nullptr, origin);
-        }
-    }
-    MMS::IField* sceneInfo = m_collection->facade(FieldCollectionForPZ::kSceneInfoRow);
-    if (sceneInfo)
-        result |= copyInfo(m_infoField, kInfoRoot, sceneInfo, nullptr);
-    for (const char* signal : { "InputChannel/Signal", "Mix/Signal", "Matrix/Signal" })
-        result |= repairOrphanPairs(m_collection, signal);
-    for (const char* bus : { "Mix", "Matrix" })
-        result |= pairMonitorSources(m_collection, bus);
-    return isFailure(result) ? kResultFailed : 0;
-}
-
-int32_t SceneItemImplForPZ::restoreRow(int32_t row, const AbstractFilter* filter, uint32_t origin)
-{
-    const DataSnapshot& snapshot = m_snapshots[static_cast<size_t>(row)];
-    if (!snapshot.isValid())
-        return 0;
-    return isFailure(snapshot.restore(m_collection->facade(row), nullptr, filter, origin, kNoGroup, true, kLastWrite))
-        ? kResultFailed
-        : 0;
-}
-
-int32_t SceneItemImplForPZ::captureCurrent(std::vector<DataSnapshot>& snapshots, int32_t)
-{
-    if (!m_collection)
-        return kResultBadArgument;
-    snapshots.resize(static_cast<size_t>(rowCount()));
-    int32_t result = 0;
-    for (int32_t row = 0; row < rowCount(); ++row) {
-        DataSnapshot& snapshot = snapshots[static_cast<size_t>(row)];
-        if (!isInScene(row))
-            snapshot.clear();
-        else if (isFailure(snapshot.capture(m_collection->facade(row), nullptr)))
-            result = kResultFailed;
-    }
-    return result;
-}
-
-int32_t SceneItemImplForPZ::restoreSnapshots(
-    const std::vector<DataSnapshot>& snapshots, const Isolate* filterSource, uint32_t origin, int32_t, int32_t)
-{
-    if (!m_collection)
-        return kResultBadArgument;
-    int32_t result = 0;
-    for (int32_t row = 0; row < rowCount() && row < static_cast<int32_t>(snapshots.size()); ++row) {
-        const DataSnapshot& snapshot = snapshots[static_cast<size_t>(row)];
-        if (!isInScene(row) || !snapshot.isValid())
-            continue;
-        const AbstractFilter* filter
-            = filterSource && filterSource->isSelected(row) ? &filterSource->filter(row) : nullptr;
-        if (isFailure(snapshot.restore(m_collection->facade(row), nullptr, filter, origin, kNoGroup, true, kLastWrite)))
-            result = kResultFailed;
-    }
-    return result;
 }
 
 int32_t SceneItemImplForPZ::setKey(const char* key)
