@@ -10,7 +10,7 @@
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/ZephraProductInfo.h"
-#include "ZephraCore/services/ZephraChStripCollection.h"
+#include "ZephraCoreServices/ZephraChStripCollection.h"
 #include "FaderBank/faderbank_IChStripCollection.h"
 #include "ZephraGUI/Common/widget_AbstractModuleThumb.h"
 #include "ZephraGUI/ZephraModuleType.h"
