@@ -4,7 +4,7 @@
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUISystem/gui_ViewInfo.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
-#include "ZephraCore/services/ZephraChStripCollection.h"
+#include "ZephraCoreServices/ZephraChStripCollection.h"
 #include "ZephraGUI/ZephraGUISystem.h"
 #include "editor/Widget_EditorChStrip.h"
 #include "klib/Report.h"

@@ -6,7 +6,7 @@
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PAWidgetProperties.h"
-#include "ZephraCore/services/ZephraChStripCollection.h"
+#include "ZephraCoreServices/ZephraChStripCollection.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
 #include "editor/EditorConnectionLayout.h"
 #include "editor/Widget_EditorChStripMeter.h"

@@ -6,7 +6,7 @@
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "ZephraCore/ZephraProductInfo.h"
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
 #include "core/ZephraApplication.h"
 #include "editor/EditorBannerLift.h"

@@ -2,7 +2,7 @@
 
 #include "UI/GUISystem/gui_ViewCourse.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
-#include "ZephraCore/services/ZephraFacadeCollection.h"
+#include "ZephraCoreServices/ZephraFacadeCollection.h"
 #include "ZephraGUI/ZephraGUISystem.h"
 #include "editor/IEditorConnectionHost.h"
 #include "ossupport/NetworkInterfaces.h"

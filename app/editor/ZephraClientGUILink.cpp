@@ -6,7 +6,7 @@
 #include "MMSFunc/mmsf_MMSAddress.h"
 #include "TMS/AbstractMessage.h"
 #include "TMS/ThreadRepository.h"
-#include "ZephraCore/devicecontrol/ZephraDeviceControlMessages.h"
+#include "ZephraDeviceControl/ZephraDeviceControlMessages.h"
 #include "ZephraCore/ZephraNetworkPorts.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "editor/ZephraClientSystemThread.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TMS/SystemThread.h"
-#include "ZephraCore/devicecontrol/ZephraDeviceControlThread.h"
+#include "ZephraDeviceControl/ZephraDeviceControlThread.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "editor/ZephraClientSyncThread.h"
 #include "editor/ZephraDebugConsoleThread.h"

@@ -3,7 +3,7 @@
 #include "TMS/AbstractMessage.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "ZephraCore/ZephraProductInfo.h"
-#include "ZephraCore/devicecontrol/ZephraDeviceControlMessages.h"
+#include "ZephraDeviceControl/ZephraDeviceControlMessages.h"
 #include "core/ZephraApplication.h"
 #include "editor/LibraryDragHelper.h"
 #include "editor/ZephraClientGUI.h"

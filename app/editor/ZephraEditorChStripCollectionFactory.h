@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZephraCore/services/ZephraChStripCollection.h"
+#include "ZephraCoreServices/ZephraChStripCollection.h"
 
 namespace ZEPHRA {
 

@@ -10,7 +10,7 @@
 #include "MMSFunc/mmsf_MMSAddress.h"
 #include "MMSFunc/mmsf_ProductBindings.h"
 #include "ZephraCore/ZephraProductInfo.h"
-#include "ZephraCore/services/ZephraInitialValues.h"
+#include "ZephraCoreServices/ZephraInitialValues.h"
 #include "devctrl/MMSBroker.h"
 #include "devctrl/devctrl_MMSMutex.h"
 #include "klib/KVariant.h"

@@ -8,8 +8,8 @@
 // scene stays, every scene the bank names is there and the pastes leave no work folder behind.
 #include "ConsoleBanks.h"
 #include "MMSFunc/mmsf_ISceneList.h"
-#include "ZephraCore/services/ZephraSceneList.h"
-#include "ZephraCore/services/ZephraSceneListFacade.h"
+#include "ZephraCoreServices/ZephraSceneList.h"
+#include "ZephraCoreServices/ZephraSceneListFacade.h"
 #include "editor/LibSceneManager/ZephraEditorFileManagerMimeData.h"
 #include "editor/LibSceneManager/ZephraEditorLibraryFileModel.h"
 #include "editor/LibSceneManager/ZephraEditorMixerModelLibrary.h"

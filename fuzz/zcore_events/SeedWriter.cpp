@@ -1,8 +1,8 @@
 // Writes the seed corpus of the console-event fuzz target below the folder given: argument texts
 // from the event builders, each behind its selector bytes.
 #include "ZephraCore/ZephraChInfo.h"
-#include "ZephraCore/services/ZephraDirSyncCounters.h"
-#include "ZephraCore/services/ZephraEventMaker.h"
+#include "ZephraCoreServices/ZephraDirSyncCounters.h"
+#include "ZephraCoreServices/ZephraEventMaker.h"
 #include "comctrl/Core/comctrl_EventText.h"
 
 #include <cstdio>

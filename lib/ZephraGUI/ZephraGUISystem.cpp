@@ -1,6 +1,6 @@
 #include "ZephraGUI/ZephraGUISystem.h"
 
-#include "ZephraCore/services/ZephraChStripCollection.h"
+#include "ZephraCoreServices/ZephraChStripCollection.h"
 
 #include "FaderBank/faderbank_DCAChList.h"
 #include "FaderBank/faderbank_IChStripCollection.h"
@@ -18,10 +18,10 @@
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/ZephraProductInfo.h"
-#include "ZephraCore/services/ZephraChStripCollection.h"
-#include "ZephraCore/services/ZephraCopyBuffer.h"
-#include "ZephraCore/services/ZephraSaveLoadProgress.h"
-#include "ZephraCore/services/ZephraStorageOperator.h"
+#include "ZephraCoreServices/ZephraChStripCollection.h"
+#include "ZephraCoreServices/ZephraCopyBuffer.h"
+#include "ZephraCoreServices/ZephraSaveLoadProgress.h"
+#include "ZephraCoreServices/ZephraStorageOperator.h"
 #include "ZephraGUI/Common/widget_PopupMenu.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "ZephraGUI/ZephraDebugConsoleWindow.h"

@@ -3,7 +3,7 @@
 #include "ModelFramework/IModelDataObserver.h"
 #include "TMS/AbstractMessage.h"
 #include "UI/GUISystem/gui_GUISystem.h"
-#include "ZephraCore/services/ZephraFacadeCollection.h"
+#include "ZephraCoreServices/ZephraFacadeCollection.h"
 #include "wmsg/IWarningMessageCallback.h"
 
 #include <QString>

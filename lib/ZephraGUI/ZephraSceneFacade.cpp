@@ -2,8 +2,8 @@
 
 #include "MMSFunc/mmsf_ListItemHandle.h"
 #include "ModelFramework/IModelData.h"
-#include "ZephraCore/services/ZephraSceneList.h"
-#include "ZephraCore/services/ZephraSceneListFacade.h"
+#include "ZephraCoreServices/ZephraSceneList.h"
+#include "ZephraCoreServices/ZephraSceneListFacade.h"
 #include "ModelFramework/IModelDataCollection.h"
 #include "UI/GUISystem/gui_Result.h"
 

@@ -1,6 +1,6 @@
 #include "ZephraMMS/ZephraLinkRights.h"
 
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 
 #include <atomic>
 

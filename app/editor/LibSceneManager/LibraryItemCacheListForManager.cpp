@@ -1,7 +1,7 @@
 #include "editor/LibSceneManager/LibraryItemCacheListForManager.h"
 
-#include "ZephraCore/services/ZephraLibraryList.h"
-#include "ZephraCore/services/ZephraLibraryListFacade.h"
+#include "ZephraCoreServices/ZephraLibraryList.h"
+#include "ZephraCoreServices/ZephraLibraryListFacade.h"
 #include "ZephraGUI/Service/ListCacheSupport.h"
 #include "editor/LibSceneManager/ManagerTimeStamp.h"
 

@@ -3,8 +3,8 @@
 #include "MMSFunc/mmsf_ISceneList.h"
 #include "MMSFunc/mmsf_ItemFileName.h"
 #include "MMSFunc/mmsf_SceneList.h"
-#include "ZephraCore/services/ZephraSceneList.h"
-#include "ZephraCore/services/ZephraSceneListFacade.h"
+#include "ZephraCoreServices/ZephraSceneList.h"
+#include "ZephraCoreServices/ZephraSceneListFacade.h"
 #include "ZephraGUI/Service/ListCacheSupport.h"
 #include "editor/LibSceneManager/ManagerBankFiles.h"
 

@@ -2,7 +2,7 @@
 
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUIWidget/gui_PAButton.h"
-#include "ZephraCore/services/ZephraCoreRequests.h"
+#include "ZephraCoreServices/ZephraCoreRequests.h"
 
 namespace ZEPHRA {
 

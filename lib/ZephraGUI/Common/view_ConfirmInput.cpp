@@ -5,7 +5,7 @@
 #include "UI/GUISystem/gui_Result.h"
 #include "ZephraCore/PatchValue.h"
 #include "ZephraCore/ZephraChInfo.h"
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "wmsg/ShowWarning.h"
 
 namespace ZEPHRA {

@@ -3,7 +3,7 @@
 #include "UI/GUISystem/gui_IGUISystem.h"
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUIWidget/gui_PAButton.h"
-#include "ZephraCore/services/ZephraFileListFacade.h"
+#include "ZephraCoreServices/ZephraFileListFacade.h"
 
 #include <QTimer>
 

@@ -2,8 +2,8 @@
 
 #include "UI/GUISystem/gui_IGUISystem.h"
 #include "UI/GUISystem/gui_Result.h"
-#include "ZephraCore/services/ZephraCopyBuffer.h"
-#include "ZephraCore/services/ZephraCopyKind.h"
+#include "ZephraCoreServices/ZephraCopyBuffer.h"
+#include "ZephraCoreServices/ZephraCopyKind.h"
 #include "wmsg/ShowWarning.h"
 
 namespace ZEPHRA {

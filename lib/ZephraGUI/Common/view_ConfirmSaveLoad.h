@@ -2,7 +2,7 @@
 
 #include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
 #include "MMSFunc/mmsf_ListItemHandle.h"
-#include "ZephraCore/services/ZephraStorageMountChecker.h"
+#include "ZephraCoreServices/ZephraStorageMountChecker.h"
 #include "ZephraGUI/Common/view_AbstractConfirmation.h"
 #include "ZephraGUI/Service/FileItemCache.h"
 

@@ -8,7 +8,7 @@
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUIWidget/gui_PALabel.h"
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/util_PasswordDigest.h"
 #include "ZephraGUI/Common/util_TempModelValue.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"

@@ -5,7 +5,7 @@
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUIWidget/gui_PAButton.h"
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"
 #include "ZephraGUI/Common/widget_MuteGroupButton.h"
 #include "ZephraGUI/Common/widget_SoftKeyboard.h"

@@ -9,7 +9,7 @@
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "ZephraCore/ZephraProductInfo.h"
-#include "ZephraCore/services/ZephraChStripCollection.h"
+#include "ZephraCoreServices/ZephraChStripCollection.h"
 #include "ZephraGUI/Common/widget_ChBarThumbs.h"
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Common/widget_ModuleThumbChNamePlate.h"

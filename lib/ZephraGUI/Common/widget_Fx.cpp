@@ -9,7 +9,7 @@
 
 #include "ZephraCore/ZephraMixerType.h"
 #include "ZephraCore/ZephraProductInfo.h"
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 
 #include "UI/GUISystem/gui_IGUISystem.h"
 #include "UI/GUISystem/gui_Painting.h"

@@ -9,7 +9,7 @@
 #include "UI/GUISystem/gui_ViewInfo.h"
 #include "UI/GUIWidget/gui_PATableCell.h"
 #include "ZephraCore/ZephraProductInfo.h"
-#include "ZephraCore/services/ZephraChStripCollection.h"
+#include "ZephraCoreServices/ZephraChStripCollection.h"
 #include "ZephraGUI/Common/widget_ChBar.h"
 #include "ZephraGUI/Common/widget_ScrollBar.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"

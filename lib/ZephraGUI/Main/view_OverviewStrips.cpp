@@ -5,7 +5,7 @@
 #include "UI/GUIWidget/gui_PAMeter.h"
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUIWidget/gui_PATableCell.h"
-#include "ZephraCore/services/ZephraChStripCollection.h"
+#include "ZephraCoreServices/ZephraChStripCollection.h"
 #include "ZephraGUI/Common/widget_AbstractModuleThumb.h"
 #include "ZephraGUI/Common/widget_ChBar.h"
 #include "ZephraGUI/Common/widget_ScrollBar.h"

@@ -2,8 +2,8 @@
 
 #include "MMSFunc/mmsf_ILibraryList.h"
 #include "ZephraCore/ZephraChInfo.h"
-#include "ZephraCore/services/ZephraLibraryList.h"
-#include "ZephraCore/services/ZephraLibraryListFacade.h"
+#include "ZephraCoreServices/ZephraLibraryList.h"
+#include "ZephraCoreServices/ZephraLibraryListFacade.h"
 #include "ZephraGUI/Service/ListCacheSupport.h"
 
 #include <cstring>

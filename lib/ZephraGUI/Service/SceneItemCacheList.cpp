@@ -2,8 +2,8 @@
 
 #include "FileCache/fcache_FileTimeStamp.h"
 #include "MMSFunc/mmsf_ISceneList.h"
-#include "ZephraCore/services/ZephraSceneList.h"
-#include "ZephraCore/services/ZephraSceneListFacade.h"
+#include "ZephraCoreServices/ZephraSceneList.h"
+#include "ZephraCoreServices/ZephraSceneListFacade.h"
 #include "ZephraGUI/Service/ListCacheSupport.h"
 #include "klib/Format.h"
 

@@ -10,7 +10,7 @@
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "UI/GUIWidget/gui_PAMeter.h"
 #include "ZephraCore/ZephraMeterPool.h"
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/util_FxPageHost.h"
 #include "ZephraGUI/Common/widget_Fx.h"
 #include "ZephraGUI/Common/widget_Meter.h"

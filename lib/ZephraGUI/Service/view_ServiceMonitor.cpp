@@ -9,7 +9,7 @@
 #include "UI/GUIWidget/gui_PAScrollArea.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/ZephraProductInfo.h"
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Common/widget_FocusableLabel.h"
 #include "ZephraGUI/Common/widget_PopupMenu.h"

@@ -7,7 +7,7 @@
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraCore/PatchInfo.h"
 #include "ZephraCore/PatchValue.h"
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "klib/KVariant.h"
 #include "wmsg/ShowWarning.h"
 

@@ -10,7 +10,7 @@
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "UI/GUIWidget/gui_PAWidgetProperties.h"
 #include "ZephraCore/ZephraTimeZones.h"
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/widget_Picker.h"
 #include "ZephraGUI/Common/widget_PopupMenu.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"

@@ -10,7 +10,7 @@
 #include "UI/GUIWidget/gui_PAScrollArea.h"
 #include "UI/GUIWidget/gui_PAWidgetProperties.h"
 #include "ZephraCore/ZephraMixerType.h"
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Common/widget_ScrollBar.h"
 #include "ZephraGUI/Service/util_ChNamePlates.h"

@@ -13,7 +13,7 @@
 #include "UI/GUIWidget/gui_PAWidgetProperties.h"
 #include "FileCache/fcache_FileAccessor.h"
 #include "ZephraCore/ZephraProductInfo.h"
-#include "ZephraCore/services/ZephraStorageOperator.h"
+#include "ZephraCoreServices/ZephraStorageOperator.h"
 #include "ZephraGUI/Common/widget_ScrollBar.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "ZephraGUI/ZephraGUISystem.h"

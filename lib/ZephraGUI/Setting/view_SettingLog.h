@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZephraCore/services/ZephraStorageMountChecker.h"
+#include "ZephraCoreServices/ZephraStorageMountChecker.h"
 #include "ZephraGUI/Common/ZephraTable.h"
 #include "ZephraGUI/Service/LogItemCacheList.h"
 #include "ZephraGUI/Setting/view_AbstractSetting.h"

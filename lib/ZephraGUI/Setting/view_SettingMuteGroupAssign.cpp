@@ -9,7 +9,7 @@
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "UI/GUIWidget/gui_PAScrollArea.h"
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Common/widget_MuteGroupButton.h"
 #include "ZephraGUI/Common/widget_ScrollBar.h"

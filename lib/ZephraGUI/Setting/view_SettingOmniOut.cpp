@@ -9,7 +9,7 @@
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "UI/GUIWidget/gui_PAScrollArea.h"
 #include "UI/GUIWidget/gui_PAWidgetProperties.h"
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Service/util_ChNamePlates.h"
 #include "ZephraGUI/Setting/util_SettingPatchConfirmation.h"

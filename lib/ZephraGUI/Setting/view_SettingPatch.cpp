@@ -13,7 +13,7 @@
 #include "ZephraCore/PatchValue.h"
 #include "ZephraCore/ZephraPortInfo.h"
 #include "ZephraCore/ZephraProductInfo.h"
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/widget_PatchPlate.h"
 #include "ZephraGUI/Setting/util_SettingPatchConfirmation.h"
 #include "ZephraGUI/Setting/util_SettingPatchSources.h"

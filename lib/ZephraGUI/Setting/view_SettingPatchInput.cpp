@@ -3,7 +3,7 @@
 #include "UI/GUISystem/gui_IGUISystem.h"
 #include "UI/GUISystem/gui_Result.h"
 #include "ZephraCore/PatchValue.h"
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Common/widget_PatchPlate.h"
 #include "ZephraGUI/Setting/util_SettingPatchConfirmation.h"

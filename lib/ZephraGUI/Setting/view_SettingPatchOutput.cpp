@@ -9,7 +9,7 @@
 #include "UI/GUIWidget/gui_PAWidgetProperties.h"
 #include "ZephraCore/PatchInfo.h"
 #include "ZephraCore/PatchValue.h"
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Common/widget_PortPlate.h"
 #include "ZephraGUI/Setting/util_SettingPatchConfirmation.h"

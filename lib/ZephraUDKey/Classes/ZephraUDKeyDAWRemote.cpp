@@ -5,7 +5,7 @@
 #include "TMS/AbstractMessage.h"
 #include "TMS/AbstractThread.h"
 #include "TMS/ThreadRepository.h"
-#include "ZephraCore/services/ZephraChStripCollection.h"
+#include "ZephraCoreServices/ZephraChStripCollection.h"
 #include "ZephraGUI/Common/widget_GUISystemLookup.h"
 #include "ZephraGUI/ZephraGUISystem.h"
 #include "ZephraUDKey/Classes/ZephraUDKeySupport.h"

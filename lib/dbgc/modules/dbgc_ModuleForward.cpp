@@ -4,7 +4,7 @@
 
 #include "TMS/AbstractMessage.h"
 #include "TMS/TMSResult.h"
-#include "ZephraCore/services/ZephraCoreRequests.h"
+#include "ZephraCoreServices/ZephraCoreRequests.h"
 #include "os/os.h"
 
 namespace DBGC {

@@ -6,7 +6,7 @@
 #include "UI/GUISystem/gui_HUIButtonEvent.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUIWidget/gui_PAButton.h"
-#include "ZephraCore/services/ZephraChStripCollection.h"
+#include "ZephraCoreServices/ZephraChStripCollection.h"
 #include "ZephraGUI/Common/widget_ScrollBar.h"
 #include "ZephraGUI/ZephraContextMenu.h"
 #include "editor/EditorSidePanels.h"

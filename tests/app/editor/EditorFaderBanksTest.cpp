@@ -5,7 +5,7 @@
 #include "FaderBank/faderbank_DCAChList.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/ZephraMixerType.h"
-#include "ZephraCore/services/ZephraChStripCollection.h"
+#include "ZephraCoreServices/ZephraChStripCollection.h"
 #include "editor/ZephraEditorChStripCollectionFactory.h"
 #include "editor/ZephraEditorFaderBanks.h"
 

@@ -5,7 +5,7 @@
 #include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
 #include "TMS/tms.h"
 #include "ZephraCore/ZephraProductInfo.h"
-#include "ZephraCore/services/ZephraInitialValues.h"
+#include "ZephraCoreServices/ZephraInitialValues.h"
 #include "ZephraGUI/Artwork/ArtworkResource.h"
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"

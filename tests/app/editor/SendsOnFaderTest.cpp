@@ -5,7 +5,7 @@
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAScrollArea.h"
-#include "ZephraCore/services/ZephraChStripCollection.h"
+#include "ZephraCoreServices/ZephraChStripCollection.h"
 #include "ZephraGUI/Common/widget_ScrollBar.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "ZephraGUI/ZephraGUIUtil.h"

@@ -9,7 +9,7 @@
 #include "support/SyncTestConsole.h"
 
 #include "lib/MMSFunc/config/ConsoleTestSupport.h"
-#include "lib/ZephraCore/services/support/ConsoleThreads.h"
+#include "lib/ZephraCoreServices/support/ConsoleThreads.h"
 
 #include "KMDP/kmdp_ports.h"
 #include "KSDP/ksdp_ports.h"

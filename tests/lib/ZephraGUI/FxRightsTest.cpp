@@ -3,13 +3,13 @@
 #include "lib/MMSFunc/config/ConsoleTestSupport.h"
 #include "lib/UI/GUISystem/FakeModel.h"
 #include "lib/UI/GUISystem/GuiTestSupport.h"
-#include "lib/ZephraCore/services/support/OtherFamilyRightsFixture.h"
+#include "lib/ZephraCoreServices/support/OtherFamilyRightsFixture.h"
 
 #include "ZephraGUI/Common/widget_FocusableLabel.h"
 #include "ZephraGUI/Common/widget_Fx.h"
 
 #include "ZephraCore/ZephraChInfo.h"
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ZephraGUI/ZephraSceneFacade.h"
 
-#include "ZephraCore/services/ZephraSceneList.h"
-#include "ZephraCore/services/ZephraSceneListFacade.h"
+#include "ZephraCoreServices/ZephraSceneList.h"
+#include "ZephraCoreServices/ZephraSceneListFacade.h"
 #include "lib/ZephraGUI/Service/ScratchBanks.h"
 
 #include <gtest/gtest.h>

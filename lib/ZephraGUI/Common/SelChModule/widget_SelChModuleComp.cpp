@@ -11,7 +11,7 @@
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "expression/IExpression.h"
 #include "expression/ValueInfo.h"
 

@@ -12,7 +12,7 @@
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PASlider2.h"
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "klib/KVariant.h"
 #include "klib/Report.h"
 #include "wmsg/ShowWarning.h"

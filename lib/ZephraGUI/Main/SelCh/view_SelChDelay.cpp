@@ -7,7 +7,7 @@
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUISystem/gui_ViewInfo.h"
 #include "UI/GUIWidget/gui_PAButton.h"
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "ZephraGUI/Common/SelChModule/view_SelChDelayLayout.h"
 #include "ZephraGUI/Common/widget_FocusableLabel.h"

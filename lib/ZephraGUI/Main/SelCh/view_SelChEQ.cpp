@@ -14,7 +14,7 @@
 #include "UI/GUISystem/gui_TextPainting.h"
 #include "UI/GUISystem/gui_ViewInfo.h"
 #include "UI/GUIWidget/gui_PABase.h"
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/EQParameterNames.h"
 #include "ZephraGUI/Common/SelChModule/view_SelChEQLayout.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleEQHandles.h"

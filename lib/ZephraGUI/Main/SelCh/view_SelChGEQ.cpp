@@ -7,7 +7,7 @@
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUISystem/gui_ViewInfo.h"
 #include "ZephraCore/ZephraProductInfo.h"
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/widget_FocusableLabel.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "ZephraGUI/ZephraContextMenu.h"

@@ -15,7 +15,7 @@
 #include "ZephraCore/PatchValue.h"
 #include "ZephraCore/ZephraMeterPool.h"
 #include "ZephraCore/ZephraProductInfo.h"
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "klib/KVariant.h"
 #include "klib/Report.h"
 #include "wmsg/ShowWarning.h"

@@ -3,7 +3,7 @@
 #include "UI/GUISystem/gui_IGUISystem.h"
 #include "UI/GUISystem/gui_Result.h"
 #include "ZephraCore/ZephraChInfo.h"
-#include "ZephraCore/services/ZephraCopyBuffer.h"
+#include "ZephraCoreServices/ZephraCopyBuffer.h"
 #include "klib/KVariant.h"
 #include "wmsg/ShowWarning.h"
 

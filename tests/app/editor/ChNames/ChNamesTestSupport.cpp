@@ -2,7 +2,7 @@
 
 #include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
-#include "ZephraCore/services/ZephraInitialValues.h"
+#include "ZephraCoreServices/ZephraInitialValues.h"
 #include "ZephraGUI/Artwork/ArtworkResource.h"
 #include "editor/ChNames/PeelParameterFacade.h"
 

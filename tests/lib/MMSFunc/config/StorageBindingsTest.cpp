@@ -7,7 +7,7 @@
 #include "MMSFunc/mmsf_ProductBindings.h"
 #include "MMSFunc/mmsf_ProjectFile.h"
 #include "ZephraCore/ZephraProductInfo.h"
-#include "lib/ZephraCore/services/support/ConsoleThreads.h"
+#include "lib/ZephraCoreServices/support/ConsoleThreads.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "lib/UI/GUISystem/FakeModel.h"
 #include "lib/UI/GUISystem/GuiTestSupport.h"
-#include "lib/ZephraCore/services/support/OtherFamilyRightsFixture.h"
+#include "lib/ZephraCoreServices/support/OtherFamilyRightsFixture.h"
 #include "lib/wmsg/support/WarningRecorder.h"
 
 #include "UI/GUISystem/gui_ViewInfo.h"

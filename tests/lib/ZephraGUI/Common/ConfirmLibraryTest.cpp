@@ -2,11 +2,11 @@
 
 #include "UI/GUISystem/gui_TextPainting.h"
 #include "UI/GUIWidget/gui_PALabel.h"
-#include "ZephraCore/services/ZephraLibraryList.h"
-#include "ZephraCore/services/ZephraLibraryListFacade.h"
+#include "ZephraCoreServices/ZephraLibraryList.h"
+#include "ZephraCoreServices/ZephraLibraryListFacade.h"
 #include "ZephraGUI/Common/view_ConfirmLibrary.h"
 #include "ZephraGUI/Service/LibraryItemCacheList.h"
-#include "lib/ZephraCore/services/support/ConsoleThreads.h"
+#include "lib/ZephraCoreServices/support/ConsoleThreads.h"
 
 #include <string>
 

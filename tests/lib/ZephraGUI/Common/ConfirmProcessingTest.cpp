@@ -2,7 +2,7 @@
 
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "ZephraCore/ZephraChInfo.h"
-#include "ZephraCore/services/ZephraCopyBuffer.h"
+#include "ZephraCoreServices/ZephraCopyBuffer.h"
 #include "ZephraGUI/Common/view_ConfirmCompOneKnob.h"
 #include "ZephraGUI/Common/view_ConfirmEQOneKnob.h"
 #include "ZephraGUI/Common/view_ConfirmGEQLinkOn.h"

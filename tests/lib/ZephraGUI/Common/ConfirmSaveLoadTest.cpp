@@ -4,9 +4,9 @@
 #include "UI/GUISystem/gui_TextPainting.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PALabel.h"
-#include "ZephraCore/services/ZephraStorageOperator.h"
+#include "ZephraCoreServices/ZephraStorageOperator.h"
 #include "ZephraGUI/Common/view_ConfirmSaveLoad.h"
-#include "lib/ZephraCore/services/support/ConsoleThreads.h"
+#include "lib/ZephraCoreServices/support/ConsoleThreads.h"
 
 #include <string>
 #include <utility>

@@ -8,7 +8,7 @@
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "UI/GUIWidget/gui_PASlider2.h"
-#include "ZephraCore/services/ZephraFileListFacade.h"
+#include "ZephraCoreServices/ZephraFileListFacade.h"
 #include "ZephraGUI/Common/view_AbstractConfirmation.h"
 #include "ZephraGUI/Common/view_AbstractConfirmationSelCh.h"
 #include "ZephraGUI/Common/view_ConfirmProgressBar.h"

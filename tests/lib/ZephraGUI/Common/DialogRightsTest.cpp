@@ -4,9 +4,9 @@
 #include "lib/MMSFunc/config/ConsoleTestSupport.h"
 #include "lib/UI/GUISystem/FakeModel.h"
 #include "lib/UI/GUISystem/GuiTestSupport.h"
-#include "lib/ZephraCore/services/support/OtherFamilyRightsFixture.h"
+#include "lib/ZephraCoreServices/support/OtherFamilyRightsFixture.h"
 
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/view_ConfirmInput.h"
 #include "ZephraGUI/Common/view_KeyboardMuteGroupName.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"

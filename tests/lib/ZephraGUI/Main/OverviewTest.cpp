@@ -14,7 +14,7 @@
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_ViewInfo.h"
 #include "UI/GUIWidget/gui_PATableCell.h"
-#include "ZephraCore/services/ZephraChStripCollection.h"
+#include "ZephraCoreServices/ZephraChStripCollection.h"
 #include "ZephraGUI/Common/widget_AbstractModuleThumb.h"
 #include "ZephraGUI/Common/widget_ChBar.h"
 #include "ZephraGUI/Main/view_Overview.h"

@@ -3,8 +3,8 @@
 #include "FileCache/fcache_MBDFBlockHeader.h"
 #include "MMSFunc/mmsf_ILibraryList.h"
 #include "ZephraCore/ZephraChInfo.h"
-#include "ZephraCore/services/ZephraLibraryList.h"
-#include "ZephraCore/services/ZephraLibraryListFacade.h"
+#include "ZephraCoreServices/ZephraLibraryList.h"
+#include "ZephraCoreServices/ZephraLibraryListFacade.h"
 #include "ZephraGUI/Service/ListCacheSupport.h"
 #include "lib/ZephraGUI/Service/ScratchBanks.h"
 

@@ -1,6 +1,6 @@
 #include "ConsoleScreen.h"
 #include "lib/UI/GUISystem/GuiTestSupport.h"
-#include "lib/ZephraCore/services/support/ConsoleModel.h"
+#include "lib/ZephraCoreServices/support/ConsoleModel.h"
 
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraGUI/Common/widget_Label.h"

@@ -2,7 +2,7 @@
 
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
-#include "lib/ZephraCore/services/support/ConsoleModel.h"
+#include "lib/ZephraCoreServices/support/ConsoleModel.h"
 #include "lib/ZephraGUI/Service/ScriptedRecorder.h"
 #include "lib/wmsg/support/WarningRecorder.h"
 

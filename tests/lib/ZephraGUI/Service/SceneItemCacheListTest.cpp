@@ -4,8 +4,8 @@
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/mmsf_ISceneList.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
-#include "ZephraCore/services/ZephraSceneList.h"
-#include "ZephraCore/services/ZephraSceneListFacade.h"
+#include "ZephraCoreServices/ZephraSceneList.h"
+#include "ZephraCoreServices/ZephraSceneListFacade.h"
 #include "lib/ZephraGUI/Service/ScratchBanks.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "lib/ZephraGUI/Service/ScratchBanks.h"
 
 #include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
-#include "ZephraCore/services/ZephraLibraryListFacade.h"
-#include "ZephraCore/services/ZephraSceneListFacade.h"
+#include "ZephraCoreServices/ZephraLibraryListFacade.h"
+#include "ZephraCoreServices/ZephraSceneListFacade.h"
 
 #include <gtest/gtest.h>
 

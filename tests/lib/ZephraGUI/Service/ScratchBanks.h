@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/ZephraCore/services/support/ConsoleModel.h"
+#include "lib/ZephraCoreServices/support/ConsoleModel.h"
 
 #include <QTemporaryDir>
 

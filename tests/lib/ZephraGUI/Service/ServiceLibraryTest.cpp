@@ -12,7 +12,7 @@
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "ZephraCore/ZephraChInfo.h"
-#include "ZephraCore/services/ZephraCopyBuffer.h"
+#include "ZephraCoreServices/ZephraCopyBuffer.h"
 #include "ZephraGUI/Service/LibraryViewRules.h"
 #include "ZephraGUI/Service/ListCacheSupport.h"
 #include "ZephraGUI/Service/view_ServiceLibrary.h"

@@ -1,5 +1,5 @@
 #include "ServiceViewFixture.h"
-#include "lib/ZephraCore/services/support/ConsoleModel.h"
+#include "lib/ZephraCoreServices/support/ConsoleModel.h"
 
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUIWidget/gui_PAButton.h"

@@ -2,10 +2,10 @@
 #include "lib/MMSFunc/config/ConsoleTestSupport.h"
 #include "lib/UI/GUISystem/FakeModel.h"
 #include "lib/UI/GUISystem/GuiTestSupport.h"
-#include "lib/ZephraCore/services/support/OtherFamilyRightsFixture.h"
+#include "lib/ZephraCoreServices/support/OtherFamilyRightsFixture.h"
 
 #include "UI/GUISystem/gui_ViewInfo.h"
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Setting/view_SettingUserDefined.h"
 
 #include <QTest>

@@ -10,7 +10,7 @@
 
 #include "UI/GUISystem/gui_GUIEventTypes.h"
 #include "UI/GUISystem/gui_HUIButtonEvent.h"
-#include "ZephraCore/services/ZephraChStripCollection.h"
+#include "ZephraCoreServices/ZephraChStripCollection.h"
 
 #include <QCoreApplication>
 

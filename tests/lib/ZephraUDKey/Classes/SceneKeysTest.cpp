@@ -2,10 +2,10 @@
 
 #include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
 #include "MMSFunc/mmsf_ISceneList.h"
-#include "ZephraCore/services/ZephraSceneList.h"
-#include "ZephraCore/services/ZephraSceneListFacade.h"
+#include "ZephraCoreServices/ZephraSceneList.h"
+#include "ZephraCoreServices/ZephraSceneListFacade.h"
 #include "ZephraGUI/ZephraSceneFacade.h"
-#include "lib/ZephraCore/services/support/ConsoleThreads.h"
+#include "lib/ZephraCoreServices/support/ConsoleThreads.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "lib/UI/GUISystem/FakeModel.h"
 #include "lib/UI/GUISystem/GuiTestSupport.h"
-#include "lib/ZephraCore/services/support/OtherFamilyRightsFixture.h"
+#include "lib/ZephraCoreServices/support/OtherFamilyRightsFixture.h"
 
 #include "UI/GUISystem/gui_ViewInfo.h"
 #include "ZephraCore/ZephraChInfo.h"
-#include "ZephraCore/services/ZephraUserLevelFacade.h"
+#include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Main/SelCh/view_SelChGEQ.h"
 #include "ZephraGUI/ZephraContextMenu.h"
 

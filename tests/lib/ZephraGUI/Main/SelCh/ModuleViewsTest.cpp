@@ -11,7 +11,7 @@
 #include "ZephraCore/PatchValue.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/ZephraProductInfo.h"
-#include "ZephraCore/services/ZephraCopyBuffer.h"
+#include "ZephraCoreServices/ZephraCopyBuffer.h"
 #include "ZephraGUI/Artwork/ArtworkResource.h"
 #include "ZephraGUI/Common/SelChModule/view_SelChCompLayout.h"
 #include "ZephraGUI/Common/SelChModule/view_SelChGateLayout.h"

@@ -4,7 +4,7 @@
 #include "UI/GUISystem/gui_HUIButtonEvent.h"
 #include "UI/GUIWidget/gui_PAMeter.h"
 #include "ZephraCore/ZephraProductInfo.h"
-#include "ZephraCore/services/ZephraCopyBuffer.h"
+#include "ZephraCoreServices/ZephraCopyBuffer.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleAbstract.h"
 #include "ZephraGUI/Common/SelChModule/widget_SelChModuleConstants.h"
 #include "ZephraGUI/Common/widget_AbstractModuleThumb.h"

@@ -1,0 +1,98 @@
+#include "ZephraCoreServices/ZephraBackupFunc.h"
+
+#include "FileCache/fcache_FileAccessor.h"
+#include "klib/Report.h"
+
+namespace ZEPHRA {
+
+namespace {
+
+    constexpr int32_t kOk = 0;
+    constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
+
+    using FILECACHE::FileAccessor;
+
+} // namespace
+
+int32_t ZephraBackupFunc::setup(
+    int32_t storageKind, const MMSFUNC::FieldCollection* collection, const char* directory, const char* fileName)
+{
+    if (!fileName)
+        return kFailed;
+    m_Collection = collection;
+    m_Directory = directory ? directory : "";
+    m_FileName = fileName;
+    return m_BackupFile.setup(storageKind, collection, directory) < 0 ? kFailed : kOk;
+}
+
+std::string ZephraBackupFunc::getPath() const
+{
+    return m_Directory + "/" + m_FileName;
+}
+
+// The new image is written beside the old ones first: only once it is complete on disk does it
+// replace the image, which replaces ".old". A failed write therefore never costs a good copy.
+int32_t ZephraBackupFunc::backupMMS()
+{
+    if (!m_Collection)
+        return kFailed;
+    const std::string path = getPath();
+    const std::string oldPath = path + kOldSuffix;
+    const std::string newName = m_FileName + kNewSuffix;
+    const std::string newPath = path + kNewSuffix;
+
+    if (m_BackupFile.write(newName.c_str()) < 0) {
+        reportErrorAt(__FILE__, __LINE__, "[E] ZephraBackupFunc::backupMMS - Cannot backup memories!\n");
+        FileAccessor::remove(newPath.c_str(), false);
+        return kFailed;
+    }
+    FileAccessor::flushFile(newPath.c_str());
+    if (FileAccessor::exists(oldPath.c_str()) && FileAccessor::remove(oldPath.c_str(), false) < 0)
+        reportErrorAt(__FILE__, __LINE__, "[E] ZephraBackupFunc::backupMMS - Cannot remove old backup file!\n");
+    if (FileAccessor::exists(path.c_str()) && FileAccessor::moveFile(path.c_str(), oldPath.c_str()) < 0)
+        reportErrorAt(__FILE__, __LINE__, "[E] ZephraBackupFunc::backupMMS - Cannot rename previous backup file!\n");
+    if (FileAccessor::moveFile(newPath.c_str(), path.c_str()) < 0) {
+        reportErrorAt(__FILE__, __LINE__, "[E] ZephraBackupFunc::backupMMS - Cannot backup memories!\n");
+        return kFailed;
+    }
+    if (FileAccessor::exists(oldPath.c_str()))
+        FileAccessor::flushFile(oldPath.c_str());
+    FileAccessor::flushFile(path.c_str());
+    reportErrorAt(__FILE__, __LINE__, "[i] ZephraBackupFunc::backupMMS - memory backuped.\n");
+    m_Dirty = false;
+    return kOk;
+}
+
+int32_t ZephraBackupFunc::restoreMMS()
+{
+    if (!m_Collection)
+        return kFailed;
+    if (m_BackupFile.read(m_FileName.c_str()) >= 0) {
+        reportErrorAt(__FILE__, __LINE__, "[i] ZephraBackupFunc::restoreMMS - Memories were restored from backup file.\n");
+        backupMMS();
+        return kOk;
+    }
+    const std::string oldName = m_FileName + kOldSuffix;
+    const int32_t oldRead = m_BackupFile.read(oldName.c_str());
+    if (oldRead < 0)
+        reportErrorAt(__FILE__, __LINE__,
+            "[E] ZephraBackupFunc::restoreMMS - Cannot restore memories from backup file(%s)(err:0x%x).\n",
+            m_FileName.c_str(), static_cast<unsigned>(oldRead));
+    else
+        reportErrorAt(__FILE__, __LINE__,
+            "[i] ZephraBackupFunc::restoreMMS - Backup file was corruped when previous power-off. Memories were "
+            "restored from old backup file.\n");
+    backupTwice();
+    return kOk;
+}
+
+int32_t ZephraBackupFunc::backupTwice()
+{
+    if (!m_Collection)
+        return kFailed;
+    backupMMS();
+    backupMMS();
+    return kOk;
+}
+
+} // namespace ZEPHRA

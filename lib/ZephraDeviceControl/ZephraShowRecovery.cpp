@@ -1,0 +1,85 @@
+#include "ZephraDeviceControl/ZephraShowRecovery.h"
+
+#include "FileCache/fcache_DurablePoint.h"
+#include "MMSFunc/config/mmsf_SelectedItemLoaderForPZ.h"
+#include "MMSFunc/mmsf_SelectedItemLoader.h"
+#include "ZephraCore/ZephraProductInfo.h"
+
+namespace ZEPHRA {
+
+namespace {
+
+    constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
+
+    std::string userFolder(int32_t group, const char* subFolder = nullptr)
+    {
+        const std::string folder = ZephraProductInfo::getInstance().getDataFolder(group, 0);
+        return subFolder ? folder + "/" + subFolder : folder;
+    }
+
+} // namespace
+
+ZephraMemoryFolders::ZephraMemoryFolders(const std::string& target)
+    : m_folders(foldersOf(target))
+    , m_kept(MMSFUNC::LocationsSetAside::kInitialisation)
+{
+}
+
+MMSFUNC::ProjectLocations ZephraMemoryFolders::foldersOf(const std::string& target)
+{
+    if (target == "Current")
+        return { { "Current", userFolder(1) }, { "CurrentUnloadable", userFolder(3) } };
+    if (target != "All")
+        return {};
+    return { { "Current", userFolder(1) }, { "SceneList", userFolder(2) }, { "CurrentUnloadable", userFolder(3) },
+        { "Scene:A", userFolder(4, "BankA") }, { "Scene:B", userFolder(4, "BankB") },
+        { "Library:A", userFolder(5, "BankA") }, { "Library:B", userFolder(5, "BankB") },
+        { "Library:DNT", userFolder(5, "Dante") } };
+}
+
+int32_t ZephraMemoryFolders::setAside()
+{
+    return m_folders.empty() ? 0 : m_kept.setAside(m_folders);
+}
+
+int32_t ZephraMemoryFolders::commit(const std::function<int32_t()>& undo)
+{
+    if (m_folders.empty())
+        return 0;
+    FILECACHE::DurablePoint durable;
+    for (const auto& folder : m_folders)
+        durable.add(folder.second);
+    if (durable.commit() >= 0 && m_kept.discard() >= 0)
+        return 0;
+    m_kept.restore();
+    if (undo)
+        undo();
+    return kFailed;
+}
+
+uint32_t ZephraShowRecovery::recoverAtStart()
+{
+    // Every folder a whole load or an initialisation sets aside lies in the folders of "All".
+    const uint32_t putBack = MMSFUNC::LocationsSetAside::recover(ZephraMemoryFolders::foldersOf("All"));
+    uint32_t recovered = kNothing;
+    if (putBack & MMSFUNC::LocationsSetAside::kLoad)
+        recovered |= kLoadUndone;
+    if (putBack & MMSFUNC::LocationsSetAside::kInitialisation)
+        recovered |= kInitialisationUndone;
+    MMSFUNC::selectedItemLoaderInstance();
+    if (MMSFUNC::SelectedItemLoader* loader = MMSFUNC::getSelectedItemLoader())
+        if (loader->recoverInterrupted() > 0)
+            recovered |= kLoadUndone;
+    return recovered;
+}
+
+const char* ZephraShowRecovery::warningFor(uint32_t recovered)
+{
+    if (recovered & kLoadUndone)
+        return "WMID_FILE_LOAD_ABORT";
+    if (recovered & kInitialisationUndone)
+        return "WMID_OPERATION_FAILED";
+    return nullptr;
+}
+
+} // namespace ZEPHRA

@@ -1,0 +1,401 @@
+#include "DeviceControlFixture.h"
+
+#include "../fsw/CountedSyncs.h"
+#include "FileCache/fcache_BackgroundRemoval.h"
+#include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
+#include "MMSFunc/config/mmsf_LoadMirrorForPZ.h"
+#include "MMSFunc/config/mmsf_SelectedItemLoaderForPZ.h"
+
+#include <cstdio>
+#include <set>
+
+namespace {
+
+using namespace DeviceControlTesting;
+
+// What a user finds after a start: the first fader, the scenes the list names and the files of
+// both scene banks and of the library bank A.
+struct Show {
+    int64_t fader = 0;
+    std::vector<std::string> listed;
+    std::set<std::string> files;
+
+    bool operator==(const Show& other) const
+    {
+        return fader == other.fader && listed == other.listed && files == other.files;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Show& show)
+{
+    out << "fader " << show.fader << ", " << show.listed.size() << " listed, files:";
+    for (const std::string& file : show.files)
+        out << " " << file;
+    return out;
+}
+
+enum class Road { Selection, Whole };
+
+// The disk as a crash leaves it: the user data and the loader's temporary folder.
+class DiskImage {
+public:
+    DiskImage(fs::path root, std::vector<fs::path> folders)
+        : m_root(std::move(root))
+        , m_folders(std::move(folders))
+    {
+    }
+    void take()
+    {
+        FILECACHE::BackgroundRemoval::instance().waitUntilIdle();
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+        fs::create_directories(m_root, ignored);
+        for (size_t index = 0; index < m_folders.size(); ++index)
+            if (fs::exists(m_folders[index]))
+                fs::copy(m_folders[index], m_root / std::to_string(index), fs::copy_options::recursive, ignored);
+        m_taken = true;
+    }
+    void bringBack() const
+    {
+        FILECACHE::BackgroundRemoval::instance().waitUntilIdle();
+        for (size_t index = 0; index < m_folders.size(); ++index) {
+            fs::remove_all(m_folders[index]);
+            if (fs::exists(m_root / std::to_string(index)))
+                fs::copy(m_root / std::to_string(index), m_folders[index], fs::copy_options::recursive);
+        }
+    }
+    bool taken() const { return m_taken; }
+
+private:
+    fs::path m_root;
+    std::vector<fs::path> m_folders;
+    bool m_taken = false;
+};
+
+class ShowNeverLostTest : public DeviceControlTest {
+protected:
+    void SetUp() override
+    {
+        DeviceControlTest::SetUp();
+        MMSFUNC::selectedItemLoaderInstance();
+        loader().setTemporaryFolder((m_Scratch / "temp").string(), m_Scratch.string());
+    }
+    void TearDown() override
+    {
+        DeviceControlTest::TearDown();
+        loader().setTemporaryFolder(
+            MMSFUNC::LoadMirrorForPZ::defaultTemporaryFolder(), MMSFUNC::LoadMirrorForPZ::defaultGenericDataLocation());
+    }
+
+    static MMSFUNC::SelectedItemLoaderForPZ& loader()
+    {
+        return *dynamic_cast<MMSFUNC::SelectedItemLoaderForPZ*>(MMSFUNC::getSelectedItemLoader());
+    }
+
+    DiskImage diskImage(const char* name) const { return DiskImage(m_Scratch / name, { m_User, m_Scratch / "temp" }); }
+
+    void run(const TMS::AbstractMessage& message)
+    {
+        ASSERT_TRUE(m_Sync->runOnThread([&] { message.sendWithWaitingTo("DeviceControl"); }));
+        ASSERT_TRUE(m_DeviceControl->runOnThread([] {})) << "handled";
+    }
+
+    void storeScene(uint32_t number, const char* title = "Scene")
+    {
+        char key[8];
+        std::snprintf(key, sizeof(key), "A%02u", number);
+        TMS::AbstractMessage message = command("Scene",
+            { { "Operation", "Store" }, { "Status", "Do" }, { "Number", key }, { "Title", title }, { "Comment", "" },
+                { "Owner", "" } });
+        message.setIntParameter("Category", 0);
+        message.setIntParameter("Factor", 0);
+        run(message);
+    }
+
+    void setFader(int32_t level)
+    {
+        ASSERT_TRUE(m_DeviceControl->runOnThread([level] {
+            MMSFUNC::MMSAddress(fields(), FC::kMixingRow, nullptr, "InputChannel/Fader/Level")
+                .setValue(KVariant(level), 0);
+        }));
+    }
+
+    void save(const char* name)
+    {
+        run(command("SaveProject", { { "FileNameWithoutExtension", name }, { "Comment", "" } }));
+        ASSERT_TRUE(fs::exists(m_Scratch / "projects" / (std::string(name) + ".tz8f"))) << m_Console.text();
+    }
+
+    // As the editor loads: everything, replacing what is there; or the whole project.
+    void load(const char* name, Road road)
+    {
+        TMS::AbstractMessage message
+            = command("LoadProject", { { "FileName", name }, { "Path", (m_Scratch / "projects").c_str() } });
+        if (road == Road::Selection) {
+            MMSFUNC::LoadItemSelectorForPZ selection;
+            selection.setOverrides(true);
+            selection.setSelected(MMSFUNC::LoadItemSelectorForPZ::kEverything, 1);
+            ASSERT_EQ(selection.writeToMessage(message), 0);
+        }
+        run(message);
+    }
+
+    void initialize(const char* target)
+    {
+        send(command("Initialize", { { "Target", target } }));
+        ASSERT_TRUE(m_DeviceControl->runOnThread([] {}));
+    }
+
+    Show show()
+    {
+        Show found;
+        EXPECT_TRUE(m_DeviceControl->runOnThread([&] {
+            found.fader = valueOf(FC::kMixingRow, "InputChannel/Fader/Level").getInteger();
+            MMSFUNC::MMSAddress name(fields(), FC::kSceneListRow, nullptr, "Bank/Info/FileName");
+            for (int32_t number = 0; number < 100; ++number) {
+                name.setIndices(0, number, 0, 0, 0);
+                const KVariant value = name.value();
+                if (value.getString() && *value.getString())
+                    found.listed.push_back(value.getString());
+            }
+        }));
+        for (const char* bank : { "SceneList/BankA", "SceneList/BankB", "Library/BankA" }) {
+            std::error_code ignored;
+            for (const auto& entry : fs::directory_iterator(m_User / bank, ignored))
+                found.files.insert(std::string(bank) + "/" + entry.path().filename().string());
+        }
+        return found;
+    }
+
+    void restart()
+    {
+        stop();
+        start();
+    }
+
+    // The show "Show.tz8f" (fader -100, three scenes) saved, then the console's own (fader -200,
+    // two more scenes and a changed one): the old state. The new state is the show loaded.
+    void prepareShows(Show& old, Show& loaded, Road road)
+    {
+        setFader(-100);
+        for (uint32_t number : { 0u, 1u, 2u })
+            storeScene(number);
+        save("Show");
+        setFader(-200);
+        for (uint32_t number : { 1u, 5u, 6u })
+            storeScene(number, "Mine");
+        save("Mine");
+        load("Mine.tz8f", road);
+        old = show();
+        load("Show.tz8f", road);
+        loaded = show();
+        ASSERT_EQ(loaded.fader, -100) << m_Console.text();
+        ASSERT_EQ(loaded.listed.size(), 3u);
+        ASSERT_FALSE(loaded == old);
+        load("Mine.tz8f", road);
+        ASSERT_EQ(show(), old);
+    }
+
+    // A load's journal, or a folder set aside under a load's marker: what a start puts back.
+    bool cutOnDisk() const
+    {
+        if (MMSFUNC::LoadJournal::isOpen((m_Scratch / "temp" / "HeldByLoad").string()))
+            return true;
+        bool marked = false;
+        bool kept = false;
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(m_User, ignored)) {
+            const std::string name = entry.path().filename().string();
+            marked = marked || name.find(".aside.loading") != std::string::npos;
+            kept = kept || name.find(".aside.kept") != std::string::npos;
+        }
+        return marked && kept;
+    }
+
+    // The load, a crash at the sync numbered crashAt (none: after the load), and a start on
+    // what the disk held then; true when the crash cut the load after it changed something.
+    bool crashDuringLoad(Road road, int crashAt, int& syncs)
+    {
+        DiskImage crash = diskImage("crash");
+        {
+            CountedSyncs counted;
+            counted.onSync = [&] {
+                if (counted.count() == crashAt)
+                    crash.take();
+            };
+            load("Show.tz8f", road);
+            syncs = counted.count();
+        }
+        if (!crash.taken())
+            crash.take();
+        stop();
+        crash.bringBack();
+        const bool cut = cutOnDisk();
+        start();
+        return cut;
+    }
+
+    WmsgTest::WarningRecorder m_Warnings;
+};
+
+// Every sync of a load is a point a crash can cut it at: the next start finds the show before
+// the load or the loaded one, whole, and says once when it put the one before back.
+class ShowNeverLostLoadTest : public ShowNeverLostTest, public ::testing::WithParamInterface<Road> { };
+
+TEST_P(ShowNeverLostLoadTest, ACrashAtAnySyncOfALoadStartsOnTheOldOrTheNewShowWhole)
+{
+    start();
+    Show old;
+    Show loaded;
+    ASSERT_NO_FATAL_FAILURE(prepareShows(old, loaded, GetParam()));
+    bool sawOld = false;
+    bool sawNew = false;
+    int syncs = 1;
+    for (int crashAt = 1; crashAt <= syncs; ++crashAt) {
+        SCOPED_TRACE(crashAt);
+        const int before = m_Warnings.count("WMID_FILE_LOAD_ABORT");
+        int counted = 0;
+        const bool cut = crashDuringLoad(GetParam(), crashAt, counted);
+        syncs = std::max(syncs, counted);
+        const Show found = show();
+        EXPECT_TRUE(found == old || found == loaded) << found << "\nold: " << old << "\nnew: " << loaded;
+        sawOld = sawOld || found == old;
+        sawNew = sawNew || found == loaded;
+        const int told = m_Warnings.count("WMID_FILE_LOAD_ABORT") - before;
+        EXPECT_EQ(told, cut ? 1 : 0) << "told once when the old show came back";
+        EXPECT_TRUE(!cut || found == old);
+        // The next try starts on the old show again.
+        load("Mine.tz8f", GetParam());
+        ASSERT_EQ(show(), old);
+    }
+    EXPECT_TRUE(sawOld);
+    EXPECT_TRUE(sawNew) << "the last syncs belong to the new show";
+}
+
+// Within ten seconds of "Loading Finished" nothing wrote the images yet by the clock: the load
+// itself did.
+TEST_P(ShowNeverLostLoadTest, ACrashRightAfterACompletedLoadStartsOnTheLoadedShow)
+{
+    start();
+    Show old;
+    Show loaded;
+    ASSERT_NO_FATAL_FAILURE(prepareShows(old, loaded, GetParam()));
+    int syncs = 0;
+    EXPECT_FALSE(crashDuringLoad(GetParam(), 0, syncs));
+    EXPECT_EQ(show(), loaded);
+    EXPECT_EQ(m_Warnings.count("WMID_FILE_LOAD_ABORT"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ShowNeverLostLoadTest, ::testing::Values(Road::Selection, Road::Whole),
+    [](const ::testing::TestParamInfo<Road>& info) { return info.param == Road::Selection ? "Selection" : "Whole"; });
+
+// A load that follows a crashed one without a start between puts the held files back first:
+// it never removes them with its own leftovers.
+TEST_F(ShowNeverLostTest, ALoadAfterACrashedOneStartsFromTheOldShow)
+{
+    start();
+    Show old;
+    Show loaded;
+    ASSERT_NO_FATAL_FAILURE(prepareShows(old, loaded, Road::Selection));
+    const std::string held = (m_Scratch / "temp" / "HeldByLoad").string();
+    DiskImage crash = diskImage("crash");
+    {
+        // Cut at the sync of the banks: the cleaned files are held then.
+        int whileOpen = 0;
+        CountedSyncs counted;
+        counted.onSync = [&] {
+            if (MMSFUNC::LoadJournal::isOpen(held) && ++whileOpen == 2)
+                crash.take();
+        };
+        load("Show.tz8f", Road::Selection);
+    }
+    ASSERT_TRUE(crash.taken());
+    crash.bringBack();
+    ASSERT_FALSE(fs::is_empty(held));
+    load("Mine.tz8f", Road::Selection);
+    EXPECT_EQ(show().files, old.files);
+}
+
+// Initialising at every sync: the old memories and banks, or the initialised ones, whole.
+struct InitialiseCase {
+    const char* target;
+    bool emptiesBanks;
+};
+
+class ShowNeverLostInitialiseTest : public ShowNeverLostTest, public ::testing::WithParamInterface<InitialiseCase> { };
+
+TEST_P(ShowNeverLostInitialiseTest, ACrashAtAnySyncOfAnInitialisationStartsOnTheOldOrTheNewStateWhole)
+{
+    start();
+    setFader(-200);
+    for (uint32_t number : { 0u, 3u })
+        storeScene(number);
+    // A load writes every image: the start below finds them as they are now.
+    save("Mine");
+    load("Mine.tz8f", Road::Selection);
+    const Show old = show();
+    ASSERT_EQ(old.fader, -200);
+    restart();
+    ASSERT_EQ(show(), old);
+    DiskImage before = diskImage("before");
+    before.take();
+    initialize(GetParam().target);
+    const Show initialised = show();
+    ASSERT_NE(initialised.fader, -200);
+    ASSERT_EQ(initialised.listed.empty(), GetParam().emptiesBanks);
+    bool sawOld = false;
+    int syncs = 1;
+    for (int crashAt = 1; crashAt <= syncs; ++crashAt) {
+        SCOPED_TRACE(crashAt);
+        stop();
+        before.bringBack();
+        start();
+        const int told = m_Warnings.count("WMID_OPERATION_FAILED");
+        DiskImage crash = diskImage("crash");
+        {
+            CountedSyncs counted;
+            counted.onSync = [&] {
+                if (counted.count() == crashAt)
+                    crash.take();
+            };
+            initialize(GetParam().target);
+            syncs = std::max(syncs, counted.count());
+        }
+        ASSERT_TRUE(crash.taken());
+        stop();
+        crash.bringBack();
+        start();
+        const Show found = show();
+        EXPECT_TRUE(found == old || found == initialised) << found << "\nold: " << old << "\nnew: " << initialised;
+        sawOld = sawOld || found == old;
+        EXPECT_LE(m_Warnings.count("WMID_OPERATION_FAILED") - told, found == old ? 1 : 0);
+    }
+    EXPECT_TRUE(sawOld);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, ShowNeverLostInitialiseTest,
+    ::testing::Values(InitialiseCase { "All", true }, InitialiseCase { "Current", false }),
+    [](const ::testing::TestParamInfo<InitialiseCase>& info) { return std::string(info.param.target); });
+
+// A stored-over scene leaves its undo copy in the bank, and a project takes every file of the
+// bank: each of them arrives again, the named scenes in their slots.
+TEST_F(ShowNeverLostTest, EverySceneFileOfAProjectArrivesInTheBank)
+{
+    start();
+    for (uint32_t number = 0; number < 44; ++number)
+        storeScene(number);
+    storeScene(7, "Again");
+    const Show stored = show();
+    ASSERT_EQ(stored.listed.size(), 44u);
+    save("Many");
+    for (const Road road : { Road::Selection, Road::Whole }) {
+        initialize("All");
+        ASSERT_TRUE(show().listed.empty());
+        load("Many.tz8f", road);
+        const Show loaded = show();
+        EXPECT_EQ(loaded.listed, stored.listed);
+        EXPECT_EQ(loaded.files, stored.files);
+    }
+}
+
+} // namespace
