@@ -2,6 +2,7 @@
 
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
+#include "ModelFramework/ModelCoreCollection.h"
 #include "TMS/AbstractMessage.h"
 #include "TMS/ThreadRepository.h"
 #include "FaderBank/faderbank_IChStripCollection.h"
@@ -14,6 +15,7 @@
 #include "ZephraCore/services/ZephraUserLevelFacade.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
+#include "ZephraUDKey/ZephraUDKeyManager.h"
 #include "core/ZephraApplication.h"
 #include "editor/EditorBannerLift.h"
 #include "editor/EditorDialogs.h"
@@ -800,6 +802,17 @@ FaderBank::IChStripCollection* ZephraClientGUI::createChStripCollection()
 void ZephraClientGUI::releaseChStripCollection()
 {
     m_chStrips.reset();
+}
+
+IZephraUserDefinedKeys* ZephraClientGUI::createUserDefinedKeys()
+{
+    m_userDefinedKeys = std::make_unique<ZephraUDKeyManager>(&modelCoreCollection());
+    return m_userDefinedKeys.get();
+}
+
+void ZephraClientGUI::releaseUserDefinedKeys()
+{
+    m_userDefinedKeys.reset();
 }
 
 } // namespace ZEPHRA

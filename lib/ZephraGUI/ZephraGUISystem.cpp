@@ -23,6 +23,7 @@
 #include "ZephraCore/services/ZephraSaveLoadProgress.h"
 #include "ZephraCore/services/ZephraStorageOperator.h"
 #include "ZephraGUI/Common/widget_PopupMenu.h"
+#include "ZephraGUI/IZephraUserDefinedKeys.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "ZephraGUI/ZephraDebugConsoleWindow.h"
 #include "ZephraGUI/ZephraFxChannelQuery.h"
@@ -30,7 +31,6 @@
 #include "ZephraGUI/ZephraGUIUtil.h"
 #include "ZephraGUI/ZephraSceneFacade.h"
 #include "ZephraGUI/ZephraView.h"
-#include "ZephraUDKey/ZephraUDKeyManager.h"
 #include "expression/DelaySelection.h"
 #include "expression/SharedExpressions.h"
 #include "klib/KVariant.h"
@@ -399,7 +399,7 @@ void ZephraGUISystem::startModelRunning()
     startTimer(m_dcaListTimer, kDcaListTimerMs);
     openView(QStringLiteral("View_SystemMessage"), QVariantMap(), true);
     startTimer(m_warningTimer, kWarningTimerMs);
-    m_keyManager = std::make_unique<ZephraUDKeyManager>(m_modelCollection.get());
+    m_keyManager = createUserDefinedKeys();
     ZephraSceneFacade::instance().attach(m_modelCollection.get());
     m_selectedChannel = observe(kSelectedChannelPath);
     m_frameRate = observe(kFrameRatePath);
@@ -420,7 +420,8 @@ void ZephraGUISystem::releaseModelRunning()
     unobserve(m_frameRate);
     unobserve(m_wordClockSource);
     ZephraSceneFacade::instance().detach();
-    m_keyManager.reset();
+    releaseUserDefinedKeys();
+    m_keyManager = nullptr;
     releaseChStripCollection();
     m_chStripCollection = nullptr;
     stopTimer(m_dcaListTimer);
@@ -656,6 +657,13 @@ FaderBank::IChStripCollection* ZephraGUISystem::createChStripCollection()
 }
 
 void ZephraGUISystem::releaseChStripCollection() {}
+
+IZephraUserDefinedKeys* ZephraGUISystem::createUserDefinedKeys()
+{
+    return nullptr;
+}
+
+void ZephraGUISystem::releaseUserDefinedKeys() {}
 
 ZephraChStripCollection* ZephraGUISystem::chStripCollection() const
 {
