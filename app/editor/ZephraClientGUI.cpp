@@ -1,5 +1,8 @@
+// The editor's GUI controller: its courses and layers, GUI modes, model state and system
+// information, input, the window and its panels, and what it makes for the GUI system.
 #include "editor/ZephraClientGUI.h"
 
+#include "ModelFramework/ModelCoreCollection.h"
 #include "TMS/AbstractMessage.h"
 #include "FaderBank/faderbank_IChStripCollection.h"
 #include "UI/GUISystem/gui_View.h"
@@ -8,6 +11,7 @@
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
+#include "ZephraUDKey/ZephraUDKeyManager.h"
 #include "core/ZephraApplication.h"
 #include "editor/EditorBannerLift.h"
 #include "editor/EditorDialogs.h"
@@ -639,6 +643,17 @@ FaderBank::IChStripCollection* ZephraClientGUI::createChStripCollection()
 void ZephraClientGUI::releaseChStripCollection()
 {
     m_chStrips.reset();
+}
+
+IZephraUserDefinedKeys* ZephraClientGUI::createUserDefinedKeys()
+{
+    m_userDefinedKeys = std::make_unique<ZephraUDKeyManager>(&modelCoreCollection());
+    return m_userDefinedKeys.get();
+}
+
+void ZephraClientGUI::releaseUserDefinedKeys()
+{
+    m_userDefinedKeys.reset();
 }
 
 } // namespace ZEPHRA

@@ -22,6 +22,7 @@ namespace ZEPHRA {
 
 class EditorBannerLift;
 class ZephraClientWindow;
+class ZephraUDKeyManager;
 
 // The editor's GUI controller: the console GUI system with the editor's main window, the view
 // course "EditorCourse" (course 0) over the 1280 x 782 editor area and "MainCourse" (course 1)
@@ -111,6 +112,8 @@ public:
     int32_t requestLibraryDrag(const QString& filePath, const QString& title) override;
     FaderBank::IChStripCollection* createChStripCollection() override;
     void releaseChStripCollection() override;
+    IZephraUserDefinedKeys* createUserDefinedKeys() override;
+    void releaseUserDefinedKeys() override;
 
     ZephraClientWindow* mainWindow() const { return m_mainWindow; }
     ZephraFacadeCollection& editorFacades() { return m_editorFacades; }
@@ -187,6 +190,9 @@ private:
     std::vector<OSSUPPORT::InterfaceName> m_polledInterfaces;
     // Last: its fader banks go before the editor's parts they read.
     std::unique_ptr<FaderBank::IChStripCollection> m_chStrips;
+    // Made here while the model runs and destroyed here, before the strips; the GUI system only
+    // uses it.
+    std::unique_ptr<ZephraUDKeyManager> m_userDefinedKeys;
 };
 
 } // namespace ZEPHRA

@@ -1,4 +1,7 @@
+// The console GUI system: its model cores and system states, the event tick, notifications
+// from other threads and the warnings.
 #include "ZephraGUI/ZephraGUISystem.h"
+#include "ZephraGUI/ZephraGUISystem_p.h"
 
 #include "ZephraCoreServices/ZephraChStripCollection.h"
 
@@ -13,24 +16,19 @@
 #include "expression/ExpressionCollection.h"
 #include "TMS/AbstractThread.h"
 #include "TMS/ThreadRepository.h"
-#include "UI/GUISystem/gui_ViewHolder.h"
-#include "UI/GUISystem/gui_ViewInfo.h"
-#include "UI/GUISystem/gui_ViewLayer.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCoreServices/ZephraChStripCollection.h"
 #include "ZephraCoreServices/ZephraCopyBuffer.h"
 #include "ZephraCoreServices/ZephraSaveLoadProgress.h"
 #include "ZephraCoreServices/ZephraStorageOperator.h"
-#include "ZephraGUI/Common/widget_PopupMenu.h"
+#include "ZephraGUI/IZephraUserDefinedKeys.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "ZephraGUI/ZephraDebugConsoleWindow.h"
-#include "ZephraGUI/ZephraFxChannelQuery.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
 #include "ZephraGUI/ZephraSceneFacade.h"
 #include "ZephraGUI/ZephraView.h"
-#include "ZephraUDKey/ZephraUDKeyManager.h"
 #include "expression/DelaySelection.h"
 #include "expression/SharedExpressions.h"
 #include "klib/KVariant.h"
@@ -48,65 +46,21 @@
 
 namespace ZEPHRA {
 
+using namespace GUISystemDetail;
+
 namespace {
 
-    constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
     constexpr int32_t kEventIds[] = { 0, 1, 2, 3, 4, 5, 6, 7, 9 };
     constexpr int32_t kModelChangedEvent = 0;
     constexpr int32_t kRecalledEvent = 1;
     constexpr int32_t kProjectChangedEvent = 5;
-    constexpr const char* kSelectedChannelPath = "/ConsoleSetup/Common:0/SelectedCH:0";
     constexpr const char* kFrameRatePath = "/ConsoleSetup/Preference:0/Delay:0/Frame:0";
     constexpr const char* kWordClockSourcePath = "/Setup/WordClock:0/Source:0";
-    constexpr const char* kHomeKeyModePath = "/StaticSetup/Preference:0/HomeKey:0/Mode:0";
-    constexpr const char* kRememberedFocusKey = "_ZephraFocusWidget";
 
     const QString kNotificationType = QStringLiteral("_NotificationType");
     const QString kViewEvent = QStringLiteral("_View_Event");
-    const QString kLayerMain = QStringLiteral("LayerMain");
-    const QString kLayerNavigation = QStringLiteral("LayerNavigation");
-    const QString kLayerContextMenu = QStringLiteral("LayerContextMenu");
-    const QString kLayerConfirmation = QStringLiteral("LayerConfirmation");
-    const QString kLayerLogin = QStringLiteral("LayerLogin");
-    const QString kLayerService = QStringLiteral("LayerService");
     const QString kLayerDiag = QStringLiteral("LayerDiag");
     const QString kLayerDiagUpper = QStringLiteral("LayerDiagUpper");
-    const QString kViewOverview = QStringLiteral("View_Overview");
-    const QString kViewSelChView = QStringLiteral("View_SelChView");
-    const QString kViewServiceFx = QStringLiteral("View_ServiceFx");
-
-    const QStringList& currentViewLayers()
-    {
-        static const QStringList layers { "LayerLogin", "LayerConfirmation", "LayerHelp", "LayerLibrarySub",
-            "LayerLibrary", "LayerIncoming", "LayerService", "LayerChView", "LayerMain" };
-        return layers;
-    }
-
-    const QStringList& menuLayers()
-    {
-        static const QStringList layers { "LayerLogin", "LayerConfirmation", "LayerContextMenu", "LayerHelp",
-            "LayerLibrarySub", "LayerLibrary", "LayerIncoming", "LayerService", "LayerChView", "LayerMain" };
-        return layers;
-    }
-
-    const QStringList& coveringLayers()
-    {
-        static const QStringList layers { "LayerHelp", "LayerLibrarySub", "LayerLibrary", "LayerIncoming",
-            "LayerService", "LayerChView" };
-        return layers;
-    }
-
-    const QStringList& popupLayers()
-    {
-        static const QStringList layers { "LayerLogin", "LayerConfirmation", "LayerContextMenu", "LayerHelp",
-            "LayerLibrarySub", "LayerLibrary", "LayerIncoming", "LayerService", "LayerMain" };
-        return layers;
-    }
-
-    bool isHomeView(const QString& name)
-    {
-        return name == kViewOverview || name == kViewSelChView;
-    }
 
     // The thread whose own system information the GUI reads.
     TMS::AbstractThread* bridgeThread()
@@ -399,7 +353,7 @@ void ZephraGUISystem::startModelRunning()
     startTimer(m_dcaListTimer, kDcaListTimerMs);
     openView(QStringLiteral("View_SystemMessage"), QVariantMap(), true);
     startTimer(m_warningTimer, kWarningTimerMs);
-    m_keyManager = std::make_unique<ZephraUDKeyManager>(m_modelCollection.get());
+    m_keyManager = createUserDefinedKeys();
     ZephraSceneFacade::instance().attach(m_modelCollection.get());
     m_selectedChannel = observe(kSelectedChannelPath);
     m_frameRate = observe(kFrameRatePath);
@@ -420,7 +374,8 @@ void ZephraGUISystem::releaseModelRunning()
     unobserve(m_frameRate);
     unobserve(m_wordClockSource);
     ZephraSceneFacade::instance().detach();
-    m_keyManager.reset();
+    releaseUserDefinedKeys();
+    m_keyManager = nullptr;
     releaseChStripCollection();
     m_chStripCollection = nullptr;
     stopTimer(m_dcaListTimer);
@@ -657,6 +612,13 @@ FaderBank::IChStripCollection* ZephraGUISystem::createChStripCollection()
 
 void ZephraGUISystem::releaseChStripCollection() {}
 
+IZephraUserDefinedKeys* ZephraGUISystem::createUserDefinedKeys()
+{
+    return nullptr;
+}
+
+void ZephraGUISystem::releaseUserDefinedKeys() {}
+
 ZephraChStripCollection* ZephraGUISystem::chStripCollection() const
 {
     return dynamic_cast<ZephraChStripCollection*>(m_chStripCollection);
@@ -741,245 +703,6 @@ void ZephraGUISystem::onWarningShown(const char* key, int32_t /*code*/, uint32_t
     message.setStringParameter("Id", key);
     message.setStringParameter("Message", text);
     message.sendTo("Sync");
-}
-
-// ---- Top view, visibility and focus ------------------------------------------------------------
-
-ZephraView* ZephraGUISystem::consoleViewIn(const QString& layerName) const
-{
-    const UIWidgets::ViewHolder* viewHolder = holder(layer(layerName).currentView());
-    return viewHolder ? qobject_cast<ZephraView*>(viewHolder->instance()) : nullptr;
-}
-
-bool ZephraGUISystem::topViewInLayers(const QStringList& layers, QString& viewName) const
-{
-    for (const QString& layerName : layers) {
-        const UIWidgets::ViewHolder* viewHolder = holder(layer(layerName).currentView());
-        if (!viewHolder)
-            continue;
-        const ZephraView* view = qobject_cast<ZephraView*>(viewHolder->instance());
-        viewName = view ? viewHolder->viewInfo().viewName() : QString();
-        return !viewName.isEmpty();
-    }
-    return false;
-}
-
-bool ZephraGUISystem::currentViewName(QString& viewName) const
-{
-    return topViewInLayers(currentViewLayers(), viewName);
-}
-
-bool ZephraGUISystem::currentViewNameWithMenu(QString& viewName) const
-{
-    return topViewInLayers(menuLayers(), viewName);
-}
-
-bool ZephraGUISystem::currentViewNameForLibrary(QString& viewName) const
-{
-    for (const char* name : { "LayerLogin", "LayerConfirmation", "LayerHelp" }) {
-        if (consoleViewIn(QString::fromLatin1(name))) {
-            viewName.clear();
-            return false;
-        }
-    }
-    if (isThisConsole() && layer(kLayerService).currentView() == kViewServiceFx) {
-        viewName = kViewServiceFx;
-        return true;
-    }
-    return topViewInLayers({ QStringLiteral("LayerChView"), kLayerMain }, viewName);
-}
-
-int32_t ZephraGUISystem::fxEditState() const
-{
-    ZephraChInfo edited;
-    QString current;
-    currentViewName(current);
-    if (isThisConsole()) {
-        const UIWidgets::ViewHolder* viewHolder = holder(kViewServiceFx);
-        const auto* query = viewHolder ? dynamic_cast<const ZephraFxChannelQuery*>(viewHolder->instance()) : nullptr;
-        if (current != kViewServiceFx || !query)
-            return 0;
-        edited = query->editedChannel();
-    } else {
-        if ((current != QStringLiteral("View_SelChFx") && current != QStringLiteral("View_FxSelectType"))
-            || !m_selectedChannel)
-            return 0;
-        edited = ZephraChInfo(static_cast<uint32_t>(m_selectedChannel->getValue(0, nullptr, nullptr).getInteger()));
-    }
-    if (edited == ZephraChInfo(15, 0))
-        return 1;
-    if (edited == ZephraChInfo(15, 1))
-        return 2;
-    return 0;
-}
-
-int32_t ZephraGUISystem::closeViewIfAllowed(const QString& viewName)
-{
-    if (viewName.isEmpty())
-        return kFailed;
-    UIWidgets::ViewHolder* viewHolder = holder(viewName);
-    if (!viewHolder || !viewHolder->canClose())
-        return kFailed;
-    const ZephraView* view = qobject_cast<ZephraView*>(viewHolder->instance());
-    if (!view || !view->isClosable())
-        return kFailed;
-    closeView(viewHolder->viewInfo().layerName(), QString(), true);
-    return 0;
-}
-
-int32_t ZephraGUISystem::closeTopView()
-{
-    for (const QString& layerName : { kLayerLogin, kLayerConfirmation }) {
-        if (consoleViewIn(layerName))
-            return closeViewIfAllowed(layer(layerName).currentView());
-    }
-    if (UIWidgets::ViewHolder* menuHolder = holder(layer(kLayerContextMenu).currentView())) {
-        const QString name = menuHolder->instance() ? menuHolder->viewInfo().viewName() : QString();
-        UIWidgets::ViewHolder* named = name.isEmpty() ? nullptr : holder(name);
-        if (!named || !named->canClose())
-            return kFailed;
-        closeView(named->viewInfo().layerName(), QString(), true);
-        return 0;
-    }
-    QString covering;
-    return topViewInLayers(coveringLayers(), covering) ? closeViewIfAllowed(covering) : 0;
-}
-
-int32_t ZephraGUISystem::storeBookmark(QString& bookmark, const QString& viewName, const QVariantMap& properties)
-{
-    QString name = viewName;
-    if (name.isEmpty())
-        currentViewNameWithMenu(name);
-    const UIWidgets::ViewHolder* viewHolder = name.isEmpty() ? nullptr : holder(name);
-    const ZephraView* view = viewHolder ? qobject_cast<ZephraView*>(viewHolder->instance()) : nullptr;
-    if (!view || !view->isBookmarkable())
-        return kFailed;
-    QString title;
-    view->title(title);
-    QVariantMap extended = properties;
-    view->bookmarkProperties(extended);
-    return ZephraGUIUtil::makeBookmark(bookmark, title, name, extended);
-}
-
-// Shows `view` unless a covering layer holds a console view; a view shown again is refreshed.
-static int32_t applyCoveredVisibility(ZephraGUISystem& system, UIWidgets::ViewHolder* viewHolder, bool covered)
-{
-    ZephraView* view = viewHolder ? qobject_cast<ZephraView*>(viewHolder->instance()) : nullptr;
-    if (!view)
-        return kFailed;
-    if (covered) {
-        if (view->isVisible())
-            view->hide();
-    } else if (view->isHidden()) {
-        view->show();
-        system.refreshView(viewHolder->viewInfo().viewName(), true);
-    }
-    return 0;
-}
-
-int32_t ZephraGUISystem::updateMainViewVisibility()
-{
-    if (!isHomeView(m_mainViewName))
-        return kFailed;
-    QString covering;
-    const bool covered = topViewInLayers(coveringLayers(), covering);
-    return applyCoveredVisibility(*this, holder(layer(kLayerMain).currentView()), covered);
-}
-
-int32_t ZephraGUISystem::updateNavigationVisibility()
-{
-    if (m_mainViewName == QStringLiteral("View_DAWRemote"))
-        return kFailed;
-    QString covering;
-    const bool covered = topViewInLayers(coveringLayers(), covering);
-    return applyCoveredVisibility(*this, holder(layer(kLayerNavigation).currentView()), covered);
-}
-
-int32_t ZephraGUISystem::hidePopupMenus(const QString& layerName)
-{
-    const int start = popupLayers().indexOf(layerName);
-    if (start < 0)
-        return kFailed;
-    for (int i = start; i < popupLayers().size(); ++i) {
-        const UIWidgets::ViewHolder* viewHolder = holder(layer(popupLayers()[i]).currentView());
-        if (!viewHolder)
-            break;
-        UIWidgets::View* view = viewHolder->instance();
-        if (!view)
-            continue;
-        for (QWidget* child : view->findChildren<QWidget*>()) {
-            if (qobject_cast<Widget_PopupMenu*>(child) || child->inherits("ZEPHRA::Widget_PopupEditMenu"))
-                child->hide();
-        }
-    }
-    return 0;
-}
-
-int32_t ZephraGUISystem::updateFocus()
-{
-    QString name;
-    currentViewName(name);
-    const UIWidgets::ViewHolder* viewHolder = name.isEmpty() ? nullptr : holder(name);
-    ZephraView* view = viewHolder ? qobject_cast<ZephraView*>(viewHolder->instance()) : nullptr;
-    if (!view) {
-        m_currentView = nullptr;
-        return kFailed;
-    }
-    if (view == m_currentView)
-        return 0;
-    m_currentView = view;
-    if (QWidget* focused = focusWidget()) {
-        for (QWidget* parent = focused->parentWidget(); parent; parent = parent->parentWidget()) {
-            auto* owner = qobject_cast<ZephraView*>(parent);
-            if (!owner)
-                continue;
-            if (owner->viewInfo())
-                owner->viewInfo()->setProperty(kRememberedFocusKey, focused->objectName());
-            if (QWidget* window = focused->window())
-                window->setFocus(Qt::OtherFocusReason);
-            focused->clearFocus();
-            break;
-        }
-    }
-    const QString remembered = view->viewInfo() ? view->viewInfo()->property(kRememberedFocusKey).toString() : QString();
-    UIWidgets::PAWidget* target = remembered.isEmpty() ? nullptr : view->findChild<UIWidgets::PAWidget*>(remembered);
-    const int32_t result = target ? view->setFocusIfTop(target) : view->setDefaultFocus();
-    if (result == kFailed) {
-        m_currentView = nullptr;
-        return kFailed;
-    }
-    return 0;
-}
-
-int32_t ZephraGUISystem::onViewOpened(const QString& layerName, const QString& viewName)
-{
-    if (layerName == kLayerMain) {
-        m_mainViewName = viewName;
-        if (isHomeView(viewName))
-            m_homeViewName = viewName;
-    }
-    updateKeyLamps();
-    updateFocus();
-    hidePopupMenus(layerName);
-    updateMainViewVisibility();
-    updateNavigationVisibility();
-    sendPageChanged(QStringLiteral("_Opened"), layerName, viewName);
-    return 0;
-}
-
-int32_t ZephraGUISystem::onViewClosed(const QString& layerName, const QString& viewName)
-{
-    startTimer(m_lampTimer, kLampTimerMs);
-    if (isThisConsole()) {
-        const int32_t state = fxEditState();
-        forwardFxEdit(0, state == 1);
-        forwardFxEdit(1, state == 2);
-    }
-    updateFocus();
-    updateMainViewVisibility();
-    updateNavigationVisibility();
-    sendPageChanged(QStringLiteral("_Closed"), layerName, viewName);
-    return 0;
 }
 
 } // namespace ZEPHRA

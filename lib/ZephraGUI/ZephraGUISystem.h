@@ -61,8 +61,8 @@ namespace ZEPHRA {
 
 class ZephraChStripCollection;
 class ZephraDebugConsoleWindow;
+class IZephraUserDefinedKeys;
 class ZephraStorageOperator;
-class ZephraUDKeyManager;
 class ZephraView;
 
 // The console's GUI system: the GUI thread's model (one core per field under "/" + field name),
@@ -130,6 +130,11 @@ public:
     // The collection made when the model started running, when it is the console's kind; null
     // before.
     ZephraChStripCollection* chStripCollection() const;
+    // The user-defined keys the panel's keys reach, made when the model starts running (after the
+    // strips) and released when it stops; none by default. As with the strips, the maker keeps
+    // and destroys what it made, at the latest with itself.
+    virtual IZephraUserDefinedKeys* createUserDefinedKeys();
+    virtual void releaseUserDefinedKeys();
     virtual bool filterApplicationEvent(QEvent* event);
     // The editor handles its own shortcuts first and calls this.
     virtual bool onKeyPress(QKeyEvent* event);
@@ -262,7 +267,7 @@ protected:
     ModelFramework::IModelData* m_selectedChannel = nullptr;
     ModelFramework::IModelData* m_frameRate = nullptr;
     ModelFramework::IModelData* m_wordClockSource = nullptr;
-    std::unique_ptr<ZephraUDKeyManager> m_keyManager;
+    IZephraUserDefinedKeys* m_keyManager = nullptr; // its maker's
     FaderBank::IChStripCollection* m_chStripCollection = nullptr; // its maker's
     int m_lampTimer = 0;
     int m_dcaListTimer = 0;

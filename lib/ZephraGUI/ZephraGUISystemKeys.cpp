@@ -1,5 +1,6 @@
 // The console GUI system's panel keys, editor keyboard and mouse, key lamps and screenshots.
 #include "ZephraGUI/ZephraGUISystem.h"
+#include "ZephraGUI/ZephraGUISystem_p.h"
 
 #include "ModelFramework/IModelData.h"
 #include "TMS/ThreadRepository.h"
@@ -15,10 +16,10 @@
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraGUI/Common/widget_Picker.h"
+#include "ZephraGUI/IZephraUserDefinedKeys.h"
 #include "ZephraGUI/ZephraFxChannelQuery.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
 #include "ZephraGUI/ZephraView.h"
-#include "ZephraUDKey/ZephraUDKeyManager.h"
 #include "fsw/fsw_api.h"
 #include "klib/KVariant.h"
 #include "wmsg/ShowWarning.h"
@@ -34,9 +35,10 @@
 
 namespace ZEPHRA {
 
+using namespace GUISystemDetail;
+
 namespace {
 
-    constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
     constexpr int32_t kFxKeys = 0;
     constexpr int32_t kHomeKey = 4;
     constexpr int32_t kLibraryKey = 5;
@@ -49,19 +51,11 @@ namespace {
     constexpr int32_t kLibraryPanelId = 0x50000;
     constexpr int32_t kFocusEncoderPanelId = 0x20080000;
     constexpr int32_t kFxFactor = 35;
-    const char* const kHomeKeyModePath = "/StaticSetup/Preference:0/HomeKey:0/Mode:0";
-    const char* const kSelectedChannelPath = "/ConsoleSetup/Common:0/SelectedCH:0";
     const char* const kModulePath = "/ConsoleStatus/GUI:0/Module:0";
     const char* const kTargetBusPath = "/ConsoleSetup/Common:0/SendsOnFader:0/TargetBus:0";
 
-    const QString kLayerMain = QStringLiteral("LayerMain");
     const QString kLayerLibrary = QStringLiteral("LayerLibrary");
-    const QString kLayerService = QStringLiteral("LayerService");
-    const QString kLayerContextMenu = QStringLiteral("LayerContextMenu");
     const QString kLayerKnobTip = QStringLiteral("LayerKnobTip");
-    const QString kViewOverview = QStringLiteral("View_Overview");
-    const QString kViewSelChView = QStringLiteral("View_SelChView");
-    const QString kViewServiceFx = QStringLiteral("View_ServiceFx");
     const QString kViewServiceLibrary = QStringLiteral("View_ServiceLibrary");
     const QString kViewSelChFx = QStringLiteral("View_SelChFx");
     const QString kViewContextMenu = QStringLiteral("View_ContextMenu");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModelFramework/IModelDataObserver.h"
+#include "ZephraGUI/IZephraUserDefinedKeys.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,7 +26,7 @@ class ZephraUDKey;
 //
 // A key replaced while one of its handlers or observer calls runs is retired at once (LED off,
 // binding dropped) and deleted once that call has returned.
-class ZephraUDKeyManager : public ModelFramework::IModelDataObserver {
+class ZephraUDKeyManager : public ModelFramework::IModelDataObserver, public IZephraUserDefinedKeys {
 public:
     static constexpr int32_t kTransportKeyCount = 11;
 
@@ -35,14 +36,14 @@ public:
     ZephraUDKeyManager(const ZephraUDKeyManager&) = delete;
     ZephraUDKeyManager& operator=(const ZephraUDKeyManager&) = delete;
 
-    int32_t onPanelPress(const UIWidgets::PanelId& panelId);
-    int32_t onPanelRelease(const UIWidgets::PanelId& panelId);
-    int32_t onPanelHold(const UIWidgets::PanelId& panelId);
-    int32_t onPanelRepeat(const UIWidgets::PanelId& panelId);
+    int32_t onPanelPress(const UIWidgets::PanelId& panelId) override;
+    int32_t onPanelRelease(const UIWidgets::PanelId& panelId) override;
+    int32_t onPanelHold(const UIWidgets::PanelId& panelId) override;
+    int32_t onPanelRepeat(const UIWidgets::PanelId& panelId) override;
 
     ZephraUDKey* findKey(const UIWidgets::PanelId& panelId) const;
     int32_t rebuildKey(int32_t keyNumber);
-    int32_t rebuildAllKeys();
+    int32_t rebuildAllKeys() override;
 
     void onModelDataChanged(ModelFramework::IModelData* modelData, int32_t reason) override;
 

@@ -1,16 +1,16 @@
+// The scene screen: its layout and wiring, the two banks, the list's rows and sorting, opening,
+// refresh and model changes.
 #include "ZephraGUI/Service/view_ServiceScene.h"
+#include "ZephraGUI/Service/view_ServiceScene_p.h"
 
 #include "UI/GUISystem/gui_FaceStyle.h"
-#include "UI/GUISystem/gui_HUIButtonEvent.h"
 #include "UI/GUISystem/gui_IGUISystem.h"
 #include "UI/GUISystem/gui_Painting.h"
-#include "UI/GUISystem/gui_PanelId.h"
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUISystem/gui_TextPainting.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PALabel.h"
-#include "ZephraCoreServices/ZephraCopyBuffer.h"
 #include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/widget_ScrollBar.h"
 #include "ZephraGUI/Service/ListCacheSupport.h"
@@ -20,7 +20,6 @@
 #include "ZephraGUI/ZephraWidgetFactory.h"
 #include "ZephraGUI/ZephraWidgetRecord.h"
 #include "klib/Report.h"
-#include "wmsg/ShowWarning.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,23 +29,17 @@
 
 namespace ZEPHRA {
 
+using namespace ServiceScenePage;
+
 namespace {
     using UIWidgets::PAButtonProperty;
 
-    constexpr int32_t kEditRight = 0;
-    constexpr int32_t kRecallRight = 1;
-    constexpr int32_t kRecallPanelIndex = 8;
     constexpr int32_t kTableTag = 1;
-    constexpr int32_t kStoreTag = 3;
-    constexpr int32_t kRecallTag = 4;
-    constexpr int32_t kEditTag = 5;
     constexpr int32_t kBankATag = 6;
     constexpr int32_t kBankBTag = 7;
     constexpr int32_t kInformationTag = 8;
     constexpr int32_t kFirstHeaderTag = 9;
     constexpr int32_t kLastHeaderTag = 13;
-    constexpr int32_t kKeyboardStoreMode = 1;
-    constexpr int32_t kKeyboardEditMode = 0;
 
     const char* const kSlotPaths[] = { "/ConsoleSetup/Scene:0/SelectedScene:0", "/Setup/Scene:0/LastScene:0",
         "/StaticSetup/DateTime:0/DateFormat:0", "/StaticSetup/DateTime:0/TimeFormat:0",
@@ -123,11 +116,6 @@ namespace {
         return table;
     }
 
-    QString text(const KVariant& value)
-    {
-        return QString::fromUtf8(value.getString());
-    }
-
     bool belongsTo(const KVariant& name, char letter)
     {
         static const QRegExp bankA(QStringLiteral("A\\d{2}"));
@@ -138,11 +126,6 @@ namespace {
     bool belongsToBank(const KVariant& name, int32_t bank)
     {
         return belongsTo(name, bank == SceneItemCacheList::kBankB ? 'B' : 'A');
-    }
-
-    bool editable(const SceneItemCache& item)
-    {
-        return item.protectState == SceneItemCache::kNotStored || item.protectState == SceneItemCache::kUnprotected;
     }
 } // namespace
 
@@ -472,35 +455,6 @@ bool View_ServiceScene::permitted(int32_t right) const
     return ZephraUserLevelFacade().isPermitted(right, m_bank);
 }
 
-bool View_ServiceScene::isCuttable(const SceneItemCache& item) const
-{
-    return permitted(kEditRight) && item.protectState == SceneItemCache::kUnprotected;
-}
-
-bool View_ServiceScene::isPasteable() const
-{
-    int32_t position = -1;
-    const SceneItemCache& item = const_cast<SceneItemCacheList&>(m_list).selectedItem(position);
-    if (position < 0 || !editable(item))
-        return false;
-    int32_t code = 0;
-    return ZephraCopyBuffer::checkFilePaste(m_bank, item.sceneKey.getString(), &code);
-}
-
-void View_ServiceScene::updateMenuItems()
-{
-    int32_t position = -1;
-    const SceneItemCache item = selectedItem(position);
-    const bool stored = position >= 0 && item.handle.isValid();
-    const bool states[] = { stored, position >= 0 && isCuttable(item), isPasteable(), false,
-        permitted(kEditRight) && position >= 0 && item.protectState == SceneItemCache::kUnprotected };
-    for (int index : { kMenuCopy, kMenuCut, kMenuPaste, kMenuDelete }) {
-        if (ZephraContextMenuItem* entry = m_menu.item(index))
-            entry->enabled = states[index] ? 1 : 0;
-    }
-    notifyMenuConditionChanged();
-}
-
 void View_ServiceScene::updateBankButtons()
 {
     if (m_bankAButton != nullptr)
@@ -715,103 +669,6 @@ void View_ServiceScene::paintListHeaderButton(UIWidgets::PAWidget& widget, QPain
             *button, style->look, style->column == m_list.sortColumn(), m_list.sortDescending());
 }
 
-void View_ServiceScene::releaseButton(UIWidgets::PAButton* pButton)
-{
-    if (pButton == nullptr)
-        return;
-    int32_t position = -1;
-    const SceneItemCache item = selectedItem(position);
-    QVariantMap properties;
-    properties.insert(QStringLiteral("_Bank"), QVariant::fromValue(static_cast<SceneItemCacheList::Bank>(m_bank)));
-    switch (pButton->tag()) {
-    case kStoreTag:
-        if (!permitted(kEditRight)) {
-            showWarning("WMID_PERMISSION_DENIED");
-            return;
-        }
-        if (position < 0 || !editable(item))
-            return;
-        properties.insert(QStringLiteral("_Number"), text(item.sceneKey));
-        properties.insert(QStringLiteral("_Title"), text(m_lastTitle));
-        properties.insert(QStringLiteral("_Comment"), text(m_lastComment));
-        properties.insert(QStringLiteral("_Mode"), static_cast<uint32_t>(kKeyboardStoreMode));
-        guiSystem().openView(QStringLiteral("View_KeyboardScene"), properties, true);
-        break;
-    case kEditTag:
-        if (!permitted(kEditRight)) {
-            showWarning("WMID_PERMISSION_DENIED");
-            return;
-        }
-        if (position < 0 || !item.handle.isValid() || !editable(item))
-            return;
-        properties.insert(QStringLiteral("_Number"), text(item.sceneKey));
-        properties.insert(QStringLiteral("_Title"), text(item.title));
-        properties.insert(QStringLiteral("_Comment"), text(item.comment));
-        properties.insert(QStringLiteral("_Mode"), static_cast<uint32_t>(kKeyboardEditMode));
-        properties.insert(QStringLiteral("_Handle"), QVariant::fromValue(item.handle));
-        guiSystem().openView(QStringLiteral("View_KeyboardScene"), properties, true);
-        break;
-    case kRecallTag:
-        recallSelected();
-        break;
-    default:
-        break;
-    }
-}
-
-int32_t View_ServiceScene::recallSelected()
-{
-    if (!permitted(kRecallRight)) {
-        showWarning("WMID_PERMISSION_DENIED");
-        return UIWidgets::kResultFailed;
-    }
-    int32_t position = -1;
-    const SceneItemCache item = selectedItem(position);
-    if (position < 0 || !item.handle.isValid()) {
-        showWarning("WMID_CANNOT_RECALL");
-        return UIWidgets::kResultFailed;
-    }
-    if (m_recallConfirmation.value().toInt() == 0) {
-        const int32_t result = recallScene(m_bank, item.handle);
-        if (result < 0)
-            showWarning("WMID_CANNOT_RECALL");
-        return result;
-    }
-    QVariantMap properties;
-    properties.insert(QStringLiteral("_Mode"), QStringLiteral("recall"));
-    properties.insert(QStringLiteral("_Bank"), QVariant::fromValue(static_cast<SceneItemCacheList::Bank>(m_bank)));
-    properties.insert(QStringLiteral("_Handle"), QVariant::fromValue(item.handle));
-    properties.insert(QStringLiteral("_Number"), text(item.sceneKey));
-    guiSystem().openView(QStringLiteral("View_ConfirmScene"), properties, true);
-    return UIWidgets::kResultOk;
-}
-
-void View_ServiceScene::delegatePanelButtonPress(UIWidgets::HUIButtonEvent& event, bool& isConsume)
-{
-    if (event.panelId().index1() == kRecallPanelIndex)
-        recallSelected();
-    isConsume = false;
-}
-
-void View_ServiceScene::toggledLock(UIWidgets::PAButton&, int32_t index)
-{
-    if (!permitted(kEditRight)) {
-        showWarning("WMID_PERMISSION_DENIED");
-        return;
-    }
-    if (index < 0 || index >= m_list.rowCount())
-        return;
-    const int32_t state = m_list.row(index).protectState;
-    if (state == SceneItemCache::kNotStored)
-        return;
-    // The list takes the stored flag: 1 protects, 0 releases.
-    if (m_list.setProtect(index, state == SceneItemCache::kUnprotected ? 1 : 0) < 0)
-        showWarning("WMID_OPERATION_FAILED");
-    updateCommandButtons();
-    updateMenuItems();
-    repaintAll();
-}
-
 void View_ServiceScene::releaseButtonBankA(UIWidgets::PAButton*)
 {
     changeBank(SceneItemCacheList::kBankA);
@@ -820,87 +677,6 @@ void View_ServiceScene::releaseButtonBankA(UIWidgets::PAButton*)
 void View_ServiceScene::releaseButtonBankB(UIWidgets::PAButton*)
 {
     changeBank(SceneItemCacheList::kBankB);
-}
-
-void View_ServiceScene::menuCopy()
-{
-    int32_t position = -1;
-    const SceneItemCache item = selectedItem(position);
-    if (position < 0 || !item.handle.isValid())
-        return;
-    if (ZephraCopyBuffer::addSceneCopy(m_bank, item.sceneKey.getString(), false) < 0)
-        showWarning("WMID_OPERATION_FAILED");
-    else
-        showWarning("WMID_MENU_GENERIC_COPY");
-    updateMenuItems();
-}
-
-void View_ServiceScene::menuCut()
-{
-    if (!permitted(kEditRight)) {
-        showWarning("WMID_PERMISSION_DENIED");
-        return;
-    }
-    int32_t position = -1;
-    const SceneItemCache item = selectedItem(position);
-    if (position < 0 || !isCuttable(item))
-        return;
-    if (ZephraCopyBuffer::addSceneCut(m_bank, item.sceneKey.getString(), false) < 0)
-        showWarning("WMID_OPERATION_FAILED");
-    else
-        showWarning("WMID_MENU_GENERIC_CUT");
-    updateMenuItems();
-}
-
-void View_ServiceScene::menuPaste()
-{
-    if (!permitted(kEditRight)) {
-        showWarning("WMID_PERMISSION_DENIED");
-        return;
-    }
-    int32_t position = -1;
-    const SceneItemCache item = selectedItem(position);
-    if (position < 0 || !editable(item))
-        return;
-    int32_t code = 0;
-    const bool pasteable = ZephraCopyBuffer::checkFilePaste(m_bank, item.sceneKey.getString(), &code);
-    if (!pasteable && code < 0) {
-        showWarning("WMID_MENU_NO_COPY_BUFFER");
-        return;
-    }
-    if (code == 4 || code == 5) {
-        // Pasting a scene onto itself changes nothing, yet the user asked and it is done.
-        showWarning("WMID_MENU_GENERIC_PASTE");
-        return;
-    }
-    if (!pasteable) {
-        showWarning("WMID_MENU_NO_COPY_BUFFER");
-        return;
-    }
-    if (ZephraCopyBuffer::pasteScenes(m_bank, item.sceneKey.getString()) < 0)
-        showWarning("WMID_OPERATION_FAILED");
-    else
-        showWarning("WMID_MENU_GENERIC_PASTE");
-    updateCommandButtons();
-    updateMenuItems();
-}
-
-void View_ServiceScene::menuClear()
-{
-    if (!permitted(kEditRight)) {
-        showWarning("WMID_PERMISSION_DENIED");
-        return;
-    }
-    int32_t position = -1;
-    const SceneItemCache item = selectedItem(position);
-    if (position < 0 || !item.handle.isValid() || item.protectState != SceneItemCache::kUnprotected)
-        return;
-    QVariantMap properties;
-    properties.insert(QStringLiteral("_Mode"), QStringLiteral("delete"));
-    properties.insert(QStringLiteral("_Bank"), QVariant::fromValue(static_cast<SceneItemCacheList::Bank>(m_bank)));
-    properties.insert(QStringLiteral("_Title"), text(item.title));
-    properties.insert(QStringLiteral("_Handle"), QVariant::fromValue(item.handle));
-    guiSystem().openView(QStringLiteral("View_ConfirmScene"), properties, true);
 }
 
 bool View_ServiceScene::eventFilter(QObject* watched, QEvent* event)

@@ -113,6 +113,17 @@ void RecordingConsoleGUI::releaseChStripCollection()
     m_consoleStrips.reset();
 }
 
+ZEPHRA::IZephraUserDefinedKeys* RecordingConsoleGUI::createUserDefinedKeys()
+{
+    m_userDefinedKeys = std::make_unique<ZEPHRA::ZephraUDKeyManager>(&modelCoreCollection());
+    return m_userDefinedKeys.get();
+}
+
+void RecordingConsoleGUI::releaseUserDefinedKeys()
+{
+    m_userDefinedKeys.reset();
+}
+
 void KeyClassesFixture::SetUpTestSuite()
 {
     ConsoleGUIFixture::SetUpTestSuite();

@@ -40,7 +40,7 @@ public:
     // screen and the scene title page.
     RecordingConsoleGUI();
     ~RecordingConsoleGUI() override;
-    ZEPHRA::ZephraUDKeyManager* keyManager() const { return m_keyManager.get(); }
+    ZEPHRA::ZephraUDKeyManager* keyManager() const { return m_userDefinedKeys.get(); }
     ConsoleGUITest::RecordingHolder& extraHolder(const char* viewName);
 
     int32_t openView(const QString& viewName, const QVariantMap& properties, bool post) override;
@@ -50,6 +50,9 @@ public:
     // The console's own strip collection, so that keys can select fader banks.
     FaderBank::IChStripCollection* createChStripCollection() override;
     void releaseChStripCollection() override;
+    // The key manager, as the editor makes it.
+    ZEPHRA::IZephraUserDefinedKeys* createUserDefinedKeys() override;
+    void releaseUserDefinedKeys() override;
 
     std::vector<ViewRequest> requests;
     // Views whose opening the GUI refuses.
@@ -58,6 +61,8 @@ public:
 private:
     std::map<std::string, std::unique_ptr<ConsoleGUITest::RecordingHolder>> m_extraHolders;
     std::unique_ptr<FaderBank::IChStripCollection> m_consoleStrips;
+    // Made and destroyed here while the model runs; the GUI system only uses it.
+    std::unique_ptr<ZEPHRA::ZephraUDKeyManager> m_userDefinedKeys;
 };
 
 // A page whose name (and so its bookmark) is longer than a key's Option holds.
