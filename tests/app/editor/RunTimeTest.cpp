@@ -677,7 +677,7 @@ TEST_F(RunTimeTest, ManageLibrarySceneOpensOutsideSynchronisationOnlyAndGoesWith
     EXPECT_TRUE(opened->close());
     EXPECT_EQ(closed.count(), 1);
     EXPECT_TRUE(window().acceptDrops());
-    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([this] { return window().fileMenu()->isEnabled(); }, 3000))
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([this] { return window().fileMenu()->isEnabled(); }))
         << "the main window is activated, which enables its menus";
     manage->trigger();
     EXPECT_EQ(window().libSceneManager(), opened.data()) << "made once";

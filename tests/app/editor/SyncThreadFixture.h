@@ -16,10 +16,12 @@
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "TMS/AbstractMessage.h"
 #include "TMS/SystemThread.h"
+#include "ZephraCore/ZephraMeterPool.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCore/ZephraSystemInfoItems.h"
 #include "editor/ZephraClientSyncThread.h"
 #include "klib/KVariant.h"
+#include "meterpool/MeterPool.h"
 #include "os/os.h"
 #include "ossupport/NetworkInterfaces.h"
 #include "vcom/vsock.h"
@@ -249,6 +251,10 @@ protected:
 
     void SetUp() override
     {
+        // The meter pool is the process's own: each test starts from levels at rest, whatever
+        // an earlier test left there.
+        ZEPHRA::ZephraMeterPool::getInstance().resetLevels();
+        METERPOOL::peakHoldOn = false;
         SyncTest::g_clockOffset = 0;
         osSetTimeHook(&SyncTest::shiftedClock);
         {

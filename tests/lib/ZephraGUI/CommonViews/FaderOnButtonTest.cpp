@@ -139,7 +139,7 @@ TEST_F(FaderOnButtonTest, SilencedKeysBlinkOnOneSharedTimerThatStopsWithTheLastO
     EXPECT_EQ(timer.userCount(), 2);
     EXPECT_TRUE(timer.isRunning());
     const int32_t phase = timer.phase();
-    ASSERT_TRUE(spinUntil([&] { return timer.phase() != phase; }, 2000));
+    ASSERT_TRUE(spinUntil([&] { return timer.phase() != phase; }));
 
     // A DCA-silenced key ignores presses.
     byDca->setState(0, false);

@@ -99,7 +99,7 @@ TEST_F(IncomingTest, ASecondOkWithinOneSecondIsIgnored)
     click("OKButton");
     EXPECT_EQ(m_view.oks, 1);
     EXPECT_FALSE(button("CancelButton")->isClickable());
-    ASSERT_TRUE(spinUntil([&] { return button("OKButton")->isClickable(); }, 3000));
+    ASSERT_TRUE(spinUntil([&] { return button("OKButton")->isClickable(); }));
     click("OKButton");
     EXPECT_EQ(m_view.oks, 2);
 }
@@ -112,7 +112,7 @@ TEST_F(IncomingTest, OpeningSlidesInUnlessInPlaceAndClosingSlidesOutUnlessOutOfS
     ASSERT_EQ(m_view.open(m_layerRect, QVariantMap()), 0);
     EXPECT_EQ(m_view.openedCount, 0);
     EXPECT_TRUE(m_view.isVisible());
-    ASSERT_TRUE(spinUntil([&] { return m_view.openedCount == 1; }, 2000));
+    ASSERT_TRUE(spinUntil([&] { return m_view.openedCount == 1; }));
     EXPECT_EQ(m_view.pos(), QPoint(0, 46));
 
     // In place: opening again ends at once.
@@ -122,14 +122,14 @@ TEST_F(IncomingTest, OpeningSlidesInUnlessInPlaceAndClosingSlidesOutUnlessOutOfS
     ASSERT_EQ(m_view.close(), 0);
     EXPECT_TRUE(m_view.isVisible());
     // Reopened half-way: only the opening completes.
-    ASSERT_TRUE(spinUntil([&] { return m_view.slideAnimation().currentTime() < 120; }, 2000));
+    ASSERT_TRUE(spinUntil([&] { return m_view.slideAnimation().currentTime() < 120; }));
     ASSERT_EQ(m_view.open(m_layerRect, QVariantMap()), 0);
-    ASSERT_TRUE(spinUntil([&] { return m_view.openedCount == 3; }, 2000));
+    ASSERT_TRUE(spinUntil([&] { return m_view.openedCount == 3; }));
     EXPECT_EQ(m_view.closedCount, 0);
     EXPECT_EQ(m_view.pos(), QPoint(0, 46));
 
     ASSERT_EQ(m_view.close(), 0);
-    ASSERT_TRUE(spinUntil([&] { return m_view.closedCount == 1; }, 2000));
+    ASSERT_TRUE(spinUntil([&] { return m_view.closedCount == 1; }));
     EXPECT_FALSE(m_view.isVisible());
     EXPECT_EQ(m_view.pos(), QPoint(0, 480));
 }
