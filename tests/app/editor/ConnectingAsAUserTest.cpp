@@ -376,7 +376,7 @@ TEST_F(ConnectingAsAUserTest, ATimeOutEndsTheLinkAsAClosedConnectionDoes)
         // The link ended without the user asking: the panel is offline and offers the popup again.
         EXPECT_TRUE(TestConsoleGUI::spinUntil(linkEnded, 10000));
         EXPECT_TRUE(TestConsoleGUI::spinUntil(
-            [this] { return popupShown() == QStringLiteral("View_EditorPopupConnect"); }, 10000));
+            [this] { return popupShown() == QStringLiteral("View_EditorPopupConnect"); }));
         EXPECT_FALSE(popup()->isConnecting());
         EXPECT_EQ(editorState(), 0);
         EXPECT_TRUE(m_messages.empty());

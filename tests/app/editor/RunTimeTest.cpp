@@ -136,8 +136,7 @@ protected:
     static std::vector<std::string> settle(
         const ConsoleGUITest::RecordingThread& thread, size_t before, size_t expected)
     {
-        ConsoleGUITest::TestConsoleGUI::spinUntil(
-            [&] { return thread.received().size() >= before + expected; }, 3000);
+        ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return thread.received().size() >= before + expected; });
         spin(30);
         const std::vector<std::string> all = commands(thread);
         return std::vector<std::string>(all.begin() + static_cast<long>(std::min(before, all.size())), all.end());

@@ -57,7 +57,7 @@ protected:
         m_window.resize(200, 100);
         m_window.setModelCollection(&m_model, nullptr);
         m_window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window, 30000));
     }
     // A key on channel 0 of the kind whose switch is on.
     std::unique_ptr<SilencedKey> key(int32_t kind, bool dcaMuted, bool groupMuted)

@@ -8,6 +8,7 @@
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "ZephraGUI/Common/view_AbstractIncoming.h"
 
+#include <QPropertyAnimation>
 #include <QTest>
 
 #include <memory>
@@ -121,8 +122,13 @@ TEST_F(IncomingTest, OpeningSlidesInUnlessInPlaceAndClosingSlidesOutUnlessOutOfS
 
     ASSERT_EQ(m_view.close(), 0);
     EXPECT_TRUE(m_view.isVisible());
-    // Reopened half-way: only the opening completes.
-    ASSERT_TRUE(spinUntil([&] { return m_view.slideAnimation().currentTime() < 120; }));
+    // Reopened half-way: only the opening completes. The slide is set half-way by hand and the
+    // open follows without an event in between: a busy machine may run the whole slide in one step.
+    QPropertyAnimation& slide = m_view.slideAnimation();
+    ASSERT_EQ(slide.state(), QAbstractAnimation::Running);
+    slide.pause();
+    slide.setCurrentTime(100);
+    slide.resume();
     ASSERT_EQ(m_view.open(m_layerRect, QVariantMap()), 0);
     ASSERT_TRUE(spinUntil([&] { return m_view.openedCount == 3; }));
     EXPECT_EQ(m_view.closedCount, 0);

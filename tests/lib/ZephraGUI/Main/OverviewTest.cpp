@@ -364,7 +364,7 @@ namespace {
         ASSERT_NE(eq, nullptr);
         QTest::mouseClick(eq, Qt::LeftButton, Qt::NoModifier, QPoint(40, 20));
         EXPECT_TRUE(TestConsoleGUI::spinUntil(
-            [&] { return selectedId() == ZephraChInfo(ZephraChInfo::kInput, 2).toId(); }, 2000));
+            [&] { return selectedId() == ZephraChInfo(ZephraChInfo::kInput, 2).toId(); }));
     }
 
     TEST_F(OverviewTest, ABookmarkWithAModeOpensWithoutTheFade)
