@@ -54,6 +54,8 @@ using ZEPHRA::ZephraClientSyncThread;
 constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
 constexpr int32_t kProperty = MMSFUNC::FieldCollectionForPZ::kPropertyRow;
 constexpr int32_t kRunId = 0x7FFF;
+// The editor's own pause after a console refused it.
+constexpr uint32_t kRefusalPauseMs = 500;
 
 inline bool eventually(
     const std::function<bool()>& condition, std::chrono::milliseconds patience = std::chrono::seconds(20))
@@ -255,6 +257,9 @@ protected:
         // an earlier test left there.
         ZEPHRA::ZephraMeterPool::getInstance().resetLevels();
         METERPOOL::peakHoldOn = false;
+        // So are the product's mixer type and the pause after a refusal, which a test may change.
+        ASSERT_EQ(ZEPHRA::ZephraProductInfo::getInstance().setMixerType(6), 0);
+        ZephraClientSyncThread::setRefusalPauseForTests(kRefusalPauseMs);
         SyncTest::g_clockOffset = 0;
         osSetTimeHook(&SyncTest::shiftedClock);
         {
