@@ -43,11 +43,13 @@ function(tz8_add_library name)
 endfunction()
 
 # tz8_add_test(NAME SOURCES ... DEPENDS ... LABELS ... [GUI] [ENVIRONMENT VAR=value]
-#              [FIXTURES fixture ...] [RESOURCE_LOCK name])
+#              [FIXTURES fixture ...] [RESOURCE_LOCK name] [TIMEOUT seconds])
 # GUI tests run on the offscreen platform; FIXTURES names set-ups every case needs; cases holding
-# the same RESOURCE_LOCK (a folder they all empty and fill) never run at the same time.
+# the same RESOURCE_LOCK (a folder they all empty and fill) never run at the same time. TIMEOUT
+# (default 300) bounds each case: a bound only a hang reaches, also with ctest running three
+# times as many tests as there are cores while other work keeps every core busy.
 function(tz8_add_test name)
-  cmake_parse_arguments(ARG "GUI" "ENVIRONMENT;RESOURCE_LOCK" "SOURCES;DEPENDS;LABELS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "ENVIRONMENT;RESOURCE_LOCK;TIMEOUT" "SOURCES;DEPENDS;LABELS;FIXTURES" ${ARGN})
   _tz8_check_depends(${name} ${ARG_DEPENDS})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest_main)
@@ -61,12 +63,15 @@ function(tz8_add_test name)
   elseif(ARG_ENVIRONMENT)
     set(env "${ARG_ENVIRONMENT}")
   endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     # listing a sanitizer build on a loaded machine can take a while
-    DISCOVERY_TIMEOUT 60
+    DISCOVERY_TIMEOUT 300
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${env}" TIMEOUT 120
+    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT}
       FIXTURES_REQUIRED "${ARG_FIXTURES}" RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
 endfunction()
 

@@ -104,7 +104,6 @@ TEST_F(AssignSetupViewsTest, TheRecallSafeScreenMakesAChannelSafeInTheModel)
     auto* recallSafe = open<ZEPHRA::View_SettingRecallSafe>("View_SettingRecallSafe");
     ASSERT_NE(recallSafe, nullptr);
     ASSERT_NE(recallSafe->table(), nullptr);
-    EditorTest::render(*recallSafe).save("/tmp/i85/rs.png");
     expectDrawn(*recallSafe, "View_SettingRecallSafe");
     auto* row = qobject_cast<ZEPHRA::Widget_RecallSafeCell*>(recallSafe->table()->cell(1));
     ASSERT_NE(row, nullptr);

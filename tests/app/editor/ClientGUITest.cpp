@@ -133,7 +133,7 @@ TEST_F(ClientGUITest, ClosingTheLastWindowWritesTheSettingsFileFirst)
     EXPECT_EQ(system.getTaskId(), TMS::AbstractThread::kNoId);
     // The console link was told to disconnect before the window went; its thread takes the
     // message in on its own loop.
-    ConsoleGUITest::TestConsoleGUI::spinUntil([&sync] { return !sync.received().empty(); }, 1000);
+    ConsoleGUITest::TestConsoleGUI::spinUntil([&sync] { return !sync.received().empty(); });
     const std::vector<std::string> received = sync.received();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_NE(received[0].find("CommandName=Disconnect"), std::string::npos) << received[0];

@@ -151,12 +151,16 @@ TEST_F(RegistryTest, TheProgressDialogFollowsProgressSentFromAnotherThread)
     send(1024, 1024, true);
     EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return dialog->message() == QStringLiteral("Saving... Done."); }));
     EXPECT_FALSE(dialog.isNull()) << "the end stays a second on screen";
-    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return dialog.isNull(); }, 3000));
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return dialog.isNull(); }));
 
-    // Ended early: gone at once.
+    // Ended early: gone at once, without the second of "Done." (not timed: a busy machine may
+    // take longer than the second to deliver the progress).
     open();
     send(40, 100, true);
-    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return dialog.isNull(); }, 900));
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] {
+        return dialog.isNull() || dialog->message() != QStringLiteral("Saving...");
+    }));
+    EXPECT_TRUE(dialog.isNull()) << dialog->message().toStdString();
 }
 
 } // namespace

@@ -219,7 +219,7 @@ protected:
     bool answerPreparation(size_t askedBefore)
     {
         const bool asked
-            = TestConsoleGUI::spinUntil([&] { return preparationsAsked() > askedBefore; }, 10000);
+            = TestConsoleGUI::spinUntil([&] { return preparationsAsked() > askedBefore; });
         return asked && command("Re:PrepareToSync").sendWithWaitingTo("Sync") == 0;
     }
     void connectFully(const char* address)
@@ -227,7 +227,7 @@ protected:
         const size_t asked = preparationsAsked();
         connectTo(address);
         ASSERT_TRUE(answerPreparation(asked));
-        ASSERT_TRUE(TestConsoleGUI::spinUntil([this] { return panel()->editorState() == 6u; }, 10000));
+        ASSERT_TRUE(TestConsoleGUI::spinUntil([this] { return panel()->editorState() == 6u; }));
         ASSERT_TRUE(TestConsoleGUI::spinUntil([this] { return popupShown().isEmpty(); }));
     }
 
@@ -235,8 +235,7 @@ protected:
     bool endsIdle(size_t boxes)
     {
         return TestConsoleGUI::spinUntil(
-                   [&] { return m_messages.size() >= boxes && popup() != nullptr && !popup()->isConnecting(); },
-                   10000)
+                   [&] { return m_messages.size() >= boxes && popup() != nullptr && !popup()->isConnecting(); })
             && popupShown() == QStringLiteral("View_EditorPopupConnect");
     }
 
@@ -271,7 +270,7 @@ TEST_F(ConnectingAsAUserTest, NothingListeningEndsWithConnectionFailedAndTheEdit
     const size_t asked = preparationsAsked();
     click(button("Connect"));
     ASSERT_TRUE(answerPreparation(asked));
-    EXPECT_TRUE(TestConsoleGUI::spinUntil([this] { return popupShown().isEmpty(); }, 10000));
+    EXPECT_TRUE(TestConsoleGUI::spinUntil([this] { return popupShown().isEmpty(); }));
     EXPECT_EQ(m_messages.size(), 1u);
 }
 
@@ -377,7 +376,7 @@ TEST_F(ConnectingAsAUserTest, ATimeOutEndsTheLinkAsAClosedConnectionDoes)
         // The link ended without the user asking: the panel is offline and offers the popup again.
         EXPECT_TRUE(TestConsoleGUI::spinUntil(linkEnded, 10000));
         EXPECT_TRUE(TestConsoleGUI::spinUntil(
-            [this] { return popupShown() == QStringLiteral("View_EditorPopupConnect"); }, 10000));
+            [this] { return popupShown() == QStringLiteral("View_EditorPopupConnect"); }));
         EXPECT_FALSE(popup()->isConnecting());
         EXPECT_EQ(editorState(), 0);
         EXPECT_TRUE(m_messages.empty());

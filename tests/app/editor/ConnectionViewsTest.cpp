@@ -140,13 +140,11 @@ protected:
         m_gui.notifyView(properties, kPopupLayer, QStringLiteral("View_EditorPopupConnect"), false);
     }
     QString popupShown() const { return m_gui.layer(kPopupLayer).currentView(); }
-    // Waits for the first message (a loaded machine can take longer than a fixed spin), then
-    // a little more so that a second, unexpected one would show too.
     // What the stand-in "Sync" received, once `expected` messages have come (it takes them on its
-    // own task) and a little longer, so that one too many shows.
+    // own task; a bound only a hang reaches) and a little longer, so that one too many shows.
     std::vector<std::string> syncReceived(size_t expected = 1)
     {
-        TestConsoleGUI::spinUntil([this, expected] { return m_sync.received().size() >= expected; }, 1000);
+        TestConsoleGUI::spinUntil([this, expected] { return m_sync.received().size() >= expected; });
         spin(30);
         return m_sync.received();
     }
@@ -250,7 +248,7 @@ TEST_F(ConnectionViewsTest, CancelSendsNothing)
     auto* popup = open<View_EditorPopupDisconnect>("View_EditorPopupDisconnect");
     ASSERT_NE(popup, nullptr);
     click(child<UIWidgets::PAButton>(popup, "Cancel"));
-    EXPECT_TRUE(syncReceived().empty());
+    EXPECT_TRUE(syncReceived(0).empty());
     EXPECT_TRUE(popupShown().isEmpty());
     notifyPanel({ { QStringLiteral("_EditorState"), 6 } });
     notifyPanel({ { QStringLiteral("_EditorState"), 0 } });
@@ -521,7 +519,7 @@ TEST_F(ConnectionViewsTest, AFullConsoleIsRefusedHere)
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->table()->selectedIndex(), 0);
     click(child<UIWidgets::PAButton>(popup, "Connect"));
-    EXPECT_TRUE(syncReceived().empty());
+    EXPECT_TRUE(syncReceived(0).empty());
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0].first,
         QStringLiteral("Connection Refused.<br>The selected mixer has already reached the maximum number of connected "

@@ -20,8 +20,11 @@
 
 namespace {
 
-constexpr int kStartTimeoutMs = 60000;
-constexpr int kEndTimeoutMs = 30000;
+// Bounds only a hang reaches: on a busy machine (ctest -j24 on eight cores with every core loaded)
+// a whole start to the first screen takes minutes, not the seconds it takes alone. Every wait
+// ends as soon as its condition holds.
+constexpr int kStartTimeoutMs = 240000;
+constexpr int kEndTimeoutMs = 120000;
 
 QString editorProgram()
 {

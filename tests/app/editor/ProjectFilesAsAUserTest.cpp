@@ -156,7 +156,7 @@ TEST(ProjectFilesAsAUserTest, AFailedLoadSaysWhyKeepsTheShowAndHoldsTheInputUnti
             DialogScript::answers.push_back(SaveFirstAnswer::DontSave);
             DialogScript::openPaths.push_back(file(row.file));
             window.onMenuFileLoad();
-            ASSERT_TRUE(spinUntil([&] { return !shownWarning(gui).isEmpty(); }, 5000))
+            ASSERT_TRUE(spinUntil([&] { return !shownWarning(gui).isEmpty(); }))
                 << gui.layer("LayerConfirmation").currentView().toStdString() << " "
                 << WMSG::WarningManager::getInstance()->hasWarnings();
             EXPECT_EQ(shownWarning(gui), row.text);

@@ -136,8 +136,7 @@ protected:
     static std::vector<std::string> settle(
         const ConsoleGUITest::RecordingThread& thread, size_t before, size_t expected)
     {
-        ConsoleGUITest::TestConsoleGUI::spinUntil(
-            [&] { return thread.received().size() >= before + expected; }, 3000);
+        ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return thread.received().size() >= before + expected; });
         spin(30);
         const std::vector<std::string> all = commands(thread);
         return std::vector<std::string>(all.begin() + static_cast<long>(std::min(before, all.size())), all.end());
@@ -677,7 +676,7 @@ TEST_F(RunTimeTest, ManageLibrarySceneOpensOutsideSynchronisationOnlyAndGoesWith
     EXPECT_TRUE(opened->close());
     EXPECT_EQ(closed.count(), 1);
     EXPECT_TRUE(window().acceptDrops());
-    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([this] { return window().fileMenu()->isEnabled(); }, 3000))
+    EXPECT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([this] { return window().fileMenu()->isEnabled(); }))
         << "the main window is activated, which enables its menus";
     manage->trigger();
     EXPECT_EQ(window().libSceneManager(), opened.data()) << "made once";

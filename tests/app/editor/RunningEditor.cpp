@@ -104,7 +104,9 @@ void withRunningEditor(const std::function<void(ZephraClientGUI&)>& body, const 
         ZephraClientGUI gui;
         ZephraClientSystemThread root;
         ASSERT_TRUE(startRootThread(gui, root));
-        ASSERT_TRUE(spinUntil([&] { return gui.layer("LayerToolBar").currentView() == "View_ToolBar"; }));
+        // A whole start: on a busy machine it takes minutes, not the seconds it takes alone.
+        constexpr int kWholeStartMs = 240000;
+        ASSERT_TRUE(spinUntil([&] { return gui.layer("LayerToolBar").currentView() == "View_ToolBar"; }, kWholeStartMs));
         gui.mainWindow()->show();
         body(gui);
         EXPECT_TRUE(gui.mainWindow()->closeWithoutPrompt());

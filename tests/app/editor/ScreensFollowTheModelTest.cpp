@@ -63,8 +63,9 @@ constexpr int32_t kMinusInfinity = -32768;
 // Another writer than the screens, as the console link is.
 constexpr uint32_t kConsoleSubscriber = 0x7F010000u;
 constexpr uint8_t kNotifyOthers = 0;
-// Long enough for a few 30 ms ticks on a loaded machine; nothing needs more than one.
-constexpr int kFewTicksMs = 3000;
+// Nothing needs more than one 30 ms tick; a bound only a hang reaches, as a busy machine runs
+// ticks late.
+constexpr int kFewTicksMs = 30000;
 
 QString channelPath(int32_t number, const char* rest)
 {

@@ -145,8 +145,6 @@ TEST_F(SyncThreadTest, AConsoleThatFailsTheCheckIsDroppedWithItsReason)
             << warnings[0];
         EXPECT_NE(warnings[0].find(c.logged), std::string::npos) << warnings[0];
     }
-    ASSERT_EQ(ZEPHRA::ZephraProductInfo::getInstance().setMixerType(6), 0);
-    ZephraClientSyncThread::setRefusalPauseForTests(500);
 }
 
 TEST_F(SyncThreadTest, ASilentConsoleIsDroppedAfterTenSecondsAndAQuietLinkSendsKeepAlive)

@@ -16,10 +16,12 @@
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "TMS/AbstractMessage.h"
 #include "TMS/SystemThread.h"
+#include "ZephraCore/ZephraMeterPool.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCore/ZephraSystemInfoItems.h"
 #include "editor/ZephraClientSyncThread.h"
 #include "klib/KVariant.h"
+#include "meterpool/MeterPool.h"
 #include "os/os.h"
 #include "ossupport/NetworkInterfaces.h"
 #include "vcom/vsock.h"
@@ -52,6 +54,8 @@ using ZEPHRA::ZephraClientSyncThread;
 constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
 constexpr int32_t kProperty = MMSFUNC::FieldCollectionForPZ::kPropertyRow;
 constexpr int32_t kRunId = 0x7FFF;
+// The editor's own pause after a console refused it.
+constexpr uint32_t kRefusalPauseMs = 500;
 
 inline bool eventually(
     const std::function<bool()>& condition, std::chrono::milliseconds patience = std::chrono::seconds(20))
@@ -249,6 +253,13 @@ protected:
 
     void SetUp() override
     {
+        // The meter pool is the process's own: each test starts from levels at rest, whatever
+        // an earlier test left there.
+        ZEPHRA::ZephraMeterPool::getInstance().resetLevels();
+        METERPOOL::peakHoldOn = false;
+        // So are the product's mixer type and the pause after a refusal, which a test may change.
+        ASSERT_EQ(ZEPHRA::ZephraProductInfo::getInstance().setMixerType(6), 0);
+        ZephraClientSyncThread::setRefusalPauseForTests(kRefusalPauseMs);
         SyncTest::g_clockOffset = 0;
         osSetTimeHook(&SyncTest::shiftedClock);
         {

@@ -19,8 +19,58 @@
 namespace EditorSyncTest {
 namespace {
 
-// First in this file: in a run of the whole program it compares with the level it finds, which the
-// block test below would leave set.
+TEST_F(SyncThreadTest, MeterBlocksGoToTheirPointOfTheRightKind)
+{
+    ZEPHRA::ZephraMeterPool& pool = ZEPHRA::ZephraMeterPool::getInstance();
+    int32_t withPeaks = -1;
+    int32_t otherKind = -1;
+    for (int32_t point = 0; point < ZEPHRA::ZephraMeterPool::kCategoryCount; ++point) {
+        const METERPOOL::MeterGroup* group = pool.group(static_cast<uint32_t>(point));
+        if (group == nullptr)
+            continue;
+        if (withPeaks < 0 && (group->kind() == 1 || group->kind() == 2) && group->hasPeaks())
+            withPeaks = point;
+        if (otherKind < 0 && group->kind() == 3)
+            otherKind = point;
+    }
+    ASSERT_GE(withPeaks, 0);
+    ASSERT_GE(otherKind, 0);
+    const uint8_t data[2] = { 100, 120 };
+    struct Case {
+        uint8_t control;
+        int32_t point;
+        int32_t result;
+    };
+    const Case cases[] = {
+        { 0x80, withPeaks, 0 }, // levels, another block follows
+        { 0x01, withPeaks, 0 }, // peaks
+        { 0x02, withPeaks, kFailed }, // levels of the other kind
+        { 0x02, otherKind, 0 },
+        { 0x00, otherKind, kFailed },
+        { 0x03, withPeaks, kFailed },
+        { 0x00, 91, kFailed },
+        { 0x00, 255, kFailed },
+    };
+    for (const Case& c : cases) {
+        KMDP::KMDPBlockHeader header {};
+        header.control = c.control;
+        header.type = static_cast<uint8_t>(c.control & 0x1F);
+        header.meterPoint = static_cast<uint8_t>(c.point);
+        header.elementCount = 2;
+        int32_t result = 1;
+        ASSERT_TRUE(m_Sync.runOnThread([&] { result = m_Sync.putMeterBlock(&header, data, sizeof data); }));
+        EXPECT_EQ(result, c.result) << int(c.control) << " at " << c.point;
+    }
+    // Positions past the point's end are left out, not written beyond it.
+    KMDP::KMDPBlockHeader past {};
+    past.meterPoint = static_cast<uint8_t>(withPeaks);
+    past.firstElement = 0xFFFF;
+    past.elementCount = 2;
+    int32_t result = 1;
+    ASSERT_TRUE(m_Sync.runOnThread([&] { result = m_Sync.putMeterBlock(&past, data, sizeof data); }));
+    EXPECT_EQ(result, 0);
+}
+
 TEST_F(SyncThreadTest, UnicastMetersAreAskedForAndReachTheMeterPool)
 {
     MMSFUNC::FieldCollectionForPZ fields;
@@ -74,58 +124,6 @@ TEST_F(SyncThreadTest, UnicastMetersAreAskedForAndReachTheMeterPool)
     ASSERT_TRUE(reachesState(0));
     EXPECT_EQ(pool.group(static_cast<uint32_t>(point))->level(0), rest) << "levels reset on disconnection";
     ASSERT_EQ(unicast.setValue(KVariant(static_cast<uint32_t>(0)), 0), 0);
-}
-
-TEST_F(SyncThreadTest, MeterBlocksGoToTheirPointOfTheRightKind)
-{
-    ZEPHRA::ZephraMeterPool& pool = ZEPHRA::ZephraMeterPool::getInstance();
-    int32_t withPeaks = -1;
-    int32_t otherKind = -1;
-    for (int32_t point = 0; point < ZEPHRA::ZephraMeterPool::kCategoryCount; ++point) {
-        const METERPOOL::MeterGroup* group = pool.group(static_cast<uint32_t>(point));
-        if (group == nullptr)
-            continue;
-        if (withPeaks < 0 && (group->kind() == 1 || group->kind() == 2) && group->hasPeaks())
-            withPeaks = point;
-        if (otherKind < 0 && group->kind() == 3)
-            otherKind = point;
-    }
-    ASSERT_GE(withPeaks, 0);
-    ASSERT_GE(otherKind, 0);
-    const uint8_t data[2] = { 100, 120 };
-    struct Case {
-        uint8_t control;
-        int32_t point;
-        int32_t result;
-    };
-    const Case cases[] = {
-        { 0x80, withPeaks, 0 }, // levels, another block follows
-        { 0x01, withPeaks, 0 }, // peaks
-        { 0x02, withPeaks, kFailed }, // levels of the other kind
-        { 0x02, otherKind, 0 },
-        { 0x00, otherKind, kFailed },
-        { 0x03, withPeaks, kFailed },
-        { 0x00, 91, kFailed },
-        { 0x00, 255, kFailed },
-    };
-    for (const Case& c : cases) {
-        KMDP::KMDPBlockHeader header {};
-        header.control = c.control;
-        header.type = static_cast<uint8_t>(c.control & 0x1F);
-        header.meterPoint = static_cast<uint8_t>(c.point);
-        header.elementCount = 2;
-        int32_t result = 1;
-        ASSERT_TRUE(m_Sync.runOnThread([&] { result = m_Sync.putMeterBlock(&header, data, sizeof data); }));
-        EXPECT_EQ(result, c.result) << int(c.control) << " at " << c.point;
-    }
-    // Positions past the point's end are left out, not written beyond it.
-    KMDP::KMDPBlockHeader past {};
-    past.meterPoint = static_cast<uint8_t>(withPeaks);
-    past.firstElement = 0xFFFF;
-    past.elementCount = 2;
-    int32_t result = 1;
-    ASSERT_TRUE(m_Sync.runOnThread([&] { result = m_Sync.putMeterBlock(&past, data, sizeof data); }));
-    EXPECT_EQ(result, 0);
 }
 
 } // namespace

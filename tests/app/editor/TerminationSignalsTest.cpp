@@ -29,7 +29,7 @@ TEST(TerminationSignals, EachSignalArrivesInTheEventLoop)
         requests.clear();
         ASSERT_EQ(std::raise(number), 0);
         EXPECT_TRUE(requests.isEmpty()) << "nothing happens inside the handler";
-        ASSERT_TRUE(requests.wait(5000)) << number;
+        ASSERT_TRUE(requests.wait(30000)) << number;
         EXPECT_EQ(requests.at(0).at(0).toInt(), number);
     }
 }
@@ -40,7 +40,7 @@ TEST(TerminationSignals, SignalsThatArriveTogetherAskOnce)
     QSignalSpy requests(&watcher, &ZephraTerminationSignals::terminationRequested);
     ASSERT_EQ(std::raise(SIGTERM), 0);
     ASSERT_EQ(std::raise(SIGHUP), 0);
-    ASSERT_TRUE(requests.wait(5000));
+    ASSERT_TRUE(requests.wait(30000));
     QCoreApplication::processEvents();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.at(0).at(0).toInt(), SIGHUP);

@@ -20,7 +20,7 @@
 
 namespace KsdpTest {
 
-constexpr std::chrono::milliseconds kPatience { 5000 };
+constexpr std::chrono::milliseconds kPatience { 30000 };
 constexpr const char* kType = "_kpax-tz";
 
 // True once the condition holds; false when patience ran out first.

@@ -43,7 +43,7 @@ extern const char* const kMixingDefinition;
 extern const char* const kProcessingDefinition;
 
 void ensureApplication();
-bool spinUntil(const std::function<bool()>& condition, int maxMs = 5000);
+bool spinUntil(const std::function<bool()>& condition, int maxMs = 30000);
 void spin(int ms);
 
 // One running root seen by the GUI (subscriber 0x80000000) and by another subscriber that counts

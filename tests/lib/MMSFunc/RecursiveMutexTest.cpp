@@ -17,7 +17,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-constexpr auto kPatience = 5s;
+constexpr auto kPatience = 30s;
 constexpr auto kBlocked = 50ms;
 
 bool freeForOtherThreads(RecursiveMutex& mutex)

@@ -26,7 +26,7 @@ using ::testing::Return;
 
 namespace {
 
-constexpr auto kPatience = 5s;
+constexpr auto kPatience = 30s;
 constexpr auto kBlocked = 50ms;
 
 // Any non-null collection: the test implementations only pass it on.

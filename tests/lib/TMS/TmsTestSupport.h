@@ -21,7 +21,8 @@ namespace TmsTest {
 
 using namespace std::chrono_literals;
 
-constexpr auto kPatience = 10s;
+// How long a test waits for something that should happen at once: a bound only a hang reaches.
+constexpr auto kPatience = 30s;
 // Longer than a waiting send gives up (100 tries, 100 ms apart).
 constexpr auto kGatePatience = 30s;
 

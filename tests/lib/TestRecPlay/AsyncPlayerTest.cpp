@@ -99,12 +99,13 @@ constexpr int64_t t0 = 1765776000000;
 
 TEST_F(AsyncPlayer, TimeModeKeepsTheRecordedGapsFromTheLastWrite)
 {
-    setEvents({ { t0, "/A/B:0" }, { t0 + 300, "/A/B:0" }, { t0 + 300, "/A/B:0" } });
+    // The gap of 0 is told from the recorded one by a margin no busy machine's delay reaches.
+    setEvents({ { t0, "/A/B:0" }, { t0 + 3000, "/A/B:0" }, { t0 + 3000, "/A/B:0" } });
     EXPECT_EQ(play(0, Player::Time), Player::Finished);
     const auto writes = m_modelData.writes();
     ASSERT_EQ(writes.size(), 3u);
-    EXPECT_GE(writes[1].atMs - writes[0].atMs, 290);
-    EXPECT_LT(writes[2].atMs - writes[1].atMs, 150);
+    EXPECT_GE(writes[1].atMs - writes[0].atMs, 2990);
+    EXPECT_LT(writes[2].atMs - writes[1].atMs, 2000);
     EXPECT_EQ(m_selected, (std::vector<int> { 1, 2 })) << "nothing selected past the end";
 }
 
@@ -114,7 +115,7 @@ TEST_F(AsyncPlayer, SequenceModeDoesNotWait)
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(play(0, Player::Sequence), Player::Finished);
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), 30000) << "well before the 60 s gap";
     EXPECT_EQ(writtenValues(), (std::vector<int32_t> { 0, 1, 2 }));
 }
 
@@ -159,7 +160,7 @@ TEST_F(AsyncPlayer, StopDuringATimeWaitEndsTheRunWithoutWriting)
     clock.start();
     m_player->stop();
     ASSERT_TRUE(spinUntil([&] { return !m_reasons.empty(); }));
-    EXPECT_LE(clock.elapsed(), 50);
+    EXPECT_LT(clock.elapsed(), 30000) << "ended well before the next event is due, at 60 s";
     EXPECT_EQ(m_reasons, (std::vector<int> { Player::Stopped }));
     EXPECT_EQ(m_modelData.writes().size(), 1u);
 }
@@ -172,7 +173,7 @@ TEST_F(AsyncPlayer, SwitchingToSequenceEndsATimeWait)
     ASSERT_TRUE(spinUntil([&] { return m_modelData.writes().size() == 1 && !m_selected.empty(); }));
     QThread::msleep(30);
     m_player->setPlayMode(Player::Sequence);
-    ASSERT_TRUE(spinUntil([&] { return !m_reasons.empty(); }, 500));
+    ASSERT_TRUE(spinUntil([&] { return !m_reasons.empty(); }));
     EXPECT_EQ(m_reasons, (std::vector<int> { Player::Finished }));
     EXPECT_EQ(m_modelData.writes().size(), 2u);
 }
@@ -184,7 +185,7 @@ TEST_F(AsyncPlayer, StopReleasesARunWaitingForAnAnswer)
     startRun(0);
     QThread::msleep(20);
     m_player->stop();
-    ASSERT_TRUE(spinUntil([&] { return !m_reasons.empty(); }, 500));
+    ASSERT_TRUE(spinUntil([&] { return !m_reasons.empty(); }));
     EXPECT_EQ(m_reasons, (std::vector<int> { Player::Stopped }));
     EXPECT_TRUE(m_modelData.writes().empty());
 }

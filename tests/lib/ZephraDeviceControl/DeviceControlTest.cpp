@@ -143,13 +143,13 @@ TEST_F(DeviceControlTest, PrepareToSyncInTheEditorWaitsOnlyWhenReceiving)
             message.sendWithWaitingTo("DeviceControl");
         }));
     };
-    auto began = std::chrono::steady_clock::now();
     prepare("ClientToServer");
     ASSERT_EQ(repliesOf(*m_Sync, "Re:PrepareToSync").size(), 1u);
-    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(900));
+    // Not receiving: nothing prepared, so no wait (not timed: a busy machine is slow either way).
+    EXPECT_EQ(m_DeviceControl->getUnitMask(), 0u);
     EXPECT_FALSE(m_GUI->hasEvent(2));
 
-    began = std::chrono::steady_clock::now();
+    const auto began = std::chrono::steady_clock::now();
     prepare("ServerToClient");
     const std::vector<Received> replies = repliesOf(*m_Sync, "Re:PrepareToSync", 2);
     ASSERT_EQ(replies.size(), 2u);

@@ -77,7 +77,7 @@ protected:
         m_host->setModelNode(&m_effect, nullptr);
         m_window.show();
         m_window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_window, 30000));
     }
 
     std::unique_ptr<Widget_Fx> make(uint32_t type)

@@ -141,7 +141,7 @@ TEST_F(ConsoleThreadTest, TheTcpConsoleListensOnlyWhileStarted)
     ASSERT_EQ(thread.ask(TestConsoleThread::kStop), 0);
     EXPECT_TRUE(client.waitForClose());
     // The socket task lets go of the port a moment after the stop.
-    EXPECT_TRUE(TmsTest::eventually([&] { return !TcpClient().connectTo(kLoopback, m_port); }, 5s));
+    EXPECT_TRUE(TmsTest::eventually([&] { return !TcpClient().connectTo(kLoopback, m_port); }));
     EXPECT_EQ(thread.ask(TestConsoleThread::kStop), static_cast<int32_t>(0x80000000));
     EXPECT_TRUE(TmsTest::logContains(
         thread, "[E] DebugConsoleThread::stopEtherConsole - Cannot finalize 'DebugConsole for TCP Server'!\n"));

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-// How long a test waits for something that should happen at once.
-constexpr std::chrono::milliseconds kPatience { 10000 };
+// How long a test waits for something that should happen at once: a bound only a hang reaches.
+constexpr std::chrono::milliseconds kPatience { 30000 };
 
 // Initialises the layer for one test and finalises it afterwards, and runs
 // test code on tasks of the layer.

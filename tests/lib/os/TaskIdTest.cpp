@@ -1,6 +1,7 @@
 #include "OsLayerFixture.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -135,14 +136,17 @@ TEST(TaskIdOutsideTheLayer, IsRefusedBeforeInitialize)
 }
 
 // Threads come and go faster than slots are given back, while tasks start and end: an answer is
-// always the asker's own id, never one another living thread holds, or "no slot".
+// always the asker's own id, never one another living thread holds, or "no slot". How many threads
+// find every slot taken depends on how many of them the scheduler keeps alive at once, so that is
+// not counted. Once the churn is over, the slots hold for any scheduling: living threads take them
+// until one is refused, and a slot one of them gives back by ending goes to the next ask.
 TEST_F(TaskId, ManyThreadsComingAndGoingNeverShareAnId)
 {
     constexpr int kThreads = 300;
     constexpr int kAsksPerThread = 20;
     std::mutex mutex;
     std::set<uint16_t> held; // ids of living foreign threads that got one
-    std::atomic<int> faults { 0 }, refusals { 0 };
+    std::atomic<int> faults { 0 };
     std::atomic<bool> threadsDone { false };
 
     std::thread taskChurn([&] {
@@ -167,7 +171,7 @@ TEST_F(TaskId, ManyThreadsComingAndGoingNeverShareAnId)
             for (int turn = 0; turn < kAsksPerThread; ++turn) {
                 const Answer answer = ask();
                 if (answer.result == OS_NO_FOREIGN_SLOT && answer.id == 0 && own == 0) {
-                    ++refusals;
+                    // every slot belongs to a living thread: allowed, the next turn asks again
                 } else if (answer.result != OS_OK || !isForeignId(answer.id)) {
                     ++faults;
                 } else if (own == 0) {
@@ -190,9 +194,66 @@ TEST_F(TaskId, ManyThreadsComingAndGoingNeverShareAnId)
         thread.join();
     threadsDone = true;
     taskChurn.join();
-
     EXPECT_EQ(0, faults);
-    EXPECT_LT(refusals, kThreads) << "most threads got an id";
+
+    // Every churned thread has ended, so its slot is free again: living threads take the slots
+    // one by one until one is refused (this thread may hold a slot since an earlier test).
+    std::condition_variable changed;
+    bool finish = false;
+    size_t released = SIZE_MAX; // the holder that ends before the others
+    std::vector<Answer> answers;
+    std::vector<std::thread> holders;
+    const auto startHolder = [&] {
+        const size_t index = holders.size();
+        holders.emplace_back([&, index] {
+            const Answer answer = ask();
+            std::unique_lock<std::mutex> hold(mutex);
+            answers.push_back(answer);
+            changed.notify_all();
+            changed.wait(hold, [&] { return finish || released == index; });
+        });
+        std::unique_lock<std::mutex> hold(mutex);
+        const bool answered = changed.wait_for(hold, kPatience, [&] { return answers.size() == holders.size(); });
+        EXPECT_TRUE(answered);
+        return answered ? answers.back() : Answer {};
+    };
+    std::set<uint16_t> ids;
+    bool refused = false;
+    while (!refused && holders.size() <= OS_MAX_FOREIGN_THREADS) {
+        const Answer answer = startHolder();
+        if (answer.result == OS_NO_FOREIGN_SLOT) {
+            EXPECT_EQ(0, answer.id);
+            refused = true;
+        } else {
+            EXPECT_EQ(OS_OK, answer.result);
+            EXPECT_TRUE(isForeignId(answer.id)) << answer.id;
+            EXPECT_TRUE(ids.insert(answer.id).second) << "two living threads hold " << answer.id;
+        }
+    }
+    EXPECT_TRUE(refused) << "no more than " << OS_MAX_FOREIGN_THREADS << " slots";
+    EXPECT_GE(ids.size(), static_cast<size_t>(OS_MAX_FOREIGN_THREADS - 1)) << "the churn gave every slot back";
+
+    // One holder ends; its slot is given back by the time it is joined, and the next ask gets it.
+    if (refused && !ids.empty()) {
+        {
+            std::lock_guard<std::mutex> hold(mutex);
+            released = 0;
+        }
+        changed.notify_all();
+        holders[0].join();
+        const Answer next = askOnNewThread();
+        EXPECT_EQ(OS_OK, next.result);
+        EXPECT_EQ(answers[0].id, next.id) << "the slot given back";
+    }
+    {
+        std::lock_guard<std::mutex> hold(mutex);
+        finish = true;
+    }
+    changed.notify_all();
+    for (std::thread& holder : holders) {
+        if (holder.joinable())
+            holder.join();
+    }
 }
 
 // A thread-local object made before the thread's first ask, so destroyed after whatever the layer

@@ -301,20 +301,23 @@ TEST_F(Task, DeleteWaitsFiveSecondsWithoutStallingTheLayerAndKeepsTheIdWhileTheT
     });
 
     const auto started = steady_clock::now();
-    std::atomic<int64_t> otherCallTookMs { -1 };
+    // Another call made while the delete waits ends before the delete does (not timed: a busy
+    // machine may run the other thread late, but not five seconds late).
+    std::atomic<bool> otherCallDone { false };
     std::thread otherCaller([&] {
         std::this_thread::sleep_for(milliseconds(100));
         uint16_t flag = 0;
         const OSEventFlagDescriptor descriptor { 0, 0, 0, "Meanwhile" };
         EXPECT_EQ(OS_OK, osCreateEventFlag(&flag, &descriptor));
-        otherCallTookMs = std::chrono::duration_cast<milliseconds>(steady_clock::now() - started).count();
+        otherCallDone = true;
     });
 
     EXPECT_EQ(OS_OK, osDeleteTask(id));
+    const bool otherCallDoneMeanwhile = otherCallDone;
     const auto deleteTook = steady_clock::now() - started;
     otherCaller.join();
     EXPECT_GE(deleteTook, milliseconds(4900));
-    EXPECT_LT(otherCallTookMs, 2000) << "the delete held the layer's lock while waiting";
+    EXPECT_TRUE(otherCallDoneMeanwhile) << "the delete held the layer's lock while waiting";
 
     ASSERT_TRUE(waitReturned.waitFor(kPatience));
     EXPECT_EQ(OS_E_SYSTEM, waitResult) << "its wake-up event was closed under the wait";

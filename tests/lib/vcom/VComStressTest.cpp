@@ -27,7 +27,8 @@ using VsockTest::VComTestOwner;
 constexpr int kClients = 6;
 constexpr uint32_t kBytesPerClient = 1024 * 1024;
 constexpr uint32_t kLargestChunk = 12000;
-constexpr std::chrono::seconds kTimeLimit { 60 };
+// A bound only a hang reaches (the exchange takes about a second alone), inside ctest's 300 s.
+constexpr std::chrono::seconds kTimeLimit { 240 };
 
 // The byte stream client n sends: the same for the sender and the checker.
 uint8_t streamByte(int client, uint32_t offset)

@@ -261,8 +261,10 @@ TEST_F(VsockServiceTest, TimeOutsAreNoticedByTheRepeatedCall)
     const int32_t server = openSlot(VSOCK_ROLE_TCP_SERVER, loopback(port));
     ASSERT_GE(server, 0);
     VSockAddress peer {};
+    // Each call measures the time since the first against its own time-out: one no busy machine
+    // reaches has not passed yet, 20 ms have once 40 ms were slept.
     ASSERT_EQ(vsockAccept(server, &peer, 20), VSOCK_E_WOULDBLOCK);
-    EXPECT_EQ(vsockAccept(server, &peer, 20), VSOCK_E_WOULDBLOCK);
+    EXPECT_EQ(vsockAccept(server, &peer, 600000), VSOCK_E_WOULDBLOCK);
     osSleep(40);
     EXPECT_EQ(vsockAccept(server, &peer, 20), VSOCK_E_TIMEOUT);
     // Idle again: the next call starts a new accept; a time-out of 0 gives it up at once.

@@ -14,7 +14,7 @@
 namespace VsockTest {
 
 // How long a test waits for something that takes a few milliseconds.
-constexpr std::chrono::milliseconds kPatience { 5000 };
+constexpr std::chrono::milliseconds kPatience { 30000 };
 
 // Starts the service for each test and stops it afterwards.
 class ServiceFixture : public ::testing::Test {

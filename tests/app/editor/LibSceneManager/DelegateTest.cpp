@@ -229,7 +229,7 @@ TEST_F(DelegateTest, APickInTheComboPopupCommitsAndCloses)
     view.setItemDelegate(&delegate);
     view.setModel(&model);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 30000));
     view.edit(model.index(0, 0));
     auto* combo = qobject_cast<ZephraEditorComboBox*>(view.indexWidget(model.index(0, 0)));
     ASSERT_NE(combo, nullptr);
@@ -290,7 +290,7 @@ TEST_F(DelegateTest, FileNameEditorSelectsTheNameWithoutItsSuffix)
     ASSERT_NE(edit, nullptr);
     edit->setText("Live.Set");
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30000));
     edit->setFocus();
     ASSERT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([edit] { return edit->hasFocus(); }));
     EXPECT_EQ(edit->selectedText(), "Live.Set");

@@ -43,7 +43,7 @@ protected:
 
     static bool spinUntil(const std::function<bool()>& condition)
     {
-        return ConsoleGUITest::TestConsoleGUI::spinUntil(condition, 3000);
+        return ConsoleGUITest::TestConsoleGUI::spinUntil(condition);
     }
 
     // Made on first use, then shown and activated like the main window does.

@@ -68,7 +68,7 @@ protected:
         m_window.resize(900, 500);
         m_page = std::make_unique<TestPage>(&m_window);
         m_window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window, 30000));
         QApplication::setActiveWindow(&m_window);
         ASSERT_EQ(m_page->openFolder(m_root), 0);
         ASSERT_EQ(m_page->setActive(true), 0);

@@ -25,7 +25,7 @@ namespace PageTest {
 
 using ZEPHRA::ZephraEditorFileManagerAbstractPage;
 
-inline bool spinUntil(const std::function<bool()>& condition, int maxMs = 5000)
+inline bool spinUntil(const std::function<bool()>& condition, int maxMs = 30000)
 {
     QElapsedTimer timer;
     timer.start();

@@ -34,7 +34,7 @@ protected:
         m_box->setGeometry(0, 0, 300, 30);
         m_window.show();
         m_box->setFocus();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window, 30000));
     }
     ZephraEditorClearButton* clearButton() const { return m_box->findChild<ZephraEditorClearButton*>(); }
     ZephraEditorSearchImage* searchImage() const { return m_box->findChild<ZephraEditorSearchImage*>("SearchButton"); }
@@ -82,7 +82,7 @@ TEST_F(SearchLineEditTest, TextMarginsFollowThePiecesAndRightToLeftSwapsThem)
     auto* box = new ZephraEditorSearchLineEdit(&rightToLeft);
     box->setGeometry(0, 0, 300, 30);
     rightToLeft.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rightToLeft));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rightToLeft, 30000));
     const auto* image = box->findChild<ZephraEditorSearchImage*>("SearchButton");
     const auto* cross = box->findChild<ZephraEditorClearButton*>();
     EXPECT_GT(image->mapTo(box, QPoint()).x(), cross->mapTo(box, QPoint()).x());

@@ -81,7 +81,7 @@ protected:
         view.setModel(&model);
         view.resize(400, 300);
         view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 30000));
     }
     static QPoint rowCentre(const ZephraEditorTableView& view, int row)
     {
@@ -261,7 +261,7 @@ TEST_F(TableViewTest, SplitterHandleDrawsThreeGreyLines)
     splitter.addWidget(new QWidget);
     splitter.resize(200, 100);
     splitter.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splitter));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splitter, 30000));
     QSplitterHandle* handle = splitter.handle(1);
     ASSERT_NE(qobject_cast<ZEPHRA::ZephraEditorSplitterHandle*>(handle), nullptr);
     const QImage image = handle->grab().toImage();

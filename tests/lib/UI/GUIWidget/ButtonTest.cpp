@@ -233,7 +233,7 @@ TEST_F(ButtonTest, MoveAfterTheHoldFiredCancelsWithoutRelease)
     QSignalSpy released(button.get(), &PAButton::released);
     QSignalSpy cancelled(button.get(), &PAButton::cancelled);
     QTest::mousePress(button.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pressed.count() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pressed.count() == 1; }, 30000));
     clock.advance(100);
     drag(*button, QPoint(11, 10));
     EXPECT_EQ(cancelled.count(), 1);

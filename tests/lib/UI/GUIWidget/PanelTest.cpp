@@ -217,7 +217,7 @@ TEST_F(LineEditTest, ModelChangeShowsTheRawStringUnlessTheEditHasFocus)
 
     QApplication::setActiveWindow(&m_edit);
     m_edit.setEditFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_edit.edit().hasFocus(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_edit.edit().hasFocus(); }, 30000));
     m_edit.edit().setText(QStringLiteral("Typing"));
     m_level.value = KVariant("Bass", 4);
     m_level.notify(1);

@@ -17,12 +17,12 @@ using namespace UIWidgets;
 
 namespace {
 
-// Processes events until `done` holds or two seconds have passed.
+// Processes events until `done` holds or thirty seconds (a hang) have passed.
 bool waitUntil(const std::function<bool()>& done)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < 2000)
+    while (!done() && timer.elapsed() < 30000)
         QTest::qWait(10);
     return done();
 }

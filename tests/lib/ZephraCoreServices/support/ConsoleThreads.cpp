@@ -35,7 +35,7 @@ namespace {
 
     bool eventually(const std::function<bool()>& condition)
     {
-        for (int i = 0; i < 5000; ++i) {
+        for (int i = 0; i < 15000; ++i) { // at least 30 s: a bound only a hang reaches
             if (condition())
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

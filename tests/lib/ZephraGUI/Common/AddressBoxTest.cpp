@@ -126,10 +126,13 @@ TEST_F(AddressBoxTest, PointAndArrowsMoveBetweenOctetsButNotPastTheEnds)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(std::to_string(row.from) + " " + std::to_string(row.key));
+        const bool moved = !focusedOn(row.from);
         octet(row.from).setFocus();
         ASSERT_TRUE(spinUntil([&] { return focusedOn(row.from); }));
-        // After the select-all of the focus.
-        spinUntil([&] { return octet(row.from).hasSelectedText(); }, 100);
+        // After the select-all a focus that moves in brings (the octets all hold text).
+        if (moved) {
+            ASSERT_TRUE(spinUntil([&] { return octet(row.from).hasSelectedText(); }));
+        }
         octet(row.from).setCursorPosition(row.cursor);
         QTest::keyClick(&octet(row.from), row.key);
         EXPECT_TRUE(spinUntil([&] { return focusedOn(row.to); })) << row.to;

@@ -301,7 +301,7 @@ TEST_F(FormatTest, TheFormatTurnsItsCircleUntilItEndsAndThenCloses)
         EXPECT_FALSE(button("CancelButton")->isVisible());
         EXPECT_FALSE(m_view->isClosable());
         EXPECT_TRUE(m_view->progressCircle()->isVisible());
-        ASSERT_TRUE(spinUntil([this] { return m_view->circleImage() >= 3; }, 3000));
+        ASSERT_TRUE(spinUntil([this] { return m_view->circleImage() >= 3; }));
 
         // Another operation's end is only logged.
         Q_EMIT m_operator.onFinished(ZEPHRA::ZephraStorageOperator::kLabel, 0, QProcess::NormalExit);

@@ -185,10 +185,10 @@ TEST_F(ConfirmationTest, APressLocksTheButtonsForASecond)
     EXPECT_FALSE(child("CancelButton")->isEnabled());
     EXPECT_EQ(m_guiSystem.count("LayerConfirmation", "View_Test", false), 1u);
     // A dialog that stays open gets its buttons back.
-    ASSERT_TRUE(spinUntil([this] { return child("OKButton")->isEnabled(); }, 3000));
+    ASSERT_TRUE(spinUntil([this] { return child("OKButton")->isEnabled(); }));
     click("CancelButton");
     EXPECT_EQ(m_view->cancels, 1);
-    ASSERT_TRUE(spinUntil([this] { return child("CloseButton")->isEnabled(); }, 3000));
+    ASSERT_TRUE(spinUntil([this] { return child("CloseButton")->isEnabled(); }));
     ASSERT_EQ(m_view->setButtonMode(View_AbstractConfirmation::kCloseOnly), 0);
     click("CloseButton");
     EXPECT_EQ(m_view->oks, 2);
@@ -335,7 +335,7 @@ TEST_F(SaveLoadProgressTest, AbortAsksTheRunningOperationToStopAndStaysOpen)
     EXPECT_EQ(flag->load(), 1);
     EXPECT_FALSE(abort->isEnabled());
     EXPECT_TRUE(m_guiSystem.closings.empty());
-    ASSERT_TRUE(spinUntil([abort] { return abort->isEnabled(); }, 3000));
+    ASSERT_TRUE(spinUntil([abort] { return abort->isEnabled(); }));
     EXPECT_TRUE(m_guiSystem.closings.empty());
 }
 

@@ -14,7 +14,7 @@ inline int32_t openPage(ZEPHRA::View_AbstractIncoming& page, const QVariantMap& 
 {
     const QRect layer(0, 46, 800, 434);
     const int32_t result = page.open(layer, properties);
-    spinUntil([&page, &layer] { return page.pos() == layer.topLeft(); }, 1000);
+    spinUntil([&page, &layer] { return page.pos() == layer.topLeft(); });
     return result;
 }
 

@@ -38,7 +38,7 @@ protected:
         m_label->setAlignment(0x81);
         m_window.show();
         m_window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_window, 30000));
     }
 
     void tap() { QTest::mouseClick(m_label, Qt::LeftButton, Qt::NoModifier, QPoint(60, 20)); }

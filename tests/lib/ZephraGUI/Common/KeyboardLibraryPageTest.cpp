@@ -182,8 +182,7 @@ TEST_F(KeyboardLibraryPageTest, AnEmptyTitleStoresNothingInAnyMode)
     for (const QVariantMap& opening : openings) {
         ASSERT_EQ(open(opening), 0);
         pressOk();
-        spinUntil([this] { return m_page->findChild<UIWidgets::PAButton*>(QStringLiteral("OKButton"))->isClickable(); },
-            1500);
+        spinUntil([this] { return m_page->findChild<UIWidgets::PAButton*>(QStringLiteral("OKButton"))->isClickable(); });
     }
     EXPECT_EQ(m_warnings.count("WMID_INVALID_NAME"), 3);
     EXPECT_EQ(m_warnings.lastText("WMID_INVALID_NAME"), "Invalid Name!");

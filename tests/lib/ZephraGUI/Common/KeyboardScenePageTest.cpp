@@ -67,7 +67,7 @@ protected:
     int32_t open(const QVariantMap& properties)
     {
         const int32_t result = m_page->open(QRect(0, 46, 800, 434), properties);
-        spinUntil([this] { return m_page->pos() == QPoint(0, 46); }, 1000);
+        spinUntil([this] { return m_page->pos() == QPoint(0, 46); });
         return result;
     }
     QVariantMap store(const char* number, const char* title = "")

@@ -207,7 +207,7 @@ TEST_F(ModuleThumbTest, DropFocusClearsTheFocusOfChildrenToo)
     child->setFocusPolicy(Qt::StrongFocus);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 30000));
     child->setFocus();
     ASSERT_TRUE(child->hasFocus());
     EXPECT_EQ(thumb->dropFocus(), 0);

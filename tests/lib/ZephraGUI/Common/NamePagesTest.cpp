@@ -43,7 +43,7 @@ protected:
     int32_t open()
     {
         const int32_t result = m_page->open(QRect(0, 46, 800, 434), QVariantMap());
-        spinUntil([this] { return m_page->pos() == QPoint(0, 46); }, 1000);
+        spinUntil([this] { return m_page->pos() == QPoint(0, 46); });
         return result;
     }
     void focusBox(ZEPHRA::Widget_LineEdit* box)

@@ -56,7 +56,7 @@ protected:
     {
         const int32_t result = m_page->open(
             QRect(0, 46, 800, 434), parameters({ { "_UserAccountIndex", accountIndex }, { "_Mode", mode } }));
-        spinUntil([this] { return m_page->pos() == QPoint(0, 46); }, 1000);
+        spinUntil([this] { return m_page->pos() == QPoint(0, 46); });
         return result;
     }
     void type(const QString& password)

@@ -27,7 +27,7 @@ protected:
         m_picker = new Widget_Picker(&m_window);
         EXPECT_EQ(m_picker->setup(QRect(10, 10, 100, 200), QSize(100, 40), kItems, 0), 0);
         m_window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_window, 30000));
     }
 
     Widget_PickerCell* cell(int32_t row) const

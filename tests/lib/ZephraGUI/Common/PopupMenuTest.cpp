@@ -29,7 +29,7 @@ protected:
     {
         m_screen.resize(800, 480);
         m_screen.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_screen));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_screen, 30000));
     }
 
     Widget_PopupMenu* makeMenu(const QStringList& items, int height, int32_t selected)

@@ -38,7 +38,7 @@ protected:
         m_level.value = KVariant(static_cast<int32_t>(0));
         m_window.show();
         m_window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_window, 30000));
     }
 
     Widget_Slider& make(int32_t kind)

@@ -139,7 +139,7 @@ TEST_F(SoftKeyboardTest, AHeldKeyRepeatsAfter450MsThenEvery150UntilTheKeyboardHi
     const int expected[] = { 450, 600, 750 };
     for (int step = 0; step < 3; ++step) {
         const int length = step + 2;
-        ASSERT_TRUE(spinUntil([&] { return m_box.text().size() >= length; }, 2000));
+        ASSERT_TRUE(spinUntil([&] { return m_box.text().size() >= length; }));
         EXPECT_EQ(m_box.text().size(), length);
         EXPECT_GE(clock.elapsed(), expected[step] * 95 / 100) << length;
     }

@@ -56,7 +56,7 @@ protected:
         ScratchBanksTest::SetUp();
         m_screen.window().centralPAWidget().setModelCollection(&m_model, nullptr);
         m_screen.window().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_screen.window()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_screen.window(), 30000));
     }
     static QVariantMap parameters(std::initializer_list<std::pair<const char*, QVariant>> entries)
     {

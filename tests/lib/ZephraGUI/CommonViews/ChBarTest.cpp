@@ -69,7 +69,7 @@ protected:
         m_window.resize(300, 500);
         m_window.setModelCollection(&m_model, nullptr);
         m_window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window, 30000));
     }
     std::unique_ptr<Widget_ChBar> bar(const ZephraChInfo& channel, Widget_ChBar::BarMode mode)
     {

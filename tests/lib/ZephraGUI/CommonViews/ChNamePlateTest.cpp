@@ -44,7 +44,7 @@ protected:
         m_window.resize(300, 200);
         m_window.setModelCollection(&m_model, nullptr);
         m_window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window, 30000));
     }
 
     std::unique_ptr<Widget_ChNamePlate> plate(

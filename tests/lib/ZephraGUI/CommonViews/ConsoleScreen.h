@@ -14,7 +14,7 @@
 #include <vector>
 
 // Runs the event loop until the condition holds; false when it did not within `maxMs`.
-bool spinUntil(const std::function<bool()>& condition, int maxMs = 5000);
+bool spinUntil(const std::function<bool()>& condition, int maxMs = 30000);
 
 // Registers the compiled-in pictures once.
 void ensureArtwork();

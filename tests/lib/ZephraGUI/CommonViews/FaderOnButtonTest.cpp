@@ -57,7 +57,7 @@ protected:
         m_window.resize(200, 100);
         m_window.setModelCollection(&m_model, nullptr);
         m_window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window, 30000));
     }
     // A key on channel 0 of the kind whose switch is on.
     std::unique_ptr<SilencedKey> key(int32_t kind, bool dcaMuted, bool groupMuted)
@@ -139,7 +139,7 @@ TEST_F(FaderOnButtonTest, SilencedKeysBlinkOnOneSharedTimerThatStopsWithTheLastO
     EXPECT_EQ(timer.userCount(), 2);
     EXPECT_TRUE(timer.isRunning());
     const int32_t phase = timer.phase();
-    ASSERT_TRUE(spinUntil([&] { return timer.phase() != phase; }, 2000));
+    ASSERT_TRUE(spinUntil([&] { return timer.phase() != phase; }));
 
     // A DCA-silenced key ignores presses.
     byDca->setState(0, false);

@@ -318,7 +318,6 @@ TEST_F(FxSelectTypeTest, TheChosenTypeIsScrolledToAndMarked)
     const QImage other = paintedImage(*typeButton("MonoDelay"));
     EXPECT_GT(pixelsOtherThan(chosen, underName, pixelAt(other, 2, 100)),
         pixelsOtherThan(other, underName, pixelAt(other, 2, 100)) + 100);
-    m_view->grab().save(QStringLiteral("/tmp/i59/picker.png"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "ZephraGUI/Common/view_AbstractIncoming.h"
 
+#include <QPropertyAnimation>
 #include <QTest>
 
 #include <memory>
@@ -99,7 +100,7 @@ TEST_F(IncomingTest, ASecondOkWithinOneSecondIsIgnored)
     click("OKButton");
     EXPECT_EQ(m_view.oks, 1);
     EXPECT_FALSE(button("CancelButton")->isClickable());
-    ASSERT_TRUE(spinUntil([&] { return button("OKButton")->isClickable(); }, 3000));
+    ASSERT_TRUE(spinUntil([&] { return button("OKButton")->isClickable(); }));
     click("OKButton");
     EXPECT_EQ(m_view.oks, 2);
 }
@@ -112,7 +113,7 @@ TEST_F(IncomingTest, OpeningSlidesInUnlessInPlaceAndClosingSlidesOutUnlessOutOfS
     ASSERT_EQ(m_view.open(m_layerRect, QVariantMap()), 0);
     EXPECT_EQ(m_view.openedCount, 0);
     EXPECT_TRUE(m_view.isVisible());
-    ASSERT_TRUE(spinUntil([&] { return m_view.openedCount == 1; }, 2000));
+    ASSERT_TRUE(spinUntil([&] { return m_view.openedCount == 1; }));
     EXPECT_EQ(m_view.pos(), QPoint(0, 46));
 
     // In place: opening again ends at once.
@@ -121,15 +122,20 @@ TEST_F(IncomingTest, OpeningSlidesInUnlessInPlaceAndClosingSlidesOutUnlessOutOfS
 
     ASSERT_EQ(m_view.close(), 0);
     EXPECT_TRUE(m_view.isVisible());
-    // Reopened half-way: only the opening completes.
-    ASSERT_TRUE(spinUntil([&] { return m_view.slideAnimation().currentTime() < 120; }, 2000));
+    // Reopened half-way: only the opening completes. The slide is set half-way by hand and the
+    // open follows without an event in between: a busy machine may run the whole slide in one step.
+    QPropertyAnimation& slide = m_view.slideAnimation();
+    ASSERT_EQ(slide.state(), QAbstractAnimation::Running);
+    slide.pause();
+    slide.setCurrentTime(100);
+    slide.resume();
     ASSERT_EQ(m_view.open(m_layerRect, QVariantMap()), 0);
-    ASSERT_TRUE(spinUntil([&] { return m_view.openedCount == 3; }, 2000));
+    ASSERT_TRUE(spinUntil([&] { return m_view.openedCount == 3; }));
     EXPECT_EQ(m_view.closedCount, 0);
     EXPECT_EQ(m_view.pos(), QPoint(0, 46));
 
     ASSERT_EQ(m_view.close(), 0);
-    ASSERT_TRUE(spinUntil([&] { return m_view.closedCount == 1; }, 2000));
+    ASSERT_TRUE(spinUntil([&] { return m_view.closedCount == 1; }));
     EXPECT_FALSE(m_view.isVisible());
     EXPECT_EQ(m_view.pos(), QPoint(0, 480));
 }

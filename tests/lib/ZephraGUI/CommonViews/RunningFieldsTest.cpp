@@ -54,7 +54,7 @@ protected:
         m_window.resize(200, 100);
         m_window.setModelCollection(&m_model, nullptr);
         m_window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window, 30000));
     }
     void TearDown() override
     {

@@ -58,7 +58,7 @@ void GEQFixture::SetUp()
     m_host.resize(ZEPHRA::Widget_GEQ::kWidth, ZEPHRA::Widget_GEQ::kHeight);
     m_host.setModelCollection(m_gui.modelCollection(), m_gui.expressionCollection());
     m_host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host, 30000));
 }
 
 void GEQFixture::TearDown()
@@ -102,7 +102,7 @@ ZEPHRA::Widget_GEQ& GEQFixture::open(const ZEPHRA::ZephraChInfo& channel)
     m_geq = std::make_unique<ZEPHRA::Widget_GEQ>(&m_host, 0, channel, &m_host);
     m_geq->show();
     m_host.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&m_host));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&m_host, 30000));
     return *m_geq;
 }
 

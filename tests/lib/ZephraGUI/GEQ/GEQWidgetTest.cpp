@@ -165,14 +165,14 @@ namespace {
 
         focusBand(geq, 3);
         key(geq, 7, true);
-        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return !geq.isShiftHeld(); }, 3000));
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return !geq.isShiftHeld(); }));
         key(geq, 7, false);
         EXPECT_EQ(gain(3), 0) << "already at its default";
         EXPECT_EQ(read(kKnobAssign).toInt(), 0) << "a hold is no short press";
 
         setGain(3, 300);
         key(geq, 7, true);
-        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return !geq.isShiftHeld(); }, 3000));
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return !geq.isShiftHeld(); }));
         key(geq, 7, false);
         EXPECT_EQ(gain(3), 0);
 

@@ -521,7 +521,7 @@ namespace {
         select(ZephraChInfo(ZephraChInfo::kInput, 4));
         const QPointer<ZEPHRA::Widget_AbstractModuleThumb> before = view->mainThumbs().front();
         view->eventNotify(paste);
-        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return m_warnings.keys().size() >= 2; }, 2000));
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return m_warnings.keys().size() >= 2; }));
         const std::vector<std::string> keys = m_warnings.keys();
         ASSERT_EQ(keys.size(), 2U);
         EXPECT_EQ(keys[0], "WMID_MENU_COPY");
@@ -532,7 +532,7 @@ namespace {
 
         // Default asks for confirmation, naming the view and the channel.
         view->menuDefault();
-        ASSERT_TRUE(TestConsoleGUI::spinUntil([this] { return m_confirmDefault.view() != nullptr; }, 2000));
+        ASSERT_TRUE(TestConsoleGUI::spinUntil([this] { return m_confirmDefault.view() != nullptr; }));
         const QVariantMap& properties = m_confirmDefault.view()->openProperties;
         EXPECT_EQ(properties.value(QStringLiteral("_ViewName")).toString(), QStringLiteral("View_ChView"));
         EXPECT_EQ(

@@ -208,7 +208,7 @@ namespace {
         ASSERT_EQ(view->toggleOverviewMode(), 0);
         EXPECT_TRUE(view->isAnimating());
         EXPECT_EQ(view->strips().at(0)->scrollArea().offsetValue(), firstPageOffset);
-        EXPECT_TRUE(TestConsoleGUI::spinUntil([view] { return !view->isAnimating(); }, 3000));
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([view] { return !view->isAnimating(); }));
         const int32_t bottom = last->contentHeight() - View_Overview::kBarWindow;
         EXPECT_EQ(last->scrollArea().offsetValue(), bottom);
         EXPECT_EQ(view->strips().at(0)->scrollArea().offsetValue(), bottom);
@@ -347,7 +347,7 @@ namespace {
         EXPECT_EQ(view->rememberedOffset(), 100);
 
         drag(table, QPoint(600, 200), QPoint(300, 180));
-        EXPECT_TRUE(TestConsoleGUI::spinUntil([&table] { return table.offsetValue() == 800; }, 3000));
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([&table] { return table.offsetValue() == 800; }));
         EXPECT_EQ(first->scrollArea().offsetValue(), 100);
     }
 
@@ -364,7 +364,7 @@ namespace {
         ASSERT_NE(eq, nullptr);
         QTest::mouseClick(eq, Qt::LeftButton, Qt::NoModifier, QPoint(40, 20));
         EXPECT_TRUE(TestConsoleGUI::spinUntil(
-            [&] { return selectedId() == ZephraChInfo(ZephraChInfo::kInput, 2).toId(); }, 2000));
+            [&] { return selectedId() == ZephraChInfo(ZephraChInfo::kInput, 2).toId(); }));
     }
 
     TEST_F(OverviewTest, ABookmarkWithAModeOpensWithoutTheFade)
@@ -540,7 +540,7 @@ namespace {
         view->menuPaste();
         const std::vector<std::string> expected
             = { "WMID_MENU_COPY", "WMID_OPERATION_FAILED", "WMID_MENU_PASTE" };
-        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return m_warnings.keys().size() >= expected.size(); }, 2000));
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return m_warnings.keys().size() >= expected.size(); }));
         EXPECT_EQ(m_warnings.keys(), expected);
     }
 
@@ -550,7 +550,7 @@ namespace {
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(itemEnabled(*view, 4));
         view->menuDefault();
-        EXPECT_TRUE(TestConsoleGUI::spinUntil([this] { return m_confirmDefault.view() != nullptr; }, 2000));
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([this] { return m_confirmDefault.view() != nullptr; }));
         ASSERT_NE(m_confirmDefault.view(), nullptr);
         const QVariantMap& properties = m_confirmDefault.view()->openProperties;
         EXPECT_EQ(properties.value(QStringLiteral("_ViewName")).toString(), QStringLiteral("View_Overview"));

@@ -69,7 +69,7 @@ TEST_F(SplashTest, InTheEditorTheBlackSplashReportsTheGUIReadyAfterAboutTwoHundr
     EXPECT_EQ(splash->slideCount(), 0);
     EXPECT_TRUE(splash->isReportPending());
     EXPECT_EQ(guiState(), 0);
-    ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return guiState() == 1; }, 1000));
+    ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return guiState() == 1; }));
     EXPECT_GE(m_clock.elapsed(), View_OpeningSplash::kReportTickMs - 20);
     EXPECT_FALSE(splash->isReportPending());
     // Black, and no start-up text in the editor.
@@ -105,7 +105,7 @@ TEST_F(SplashTest, OnAConsoleTheSlideShowPlaysItsSlidesBeforeTheReport)
     ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return splash->timeLine().currentTime() > 400; }));
     const QImage shown = splash->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(shown.pixel(400, 240), QColor(Qt::red).rgba());
-    ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return guiState() == 1; }, 4000));
+    ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return guiState() == 1; }));
     EXPECT_GE(m_clock.elapsed(), View_OpeningSplash::kSlideMs);
     EXPECT_EQ(splash->timeLine().state(), QTimeLine::NotRunning);
     splash->eventClose();

@@ -39,7 +39,7 @@ CompPanelModel::CompPanelModel()
     m_panel->setGeometry(0, 0, 244, 212);
     m_window.show();
     m_window.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&m_window, 30000));
     EXPECT_EQ(m_panel->setChInfo(ZephraChInfo(ZephraChInfo::kInput, 0)), 0);
 }
 

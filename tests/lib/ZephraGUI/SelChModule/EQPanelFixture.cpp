@@ -46,7 +46,7 @@ EQPanelFixture::EQPanelFixture()
     m_panel->move(0, 0);
     m_window.show();
     m_window.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&m_window, 30000));
     m_panel->setChInfo(ZEPHRA::ZephraChInfo(ZEPHRA::ZephraChInfo::kInput, 0));
 }
 

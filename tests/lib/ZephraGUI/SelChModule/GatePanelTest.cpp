@@ -56,7 +56,7 @@ protected:
         m_panel->setGeometry(0, 0, 244, 212);
         m_window.show();
         m_window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_window, 30000));
         m_panel->setChInfo(ZephraChInfo(ZephraChInfo::kInput, 0));
     }
 

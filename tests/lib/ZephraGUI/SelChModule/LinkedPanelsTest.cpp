@@ -399,7 +399,7 @@ namespace {
         tick();
         EXPECT_EQ(value(knob), 1) << "a tap switches the knob's role";
         shift(true);
-        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return value(geqGain(kMixLeft, 5)) == 0; }, 2000));
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return value(geqGain(kMixLeft, 5)) == 0; }));
         shift(false);
         tick();
         EXPECT_EQ(value(knob), 1) << "held, it resets and does not toggle";

@@ -79,7 +79,7 @@ protected:
         m_comp->move(0, 100);
         m_screen.show();
         m_screen.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_screen));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_screen, 30000));
     }
     void openModule(int32_t module)
     {

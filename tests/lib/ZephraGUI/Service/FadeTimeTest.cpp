@@ -66,7 +66,7 @@ protected:
         ZEPHRA::Widget_ChNamePlate* target = plate(channel);
         ASSERT_NE(target, nullptr);
         QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-        spinUntil([&] { return flag(channel) != 0; }, 1000);
+        spinUntil([&] { return flag(channel) != 0; });
     }
 
     std::map<uint32_t, FakeModelData*> m_flags;

@@ -115,22 +115,31 @@ TEST_F(LibraryListCellTest, InTheEditorAHeldRowMovedAsksForADragOncePerMove)
         const bool editor = std::string(type) == "editor";
         m_signals.clear();
         send(QEvent::MouseButtonPress, start);
-        ASSERT_TRUE(spinUntil([this] { return !m_signals.empty(); }, 2000));
+        ASSERT_TRUE(spinUntil([this] { return !m_signals.empty(); }));
         EXPECT_EQ(m_signals, std::vector<std::string>({ "pressed 5" }));
         // Not yet held for the drag start time: a move starts nothing.
         send(QEvent::MouseMove, start + QPoint(0, 30));
         EXPECT_EQ(m_signals.size(), 1u);
         EXPECT_EQ(QApplication::startDragTime() > 0, true);
-        spinUntil([this] { return m_cell->isDragArmed(); }, 2 * QApplication::startDragTime() + 200);
+        // Armed once the drag start time has run, however late a busy machine runs the timer; the
+        // editor's absence is looked for over twice that time.
+        if (editor) {
+            spinUntil([this] { return m_cell->isDragArmed(); });
+        } else {
+            spinUntil([this] { return m_cell->isDragArmed(); }, 2 * QApplication::startDragTime() + 200);
+        }
         EXPECT_EQ(m_cell->isDragArmed(), editor);
         // Each move that gets through (the widget throttles close ones) asks once.
         int moves = 0;
-        spinUntil(
-            [&] {
-                send(QEvent::MouseMove, start + QPoint(0, 40 + ++moves));
-                return drags() >= 2;
-            },
-            300);
+        const auto twoDrags = [&] {
+            send(QEvent::MouseMove, start + QPoint(0, 40 + ++moves));
+            return drags() >= 2;
+        };
+        if (editor) {
+            spinUntil(twoDrags);
+        } else {
+            spinUntil(twoDrags, 300);
+        }
         EXPECT_EQ(drags(), editor ? 2 : 0);
         send(QEvent::MouseButtonRelease, start + QPoint(0, 60));
         EXPECT_FALSE(m_cell->isDragArmed());

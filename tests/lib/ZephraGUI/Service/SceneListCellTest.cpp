@@ -86,8 +86,10 @@ TEST_F(SceneListCellTest, PressesTellATapFromADragAndTheLockArea)
                 return m_cell->pressState() != Widget_SceneListCell::Pending;
             },
             100);
+        // The held press is told once its timer ran: waited for, however late a busy machine
+        // runs it.
         if (row.holdMs > 0)
-            spinUntil([this] { return !m_signals.empty(); }, row.holdMs);
+            spinUntil([this] { return !m_signals.empty(); });
         EXPECT_EQ(m_signals, row.before);
         send(QEvent::MouseButtonRelease, row.move);
         EXPECT_EQ(m_signals, row.after);

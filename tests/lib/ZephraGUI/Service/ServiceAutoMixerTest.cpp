@@ -184,7 +184,7 @@ TEST_F(ServiceAutoMixerTest, AButtonBlinksWhileItsGroupIsBypassedAndTheLastOneSt
     changed(*m_on[5]);
     EXPECT_FALSE(m_strips[5]->onButton()->isBlinking());
     const bool phase = timer.phase();
-    EXPECT_TRUE(spinUntil([&] { return timer.phase() != phase; }, 2000));
+    EXPECT_TRUE(spinUntil([&] { return timer.phase() != phase; }));
 
     m_on[4]->value = KVariant(int32_t { 0 });
     changed(*m_on[4]);

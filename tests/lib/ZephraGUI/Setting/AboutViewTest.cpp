@@ -162,7 +162,7 @@ TEST_F(AboutViewTest, TheCornerGestureNeedsBothCornersHeld)
     EXPECT_FALSE(view.isCornerTimerRunning());
     press(left);
     EXPECT_TRUE(view.isCornerTimerRunning());
-    EXPECT_TRUE(spinUntil([&] { return !view.isCornerTimerRunning(); }, 5000));
+    EXPECT_TRUE(spinUntil([&] { return !view.isCornerTimerRunning(); }));
 }
 
 TEST_F(AboutViewTest, LicenceTextsFollowTheLineRulesAndTheRendererStopsBelowTheView)

@@ -173,12 +173,16 @@ TEST_F(TimeViewTest, DatePickersStandInTheOrderOfTheDateFormat)
 
 TEST_F(TimeViewTest, TheMinutePickerOpensMidwayAndEveryRunGivesTheSameMinute)
 {
+    int32_t before = -1;
+    ASSERT_EQ(OSSUPPORT::getLocalTime(nullptr, nullptr, nullptr, nullptr, nullptr, &before, nullptr), 0);
     open();
-    int32_t minute = -1;
-    ASSERT_EQ(OSSUPPORT::getLocalTime(nullptr, nullptr, nullptr, nullptr, nullptr, &minute, nullptr), 0);
+    int32_t after = -1;
+    ASSERT_EQ(OSSUPPORT::getLocalTime(nullptr, nullptr, nullptr, nullptr, nullptr, &after, nullptr), 0);
     EXPECT_EQ(picker("Minute").items().size(), 420);
-    // The clock may have turned a minute since opening.
-    EXPECT_NEAR(picker("Minute").currentIndex(), 180 + minute, 1);
+    // The minute of the opening, read before or after it: the clock may have turned meanwhile
+    // (also from 59 to 0); a busy machine may take longer than a minute only if it hangs.
+    const int32_t shown = picker("Minute").currentIndex();
+    EXPECT_TRUE(shown == 180 + before || shown == 180 + after) << shown << " for " << before << ".." << after;
     for (const int32_t row : { 5, 65, 185, 365, 425 - 6 }) {
         picker("Minute").setCurrentIndex(row, false);
         g_clockCalls.clear();

@@ -305,7 +305,7 @@ namespace {
         EXPECT_EQ(bar->x(), 46 - 9);
         // The pulse runs from the end of the slide-in.
         EXPECT_TRUE(
-            TestConsoleGUI::spinUntil([&page] { return page.focusPulse().state() == QTimeLine::Running; }, 3000));
+            TestConsoleGUI::spinUntil([&page] { return page.focusPulse().state() == QTimeLine::Running; }));
         EXPECT_EQ(page.UIWidgets::View::close(), 0);
         EXPECT_NE(page.focusPulse().state(), QTimeLine::Running);
     }

@@ -16,7 +16,7 @@ namespace {
 
 bool eventually(const std::function<bool()>& condition)
 {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 3000; ++i) { // at least 30 s: a bound only a hang reaches
         TestConsoleGUI::spin(10);
         if (condition())
             return true;

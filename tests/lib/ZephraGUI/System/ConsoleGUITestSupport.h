@@ -96,7 +96,7 @@ public:
     // Lets the posted requests and the event tick run for `ms`.
     static void spin(int ms);
     // Spins until the condition holds or the time is up; timers may run late on a loaded machine.
-    static bool spinUntil(const std::function<bool()>& condition, int maxMs = 5000);
+    static bool spinUntil(const std::function<bool()>& condition, int maxMs = 30000);
 
     std::vector<int32_t> guiModes;
     // The strip collections made and still alive, and the model the last one was given.

@@ -64,7 +64,7 @@ protected:
                 painter.fillRect(thumb.rect(), Qt::black);
             });
         m_host.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_host));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_host, 30000));
     }
 
     FakeModelData& parameter(const std::string& name) { return *m_model.parameter(kBank + name); }

@@ -73,7 +73,7 @@ namespace {
         ASSERT_GE(gain->setValue(gain->getMaximum(&error), 0), 0);
         // The wake-up of the GUI tick: the models pass their changes on.
         ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
-        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return picture() != before; }, 2000));
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return picture() != before; }));
         gain->setValue(gain->getDefault(&error), 0);
         gain->release();
     }
@@ -271,7 +271,7 @@ namespace {
         write("/Mixing/InputChannel:0/ToMix:0/Pre:0", KVariant(uint8_t(1)));
         write("/Mixing/InputChannel:0/ToMix:0/Level:0", KVariant(int16_t(0)));
         ASSERT_EQ(m_gui.onFacadeDataChanged(), 0);
-        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return picture() != before; }, 2000));
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return picture() != before; }));
         // The yellow marker of the first mix bar at the nominal level.
         const ZEPHRA::AUXSendGeometry first = computed(ZephraChInfo::kMix, 0);
         EXPECT_EQ(picture().pixelColor(30 + first.marker, 7), QColor(Qt::yellow));

@@ -177,7 +177,7 @@ namespace {
         EXPECT_EQ(properties.value("_ViewName").toString(), QStringLiteral("View_SelChDelay"));
         EXPECT_EQ(properties.value("_CopyType").toInt(), 17);
         EXPECT_EQ(properties.value("_ChInfoData").toUInt(), ZephraChInfo(ZephraChInfo::kInput, 5).toId());
-        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return m_warnings.keys().size() >= 2; }, 2000));
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return m_warnings.keys().size() >= 2; }));
         EXPECT_EQ(m_warnings.keys(), (std::vector<std::string> { "WMID_MENU_COPY", "WMID_MENU_PASTE" }));
     }
 

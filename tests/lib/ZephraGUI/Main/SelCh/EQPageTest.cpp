@@ -270,7 +270,7 @@ namespace {
         UIWidgets::HUIButtonEvent press(shift, UIWidgets::GUIEventTypes::instance().buttonPress);
         UIWidgets::HUIButtonEvent release(shift, UIWidgets::GUIEventTypes::instance().buttonRelease);
         EXPECT_TRUE(page->panelButtonPressEvent(&press));
-        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return read(bandPath(0, 0, "Gain")) == 0; }, 2000));
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return read(bandPath(0, 0, "Gain")) == 0; }));
         EXPECT_TRUE(page->panelButtonReleaseEvent(&release));
         deliver();
         EXPECT_EQ(read(kKnobAssign), View_SelChEQ::AssignG);
@@ -425,7 +425,7 @@ namespace {
         deliver();
         page->menuFlat();
         EXPECT_EQ(read(bandPath(0, 0, "Gain")), 0);
-        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return !m_warnings.keys().empty(); }, 2000));
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return !m_warnings.keys().empty(); }));
         EXPECT_EQ(m_warnings.keys().front(), "WMID_ONEKNOB_ENABLED");
     }
 
@@ -445,7 +445,7 @@ namespace {
         EXPECT_EQ(read(bandPath(5, 0, "Gain")), 700);
         page->menuCompare();
         EXPECT_EQ(read(bandPath(5, 0, "Gain")), -300);
-        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return m_warnings.keys().size() >= 4; }, 2000));
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return m_warnings.keys().size() >= 4; }));
         EXPECT_EQ(m_warnings.keys(),
             (std::vector<std::string> { "WMID_MENU_COPY", "WMID_MENU_PASTE", "WMID_MENU_COMPARE", "WMID_MENU_COMPARE" }));
     }

@@ -137,7 +137,7 @@ namespace {
         page->menuPaste();
         EXPECT_EQ(read(send(0, 1)), -1500);
         EXPECT_EQ(read(send(5, 1)), 300);
-        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return m_warnings.keys().size() >= 2; }, 2000));
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return m_warnings.keys().size() >= 2; }));
         EXPECT_EQ(m_warnings.keys(), (std::vector<std::string> { "WMID_MENU_COPY", "WMID_MENU_PASTE" }));
     }
 
@@ -164,7 +164,7 @@ namespace {
         EXPECT_EQ(properties.value("_ViewName").toString(), QStringLiteral("View_SelChFx"));
         EXPECT_EQ(properties.value("_CopyType").toInt(), 10);
         EXPECT_EQ(properties.value("_ChInfoData").toUInt(), ZephraChInfo(ZephraChInfo::kFxBus, 1).toId());
-        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return m_warnings.keys().size() >= 4; }, 2000));
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return m_warnings.keys().size() >= 4; }));
         EXPECT_EQ(m_warnings.keys(),
             (std::vector<std::string> {
                 "WMID_MENU_COPY", "WMID_MENU_PASTE", "WMID_MENU_COMPARE", "WMID_MENU_COMPARE" }));

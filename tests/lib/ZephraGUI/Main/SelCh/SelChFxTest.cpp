@@ -248,7 +248,7 @@ TEST_F(SelChFxTest, TheFocusedControlAndPageAreRememberedPerEffectAndType)
     view.show();
     m_screen.window().show();
     m_screen.window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_screen.window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_screen.window(), 30000));
     ZEPHRA::Widget_Fx* page = view.effectPage();
     ASSERT_GT(page->pageCount(), 1);
     ASSERT_EQ(page->setPage(1), 0);

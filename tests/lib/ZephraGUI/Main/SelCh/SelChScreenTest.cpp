@@ -295,7 +295,7 @@ namespace {
         ASSERT_NE(gateMeter, nullptr);
         ASSERT_NE(compMeter, nullptr);
         // The compressor's meter is driven (shown) by the screen's ticks, the hidden gate's not.
-        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return !compMeter->isHidden(); }, 1000));
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return !compMeter->isHidden(); }));
         EXPECT_TRUE(gateMeter->isHidden());
         (void)m_gui.closeView(QStringLiteral("LayerMain"), QString(), false);
         EXPECT_FALSE(view->isMeterTimerRunning());
