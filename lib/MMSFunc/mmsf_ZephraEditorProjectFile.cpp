@@ -4,6 +4,7 @@
 #include "FileCache/fcache_FileAccessor.h"
 #include "FileCache/fcache_MBDFFileBlock.h"
 #include "FileCache/fcache_PathText.h"
+#include "MMSFunc/mmsf_ExtractionWorkFolder.h"
 #include "MMSFunc/mmsf_ItemFileName.h"
 #include "MMSFunc/mmsf_LibraryItem.h"
 #include "MMSFunc/mmsf_Result.h"
@@ -13,7 +14,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <unistd.h>
 #include <utility>
@@ -64,6 +64,19 @@ namespace {
             return true;
         ::unlink(to.c_str());
         return false;
+    }
+
+    // Lies in a destination while an extraction fills it.
+    constexpr const char* kIncompleteMarker = "EXTRACTION INCOMPLETE.txt";
+
+    bool writeIncompleteMarker(const std::string& marker, const char* projectName)
+    {
+        if (!QDir().mkpath(QFile::decodeName(folderOf(marker).c_str())))
+            return false;
+        QFile file(QFile::decodeName(marker.c_str()));
+        const QByteArray text = QByteArrayLiteral("The extraction of \"") + QByteArray(projectName)
+            + QByteArrayLiteral("\" into this folder did not finish: files of it are missing here.\n");
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size() && file.flush();
     }
 
     // The title's text when the value read is valid.
@@ -159,10 +172,10 @@ int32_t ZephraEditorProjectFile::extractFiles(
     if (!FILECACHE::hasText(fileName) || !FILECACHE::hasText(destination))
         return kResultBadArgument;
     // Private to this run (0700, a unique name) and removed with it, whatever the outcome.
-    QTemporaryDir workFolder(QDir(QDir::tempPath()).filePath(QStringLiteral("ProjectFile-XXXXXX")));
+    const ExtractionWorkFolder workFolder;
     if (!workFolder.isValid())
         return kResultNoAccess;
-    const std::string work = QFile::encodeName(workFolder.path()).toStdString();
+    const std::string work = workFolder.path();
 
     FILECACHE::DummyMBDFObserver dummy;
     IMBDFObserver& report = observer ? *observer : dummy;
@@ -206,10 +219,16 @@ int32_t ZephraEditorProjectFile::extractFiles(
             report.onMBDFFailed(kReading, path.c_str(), kResultFailed);
         return kResultFailed;
     }
-    if (!m_helpers.copyContents(work, destination)) {
+    // The sign stays in a destination the copy could not finish, whatever stopped it.
+    const std::string marker = FILECACHE::joinPath(destination, kIncompleteMarker);
+    if (!writeIncompleteMarker(marker, fileName) || !m_helpers.copyContents(work, destination)) {
         // Said after "Finshed.", so that no one takes the run for complete.
         report.onMBDFFailed(kReading, path.c_str(), kResultFailed);
         return kResultFailed;
+    }
+    if (FileAccessor::remove(marker.c_str(), false) < 0) {
+        report.onMBDFFailed(kReading, path.c_str(), kResultNoAccess);
+        return kResultNoAccess;
     }
     return kResultOk;
 }

@@ -1,5 +1,6 @@
 #include "ZephraCoreServices/ZephraCopyBuffer.h"
 
+#include "ZephraCoreServices/ZephraBankChange.h"
 #include "ZephraCoreServices/ZephraCopyBuffer_p.h"
 #include "ZephraCoreServices/ZephraCopyContent.h"
 #include "ZephraCoreServices/ZephraFileListFacade.h"
@@ -175,13 +176,17 @@ namespace ZephraCopyBuffer {
             return kNothingToPaste;
         if (!mayEdit(kSceneEditRight, list))
             return kNotPermitted;
-        int32_t result = 0;
-        for (const std::string& name : buffer->sceneNames) {
-            char target[32];
-            std::snprintf(target, sizeof target, "%c%02ld", letter, number++);
-            if (lists.target->copyItemFrom(lists.source, name.c_str(), target, buffer->sceneCut != 0) < 0)
-                result = kFailed;
-        }
+        // Every scene of the paste lands, or after a crash none.
+        const int32_t result = ZephraBankChange::run([&] {
+            int32_t pasted = 0;
+            for (const std::string& name : buffer->sceneNames) {
+                char target[32];
+                std::snprintf(target, sizeof target, "%c%02ld", letter, number++);
+                if (lists.target->copyItemFrom(lists.source, name.c_str(), target, buffer->sceneCut != 0) < 0)
+                    pasted = kFailed;
+            }
+            return pasted;
+        });
         if (buffer->sceneCut != 0)
             buffer->clear();
         return result;
@@ -226,12 +231,15 @@ namespace ZephraCopyBuffer {
             return kNothingToPaste;
         if (!mayEdit(kLibraryEditRight, list))
             return kNotPermitted;
-        int32_t result = 0;
-        for (const MMSFUNC::ListItemHandle& item : buffer->libraryItems) {
-            MMSFUNC::ListItemHandle pasted;
-            if (lists.target->copyItemFrom(lists.source, item, &pasted, buffer->libraryCut != 0) < 0)
-                result = kFailed;
-        }
+        const int32_t result = ZephraBankChange::run([&] {
+            int32_t all = 0;
+            for (const MMSFUNC::ListItemHandle& item : buffer->libraryItems) {
+                MMSFUNC::ListItemHandle pasted;
+                if (lists.target->copyItemFrom(lists.source, item, &pasted, buffer->libraryCut != 0) < 0)
+                    all = kFailed;
+            }
+            return all;
+        });
         if (buffer->libraryCut != 0)
             buffer->clear();
         return result;

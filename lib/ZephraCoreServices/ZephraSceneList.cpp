@@ -5,6 +5,7 @@
 #include "TMS/AbstractThread.h"
 #include "TMS/ThreadRepository.h"
 #include "ZephraCore/ZephraProductInfo.h"
+#include "ZephraCoreServices/ZephraBankChange.h"
 #include "ZephraCoreServices/ZephraDirSyncCounters.h"
 #include "klib/KVariant.h"
 #include "wmsg/ShowWarning.h"
@@ -105,12 +106,12 @@ int32_t ZephraSceneList::store(const char* key, const char* title, const char* c
 {
     // The editor stores at once; a linked console gets the file from the directory synchroniser.
     if (ZephraProductInfo::getInstance().getApplicationType() == ZephraProductInfo::kEditor)
-        return ExclusiveSceneList::store(key, title, comment, ownerName, origin, notifyArg, reserved1, reserved2);
+        return storeHere(key, title, comment, ownerName, origin, notifyArg, reserved1, reserved2);
     TMS::AbstractThread* deviceControl = existingThread(kDeviceControl);
     if (deviceControl == nullptr)
         return kFailed;
     if (isCurrentThread(deviceControl))
-        return ExclusiveSceneList::store(key, title, comment, ownerName, origin, notifyArg, reserved1, reserved2);
+        return storeHere(key, title, comment, ownerName, origin, notifyArg, reserved1, reserved2);
     return SceneCommand("Store", "Do")
         .text("Number", key)
         .text("Title", title)
@@ -173,6 +174,47 @@ int32_t ZephraSceneList::recallUndo(bool queryOnly, uint32_t origin)
         .number("SubscribeId", origin)
         .number("Category", static_cast<uint32_t>(m_BankIndex))
         .sendTo(deviceControl);
+}
+
+int32_t ZephraSceneList::storeHere(const char* key, const char* title, const char* comment, const char* ownerName,
+    uint32_t origin, int32_t notifyArg, int32_t reserved1, int32_t reserved2)
+{
+    return ZephraBankChange::run([&] {
+        return ExclusiveSceneList::store(key, title, comment, ownerName, origin, notifyArg, reserved1, reserved2);
+    });
+}
+
+int32_t ZephraSceneList::copyItemFrom(
+    MMSFUNC::ISceneList* source, const char* sourceKey, const char* targetKey, bool move)
+{
+    return ZephraBankChange::run(
+        [&] { return ExclusiveSceneList::copyItemFrom(source, sourceKey, targetKey, move); });
+}
+
+int32_t ZephraSceneList::removeItem(const MMSFUNC::ListItemHandle& handle)
+{
+    return ZephraBankChange::run([&] { return ExclusiveSceneList::removeItem(handle); });
+}
+
+int32_t ZephraSceneList::storeUndo(bool queryOnly, int32_t notifyArg)
+{
+    if (queryOnly)
+        return ExclusiveSceneList::storeUndo(queryOnly, notifyArg);
+    return ZephraBankChange::run([&] { return ExclusiveSceneList::storeUndo(queryOnly, notifyArg); });
+}
+
+int32_t ZephraSceneList::removeUndo(bool queryOnly, int32_t notifyArg)
+{
+    if (queryOnly)
+        return ExclusiveSceneList::removeUndo(queryOnly, notifyArg);
+    return ZephraBankChange::run([&] { return ExclusiveSceneList::removeUndo(queryOnly, notifyArg); });
+}
+
+int32_t ZephraSceneList::pasteUndo(bool queryOnly, int32_t notifyArg)
+{
+    if (queryOnly)
+        return ExclusiveSceneList::pasteUndo(queryOnly, notifyArg);
+    return ZephraBankChange::run([&] { return ExclusiveSceneList::pasteUndo(queryOnly, notifyArg); });
 }
 
 bool ZephraSceneList::isReady()

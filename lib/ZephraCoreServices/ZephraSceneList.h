@@ -24,6 +24,12 @@ public:
         int32_t reserved2 = 0) override;
     // A query is answered here; the undo itself is routed as a recall.
     int32_t recallUndo(bool queryOnly, uint32_t origin) override;
+    // Each of these changes the bank's files: one step on the disk with the list image.
+    int32_t copyItemFrom(MMSFUNC::ISceneList* source, const char* sourceKey, const char* targetKey, bool move) override;
+    int32_t removeItem(const MMSFUNC::ListItemHandle& handle) override;
+    int32_t storeUndo(bool queryOnly, int32_t notifyArg) override;
+    int32_t removeUndo(bool queryOnly, int32_t notifyArg) override;
+    int32_t pasteUndo(bool queryOnly, int32_t notifyArg) override;
     // False (with "WMID_SCENEOPE_REFUSED") while any initial-sync count of any scene bank, in
     // either direction, is not 0.
     bool isReady() override;
@@ -34,6 +40,9 @@ private:
     enum class Route { kLocal, kConsole, kBusy };
     // kBusy has shown "WMID_OPERATION_BUSY".
     static Route checkConsoleRoute();
+    // The store as one bank change.
+    int32_t storeHere(const char* key, const char* title, const char* comment, const char* ownerName, uint32_t origin,
+        int32_t notifyArg, int32_t reserved1, int32_t reserved2);
 
     int32_t m_BankIndex;
     // Set while a recall runs inside "DeviceControl"; other threads read it.

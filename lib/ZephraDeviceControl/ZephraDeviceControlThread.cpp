@@ -14,8 +14,10 @@
 #include "ZephraDeviceControl/ZephraShowRecovery.h"
 #include "ZephraCoreServices/ZephraFileListFacade.h"
 #include "ZephraCoreServices/ZephraInitialValues.h"
+#include "ZephraCoreServices/ZephraLibraryList.h"
 #include "ZephraCoreServices/ZephraLibraryListFacade.h"
 #include "ZephraCoreServices/ZephraNetworkSettings.h"
+#include "ZephraCoreServices/ZephraSceneList.h"
 #include "ZephraCoreServices/ZephraSceneListFacade.h"
 #include "ZephraCoreServices/ZephraStorageMountChecker.h"
 #include "ZephraCoreServices/ZephraUserLevelFacade.h"
@@ -200,6 +202,7 @@ int32_t ZephraDeviceControlThread::startUp()
     ZephraInitialValues::initializeMemory(1);
     setUpBackups();
     watchLoadCommits(true);
+    journalBankChanges(true);
     MMSFUNC::MMSAddress(&m_Collection, FC::kConsoleSetupRow, nullptr, "Common/SendsOnFader/TargetBus")
         .setValue(KVariant(0), 0);
     // Converting the other console family's "Setup" field is left out: only types 0, 5 and 6
@@ -312,9 +315,39 @@ void ZephraDeviceControlThread::watchLoadCommits(bool watch)
         return;
     // A load with item choice counts as done only with the images of its memories written.
     if (watch)
-        loader->setCommitStep([this] { return m_Backups[kCurrent].backupMMS() | m_Backups[kCurrentList].backupMMS(); });
+        loader->setCommitStep([this] { return m_Backups[kCurrent].backupMMS() | writeListImage(); });
     else
         loader->setCommitStep(nullptr);
+}
+
+void ZephraDeviceControlThread::journalBankChanges(bool journal)
+{
+    if (!journal) {
+        ZephraBankChange::uninstall();
+        return;
+    }
+    ZephraBankChange::Setup setup = ZephraShowRecovery::bankChangeSetup(m_Backups[kCurrentList].getPath());
+    if (setup.heldFolder.empty()) {
+        log("[E] ZephraDeviceControlThread::onInitialize - no folder for the bank changes' journal!\n");
+        return;
+    }
+    setup.writeImages = [this] { return writeListImage(); };
+    setup.rereadImages = [this] {
+        const auto excluded = ZephraBankChange::excludeChanges();
+        m_Backups[kCurrentList].restoreMMS();
+        for (int32_t bank = 0; bank < ZephraSceneListFacade::kBankCount; ++bank) {
+            if (ZephraSceneList* list = ZephraSceneListFacade().getSceneList(bank))
+                list->reload();
+        }
+        ZephraLibraryListFacade().refreshAll();
+    };
+    ZephraBankChange::install(std::move(setup));
+}
+
+int32_t ZephraDeviceControlThread::writeListImage()
+{
+    const auto excluded = ZephraBankChange::excludeChanges();
+    return m_Backups[kCurrentList].backupMMS();
 }
 
 void ZephraDeviceControlThread::startChannelLinks()
@@ -443,10 +476,12 @@ int32_t ZephraDeviceControlThread::onTimer(int32_t timerId, uint32_t)
 {
     switch (timerId) {
     case kBackupTimer:
-        for (Backup backup : { kCurrent, kCurrentList, kCurrentUnloadable }) {
+        for (Backup backup : { kCurrent, kCurrentUnloadable }) {
             if (m_Backups[backup].isDirty())
                 m_Backups[backup].backupMMS();
         }
+        if (m_Backups[kCurrentList].isDirty())
+            writeListImage();
         break;
     case kListTimer:
         onListTick();
@@ -486,8 +521,11 @@ int32_t ZephraDeviceControlThread::onFinalize()
     for (int32_t index : { 0, 1 })
         ZephraNetworkSettings::getInstance(index).removeObserver(this);
     watchLoadCommits(false);
+    journalBankChanges(false);
+    // The scene list too: what an orderly end leaves is what the user had.
     for (Backup backup : { kCurrent, kCurrentUnloadable, kSystem })
         m_Backups[backup].backupMMS();
+    writeListImage();
     stopChannelLinks();
     for (MMSFUNC::MMSAddress& address : m_Addresses)
         address.clear();

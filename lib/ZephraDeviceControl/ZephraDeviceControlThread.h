@@ -182,6 +182,10 @@ private:
     void setUpBackups();
     // Hands the selected-item loader the writing of the images as the last step of its loads.
     void watchLoadCommits(bool watch);
+    // Every change of the banks ends with the scene-list image written (any thread).
+    void journalBankChanges(bool journal);
+    // The scene-list image, kept from a bank change of another thread while it is written.
+    int32_t writeListImage();
     void startChannelLinks();
     void readSheetVersion();
     void applyStoredTimeZone();

@@ -2,19 +2,38 @@
 
 #include "FileCache/fcache_DurablePoint.h"
 #include "MMSFunc/config/mmsf_SelectedItemLoaderForPZ.h"
+#include "MMSFunc/mmsf_ExtractionWorkFolder.h"
 #include "MMSFunc/mmsf_SelectedItemLoader.h"
 #include "ZephraCore/ZephraProductInfo.h"
+
+#include <cstring>
+#include <utility>
 
 namespace ZEPHRA {
 
 namespace {
 
     constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
+    // Held names of every bank share one folder: a scene and a preset of one name stay apart.
+    constexpr std::pair<const char*, const char*> kHeldBanks[] = { { "Scene:A", "Scene-BankA" },
+        { "Scene:B", "Scene-BankB" }, { "Library:A", "Library-BankA" }, { "Library:B", "Library-BankB" },
+        { "Library:DNT", "Library-Dante" } };
 
     std::string userFolder(int32_t group, const char* subFolder = nullptr)
     {
         const std::string folder = ZephraProductInfo::getInstance().getDataFolder(group, 0);
         return subFolder ? folder + "/" + subFolder : folder;
+    }
+
+    // Beside the loads' held files, on the disk of the banks.
+    std::string bankChangeFolder()
+    {
+        MMSFUNC::selectedItemLoaderInstance();
+        std::string folder;
+        MMSFUNC::SelectedItemLoader* loader = MMSFUNC::getSelectedItemLoader();
+        if (loader == nullptr || loader->temporaryDirectory(folder) < 0 || folder.empty())
+            return std::string();
+        return folder + "/HeldByChange";
     }
 
 } // namespace
@@ -70,7 +89,31 @@ uint32_t ZephraShowRecovery::recoverAtStart()
     if (MMSFUNC::SelectedItemLoader* loader = MMSFUNC::getSelectedItemLoader())
         if (loader->recoverInterrupted() > 0)
             recovered |= kLoadUndone;
+    // A store or paste a crash cut short leaves the banks as they were before it: nothing to say.
+    const std::string changes = bankChangeFolder();
+    if (!changes.empty())
+        ZephraBankChange::recover(changes);
+    MMSFUNC::ExtractionWorkFolder::removeLeftovers();
     return recovered;
+}
+
+ZephraBankChange::Setup ZephraShowRecovery::bankChangeSetup(const std::string& listImage)
+{
+    ZephraBankChange::Setup setup;
+    setup.heldFolder = bankChangeFolder();
+    const MMSFUNC::ProjectLocations folders = ZephraMemoryFolders::foldersOf("All");
+    for (const auto& bank : kHeldBanks) {
+        const auto found = folders.find(bank.first);
+        if (found == folders.end())
+            continue;
+        setup.banks.push_back(MMSFUNC::LoadJournal::Bank { bank.second, found->second });
+        // The scene lists' numbered undo copies: the editor offers no undo of a store or paste.
+        if (std::strncmp(bank.first, "Scene:", 6) == 0)
+            for (const char* number : { "1", "2", "3" })
+                setup.leftovers.push_back(found->second + "/" + number);
+    }
+    setup.images.push_back(listImage);
+    return setup;
 }
 
 const char* ZephraShowRecovery::warningFor(uint32_t recovered)

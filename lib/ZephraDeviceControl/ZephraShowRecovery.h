@@ -2,6 +2,7 @@
 
 #include "MMSFunc/mmsf_LocationsSetAside.h"
 #include "MMSFunc/mmsf_ProjectLocations.h"
+#include "ZephraCoreServices/ZephraBankChange.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,11 +37,15 @@ class ZephraShowRecovery {
 public:
     enum Recovered : uint32_t { kNothing = 0, kLoadUndone = 1, kInitialisationUndone = 2 };
 
-    // Puts back the state before such an operation; runs before anything reads the memory
-    // images or the banks. The bits of what came back.
+    // Puts back the state before such an operation or a bank change, and removes what cut-short
+    // extractions left; runs before anything reads the memory images or the banks. The bits of
+    // what came back.
     static uint32_t recoverAtStart();
     // The warning that tells the user once what came back, or null.
     static const char* warningFor(uint32_t recovered);
+    // The journal of the bank changes over the console's banks and the scene-list image; the
+    // functions are the caller's.
+    static ZephraBankChange::Setup bankChangeSetup(const std::string& listImage);
 };
 
 } // namespace ZEPHRA

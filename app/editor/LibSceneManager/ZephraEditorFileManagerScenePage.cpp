@@ -2,6 +2,7 @@
 
 #include "editor/LibSceneManager/FileManagerClipboard.h"
 #include "editor/LibSceneManager/ManagerFileHelpers.h"
+#include "editor/LibSceneManager/ManagerMessages.h"
 #include "editor/LibSceneManager/ZephraEditorItemDelegate.h"
 #include "editor/LibSceneManager/ZephraEditorLibrarySceneManagerDesign.h"
 #include "editor/LibSceneManager/ZephraEditorMixerModelScene.h"
@@ -52,6 +53,9 @@ ZephraEditorFileManagerScenePage::ZephraEditorFileManagerScenePage(QWidget* wind
             { Mixer::kComment, new ZephraEditorStringDelegate(32, true), C::kInitial },
             { Mixer::kDate, nullptr, C::kInitial } },
         sceneColumnWidth);
+    // As storing over a scene asks: a paste or drop must not take stored scenes unasked.
+    mixerProxy->setReplaceQuestion(
+        [this] { return askManagerQuestion(m_mixerView, tr("The destination holds scenes. Overwrite them?")); });
     connect(mixerProxy, &ZephraEditorSortFilterModelMixerScene::droppedScene, this,
         &ZephraEditorFileManagerScenePage::onDropMixerSceneFile);
     finishPanes(*form, form->scene, views, ZephraEditorSetting::getInstance().sceneManagerFolder);

@@ -1,6 +1,7 @@
 #include "editor/LibSceneManager/ZephraEditorSortFilterModelMixerLib.h"
 
 #include "MMSFunc/mmsf_ItemFileName.h"
+#include "ZephraCoreServices/ZephraBankChange.h"
 #include "editor/LibSceneManager/ManagerConsoleSource.h"
 #include "editor/LibSceneManager/ManagerFileHelpers.h"
 #include "editor/LibSceneManager/ZephraEditorFileManagerMimeData.h"
@@ -78,36 +79,39 @@ int32_t ZephraEditorSortFilterModelMixerLib::pasteFiles(
     const QString folder = model->folderPath();
     if (folder.isEmpty())
         return kFailed;
-    bool failed = false;
-    for (int i = 0; i < entries.size(); ++i) {
-        const QString& source = entries.at(i).first;
-        if (!isPresetFile(source)) {
-            failed = true;
-            break;
-        }
-        if (cut && liesIn(source, folder)) {
+    // The presets land together: after a crash all of them, or none.
+    return ZephraBankChange::run([&] {
+        bool failed = false;
+        for (int i = 0; i < entries.size(); ++i) {
+            const QString& source = entries.at(i).first;
+            if (!isPresetFile(source)) {
+                failed = true;
+                break;
+            }
+            if (cut && liesIn(source, folder)) {
+                doneEntries.append(i);
+                continue;
+            }
+            QString name = QString::fromStdString(MMSFUNC::makeNewItemFileName("tz8p"));
+            if (name.isEmpty() || !makeUniqueFileName(folder, name)) {
+                failed = true;
+                continue;
+            }
+            const QString target = QDir(folder).filePath(name);
+            if (model->copyFile(source, target) != 0) {
+                failed = true;
+                continue;
+            }
+            pastedPaths.append(target);
             doneEntries.append(i);
-            continue;
+            if (cut)
+                removeCutSource(source);
         }
-        QString name = QString::fromStdString(MMSFUNC::makeNewItemFileName("tz8p"));
-        if (name.isEmpty() || !makeUniqueFileName(folder, name)) {
+        // What was copied before a failure stays, so the list learns of it in every case.
+        if (model->rescan() != 0)
             failed = true;
-            continue;
-        }
-        const QString target = QDir(folder).filePath(name);
-        if (model->copyFile(source, target) != 0) {
-            failed = true;
-            continue;
-        }
-        pastedPaths.append(target);
-        doneEntries.append(i);
-        if (cut)
-            removeCutSource(source);
-    }
-    // What was copied before a failure stays, so the list learns of it in every case.
-    if (model->rescan() != 0)
-        failed = true;
-    return failed ? kFailed : 0;
+        return failed ? kFailed : 0;
+    });
 }
 
 void ZephraEditorSortFilterModelMixerLib::removeCutSource(const QString& path)

@@ -1,5 +1,6 @@
 #include "editor/LibSceneManager/ZephraEditorSortFilterModelMixerScene.h"
 
+#include "ZephraCoreServices/ZephraBankChange.h"
 #include "editor/LibSceneManager/ManagerConsoleSource.h"
 #include "editor/LibSceneManager/ManagerFileHelpers.h"
 #include "editor/LibSceneManager/ManagerItemFile.h"
@@ -95,6 +96,8 @@ int32_t ZephraEditorSortFilterModelMixerScene::pasteScenes(int firstRow, const F
         return kFailed;
     const int endRow = static_cast<int>(std::min<qint64>(static_cast<qint64>(firstRow) + entries.size(), rowCount()));
     const int count = std::max(0, endRow - firstRow);
+    if (m_askReplace && holdsScenes(firstRow, endRow) && !m_askReplace())
+        return 0;
     const SceneWorkFolder work;
     if (!work.isValid())
         return kFailed;
@@ -103,27 +106,30 @@ int32_t ZephraEditorSortFilterModelMixerScene::pasteScenes(int firstRow, const F
         const QString& source = entries.at(i).first;
         copies.append(source.isEmpty() ? QString() : work.copyIn(source, i));
     }
-    bool failed = false;
-    for (int i = 0; i < count; ++i) {
-        const int row = firstRow + i;
-        if (isLockedRow(row))
-            continue;
-        const int sourceRow = mapToSource(index(row, ZephraEditorMixerModelScene::kLock)).row();
-        const QString& source = entries.at(i).first;
-        const int32_t result = source.isEmpty() ? model->removeItem(sourceRow)
-            : copies.at(i).isEmpty()            ? kFailed
-                                                : model->storeFileAt(sourceRow, copies.at(i));
-        if (result != 0) {
-            failed = true;
-            continue;
+    // The scenes land with the list image that names them: after a crash all of them, or none.
+    return ZephraBankChange::run([&] {
+        bool failed = false;
+        for (int i = 0; i < count; ++i) {
+            const int row = firstRow + i;
+            if (isLockedRow(row))
+                continue;
+            const int sourceRow = mapToSource(index(row, ZephraEditorMixerModelScene::kLock)).row();
+            const QString& source = entries.at(i).first;
+            const int32_t result = source.isEmpty() ? model->removeItem(sourceRow)
+                : copies.at(i).isEmpty()            ? kFailed
+                                                    : model->storeFileAt(sourceRow, copies.at(i));
+            if (result != 0) {
+                failed = true;
+                continue;
+            }
+            writtenRows.append(static_cast<uint32_t>(row));
+            doneEntries.append(i);
+            if (cut && !source.isEmpty())
+                removeCutSource(source);
         }
-        writtenRows.append(static_cast<uint32_t>(row));
-        doneEntries.append(i);
-        if (cut && !source.isEmpty())
-            removeCutSource(source);
-    }
-    model->rescan();
-    return failed ? kFailed : 0;
+        model->rescan();
+        return failed ? kFailed : 0;
+    });
 }
 
 void ZephraEditorSortFilterModelMixerScene::removeCutSource(const QString& path)
@@ -205,6 +211,16 @@ bool ZephraEditorSortFilterModelMixerScene::isLockedRow(int row) const
 {
     const ZephraEditorMixerModelScene* model = shownModel();
     return model != nullptr && model->isLocked(mapToSource(index(row, ZephraEditorMixerModelScene::kLock)));
+}
+
+bool ZephraEditorSortFilterModelMixerScene::holdsScenes(int firstRow, int endRow) const
+{
+    for (int row = firstRow; row < endRow; ++row) {
+        if (index(row, ZephraEditorMixerModelScene::kLock).data(Qt::DisplayRole).toUInt()
+            == SceneItemCache::kUnprotected)
+            return true;
+    }
+    return false;
 }
 
 } // namespace ZEPHRA

@@ -46,7 +46,8 @@ TEST_F(DeviceControlTest, FirstStartCopiesThePresetsAndASecondStartLeavesThem)
     ASSERT_NE(city.getString(), nullptr);
     EXPECT_STREQ(city.getString(), "Tokyo") << "the definition's empty city is unknown";
     stop();
-    EXPECT_EQ(consoleCount("ZephraBackupFunc::backupMMS - memory backuped."), 8u + 3u) << "two per restore, three at the end";
+    EXPECT_EQ(consoleCount("ZephraBackupFunc::backupMMS - memory backuped."), 8u + 4u)
+        << "two per restore, and each image at the end";
 
     fs::remove(m_User / "Current" / "preset.txt");
     std::ofstream(m_User / "Current" / "mine.txt") << "mine";

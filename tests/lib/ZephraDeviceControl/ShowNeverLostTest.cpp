@@ -5,8 +5,15 @@
 #include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
 #include "MMSFunc/config/mmsf_LoadMirrorForPZ.h"
 #include "MMSFunc/config/mmsf_SelectedItemLoaderForPZ.h"
+#include "ZephraCoreServices/ZephraCopyBuffer.h"
+#include "ZephraCoreServices/ZephraLibraryList.h"
+#include "ZephraCoreServices/ZephraLibraryListFacade.h"
+#include "ZephraCoreServices/ZephraSceneList.h"
+#include "ZephraCoreServices/ZephraSceneListFacade.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 
 namespace {
@@ -377,8 +384,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, ShowNeverLostInitialiseTest,
     ::testing::Values(InitialiseCase { "All", true }, InitialiseCase { "Current", false }),
     [](const ::testing::TestParamInfo<InitialiseCase>& info) { return std::string(info.param.target); });
 
-// A stored-over scene leaves its undo copy in the bank, and a project takes every file of the
-// bank: each of them arrives again, the named scenes in their slots.
+// A project takes every file of the bank: each of them arrives again, the named scenes in their
+// slots.
 TEST_F(ShowNeverLostTest, EverySceneFileOfAProjectArrivesInTheBank)
 {
     start();
@@ -397,5 +404,287 @@ TEST_F(ShowNeverLostTest, EverySceneFileOfAProjectArrivesInTheBank)
         EXPECT_EQ(loaded.files, stored.files);
     }
 }
+
+} // namespace
+
+namespace {
+
+// The banks as a user finds them: the title in each scene slot of both banks, the titles of
+// library bank A, and the files of the scene banks that no slot holds.
+struct Banks {
+    std::map<std::string, std::string> scenes;
+    std::multiset<std::string> presets;
+    std::set<std::string> strays;
+
+    bool operator==(const Banks& other) const
+    {
+        return scenes == other.scenes && presets == other.presets && strays == other.strays;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Banks& banks)
+{
+    for (const auto& scene : banks.scenes)
+        out << scene.first << "=" << scene.second << " ";
+    out << "| presets:";
+    for (const std::string& title : banks.presets)
+        out << " " << title;
+    out << " | strays:";
+    for (const std::string& name : banks.strays)
+        out << " " << name;
+    return out;
+}
+
+class ShowNeverLostBankTest;
+
+// A change of the banks as a user makes it: what is there first, then each action.
+struct BankChangeCase {
+    const char* name;
+    void (*prepare)(ShowNeverLostBankTest&);
+    std::vector<void (*)(ShowNeverLostBankTest&)> actions;
+};
+
+void PrintTo(const BankChangeCase& change, std::ostream* out)
+{
+    *out << change.name;
+}
+
+class ShowNeverLostBankTest : public ShowNeverLostTest, public ::testing::WithParamInterface<BankChangeCase> {
+public:
+    using ShowNeverLostTest::command;
+    using ShowNeverLostTest::run;
+    using ShowNeverLostTest::storeScene;
+
+    void SetUp() override
+    {
+        ShowNeverLostTest::SetUp();
+        ASSERT_EQ(ZEPHRA::ZephraCopyBuffer::initialize(), 0);
+    }
+    void TearDown() override
+    {
+        ShowNeverLostTest::TearDown();
+        ZEPHRA::ZephraCopyBuffer::finalize();
+    }
+
+    static ZEPHRA::ZephraLibraryList& library(int32_t bank) { return *ZEPHRA::ZephraLibraryListFacade().getLibraryList(bank); }
+
+    // A preset of the first input channel in the bank, in place of the one titled replacing.
+    void storePreset(int32_t bank, const char* title, const char* replacing = nullptr)
+    {
+        ASSERT_TRUE(m_DeviceControl->runOnThread([&] {
+            const MMSFUNC::ListItemHandle replaced = replacing ? presetTitled(bank, replacing) : MMSFUNC::ListItemHandle();
+            MMSFUNC::ListItemHandle stored;
+            const int32_t result
+                = library(bank).store(&stored, replacing ? &replaced : nullptr, "CH", 0, title, "", "", "", 0, 0);
+            EXPECT_TRUE(result == 0 || m_refusing) << title;
+        }));
+    }
+
+    // As the console screen pastes: from this thread, through the copy buffer.
+    void pasteScenes(const std::vector<const char*>& sources, const char* firstTarget)
+    {
+        bool append = false;
+        for (const char* source : sources) {
+            ASSERT_EQ(ZEPHRA::ZephraCopyBuffer::addSceneCopy(source[0] - 'A', source, append), 0) << source;
+            append = true;
+        }
+        const int32_t pasted = ZEPHRA::ZephraCopyBuffer::pasteScenes(firstTarget[0] - 'A', firstTarget);
+        EXPECT_TRUE(pasted == 0 || m_refusing);
+    }
+
+    void pastePreset(int32_t from, const char* title, int32_t to)
+    {
+        ASSERT_EQ(ZEPHRA::ZephraCopyBuffer::addLibraryCopy(from, presetTitled(from, title), false), 0);
+        const int32_t pasted = ZEPHRA::ZephraCopyBuffer::pasteLibraryItems(to);
+        EXPECT_TRUE(pasted == 0 || m_refusing);
+    }
+
+    Banks banks()
+    {
+        Banks found;
+        EXPECT_TRUE(m_DeviceControl->runOnThread([&] {
+            for (int32_t bank : { 0, 1 }) {
+                ZEPHRA::ZephraSceneList& list = *ZEPHRA::ZephraSceneListFacade().getSceneList(bank);
+                std::set<std::string> held;
+                for (uint32_t number = 0; number < 100; ++number) {
+                    char key[8];
+                    std::snprintf(key, sizeof(key), "%c%02u", 'A' + bank, number);
+                    const MMSFUNC::ListItemHandle handle = list.getHandleByKey(key);
+                    if (!handle.isValid())
+                        continue;
+                    KVariant title;
+                    list.getInfo(handle, "Info/Title", nullptr, 0, title, 0);
+                    found.scenes[key] = title.getString() ? title.getString() : "<no title>";
+                    held.insert(list.getFileName(handle));
+                }
+                for (const auto& entry : fs::directory_iterator(list.getFolder()))
+                    if (held.count(entry.path().filename().string()) == 0)
+                        found.strays.insert(entry.path().filename().string());
+            }
+            ZEPHRA::ZephraLibraryList& presets = library(0);
+            for (uint32_t position = 0; position < presets.getSlotCount(); ++position) {
+                const MMSFUNC::ListItemHandle handle = presets.getHandle(static_cast<int32_t>(position));
+                KVariant title;
+                if (handle.isValid() && presets.getInfo(handle, "Info/Title", nullptr, 0, title, 0) == 0)
+                    found.presets.insert(title.getString() ? title.getString() : "<no title>");
+            }
+        }));
+        return found;
+    }
+
+    void act()
+    {
+        for (const auto action : GetParam().actions)
+            action(*this);
+    }
+
+    // The prepared banks as the disk holds them after a start, then the actions run once: the
+    // banks after each, and the count of syncs up to its end.
+    DiskImage recordActions(std::vector<Banks>& states, std::vector<int>& lastSyncs)
+    {
+        start();
+        GetParam().prepare(*this);
+        restart();
+        DiskImage before = diskImage("before");
+        states = { banks() };
+        stop();
+        before.take();
+        start();
+        CountedSyncs counted;
+        for (const auto action : GetParam().actions) {
+            action(*this);
+            states.push_back(banks());
+            lastSyncs.push_back(counted.count());
+        }
+        return before;
+    }
+
+    // While the disk refuses: the actions may fail.
+    bool m_refusing = false;
+
+private:
+    static MMSFUNC::ListItemHandle presetTitled(int32_t bank, const char* title)
+    {
+        for (uint32_t position = 0; position < library(bank).getSlotCount(); ++position) {
+            const MMSFUNC::ListItemHandle handle = library(bank).getHandle(static_cast<int32_t>(position));
+            KVariant value;
+            if (handle.isValid() && library(bank).getInfo(handle, "Info/Title", nullptr, 0, value, 0) == 0
+                && value.getString() && std::string(value.getString()) == title)
+                return handle;
+        }
+        ADD_FAILURE() << "no preset " << title;
+        return MMSFUNC::ListItemHandle();
+    }
+};
+
+// Each sync of the actions is a point a crash can cut them at: the next start finds the banks
+// as before an action or after it, each slot with its old item or its new one, whole, and no
+// copy beside them. A kill right after the last action, or an orderly end, keeps all of them.
+TEST_P(ShowNeverLostBankTest, ACrashAtAnySyncLeavesTheOldOrTheNewItemsWhole)
+{
+    std::vector<Banks> states;
+    std::vector<int> lastSyncs;
+    const DiskImage before = recordActions(states, lastSyncs);
+    const int syncs = lastSyncs.back();
+    EXPECT_TRUE(states.back().strays.empty()) << states.back();
+    restart();
+    EXPECT_EQ(banks(), states.back()) << "after an orderly end";
+    ASSERT_GT(syncs, 0);
+    for (int crashAt = 1; crashAt <= syncs + 1; ++crashAt) {
+        SCOPED_TRACE(crashAt);
+        stop();
+        before.bringBack();
+        start();
+        ASSERT_EQ(banks(), states.front());
+        DiskImage crash = diskImage("crash");
+        {
+            CountedSyncs counted;
+            counted.onSync = [&] {
+                if (counted.count() == crashAt)
+                    crash.take();
+            };
+            act();
+        }
+        // Past the last sync: killed right after the actions ended.
+        if (!crash.taken())
+            crash.take();
+        stop();
+        crash.bringBack();
+        start();
+        const Banks found = banks();
+        EXPECT_NE(std::find(states.begin(), states.end(), found), states.end()) << found;
+        if (crashAt > syncs)
+            EXPECT_EQ(found, states.back());
+    }
+}
+
+// A disk that refuses every sync from some point of the actions on (full, gone): the action
+// under way, and those after it, leave the items they found, as the user sees them at once and
+// after a start.
+TEST_P(ShowNeverLostBankTest, ActionsTheDiskRefusesLeaveTheItemsTheyFound)
+{
+    std::vector<Banks> states;
+    std::vector<int> lastSyncs;
+    const DiskImage before = recordActions(states, lastSyncs);
+    m_refusing = true;
+    size_t action = 0;
+    for (int failFrom = 1; failFrom < lastSyncs.back(); ++failFrom) {
+        // An action's last sync makes its journal's removal durable: it is done by then.
+        if (failFrom == lastSyncs[action]) {
+            ++action;
+            continue;
+        }
+        SCOPED_TRACE(failFrom);
+        stop();
+        before.bringBack();
+        start();
+        {
+            CountedSyncs refusing(failFrom);
+            act();
+        }
+        EXPECT_EQ(banks(), states[action]) << "seen at once";
+        restart();
+        EXPECT_EQ(banks(), states[action]) << "after a start";
+    }
+}
+
+const BankChangeCase kBankChanges[] = {
+    { "SceneStoredOverAnOccupiedSlot",
+        [](ShowNeverLostBankTest& test) {
+            test.storeScene(3, "Old");
+            test.storeScene(4, "Other");
+        },
+        { [](ShowNeverLostBankTest& test) { test.storeScene(3, "New"); } } },
+    { "PresetStoredOverAnother",
+        [](ShowNeverLostBankTest& test) {
+            test.storePreset(0, "Old");
+            test.storePreset(0, "Other");
+        },
+        { [](ShowNeverLostBankTest& test) { test.storePreset(0, "New", "Old"); } } },
+    // Five scenes of bank B over two stored scenes and three empty slots of bank A, then a
+    // preset of library bank B into bank A: each paste all or none.
+    { "FiveScenesThenAPresetPasted",
+        [](ShowNeverLostBankTest& test) {
+            test.storeScene(2, "Old2");
+            test.storeScene(4, "Old4");
+            test.storeScene(9, "Kept");
+            for (uint32_t number = 0; number < 5; ++number) {
+                TMS::AbstractMessage message = ShowNeverLostBankTest::command("Scene",
+                    { { "Operation", "Store" }, { "Status", "Do" }, { "Title", ("Pasted" + std::to_string(number)).c_str() },
+                        { "Comment", "" }, { "Owner", "" } });
+                message.setStringParameter("Number", ("B0" + std::to_string(number)).c_str());
+                message.setIntParameter("Category", 1);
+                message.setIntParameter("Factor", 0);
+                test.run(message);
+            }
+            test.storePreset(1, "FromB");
+            test.storePreset(0, "Mine");
+        },
+        { [](ShowNeverLostBankTest& test) { test.pasteScenes({ "B00", "B01", "B02", "B03", "B04" }, "A02"); },
+            [](ShowNeverLostBankTest& test) { test.pastePreset(1, "FromB", 0); } } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, ShowNeverLostBankTest, ::testing::ValuesIn(kBankChanges),
+    [](const ::testing::TestParamInfo<BankChangeCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 namespace {
 
 using namespace BankTest;
@@ -61,6 +63,37 @@ TEST_F(ScenePageTest, ACopyKeepsItsEmptySlotsAndThePasteEmptiesTheirTargets)
     EXPECT_TRUE(kNewSceneName.match(fileNameEntry(0, 20)).hasMatch());
     EXPECT_EQ(titlesAt({ 5, 6, 7, 8 }), QStringList({ "Five", "", "Seven", "Eight" })) << "a copy keeps its sources";
     EXPECT_EQ(entries.size(), 4) << "and stays on the clipboard";
+}
+
+// Storing over a scene asks first; so does a paste over stored scenes (Ctrl+V): No keeps them,
+// Yes replaces them. A paste into empty slots asks nothing.
+TEST_F(ScenePageTest, APasteOverStoredScenesAsksFirst)
+{
+    storeScene("A01", "One");
+    storeScene("A11", "Old");
+    showScenes();
+    selectRows(mixerView(false), { 1 });
+    QTest::keyClick(mixerView(false), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(FileManagerClipboard::instance().entries().size(), 1);
+    const struct {
+        QMessageBox::StandardButton answer;
+        const char* title;
+    } rows[] = { { QMessageBox::No, "Old" }, { QMessageBox::Yes, "One" } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.title);
+        m_messages.clear();
+        m_answer = row.answer;
+        selectRows(mixerView(false), { 11 });
+        QTest::keyClick(mixerView(false), Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(spinUntil([this] { return !m_messages.isEmpty(); }));
+        EXPECT_EQ(m_messages, QStringList { "The destination holds scenes. Overwrite them?" });
+        EXPECT_EQ(titleAt(11), row.title);
+    }
+    m_messages.clear();
+    selectRows(mixerView(false), { 20 });
+    QTest::keyClick(mixerView(false), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil([this] { return titleAt(20) == "One"; }));
+    EXPECT_TRUE(m_messages.isEmpty());
 }
 
 TEST_F(ScenePageTest, APasteNearTheEndWritesWhatFits)

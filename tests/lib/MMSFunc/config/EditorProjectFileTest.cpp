@@ -6,6 +6,7 @@
 #include "FileCache/fcache_MBDF.h"
 #include "FileCache/fcache_MBDFFileBlock.h"
 #include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
+#include "MMSFunc/mmsf_ExtractionWorkFolder.h"
 #include "MMSFunc/mmsf_LibraryItem.h"
 #include "MMSFunc/mmsf_SceneItem.h"
 #include "MMSFunc/mmsf_ZephraEditorProjectFile.h"
@@ -319,6 +320,41 @@ TEST_F(EditorProjectFileTest, OneFailedFileLeavesTheDestinationUntouched)
     EXPECT_EQ(extract("Good.tz8f"), kFailed);
     ASSERT_EQ(reports.failures.size(), 1u);
     EXPECT_EQ(reports.failures[0].code, kFailed);
+}
+
+// A copy into the destination that could not finish leaves a sign there that says so, whatever
+// stopped it; a finished run leaves none.
+TEST_F(EditorProjectFileTest, ADestinationTheCopyCouldNotFinishSaysSo)
+{
+    writeScene("S1.tz8s", "Intro");
+    writeProject("Good.tz8f", { { "Scene:A", "S1.tz8s" } });
+    const fs::path sign = root / "destination" / "EXTRACTION INCOMPLETE.txt";
+    helpers.copySucceeds = false;
+    EXPECT_EQ(extract("Good.tz8f"), kFailed);
+    EXPECT_NE(readFile(sign).find("\"Good.tz8f\" into this folder did not finish"), std::string::npos);
+    helpers.copySucceeds = true;
+    ASSERT_EQ(extract("Good.tz8f"), 0);
+    EXPECT_FALSE(fs::exists(sign));
+    EXPECT_TRUE(fs::exists(root / "destination" / "Scene" / "BankA" / "Intro.tz8s"));
+}
+
+// What a killed run left in the temporary folder goes at the next start; the folder of a run
+// under way stays, and so does what is not a run's.
+TEST_F(EditorProjectFileTest, AStartRemovesTheWorkFoldersOfRunsThatEndedUncleanly)
+{
+    const fs::path left = root / "tmp" / "ProjectFile-Ab12Cd";
+    fs::create_directories(left / "Scene" / "BankA");
+    writeFile(left / "Scene" / "BankA" / "Intro.tz8s", "copy");
+    fs::create_directories(root / "tmp" / "Other-Ab12Cd");
+    {
+        const MMSFUNC::ExtractionWorkFolder running;
+        ASSERT_TRUE(running.isValid());
+        EXPECT_EQ(MMSFUNC::ExtractionWorkFolder::removeLeftovers(), 1);
+        EXPECT_TRUE(fs::exists(running.path()));
+        EXPECT_FALSE(fs::exists(left));
+        EXPECT_TRUE(fs::exists(root / "tmp" / "Other-Ab12Cd"));
+    }
+    fs::remove(root / "tmp" / "Other-Ab12Cd");
 }
 
 TEST_F(EditorProjectFileTest, ANameTakenMeanwhileKeepsTheStoredName)

@@ -1,0 +1,183 @@
+#include "ZephraCoreServices/ZephraBankChange.h"
+
+#include "FileCache/fcache_DurablePoint.h"
+#include "FileCache/fcache_FileAccessor.h"
+#include "MMSFunc/mmsf_Result.h"
+#include "klib/Report.h"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <utility>
+
+#define BANKCHANGE_REPORT(...) reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, __VA_ARGS__)
+
+namespace ZEPHRA {
+
+namespace {
+
+    namespace fs = std::filesystem;
+    using FILECACHE::FileAccessor;
+    using MMSFUNC::LoadJournal;
+
+    struct State {
+        std::recursive_mutex lock;
+        int depth = 0;
+        bool installed = false;
+        ZephraBankChange::Setup setup;
+        std::unique_ptr<LoadJournal> journal; // while the outermost change runs
+    };
+
+    State& state()
+    {
+        static State shared;
+        return shared;
+    }
+
+    std::vector<fs::path> regularFilesOf(const std::string& folder)
+    {
+        std::vector<fs::path> files;
+        std::error_code error;
+        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+            std::error_code kind;
+            if (fs::is_regular_file(fs::symlink_status(entry->path(), kind)))
+                files.push_back(entry->path());
+        }
+        return files;
+    }
+
+    // What an ended or undone change left; the folder stays, empty.
+    int32_t emptyHeldFolder(const std::string& heldFolder)
+    {
+        for (const fs::path& file : regularFilesOf(heldFolder))
+            FileAccessor::remove(file.string().c_str(), false);
+        return FileAccessor::makeDirectory(heldFolder.c_str()) < 0 ? MMSFUNC::kResultNoAccess : 0;
+    }
+
+    // Each file of the banks, kept under its held name: a hard link costs no copy, and the
+    // change replaces files (new names, temporary siblings) rather than writing into them.
+    int32_t holdBankFiles(const ZephraBankChange::Setup& setup, const LoadJournal& journal)
+    {
+        for (const LoadJournal::Bank& bank : setup.banks) {
+            for (const fs::path& file : regularFilesOf(bank.folder)) {
+                const std::string held = journal.heldPathOf(bank.prefix, file.filename().string());
+                std::error_code error;
+                fs::create_hard_link(file, held, error);
+                if (error && FileAccessor::copyFile(file.string().c_str(), held.c_str()) < 0) {
+                    BANKCHANGE_REPORT("[E] ZephraBankChange - cannot hold [%s]!\n", file.string().c_str());
+                    return MMSFUNC::kResultNoAccess;
+                }
+            }
+        }
+        return 0;
+    }
+
+    bool begin(State& shared)
+    {
+        if (!shared.installed)
+            return true;
+        const ZephraBankChange::Setup& setup = shared.setup;
+        auto journal = std::make_unique<LoadJournal>(setup.heldFolder);
+        // A change whose end failed and could not go back is put back first.
+        if (ZephraBankChange::recover(setup.heldFolder) < 0)
+            return false;
+        // The held files are on the disk with the journal: it syncs the folder it writes into.
+        if (holdBankFiles(setup, *journal) < 0 || journal->open(setup.banks, setup.images) < 0) {
+            emptyHeldFolder(setup.heldFolder);
+            return false;
+        }
+        shared.journal = std::move(journal);
+        return true;
+    }
+
+    int32_t finish(State& shared, int32_t result)
+    {
+        if (!shared.journal)
+            return result;
+        const ZephraBankChange::Setup& setup = shared.setup;
+        const std::unique_ptr<LoadJournal> journal = std::move(shared.journal);
+        for (const std::string& leftover : setup.leftovers)
+            if (FileAccessor::exists(leftover.c_str()))
+                FileAccessor::remove(leftover.c_str(), false);
+        const int32_t written = setup.writeImages ? setup.writeImages() : 0;
+        FILECACHE::DurablePoint durable;
+        for (const LoadJournal::Bank& bank : setup.banks)
+            durable.add(bank.folder);
+        for (const std::string& image : setup.images)
+            durable.add(fs::path(image).parent_path().string());
+        if (written >= 0 && durable.commit() >= 0 && journal->commit() >= 0) {
+            emptyHeldFolder(setup.heldFolder);
+            return result;
+        }
+        BANKCHANGE_REPORT("[E] ZephraBankChange - the change could not be made durable, it is undone.\n");
+        // What could not go back stays held for the next start.
+        if (journal->rollBack() >= 0)
+            emptyHeldFolder(setup.heldFolder);
+        if (setup.rereadImages)
+            setup.rereadImages();
+        return written < 0 ? written : MMSFUNC::kResultNoAccess;
+    }
+
+} // namespace
+
+void ZephraBankChange::install(Setup setup)
+{
+    State& shared = state();
+    const std::lock_guard<std::recursive_mutex> held(shared.lock);
+    shared.setup = std::move(setup);
+    shared.installed = true;
+}
+
+void ZephraBankChange::uninstall()
+{
+    State& shared = state();
+    const std::lock_guard<std::recursive_mutex> held(shared.lock);
+    shared.setup = Setup();
+    shared.installed = false;
+}
+
+int32_t ZephraBankChange::recover(const std::string& heldFolder)
+{
+    const int32_t recovered = LoadJournal::recover(heldFolder);
+    if (recovered < 0)
+        return recovered;
+    const int32_t emptied = emptyHeldFolder(heldFolder);
+    return emptied < 0 ? emptied : recovered;
+}
+
+std::unique_lock<std::recursive_mutex> ZephraBankChange::excludeChanges()
+{
+    return std::unique_lock<std::recursive_mutex>(state().lock);
+}
+
+int32_t ZephraBankChange::run(const std::function<int32_t()>& operation)
+{
+    ZephraBankChange change;
+    return change.isReady() ? change.end(operation()) : MMSFUNC::kResultFailed;
+}
+
+ZephraBankChange::ZephraBankChange()
+    : m_lock(state().lock)
+{
+    State& shared = state();
+    m_outermost = ++shared.depth == 1;
+    if (m_outermost)
+        m_ready = begin(shared);
+}
+
+ZephraBankChange::~ZephraBankChange()
+{
+    if (!m_ended)
+        end(0);
+    --state().depth;
+}
+
+int32_t ZephraBankChange::end(int32_t result)
+{
+    if (m_ended)
+        return result;
+    m_ended = true;
+    return m_outermost && m_ready ? finish(state(), result) : result;
+}
+
+} // namespace ZEPHRA

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "MMSFunc/mmsf_LoadJournal.h"
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace ZEPHRA {
+
+// Makes one change of the scene and library banks (a store, a paste of several items, a cut, a
+// delete, an undo) one step on the disk together with the scene-list image that names the scene
+// files. Before the change, every file of the banks is held (a hard link, else a copy) under a
+// load journal with a copy of the image; when the change ends the image is written, everything
+// is made durable and the journal goes. A crash before that point comes back, at the next start,
+// to the banks and the image before the change; after it, to the changed ones.
+//
+// One object is one change; an object made while this thread already runs one joins it, and the
+// outermost one ends it. Changes of several threads run one after the other.
+class ZephraBankChange {
+public:
+    // What the owner of the images installs; without it changes are not journalled.
+    struct Setup {
+        std::string heldFolder;
+        std::vector<MMSFUNC::LoadJournal::Bank> banks;
+        std::vector<std::string> images;
+        // Copies a change may leave in the banks that no list names (undo copies): removed as
+        // it ends.
+        std::vector<std::string> leftovers;
+        // Writes the images from the memories; 0, or the failure.
+        std::function<int32_t()> writeImages;
+        // After a change could not be ended and the disk went back: the memories and lists
+        // follow the images again.
+        std::function<void()> rereadImages;
+    };
+
+    static void install(Setup setup);
+    // Waits for a running change to end.
+    static void uninstall();
+    // Ends a change a crash cut short (see MMSFUNC::LoadJournal::recover) and removes what an
+    // ended one left in the held folder. 1 when the state before it came back.
+    static int32_t recover(const std::string& heldFolder);
+
+    // Keeps changes out while the caller writes or reads the images itself.
+    static std::unique_lock<std::recursive_mutex> excludeChanges();
+    // The operation as one change; refused (0x80000000) when the change cannot be prepared.
+    static int32_t run(const std::function<int32_t()>& operation);
+
+    ZephraBankChange();
+    // Ends the change when end() was not called.
+    ~ZephraBankChange();
+    ZephraBankChange(const ZephraBankChange&) = delete;
+    ZephraBankChange& operator=(const ZephraBankChange&) = delete;
+
+    // False when the change could not be prepared: nothing may change then.
+    bool isReady() const { return m_ready; }
+    // Ends the change whatever the operation's result was (the memories hold what it did);
+    // returns that result, or the failure to make it durable.
+    int32_t end(int32_t result);
+
+private:
+    std::unique_lock<std::recursive_mutex> m_lock;
+    bool m_outermost = false;
+    bool m_ready = true;
+    bool m_ended = false;
+};
+
+} // namespace ZEPHRA
