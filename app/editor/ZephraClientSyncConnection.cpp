@@ -115,6 +115,15 @@ namespace {
         return sendTo(message, "DeviceControl");
     }
 
+    // The memories have arrived: "DeviceControl" lets go of the show it kept.
+    int32_t sendSynchronized()
+    {
+        TMS::AbstractMessage message = DeviceControlMessages::command("Synchronize");
+        message.setStringParameter("Status", "Synchronized");
+        message.setIntParameter("UnitId", static_cast<int32_t>(kUnitId));
+        return sendTo(message, "DeviceControl");
+    }
+
     const char* directionName(int32_t direction)
     {
         return direction == ZephraClientSyncThread::kClientToServer ? "ClientToServer" : "ServerToClient";
@@ -333,6 +342,7 @@ int32_t ZephraClientSyncThread::setEditorState(uint32_t state)
     if (setSystemInfo("EditorState", 0, KVariant(state)) != 0 || commitSystemInfo() != 0)
         return kFailed;
     m_EditorState = state;
+    m_LastStepMs = osGetMilliseconds();
     runEntryAction(state);
     return 0;
 }
@@ -365,8 +375,10 @@ void ZephraClientSyncThread::runEntryAction(uint32_t state)
         startFieldsOfKind(ZephraMMSFieldInfo::kMemoriesFromConsole, kServerToClient);
         // A kind of its own for fields always sent to the console; no field has it today.
         startFieldsOfKind(ZephraMMSFieldInfo::kMemoriesFromConsole + 1, kClientToServer);
-        if (m_Direction == kClientToServer)
+        if (m_Direction == kClientToServer) {
+            noteSceneFilesBeforeClearing();
             sendSceneOperation("ClearGarbageFiles");
+        }
         break;
     case kSynchronized:
         m_AttemptPending = false;
@@ -374,6 +386,8 @@ void ZephraClientSyncThread::runEntryAction(uint32_t state)
         log("[i] Started to Synchronize Scenes and Libraries\n");
         postWarning("WMID_EDITOR_CONNECTED");
         startDirectorySyncs(0, kBankCount - 1, m_Direction);
+        deleteClearedFilesAtConsole();
+        sendSynchronized();
         openMeterClient();
         requestMeters();
         break;
@@ -551,6 +565,9 @@ int32_t ZephraClientSyncThread::onDisconnected(int32_t unitId)
     zero.writeToModel(m_Fields, unitId, DirSyncCounters::kFromConsole);
     zero.writeToModel(m_Fields, unitId, DirSyncCounters::kToConsole);
     m_PublishedCounts = zero;
+    for (std::vector<std::string>& names : m_SceneFilesBeforeClearing)
+        names.clear();
+    m_GarbageCleared = true;
     clearConsolePassword();
     m_Password = KVariant();
     if (direction == kServerToClient)
@@ -570,6 +587,8 @@ void ZephraClientSyncThread::reportFailedAttempt()
 
 int32_t ZephraClientSyncThread::onUnitEvent(int32_t)
 {
+    // A synchroniser moved on: a step of the synchronisation.
+    m_LastStepMs = osGetMilliseconds();
     return setUserEvent(kUnitEvent);
 }
 
@@ -584,7 +603,11 @@ void ZephraClientSyncThread::supervise()
     if (m_Unit->isConnected()) {
         std::string name;
         std::string arguments;
-        if (elapsedTime(now, m_Unit->getLastReceiveTime()) >= kReceiveTimeoutMs)
+        if (hasStalled(now)) {
+            log("[W] ZephraClientSyncThread::supervise - no synchronisation step for %u ms, link dropped\n",
+                static_cast<unsigned>(elapsedTime(now, m_LastStepMs)));
+            disconnectConsole();
+        } else if (elapsedTime(now, m_Unit->getLastReceiveTime()) >= kReceiveTimeoutMs)
             disconnectConsole();
         else if (elapsedTime(now, m_Unit->getLastSendTime()) >= kKeepAliveAfterMs)
             sendEvent(ZephraEventMaker::makeKeepAlive(name, arguments), name, arguments);

@@ -273,7 +273,9 @@ void ZephraClientSyncThread::runCommand(const TMS::AbstractMessage& message)
     else if (isText(command, "ChangeIPAddress"))
         onChangeIPAddress(message);
     else if (isText(command, "Re:PrepareToSync") && isUnitConnected())
-        setEditorState(kPreparingMemories);
+        onPreparedToSync(message);
+    else if (isText(command, "Re:ClearGarbageFiles"))
+        onGarbageCleared();
 }
 
 void ZephraClientSyncThread::onSetInterface(const TMS::AbstractMessage& message)

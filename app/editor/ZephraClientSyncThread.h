@@ -78,7 +78,11 @@ public:
     static constexpr uint32_t kReceiveTimeoutMs = 10000;
     // A TCP connect still pending after this long is dropped like a silent console.
     static constexpr uint32_t kConnectTimeoutMs = 10000;
+    // A synchronisation with no step for this long is dropped; keep-alives are no step.
+    static constexpr uint32_t kStepTimeoutMs = 10000;
     static constexpr uint32_t kBankCount = 5;
+    // The first rows of the bank table are the scene banks.
+    static constexpr uint32_t kSceneBankCount = 2;
     static constexpr uint32_t kFieldCount = ZephraFacadeCollection::kFacadeCount;
 
     // One directory synchroniser: its bank folder and the files it keeps.
@@ -185,6 +189,15 @@ private:
     void reportFailedAttempt();
     void clearConsolePassword();
     void supervise();
+    // Between the connection and "Synchronized", nothing moved on for kStepTimeoutMs.
+    bool hasStalled(uint32_t now) const;
+    void onPreparedToSync(const TMS::AbstractMessage& reply);
+    // Scene files the garbage clearing removes before the banks synchronise are deleted at the
+    // console too: the names the banks held before it, checked once the banks run and once it
+    // has ended.
+    void noteSceneFilesBeforeClearing();
+    void deleteClearedFilesAtConsole();
+    void onGarbageCleared();
     bool isUnitConnected() const;
     int32_t startDirectorySyncs(uint32_t first, uint32_t last, int32_t direction);
     int32_t stopDirectorySyncs(uint32_t first, uint32_t last);
@@ -232,6 +245,10 @@ private:
     uint8_t m_ConsoleAddress[8] = {};
     uint32_t m_EditorState = kNotConnected;
     uint32_t m_ConnectStartMs = 0;
+    // The last state change or synchroniser step.
+    uint32_t m_LastStepMs = 0;
+    std::vector<std::string> m_SceneFilesBeforeClearing[kSceneBankCount];
+    bool m_GarbageCleared = true;
     // From an accepted "Connect" until synchronised or ended.
     bool m_AttemptPending = false;
     DirSyncCounters m_PublishedCounts;

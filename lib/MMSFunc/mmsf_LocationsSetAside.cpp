@@ -19,12 +19,20 @@ namespace {
     constexpr const char* kKeptSuffix = ".aside.kept";
     constexpr const char* kMarkerSuffix = ".aside.loading";
     constexpr const char* kInitialisationMarkerSuffix = ".aside.initialising";
+    constexpr const char* kSynchronisationMarkerSuffix = ".aside.synchronising";
     constexpr LocationsSetAside::Operation kOperations[]
-        = { LocationsSetAside::kLoad, LocationsSetAside::kInitialisation };
+        = { LocationsSetAside::kLoad, LocationsSetAside::kInitialisation, LocationsSetAside::kSynchronisation };
 
     const char* markerSuffixOf(LocationsSetAside::Operation operation)
     {
-        return operation == LocationsSetAside::kInitialisation ? kInitialisationMarkerSuffix : kMarkerSuffix;
+        switch (operation) {
+        case LocationsSetAside::kInitialisation:
+            return kInitialisationMarkerSuffix;
+        case LocationsSetAside::kSynchronisation:
+            return kSynchronisationMarkerSuffix;
+        default:
+            return kMarkerSuffix;
+        }
     }
     constexpr const char* kDiscardedSuffix = ".aside.discarded";
 

@@ -14,10 +14,11 @@ namespace MMSFUNC {
 // way: after a crash, recover() puts the kept folders back while it is there, and removes them
 // once it is gone; the marker's removal, made durable, is the point at which the new files win.
 // Unless discarded, the kept folders are put back when the object goes. A memory initialisation
-// sets its folders aside the same way under a marker of its own.
+// and a console's replacing of the show set their folders aside the same way, each under a
+// marker of its own.
 class LocationsSetAside {
 public:
-    enum Operation : uint32_t { kLoad = 1, kInitialisation = 2 };
+    enum Operation : uint32_t { kLoad = 1, kInitialisation = 2, kSynchronisation = 4 };
 
     explicit LocationsSetAside(Operation operation = kLoad);
     ~LocationsSetAside();

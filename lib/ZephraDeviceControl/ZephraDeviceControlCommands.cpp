@@ -27,6 +27,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace ZEPHRA {
@@ -364,6 +365,9 @@ int32_t ZephraDeviceControlThread::onSceneCommand(const TMS::AbstractMessage& me
         setRecallStatus(0);
         showWarning(undone < 0 ? "WMID_CANNOT_RECALLUNDO" : "WMID_UNDORECALLED_SCENE");
     } else if (operation == "ListCompensation" || operation == "ClearGarbageFiles") {
+        // After a link that ended before the console's show had arrived, the editor's comes back.
+        if (operation == "ListCompensation")
+            endConsoleShow(false);
         for (int32_t bank = 0; bank < ZephraSceneListFacade::kBankCount; ++bank) {
             ZephraSceneList* each = scenes.getSceneList(bank);
             if (each && operation == "ListCompensation")
@@ -371,6 +375,9 @@ int32_t ZephraDeviceControlThread::onSceneCommand(const TMS::AbstractMessage& me
             else if (each)
                 each->removeOrphanFiles();
         }
+        // Once it has ended, the link tells the console what went.
+        if (operation == "ClearGarbageFiles")
+            sendIfRunning(command("Re:ClearGarbageFiles"), message.getSender());
     }
     return kOk;
 }
@@ -380,17 +387,26 @@ int32_t ZephraDeviceControlThread::onPrepareToSync(const TMS::AbstractMessage& m
     const std::string direction = textOf(message, "SyncDirection");
     const uint32_t unit = static_cast<uint32_t>(integerOf(message, "UnitId"));
     const bool receiving = isEditor() ? direction == "ServerToClient" : direction == "ClientToServer";
+    int32_t result = kOk;
     if (receiving) {
         m_Addresses[kOscillatorOn].setValue(KVariant(0), 0);
+        result = keepShowForConsole();
+    }
+    if (receiving && result == kOk) {
         prepareLists(2);
         if (unit < 32)
             m_UnitMask |= 1u << unit;
         sleep(kPrepareWaitMs);
         announceListChanges();
         log("[i] ------ request to delete [%u]ms\n", static_cast<unsigned>(osGetMilliseconds()));
+    } else if (result != kOk) {
+        log("[E] ZephraDeviceControlThread::onPrepareToSync - the show cannot be kept, nothing replaced!\n");
     }
     TMS::AbstractMessage reply = command("Re:PrepareToSync");
     reply.setUIntParameter("UnitId", unit);
+    // Without the show kept the synchronisation must not go on.
+    if (result != kOk)
+        reply.setIntParameter("Result", result);
     sendIfRunning(reply, message.getSender());
     return kOk;
 }
@@ -402,7 +418,9 @@ int32_t ZephraDeviceControlThread::onSynchronize(const TMS::AbstractMessage& mes
     notice.setStringParameter("Status", status.c_str());
     if (status == "Synchronizing") {
         sendIfRunning(notice, "SlotControl");
-    } else if (status == "Synchronized" && !isEditor()) {
+    } else if (status == "Synchronized" && isEditor()) {
+        endConsoleShow(true);
+    } else if (status == "Synchronized") {
         const int32_t unit = integerOf(message, "UnitId");
         MMSFUNC::MMSAddress syncDirection(&m_Collection, MMSFUNC::FieldCollectionForPZ::kPropertyRow, nullptr,
             "Status/CommSession/SyncDirection");
@@ -423,6 +441,67 @@ int32_t ZephraDeviceControlThread::onSynchronize(const TMS::AbstractMessage& mes
         }
     }
     return kOk;
+}
+
+int32_t ZephraDeviceControlThread::keepShowForConsole()
+{
+    // A second preparation before the first ended keeps the show of before the first.
+    if (m_ShowKeptForConsole)
+        return kOk;
+    // The images go aside with their folders: they hold the memories as they are now.
+    if ((m_Backups[kCurrent].backupMMS() | m_Backups[kCurrentList].backupMMS()
+            | m_Backups[kCurrentUnloadable].backupMMS())
+        < 0)
+        return kFailed;
+    auto kept = std::make_unique<ZephraMemoryFolders>("All", MMSFUNC::LocationsSetAside::kSynchronisation);
+    if (kept->setAside() < 0)
+        return kFailed;
+    m_ShowKeptForConsole = std::move(kept);
+    return kOk;
+}
+
+void ZephraDeviceControlThread::endConsoleShow(bool arrived)
+{
+    if (!m_ShowKeptForConsole)
+        return;
+    const std::unique_ptr<ZephraMemoryFolders> kept = std::move(m_ShowKeptForConsole);
+    if (arrived) {
+        const int32_t written = m_Backups[kCurrent].backupTwice() | m_Backups[kCurrentList].backupTwice()
+            | m_Backups[kCurrentUnloadable].backupTwice();
+        if (written >= 0 && kept->commit([this] { return restoreShowImages(); }) >= 0)
+            return;
+        // A commit that failed has put the old show back already.
+        if (written >= 0) {
+            afterShowPutBack();
+            return;
+        }
+    }
+    kept->putBack();
+    restoreShowImages();
+    afterShowPutBack();
+}
+
+int32_t ZephraDeviceControlThread::restoreShowImages()
+{
+    return m_Backups[kCurrent].restoreMMS() | m_Backups[kCurrentList].restoreMMS()
+        | m_Backups[kCurrentUnloadable].restoreMMS();
+}
+
+void ZephraDeviceControlThread::afterShowPutBack()
+{
+    const ZephraSceneListFacade scenes;
+    const ZephraLibraryListFacade libraries;
+    for (int32_t bank = 0; bank < ZephraSceneListFacade::kBankCount; ++bank)
+        if (ZephraSceneList* list = scenes.getSceneList(bank))
+            list->reload();
+    for (int32_t bank = 0; bank < ZephraLibraryListFacade::kBankCount; ++bank)
+        if (ZephraLibraryList* list = libraries.getLibraryList(bank))
+            list->reload();
+    sendNumberedEvent(kRecalled);
+    announceListChanges();
+    log("[W] ZephraDeviceControlThread::endConsoleShow - the console's show did not arrive whole, the editor's "
+        "was kept\n");
+    ZephraShowRecovery::tellSynchronisationUndone();
 }
 
 // ---- Diagnosis -----------------------------------------------------------------------------

@@ -196,7 +196,8 @@ int32_t ZephraDeviceControlThread::startUp()
     if (buildFields() != kOk)
         return kFailed;
     MMSFUNC::openFacades();
-    // A load or initialisation a crash cut short comes back whole before the images are read.
+    // A load, an initialisation or a console's show a crash cut short: the state before comes
+    // back whole before the images are read.
     const uint32_t recovered = ZephraShowRecovery::recoverAtStart();
     copyFactoryPresetsOnFirstRun();
     ZephraInitialValues::initializeMemory(1);
@@ -235,6 +236,8 @@ int32_t ZephraDeviceControlThread::startUp()
     publishModelState(kModelBuilt);
     if (const char* warning = ZephraShowRecovery::warningFor(recovered))
         showWarning(warning);
+    if (recovered & ZephraShowRecovery::kSynchronisationUndone)
+        ZephraShowRecovery::tellSynchronisationUndone();
     return kOk;
 }
 
@@ -526,6 +529,11 @@ int32_t ZephraDeviceControlThread::onFinalize()
     for (Backup backup : { kCurrent, kCurrentUnloadable, kSystem })
         m_Backups[backup].backupMMS();
     writeListImage();
+    // A console's show that had not arrived: the editor's goes back over what was just written.
+    if (m_ShowKeptForConsole) {
+        m_ShowKeptForConsole->putBack();
+        m_ShowKeptForConsole.reset();
+    }
     stopChannelLinks();
     for (MMSFUNC::MMSAddress& address : m_Addresses)
         address.clear();

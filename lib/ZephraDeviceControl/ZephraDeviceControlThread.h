@@ -27,6 +27,8 @@ class ChannelLinkManager;
 
 namespace ZEPHRA {
 
+class ZephraMemoryFolders;
+
 // The "DeviceControl" thread: owns the parameter model. At its first start it builds the 19
 // fields from their definition files, registers them with the broker, restores the backup images
 // and announces the model ("MMSState" 1); it then runs every command that changes the model as a
@@ -224,6 +226,12 @@ private:
     void prepareLists(int32_t moment);
     int32_t onPrepareToSync(const TMS::AbstractMessage& message);
     int32_t onSynchronize(const TMS::AbstractMessage& message);
+    // A console's show replaces the editor's: the memories and every bank stay aside until it has
+    // arrived whole (endConsoleShow true), else they come back. 0, or 0x80000000 with nothing set aside.
+    int32_t keepShowForConsole();
+    void endConsoleShow(bool arrived);
+    int32_t restoreShowImages();
+    void afterShowPutBack();
     int32_t onDiagCommand(const TMS::AbstractMessage& message);
     int32_t onDiagResult(const TMS::AbstractMessage& message);
     void sendRecallEndNotice();
@@ -243,6 +251,8 @@ private:
     std::array<ZephraBackupFunc, kBackupCount> m_Backups;
     ZephraMMSLinkPluginManager m_LinkPlugins;
     std::unique_ptr<MMSFUNC::ChannelLinkManager> m_ChannelLinks;
+    // The editor's show while a console's replaces it.
+    std::unique_ptr<ZephraMemoryFolders> m_ShowKeptForConsole;
     std::array<MMSFUNC::MMSAddress, kAddressCount> m_Addresses;
     uint8_t m_ScenePending[2] = {};
     uint8_t m_LibraryPending[3] = {};

@@ -5,6 +5,8 @@
 #include "MMSFunc/mmsf_ExtractionWorkFolder.h"
 #include "MMSFunc/mmsf_SelectedItemLoader.h"
 #include "ZephraCore/ZephraProductInfo.h"
+#include "klib/KVariant.h"
+#include "wmsg/ShowWarning.h"
 
 #include <cstring>
 #include <utility>
@@ -38,9 +40,9 @@ namespace {
 
 } // namespace
 
-ZephraMemoryFolders::ZephraMemoryFolders(const std::string& target)
+ZephraMemoryFolders::ZephraMemoryFolders(const std::string& target, MMSFUNC::LocationsSetAside::Operation operation)
     : m_folders(foldersOf(target))
-    , m_kept(MMSFUNC::LocationsSetAside::kInitialisation)
+    , m_kept(operation)
 {
 }
 
@@ -76,15 +78,24 @@ int32_t ZephraMemoryFolders::commit(const std::function<int32_t()>& undo)
     return kFailed;
 }
 
+void ZephraMemoryFolders::putBack()
+{
+    if (!m_folders.empty())
+        m_kept.restore();
+}
+
 uint32_t ZephraShowRecovery::recoverAtStart()
 {
-    // Every folder a whole load or an initialisation sets aside lies in the folders of "All".
+    // Every folder a whole load, an initialisation or a console's show sets aside lies in the
+    // folders of "All".
     const uint32_t putBack = MMSFUNC::LocationsSetAside::recover(ZephraMemoryFolders::foldersOf("All"));
     uint32_t recovered = kNothing;
     if (putBack & MMSFUNC::LocationsSetAside::kLoad)
         recovered |= kLoadUndone;
     if (putBack & MMSFUNC::LocationsSetAside::kInitialisation)
         recovered |= kInitialisationUndone;
+    if (putBack & MMSFUNC::LocationsSetAside::kSynchronisation)
+        recovered |= kSynchronisationUndone;
     MMSFUNC::selectedItemLoaderInstance();
     if (MMSFUNC::SelectedItemLoader* loader = MMSFUNC::getSelectedItemLoader())
         if (loader->recoverInterrupted() > 0)
@@ -123,6 +134,12 @@ const char* ZephraShowRecovery::warningFor(uint32_t recovered)
     if (recovered & kInitialisationUndone)
         return "WMID_OPERATION_FAILED";
     return nullptr;
+}
+
+int32_t ZephraShowRecovery::tellSynchronisationUndone()
+{
+    const KVariant what("Not Completed, Show Kept", 64);
+    return showWarningWithArgs("WMID_SYNC_ERROR", &what);
 }
 
 } // namespace ZEPHRA

@@ -10,12 +10,13 @@
 
 namespace ZEPHRA {
 
-// The user-data folders a memory initialisation replaces, set aside until its new files and
-// memory images are on the disk, so that a crash comes back to the old state or the new one,
-// whole. Targets other than "All" and "Current" replace no folder here.
+// The user-data folders a memory initialisation or a console's show replaces, set aside until
+// the new files and memory images are on the disk, so that a crash comes back to the old state
+// or the new one, whole. Targets other than "All" and "Current" replace no folder here.
 class ZephraMemoryFolders {
 public:
-    explicit ZephraMemoryFolders(const std::string& target);
+    explicit ZephraMemoryFolders(const std::string& target,
+        MMSFUNC::LocationsSetAside::Operation operation = MMSFUNC::LocationsSetAside::kInitialisation);
 
     // The folders of the target, from the product settings.
     static MMSFUNC::ProjectLocations foldersOf(const std::string& target);
@@ -26,6 +27,8 @@ public:
     // go; else the old folders come back, undo() brings the memories back from their images and
     // the failure is answered.
     int32_t commit(const std::function<int32_t()>& undo);
+    // Drops what the folders hold now and puts the old ones back.
+    void putBack();
 
 private:
     MMSFUNC::ProjectLocations m_folders;
@@ -35,7 +38,7 @@ private:
 // What a start found of a project load or memory initialisation that a crash cut short.
 class ZephraShowRecovery {
 public:
-    enum Recovered : uint32_t { kNothing = 0, kLoadUndone = 1, kInitialisationUndone = 2 };
+    enum Recovered : uint32_t { kNothing = 0, kLoadUndone = 1, kInitialisationUndone = 2, kSynchronisationUndone = 4 };
 
     // Puts back the state before such an operation or a bank change, and removes what cut-short
     // extractions left; runs before anything reads the memory images or the banks. The bits of
@@ -46,6 +49,8 @@ public:
     // The journal of the bank changes over the console's banks and the scene-list image; the
     // functions are the caller's.
     static ZephraBankChange::Setup bankChangeSetup(const std::string& listImage);
+    // Tells the user that a console's show did not arrive whole and the editor's was kept.
+    static int32_t tellSynchronisationUndone();
 };
 
 } // namespace ZEPHRA

@@ -509,4 +509,14 @@ int32_t AbstractUnit::stopDirectorySync(uint32_t index)
     return checked < 0 ? checked : unitResult(m_directorySynchronizers[index].stopDirectorySync());
 }
 
+int32_t AbstractUnit::deleteAtPeer(uint32_t index, const char* fileName)
+{
+    const int32_t checked = checkIndex(index, m_directoryCount);
+    if (checked < 0)
+        return checked;
+    if (fileName == nullptr)
+        return static_cast<int32_t>(0x80000002u);
+    return unitResult(m_directorySynchronizers[index].deleteAtPeer(fileName));
+}
+
 } // namespace ComControl

@@ -94,6 +94,8 @@ public:
     virtual int32_t getDirectorySyncCounts(uint32_t* initial, uint32_t* pending, uint32_t index) const;
     virtual int32_t getDirectorySyncProgress(FileTransferProgress* record, uint32_t index) const;
     virtual int32_t stopDirectorySync(uint32_t index);
+    // A file removed from the directory before its synchronisation started: deleted at the peer.
+    int32_t deleteAtPeer(uint32_t index, const char* fileName);
 
     int32_t unitId() const { return m_unitId; }
     uint32_t channelCount() const { return m_channelCount; }

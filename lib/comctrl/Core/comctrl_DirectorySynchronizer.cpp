@@ -138,6 +138,16 @@ int32_t DirectorySynchronizer::stopDirectorySync()
     return kResultOk;
 }
 
+int32_t DirectorySynchronizer::deleteAtPeer(const std::string& name)
+{
+    if (!isBound())
+        return kResultOtherCommand;
+    if ((m_state != kStarting && m_state != kRunning) || name.empty() || entryOf(name) != nullptr)
+        return kNotQueued;
+    // The hand-over of a name the directory does not list asks the peer to delete it.
+    return queueFile(name, false);
+}
+
 int32_t DirectorySynchronizer::getDirectorySyncState() const
 {
     switch (m_state) {

@@ -58,6 +58,10 @@ public:
     int32_t stopDirectorySync();
     int32_t getDirectorySyncState() const;
     int32_t getDirectorySyncCounts(uint32_t* initial, uint32_t* pending) const;
+    // A file removed here before the start, which the peer may still hold: deleted at the peer
+    // once running. kNotQueued when not started, when the directory lists the name or when it is
+    // a name never sent.
+    int32_t deleteAtPeer(const std::string& name);
     // The first transferer with a current file; an empty name when none.
     int32_t getDirectorySyncProgress(
         std::string* fileName, bool* receiving, uint32_t* bytesDone, uint32_t* fileSize) const;

@@ -206,14 +206,19 @@ protected:
     // A load's journal, or a folder set aside under a load's marker: what a start puts back.
     bool cutOnDisk() const
     {
-        if (MMSFUNC::LoadJournal::isOpen((m_Scratch / "temp" / "HeldByLoad").string()))
-            return true;
+        return MMSFUNC::LoadJournal::isOpen((m_Scratch / "temp" / "HeldByLoad").string())
+            || setAsideOnDisk(".aside.loading");
+    }
+
+    // Folders set aside under the marker: what a start puts back.
+    bool setAsideOnDisk(const char* marker) const
+    {
         bool marked = false;
         bool kept = false;
         std::error_code ignored;
         for (const auto& entry : fs::recursive_directory_iterator(m_User, ignored)) {
             const std::string name = entry.path().filename().string();
-            marked = marked || name.find(".aside.loading") != std::string::npos;
+            marked = marked || name.find(marker) != std::string::npos;
             kept = kept || name.find(".aside.kept") != std::string::npos;
         }
         return marked && kept;
@@ -383,6 +388,203 @@ TEST_P(ShowNeverLostInitialiseTest, ACrashAtAnySyncOfAnInitialisationStartsOnThe
 INSTANTIATE_TEST_SUITE_P(Targets, ShowNeverLostInitialiseTest,
     ::testing::Values(InitialiseCase { "All", true }, InitialiseCase { "Current", false }),
     [](const ::testing::TestParamInfo<InitialiseCase>& info) { return std::string(info.param.target); });
+
+// ---- a console's show replacing the editor's ---------------------------------------------------
+
+// "Sync"'s part of a console -> editor synchronisation, played here: the preparation, the
+// console's memories and bank files arriving, and "Synchronized" or the link's end.
+class ConsoleShowTest : public ShowNeverLostTest {
+protected:
+    static constexpr const char* kConsoleScene = "C0A50E5CE4E0000000000000000000A4.tz8s";
+
+    void prepareForConsole()
+    {
+        TMS::AbstractMessage message = command("PrepareToSync", { { "SyncDirection", "ServerToClient" } });
+        message.setIntParameter("UnitId", 0);
+        run(message);
+    }
+    // What the console sends, as the link writes it: its fader, a scene file named in slot 4 and
+    // a preset of its own.
+    void consoleShowArrives()
+    {
+        setFader(-300);
+        ASSERT_TRUE(m_DeviceControl->runOnThread([] {
+            MMSFUNC::MMSAddress name(fields(), FC::kSceneListRow, nullptr, "Bank/Info/FileName");
+            name.setIndices(0, 4, 0, 0, 0);
+            name.setValue(KVariant(kConsoleScene, 64), 0);
+        }));
+        fs::copy_file(m_Scratch / kConsoleScene, m_User / "SceneList/BankA" / kConsoleScene);
+        std::ofstream(m_User / "Library/BankA/Console.tz8p") << "preset";
+        // The bank takes the file in as its next tick would.
+        ASSERT_TRUE(
+            m_DeviceControl->runOnThread([] { ZEPHRA::ZephraSceneListFacade().getSceneList(0)->checkModification(0); }));
+    }
+    void synchronized()
+    {
+        TMS::AbstractMessage message = command("Synchronize", { { "Status", "Synchronized" } });
+        message.setIntParameter("UnitId", 0);
+        run(message);
+    }
+    void linkEnded() { run(command("Scene", { { "Operation", "ListCompensation" } })); }
+
+    // The editor's own show: fader -200, scenes 0 and 3 and a preset only it has. A copy of a
+    // scene file is kept for the console's show.
+    Show editorShow()
+    {
+        setFader(-200);
+        for (uint32_t number : { 0u, 3u })
+            storeScene(number);
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(m_User / "SceneList/BankA", ignored))
+            fs::copy_file(entry.path(), m_Scratch / kConsoleScene, fs::copy_options::overwrite_existing, ignored);
+        std::ofstream(m_User / "Library/BankA/Mine.tz8p") << "mine";
+        // A load writes every image: a start finds them as they are now.
+        save("Mine");
+        load("Mine.tz8f", Road::Selection);
+        return show();
+    }
+
+    // The editor's show set aside on the disk for a console's.
+    bool keptOnDisk() const { return setAsideOnDisk(".aside.synchronising"); }
+
+    int toldKept() const { return m_Warnings.count("WMID_SYNC_ERROR"); }
+};
+
+// The link ends at each step of the synchronisation: the editor's memories and every bank file
+// come back, and the user hears once that the show was kept.
+TEST_F(ConsoleShowTest, ALinkThatEndsBeforeSynchronizedLeavesTheEditorsShow)
+{
+    start();
+    const Show mine = editorShow();
+    ASSERT_EQ(mine.fader, -200);
+    const struct {
+        const char* step;
+        bool memoriesArrive;
+    } steps[] = { { "after the preparation", false }, { "after the memories and files", true } };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        const int told = toldKept();
+        prepareForConsole();
+        EXPECT_TRUE(show().listed.empty()) << "the banks are replaced";
+        if (step.memoriesArrive) {
+            consoleShowArrives();
+            ASSERT_EQ(show().fader, -300);
+        }
+        linkEnded();
+        EXPECT_EQ(show(), mine);
+        EXPECT_EQ(toldKept(), told + 1);
+        EXPECT_EQ(m_Warnings.lastText("WMID_SYNC_ERROR"), "Sync Error! [Not Completed, Show Kept]");
+        EXPECT_FALSE(keptOnDisk());
+        // The start after it finds the same.
+        restart();
+        EXPECT_EQ(show(), mine);
+        EXPECT_EQ(toldKept(), told + 1);
+    }
+}
+
+TEST_F(ConsoleShowTest, ASynchronizedConsoleShowReplacesTheEditorsForGood)
+{
+    start();
+    const Show mine = editorShow();
+    prepareForConsole();
+    consoleShowArrives();
+    const Show consoles = show();
+    ASSERT_FALSE(consoles == mine);
+    EXPECT_EQ(consoles.files.count("Library/BankA/Mine.tz8p"), 0u);
+    synchronized();
+    EXPECT_FALSE(keptOnDisk());
+    // The later end of the link and the next start keep it.
+    linkEnded();
+    EXPECT_EQ(show(), consoles);
+    restart();
+    EXPECT_EQ(show(), consoles);
+    EXPECT_EQ(toldKept(), 0);
+}
+
+// A crash at any sync from the preparation to "Synchronized": the next start finds the editor's
+// show, or (once the console's is committed) the console's, whole; told once when the editor's
+// came back. The syncs of the preparation and arrival, and those of the commit, in two halves.
+enum class SyncPhase { Arrival, Commit };
+
+class ConsoleShowCrashTest : public ConsoleShowTest, public ::testing::WithParamInterface<SyncPhase> { };
+
+TEST_P(ConsoleShowCrashTest, ACrashDuringTheSynchronisationStartsOnTheEditorsOrTheConsolesShowWhole)
+{
+    const bool commit = GetParam() == SyncPhase::Commit;
+    start();
+    const Show mine = editorShow();
+    restart();
+    ASSERT_EQ(show(), mine);
+    DiskImage before = diskImage("before");
+    before.take();
+    prepareForConsole();
+    consoleShowArrives();
+    synchronized();
+    const Show consoles = show();
+    bool sawMine = false;
+    bool sawConsoles = false;
+    int syncs = 1;
+    for (int crashAt = 1; crashAt <= syncs; ++crashAt) {
+        SCOPED_TRACE(crashAt);
+        stop();
+        before.bringBack();
+        start();
+        const int told = toldKept();
+        DiskImage crash = diskImage("crash");
+        if (commit) {
+            prepareForConsole();
+            consoleShowArrives();
+        }
+        {
+            CountedSyncs counted;
+            counted.onSync = [&] {
+                if (counted.count() == crashAt)
+                    crash.take();
+            };
+            if (commit) {
+                synchronized();
+            } else {
+                prepareForConsole();
+                consoleShowArrives();
+            }
+            syncs = std::max(syncs, counted.count());
+        }
+        if (!crash.taken())
+            crash.take();
+        stop();
+        crash.bringBack();
+        const bool cut = keptOnDisk();
+        start();
+        const Show found = show();
+        EXPECT_TRUE(found == mine || found == consoles) << found << "\nmine: " << mine << "\nconsole's: " << consoles;
+        EXPECT_TRUE(!cut || found == mine);
+        EXPECT_TRUE(commit || found == mine) << "nothing of the console's before the commit";
+        EXPECT_EQ(toldKept() - told, cut ? 1 : 0);
+        sawMine = sawMine || found == mine;
+        sawConsoles = sawConsoles || found == consoles;
+    }
+    EXPECT_TRUE(sawMine);
+    EXPECT_EQ(sawConsoles, commit) << "the last syncs of the commit belong to the console's show";
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, ConsoleShowCrashTest, ::testing::Values(SyncPhase::Arrival, SyncPhase::Commit),
+    [](const ::testing::TestParamInfo<SyncPhase>& info) {
+        return info.param == SyncPhase::Arrival ? "PreparationAndArrival" : "Commit";
+    });
+
+TEST_F(ConsoleShowTest, TheGarbageClearingAnswersOnceItHasEnded)
+{
+    start();
+    storeScene(2);
+    std::ofstream(m_User / "SceneList/BankA/Unnamed.tz8s") << "scene";
+    // Made on "Sync": the answer goes to the thread that made the message.
+    ASSERT_TRUE(m_Sync->runOnThread(
+        [] { command("Scene", { { "Operation", "ClearGarbageFiles" } }).sendWithWaitingTo("DeviceControl"); }));
+    ASSERT_TRUE(m_DeviceControl->runOnThread([] {}));
+    EXPECT_EQ(repliesOf(*m_Sync, "Re:ClearGarbageFiles").size(), 1u);
+    EXPECT_FALSE(fs::exists(m_User / "SceneList/BankA/Unnamed.tz8s"));
+    EXPECT_EQ(show().listed.size(), 1u);
+}
 
 // A project takes every file of the bank: each of them arrives again, the named scenes in their
 // slots.

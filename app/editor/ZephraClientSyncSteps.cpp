@@ -1,0 +1,85 @@
+// The "Sync" thread's watch over a synchronisation under way: one that stops moving ends, the
+// device control's answer to the preparation, and the scene files the garbage clearing removes
+// reaching the console.
+#include "editor/ZephraClientSyncThread.h"
+
+#include "TMS/AbstractMessage.h"
+#include "comctrl/Core/comctrl_ServerUnit.h"
+#include "os/os.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace ZEPHRA {
+
+namespace {
+
+    std::vector<std::string> filesIn(const std::string& folder)
+    {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            if (entry.is_regular_file(error))
+                names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    bool isPresent(const std::string& path)
+    {
+        std::error_code error;
+        return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+    }
+
+} // namespace
+
+bool ZephraClientSyncThread::hasStalled(uint32_t now) const
+{
+    return m_EditorState >= kSynchronizingTemporarily && m_EditorState < kSynchronized
+        && elapsedTime(now, m_LastStepMs) >= kStepTimeoutMs;
+}
+
+void ZephraClientSyncThread::onPreparedToSync(const TMS::AbstractMessage& reply)
+{
+    if (reply.getParameter("Result").getInteger() >= 0) {
+        setEditorState(kPreparingMemories);
+        return;
+    }
+    log("[E] ZephraClientSyncThread::onPreparedToSync - the editor's show cannot be kept, link dropped\n");
+    disconnectConsole();
+}
+
+void ZephraClientSyncThread::noteSceneFilesBeforeClearing()
+{
+    m_GarbageCleared = false;
+    for (uint32_t bank = 0; bank < kSceneBankCount; ++bank)
+        m_SceneFilesBeforeClearing[bank] = filesIn(bankFolder(bank));
+}
+
+void ZephraClientSyncThread::deleteClearedFilesAtConsole()
+{
+    if (m_EditorState != kSynchronized)
+        return;
+    for (uint32_t bank = 0; bank < kSceneBankCount; ++bank) {
+        std::vector<std::string>& names = m_SceneFilesBeforeClearing[bank];
+        const std::string folder = bankFolder(bank);
+        auto gone = std::remove_if(names.begin(), names.end(), [&](const std::string& name) {
+            if (isPresent(folder + "/" + name))
+                return false;
+            m_Unit->deleteAtPeer(bank, name.c_str());
+            return true;
+        });
+        names.erase(gone, names.end());
+        // Once the clearing has ended nothing more goes.
+        if (m_GarbageCleared)
+            names.clear();
+    }
+}
+
+void ZephraClientSyncThread::onGarbageCleared()
+{
+    m_GarbageCleared = true;
+    deleteClearedFilesAtConsole();
+}
+
+} // namespace ZEPHRA
