@@ -1,7 +1,10 @@
 #include "editor/EditorBannerLift.h"
 
+#include "UI/GUIWidget/gui_PAButton.h"
+
 #include <QEvent>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 #include <new>
@@ -27,10 +30,18 @@ namespace {
         }
         return nullptr;
     }
+
+    // What a user presses or types into: buttons and whatever takes the focus by a click.
+    bool isControl(const QWidget& widget)
+    {
+        return qobject_cast<const UIWidgets::PAButton*>(&widget) != nullptr
+            || (widget.focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus;
+    }
 } // namespace
 
 EditorBannerLift::EditorBannerLift(QWidget* editorArea, QWidget* consoleScreen, const QRect& bannerRect)
-    : m_editorArea(editorArea)
+    : m_bannerRect(bannerRect)
+    , m_editorArea(editorArea)
     , m_consoleScreen(consoleScreen)
 {
     if (editorArea == nullptr || consoleScreen == nullptr)
@@ -55,11 +66,13 @@ EditorBannerLift::~EditorBannerLift()
         m_consoleScreen->removeEventFilter(this);
 }
 
-void EditorBannerLift::lift(QWidget* banner)
+void EditorBannerLift::lift(QWidget* banner, QWidget* popup)
 {
     if (banner == nullptr || m_overlay == nullptr)
         return;
+    watchPopup(popup);
     if (m_banner != nullptr) {
+        updateMask();
         m_overlay->raise();
         return;
     }
@@ -68,6 +81,7 @@ void EditorBannerLift::lift(QWidget* banner)
     m_banner = banner;
     banner->setParent(m_overlay);
     banner->setVisible(visible);
+    updateMask();
     m_overlay->show();
     m_overlay->raise();
 }
@@ -86,16 +100,46 @@ void EditorBannerLift::drop()
         banner->setVisible(visible);
     }
     m_above = nullptr;
+    watchPopup(nullptr);
     if (m_overlay != nullptr)
         m_overlay->hide();
 }
 
+void EditorBannerLift::watchPopup(QWidget* popup)
+{
+    if (popup == m_popup)
+        return;
+    if (m_popup != nullptr)
+        m_popup->removeEventFilter(this);
+    m_popup = popup;
+    if (popup != nullptr)
+        popup->installEventFilter(this);
+}
+
+void EditorBannerLift::updateMask()
+{
+    if (m_overlay == nullptr)
+        return;
+    QRegion strip(m_bannerRect);
+    if (m_popup != nullptr) {
+        const QPoint overlayOrigin = m_overlay->mapToGlobal(QPoint(0, 0));
+        for (QWidget* child : m_popup->findChildren<QWidget*>()) {
+            if (isControl(*child) && child->isVisibleTo(m_popup))
+                strip -= QRect(child->mapToGlobal(QPoint(0, 0)) - overlayOrigin, child->size());
+        }
+    }
+    m_overlay->setMask(strip);
+}
+
 bool EditorBannerLift::eventFilter(QObject* watched, QEvent* event)
 {
+    const bool moved = event->type() == QEvent::Move || event->type() == QEvent::Resize;
     // The console screen moves when the window widens; the lifted banner goes with it.
-    if (watched == m_consoleScreen && m_overlay != nullptr
-        && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    if (watched == m_consoleScreen && m_overlay != nullptr && moved)
         m_overlay->setGeometry(m_consoleScreen->geometry());
+    // The popup places its panel once it has taken the new size: the controls are looked up then.
+    if (moved && m_banner != nullptr && (watched == m_consoleScreen || watched == m_popup))
+        QTimer::singleShot(0, this, &EditorBannerLift::updateMask);
     return QObject::eventFilter(watched, event);
 }
 

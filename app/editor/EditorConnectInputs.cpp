@@ -1,6 +1,7 @@
 #include "editor/EditorConnectInputs.h"
 
-#include <QCoreApplication>
+#include "editor/EditorIdentity.h"
+
 #include <QMessageBox>
 
 namespace ZEPHRA {
@@ -8,7 +9,8 @@ namespace ZEPHRA {
 namespace {
     void showWarningBox(QWidget* parent, const QString& text, Qt::TextFormat format)
     {
-        QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text, QMessageBox::Ok, parent);
+        QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, desktopWindowOf(parent));
+        giveEditorIdentity(box);
         box.setTextFormat(format);
         box.exec();
     }

@@ -1,5 +1,6 @@
 #include "editor/EditorDialogs.h"
 
+#include "editor/EditorIdentity.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraRunLog.h"
 
@@ -51,9 +52,11 @@ namespace EditorDialogs {
         {
             const QString text = QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
                                      .arg(QDir::toNativeSeparators(QFileInfo(path).fileName()));
-            return QMessageBox::warning(parent, parent != nullptr ? parent->windowTitle() : QString(), text,
-                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-                == QMessageBox::Yes;
+            QMessageBox box(
+                QMessageBox::Warning, QString(), text, QMessageBox::Yes | QMessageBox::No, desktopWindowOf(parent));
+            giveEditorIdentity(box);
+            box.setDefaultButton(QMessageBox::No);
+            return box.exec() == QMessageBox::Yes;
         }
 
         QString standardSaveFile(QWidget* parent, const QString& caption, const QString& startPath, const QString& filter)
@@ -77,7 +80,8 @@ namespace EditorDialogs {
 
         SaveFirstAnswer standardSaveFirst(QWidget* parent, const QString& title, const QString& question)
         {
-            QMessageBox box(QMessageBox::Question, title, question, QMessageBox::NoButton, parent);
+            QMessageBox box(QMessageBox::Question, title, question, QMessageBox::NoButton, desktopWindowOf(parent));
+            giveEditorIdentity(box);
             QPushButton* save = box.addButton(QMessageBox::tr("Save"), QMessageBox::AcceptRole);
             QPushButton* dontSave = box.addButton(QMessageBox::tr("Don't Save"), QMessageBox::DestructiveRole);
             QPushButton* cancel = box.addButton(QMessageBox::tr("Cancel"), QMessageBox::RejectRole);
@@ -93,12 +97,15 @@ namespace EditorDialogs {
 
         void standardCritical(QWidget* parent, const QString& title, const QString& text)
         {
-            QMessageBox::critical(parent, title, text, QMessageBox::Ok);
+            QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, desktopWindowOf(parent));
+            giveEditorIdentity(box);
+            box.exec();
         }
 
         void standardInformation(QWidget* parent, const QString& title, const QString& text)
         {
-            QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+            QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, desktopWindowOf(parent));
+            giveEditorIdentity(box);
             box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
             box.exec();
         }

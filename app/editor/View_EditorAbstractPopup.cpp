@@ -53,6 +53,7 @@ int32_t View_EditorAbstractPopup::eventOpen(const QRect& rect, const QVariantMap
     const int32_t result = ZephraView::eventOpen(rect, properties);
     if (result < 0)
         return result;
+    m_closePending = false;
     IEditorConnectionHost* host = findEditorConnectionHost();
     if (host == nullptr)
         return result;
@@ -89,6 +90,7 @@ QRect View_EditorAbstractPopup::centredPanel(const QSize& area, const QSize& pan
 
 void View_EditorAbstractPopup::closePopupLayer()
 {
+    m_closePending = true;
     connectionGUISystem().closeView(QStringLiteral("LayerEditorPopup"), QString(), true);
     emit canceled();
 }

@@ -39,12 +39,15 @@ protected:
     static QRect centredPanel(const QSize& area, const QSize& panel);
     // Closes whatever "LayerEditorPopup" shows (posted), then tells canceled.
     void closePopupLayer();
+    // Asked to close since it was last opened; the posted close has not run yet.
+    bool closePending() const { return m_closePending; }
     // Tells the connection panel that the user ends the link (so that it does not offer the
     // connect popup when the link drops), then sends "Disconnect" to "Sync".
     void requestDisconnect();
 
 private:
     bool m_dim = true;
+    bool m_closePending = false;
 };
 
 // The application's GUI system; the null one when there is none.

@@ -361,6 +361,8 @@ int32_t View_EditorPopupConnect::eventNotify(const QVariantMap& properties)
             showConnectionError(0);
         else if (text == QStringLiteral("WrongPassword"))
             showConnectionError(1);
+        else if (const QString mismatch = EditorConnectionNotices::mismatchText(properties); !mismatch.isEmpty())
+            m_notices.showReason(this, mismatch, Qt::PlainText);
         else
             showConnectionError(3);
     }
@@ -553,16 +555,16 @@ void View_EditorPopupConnect::showConnectionError(int32_t code)
     switch (code) {
     case 0:
         // Fixed texts only: the box reads them as rich text for the line break.
-        showConnectionMessage(this,
+        m_notices.showReason(this,
             tr("Connection Refused.") + QStringLiteral("<br>")
                 + tr("The selected mixer has already reached the maximum number of connected devices."),
             Qt::RichText);
         break;
     case 1:
-        showConnectionMessage(this, tr("Wrong Password!"), Qt::PlainText);
+        m_notices.showReason(this, tr("Wrong Password!"), Qt::PlainText);
         break;
     case 2:
-        showConnectionMessage(this, tr("Connection Failed!"), Qt::PlainText);
+        m_notices.showFailed(this);
         break;
     default:
         break;

@@ -2,6 +2,7 @@
 
 #include "UI/GUIWidget/gui_PATable.h"
 #include "ZephraCore/KSDPDeviceInfo.h"
+#include "editor/EditorConnectionNotices.h"
 #include "editor/View_EditorAbstractPopup.h"
 #include "editor/ZephraConsoleEntry.h"
 
@@ -61,8 +62,10 @@ public:
     void updateConnectButton();
     void updateNetworkInterfaceLabel();
     void updateInputMode();
-    // 0 refused (full), 1 wrong password, 2 failed; any other code shows nothing.
+    // 0 refused (full), 1 wrong password, 2 failed; any other code shows nothing. A reason's box
+    // is seen before the "Connection Failed!" of the same attempt.
     void showConnectionError(int32_t code);
+    bool isFailureNoticeWaiting() const { return m_notices.isFailedWaiting(); }
 
     const std::vector<ConsoleEntry>& consoles() const { return m_consoles; }
     UIWidgets::PATable* table() const { return m_table; }
@@ -112,6 +115,7 @@ private:
     Widget_LineEditIPAddress* m_address = nullptr;
     Widget_EditorProgressIndicator* m_busy = nullptr;
 
+    EditorConnectionNotices m_notices;
     std::vector<ConsoleEntry> m_consoles;
     int m_listTimer = 0;
     int m_busyTimer = 0;

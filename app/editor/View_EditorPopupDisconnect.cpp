@@ -8,6 +8,8 @@
 #include "editor/EditorConnectionLayout.h"
 #include "klib/Report.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QResizeEvent>
 
 namespace ZEPHRA {
@@ -65,6 +67,7 @@ View_EditorPopupDisconnect::View_EditorPopupDisconnect(UIWidgets::ViewInfo* view
 {
     setGeometry(QRect(QPoint(0, 0), size()));
     setObjectName(QStringLiteral("View_EditorPopupDisconnect"));
+    setFocusPolicy(Qt::StrongFocus);
     ZephraWidgetFactory factory;
     if (factory.build(this, disconnectLayout().top) < 0)
         K_DBGBRK();
@@ -108,6 +111,27 @@ int32_t View_EditorPopupDisconnect::eventOpen(const QRect& rect, const QVariantM
     return 0;
 }
 
+int32_t View_EditorPopupDisconnect::eventOpened()
+{
+    const int32_t result = View_EditorAbstractPopup::eventOpened();
+    if (!hasFocus())
+        m_focusBeforeOpen = QApplication::focusWidget();
+    setFocus(Qt::OtherFocusReason);
+    return result;
+}
+
+int32_t View_EditorPopupDisconnect::eventClose()
+{
+    const int32_t result = View_EditorAbstractPopup::eventClose();
+    if (result < 0)
+        return result;
+    QWidget* previous = m_focusBeforeOpen;
+    m_focusBeforeOpen = nullptr;
+    if (previous != nullptr && hasFocus())
+        previous->setFocus(Qt::OtherFocusReason);
+    return result;
+}
+
 QString View_EditorPopupDisconnect::message() const
 {
     return m_messageLabel != nullptr ? m_messageLabel->text() : QString();
@@ -120,16 +144,38 @@ void View_EditorPopupDisconnect::resizeEvent(QResizeEvent* event)
         m_base->setGeometry(centredPanel(event->size(), QSize(kPanelWidth, kPanelHeight)));
 }
 
-void View_EditorPopupDisconnect::releaseButton(UIWidgets::PAButton* pButton)
+void View_EditorPopupDisconnect::keyPressEvent(QKeyEvent* event)
 {
-    if (pButton == nullptr)
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: answer(QStringLiteral("DisonnectButton")); break;
+    case Qt::Key_Escape: answer(QStringLiteral("Cancel")); break;
+    default: View_EditorAbstractPopup::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+bool View_EditorPopupDisconnect::focusNextPrevChild(bool)
+{
+    return true;
+}
+
+void View_EditorPopupDisconnect::answer(const QString& buttonName)
+{
+    // Once: a key held down repeats, and the popup closes only when the posted close runs.
+    if (!isVisible() || closePending())
         return;
-    const QString name = pButton->objectName();
-    if (name == QStringLiteral("DisonnectButton"))
+    if (buttonName == QStringLiteral("DisonnectButton"))
         requestDisconnect();
-    else if (name != QStringLiteral("Cancel"))
+    else if (buttonName != QStringLiteral("Cancel"))
         return;
     closePopupLayer();
+}
+
+void View_EditorPopupDisconnect::releaseButton(UIWidgets::PAButton* pButton)
+{
+    if (pButton != nullptr)
+        answer(pButton->objectName());
 }
 
 } // namespace ZEPHRA

@@ -2,6 +2,9 @@
 
 #include "editor/View_EditorAbstractPopup.h"
 
+#include <QPointer>
+
+class QKeyEvent;
 class QResizeEvent;
 
 namespace UIWidgets {
@@ -22,6 +25,10 @@ public:
 
     // Shows the question.
     int32_t eventOpen(const QRect& rect, const QVariantMap& properties) override;
+    // Takes the keyboard: Return confirms, Escape cancels.
+    int32_t eventOpened() override;
+    // Gives the keyboard back to where it was.
+    int32_t eventClose() override;
 
     UIWidgets::PAWidget* panel() const { return m_base; }
     QString message() const;
@@ -31,8 +38,14 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // Tab stays in the question: nothing behind it takes the keyboard while it is open.
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    void answer(const QString& buttonName);
+
+    QPointer<QWidget> m_focusBeforeOpen;
     UIWidgets::PAWidget* m_base = nullptr;
     UIWidgets::PALabel* m_messageLabel = nullptr;
 };

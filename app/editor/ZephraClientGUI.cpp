@@ -297,10 +297,16 @@ void ZephraClientGUI::onReceiveMessage(TMS::AbstractMessage message)
     }
     if (commandName != QStringLiteral("Disconnected"))
         return;
-    const KVariant& reason = message.getParameter("Reason");
-    const QString reasonText
-        = reason.getType() == KVariant::TypeString ? QString::fromUtf8(reason.getString()) : QString();
-    const QVariantMap properties { { QStringLiteral("_DisconnectedReason"), reasonText } };
+    auto text = [&message](const char* name) {
+        const KVariant& value = message.getParameter(name);
+        return value.getType() == KVariant::TypeString ? QString::fromUtf8(value.getString()) : QString();
+    };
+    QVariantMap properties { { QStringLiteral("_DisconnectedReason"), text("Reason") } };
+    // What did not match, for a product or protocol refusal.
+    if (message.getParameter("Console").getType() == KVariant::TypeString) {
+        properties.insert(QStringLiteral("_Console"), text("Console"));
+        properties.insert(QStringLiteral("_Expected"), text("Expected"));
+    }
     notifyView(properties, QStringLiteral("LayerEditorConnect"), QStringLiteral("View_EditorConnect"), true);
     notifyView(properties, QStringLiteral("LayerEditorPopup"), QStringLiteral("View_EditorPopupConnect"), true);
 }
@@ -425,8 +431,10 @@ int32_t ZephraClientGUI::dropUnshownFileFailures()
 
 bool ZephraClientGUI::eventFilter(QObject* watched, QEvent* event)
 {
-    // An editor dialog or popup has the input: the event goes to its target unfiltered.
-    if (!m_menusEnabled && isFilteredInput(event->type()))
+    // An editor dialog or popup has the input: the event goes to its target unfiltered. An open
+    // popup keeps it also after the window was activated again meanwhile.
+    if (isFilteredInput(event->type())
+        && (!m_menusEnabled || currentViewOfLayer(QStringLiteral("LayerEditorPopup")) != nullptr))
         return QObject::eventFilter(watched, event);
     return ZephraGUISystem::eventFilter(watched, event);
 }
@@ -558,7 +566,7 @@ void ZephraClientGUI::liftBanner()
 {
     UIWidgets::ViewHolder* banner = holder(QStringLiteral("View_SystemMessage"));
     if (m_bannerLift != nullptr && banner != nullptr)
-        m_bannerLift->lift(banner->instance());
+        m_bannerLift->lift(banner->instance(), currentViewOfLayer(QStringLiteral("LayerEditorPopup")));
 }
 
 int32_t ZephraClientGUI::updateEditorMenuCurrentView()

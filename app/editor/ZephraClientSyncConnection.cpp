@@ -495,31 +495,39 @@ int32_t ZephraClientSyncThread::checkConsole()
     // The reason the user is given decides the order: another editor, the password, then the
     // product and protocol.
     std::string reason = "wrong protocol version, 1.0 expected";
-    if (property.otherEditor)
+    Refusal refusal { "WrongProtocolVersion", printable(property.protocolVersion), "1.0", true };
+    if (property.otherEditor) {
         reason = "another editor connected";
-    else if (!passwordRight)
+        refusal = { "OtherEditorConnected", std::string(), std::string(), false };
+    } else if (!passwordRight) {
         reason = "wrong password";
-    else if (!productRight)
+        refusal = { "WrongPassword", std::string(), std::string(), false };
+    } else if (!productRight) {
         reason = expectedProduct != nullptr ? std::string("wrong product name, ") + expectedProduct + " expected"
                                             : "no console fits mixer type " + std::to_string(mixerType);
+        refusal = { "WrongProduct", printable(property.productName), expectedProduct != nullptr ? expectedProduct : "",
+            true };
+    }
     log("[W] ZephraClientSyncThread::checkConsole - console refused (%s): product name \"%s\", protocol version "
         "\"%s\"\n",
         reason.c_str(), printable(property.productName).c_str(), printable(property.protocolVersion).c_str());
-    refuse(property.otherEditor, passwordRight);
+    refuse(refusal);
     return 0;
 }
 
-void ZephraClientSyncThread::refuse(bool otherEditor, bool passwordRight)
+void ZephraClientSyncThread::refuse(const Refusal& refusal)
 {
     sleep(g_RefusalPauseMs);
     disconnectConsole();
-    if (otherEditor || !passwordRight) {
-        TMS::AbstractMessage message = DeviceControlMessages::command("Disconnected");
-        message.setStringParameter("Reason", otherEditor ? "OtherEditorConnected" : "WrongPassword");
-        sendTo(message, "GUIBridge");
-        return;
+    TMS::AbstractMessage message = DeviceControlMessages::command("Disconnected");
+    message.setStringParameter("Reason", refusal.reason);
+    if (refusal.mismatch) {
+        message.setStringParameter("Console", refusal.console.c_str());
+        message.setStringParameter("Expected", refusal.expected.c_str());
     }
-    postWarning("WMID_EDITOR_REFUSED");
+    sendTo(message, "GUIBridge");
+    if (refusal.mismatch)
+        postWarning("WMID_EDITOR_REFUSED");
 }
 
 void ZephraClientSyncThread::clearConsolePassword()
@@ -572,7 +580,8 @@ int32_t ZephraClientSyncThread::onDisconnected(int32_t unitId)
     m_Password = KVariant();
     if (direction == kServerToClient)
         sendSceneOperation("ListCompensation");
-    postWarning("WMID_EDITOR_DISCONNECTED");
+    // An attempt that never reached "Synchronized" was no link: the log says it failed.
+    postWarning(m_AttemptPending ? "WMID_EDITOR_CONNECT_FAILED" : "WMID_EDITOR_DISCONNECTED");
     if (m_AttemptPending)
         reportFailedAttempt();
     return 0;

@@ -235,7 +235,9 @@ int32_t ZephraClientSyncThread::onTimer(int32_t timerId, uint32_t)
 
 int32_t ZephraClientSyncThread::requestMeters()
 {
-    if (!isUnitConnected() || !isSwitchOn(m_Addresses.unicastMeters))
+    // Meters are of use once synchronised; asked for earlier they only load a console still busy
+    // with the synchronisation.
+    if (!isUnitConnected() || m_EditorState != kSynchronized || !isSwitchOn(m_Addresses.unicastMeters))
         return 0;
     std::string name;
     std::string arguments;

@@ -174,6 +174,14 @@ private:
         bool otherEditor = false;
         KVariant password;
     };
+    // Why a console was refused, as "Disconnected" tells the GUI: the reason and, for a product or
+    // protocol that does not match, what the console said and what the editor expected.
+    struct Refusal {
+        const char* reason = "";
+        std::string console;
+        std::string expected;
+        bool mismatch = false;
+    };
 
     // Connection (ZephraClientSyncConnection.cpp).
     void runEntryAction(uint32_t state);
@@ -184,7 +192,7 @@ private:
     int32_t checkConsole();
     ConsoleProperty readConsoleProperty() const;
     bool isPasswordRight(const KVariant& consolePassword) const;
-    void refuse(bool otherEditor, bool passwordRight);
+    void refuse(const Refusal& refusal);
     // Tells the GUI that the attempt under way ended before the link was synchronised.
     void reportFailedAttempt();
     void clearConsolePassword();

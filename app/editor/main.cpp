@@ -11,6 +11,7 @@
 #include "ZephraMMS/ZephraMMSLinkControl.h"
 #include "ZephraUDKey/Classes/ZephraUDKeyClasses.h"
 #include "core/ZephraApplication.h"
+#include "editor/EditorIdentity.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientSystemThread.h"
 #include "editor/ZephraEditorSelectMixerTypeDlg.h"
@@ -89,6 +90,8 @@ void runEditor()
     if (product.initialize() != 0)
         qWarning("tz8-editor: the product settings did not initialise");
     ZephraArtwork::registerArtwork();
+    // Every window of the editor, its dialogs and boxes too, shows the editor's icon.
+    QApplication::setWindowIcon(editorIcon());
     ZephraWidgetFactory::installChNamePlateCreator(&Widget_ChNamePlate::create);
     ZephraEditorSelectMixerTypeDlg dialog;
     if (dialog.exec() == QDialog::Accepted)

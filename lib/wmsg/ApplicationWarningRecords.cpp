@@ -107,6 +107,7 @@ namespace {
         { "WMID_EDITOR_REFUSED", 3, 0, 5, 3000, 0, nullptr, "Connection Refused!" },
         { "WMID_EDITOR_CONNECTED", 1, 0, 1, 3000, 0, nullptr, "Connected" },
         { "WMID_EDITOR_DISCONNECTED", 1, 0, 1, 3000, 0, nullptr, "Disconnected" },
+        { "WMID_EDITOR_CONNECT_FAILED", 2, 0, 3, 3000, 0, nullptr, "Connection Failed!" },
         { "WMID_SCENEOPE_REFUSED", 3, 0, 5, 3000, 0, nullptr, "Now Scene Synchronizing. Operation Refused!" },
         { "WMID_LIBRARYOPE_REFUSED", 3, 0, 5, 3000, 0, nullptr, "Now Library Synchronizing. Operation Refused!" },
         { "WMID_TAVIX_FRAMING_ERROR", 2, 0, 3, 3000, 0, nullptr, "Tavix: Data Framing Error!" },

@@ -621,6 +621,11 @@ void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const 
         return paintGraphHandle(painter, rect, name, name.words.value(2).toUpper(), fonts);
     if (name.lower.startsWith(QLatin1String("gatecomp_handle_")))
         return paintGraphHandle(painter, rect, name, QStringLiteral("T"), fonts);
+    // The editor's icon on its windows and message boxes: the product's name on a key face.
+    if (entry.path == QLatin1String(":/Editor/Icon/editor_icon")) {
+        paintPanel(painter, rect, name, false);
+        return drawCaption(painter, rect, QStringLiteral("TZ8"), kTextBright, fonts, 22);
+    }
     // The editor's about box: the product's name over the backdrop; the dialog adds the version and copyright.
     if (entry.path == QLatin1String(":/Editor/About/about")) {
         paintPanel(painter, rect, name, false);

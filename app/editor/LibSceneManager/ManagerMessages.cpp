@@ -1,6 +1,6 @@
 #include "editor/LibSceneManager/ManagerMessages.h"
 
-#include <QCoreApplication>
+#include "editor/EditorIdentity.h"
 
 #include <utility>
 
@@ -10,7 +10,8 @@ namespace {
 
     QMessageBox::StandardButton standardMessage(const ManagerMessage& message)
     {
-        QMessageBox box(message.icon, QCoreApplication::applicationName(), message.text, message.buttons, message.parent);
+        QMessageBox box(message.icon, QString(), message.text, message.buttons, desktopWindowOf(message.parent));
+        giveEditorIdentity(box);
         if (message.defaultButton != QMessageBox::NoButton)
             box.setDefaultButton(message.defaultButton);
         // A box rejected without a click (the editor's orderly end) answers NoButton.

@@ -75,28 +75,29 @@ TEST_F(SyncThreadTest, AConsoleThatFailsTheCheckIsDroppedWithItsReason)
         const char* value;
         const char* password;
         int32_t mixerType;
-        const char* reason; // to "GUIBridge"; null: the refusal warning
+        const char* reason; // to "GUIBridge"
+        const char* console; // what the console said, for a product or protocol that does not fit
         const char* logged; // the one warning line
     };
     const Case cases[] = {
-        { "wrong password", nullptr, 0, nullptr, "AAAAAAAAAAAAAAAAAAAAAA==", 6, "WrongPassword",
+        { "wrong password", nullptr, 0, nullptr, "AAAAAAAAAAAAAAAAAAAAAA==", 6, "WrongPassword", nullptr,
             "(wrong password): product name \"TZ8\", protocol version \"1.0\"" },
-        { "no password", nullptr, 0, nullptr, nullptr, 6, "WrongPassword", "(wrong password)" },
-        { "empty password", nullptr, 0, nullptr, "", 6, "WrongPassword", "(wrong password)" },
+        { "no password", nullptr, 0, nullptr, nullptr, 6, "WrongPassword", nullptr, "(wrong password)" },
+        { "empty password", nullptr, 0, nullptr, "", 6, "WrongPassword", nullptr, "(wrong password)" },
         { "other editor wins over a wrong password", "Status/CommSession/ClientType", 3, "Editor", "wrong", 6,
-            "OtherEditorConnected", "(another editor connected): product name \"TZ8\"" },
-        { "a wrong password wins over a wrong product", nullptr, 0, nullptr, "wrong", 5, "WrongPassword",
+            "OtherEditorConnected", nullptr, "(another editor connected): product name \"TZ8\"" },
+        { "a wrong password wins over a wrong product", nullptr, 0, nullptr, "wrong", 5, "WrongPassword", nullptr,
             "(wrong password): product name \"TZ8\"" },
         { "a wrong password wins over a wrong protocol", "Specification/Unit/ProtocolVersion", 0, "2.0", "wrong", 6,
-            "WrongPassword", "(wrong password): product name \"TZ8\", protocol version \"2.0\"" },
+            "WrongPassword", nullptr, "(wrong password): product name \"TZ8\", protocol version \"2.0\"" },
         { "protocol with a blank", "Specification/Unit/ProtocolVersion", 0, "1.0 ", SyncTest::kPasswordDigest, 6,
-            nullptr, "(wrong protocol version, 1.0 expected): product name \"TZ8\", protocol version \"1.0 \"" },
-        { "type 6 console for a type 5 editor", nullptr, 0, nullptr, SyncTest::kPasswordDigest, 5, nullptr,
-            "(wrong product name, TZ8S expected): product name \"TZ8\", protocol version \"1.0\"" },
+            "WrongProtocolVersion", "1.0 ", "(wrong protocol version, 1.0 expected): product name \"TZ8\", protocol version \"1.0 \"" },
+        { "type 6 console for a type 5 editor", nullptr, 0, nullptr, SyncTest::kPasswordDigest, 5, "WrongProduct",
+            "TZ8", "(wrong product name, TZ8S expected): product name \"TZ8\", protocol version \"1.0\"" },
         { "type 6 console named otherwise", "Specification/Unit/ProductName", 0, "TZ8S", SyncTest::kPasswordDigest, 6,
-            nullptr, "(wrong product name, TZ8 expected): product name \"TZ8S\"" },
+            "WrongProduct", "TZ8S", "(wrong product name, TZ8 expected): product name \"TZ8S\"" },
         { "a name that would start a line of its own", "Specification/Unit/ProductName", 0, "TZ8\n[i] Synchronized",
-            SyncTest::kPasswordDigest, 6, nullptr, "product name \"TZ8?[i] Synchronized\"" },
+            SyncTest::kPasswordDigest, 6, "WrongProduct", "TZ8?[i] Synchronized", "product name \"TZ8?[i] Synchronized\"" },
     };
     ZephraClientSyncThread::setRefusalPauseForTests(0);
     for (const Case& c : cases) {
@@ -112,21 +113,28 @@ TEST_F(SyncThreadTest, AConsoleThatFailsTheCheckIsDroppedWithItsReason)
         ASSERT_EQ(ZEPHRA::ZephraProductInfo::getInstance().setMixerType(c.mixerType), 0);
         ASSERT_EQ(m_Sync.getLogger().clear(), 0);
         const int refusedBefore = warningCount("WMID_EDITOR_REFUSED");
+        const int failedBefore = warningCount("WMID_EDITOR_CONNECT_FAILED");
         const int disconnectedBefore = warningCount("WMID_EDITOR_DISCONNECTED");
 
         requestConnection("ServerToClient", c.password);
-        ASSERT_TRUE(eventually([&] { return warningCount("WMID_EDITOR_DISCONNECTED") == disconnectedBefore + 1; }));
+        // An attempt, not a link: logged as failed.
+        ASSERT_TRUE(eventually([&] { return warningCount("WMID_EDITOR_CONNECT_FAILED") == failedBefore + 1; }));
         EXPECT_TRUE(reachesState(0));
+        EXPECT_EQ(warningCount("WMID_EDITOR_DISCONNECTED"), disconnectedBefore);
         EXPECT_FALSE(hasCommand(m_DeviceControl.messages(), { { "CommandName", "PrepareToSync" } }));
-        if (c.reason != nullptr) {
+        // The reason, and for a mismatch what the console said, the expected value and the banner.
+        if (c.console != nullptr) {
+            EXPECT_TRUE(eventually([&] {
+                return hasCommand(m_GUIBridge.messages(),
+                    { { "CommandName", "Disconnected" }, { "Reason", c.reason }, { "Console", c.console } });
+            }));
+            EXPECT_EQ(warningCount("WMID_EDITOR_REFUSED"), refusedBefore + 1);
+        } else {
             EXPECT_TRUE(eventually([&] {
                 return hasCommand(
                     m_GUIBridge.messages(), { { "CommandName", "Disconnected" }, { "Reason", c.reason } });
             }));
             EXPECT_EQ(warningCount("WMID_EDITOR_REFUSED"), refusedBefore);
-        } else {
-            EXPECT_EQ(warningCount("WMID_EDITOR_REFUSED"), refusedBefore + 1);
-            EXPECT_FALSE(hasCommand(m_GUIBridge.messages(), { { "CommandName", "Disconnected" } }));
         }
         // Whatever the reason, the GUI hears that the attempt ended.
         EXPECT_TRUE(
@@ -258,9 +266,10 @@ TEST_F(SyncThreadTest, ATcpConnectThatNeverCompletesIsDroppedAfterTenSeconds)
     ASSERT_EQ(editorState(), 2) << "the connect is still pending";
     SyncTest::g_clockOffset += 10100;
     EXPECT_TRUE(reachesState(0));
-    ASSERT_EQ(settledWarningCount("WMID_EDITOR_DISCONNECTED", 1), 1);
+    ASSERT_EQ(settledWarningCount("WMID_EDITOR_CONNECT_FAILED", 1), 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(warningCount("WMID_EDITOR_DISCONNECTED"), 1) << "the dropped attempt reports nothing more";
+    EXPECT_EQ(warningCount("WMID_EDITOR_CONNECT_FAILED"), 1) << "the dropped attempt reports nothing more";
+    EXPECT_EQ(warningCount("WMID_EDITOR_DISCONNECTED"), 0);
     EXPECT_EQ(warningCount("WMID_EDITOR_CONNECTED"), 0);
 }
 

@@ -82,7 +82,7 @@ TEST_F(ArtworkManifestTest, EveryNameLoadsAtItsSize)
 {
     const QVector<ArtEntry>& entries = manifestEntries();
     // The screens' 1633 names, the three that some states ask for and the input page's five pressed patch faces.
-    EXPECT_EQ(entries.size(), 1641);
+    EXPECT_EQ(entries.size(), 1642);
     QSet<QString> names;
     for (const ArtEntry& entry : entries) {
         SCOPED_TRACE(text(entry.path));
