@@ -15,6 +15,7 @@
 #include "core/ZephraApplication.h"
 #include "editor/EditorBannerLift.h"
 #include "editor/EditorDialogs.h"
+#include "editor/EditorInputGate.h"
 #include "editor/EditorSidePanels.h"
 #include "editor/LibraryDragHelper.h"
 #include "editor/ChNames/PeelParameterFacade.h"
@@ -431,10 +432,21 @@ int32_t ZephraClientGUI::dropUnshownFileFailures()
 
 bool ZephraClientGUI::eventFilter(QObject* watched, QEvent* event)
 {
+    const QEvent::Type type = event->type();
+    if (!isFilteredInput(type))
+        return ZephraGUISystem::eventFilter(watched, event);
+    if (m_warningBoxShown) {
+        UIWidgets::ViewHolder* box = holder(QString::fromLatin1(kWarningBoxView));
+        return EditorInputGate::heldByBox(m_mainWindow, box != nullptr ? box->instance() : nullptr, watched);
+    }
     // An editor dialog or popup has the input: the event goes to its target unfiltered. An open
     // popup keeps it also after the window was activated again meanwhile.
-    if (isFilteredInput(event->type())
-        && (!m_menusEnabled || currentViewOfLayer(QStringLiteral("LayerEditorPopup")) != nullptr))
+    if (!m_menusEnabled || currentViewOfLayer(QStringLiteral("LayerEditorPopup")) != nullptr)
+        return QObject::eventFilter(watched, event);
+    // Keys and the wheel turn the console's encoder only where the user works on the console; an
+    // open menu or another window gets its own keys.
+    const bool keyOrWheel = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::Wheel;
+    if (keyOrWheel && !EditorInputGate::reachesConsole(m_mainWindow, watched))
         return QObject::eventFilter(watched, event);
     return ZephraGUISystem::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraDeviceControl/ZephraDeviceControlMessages.h"
 #include "core/ZephraApplication.h"
+#include "editor/EditorProxyWidget.h"
 #include "editor/LibraryDragHelper.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientSystemThread.h"
@@ -108,7 +109,11 @@ int32_t ZephraClientWindow::buildScene()
     }
     m_scene->setBackgroundBrush(QBrush(Qt::black, Qt::SolidPattern));
     // The scene owns the editor window from here on.
-    QGraphicsProxyWidget* proxy = m_scene->addWidget(m_editorWindow);
+    auto* proxy = new (std::nothrow) EditorProxyWidget();
+    if (proxy != nullptr) {
+        proxy->setWidget(m_editorWindow);
+        m_scene->addItem(proxy);
+    }
     m_view = new (std::nothrow) ZephraGraphicsView(this);
     if (proxy == nullptr || m_view == nullptr) {
         K_DBGBRK();

@@ -175,6 +175,8 @@ public:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     int32_t stepSelectedChannel(bool next);
+    // One encoder step to the focus widget; 0x80000000 (nothing sent) while the user cannot see
+    // that widget holds the focus.
     int32_t sendEncoderStep(int32_t delta, int32_t acceleration, bool stepMode);
     int32_t sendMenuCommand(const QString& command);
     bool canOfferContextMenu() const;

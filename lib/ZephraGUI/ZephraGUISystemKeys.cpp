@@ -8,6 +8,7 @@
 #include "UI/GUISystem/gui_HUIButtonEvent.h"
 #include "UI/GUISystem/gui_HUIEncoderEvent.h"
 #include "UI/GUISystem/gui_PanelId.h"
+#include "UI/GUISystem/gui_View.h"
 #include "UI/GUISystem/gui_ViewCourse.h"
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUISystem/gui_ViewInfo.h"
@@ -53,6 +54,32 @@ namespace {
     constexpr int32_t kFxFactor = 35;
     const char* const kModulePath = "/ConsoleStatus/GUI:0/Module:0";
     const char* const kTargetBusPath = "/ConsoleSetup/Common:0/SendsOnFader:0/TargetBus:0";
+
+    // The view a widget belongs to, null outside every view.
+    const UIWidgets::View* enclosingView(const QWidget* widget)
+    {
+        for (; widget != nullptr; widget = widget->parentWidget()) {
+            if (const auto* view = qobject_cast<const UIWidgets::View*>(widget))
+                return view;
+        }
+        return nullptr;
+    }
+
+    // Whether the user can see that the widget holds the encoder: it has the real focus (its
+    // window is active and no menu is open; the focus frames are painted from it), some of it is
+    // on screen, and there no other view lies over it.
+    bool focusShownToUser(const QWidget* widget)
+    {
+        if (widget == nullptr || !widget->hasFocus() || !widget->isVisible())
+            return false;
+        QWidget* top = widget->window();
+        const UIWidgets::View* own = enclosingView(widget);
+        for (const QRect& part : widget->visibleRegion()) {
+            if (enclosingView(top->childAt(widget->mapTo(top, part.center()))) == own)
+                return true;
+        }
+        return false;
+    }
 
     const QString kLayerLibrary = QStringLiteral("LayerLibrary");
     const QString kLayerKnobTip = QStringLiteral("LayerKnobTip");
@@ -494,6 +521,9 @@ bool ZephraGUISystem::event(QEvent* event)
 int32_t ZephraGUISystem::sendEncoderStep(int32_t delta, int32_t acceleration, bool stepMode)
 {
     QWidget* focused = focusWidget();
+    // Never a control the user cannot see holds the encoder: hidden, covered or without focus.
+    if (!focusShownToUser(focused))
+        return kFailed;
     const auto* area = qobject_cast<UIWidgets::PAScrollArea*>(focused);
     // Scrolled lists count upwards where the knob counts down.
     if ((area && area->orientation() == UIWidgets::PAScrollArea::kVertical) || qobject_cast<Widget_Picker*>(focused))

@@ -61,6 +61,15 @@ void PADial::step(int32_t delta, uint32_t acceleration, uint32_t stepMode)
     (void)m_localValue.stepValue(modelData(0), boundExpression(), delta, acceleration, stepMode, 0);
 }
 
+void PADial::stepBy(int32_t delta, const QPoint& point, uint32_t stepMode)
+{
+    // Each move steps by what the pointer moved since the last one, so the value follows it.
+    if (delta == 0)
+        return;
+    step(delta, 1, stepMode);
+    m_pressPoint = point;
+}
+
 double PADial::angleAround(const QPoint& point) const
 {
     const QPoint centre = rect().center();
@@ -84,14 +93,14 @@ void PADial::operate(const QPoint& point, uint32_t stepMode)
     case OperateLargerAxis: {
         const int dx = point.x() - m_pressPoint.x();
         const int dy = m_pressPoint.y() - point.y();
-        step(std::abs(dx) > std::abs(dy) ? dx : dy, 1, stepMode);
+        stepBy(std::abs(dx) > std::abs(dy) ? dx : dy, point, stepMode);
         break;
     }
     case OperateVertical:
-        step(m_pressPoint.y() - point.y(), 1, stepMode);
+        stepBy(m_pressPoint.y() - point.y(), point, stepMode);
         break;
     case OperateHorizontal:
-        step(point.x() - m_pressPoint.x(), 1, stepMode);
+        stepBy(point.x() - m_pressPoint.x(), point, stepMode);
         break;
     case OperateAbsolute: {
         int position = static_cast<int>(-angleAround(point) * 180.0 / kPi);

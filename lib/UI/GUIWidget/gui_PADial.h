@@ -65,6 +65,8 @@ private:
     // The expression of slot 0 when it is bound (an unbound slot has none).
     const Expression::IExpression* boundExpression() const;
     void step(int32_t delta, uint32_t acceleration, uint32_t stepMode);
+    // Steps by a drag movement and takes the point as the next reference.
+    void stepBy(int32_t delta, const QPoint& point, uint32_t stepMode);
     // Anchors a drag at `point`, resetting to the default first with Ctrl.
     void beginDrag(const QPoint& point, Qt::KeyboardModifiers modifiers, uint32_t pressBit);
     void operate(const QPoint& point, uint32_t stepMode);

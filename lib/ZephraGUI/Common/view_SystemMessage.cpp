@@ -11,7 +11,9 @@
 #include "wmsg/WarningManager.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QEasingCurve>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <cstring>
@@ -37,6 +39,27 @@ namespace {
         default:
             return ":/Common/Warning/wrg_icon_error";
         }
+    }
+
+    // The widget a click at `point` (in root's coordinates) reaches when `banner` is not there:
+    // the top visible child there, the deepest one; the banner's own holders do not count.
+    QWidget* widgetBelow(QWidget& root, const QPoint& point, const QWidget& banner)
+    {
+        const QObjectList& children = root.children();
+        for (auto each = children.crbegin(); each != children.crend(); ++each) {
+            auto* child = qobject_cast<QWidget*>(*each);
+            if (child == nullptr || child == &banner || child->isWindow() || !child->isVisible()
+                || child->testAttribute(Qt::WA_TransparentForMouseEvents))
+                continue;
+            const QPoint inChild = child->mapFromParent(point);
+            if (!child->rect().contains(inChild) || (!child->mask().isEmpty() && !child->mask().contains(inChild)))
+                continue;
+            if (QWidget* deeper = widgetBelow(*child, inChild, banner))
+                return deeper;
+            if (!child->isAncestorOf(&banner))
+                return child;
+        }
+        return nullptr;
     }
 
     bool isContinuationByte(char byte)
@@ -128,8 +151,45 @@ void View_SystemMessage::closeMessage()
     slideToward(QAbstractAnimation::Backward);
 }
 
-void View_SystemMessage::mouseReleaseEvent(QMouseEvent*)
+QWidget* View_SystemMessage::controlBelow(const QPoint& point) const
 {
+    QWidget* hit = widgetBelow(*window(), mapTo(window(), point), *this);
+    return qobject_cast<UIWidgets::View*>(hit) != nullptr ? nullptr : hit;
+}
+
+void View_SystemMessage::passOn(QMouseEvent& event)
+{
+    QWidget* target = m_pressedBelow;
+    if (target == nullptr)
+        return;
+    const QPoint at = target->mapFrom(window(), mapTo(window(), event.pos()));
+    QMouseEvent passed(event.type(), QPointF(at), event.windowPos(), event.screenPos(), event.button(),
+        event.buttons(), event.modifiers(), event.source());
+    QCoreApplication::sendEvent(target, &passed);
+}
+
+void View_SystemMessage::mousePressEvent(QMouseEvent* event)
+{
+    m_pressedBelow = controlBelow(event->pos());
+    passOn(*event);
+    // Held here, so that the release comes back to be handed on too.
+    event->accept();
+}
+
+void View_SystemMessage::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
+}
+
+void View_SystemMessage::mouseMoveEvent(QMouseEvent* event)
+{
+    passOn(*event);
+}
+
+void View_SystemMessage::mouseReleaseEvent(QMouseEvent* event)
+{
+    passOn(*event);
+    m_pressedBelow = nullptr;
     // The banner moves with the next notification of the GUI system, not here.
     WMSG::WarningManager::getInstance()->closeCurrentLow();
 }

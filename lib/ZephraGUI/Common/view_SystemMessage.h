@@ -2,6 +2,7 @@
 
 #include "UI/GUISystem/gui_View.h"
 
+#include <QPointer>
 #include <QPropertyAnimation>
 
 #include <array>
@@ -15,7 +16,9 @@ namespace ZEPHRA {
 // The strip at the bottom of the console screen that shows the current warning of the low group
 // (codes 0..9). It follows the console GUI system's two warning signals: it slides and fades in
 // while such a warning is active and out once none is left, still showing the last text while it
-// goes. A click removes the current warning. GUI thread only.
+// goes. A click removes the current warning; over a control of the screen below it the click
+// reaches that control as well, so the banner never takes a click meant for a button it happens
+// to cover. GUI thread only.
 class View_SystemMessage : public UIWidgets::View {
     Q_OBJECT
     Q_PROPERTY(double opacity READ opacity WRITE setOpacity NOTIFY opacityChanged)
@@ -47,6 +50,9 @@ public slots:
     void closeMessage();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -56,6 +62,10 @@ private:
     void startBoth();
     // In (forward) or out (backward), reversing a slide under way.
     void slideToward(QAbstractAnimation::Direction direction);
+    // The control the click would reach without the banner, null over a view's bare ground.
+    QWidget* controlBelow(const QPoint& point) const;
+    // Hands the event on to the control below, in its coordinates.
+    void passOn(QMouseEvent& event);
 
     double m_opacity = 0.0;
     QPropertyAnimation m_slide;
@@ -63,6 +73,8 @@ private:
     std::array<char, kMessageSize> m_message {};
     uint32_t m_code = 0;
     int m_layerBottom = 0;
+    // The control a press on the banner was handed to, until its release.
+    QPointer<QWidget> m_pressedBelow;
 };
 
 } // namespace ZEPHRA

@@ -197,8 +197,11 @@ void Widget_ChBar::buildNamePlate()
     m_namePlate = plateThumb->plate();
     static const UIWidgets::PABaseProperty shade { KVariant(static_cast<int32_t>(0)), UIWidgets::BackgroundNinePatch,
         ":/ChBar/cbr_shade" };
-    if (UIWidgets::PAWidget* built = buildBase(*this, baseRecord("Shade", QRect(1, 320, 95, 10), false, false, &shade)))
+    if (UIWidgets::PAWidget* built = buildBase(*this, baseRecord("Shade", QRect(1, 320, 95, 10), false, false, &shade))) {
         built->setDebuggable(false);
+        // Drawn over the lowest thumbnail's lower edge: a click there belongs to the thumbnail.
+        built->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
 }
 
 Widget_AbstractModuleThumb* Widget_ChBar::createThumb(QWidget* parent, int32_t type)

@@ -97,16 +97,43 @@ TEST_F(DialTest, RelativeRotationSurvivesCrossingTheTopAndReturns)
     EXPECT_NEAR(m_dial.angle(0), start, 3);
 }
 
-TEST_F(DialTest, LargerAxisModeStepsByTheWholeDisplacementSinceThePress)
+TEST_F(DialTest, LargerAxisModeStepsByTheMovementSinceTheLastEvent)
 {
     QTest::mousePress(&m_dial, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     drag(QPoint(52, 45));
     EXPECT_EQ(m_gain.value, KVariant(static_cast<int32_t>(55)));
     drag(QPoint(60, 45));
-    EXPECT_EQ(m_gain.value, KVariant(static_cast<int32_t>(65)));
+    EXPECT_EQ(m_gain.value, KVariant(static_cast<int32_t>(63)));
     QTest::mouseRelease(&m_dial, Qt::LeftButton, Qt::NoModifier, QPoint(60, 45));
     drag(QPoint(90, 45));
-    EXPECT_EQ(m_gain.value, KVariant(static_cast<int32_t>(65)));
+    EXPECT_EQ(m_gain.value, KVariant(static_cast<int32_t>(63)));
+}
+
+TEST_F(DialTest, ASlowDragEndsWhereAQuickOneDoes)
+{
+    struct Row {
+        int mode;
+        QPoint direction;
+    };
+    for (const Row& row : std::vector<Row> { { PADial::OperateLargerAxis, QPoint(0, -1) },
+             { PADial::OperateVertical, QPoint(0, -1) }, { PADial::OperateHorizontal, QPoint(1, 0) } }) {
+        SCOPED_TRACE(row.mode);
+        m_dial.setOperationMode(row.mode);
+        const QPoint start(50, 80);
+        m_gain.value = KVariant(static_cast<int32_t>(50));
+        QTest::mousePress(&m_dial, Qt::LeftButton, Qt::NoModifier, start);
+        drag(start + row.direction * 30);
+        QTest::mouseRelease(&m_dial, Qt::LeftButton, Qt::NoModifier, start + row.direction * 30);
+        const KVariant quick = m_gain.value;
+        EXPECT_EQ(quick, KVariant(static_cast<int32_t>(80)));
+
+        m_gain.value = KVariant(static_cast<int32_t>(50));
+        QTest::mousePress(&m_dial, Qt::LeftButton, Qt::NoModifier, start);
+        for (int moved = 3; moved <= 30; moved += 3)
+            drag(start + row.direction * moved);
+        QTest::mouseRelease(&m_dial, Qt::LeftButton, Qt::NoModifier, start + row.direction * 30);
+        EXPECT_EQ(m_gain.value, quick);
+    }
 }
 
 TEST_F(DialTest, KeysStepAndReturnAsksForEditing)

@@ -1,0 +1,415 @@
+// The mouse, the keys and the wheel as a user works them, on the whole editor: every event is
+// synthesized at its on-screen place on the main window's graphics view (or sent where the
+// toolkit delivers a key), never by calling a slot. Keys and the wheel change nothing behind a
+// menu, a box or another window; the encoder turns only a control the user sees focused; a box
+// holds the whole console; buttons act on the first click, also under a system message.
+#include "DialogScript.h"
+#include "RunningEditor.h"
+
+#include "UI/GUISystem/gui_View.h"
+#include "UI/GUISystem/gui_ViewHolder.h"
+#include "UI/GUISystem/gui_ViewLayer.h"
+#include "UI/GUIWidget/gui_PABase.h"
+#include "UI/GUIWidget/gui_PAButton.h"
+#include "UI/GUIWidget/gui_PATable.h"
+#include "ZephraCore/ZephraChInfo.h"
+#include "ZephraCoreServices/ZephraSceneList.h"
+#include "ZephraCoreServices/ZephraSceneListFacade.h"
+#include "ZephraGUI/Common/view_SystemMessage.h"
+#include "ZephraGUI/Common/widget_ChBar.h"
+#include "ZephraGUI/Common/widget_ChNamePlate.h"
+#include "ZephraGUI/Common/widget_FaderOnButton.h"
+#include "ZephraGUI/Common/widget_ModuleThumbDelay.h"
+#include "ZephraGUI/Common/widget_ModuleThumbFader.h"
+#include "ZephraGUI/Common/widget_Slider.h"
+#include "ZephraGUI/Service/LibraryItemCacheList.h"
+#include "ZephraGUI/Service/view_ServiceLibrary.h"
+#include "editor/Widget_EditorChStrip.h"
+#include "editor/ZephraClientGUI.h"
+#include "editor/ZephraClientWindow.h"
+#include "editor/ZephraEditorWindow.h"
+#include "editor/ZephraGraphicsView.h"
+#include "klib/KVariant.h"
+#include "wmsg/ShowWarning.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using namespace ZEPHRA;
+using EditorTest::spinUntil;
+using EditorTest::withRunningEditor;
+
+namespace {
+
+const char* const kSelectedChannel = "/ConsoleSetup/Common:0/SelectedCH:0";
+
+QString onPath(int32_t number)
+{
+    return QStringLiteral("/Mixing/InputChannel:%1/Fader:0/On:0").arg(number);
+}
+
+// The graphics view's viewport: where the user's mouse and wheel arrive.
+QWidget* screen(ZephraClientGUI& gui)
+{
+    return gui.mainWindow()->graphicsView()->viewport();
+}
+
+// Where a point of a widget of the editor window shows on the graphics view.
+QPoint placeOf(ZephraClientGUI& gui, const QWidget* widget, const QPoint& local)
+{
+    const QPoint inEditor = widget->mapTo(gui.mainWindow()->editorWindow(), local);
+    return gui.mainWindow()->graphicsView()->mapFromScene(QPointF(inEditor));
+}
+
+void click(ZephraClientGUI& gui, const QWidget* widget, const QPoint& local)
+{
+    QTest::mouseClick(screen(gui), Qt::LeftButton, Qt::NoModifier, placeOf(gui, widget, local));
+}
+
+void click(ZephraClientGUI& gui, const QWidget* widget)
+{
+    click(gui, widget, widget->rect().center());
+}
+
+// One notch of the wheel over the widget: up for +1, down for -1.
+void wheel(ZephraClientGUI& gui, const QWidget* widget, int notches)
+{
+    const QPointF at(placeOf(gui, widget, widget->rect().center()));
+    QWheelEvent event(at, QPointF(screen(gui)->mapToGlobal(at.toPoint())), QPoint(), QPoint(0, 120 * notches),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(screen(gui), &event);
+}
+
+// A key where the toolkit delivers it: an open menu, else the focus widget of the active window.
+void key(Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = QApplication::activePopupWidget();
+    if (target == nullptr)
+        target = QApplication::focusWidget();
+    if (target == nullptr)
+        target = QApplication::activeWindow();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, pressed, modifiers);
+}
+
+bool activate(QWidget& window)
+{
+    window.show();
+    window.raise();
+    QApplication::setActiveWindow(&window);
+    return spinUntil([&] { return window.isActiveWindow(); });
+}
+
+Widget_ChBar* overviewTile(ZephraClientGUI& gui, int32_t number)
+{
+    UIWidgets::ViewHolder* holder = gui.holder("View_Overview");
+    QWidget* overview = holder != nullptr ? holder->instance() : nullptr;
+    if (overview == nullptr)
+        return nullptr;
+    const ZephraChInfo channel(ZephraChInfo::kInput, number);
+    for (Widget_ChBar* bar : overview->findChildren<Widget_ChBar*>()) {
+        if (bar->isVisible() && bar->chInfo() == channel)
+            return bar;
+    }
+    return nullptr;
+}
+
+QWidget* viewOf(ZephraClientGUI& gui, const char* name)
+{
+    UIWidgets::ViewHolder* holder = gui.holder(QString::fromLatin1(name));
+    return holder != nullptr ? holder->instance() : nullptr;
+}
+
+// The overview in front, its opening fade over and the system-message banner open: no later
+// opening moves the focus or lies over the strips.
+bool screenSettled(ZephraClientGUI& gui)
+{
+    return spinUntil([&] {
+        QWidget* overview = viewOf(gui, "View_Overview");
+        QWidget* fade = overview != nullptr ? overview->findChild<QWidget*>(QStringLiteral("FloatingWidget")) : nullptr;
+        return gui.layer("LayerMain").currentView() == "View_Overview"
+            && gui.layer("LayerSysMessage").currentView() == "View_SystemMessage" && fade != nullptr
+            && fade->isHidden();
+    });
+}
+
+// The overview in front, the main window active, CH1's pan focused by a click on it as the user
+// focuses it; the pan's value before anything else.
+class InputGoesWhereTheUserIsTest : public ::testing::Test {
+protected:
+    void focusPan(ZephraClientGUI& gui)
+    {
+        ASSERT_TRUE(screenSettled(gui));
+        ASSERT_TRUE(activate(*gui.mainWindow()));
+        Widget_ChBar* tile = overviewTile(gui, 0);
+        ASSERT_NE(tile, nullptr);
+        ASSERT_NE(tile->namePlate(), nullptr);
+        m_pan = tile->namePlate()->panSlider();
+        ASSERT_NE(m_pan, nullptr);
+        ASSERT_TRUE(spinUntil([&] { return !m_pan->visibleRegion().isEmpty(); }));
+        click(gui, m_pan);
+        ASSERT_TRUE(spinUntil([&] { return m_pan->hasFocus(); })) << "a click on CH1's pan does not focus it";
+        m_panPath = m_pan->parameterName(0);
+        ASSERT_FALSE(m_panPath.isEmpty());
+        m_panBefore = gui.getParameterValue(m_panPath);
+        ASSERT_TRUE(m_panBefore.isValid());
+    }
+
+    bool panMoved(ZephraClientGUI& gui) const { return !(gui.getParameterValue(m_panPath) == m_panBefore); }
+
+    Widget_Slider* m_pan = nullptr;
+    QString m_panPath;
+    KVariant m_panBefore;
+};
+
+// ---- keys and the wheel -----------------------------------------------------------------------
+
+TEST_F(InputGoesWhereTheUserIsTest, AnOpenMenuTakesItsArrowKeysAndThePanBehindStays)
+{
+    const struct {
+        const char* name;
+        std::function<void(ZephraClientGUI&)> open;
+    } rows[] = {
+        { "Alt+F", [](ZephraClientGUI&) { key(Qt::Key_F, Qt::AltModifier); } },
+        { "a click on File",
+            [](ZephraClientGUI& gui) {
+                QMenuBar* bar = gui.mainWindow()->menuBar();
+                const QRect file = bar->actionGeometry(gui.mainWindow()->fileMenu()->menuAction());
+                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, file.center());
+            } },
+    };
+    withRunningEditor([&](ZephraClientGUI& gui) {
+        focusPan(gui);
+        if (HasFatalFailure())
+            return;
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.name);
+            row.open(gui);
+            QMenu* menu = gui.mainWindow()->fileMenu();
+            ASSERT_TRUE(spinUntil([&] { return QApplication::activePopupWidget() == menu; }));
+            key(Qt::Key_Down);
+            const QAction* first = menu->activeAction();
+            ASSERT_NE(first, nullptr) << "Down highlights no entry of the open menu";
+            key(Qt::Key_Down);
+            EXPECT_NE(menu->activeAction(), first) << "the menu's highlight stays";
+            EXPECT_FALSE(panMoved(gui)) << "Down moved CH1's pan behind the menu";
+            key(Qt::Key_Escape);
+            ASSERT_TRUE(spinUntil([&] { return QApplication::activePopupWidget() == nullptr; }));
+            // A menu bar left in keyboard mode takes the next Escape as well.
+            if (QApplication::focusWidget() == gui.mainWindow()->menuBar())
+                key(Qt::Key_Escape);
+            EXPECT_FALSE(panMoved(gui));
+        }
+        // Back at the console, the arrows turn the pan the user sees focused.
+        click(gui, m_pan);
+        ASSERT_TRUE(spinUntil([&] { return m_pan->hasFocus(); }));
+        key(Qt::Key_Up);
+        EXPECT_TRUE(spinUntil([&] { return panMoved(gui); })) << "Up does not turn the focused pan";
+    });
+}
+
+TEST_F(InputGoesWhereTheUserIsTest, TheWheelTurnsOnlyAFocusTheUserSees)
+{
+    withRunningEditor([&](ZephraClientGUI& gui) {
+        focusPan(gui);
+        if (HasFatalFailure())
+            return;
+        Widget_ChBar* other = overviewTile(gui, 5);
+        ASSERT_NE(other, nullptr);
+        auto* fader = other->findChild<Widget_ModuleThumbFader*>();
+        ASSERT_NE(fader, nullptr);
+        const QString faderPath = fader->slider()->parameterName(0);
+        const KVariant faderBefore = gui.getParameterValue(faderPath);
+
+        // The focus frame shows: the wheel over CH6's fader turns CH1's pan, the console's encoder.
+        if (!m_pan->hasFocus())
+            click(gui, m_pan);
+        ASSERT_TRUE(spinUntil([&] { return m_pan->hasFocus(); }));
+        wheel(gui, other, 1);
+        ASSERT_TRUE(spinUntil([&] { return panMoved(gui); })) << "the wheel does not turn the focused pan";
+        m_panBefore = gui.getParameterValue(m_panPath);
+
+        // Another window is active: CH1's pan shows no focus and stays.
+        QWidget tool;
+        tool.setWindowTitle(QStringLiteral("Another window"));
+        tool.resize(200, 100);
+        ASSERT_TRUE(activate(tool));
+        EXPECT_FALSE(m_pan->hasFocus());
+        wheel(gui, other, 1);
+        key(Qt::Key_Down);
+        EditorTest::settle(100);
+        EXPECT_FALSE(panMoved(gui)) << "the wheel or Down moved CH1's pan from behind another window";
+        tool.hide();
+        ASSERT_TRUE(activate(*gui.mainWindow()));
+
+        // A menu is open over the console: the pan shows no focus and stays.
+        QMenuBar* bar = gui.mainWindow()->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+            bar->actionGeometry(gui.mainWindow()->fileMenu()->menuAction()).center());
+        ASSERT_TRUE(spinUntil([&] { return QApplication::activePopupWidget() != nullptr; }));
+        wheel(gui, other, -1);
+        EditorTest::settle(100);
+        EXPECT_FALSE(panMoved(gui)) << "the wheel moved CH1's pan behind an open menu";
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(spinUntil([&] { return QApplication::activePopupWidget() == nullptr; }));
+        EXPECT_EQ(gui.getParameterValue(faderPath), faderBefore);
+    });
+}
+
+// ---- a box holds the console ------------------------------------------------------------------
+
+TEST_F(InputGoesWhereTheUserIsTest, AFailureBoxHoldsEveryClickKeyAndWheelOfTheConsole)
+{
+    withRunningEditor([&](ZephraClientGUI& gui) {
+        focusPan(gui);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(showWarning("WMID_FILE_FORMAT_ERROR"), 0);
+        ASSERT_TRUE(spinUntil([&] { return gui.isWarningBoxShown(); }));
+        QWidget* box = viewOf(gui, "View_ConfirmWarning");
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(spinUntil([&] { return box->isVisible(); }));
+        const int32_t channel = 2;
+        Widget_EditorChStrip* strip = nullptr;
+        for (QWidget* widget : QApplication::allWidgets()) {
+            auto* each = qobject_cast<Widget_EditorChStrip*>(widget);
+            if (each != nullptr && each->isVisible() && each->channel() == ZephraChInfo(ZephraChInfo::kInput, channel))
+                strip = each;
+        }
+        ASSERT_NE(strip, nullptr);
+        QWidget* on = strip->onKey();
+        ASSERT_NE(on, nullptr);
+        QWidget* editor = gui.mainWindow()->editorWindow();
+        ASSERT_FALSE(QRect(box->mapTo(editor, QPoint()), box->size())
+                         .intersects(QRect(on->mapTo(editor, QPoint()), on->size())));
+        const KVariant onBefore = gui.getParameterValue(onPath(channel));
+        click(gui, on);
+        wheel(gui, on, 1);
+        key(Qt::Key_Up);
+        EditorTest::settle(200);
+        EXPECT_EQ(gui.getParameterValue(onPath(channel)), onBefore) << "an ON key switched behind the box";
+        EXPECT_FALSE(panMoved(gui)) << "CH1's pan turned behind the box";
+
+        // The box's own button still works; afterwards the console takes the click again.
+        auto* close = box->findChild<UIWidgets::PAButton*>(QStringLiteral("CloseButton"));
+        ASSERT_NE(close, nullptr);
+        ASSERT_TRUE(spinUntil([&] { return close->isEnabled() && close->isVisible(); }));
+        click(gui, close);
+        ASSERT_TRUE(spinUntil([&] { return !gui.isWarningBoxShown(); }));
+        click(gui, on);
+        EXPECT_TRUE(spinUntil([&] { return !(gui.getParameterValue(onPath(channel)) == onBefore); }))
+            << "the ON key does not take a click after the box closed";
+    });
+}
+
+// ---- clicks act the first time ----------------------------------------------------------------
+
+TEST_F(InputGoesWhereTheUserIsTest, ALibraryButtonActsOnTheFirstClickAfterAClickInTheList)
+{
+    const struct {
+        const char* button;
+    } rows[] = { { "ButtonEdit" }, { "ButtonUpdate" } };
+    withRunningEditor([&](ZephraClientGUI& gui) {
+        ASSERT_TRUE(activate(*gui.mainWindow()));
+        gui.setParameterValue(kSelectedChannel, KVariant(ZephraChInfo(ZephraChInfo::kInput, 0).toId()));
+        ASSERT_EQ(createLibraryItem(LibraryItemCacheList::kBankA, 0, 0, "Kick", "", ""), 0);
+        ASSERT_EQ(gui.doOpenView("View_ServiceLibrary", QVariantMap()), 0);
+        auto* library = qobject_cast<View_ServiceLibrary*>(viewOf(gui, "View_ServiceLibrary"));
+        ASSERT_NE(library, nullptr);
+        ASSERT_TRUE(spinUntil([&] { return library->isVisible() && library->list().rowCount() > 0; }));
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.button);
+            auto* table = library->findChild<UIWidgets::PATable*>();
+            ASSERT_NE(table, nullptr);
+            QWidget* first = table->cell(0);
+            ASSERT_NE(first, nullptr);
+            click(gui, first, QPoint(200, first->height() / 2));
+            ASSERT_TRUE(spinUntil([&] { return table->selectedIndex() == 0; })) << "the row is not selected";
+            auto* button = library->findChild<UIWidgets::PAButton*>(QString::fromLatin1(row.button));
+            ASSERT_NE(button, nullptr);
+            ASSERT_TRUE(spinUntil([&] { return button->isEnabled(); }));
+            click(gui, button);
+            EXPECT_TRUE(spinUntil([&] { return gui.layer("LayerLibrarySub").currentView() == "View_KeyboardLibrary"; }, 3000))
+                << "the first click on " << row.button << " opens no keyboard";
+            gui.closeView("LayerLibrarySub", QString(), false);
+            ASSERT_TRUE(spinUntil([&] { return gui.layer("LayerLibrarySub").currentView().isEmpty(); }));
+        }
+    });
+}
+
+TEST_F(InputGoesWhereTheUserIsTest, ASystemMessageLetsTheClickThroughToTheButtonUnderIt)
+{
+    withRunningEditor([&](ZephraClientGUI& gui) {
+        ASSERT_TRUE(activate(*gui.mainWindow()));
+        ZephraSceneList* bank = ZephraSceneListFacade().getSceneList(0);
+        ASSERT_NE(bank, nullptr);
+        ASSERT_GE(bank->store("A01", "A01", "", "", 0, 0), 0);
+        ASSERT_TRUE(spinUntil([&] { return bank->getHandleByKey("A01").isValid(); }));
+        const QString confirmRecall = QStringLiteral("/ConsoleSetup/Preference:0/Confirmation:0/Recall:0");
+        ASSERT_EQ(gui.setParameterValue(confirmRecall, KVariant(int32_t(0))), 0);
+        gui.setParameterValue("/ConsoleSetup/Scene:0/SelectedScene:0", KVariant("A01", 3));
+        ASSERT_EQ(gui.doOpenView("View_ServiceScene", QVariantMap()), 0);
+        QWidget* scenes = viewOf(gui, "View_ServiceScene");
+        ASSERT_NE(scenes, nullptr);
+        auto* recall = scenes->findChild<UIWidgets::PAButton*>(QStringLiteral("BaseButtonRecall"));
+        ASSERT_NE(recall, nullptr);
+        ASSERT_TRUE(spinUntil([&] { return recall->isVisible() && recall->isEnabled(); }));
+
+        // A recall leaves its message over the Recall button.
+        ASSERT_TRUE(screenSettled(gui));
+        auto* banner = qobject_cast<View_SystemMessage*>(viewOf(gui, "View_SystemMessage"));
+        ASSERT_NE(banner, nullptr);
+        click(gui, recall);
+        ASSERT_TRUE(spinUntil([&] { return banner->opacity() == 1.0; })) << "the recall leaves no message";
+        ASSERT_EQ(gui.setParameterValue(confirmRecall, KVariant(int32_t(1))), 0);
+        QWidget* editor = gui.mainWindow()->editorWindow();
+        const QRect bannerPlace(banner->mapTo(editor, QPoint()), banner->size());
+        const QPoint recallPlace = recall->mapTo(editor, QPoint(recall->width() / 2, recall->height() - 4));
+        ASSERT_TRUE(bannerPlace.contains(recallPlace)) << "the message does not cover the Recall button";
+
+        click(gui, recall, QPoint(recall->width() / 2, recall->height() - 4));
+        EXPECT_TRUE(spinUntil([&] { return gui.layer("LayerConfirmation").currentView() == "View_ConfirmScene"; }, 3000))
+            << "the message took the click meant for Recall";
+    });
+}
+
+TEST_F(InputGoesWhereTheUserIsTest, AClickOnTheLowerHalfOfAStripsDelayReachesIt)
+{
+    withRunningEditor([&](ZephraClientGUI& gui) {
+        ASSERT_TRUE(spinUntil([&] { return gui.layer("LayerMain").currentView() == "View_Overview"; }));
+        ASSERT_TRUE(activate(*gui.mainWindow()));
+        ASSERT_TRUE(screenSettled(gui));
+        Widget_ChBar* tile = overviewTile(gui, 0);
+        ASSERT_NE(tile, nullptr);
+        auto* delay = tile->findChild<Widget_ModuleThumbDelay*>();
+        ASSERT_NE(delay, nullptr);
+        ASSERT_TRUE(spinUntil([&] { return !delay->visibleRegion().isEmpty(); }));
+        // The strip as it opens: DELAY's key stands just above the name plate and its shade.
+        QWidget* editor = gui.mainWindow()->editorWindow();
+        ASSERT_NE(tile->namePlate(), nullptr);
+        const int plateTop
+            = delay->mapFrom(editor, tile->namePlate()->parentWidget()->mapTo(editor, QPoint())).y();
+        ASSERT_GT(plateTop, 13);
+        ASSERT_LE(plateTop, delay->height());
+        // Above the shade, and on the shade drawn over the key's lower edge.
+        for (const int y : { plateTop - 13, plateTop - 3 }) {
+            SCOPED_TRACE(y);
+            QWidget* hit = editor->childAt(delay->mapTo(editor, QPoint(delay->width() / 2, y)));
+            EXPECT_TRUE(hit == delay || delay->isAncestorOf(hit))
+                << "a click there reaches " << (hit != nullptr ? hit->metaObject()->className() : "nothing") << " "
+                << (hit != nullptr ? hit->objectName().toStdString() : "");
+        }
+    });
+}
+
+} // namespace
