@@ -141,3 +141,12 @@ int32_t dbgc_finalize()
     g_ownsChannels = false;
     return channels.tearDown() == 0 ? 0 : kFailure;
 }
+
+void dbgc_reopenForTests()
+{
+    std::lock_guard<std::mutex> guard(g_stateMutex);
+    g_closed.store(false);
+    DBGC::ConsoleChannels& channels = DBGC::ConsoleChannels::getInstance();
+    if (channels.isSetUp())
+        channels.setOutputOn(true);
+}

@@ -26,3 +26,6 @@ int32_t dbgc_puts(const char* text);
 // prints nothing); tears the print channels down when dbgc_initialize set them up.
 // 0x80000000 when not initialised or closed already.
 int32_t dbgc_finalize();
+// Tests only, while nothing prints: opens the output dbgc_finalize closed, so that a later
+// console of the same process prints again.
+void dbgc_reopenForTests();

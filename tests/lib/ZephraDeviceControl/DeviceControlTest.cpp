@@ -30,6 +30,22 @@ std::vector<ProgressReport> finishedReports()
     return g_finishedReports;
 }
 
+// Records the progress ends from no reports on, while it lives (the notifier is the process's).
+class RecordedProgress {
+public:
+    RecordedProgress()
+    {
+        {
+            std::lock_guard<std::mutex> hold(g_progressLock);
+            g_finishedReports.clear();
+        }
+        ZEPHRA::setSaveLoadProgressNotifier(&recordProgress);
+    }
+    ~RecordedProgress() { ZEPHRA::setSaveLoadProgressNotifier(nullptr); }
+    RecordedProgress(const RecordedProgress&) = delete;
+    RecordedProgress& operator=(const RecordedProgress&) = delete;
+};
+
 TEST_F(DeviceControlTest, FirstStartCopiesThePresetsAndASecondStartLeavesThem)
 {
     start();
@@ -264,7 +280,7 @@ TEST_F(DeviceControlTest, InitializeAllReturnsTheConsoleNetworkToItsFactoryAddre
 TEST_F(DeviceControlTest, ProjectCommandsSaveChangeFolderAndLoadThroughTheFileList)
 {
     WmsgTest::WarningRecorder warnings;
-    ZEPHRA::setSaveLoadProgressNotifier(&recordProgress);
+    const RecordedProgress progress;
     start();
     const auto run = [this](const char* name, std::initializer_list<std::pair<const char*, const char*>> texts) {
         TMS::AbstractMessage message = command(name, texts);
@@ -334,7 +350,6 @@ TEST_F(DeviceControlTest, ProjectCommandsSaveChangeFolderAndLoadThroughTheFileLi
     ASSERT_EQ(absent.size(), ends + 1);
     EXPECT_EQ(absent.back().type, 0u);
     EXPECT_NE(absent.back().result, 0u);
-    ZEPHRA::setSaveLoadProgressNotifier(nullptr);
 }
 
 TEST_F(DeviceControlTest, AStoredSceneBecomesTheLastSceneAndClearsTheEditMark)

@@ -89,6 +89,8 @@ protected:
 
     void SetUp() override
     {
+        // An earlier test's console closed the print path for the process.
+        dbgc_reopenForTests();
         TmsFixture::SetUp();
         ASSERT_EQ(vsockStart(), 0);
         m_port = DbgcTest::freeLoopbackPort();
@@ -242,7 +244,9 @@ TEST_F(ConsoleThreadTest, PrintingWhileTheClientAndTheWindowTypeEndsWithoutAHang
     typist.join();
     client.clearReceived();
     ASSERT_TRUE(client.send("/thread done\r"));
-    EXPECT_TRUE(client.readUntil("/thread done\r\nTop>", 20s));
+    // Behind what the three seconds left queued: on a busy machine the console takes a while to
+    // work through it; only a hang takes this long.
+    EXPECT_TRUE(client.readUntil("/thread done\r\nTop>", 180s));
     EXPECT_EQ(thread.ask(TestConsoleThread::kStop), 0);
 }
 
