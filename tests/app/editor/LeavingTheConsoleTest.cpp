@@ -246,12 +246,15 @@ TEST_F(RefusalBoxesTest, EachRefusalShowsItsReasonOnTop)
         typeDirectAddress("127.0.0.1", row.password);
         click(button("Connect"));
         ASSERT_TRUE(endsIdle(2));
+        // The link is let go in full before the next attempt.
+        ASSERT_TRUE(TestConsoleGUI::spinUntil([this] { return editorState() == 0; }, 10000));
+        TestConsoleGUI::spin(50);
+        const QStringList shown(m_messages.begin(), m_messages.end());
         EXPECT_EQ(m_seenFirst, row.reason);
-        EXPECT_EQ(m_messages.size(), 2u);
+        EXPECT_EQ(m_messages.size(), 2u) << shown.join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(std::count(m_messages.begin(), m_messages.end(), row.reason), 1);
         EXPECT_EQ(std::count(m_messages.begin(), m_messages.end(), kConnectionFailed), 1);
         EXPECT_EQ(popupShown(), QStringLiteral("View_EditorPopupConnect")) << "no second popup";
-        EXPECT_EQ(editorState(), 0);
     }
 }
 
