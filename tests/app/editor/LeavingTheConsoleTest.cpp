@@ -265,6 +265,7 @@ TEST_F(LeavingTheConsoleTest, TheEditorsBoxesCarryItsNameAndIcon)
         QString title;
         QImage icon;
         QString text;
+        bool onDesktop;
     };
     std::vector<Seen> seen;
     // The user reads each box and presses its OK.
@@ -273,7 +274,9 @@ TEST_F(LeavingTheConsoleTest, TheEditorsBoxesCarryItsNameAndIcon)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr || !box->isVisible())
             return;
-        seen.push_back({ box->windowTitle(), box->windowIcon().pixmap(32).toImage(), box->text() });
+        // Not drawn inside the scene that shows the editor window, with the toolkit's frame.
+        const bool onDesktop = box->graphicsProxyWidget() == nullptr && box->windowHandle() != nullptr;
+        seen.push_back({ box->windowTitle(), box->windowIcon().pixmap(32).toImage(), box->text(), onDesktop });
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
     reader.start(20);
@@ -288,6 +291,7 @@ TEST_F(LeavingTheConsoleTest, TheEditorsBoxesCarryItsNameAndIcon)
         SCOPED_TRACE(box.text.toStdString());
         EXPECT_EQ(box.title, QStringLiteral("TZ8 Editor"));
         EXPECT_EQ(box.icon, editorIcon);
+        EXPECT_TRUE(box.onDesktop);
     }
 }
 
