@@ -246,12 +246,15 @@ TEST_F(RefusalBoxesTest, EachRefusalShowsItsReasonOnTop)
         typeDirectAddress("127.0.0.1", row.password);
         click(button("Connect"));
         ASSERT_TRUE(endsIdle(2));
+        // The link is let go in full before the next attempt.
+        ASSERT_TRUE(TestConsoleGUI::spinUntil([this] { return editorState() == 0; }, 10000));
+        TestConsoleGUI::spin(50);
+        const QStringList shown(m_messages.begin(), m_messages.end());
         EXPECT_EQ(m_seenFirst, row.reason);
-        EXPECT_EQ(m_messages.size(), 2u);
+        EXPECT_EQ(m_messages.size(), 2u) << shown.join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(std::count(m_messages.begin(), m_messages.end(), row.reason), 1);
         EXPECT_EQ(std::count(m_messages.begin(), m_messages.end(), kConnectionFailed), 1);
         EXPECT_EQ(popupShown(), QStringLiteral("View_EditorPopupConnect")) << "no second popup";
-        EXPECT_EQ(editorState(), 0);
     }
 }
 
@@ -262,6 +265,7 @@ TEST_F(LeavingTheConsoleTest, TheEditorsBoxesCarryItsNameAndIcon)
         QString title;
         QImage icon;
         QString text;
+        bool onDesktop;
     };
     std::vector<Seen> seen;
     // The user reads each box and presses its OK.
@@ -270,7 +274,9 @@ TEST_F(LeavingTheConsoleTest, TheEditorsBoxesCarryItsNameAndIcon)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr || !box->isVisible())
             return;
-        seen.push_back({ box->windowTitle(), box->windowIcon().pixmap(32).toImage(), box->text() });
+        // Not drawn inside the scene that shows the editor window, with the toolkit's frame.
+        const bool onDesktop = box->graphicsProxyWidget() == nullptr && box->windowHandle() != nullptr;
+        seen.push_back({ box->windowTitle(), box->windowIcon().pixmap(32).toImage(), box->text(), onDesktop });
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
     reader.start(20);
@@ -285,6 +291,7 @@ TEST_F(LeavingTheConsoleTest, TheEditorsBoxesCarryItsNameAndIcon)
         SCOPED_TRACE(box.text.toStdString());
         EXPECT_EQ(box.title, QStringLiteral("TZ8 Editor"));
         EXPECT_EQ(box.icon, editorIcon);
+        EXPECT_TRUE(box.onDesktop);
     }
 }
 
