@@ -50,7 +50,10 @@ namespace {
     constexpr int kMeterHeightMargin = 27;
     constexpr int kMeterX[] = { 12, 10, 14 };
     constexpr int32_t kNameFont = 7;
-    constexpr int kNameX = 10;
+    // The name reads upwards from just above the knob at its lowest (18 high), not under it.
+    constexpr int kNameX = kKnobHeight + 1;
+    // ... and ends where it always did, 8 pixels below the top.
+    constexpr int kNameTopGap = 8;
     constexpr int kNameY = 28;
     constexpr int kNameHeight = 18;
 
@@ -280,7 +283,7 @@ void Widget_EditorChStripSlider::paintName(QPainter& painter)
     if (name.isEmpty())
         return;
     const int h = height();
-    const int length = h - kKnobHeight;
+    const int length = h - kNameX - kNameTopGap;
     painter.save();
     painter.translate(0, h);
     painter.rotate(270);

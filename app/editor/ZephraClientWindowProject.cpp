@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ZEPHRA {
@@ -184,8 +185,11 @@ bool ZephraClientWindow::showLoadDialog()
 
 bool ZephraClientWindow::showSaveAsDialog()
 {
-    const QString path = EditorDialogs::saveFileName(this, tr("Save TZ8F File"),
-        ZephraEditorSetting::getInstance().projectFolder, QStringLiteral("TZ8F (*.tz8f)"));
+    // Offers the current file's name in the project folder, so a new version starts from it.
+    QString start = ZephraEditorSetting::getInstance().projectFolder;
+    if (!m_currentFile.fileName().isEmpty())
+        start = QDir(start).filePath(m_currentFile.fileName());
+    const QString path = EditorDialogs::saveFileName(this, tr("Save TZ8F File"), start, QStringLiteral("TZ8F (*.tz8f)"));
     if (path.isEmpty())
         return false;
     const QFileInfo existing(path);
@@ -328,8 +332,10 @@ void ZephraClientWindow::onMenuChNames()
         auto* chNames = new ZephraEditorChNamesWnd;
         m_chNamesWindow = chNames;
         const QRect main = geometry();
+        // 810 wide, or as wide as its columns need where the fonts make them wider.
+        const int width = std::max(810, chNames->fittingWidth());
         chNames->setGeometry(
-            main.x() + (main.width() - 810) / 2, main.y() + main.height() / 10, 810, main.height() * 7 / 8);
+            main.x() + (main.width() - width) / 2, main.y() + main.height() / 10, width, main.height() * 7 / 8);
         chNames->restoreWindowGeometry();
         if (ZephraClientGUI* gui = controller()) {
             connect(gui, &ZephraClientGUI::sceneRecalled, chNames, &ZephraEditorChNamesWnd::updateView);

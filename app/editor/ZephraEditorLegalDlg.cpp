@@ -1,10 +1,15 @@
 #include "editor/ZephraEditorLegalDlg.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+
+#include <algorithm>
 
 // The texts live in this library's own resource file.
 static void initialiseLegalResources()
@@ -18,6 +23,10 @@ namespace {
 
     constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
     const int kSeparatorLength = 80;
+    const int kColumns = 80;
+    const int kIndent = 3;
+    // Room for the caret and rounding of the text layout.
+    const int kSlack = 4;
 
     const char* const kHeading = "=========================================================\n"
                                  "##* Licenses and copyrights of the software used\n"
@@ -107,6 +116,23 @@ ZephraEditorLegalDlg::ZephraEditorLegalDlg(QWidget* parent)
         if (appendText(m_textBox, &text) != 0)
             break;
     }
+    fitColumnsWidth();
+}
+
+void ZephraEditorLegalDlg::fitColumnsWidth()
+{
+    // The licences are set in 80 columns (three blanks in front): the box opens wide enough to
+    // keep every such line on one line; longer paragraphs wrap.
+    const QFontMetrics metrics(m_textBox->font());
+    int widest = 0;
+    for (QTextBlock block = m_textBox->document()->begin(); block.isValid(); block = block.next()) {
+        if (block.length() <= kColumns + kIndent + 1)
+            widest = std::max(widest, metrics.horizontalAdvance(block.text()));
+    }
+    const int chrome = 2 * static_cast<int>(m_textBox->document()->documentMargin()) + 2 * m_textBox->frameWidth()
+        + m_textBox->verticalScrollBar()->sizeHint().width() + layout()->contentsMargins().left()
+        + layout()->contentsMargins().right() + kSlack;
+    resize(std::max(minimumWidth(), widest + chrome), minimumHeight());
 }
 
 ZephraEditorLegalDlg::~ZephraEditorLegalDlg() = default;

@@ -283,6 +283,8 @@ protected:
     std::unique_ptr<UI::TestRecPlay> m_testRecPlay;
     bool m_captureEnabled = false;
     QString m_homeViewName;
+    // The page last opened on the main, channel or service layer: its menu results go with it.
+    QString m_pageViewName;
     bool m_modelRunning = false;
 };
 

@@ -13,6 +13,7 @@
 #include "ZephraGUI/ZephraFxChannelQuery.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
 #include "ZephraGUI/ZephraView.h"
+#include "wmsg/WarningManager.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -25,6 +26,7 @@ namespace {
 
     const QString kLayerNavigation = QStringLiteral("LayerNavigation");
     const QString kLayerLogin = QStringLiteral("LayerLogin");
+    const QString kLayerChView = QStringLiteral("LayerChView");
 
     const QStringList& currentViewLayers()
     {
@@ -275,6 +277,13 @@ int32_t ZephraGUISystem::onViewOpened(const QString& layerName, const QString& v
         m_mainViewName = viewName;
         if (isHomeView(viewName))
             m_homeViewName = viewName;
+    }
+    if ((layerName == kLayerMain || layerName == kLayerChView || layerName == kLayerService)
+        && viewName != m_pageViewName) {
+        // "Gate Parameters Pasted" belongs to the page it was pasted on.
+        if (!m_pageViewName.isEmpty())
+            WMSG::WarningManager::getInstance()->closeLowStartingWith("WMID_MENU_");
+        m_pageViewName = viewName;
     }
     updateKeyLamps();
     updateFocus();

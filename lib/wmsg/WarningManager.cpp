@@ -14,6 +14,7 @@
 #include "os/os.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -301,6 +302,27 @@ int32_t WarningManager::closeCurrentLow()
 int32_t WarningManager::closeCurrentHigh()
 {
     return closeCurrent(Group::High);
+}
+
+int32_t WarningManager::closeLowStartingWith(const char* keyPrefix)
+{
+    WarningLockGuard guard(m_lock.load());
+    if (keyPrefix == nullptr || !guard.isLocked() || !isReady())
+        return kWarningFailed;
+    const size_t prefixLength = std::strlen(keyPrefix);
+    int32_t removed = 0;
+    for (size_t i = m_active.size(); i-- > 0;) {
+        const WarningMessageRecord& record = *m_active[i].record;
+        if (!isInGroup(record.code, false) || std::strncmp(record.name, keyPrefix, prefixLength) != 0)
+            continue;
+        WarningEntry* entry = m_active[i].entry;
+        m_active.erase(m_active.begin() + static_cast<std::ptrdiff_t>(i));
+        giveBack(entry);
+        ++removed;
+    }
+    if (removed > 0)
+        m_changed = true;
+    return removed;
 }
 
 int32_t WarningManager::closeCurrent(Group group)

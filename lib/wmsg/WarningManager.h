@@ -69,6 +69,10 @@ public:
     // observers; 0x80000000 when there is none.
     int32_t closeCurrentLow();
     int32_t closeCurrentHigh();
+    // Removes, without telling the observers, every warning of the low
+    // group whose key starts with `keyPrefix`: the number removed, 0x80000000
+    // for a null prefix.
+    int32_t closeLowStartingWith(const char* keyPrefix);
 
     // Display level 0, 1 or 2 of a code: 0..2, 3..4, 5..9 and 10..19,
     // 20..29, 30 and above.

@@ -139,6 +139,20 @@ void drawCaption(QPainter& painter, const QRectF& rect, const QString& text, con
     painter.drawText(rect, Qt::AlignCenter, shown);
 }
 
+// A key's rounded face with its 1-px bevel (lighter on a lit face) and the focus frame.
+void paintFaceBox(QPainter& painter, const QRectF& rect, const QColor& fill, bool lit, bool framed)
+{
+    const qreal radius = radiusFor(rect, 7);
+    roundedBox(painter, rect, radius, fill, kBevelDark);
+    painter.setPen(QPen(lit ? fill.lighter(120) : kBevelLight, 1));
+    painter.drawLine(QPointF(rect.left() + radius, rect.top() + 1.5), QPointF(rect.right() - radius, rect.top() + 1.5));
+    if (framed) {
+        painter.setPen(QPen(kFocus, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radius, radius);
+    }
+}
+
 // `captionRect` is where the caption goes when the screens show only part of the face.
 void paintFace(QPainter& painter, const QRectF& rect, const Name& name, const CaptionFonts& fonts,
     const QRectF& captionRect = QRectF())
@@ -160,17 +174,20 @@ void paintFace(QPainter& painter, const QRectF& rect, const Name& name, const Ca
         fill = kDisabledFace;
         text = kDisabledText;
     }
-    const qreal radius = radiusFor(rect, 7);
-    roundedBox(painter, rect, radius, fill, kBevelDark);
-    // The 1-px bevel: a light top edge on the face.
-    painter.setPen(QPen(face.state == State::On ? fill.lighter(120) : kBevelLight, 1));
-    painter.drawLine(QPointF(rect.left() + radius, rect.top() + 1.5), QPointF(rect.right() - radius, rect.top() + 1.5));
-    if (face.framed) {
-        painter.setPen(QPen(kFocus, 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radius, radius);
-    }
+    paintFaceBox(painter, rect, fill, face.state == State::On, face.framed);
     drawCaption(painter, captionRect.isValid() ? captionRect : rect, captionOf(name.base), text, fonts);
+}
+
+// A channel's colour stripe ("…_color_purple", "…_chcolor_purple"): the colour is the content.
+bool isColourStripe(const Name& name)
+{
+    return (name.has("color") || name.has("chcolor")) && !name.has("bt");
+}
+
+// A colour key of the name popup ("chcolor_bt_purple"): a face lit in its colour; "off" stays dark.
+bool isColourKey(const Name& name)
+{
+    return name.has("chcolor") && name.has("bt") && !name.has("icon") && !name.has("off");
 }
 
 void paintPanel(QPainter& painter, const QRectF& rect, const Name& name, bool tiled)
@@ -589,6 +606,11 @@ void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const 
 {
     if (paintSymbolArt(painter, rect, entry.path, fonts, [&] { paintFace(painter, rect, name, fonts); }))
         return;
+    QColor stripe;
+    if (isColourStripe(name) && colourWord(name, stripe))
+        return painter.fillRect(rect, stripe);
+    if (isColourKey(name) && colourWord(name, stripe))
+        return paintFaceBox(painter, rect, stripe, true, faceOf(name).framed);
     if (name.lower == QLatin1String("toolbar_bg"))
         return paintToolBarEnd(painter, rect, fonts);
     if (paintToolBarKeyLit(painter, rect, name, fonts))
@@ -637,6 +659,11 @@ void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const 
         paintPanel(painter, rect, name, false);
         return drawCaption(painter, QRectF(rect.left(), rect.top() + 2, rect.width(), rect.height() / 2), captionOf(name.base),
             kTextBright, fonts, 13);
+    }
+    // A note printed on its panel: the text alone on the ground, no key face.
+    if (name.lower.endsWith(QLatin1String("_text_bg")) && carriesText(entry.path)) {
+        paintPanel(painter, rect, name, false);
+        return drawCaption(painter, rect, captionOf(name.base), kTextOff, fonts, 13);
     }
     // ... and the arrow key over it keeps to the lower half.
     if (entry.path.startsWith(QLatin1String(":/Setting/RecallSafe/bt_arw")))

@@ -91,6 +91,8 @@ constexpr Caption kListed[] = {
     // The delay thumbnail's title plate, lit while the delay is on (its label has no text of its own).
     { "Delay_On", "DELAY" },
     { "Delay_Off", "DELAY" },
+    // The CH LINK screen's note beside its channel map, which opens CH LINK SET.
+    { "chlink_text_bg", "Press the map to link" },
     // Recall-safe column headers (their arrow key lies over the lower half).
     { "rcs_bg_all", "ALL" },
     { "rcs_bg_inputselect", "IN SEL" },

@@ -7,6 +7,8 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
+
 namespace ZEPHRA {
 
 namespace {
@@ -462,7 +464,10 @@ QSize ZephraEditorChNamesModel::columnSizeHint(int32_t columnType)
         width = 2 * QFontMetrics(columnFont(columnType)).horizontalAdvance(QStringLiteral("WWWWWWWW"));
         break;
     case kColorColumn:
-        width = QFontMetrics(markFont()).horizontalAdvance(colorMark(true)) + 16;
+        // As wide as the header's "OFF" needs too, so it is never cut to "O...".
+        width = std::max(QFontMetrics(markFont()).horizontalAdvance(colorMark(true)),
+                    QFontMetrics(headerFont(kColorColumn)).horizontalAdvance(QStringLiteral("OFF")))
+            + 16;
         break;
     default:
         break;

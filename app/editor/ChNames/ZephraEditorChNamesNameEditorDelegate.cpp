@@ -1,5 +1,7 @@
 #include "editor/ChNames/ZephraEditorChNamesNameEditorDelegate.h"
 
+#include "editor/ChNames/ZephraEditorChNamesModel.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -8,7 +10,10 @@ namespace ZEPHRA {
 QWidget* ZephraEditorChNamesNameEditorDelegate::createEditor(
     QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    return new QLineEdit(parent);
+    auto* line = new QLineEdit(parent);
+    // The box takes no more than a name holds, so what is typed is what is stored.
+    line->setMaxLength(ZephraEditorChNamesModel::kNameLength);
+    return line;
 }
 
 void ZephraEditorChNamesNameEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const

@@ -2,16 +2,22 @@
 
 #include "editor/ChNames/ChNamesScreens.h"
 #include "editor/ChNames/ZephraEditorChNamesInputTablePage.h"
+#include "editor/ChNames/ZephraEditorChNamesModel.h"
 #include "editor/ChNames/ZephraEditorChNamesOutputTablePage.h"
+#include "editor/ChNames/ZephraEditorChNamesTableView.h"
 #include "editor/ZephraEditorSetting.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QIcon>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace ZEPHRA {
 
@@ -200,6 +206,25 @@ void ZephraEditorChNamesWnd::updateView()
     if (m_inputPage != nullptr)
         m_inputPage->updateParams();
     update();
+}
+
+int ZephraEditorChNamesWnd::fittingWidth() const
+{
+    int widest = 0;
+    for (ZephraEditorChNamesPage* page : { static_cast<ZephraEditorChNamesPage*>(m_inputPage),
+             static_cast<ZephraEditorChNamesPage*>(m_outputPage) }) {
+        if (page == nullptr || page->model() == nullptr || page->mainTable() == nullptr)
+            continue;
+        const ZephraEditorChNamesTableView* table = page->mainTable();
+        const int columns = page->columnsWidth(0, page->model()->columnCount() - 1);
+        widest = std::max(widest,
+            columns + 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width()
+                + (table->verticalHeader()->isVisible() ? table->verticalHeader()->width() : 0));
+    }
+    // The tabs stand 20 pixels in from either side, in their own frame.
+    constexpr int kTabMargins = 40;
+    constexpr int kTabFrame = 4;
+    return widest + kTabMargins + kTabFrame;
 }
 
 void ZephraEditorChNamesWnd::resizeEvent(QResizeEvent* event)

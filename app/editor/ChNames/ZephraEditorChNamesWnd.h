@@ -29,6 +29,8 @@ public:
     // The stored geometry, moved back onto the desktop when the screens changed; kFailed (the
     // window as it is) when none is stored.
     int32_t restoreWindowGeometry();
+    // The width that shows every column of the widest page whole, frames and scroll bar included.
+    int fittingWidth() const;
 
     ZephraEditorChNamesInputTablePage* inputPage() const { return m_inputPage; }
     ZephraEditorChNamesOutputTablePage* outputPage() const { return m_outputPage; }

@@ -62,7 +62,8 @@ ZephraEditorFileManagerLibraryPage::ZephraEditorFileManagerLibraryPage(
             { Mixer::kIcon, new ZephraEditorIconComboBoxDelegate, C::kInitial },
             { Mixer::kColor, new ZephraEditorColorComboBoxDelegate, C::kInitial },
             { Mixer::kRate, new ZephraEditorRatingDelegate, C::kFixed },
-            { Mixer::kComment, new ZephraEditorStringDelegate(32, true), C::kStretch },
+            // Its own width, as on the scene page: stretched beside the title it was squeezed to "Co..".
+            { Mixer::kComment, new ZephraEditorStringDelegate(32, true), C::kInitial },
             { Mixer::kDate, nullptr, C::kInitial } },
         libraryColumnWidth);
     connect(mixerProxy, &ZephraEditorSortFilterModel::droppedFile, this,

@@ -553,7 +553,7 @@ void Widget_ChNamePlate::paintPlate(QPainter& painter)
     }
     paintLabel(painter);
     paintName(painter);
-    if (m_size == WithPan && m_focusFlag != 0) {
+    if (showsJumpMark()) {
         UIWidgets::paintImage(painter, kJumpMark,
             isHandled() ? QStringLiteral(":/Common/Button/bt_jump_off_handled")
                         : QStringLiteral(":/Common/Button/bt_jump_off"));
@@ -588,11 +588,19 @@ void Widget_ChNamePlate::paintName(QPainter& painter)
         text = QStringLiteral("None");
     const Layout& layout = layoutOf(m_size);
     const QRect viewport = painter.viewport();
-    const QRect area(viewport.left() + layout.label.x(), layout.nameY, viewport.width() - 2 * layout.label.x(),
-        layout.nameHeight + 4);
+    int width = viewport.width() - 2 * layout.label.x();
+    // The jump mark stands over the name's right part: the name keeps to its left, a pixel apart.
+    if (showsJumpMark())
+        width = std::min(width, kJumpMark.x() - layout.label.x() - 1);
+    const QRect area(viewport.left() + layout.label.x(), layout.nameY, width, layout.nameHeight + 4);
     const QString shown = UIWidgets::elideText(text, layout.nameFont, area.width(), QStringLiteral(".."));
     UIWidgets::paintText(painter, area, shown, layout.nameFont, textColor(), shown == text ? kAlignCentred : kAlignLeft,
         -1, nullptr, false);
+}
+
+bool Widget_ChNamePlate::showsJumpMark() const
+{
+    return m_size == WithPan && m_focusFlag != 0;
 }
 
 void Widget_ChNamePlate::paintCorners(QPainter& painter, int32_t state)

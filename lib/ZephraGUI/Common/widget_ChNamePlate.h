@@ -106,6 +106,7 @@ private:
     void paintLabel(QPainter& painter);
     void paintName(QPainter& painter);
     void paintCorners(QPainter& painter, int32_t state);
+    bool showsJumpMark() const;
     QString stateSetName() const;
 
     std::list<QByteArray> m_strings;

@@ -658,8 +658,14 @@ void View_ToolBar::paintScene(UIWidgets::PAWidget& widget, QPaintEvent&, bool&)
         Qt::AlignLeft | Qt::AlignTop, -1, nullptr, false);
     const double before = painter.opacity();
     painter.setOpacity((1.0 - m_blink.currentValue()) * 0.7 + 0.3);
-    UIWidgets::paintText(painter, text.translated(0, 2), m_sceneText, kSceneFont, colour, Qt::AlignLeft | Qt::AlignTop,
-        -1, nullptr, false);
+    // The number's glyphs end a pixel above the tab's bottom edge: the large face would reach past it.
+    QRect number = text.translated(0, 2);
+    const int overflow
+        = UIWidgets::textBounds(number, m_sceneText, kSceneFont, Qt::AlignLeft | Qt::AlignTop).bottom() - (area.bottom() - 1);
+    if (overflow > 0)
+        number.translate(0, -overflow);
+    UIWidgets::paintText(painter, number, m_sceneText, kSceneFont, colour, Qt::AlignLeft | Qt::AlignTop, -1, nullptr,
+        false);
     painter.setOpacity(before);
     paintSceneTitle(painter, area, suffix);
 }

@@ -259,6 +259,10 @@ TEST(ProjectFilesAsAUserTest, DialogsAndTheManagerStartWhereTheUserWorks)
         DialogScript::answers.push_back(SaveFirstAnswer::DontSave);
         window.onMenuFileLoad();
         EXPECT_EQ(DialogScript::fileDialogs.last(), "Open TZ8F File|" + folder.path() + "|TZ8F (*.tz8f);;PZF(*.pzf)");
+        // Save As offers the current file's name, ready for a new version of it.
+        window.onMenuFileSaveAs();
+        EXPECT_EQ(DialogScript::fileDialogs.last(),
+            "Save TZ8F File|" + QDir(folder.path()).filePath("here.tz8f") + "|TZ8F (*.tz8f)");
 
         // The manager window lies whole on the main window's screen, its file pane on its folder.
         window.onMenuSceneLibManager();

@@ -40,6 +40,7 @@
 #include <QSignalSpy>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -630,8 +631,10 @@ TEST_F(RunTimeTest, ChNamesOpensOnceTheModelIsReadyHidesOnCloseAndGoesWithTheMai
     EXPECT_EQ(opened->inputPage()->model()->rowCount(), 22);
     EXPECT_EQ(opened->outputPage()->model()->rowCount(), 14);
     const QRect main = window().geometry();
+    // 810 wide, or as wide as its columns need, centred over the main window.
+    const int width = std::max(810, opened->fittingWidth());
     EXPECT_EQ(opened->geometry().topLeft(),
-        QPoint(main.x() + (main.width() - 810) / 2, main.y() + main.height() / 10));
+        QPoint(main.x() + (main.width() - width) / 2, main.y() + main.height() / 10));
 
     opened->close();
     EXPECT_FALSE(opened->isVisible());

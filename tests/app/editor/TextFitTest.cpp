@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 
+#include "UI/GUISystem/gui_Painting.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_TextPainting.h"
 #include "UI/GUISystem/gui_View.h"
@@ -11,22 +12,41 @@
 #include "UI/GUIWidget/gui_PASlider2.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
-#include "editor/widget_EditorChNamePlate.h"
+#include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Common/widget_Fx.h"
 #include "ZephraGUI/Common/widget_Slider.h"
 #include "ZephraGUI/Service/view_ServiceFx.h"
 #include "ZephraGUI/Setting/widget_RecallSafeCell.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
+#include "editor/ChNames/ZephraEditorChNamesInputTablePage.h"
+#include "editor/ChNames/ZephraEditorChNamesTableView.h"
+#include "editor/ChNames/ZephraEditorChNamesWnd.h"
+#include "editor/LibSceneManager/ZephraEditorLibrarySceneManagerWnd.h"
+#include "editor/ZephraClientGUI.h"
+#include "editor/ZephraClientWindow.h"
+#include "editor/ZephraEditorLegalDlg.h"
+#include "editor/widget_EditorChNamePlate.h"
 #include "klib/KVariant.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QImage>
 #include <QPair>
+#include <QStyle>
+#include <QTableView>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -202,6 +222,87 @@ namespace {
         return faults;
     }
 
+    // A key's caption as its face lays it out, in the key's coordinates: beside the face's icon
+    // (the icon 15 pixels in, the caption 25 pixels past the icon's width) or by the key's
+    // alignment. Empty for a key without a caption.
+    QRect captionRect(const UIWidgets::PAButton& key)
+    {
+        const UIWidgets::ButtonFace* face = key.stateFace(std::max(key.state(), 0));
+        const QString& text = key.text();
+        if (face == nullptr || text.trimmed().isEmpty() || text.startsWith(QLatin1String(":/")))
+            return QRect();
+        const auto fontKey = static_cast<uint32_t>(face->style.fontKey);
+        if (face->style.image == nullptr || *face->style.image == 0)
+            return UIWidgets::textBounds(key.rect(), text, fontKey, key.alignment());
+        QRect area = key.rect();
+        area.setLeft(UIWidgets::imageSize(QString::fromLatin1(face->style.image)).width() + 25);
+        return UIWidgets::textBounds(area, text, fontKey, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
+    }
+
+    // Where a key's face shows: the drawn pixels of a face picture, else the whole key.
+    QRect keyFootprint(const UIWidgets::PAButton& key)
+    {
+        const UIWidgets::ButtonFace* face = key.stateFace(std::max(key.state(), 0));
+        if (face == nullptr || face->style.backgroundType != UIWidgets::BackgroundImage || face->style.background == nullptr)
+            return key.rect();
+        const QPair<int, int> across = visibleSpan(face->style.background, true, 0, key.width());
+        const QPair<int, int> down = visibleSpan(face->style.background, false, 0, key.height());
+        if (across.second < across.first || down.second < down.first)
+            return QRect();
+        return QRect(QPoint(across.first, down.first), QPoint(across.second, down.second));
+    }
+
+    // Captions of keys that run under another key's face.
+    std::vector<std::string> captionFaults(const UIWidgets::View& view)
+    {
+        std::vector<std::string> faults;
+        const QList<UIWidgets::PAButton*> keys = view.findChildren<UIWidgets::PAButton*>();
+        for (const UIWidgets::PAButton* key : keys) {
+            const QRect caption = captionRect(*key);
+            if (caption.isEmpty() || !key->isVisibleTo(&view))
+                continue;
+            const QRect shown = visibleIn(*key, view, caption);
+            for (const UIWidgets::PAButton* other : keys) {
+                if (other == key || !other->isVisibleTo(&view) || other->isAncestorOf(key) || key->isAncestorOf(other))
+                    continue;
+                const QRect face = visibleIn(*other, view, keyFootprint(*other));
+                if (shown.intersects(face))
+                    faults.push_back("the caption \"" + key->text().toStdString() + "\" " + show(shown)
+                        + " runs under the key " + other->objectName().toStdString() + " " + show(face));
+            }
+        }
+        return faults;
+    }
+
+    // Text panels of the view that show an empty box: a label without text on a picture of one
+    // colour inside its 8-pixel frame, with nothing of the view lying over it.
+    std::vector<std::string> blankBoxes(const UIWidgets::View& view)
+    {
+        std::vector<std::string> faults;
+        for (const UIWidgets::PALabel* label : view.findChildren<UIWidgets::PALabel*>()) {
+            const char* image = label->background().source();
+            if (!label->isVisibleTo(&view) || !label->shownText().trimmed().isEmpty() || image == nullptr
+                || label->background().type() != UIWidgets::BackgroundImage)
+                continue;
+            const QRect place(label->mapTo(&view, QPoint(0, 0)), label->size());
+            bool covered = false;
+            for (const QWidget* other : view.findChildren<QWidget*>())
+                covered = covered
+                    || (other != label && !label->isAncestorOf(other) && !other->isAncestorOf(label)
+                        && other->isVisibleTo(&view) && place.intersects(QRect(other->mapTo(&view, QPoint(0, 0)), other->size())));
+            const QImage picture = UIWidgets::ResourceCache::instance().pixmap(QString::fromLatin1(image)).toImage();
+            if (covered || picture.width() <= 16 || picture.height() <= 16)
+                continue;
+            bool plain = true;
+            for (int y = 8; y < picture.height() - 8 && plain; ++y)
+                for (int x = 8; x < picture.width() - 8 && plain; ++x)
+                    plain = picture.pixel(x, y) == picture.pixel(8, 8);
+            if (plain)
+                faults.push_back(std::string(image) + " shows an empty box at " + show(place));
+        }
+        return faults;
+    }
+
     // Plain pictures (PABase) of the view that lie over one of its keys.
     std::vector<std::string> coveredKeys(const UIWidgets::View& view)
     {
@@ -294,6 +395,7 @@ namespace {
         // The widest texts of their values.
         write("/Mixing/InputChannel:0/Comp:0/Bank:0/Compressor:0/Ratio:0", KVariant(uint8_t(200)));
         write("/Mixing/InputChannel:0/Gate:0/Bank:0/Gate:0/Threshold:0", KVariant(int32_t(-7200)));
+        write("/Mixing/InputChannel:0/Gate:0/Bank:0/Gate:0/Hold:0", KVariant(uint32_t(5610)));
         const struct {
             const char* view;
             std::vector<IntendedOverlap> intended;
@@ -346,7 +448,9 @@ namespace {
                 SCOPED_TRACE(page);
                 ASSERT_EQ(effect->setPage(page), 0);
                 spin(50);
-                const std::vector<std::string> faults = textFaults(*view, {});
+                std::vector<std::string> faults = textFaults(*view, {});
+                const std::vector<std::string> captions = captionFaults(*view);
+                faults.insert(faults.end(), captions.begin(), captions.end());
                 EXPECT_TRUE(faults.empty()) << joined(faults);
             }
         }
@@ -402,6 +506,33 @@ namespace {
             const std::vector<std::string> faults = textFaults(*view, screen.intended);
             EXPECT_TRUE(faults.empty()) << joined(faults);
         }
+    }
+
+    // The tool bar's scene number ("A01") in its large face ends above the tab's bottom edge.
+    TEST_F(TextFitTest, TheSceneNumberStandsWholeInItsTab)
+    {
+        UIWidgets::View* view = open("View_ToolBar");
+        ASSERT_NE(view, nullptr);
+        auto* scene = view->findChild<QWidget*>(QStringLiteral("Scene"));
+        ASSERT_NE(scene, nullptr);
+        const QImage shot = scene->grab().toImage();
+        const int last = shot.height() - 1;
+        const QRgb ground = shot.pixel(1, last);
+        int text = 0;
+        for (int x = 10; x < std::min(shot.width(), 120); ++x)
+            text += shot.pixel(x, last) != ground ? 1 : 0;
+        EXPECT_EQ(text, 0) << "the number reaches the tab's bottom row in " << text << " pixels";
+    }
+
+    TEST_F(TextFitTest, TheChannelLinkScreenShowsNoEmptyBox)
+    {
+        write(kSelected, KVariant(ZephraChInfo(ZephraChInfo::kInput, 0).toId()));
+        UIWidgets::View* view = open("View_SettingChLink");
+        ASSERT_NE(view, nullptr);
+        std::vector<std::string> faults = textFaults(*view, {});
+        const std::vector<std::string> blank = blankBoxes(*view);
+        faults.insert(faults.end(), blank.begin(), blank.end());
+        EXPECT_TRUE(faults.empty()) << joined(faults);
     }
 
     TEST_F(TextFitTest, TheRecallSafeListShowsItsFirstRowWhole)
@@ -463,6 +594,138 @@ namespace {
             EXPECT_EQ(framed, 0) << "the focus frame covers " << framed << " pixels of " << show(shown);
         }
         EXPECT_EQ(plates, 4);
+    }
+
+    // Where the plate's name shows: the pixels that differ from the plate without a name.
+    QRect namePixels(ZEPHRA::Widget_ChNamePlate& plate, const std::function<void(const char*)>& name, const char* text)
+    {
+        name("");
+        plate.invalidate();
+        const QImage without = plate.grab().toImage();
+        name(text);
+        plate.invalidate();
+        const QImage with = plate.grab().toImage();
+        // The name's band of the WithPan plate: 50 pixels down, 26 high.
+        QRect shown;
+        for (int y = 50; y < std::min(with.height(), 76); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y))
+                    shown |= QRect(x, y, 1, 1);
+        return shown;
+    }
+
+    // The focused tile of a bank carries the jump mark: its name stays whole beside it.
+    TEST_F(TextFitTest, TheOverviewsJumpMarkLeavesTheFirstTilesNameWhole)
+    {
+        UIWidgets::View* view = open("View_Overview");
+        ASSERT_NE(view, nullptr);
+        ZEPHRA::Widget_ChNamePlate* plate = nullptr;
+        for (auto* each : view->findChildren<ZEPHRA::Widget_ChNamePlate*>())
+            if (each->chInfo() == ZephraChInfo(ZephraChInfo::kInput, 0))
+                plate = each;
+        ASSERT_NE(plate, nullptr);
+        const auto name = [this](const char* text) {
+            write("/Mixing/InputChannel:0/Label:0/Name:0", KVariant(text, static_cast<uint32_t>(std::strlen(text))));
+            EXPECT_EQ(m_gui.onFacadeDataChanged(), 0);
+            spin(20);
+        };
+        // Where the mark's picture shows.
+        const QPair<int, int> mark = visibleSpan(":/Common/Button/bt_jump_off", true, 68, 26);
+        ASSERT_LE(mark.first, mark.second);
+        for (const char* text : { "Kick", "Vox" }) {
+            SCOPED_TRACE(text);
+            ASSERT_EQ(plate->setFocusFlag(true), 0);
+            const QRect marked = namePixels(*plate, name, text);
+            EXPECT_FALSE(marked.isEmpty());
+            EXPECT_LT(marked.right(), mark.first) << "the name " << show(marked) << " runs under the mark from x "
+                                                  << mark.first;
+        }
+        ASSERT_EQ(plate->setFocusFlag(false), 0);
+    }
+
+    // Header sections of a table whose title does not fit: "Co.." for "Comment".
+    std::vector<std::string> cutHeaders(const QTableView& table)
+    {
+        std::vector<std::string> faults;
+        const QHeaderView* header = table.horizontalHeader();
+        const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int section = 0; section < header->count(); ++section) {
+            const QString title = table.model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+            if (header->isSectionHidden(section) || title.isEmpty())
+                continue;
+            const QFont font = table.model()->headerData(section, Qt::Horizontal, Qt::FontRole).canConvert<QFont>()
+                ? table.model()->headerData(section, Qt::Horizontal, Qt::FontRole).value<QFont>()
+                : header->font();
+            const int needed = QFontMetrics(font).horizontalAdvance(title) + margins;
+            if (header->sectionSize(section) < needed)
+                faults.push_back("\"" + title.toStdString() + "\" in " + std::to_string(header->sectionSize(section))
+                    + " pixels, needs " + std::to_string(needed));
+        }
+        return faults;
+    }
+
+    // The tool windows open with every column title whole: the Ch Names colour columns and
+    // their "OFF", the manager's console pane with its "Comment".
+    TEST_F(TextFitTest, TheToolWindowsOpenWithEveryColumnTitleWhole)
+    {
+        ZEPHRA::ZephraClientWindow& window = *m_gui.mainWindow();
+        window.onMenuChNames();
+        ZEPHRA::ZephraEditorChNamesWnd* names = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<ZEPHRA::ZephraEditorChNamesWnd*>(top))
+                names = found;
+        ASSERT_NE(names, nullptr);
+        spin(50);
+        ZEPHRA::ZephraEditorChNamesTableView* table = names->inputPage()->mainTable();
+        std::vector<std::string> faults = cutHeaders(*table);
+        // It opens wide enough for its columns, as far as the screen allows, and where it is that
+        // wide the last column ends inside the table's viewport.
+        EXPECT_GE(names->width(), std::min(names->fittingWidth(), names->maximumWidth()));
+        const int last = table->model()->columnCount() - 1;
+        const int end = table->columnViewportPosition(last) + table->columnWidth(last);
+        if (names->width() >= names->fittingWidth() && end > table->viewport()->width())
+            faults.push_back("the columns end at " + std::to_string(end) + " in a viewport of "
+                + std::to_string(table->viewport()->width()));
+        names->close();
+
+        window.onMenuSceneLibManager();
+        ZEPHRA::ZephraEditorLibrarySceneManagerWnd* manager = window.libSceneManager();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] { return manager->isVisible(); }));
+        spin(50);
+        for (const QTableView* each : manager->findChildren<QTableView*>()) {
+            if (!each->isVisible() || each->model() == nullptr)
+                continue;
+            const std::vector<std::string> cut = cutHeaders(*each);
+            for (const std::string& fault : cut)
+                faults.push_back(each->objectName().toStdString() + ": " + fault);
+        }
+        manager->close();
+        EXPECT_TRUE(faults.empty()) << joined(faults);
+    }
+
+    // The licences are set in 80 columns: the Legal dialog opens wide enough to keep each such
+    // line on one line ("====" and "GNU" do not wrap onto lines of their own).
+    TEST_F(TextFitTest, TheLegalDialogKeepsItsEightyColumnLinesWhole)
+    {
+        ZEPHRA::ZephraEditorLegalDlg legal(nullptr);
+        legal.show();
+        spin(50);
+        QTextDocument* document = legal.textBox()->document();
+        QAbstractTextDocumentLayout* layout = document->documentLayout();
+        int checked = 0;
+        std::vector<std::string> wrapped;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            if (block.text().trimmed().isEmpty() || block.length() > 84)
+                continue;
+            ++checked;
+            (void)layout->blockBoundingRect(block);
+            if (block.layout()->lineCount() != 1)
+                wrapped.push_back(block.text().toStdString());
+        }
+        EXPECT_GT(checked, 100);
+        EXPECT_TRUE(wrapped.empty()) << wrapped.size() << " lines wrap, the first: \"" << wrapped.front() << "\"";
+        legal.onOK();
     }
 
 } // namespace

@@ -378,6 +378,26 @@ TEST_F(WarningManagerTest, CurrentWarningIsTheHighestCodeThenTheLatest)
     EXPECT_EQ(currentLow(), "WMID_OPERATION_FAILED");
 }
 
+// A page's menu results leave with the page: only low warnings of the prefix go, quietly.
+TEST_F(WarningManagerTest, LowWarningsCloseByTheirKeysPrefix)
+{
+    const KVariant module("Gate", 1023);
+    EXPECT_EQ(showWarningWithValues("WMID_MENU_PASTE", &module, nullptr, nullptr), 0);
+    EXPECT_EQ(showWarningWithValues("WMID_MENU_COPY", &module, nullptr, nullptr), 0);
+    EXPECT_EQ(showWarning("WMID_OPERATION_FAILED"), 0);
+    EXPECT_EQ(showWarning("WMID_FILE_FORMAT_ERROR"), 0); // high
+    EXPECT_TRUE(manager->onTimer());
+    const size_t calls = observer.calls.size();
+    EXPECT_EQ(manager->closeLowStartingWith("WMID_MENU_"), 2);
+    EXPECT_EQ(observer.calls.size(), calls);
+    EXPECT_TRUE(manager->onTimer());
+    EXPECT_EQ(currentLow(), "WMID_OPERATION_FAILED");
+    EXPECT_EQ(currentHigh(), "WMID_FILE_FORMAT_ERROR");
+    EXPECT_EQ(manager->closeLowStartingWith("WMID_MENU_"), 0);
+    EXPECT_FALSE(manager->onTimer());
+    EXPECT_EQ(manager->closeLowStartingWith(nullptr), kFailed);
+}
+
 TEST_F(WarningManagerTest, CurrentNameMustFitTheBuffer)
 {
     EXPECT_EQ(showWarning("WMID_WRONG_WC"), 0); // 13 characters

@@ -73,7 +73,8 @@ const ZephraWidgetRecord* SelChGateLayout::table()
             record(kLabel, nullptr, 516, 135, 60, 23, NoInput, &timeValue, kAttack, 16),
             record(kSlider, "SliderAttack", 388, 150, 204, 46, ClickFocus, &time, kAttack, 3),
             record(kLabel, nullptr, 409, 208, 70, 24, NoInput, &caption[2]),
-            record(kLabel, nullptr, 511, 209, 60, 23, NoInput, &timeValue, kHold, 17),
+            // 10 pixels wider to the left, its right edge kept: "56.10m" whole.
+            record(kLabel, nullptr, 501, 209, 70, 23, NoInput, &timeValue, kHold, 17),
             record(kSlider, "SliderHold", 388, 224, 204, 46, ClickFocus, &time, kHold, 4),
             record(kLabel, nullptr, 409, 282, 70, 24, NoInput, &caption[3]),
             record(kLabel, nullptr, 511, 283, 60, 23, NoInput, &timeValue, kDecay, 18),

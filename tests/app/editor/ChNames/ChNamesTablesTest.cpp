@@ -385,6 +385,20 @@ namespace {
         EXPECT_EQ(name(4), QStringLiteral("in4"));
     }
 
+    // What the box shows while typing is what is stored: it takes no ninth character.
+    TEST_F(ChNamesTablesTest, TheNameEditorTakesNoMoreThanANameHolds)
+    {
+        click(frozen(), 6, 2);
+        click(frozen(), 6, 2);
+        QLineEdit* editor = frozen()->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("Acoustic Gtr"));
+        EXPECT_EQ(editor->text(), QStringLiteral("Acoustic"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([] { return name(6) == QStringLiteral("Acoustic"); }));
+    }
+
     TEST_F(ChNamesTablesTest, TheCommandsStartOffAndFollowTheCurrentTab)
     {
         EXPECT_EQ(actionState(), (State { false, false, false }));

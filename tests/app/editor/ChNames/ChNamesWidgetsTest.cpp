@@ -2,6 +2,8 @@
 // drop-down list, and the stereo-link icon.
 #include "ChNamesTestSupport.h"
 
+#include "ZephraGUI/Common/util_ChannelLabelTables.h"
+#include "editor/ChNames/ChNamesIconTable.h"
 #include "editor/ChNames/PeelParameterFacade.h"
 #include "editor/ChNames/ZephraEditorChNamesComboBox.h"
 #include "editor/ChNames/ZephraEditorChNamesIconMenuDelegate.h"
@@ -123,6 +125,19 @@ namespace {
             EXPECT_FALSE(editor->itemIcon(row.position).isNull()) << row.value;
         }
         EXPECT_EQ(editor->currentIndex(), 2);
+    }
+
+    // One caption per icon: the window's list reads what the console's name popup shows under it.
+    TEST_F(ChNamesWidgetsTest, EveryIconHasTheCaptionOfTheConsolesNamePopup)
+    {
+        const ZEPHRA::TableView<ZEPHRA::ChannelIconRow> popup = ZEPHRA::channelIconTable();
+        ASSERT_EQ(static_cast<int>(popup.count), ZEPHRA::ChNamesIconTable::count());
+        for (int position = 0; position < ZEPHRA::ChNamesIconTable::count(); ++position) {
+            const ZEPHRA::ChNamesIconTable::Icon& icon = ZEPHRA::ChNamesIconTable::at(position);
+            const ZEPHRA::ChannelIconRow& row = popup.rows[position];
+            ASSERT_STREQ(icon.value, row.name);
+            EXPECT_STREQ(icon.label, ZEPHRA::channelIconCaption(row)) << icon.value;
+        }
     }
 
     TEST_F(ChNamesWidgetsTest, APickCommitsTheIconAndClosingWithoutOneCommitsNothing)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -168,6 +169,33 @@ TEST_F(ButtonFacesTest, APlateIconLeavesItsLeftPartToTheLabel)
         EXPECT_LT(firstDrawn, icon.width()) << "drawn at all: " << entry.path.toStdString();
     }
     EXPECT_GT(icons, 0);
+}
+
+// A channel's colour stripe and the colour keys of the name popup show the channel colour: the same
+// colour on every plate size, a saturated one for every colour but gray.
+TEST_F(ButtonFacesTest, AColourStripeShowsItsChannelColour)
+{
+    const QRegularExpression stripe(QStringLiteral("(_color_|_chcolor_|chcolor_bt_)([a-z]+)(_focused)?$"));
+    QMap<QString, QRgb> seen;
+    for (const ArtEntry& entry : manifestEntries()) {
+        const QRegularExpressionMatch match = stripe.match(entry.path);
+        if (!match.hasMatch() || match.captured(2) == QLatin1String("off") || match.captured(2) == QLatin1String("icon"))
+            continue;
+        const QImage picture = QImage(entry.path).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(picture.isNull()) << entry.path.toStdString();
+        const QColor centre = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+        const QString colour = match.captured(2);
+        if (colour == QLatin1String("gray"))
+            EXPECT_LT(centre.saturation(), 40) << entry.path.toStdString();
+        else
+            EXPECT_GT(centre.saturation(), 120) << entry.path.toStdString() << " is " << centre.name().toStdString();
+        if (!seen.contains(colour))
+            seen.insert(colour, centre.rgb());
+        else
+            EXPECT_EQ(seen.value(colour), centre.rgb()) << entry.path.toStdString();
+    }
+    EXPECT_GE(seen.size(), 9);
+    EXPECT_NE(seen.value(QStringLiteral("purple")), seen.value(QStringLiteral("green")));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "ZephraGUI/Common/widget_GateCurve.h"
 #include "ZephraGUI/Common/widget_PopupMenu.h"
 #include "ZephraGUI/ZephraContextMenu.h"
+#include "wmsg/WarningManager.h"
 
 namespace ConsoleGUITest {
 namespace {
@@ -292,6 +293,24 @@ namespace {
         EXPECT_EQ(value(target), -2000);
         EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return m_warnings.count("WMID_MENU_PASTE") > 0; }));
         EXPECT_NE(m_warnings.lastText("WMID_MENU_PASTE").find("Comp"), std::string::npos);
+    }
+
+    // "Gate Parameters Pasted" belongs to the gate page: the next page does not show it.
+    TEST_F(ModuleViewsTest, APastedToastLeavesWithItsPage)
+    {
+        View_SelChGate* gate = openGate(ZephraChInfo::kInput, 8);
+        ASSERT_NE(gate, nullptr);
+        gate->menuCopy();
+        select(ZephraChInfo::kInput, 10);
+        gate->menuPaste();
+        WMSG::WarningManager& manager = *WMSG::WarningManager::getInstance();
+        const auto currentLow = [&manager] {
+            char name[40] = {};
+            return manager.getCurrentLowName(name, sizeof name) == 0 ? std::string(name) : std::string();
+        };
+        ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return currentLow() == "WMID_MENU_PASTE"; }));
+        ASSERT_NE(openComp(ZephraChInfo::kInput, 10), nullptr);
+        EXPECT_EQ(currentLow(), "");
     }
 
 } // namespace
