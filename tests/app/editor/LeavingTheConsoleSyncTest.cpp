@@ -195,6 +195,8 @@ TEST_F(LeavingTheConsoleSyncTest, BothSidesHoldTheSameBankFilesAfterTheGarbageIs
         EXPECT_EQ(listing(editorBank).count("Named.tz8s"), 1u);
         post(command("Disconnect"));
         ASSERT_TRUE(reachesState(0));
+        // The console takes the next connection once it has seen this one close.
+        ASSERT_TRUE(eventually([&] { return !m_Console->isConnected(); }));
         for (const std::string& folder : { editorBank, consoleBank })
             fs::remove(folder + "/Named.tz8s");
     }
