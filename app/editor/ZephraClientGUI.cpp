@@ -156,7 +156,7 @@ int32_t ZephraClientGUI::initialise()
         K_DBGBRK();
         return kFailed;
     }
-    m_mainWindow->updateWindowTitle();
+    m_mainWindow->restoreCurrentFile();
     connect(m_mainWindow, &ZephraClientWindow::resized, this, &ZephraClientGUI::resizedEditorWindow);
     connect(this, &ZephraClientGUI::notifySaveLoadFinished, m_mainWindow, &ZephraClientWindow::onSaveLoadFinished,
         Qt::QueuedConnection);
@@ -611,8 +611,10 @@ int32_t ZephraClientGUI::notifySaveLoadProgress(uint32_t type, uint32_t current,
     const QString& fileName, const QString& message, uint32_t stopped, uint32_t result)
 {
     ZephraGUISystem::notifySaveLoadProgress(type, current, maximum, fileName, message, stopped, result);
-    if (stopped != 0)
-        emit notifySaveLoadFinished(type, fileName, result);
+    if (stopped == 0)
+        return 0;
+    const bool aborted = result == 0 && current != maximum;
+    emit notifySaveLoadFinished(type, fileName, aborted ? kSaveLoadAborted : result);
     return 0;
 }
 

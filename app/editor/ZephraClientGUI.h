@@ -37,6 +37,8 @@ public:
     static constexpr int32_t kLayerCount = 11;
     static constexpr uint32_t kEditorSubscriber = 0x80000001u;
     static constexpr int kInterfacePollMs = 1000;
+    // The completion result of a load or save the user aborted: it ended short of its total.
+    static constexpr uint32_t kSaveLoadAborted = 0x80000100u;
 
     ZephraClientGUI();
     ~ZephraClientGUI() override;
@@ -102,7 +104,8 @@ public:
     int32_t updateEditorMenuCurrentView();
     int32_t forwardFxEdit(int32_t fxIndex, bool edited) override;
     int32_t openChNamesWindow();
-    // Called on the task of "DeviceControl": the completion reaches the main window queued.
+    // Called on the task of "DeviceControl": the completion reaches the main window queued, an
+    // aborted one with kSaveLoadAborted.
     int32_t notifySaveLoadProgress(uint32_t type, uint32_t current, uint32_t maximum, const QString& fileName,
         const QString& message, uint32_t stopped, uint32_t result) override;
     int32_t onSceneRecalled() override;

@@ -2,6 +2,7 @@
 
 #include "ModelFramework/IModelDataObserver.h"
 #include "editor/EditorDialogs.h"
+#include "editor/ProjectFileStamp.h"
 #include "klib/KVariant.h"
 
 #include <QFileInfo>
@@ -96,6 +97,10 @@ public:
     // "<file or Untitled> - <model> - <application>".
     int32_t updateWindowTitle();
     const QFileInfo& currentFile() const { return m_currentFile; }
+    // At start, when the show comes back from the memory images: the file it was last loaded
+    // from or saved to names the window again while that file is as it was then; else
+    // "Untitled". Updates the title.
+    void restoreCurrentFile();
     // The memory no longer holds the current file's show (it was initialised): the window is
     // "Untitled" again and the next Save asks for a name instead of replacing that file.
     void forgetCurrentFile();
@@ -146,7 +151,8 @@ public:
     KVariant preferenceValue(int32_t index) const;
     void onModelDataChanged(ModelFramework::IModelData* modelData, int32_t reason) override;
 
-    // Projects: 0 or a failure code.
+    // Projects: 0 or a failure code. A show of the other console model loads only when the
+    // user agrees (0x80000000 when not).
     int32_t loadProject(const QString& path);
     int32_t saveProject(const QString& path, const QString& oldFileName);
     bool showLoadDialog();
@@ -238,6 +244,12 @@ private:
     void runCommand(PendingAction action);
     void runPendingAction();
     void showSaveFailure(const QString& filePath, int32_t code);
+    void onLoadFinished(const QString& filename, uint32_t result);
+    // True when the file is of this console model, or of the other one and the user agrees.
+    bool confirmModelOf(const QFileInfo& file);
+    // The window's file and the stamp it had when loaded or saved, also on disk for the next start.
+    void setCurrentFile(const QFileInfo& file, const ProjectFileStamp& stamp);
+    void recordCurrentFile();
     void deleteToolWindows();
     void watchScreens();
     // The screen the window is on, else the primary one; null without screens.
@@ -276,6 +288,7 @@ private:
     ModelFramework::IModelDataCollection* m_modelCollection = nullptr;
     std::vector<ModelFramework::IModelData*> m_preferenceItems;
     QFileInfo m_requestedFile;
+    ProjectFileStamp m_requestedStamp;
     bool m_requestedFileExisted = false;
     int32_t m_pendingAction = kNoAction;
     QString m_fileToLoadAfterSave;
@@ -284,6 +297,7 @@ private:
     float m_scale = 1.0f;
     float m_previousScale = 1.0f;
     QFileInfo m_currentFile;
+    ProjectFileStamp m_currentStamp;
     bool m_exitConfirmed = false;
     QSize m_savedEditorSize;
     QRect m_savedNormalGeometry;

@@ -7,13 +7,17 @@
 #include "ModelFramework/IModelDataCollection.h"
 #include "TMS/ThreadRepository.h"
 #include "UI/GUISystem/gui_IGUISystem.h"
+#include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraDeviceControl/ZephraFileFailureWarnings.h"
+#include "ZephraDeviceControl/ZephraLoadOutcome.h"
 #include "ZephraCoreServices/ZephraCoreRequests.h"
 #include "ZephraCoreServices/ZephraFileListFacade.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "editor/ChNames/ZephraEditorChNamesWnd.h"
 #include "editor/EditorDialogs.h"
 #include "editor/LibSceneManager/ZephraEditorLibrarySceneManagerWnd.h"
+#include "editor/ProjectFileModel.h"
+#include "editor/ProjectFileQuestions.h"
 #include "editor/WindowPlacement.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraEditorSetting.h"
@@ -113,7 +117,39 @@ void ZephraClientWindow::forgetCurrentFile()
     if (m_currentFile == QFileInfo())
         return;
     writeRunLog(QStringLiteral("memory initialised: %1 is no longer the current file").arg(m_currentFile.absoluteFilePath()));
-    m_currentFile = QFileInfo();
+    setCurrentFile(QFileInfo(), ProjectFileStamp());
+}
+
+void ZephraClientWindow::setCurrentFile(const QFileInfo& file, const ProjectFileStamp& stamp)
+{
+    m_currentFile = file;
+    m_currentStamp = stamp;
+    recordCurrentFile();
+    updateWindowTitle();
+}
+
+void ZephraClientWindow::recordCurrentFile()
+{
+    const bool named = m_currentFile != QFileInfo();
+    ZephraEditorSetting::getInstance().recordCurrentFile(
+        named ? m_currentFile.absoluteFilePath() : QString(), named ? m_currentStamp.toText() : QString());
+}
+
+void ZephraClientWindow::restoreCurrentFile()
+{
+    const ZephraEditorSetting& settings = ZephraEditorSetting::getInstance();
+    const QString path = settings.currentFile;
+    const ProjectFileStamp recorded = ProjectFileStamp::fromText(settings.currentFileStamp);
+    if (!path.isEmpty() && recorded.isValid() && ProjectFileStamp::of(path) == recorded) {
+        m_currentFile = QFileInfo(path);
+        m_currentStamp = recorded;
+        writeRunLog(QStringLiteral("the show of %1 is back").arg(path));
+    } else if (!path.isEmpty()) {
+        writeRunLog(QStringLiteral("%1 changed since the show was loaded or saved: untitled").arg(path));
+        m_currentFile = QFileInfo();
+        m_currentStamp = ProjectFileStamp();
+        recordCurrentFile();
+    }
     updateWindowTitle();
 }
 
@@ -134,11 +170,25 @@ void ZephraClientWindow::onMenuFileLoad()
 void ZephraClientWindow::onMenuFileSave()
 {
     m_pendingAction = kNoAction;
+    const QString path = m_currentFile.absoluteFilePath();
+    const ProjectFileStamp onDisk = ProjectFileStamp::of(path);
     // The file may have gone since it was loaded or saved.
-    if (m_currentFile.exists() && m_currentFile.isFile())
-        saveProject(m_currentFile.absoluteFilePath(), m_currentFile.fileName());
-    else
+    if (m_currentFile == QFileInfo() || !onDisk.isValid()) {
         showSaveAsDialog();
+        return;
+    }
+    // Another editor, or anything else, may have written it since: that work is not replaced
+    // unasked.
+    if (onDisk != m_currentStamp) {
+        if (ZephraClientGUI* gui = controller())
+            gui->setMenuEnabled(false, false);
+        switch (ProjectFileQuestions::askChangedOnDisk(this, applicationName(), m_currentFile.fileName())) {
+        case ProjectFileQuestions::ChangedOnDisk::SaveAs: showSaveAsDialog(); return;
+        case ProjectFileQuestions::ChangedOnDisk::Cancel: return;
+        case ProjectFileQuestions::ChangedOnDisk::Overwrite: break;
+        }
+    }
+    saveProject(path, m_currentFile.fileName());
 }
 
 void ZephraClientWindow::onMenuFileSaveAs()
@@ -207,7 +257,13 @@ int32_t ZephraClientWindow::loadProject(const QString& path)
         EditorDialogs::showCritical(this, applicationName(), tr("Unsupported File!"));
         return kFailed;
     }
+    if (!confirmModelOf(file))
+        return kFailed;
     m_requestedFile = file;
+    // The file as it is when asked for: a change while it loads makes the next Save ask.
+    m_requestedStamp = ProjectFileStamp::of(file.absoluteFilePath());
+    // Until the load has ended, a crash may bring either show back: the next start names none.
+    ZephraEditorSetting::getInstance().recordCurrentFile(QString(), QString());
     if (ZephraClientGUI* gui = controller())
         gui->dropUnshownFileFailures();
     const QByteArray folder = file.absolutePath().toUtf8();
@@ -218,6 +274,7 @@ int32_t ZephraClientWindow::loadProject(const QString& path)
     const int32_t result = ZephraFileListFacade().loadProject(folder.constData(), name.constData(), &selector);
     writeRunLog(QStringLiteral("load %1: %2").arg(file.absoluteFilePath(), resultCodeText(result)));
     if (result != 0) {
+        recordCurrentFile();
         showWarning("WMID_OPERATION_FAILED");
         return result;
     }
@@ -255,32 +312,72 @@ void ZephraClientWindow::onSaveLoadFinished(uint32_t type, QString filename, uin
     writeRunLog(QStringLiteral("%1 %2: %3")
                     .arg(load ? QStringLiteral("loaded") : QStringLiteral("saved"), filename,
                         resultCodeText(static_cast<int32_t>(result))));
+    if (load) {
+        onLoadFinished(filename, result);
+        return;
+    }
     if (result != 0) {
-        if (!load) {
-            m_pendingAction = kNoAction;
+        m_pendingAction = kNoAction;
+        // An aborted save is told by the console's notice alone.
+        if (result != ZephraClientGUI::kSaveLoadAborted)
             showSaveFailure(filename, static_cast<int32_t>(result));
-        }
         return;
     }
     if (m_requestedFile.absoluteFilePath().toUtf8() == filename.toUtf8()) {
-        m_currentFile = m_requestedFile;
-        ZephraEditorSetting::getInstance().setProjectFolder(m_currentFile.absolutePath());
-        updateWindowTitle();
-        if (load) {
-            ModelFramework::IModelData* direction = nullptr;
-            if (m_modelCollection != nullptr
-                && m_modelCollection->getModelDataByPath(
-                       &direction, kDirectionPath, static_cast<uint32_t>(std::strlen(kDirectionPath)))
-                    >= 0
-                && direction != nullptr) {
-                direction->setValue(KVariant(static_cast<int32_t>(1)), 0);
-                direction->release();
-            }
-            return;
-        }
+        ZephraEditorSetting::getInstance().setProjectFolder(m_requestedFile.absolutePath());
+        setCurrentFile(m_requestedFile, ProjectFileStamp::of(m_requestedFile.absoluteFilePath()));
     }
-    if (!load)
-        runPendingAction();
+    runPendingAction();
+}
+
+void ZephraClientWindow::onLoadFinished(const QString& filename, uint32_t result)
+{
+    const ZephraLoadOutcome::Report outcome = ZephraLoadOutcome::last();
+    // A failed or aborted load put the show before it back.
+    if (result != 0) {
+        recordCurrentFile();
+        if (!outcome.keptFolder.empty())
+            ProjectFileQuestions::tellInterruptedLoadKept(
+                this, applicationName(), QFileInfo(filename).fileName(), QString::fromStdString(outcome.keptFolder));
+        return;
+    }
+    // A show without some of its items is not the file's: a Save must not write it back there.
+    // Nor is another file's show (loaded on the console screen) the window's file's.
+    const bool requested = m_requestedFile.absoluteFilePath().toUtf8() == filename.toUtf8();
+    const bool whole = outcome.items.empty();
+    if (requested)
+        ZephraEditorSetting::getInstance().setProjectFolder(m_requestedFile.absolutePath());
+    setCurrentFile(requested && whole ? m_requestedFile : QFileInfo(),
+        requested && whole ? m_requestedStamp : ProjectFileStamp());
+    ModelFramework::IModelData* direction = nullptr;
+    if (requested && m_modelCollection != nullptr
+        && m_modelCollection->getModelDataByPath(
+               &direction, kDirectionPath, static_cast<uint32_t>(std::strlen(kDirectionPath)))
+            >= 0
+        && direction != nullptr) {
+        direction->setValue(KVariant(static_cast<int32_t>(1)), 0);
+        direction->release();
+    }
+    if (!whole)
+        ProjectFileQuestions::tellItemsNotLoaded(this, applicationName(), QFileInfo(filename).fileName(), outcome.items);
+}
+
+bool ZephraClientWindow::confirmModelOf(const QFileInfo& file)
+{
+    const QString fileModel = projectModelName(file.absoluteFilePath());
+    const QString editorModel
+        = QString::fromLatin1(ZephraProductInfo::getInstance().getMixerTypeName(ZephraProductInfo::kCurrentType));
+    const auto isConsoleModel = [](const QString& name) {
+        return name == QLatin1String("TZ8") || name == QLatin1String("TZ8S");
+    };
+    if (!isConsoleModel(fileModel) || !isConsoleModel(editorModel) || fileModel == editorModel)
+        return true;
+    if (ZephraClientGUI* gui = controller())
+        gui->setMenuEnabled(false, false);
+    const bool load
+        = ProjectFileQuestions::askLoadOtherModel(this, applicationName(), file.fileName(), fileModel, editorModel);
+    writeRunLog(QStringLiteral("%1 of the %2: %3").arg(file.absoluteFilePath(), fileModel, load ? QStringLiteral("load") : QStringLiteral("not loaded")));
+    return load;
 }
 
 // The console says why in a passing message; the box holds it until read, with what matters

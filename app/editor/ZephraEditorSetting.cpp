@@ -76,6 +76,8 @@ void ZephraEditorSetting::resetFields()
     chNamesScreenNum = 0;
     lastDirectIPAddress.clear();
     lastSavedFile.clear();
+    currentFile.clear();
+    currentFileStamp.clear();
     directAddressMode = false;
 }
 
@@ -90,6 +92,17 @@ void ZephraEditorSetting::recordSaving(const QString& filePath)
     lastSavedFile = filePath;
     beginGroup(QStringLiteral("Path"));
     setValue(QStringLiteral("LastSaved"), lastSavedFile);
+    endGroup();
+    sync();
+}
+
+void ZephraEditorSetting::recordCurrentFile(const QString& filePath, const QString& stamp)
+{
+    currentFile = filePath;
+    currentFileStamp = stamp;
+    beginGroup(QStringLiteral("Path"));
+    setValue(QStringLiteral("CurrentFile"), currentFile);
+    setValue(QStringLiteral("CurrentFileStamp"), currentFileStamp);
     endGroup();
     sync();
 }
@@ -123,6 +136,8 @@ void ZephraEditorSetting::read()
     libraryManagerFolder = existingFolder("ManagerLibrary", user);
     sceneManagerFolder = existingFolder("ManagerScene", user);
     lastSavedFile = value(QStringLiteral("LastSaved"), QString()).toString();
+    currentFile = value(QStringLiteral("CurrentFile"), QString()).toString();
+    currentFileStamp = value(QStringLiteral("CurrentFileStamp"), QString()).toString();
     endGroup();
 
     beginGroup(QStringLiteral("ChNames"));
@@ -156,6 +171,8 @@ void ZephraEditorSetting::write()
     setValue(QStringLiteral("ManagerLibrary"), libraryManagerFolder);
     setValue(QStringLiteral("ManagerScene"), sceneManagerFolder);
     setValue(QStringLiteral("LastSaved"), lastSavedFile);
+    setValue(QStringLiteral("CurrentFile"), currentFile);
+    setValue(QStringLiteral("CurrentFileStamp"), currentFileStamp);
     endGroup();
 
     beginGroup(QStringLiteral("ChNames"));

@@ -38,6 +38,10 @@ public:
     // The file a save is about to write, on disk at once: a crash during that save leaves
     // temporaries beside it that the next start removes.
     void recordSaving(const QString& filePath);
+    // The file the show in memory was last loaded from or saved to, with the stamp it had then
+    // (empty: none), on disk at once: the show comes back from the memory images at the next
+    // start, crash or not.
+    void recordCurrentFile(const QString& filePath, const QString& stamp);
 
     // Where the file dialogs and the manager's panes start before a folder was used: the user's
     // documents folder, else the home folder; never the program's folder.
@@ -62,6 +66,9 @@ public:
     QString lastDirectIPAddress;
     // The project file last saved, or being saved ("Path" / "LastSaved").
     QString lastSavedFile;
+    // "Path" / "CurrentFile" and "CurrentFileStamp".
+    QString currentFile;
+    QString currentFileStamp;
     // Not stored: off at every start.
     bool directAddressMode = false;
 

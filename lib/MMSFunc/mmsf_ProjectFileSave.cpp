@@ -121,13 +121,19 @@ namespace {
 
         int32_t failure() const { return m_failure; }
 
-        void finish(bool saved, int32_t cause)
+        // An aborted save ends as aborted (its last position short of the total), not as failed.
+        void finish(bool saved, bool aborted, int32_t cause)
         {
-            if (!saved)
+            if (!saved && aborted) {
+                const bool shortOfTotal = m_last.held && m_last.position != m_last.total;
+                m_target.onMBDFProgressChanged(kWriting, shortOfTotal ? m_last.position : 0,
+                    shortOfTotal ? m_last.total : 1, m_path.c_str(), "Aborted.", true);
+            } else if (!saved) {
                 m_target.onMBDFFailed(kWriting, m_path.c_str(), cause);
-            else if (m_last.held)
+            } else if (m_last.held) {
                 m_target.onMBDFProgressChanged(
                     m_last.direction, m_last.position, m_last.total, m_path.c_str(), m_last.text.c_str(), true);
+            }
         }
 
     private:
@@ -324,7 +330,7 @@ int32_t ProjectFile::save(const char* fileName, const char* comment, const char*
     SaveReports reports(observer ? *observer : dummy, target);
     // A protected file is refused before anything is written.
     if (isReadOnlyFile(target)) {
-        reports.finish(false, FSW_E_ACCESS_DENIED);
+        reports.finish(false, false, FSW_E_ACCESS_DENIED);
         return kResultFailed;
     }
     // What an earlier save of this file left when it never ended goes first.
@@ -338,14 +344,16 @@ int32_t ProjectFile::save(const char* fileName, const char* comment, const char*
     if (written && replacing)
         moved = FileAccessor::moveFile(pathOf(writeName).c_str(), target.c_str());
     const bool replaced = moved >= 0;
-    reports.finish(written && replaced, saveFailureCause(target, !written ? reports.failure() : moved));
+    reports.finish(written && replaced, !written && isAborted(abortFlag),
+        saveFailureCause(target, !written ? reports.failure() : moved));
     const bool failed = !written || !replaced;
     if (failed) {
         // Only what this call created goes.
         if (FileAccessor::exists(pathOf(writeName).c_str()))
             removeFile(writeName.c_str());
+        // Read back unobserved: the save has told its one failure, and this is no load.
         if (!m_fileName.empty())
-            readProject(m_fileName.c_str(), false, nullptr, observer, nullptr, static_cast<uint8_t>(option));
+            readProject(m_fileName.c_str(), false, nullptr, nullptr, nullptr, static_cast<uint8_t>(option));
         else
             m_archive.clear();
         return kResultFailed;

@@ -8,6 +8,7 @@
 #include "ZephraDeviceControl/ZephraDeviceControlMessages.h"
 #include "ZephraDeviceControl/ZephraDeviceControlThread.h"
 #include "ZephraDeviceControl/ZephraFileFailureWarnings.h"
+#include "ZephraDeviceControl/ZephraLoadOutcome.h"
 #include "ZephraDeviceControl/ZephraDeviceHooks.h"
 #include "ZephraDeviceControl/ZephraShowRecovery.h"
 #include "ZephraCoreServices/ZephraFileListFacade.h"
@@ -249,6 +250,8 @@ int32_t ZephraDeviceControlThread::onLoadProject(const TMS::AbstractMessage& mes
     const std::string fileName = textOf(message, "FileName");
     const char* folder = optionalTextOf(message, "Path");
     m_SaveLoadCompleted = false;
+    m_ItemsNotLoaded = 0;
+    ZephraLoadOutcome::begin();
     int32_t loaded = kFailed;
     if (MMSFUNC::ExclusiveFileList* list = files.getFileList()) {
         MMSFUNC::LoadItemSelector* selector = selection.hasSelectors() ? &selection : nullptr;
@@ -631,7 +634,9 @@ void ZephraDeviceControlThread::onMBDFProgressChanged(
     m_SaveLoadCompleted = true;
     const bool saving = direction == 1;
     if (position == total) {
-        showWarning(saving ? "WMID_FILE_SAVE_FINISH" : "WMID_FILE_LOAD_FINISH");
+        // The editor tells a load that left items out in a message of its own.
+        if (saving || m_ItemsNotLoaded == 0 || !isEditor())
+            showWarning(saving ? "WMID_FILE_SAVE_FINISH" : "WMID_FILE_LOAD_FINISH");
         return;
     }
     log(saving ? "[E] ZephraDeviceControlThread::onMBDFProgressChanged - save project file failed!\n"
@@ -645,7 +650,29 @@ void ZephraDeviceControlThread::onMBDFFailed(int32_t direction, const char* path
         return;
     m_SaveLoadCompleted = true;
     notifySaveLoadProgress(static_cast<uint32_t>(direction), 0, 0, path, nullptr, 1, static_cast<uint32_t>(code));
-    showWarning(fileFailureWarning(direction, code));
+    // The editor's main window tells a failed save, why and that the file is unchanged, in one
+    // message of its own.
+    if (direction != 1 || !isEditor())
+        showWarning(fileFailureWarning(direction, code));
+}
+
+void ZephraDeviceControlThread::onItemNotLoaded(const MMSFUNC::UnloadedItem& item)
+{
+    log("[E] ZephraDeviceControlThread::onItemNotLoaded - kind %d, bank %u, number %d [%s] not loaded!\n",
+        static_cast<int>(item.kind), static_cast<unsigned>(item.bank), static_cast<int>(item.number), item.name.c_str());
+    ++m_ItemsNotLoaded;
+    ZephraLoadOutcome::addItem(item);
+    if (!isEditor())
+        showWarning("WMID_FILE_ACCESS_ERROR");
+}
+
+void ZephraDeviceControlThread::onInterruptedLoadKept(const std::string& folder)
+{
+    log("[E] ZephraDeviceControlThread::onInterruptedLoadKept - an earlier load's files stay in [%s]!\n",
+        folder.c_str());
+    ZephraLoadOutcome::setKeptFolder(folder);
+    if (!isEditor())
+        showWarning("WMID_FILE_ACCESS_ERROR");
 }
 
 } // namespace ZEPHRA

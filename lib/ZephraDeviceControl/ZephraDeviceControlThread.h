@@ -3,6 +3,7 @@
 #include "FileCache/fcache_IMBDFObserver.h"
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/mmsf_ILibraryListObserver.h"
+#include "MMSFunc/mmsf_ILoadReport.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
 #include "ZephraCoreServices/ZephraAppThread.h"
 #include "ZephraCoreServices/IZephraNetworkSettingsObserver.h"
@@ -39,6 +40,7 @@ class ZephraDeviceControlThread : public ZephraAppThread,
                                   public MMSFUNC::ILibraryListObserver,
                                   public IZephraStorageMountCallback,
                                   public FILECACHE::IMBDFObserver,
+                                  public MMSFUNC::ILoadReport,
                                   public IZephraNetworkSettingsObserver {
 public:
     static constexpr const char* kThreadName = "DeviceControl";
@@ -128,6 +130,9 @@ public:
     void onMBDFProgressChanged(int32_t direction, uint32_t position, uint32_t total, const char* path,
         const char* text, bool finished) override;
     void onMBDFFailed(int32_t direction, const char* path, int32_t code) override;
+    // MMSFUNC::ILoadReport: kept for the editor, which names them when the load has ended.
+    void onItemNotLoaded(const MMSFUNC::UnloadedItem& item) override;
+    void onInterruptedLoadKept(const std::string& folder) override;
 
     // Read by tests and the probe.
     uint16_t getFanOnThreshold() const { return m_FanOnThreshold; }
@@ -275,6 +280,8 @@ private:
     std::atomic<int32_t> m_PublishedState { 0 };
     // Set when the file list reports the end of a load or save (this task only).
     bool m_SaveLoadCompleted = false;
+    // Items the running load could not read.
+    uint32_t m_ItemsNotLoaded = 0;
     std::atomic<uint32_t> m_ReleasedFields { 0 };
 };
 

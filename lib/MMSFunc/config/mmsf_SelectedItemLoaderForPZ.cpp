@@ -6,6 +6,7 @@
 #include "MMSFunc/config/mmsf_LoadMirrorForPZ.h"
 #include "MMSFunc/config/mmsf_LoadPreCheckResult.h"
 #include "MMSFunc/config/mmsf_PresetSelectionForPZ.h"
+#include "MMSFunc/mmsf_ILoadReport.h"
 #include "MMSFunc/mmsf_LibraryItem.h"
 #include "MMSFunc/mmsf_LibraryList.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
@@ -94,6 +95,24 @@ namespace {
             }
         }
         return common;
+    }
+
+    // The item a block of the project holds, by its location and path.
+    UnloadedItem itemOfBlock(const std::string& tag, const std::string& relativePath)
+    {
+        UnloadedItem item;
+        item.name = relativePath;
+        if (tag == "Current") {
+            item.kind = UnloadedItem::kCurrentMemory;
+        } else if (tag == "CurrentList" || tag == "SceneList") {
+            item.kind = UnloadedItem::kSceneList;
+        } else if (libraryKindOf(tag) >= 0) {
+            item.kind = UnloadedItem::kLibraryPreset;
+            item.bank = static_cast<uint32_t>(libraryKindOf(tag));
+        } else {
+            item.bank = tag == kSceneTags[1] ? 1 : 0;
+        }
+        return item;
     }
 
     FieldCollection* consoleFields()
@@ -228,6 +247,9 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
         m_abortFlag = abortFlag;
     if (selector == nullptr)
         return kResultBadArgument;
+    m_failures = &report;
+    m_loadReport = dynamic_cast<ILoadReport*>(observer);
+    m_projectPath = path;
     const LoadMirrorForPZ mirror(m_temporaryFolder, m_genericDataLocation);
     const std::string mirrorRoot = mirror.mirrorOf(commonFolder(m_locations));
     m_held.clear();
@@ -235,10 +257,16 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
     // The held files of a load a crash cut short go back before anything is cleaned; a leftover
     // of an aborted load would feed this one: mirror and held folder start empty.
     LoadJournal journal(heldFolder());
-    if (recoverInterrupted() < 0 || mirror.prepare(mirrorRoot) != 0 || mirror.prepare(heldFolder()) != 0
+    const bool recovered = recoverInterrupted() >= 0;
+    if (!recovered || mirror.prepare(mirrorRoot) != 0 || mirror.prepare(heldFolder()) != 0
         || journal.open(journalBanks(), journalImages()) < 0) {
-        report.onMBDFFailed(kReading, path, kResultNoAccess);
+        if (!recovered && m_loadReport != nullptr)
+            m_loadReport->onInterruptedLoadKept(heldFolder());
+        else
+            report.onMBDFFailed(kReading, path, kResultNoAccess);
         m_loadBanks = {};
+        m_failures = nullptr;
+        m_loadReport = nullptr;
         return kResultNoAccess;
     }
     auto finish = [&](int32_t result) {
@@ -256,6 +284,8 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
         if (settled)
             mirror.removeLater(heldFolder());
         m_loadBanks = {};
+        m_failures = nullptr;
+        m_loadReport = nullptr;
         return result;
     };
 
@@ -299,7 +329,7 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
             madeTarget = made ? target : std::string();
             lastResult = made ? handleBlock(project, index, target, mirror, session) : kResultNoAccess;
             if (isFailure(lastResult))
-                report.onMBDFFailed(kReading, path, lastResult);
+                notLoaded(itemOfBlock(block->name(), block->path()), lastResult);
         }
         const int32_t unloaded = project.unloadBlock(position);
         if (loaded < 0 || unloaded < 0) {
@@ -322,11 +352,18 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
             sources.bankFolders[bank] = location(kSceneTags[bank]);
             sources.files[bank] = &m_sceneFiles[bank];
         }
+        sources.notLoaded = [this](uint32_t bank, uint32_t number, const std::string& title) {
+            UnloadedItem item;
+            item.bank = bank;
+            item.number = static_cast<int32_t>(number);
+            item.name = title;
+            notLoaded(item, kResultNoAccess);
+        };
         const int32_t scenes = import.loadSceneBanks(
             project, openedProject, sources, [this] { m_progress.step("", "scene loading...", false); });
         if (isFailure(scenes))
             report.onMBDFFailed(kReading, path, scenes);
-        loadUnnamedSceneFiles(project, openedProject, report, path);
+        loadUnnamedSceneFiles(project, openedProject);
     }
     if (project.isProduct(ProjectFile::kOtherFamilyProduct))
         convertOtherFamily();
@@ -350,6 +387,8 @@ int32_t SelectedItemLoaderForPZ::handleBlock(FILECACHE::MBDF& project, size_t in
         if (block->extract(target.c_str(), session) >= 0) {
             SelectiveImportForPZ import(*m_fields, *m_selector, m_writeOrigin);
             import.importCurrentMemory(mirror.mirrorOf(location("Current")) + "/" + kCurrentBackupName);
+        } else {
+            notLoaded(itemOfBlock(tag, relativePath), kResultNoAccess);
         }
         return 0;
     }
@@ -379,8 +418,10 @@ int32_t SelectedItemLoaderForPZ::importPreset(
     const int32_t written = writePreset(*block, kind, name, session);
     if (written == kNameTaken)
         return 0;
-    if (written < 0)
+    if (written < 0) {
         reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, "[Load Selector] failed to export library file\n");
+        notLoaded(itemOfBlock(block->name(), name), written);
+    }
     ++m_countsAfterCleaning[kind];
     return 0;
 }
@@ -476,8 +517,7 @@ int32_t SelectedItemLoaderForPZ::cleanLibraryBank(int32_t kind)
     return 0;
 }
 
-void SelectedItemLoaderForPZ::loadUnnamedSceneFiles(FILECACHE::MBDF& project, FILECACHE::FileAccessor& openedProject,
-    FILECACHE::IMBDFObserver& report, const char* path)
+void SelectedItemLoaderForPZ::loadUnnamedSceneFiles(FILECACHE::MBDF& project, FILECACHE::FileAccessor& openedProject)
 {
     const bool everything = m_selector->isSelected(Selector::kEverything);
     const std::vector<uint64_t> offsets = project.blockOffsets();
@@ -492,7 +532,7 @@ void SelectedItemLoaderForPZ::loadUnnamedSceneFiles(FILECACHE::MBDF& project, FI
                 continue;
             reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__,
                 "[E] SelectedItemLoader - cannot load scene file [%s]!\n", file.first.c_str());
-            report.onMBDFFailed(kReading, path, written < 0 ? written : kResultFailed);
+            notLoaded(itemOfBlock(kSceneTags[bank], file.first), written < 0 ? written : kResultFailed);
         }
     }
 }
@@ -547,6 +587,14 @@ void SelectedItemLoaderForPZ::convertOtherFamily()
             kScenesPerBank, nullptr, this);
         m_progress.step("", "scene converting...", false);
     }
+}
+
+void SelectedItemLoaderForPZ::notLoaded(const UnloadedItem& item, int32_t code)
+{
+    if (m_loadReport != nullptr)
+        m_loadReport->onItemNotLoaded(item);
+    else if (m_failures != nullptr)
+        m_failures->onMBDFFailed(kReading, m_projectPath.c_str(), code);
 }
 
 int32_t SelectedItemLoaderForPZ::makeBanksDurable() const

@@ -23,6 +23,8 @@ class MBDFFileBlock;
 
 namespace MMSFUNC {
 
+class ILoadReport;
+struct UnloadedItem;
 class LibraryBankContents;
 class LoadMirrorForPZ;
 
@@ -74,13 +76,15 @@ private:
     int32_t hold(const std::string& file, const char* prefix, const std::string& name);
     // Scene files that no slot of the project names (a store's undo copy among them) arrive too,
     // so that the bank holds every scene file of the project; one that cannot is reported.
-    void loadUnnamedSceneFiles(FILECACHE::MBDF& project, FILECACHE::FileAccessor& openedProject,
-        FILECACHE::IMBDFObserver& report, const char* path);
+    void loadUnnamedSceneFiles(FILECACHE::MBDF& project, FILECACHE::FileAccessor& openedProject);
     // 0, 1 when a bank file of its name stays (without overrides), or the failure.
     int32_t writeUnnamedSceneFile(FILECACHE::MBDF& project, FILECACHE::FileAccessor& openedProject,
         const std::vector<uint64_t>& offsets, size_t index, uint32_t bank, const std::string& name,
         FILECACHE::ExtractionSession& session);
     void convertOtherFamily();
+    // Tells the load's observer of an item it could not read: as that item when it takes load
+    // reports, else as a failure with code.
+    void notLoaded(const UnloadedItem& item, int32_t code);
     // One sync for the file systems of the scene and library banks.
     int32_t makeBanksDurable() const;
     std::string heldFolder() const;
@@ -89,6 +93,10 @@ private:
     std::vector<std::string> journalImages() const;
 
     FieldCollection* m_fields;
+    // The running load's observer, as load report when it is one, and its project.
+    FILECACHE::IMBDFObserver* m_failures = nullptr;
+    ILoadReport* m_loadReport = nullptr;
+    std::string m_projectPath;
     uint8_t m_writeOrigin = 0;
     LoadItemSelector* m_selector = nullptr;
     const std::atomic<uint8_t>* m_abortFlag = nullptr;

@@ -439,6 +439,7 @@ int32_t SelectiveImportForPZ::loadSceneBanks(FILECACHE::MBDF& project, FILECACHE
 
     MMSAddress protect(statusField, nullptr, "Bank/Info/Protect");
     MMSAddress fileName(projectList, nullptr, "Bank/Info/FileName");
+    MMSAddress title(projectStatus, nullptr, "Bank/Info/Title");
     const std::vector<uint64_t> offsets = project.blockOffsets();
     FILECACHE::ExtractionSession session;
     bool refused = false;
@@ -460,7 +461,13 @@ int32_t SelectiveImportForPZ::loadSceneBanks(FILECACHE::MBDF& project, FILECACHE
                         < 0) {
                     reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__,
                         "[E] SelectedItemLoader - cannot load scene file [%s]!\n", name.c_str());
-                    refused = true;
+                    if (sources.notLoaded) {
+                        title.setIndices(static_cast<int32_t>(bank), static_cast<int32_t>(number), 0, 0, 0);
+                        const KVariant value = title.value();
+                        sources.notLoaded(bank, number, value.getString() ? value.getString() : "");
+                    } else {
+                        refused = true;
+                    }
                 }
                 files->erase(found);
             }

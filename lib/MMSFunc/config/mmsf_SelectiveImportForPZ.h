@@ -40,6 +40,9 @@ public:
         // The project's scene files of banks A and B; a file the project's list names is taken out
         // (loaded or left for a protected slot): what stays is named by no slot.
         SceneFiles* files[2] = {};
+        // Told of each chosen slot whose file could not be written, with the project's title of
+        // it; without it such a slot makes the result 0x80000004.
+        std::function<void(uint32_t bank, uint32_t number, const std::string& title)> notLoaded;
     };
 
     // The selector and the fields are borrowed for the importer's life.

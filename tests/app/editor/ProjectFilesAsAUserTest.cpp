@@ -225,9 +225,9 @@ TEST(ProjectFilesAsAUserTest, NamesTypedWithoutTheirExtensionAreCompletedAndKept
             EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath(row.typed)) && QString(row.typed) != row.written);
             // The next Save writes that file without asking for a name.
             const int dialogs = DialogScript::fileDialogs.size();
-            ASSERT_TRUE(QFile::remove(written));
+            const QByteArray before = fileBytes(written);
             window.onMenuFileSave();
-            EXPECT_TRUE(spinUntil([&] { return QFileInfo(written).isFile(); }));
+            EXPECT_TRUE(spinUntil([&] { return fileBytes(written) != before; }));
             EXPECT_EQ(DialogScript::fileDialogs.size(), dialogs);
         }
 

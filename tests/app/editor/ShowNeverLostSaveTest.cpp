@@ -6,6 +6,7 @@
 #include "RunningEditor.h"
 
 #include "TMS/AbstractMessage.h"
+#include "ZephraCoreServices/ZephraFileListFacade.h"
 #include "editor/EditorSaveLeftovers.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientWindow.h"
@@ -159,7 +160,7 @@ TEST(ShowNeverLostSaveTest, LeftoversOfCutShortSavesGoAtTheNextSaveAndAtStart)
 }
 
 // A read-only show and a full disk are told apart, each with the console's own text, and the
-// box says that the show on disk is as it was.
+// box says that the show on disk is as it was: one message, no notice beside it.
 TEST(ShowNeverLostSaveTest, AReadOnlyTargetAndAFullDiskAreToldApartAndTheFileIsUnchanged)
 {
     withRunningEditor([](ZephraClientGUI& gui) {
@@ -191,13 +192,48 @@ TEST(ShowNeverLostSaveTest, AReadOnlyTargetAndAFullDiskAreToldApartAndTheFileIsU
                                   .arg(row.text) });
             EXPECT_EQ(fileBytes(show), saved);
             char text[128] = {};
-            EXPECT_EQ(WMSG::WarningManager::getInstance()->getActiveText(nullptr, nullptr, text, sizeof text, row.warning),
-                0);
-            EXPECT_STREQ(text, row.text);
+            EXPECT_NE(WMSG::WarningManager::getInstance()->getActiveText(nullptr, nullptr, text, sizeof text, row.warning),
+                0) << text;
             EXPECT_EQ(entriesOf(folder.path()), QStringList { "show.tz8f" });
             EXPECT_EQ(window.windowTitle(), "show - TZ8 - TZ8 Editor");
             ASSERT_TRUE(QFile::setPermissions(show, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         }
+    });
+}
+
+// An aborted save says so in the console's notice and nothing else: no failure box, the file and
+// the window's name as they were, and the command that waited for the save does not run.
+TEST(ShowNeverLostSaveTest, AnAbortedSaveSaysItWasAbortedAndLeavesTheFile)
+{
+    withRunningEditor([](ZephraClientGUI& gui) {
+        ZephraClientWindow& window = *gui.mainWindow();
+        QTemporaryDir folder;
+        const QString show = QDir(folder.path()).filePath("show.tz8f");
+        DialogScript::savePaths.push_back(show);
+        window.onMenuFileSaveAs();
+        ASSERT_TRUE(spinUntil([&] { return window.windowTitle() == "show - TZ8 - TZ8 Editor"; }));
+        const QByteArray saved = fileBytes(show);
+        WMSG::WarningManager* warnings = WMSG::WarningManager::getInstance();
+        char text[128] = {};
+        {
+            // The Abort button's request, made while the save writes.
+            CountedSyncs syncs;
+            syncs.onSync = [] { ZephraFileListFacade().requestAbort(); };
+            DialogScript::criticals.clear();
+            DialogScript::answers.push_back(SaveFirstAnswer::Save);
+            DialogScript::savePaths.push_back(QDir(folder.path()).filePath("other.tz8f"));
+            window.onMenuInitAllMemory();
+            ASSERT_TRUE(spinUntil([&] {
+                return warnings->getActiveText(nullptr, nullptr, text, sizeof text, "WMID_FILE_SAVE_ABORT") == 0;
+            }));
+        }
+        EXPECT_STREQ(text, "Saving Aborted");
+        QTest::qWait(300);
+        EXPECT_TRUE(DialogScript::criticals.isEmpty()) << DialogScript::criticals.join('\n').toStdString();
+        EXPECT_EQ(window.pendingAction(), ZephraClientWindow::kNoAction);
+        EXPECT_EQ(window.windowTitle(), "show - TZ8 - TZ8 Editor") << "nothing initialised, nothing renamed";
+        EXPECT_EQ(fileBytes(show), saved);
+        EXPECT_EQ(entriesOf(folder.path()), QStringList { "show.tz8f" });
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include "../fsw/CountedSyncs.h"
 #include "FileCache/fcache_BackgroundRemoval.h"
+#include "FileCache/fcache_MBDF.h"
+#include "FileCache/fcache_MBDFFileBlock.h"
 #include "MMSFunc/config/mmsf_LoadItemSelectorForPZ.h"
 #include "MMSFunc/config/mmsf_LoadMirrorForPZ.h"
 #include "MMSFunc/config/mmsf_SelectedItemLoaderForPZ.h"
@@ -10,9 +12,11 @@
 #include "ZephraCoreServices/ZephraLibraryListFacade.h"
 #include "ZephraCoreServices/ZephraSceneList.h"
 #include "ZephraCoreServices/ZephraSceneListFacade.h"
+#include "ZephraDeviceControl/ZephraLoadOutcome.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -605,6 +609,105 @@ TEST_F(ShowNeverLostTest, EverySceneFileOfAProjectArrivesInTheBank)
         EXPECT_EQ(loaded.listed, stored.listed);
         EXPECT_EQ(loaded.files, stored.files);
     }
+}
+
+// Flips bytes inside the compressed data of the project's scene file of that name.
+bool damageSceneFile(const fs::path& project, const std::string& name)
+{
+    FILECACHE::MBDF archive;
+    if (archive.load(project.c_str(), false, nullptr, nullptr) < 0)
+        return false;
+    const std::vector<uint64_t> offsets = archive.blockOffsets();
+    size_t index = 0;
+    for (auto position = archive.begin(); position != archive.end(); ++position, ++index) {
+        const FILECACHE::MBDFFileBlock* block = archive.fileBlockAt(position);
+        if (block == nullptr || block->name() != "Scene:A" || block->path() != name)
+            continue;
+        const FILECACHE::MBDFAbstractBlock& header = archive.blockAt(position);
+        const uint64_t middle = offsets[index] + 36 + header.sizeA(true) + header.sizeB(false) / 2;
+        std::fstream file(project, std::ios::in | std::ios::out | std::ios::binary);
+        char bytes[8] = {};
+        file.seekg(static_cast<std::streamoff>(middle));
+        file.read(bytes, sizeof bytes);
+        for (char& byte : bytes)
+            byte = static_cast<char>(~byte);
+        file.seekp(static_cast<std::streamoff>(middle));
+        file.write(bytes, sizeof bytes);
+        return file.good() && header.sizeB(false) > 32;
+    }
+    return false;
+}
+
+// A scene whose data the project holds damaged is named by its number and title; the rest of the
+// project loads.
+TEST_F(ShowNeverLostTest, ADamagedSceneIsNamedAndTheRestLoads)
+{
+    start();
+    setFader(-100);
+    storeScene(0, "First");
+    storeScene(5, "Intro");
+    storeScene(7, "Last");
+    const Show stored = show();
+    ASSERT_EQ(stored.listed.size(), 3u);
+    save("Show");
+    ASSERT_TRUE(damageSceneFile(m_Scratch / "projects" / "Show.tz8f", stored.listed[1]));
+    setFader(-200);
+    initialize("All");
+    const int told = m_Warnings.count("WMID_FILE_ACCESS_ERROR");
+    const int finished = m_Warnings.count("WMID_FILE_LOAD_FINISH");
+    load("Show.tz8f", Road::Selection);
+    const ZEPHRA::ZephraLoadOutcome::Report outcome = ZEPHRA::ZephraLoadOutcome::last();
+    ASSERT_EQ(outcome.items.size(), 1u);
+    EXPECT_EQ(outcome.items[0].kind, MMSFUNC::UnloadedItem::kScene);
+    EXPECT_EQ(outcome.items[0].bank, 0u);
+    EXPECT_EQ(outcome.items[0].number, 5);
+    EXPECT_EQ(outcome.items[0].name, "Intro");
+    const Show found = show();
+    EXPECT_EQ(found.fader, -100);
+    EXPECT_EQ(found.files.count("SceneList/BankA/" + stored.listed[0]), 1u);
+    EXPECT_EQ(found.files.count("SceneList/BankA/" + stored.listed[2]), 1u);
+    // The editor's window names the items: no notice says the load failed or finished whole.
+    EXPECT_EQ(m_Warnings.count("WMID_FILE_ACCESS_ERROR") - told, 0);
+    EXPECT_EQ(m_Warnings.count("WMID_FILE_LOAD_FINISH") - finished, 0);
+    load("Show.tz8f", Road::Selection);
+    EXPECT_EQ(ZEPHRA::ZephraLoadOutcome::last().items.size(), 1u) << "each load tells its own";
+}
+
+// A load cut short whose held files cannot go back keeps every later load from starting, and
+// says where they are; once they can, the next load puts them back first.
+TEST_F(ShowNeverLostTest, ALoadRefusedForAnEarlierOneNamesItsFolder)
+{
+    start();
+    Show old;
+    Show loaded;
+    ASSERT_NO_FATAL_FAILURE(prepareShows(old, loaded, Road::Selection));
+    const fs::path held = m_Scratch / "temp" / "HeldByLoad";
+    DiskImage crash = diskImage("crash");
+    {
+        int whileOpen = 0;
+        CountedSyncs counted;
+        counted.onSync = [&] {
+            if (MMSFUNC::LoadJournal::isOpen(held.string()) && ++whileOpen == 2)
+                crash.take();
+        };
+        load("Show.tz8f", Road::Selection);
+    }
+    ASSERT_TRUE(crash.taken());
+    crash.bringBack();
+    // The journal cannot be read: nothing can go back.
+    const fs::path journal = held / "Journal";
+    const fs::path aside = m_Scratch / "journal.aside";
+    fs::rename(journal, aside);
+    fs::create_directories(journal);
+    load("Mine.tz8f", Road::Selection);
+    EXPECT_EQ(ZEPHRA::ZephraLoadOutcome::last().keptFolder, held.string());
+    EXPECT_TRUE(ZEPHRA::ZephraLoadOutcome::last().items.empty());
+
+    fs::remove_all(journal);
+    fs::rename(aside, journal);
+    load("Mine.tz8f", Road::Selection);
+    EXPECT_TRUE(ZEPHRA::ZephraLoadOutcome::last().keptFolder.empty());
+    EXPECT_EQ(show().files, old.files);
 }
 
 } // namespace

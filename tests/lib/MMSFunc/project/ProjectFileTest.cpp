@@ -212,6 +212,36 @@ TEST_F(ProjectFileTest, SavingOverAProjectReportsItsNameAndFinishesOnceReplaced)
     EXPECT_TRUE(reports.failures.empty());
 }
 
+// A save ends with one report of its own: a failure once, as a save's, with nothing read back
+// reported (the project read before has gone here); an abort as aborted, short of its total.
+TEST_F(ProjectFileTest, ASaveEndsWithOneReportOfItsOwn)
+{
+    fillLocations();
+    ASSERT_EQ(project.save("first.tz8f", "", "", nullptr, nullptr, 0, 0), 0);
+    std::filesystem::remove(pathOf("first.tz8f"));
+    std::filesystem::create_directory(folderOf("Library:B") + "/nested");
+    Reports failed;
+    EXPECT_EQ(project.save("second.tz8f", "", "", nullptr, &failed, 0, 0), kFailed);
+    ASSERT_EQ(failed.failures.size(), 1u);
+    EXPECT_EQ(failed.failures[0].direction, 1);
+    EXPECT_EQ(failed.failures[0].path, pathOf("second.tz8f"));
+    for (const Reports::Progress& report : failed.progress)
+        EXPECT_FALSE(report.finished);
+    std::filesystem::remove(folderOf("Library:B") + "/nested");
+
+    Reports aborted;
+    std::atomic<uint8_t> abort { 1 };
+    EXPECT_EQ(project.save("third.tz8f", "", "", &abort, &aborted, 0, 0), kFailed);
+    EXPECT_TRUE(aborted.failures.empty());
+    ASSERT_FALSE(aborted.progress.empty());
+    const Reports::Progress& last = aborted.progress.back();
+    EXPECT_TRUE(last.finished);
+    EXPECT_EQ(last.text, "Aborted.");
+    EXPECT_NE(last.index, last.count);
+    EXPECT_EQ(last.path, pathOf("third.tz8f"));
+    EXPECT_FALSE(exists(pathOf("third.tz8f")));
+}
+
 TEST_F(ProjectFileTest, ReadingChecksDocumentProductAndRecord)
 {
     ASSERT_EQ(project.save("own.tz8f", "", "", nullptr, nullptr, 0, 0), 0);
