@@ -38,9 +38,14 @@ QPixmap ResourceCache::pixmap(const QString& path) const
     const auto found = m_pixmaps.find(path);
     if (found != m_pixmaps.end())
         return found->second;
+    const auto seen = m_loaded.find(path);
+    if (seen != m_loaded.end())
+        return seen->second;
     QPixmap loaded(path);
     if (loaded.isNull())
         noteMissing(path);
+    else
+        m_loaded.emplace(path, loaded);
     return loaded;
 }
 

@@ -41,6 +41,9 @@ private:
 
     std::map<uint32_t, QFont> m_fonts;
     std::map<QString, QPixmap> m_pixmaps;
+    // Unregistered paths that loaded: kept, so a repaint copies the picture instead of looking
+    // the file up again (which costs more than the drawing).
+    mutable std::map<QString, QPixmap> m_loaded;
     mutable QStringList m_missing;
 };
 

@@ -16,6 +16,7 @@ namespace UIWidgets {
 
 namespace {
     constexpr int kPeakThickness = 2;
+    constexpr uint32_t kNoReading = 0x10000u;
     const char* const kMissingImageColour = "#B5E61D";
 
     FaceStyle emptyLayer()
@@ -33,30 +34,35 @@ PAMeter::PAMeter(QWidget* parent)
     : PAWidget(parent)
     , m_levelLayer(emptyLayer())
     , m_backgroundLayer(emptyLayer())
+    , m_reading(kNoReading)
 {
 }
 
 int32_t PAMeter::setOrientation(int32_t orientation)
 {
     m_orientation = orientation;
+    forgetReading();
     return kResultOk;
 }
 
 int32_t PAMeter::setInverted(bool inverted)
 {
     m_inverted = inverted;
+    forgetReading();
     return kResultOk;
 }
 
 int32_t PAMeter::setSegments(uint32_t segments)
 {
     m_segments = segments;
+    forgetReading();
     return kResultOk;
 }
 
 int32_t PAMeter::setAccessor(IPAMeterAccessor* accessor)
 {
     m_accessor = accessor;
+    forgetReading();
     return kResultOk;
 }
 
@@ -64,6 +70,7 @@ int32_t PAMeter::setLevelImage(int32_t backgroundType, const char* source)
 {
     m_levelLayer.backgroundType = backgroundType;
     m_levelLayer.background = source;
+    forgetReading();
     return kResultOk;
 }
 
@@ -71,6 +78,7 @@ int32_t PAMeter::setBackgroundImage(int32_t backgroundType, const char* source)
 {
     m_backgroundLayer.backgroundType = backgroundType;
     m_backgroundLayer.background = source;
+    forgetReading();
     return kResultOk;
 }
 
@@ -78,6 +86,7 @@ void PAMeter::setPositionTable(const uint16_t* table, uint32_t count)
 {
     m_positionTable = count != 0 ? table : nullptr;
     m_positionTableSize = table != nullptr ? count : 0;
+    forgetReading();
 }
 
 int32_t PAMeter::setUpdateInterval(int32_t milliseconds)
@@ -130,8 +139,35 @@ void PAMeter::hideEvent(QHideEvent* event)
 
 void PAMeter::timerEvent(QTimerEvent* event)
 {
-    if (event != nullptr && m_timer != 0 && event->timerId() == m_timer)
+    // Offline and in silence the bytes stand still: the tick then paints nothing.
+    if (event != nullptr && m_timer != 0 && event->timerId() == m_timer && takeReading())
         update();
+}
+
+void PAMeter::forgetReading()
+{
+    m_reading = kNoReading;
+}
+
+bool PAMeter::takeReading()
+{
+    uint32_t reading = m_inverted ? kFullScale | (kFullScale << 8) : 0;
+    if (m_metering && m_accessor != nullptr)
+        reading = uint32_t(m_accessor->level()) | (uint32_t(m_accessor->peak()) << 8);
+    if (reading == m_reading)
+        return false;
+    m_reading = reading;
+    return true;
+}
+
+bool PAMeter::takeReadings(std::initializer_list<PAMeter*> meters)
+{
+    bool changed = false;
+    for (PAMeter* meter : meters) {
+        if (meter != nullptr && meter->takeReading())
+            changed = true;
+    }
+    return changed;
 }
 
 int PAMeter::levelToPosition(uint32_t level, int fullLength) const

@@ -6,12 +6,13 @@
 
 #include <QRect>
 #include <cstdint>
+#include <initializer_list>
 
 namespace UIWidgets {
 
-// A level meter: repaints on its own timer while shown and draws a background layer, a level
-// bar and a peak line from the two level bytes its accessor supplies (0 bottom, 126 full scale,
-// 127 over). GUI thread only.
+// A level meter: reads its accessor on its own timer while shown, repaints when a reading
+// changed, and draws a background layer, a level bar and a peak line from the two level bytes
+// its accessor supplies (0 bottom, 126 full scale, 127 over). GUI thread only.
 class PAMeter : public PAWidget {
     Q_OBJECT
 public:
@@ -44,9 +45,27 @@ public:
     // Restarts the timer: its answer.
     int32_t startMetering();
     int32_t stopMetering();
-    void setPeakHold(bool on) { m_peakHold = on; }
-    void setOverFrame(bool on) { m_overFrame = on; }
+    void setPeakHold(bool on)
+    {
+        m_peakHold = on;
+        forgetReading();
+    }
+    void setOverFrame(bool on)
+    {
+        m_overFrame = on;
+        forgetReading();
+    }
     bool isTimerRunning() const { return m_timer != 0; }
+    // Reads the two bytes the meter shows (what it paints depends on nothing else that changes
+    // without a repaint of its own); true when they differ from the last reading. Owners that
+    // paint the meter themselves ask it before repainting.
+    bool takeReading();
+    // takeReading of every meter that is not null (all of them, so each next reading compares
+    // with this one): true when any changed.
+    static bool takeReadings(std::initializer_list<PAMeter*> meters);
+    // The setters of the meter's look do not repaint; the next reading counts as changed, so the
+    // next tick (or owner's pass) shows the new look.
+    void forgetReading();
     const FaceStyle& levelLayer() const { return m_levelLayer; }
 
     // The length of `level` within `fullLength` pixels.
@@ -88,6 +107,8 @@ private:
     int32_t m_updateInterval = 30;
     uint32_t m_segments = 0;
     int m_timer = 0;
+    // Level in the low byte, peak in the next; kNoReading until read.
+    uint32_t m_reading;
     bool m_peakHold = true;
     bool m_overFrame = false;
 };

@@ -154,8 +154,12 @@ int32_t Widget_AbstractPlate::invalidate()
 
 int32_t Widget_AbstractPlate::updateMeterIndicator()
 {
-    if (m_meter != nullptr)
+    // The lamp has four looks: only a change of look repaints it.
+    const int32_t shown = indicatorIndex();
+    if (m_meter != nullptr && shown != m_shownIndicator) {
+        m_shownIndicator = shown;
         update(plateIndicatorRect);
+    }
     return UIWidgets::kResultOk;
 }
 
@@ -165,16 +169,19 @@ void Widget_AbstractPlate::setBadgeKind(int32_t kind)
     invalidate();
 }
 
-QString Widget_AbstractPlate::indicatorImage() const
+int32_t Widget_AbstractPlate::indicatorIndex() const
 {
     const int32_t r = m_meter != nullptr ? m_meter->relativeLevel() : -UIWidgets::PAMeter::kFullScale;
     if (r >= 1)
-        return QString::fromLatin1(kIndicatorImages[3]);
+        return 3;
     if (r >= -18)
-        return QString::fromLatin1(kIndicatorImages[2]);
-    if (r < -60)
-        return QString::fromLatin1(kIndicatorImages[0]);
-    return QString::fromLatin1(kIndicatorImages[1]);
+        return 2;
+    return r < -60 ? 0 : 1;
+}
+
+QString Widget_AbstractPlate::indicatorImage() const
+{
+    return QString::fromLatin1(kIndicatorImages[indicatorIndex()]);
 }
 
 int32_t Widget_AbstractPlate::press(uint32_t sources)
@@ -206,6 +213,7 @@ int32_t Widget_AbstractPlate::modelValueChanged(uint32_t slot, ModelFramework::I
 void Widget_AbstractPlate::takeMeter(std::unique_ptr<Widget_Meter::ZephraMeterAccessor> meter)
 {
     m_meter = std::move(meter);
+    m_shownIndicator = -1;
     m_drawnState = -1;
     invalidate();
 }

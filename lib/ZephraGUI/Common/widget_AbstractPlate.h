@@ -60,7 +60,7 @@ public:
     int32_t setSelected(int32_t corners);
     // Marks the picture stale and repaints. 0.
     int32_t invalidate();
-    // Repaints only the indicator (when the plate has a meter). 0.
+    // Repaints only the indicator, when the plate has a meter and the lamp's look changed. 0.
     int32_t updateMeterIndicator();
     // The port kind whose badge a style-3 plate shows (2, 5, 7, 9; others none).
     void setBadgeKind(int32_t kind);
@@ -71,6 +71,8 @@ public:
     const Widget_Meter::ZephraMeterAccessor* meter() const { return m_meter.get(); }
     // The indicator image for the meter's current level.
     QString indicatorImage() const;
+    // Which of the four lamp looks the level gives (0 dark .. 3 over).
+    int32_t indicatorIndex() const;
     // How the sub-text and the name are drawn now.
     QColor nameColour() const;
     bool isNameStruckOut() const;
@@ -122,6 +124,8 @@ private:
     int32_t m_drawnState = -1;
     int32_t m_badgeKind = kNoBadge;
     std::unique_ptr<Widget_Meter::ZephraMeterAccessor> m_meter;
+    // The look the last meter pass repainted; -1 before the first.
+    int32_t m_shownIndicator = -1;
     // The face images: the button keeps pointers to them.
     QByteArray m_offImage;
     QByteArray m_onImage;

@@ -159,7 +159,8 @@ bool Widget_ModuleThumbHAGain_TROV::isOverlayRegion(const QRegion& region)
 
 int32_t Widget_ModuleThumbHAGain_TROV::updateOverlay()
 {
-    update(m_overlayRegion);
+    if (m_inputMeter->takeReading())
+        update(m_overlayRegion);
     return UIWidgets::kResultOk;
 }
 

@@ -158,7 +158,8 @@ bool Widget_ModuleThumbAutoMixer::isOverlayRegion(const QRegion& region)
 
 int32_t Widget_ModuleThumbAutoMixer::updateOverlay()
 {
-    update(m_meterRegion);
+    if (UIWidgets::PAMeter::takeReadings({ m_gainMeter, m_levelLamp }))
+        update(m_meterRegion);
     return UIWidgets::kResultOk;
 }
 

@@ -179,7 +179,8 @@ bool Widget_ModuleThumbDynamics::isOverlayRegion(const QRegion& region)
 
 int32_t Widget_ModuleThumbDynamics::updateOverlay()
 {
-    update(m_meterRegion);
+    if (UIWidgets::PAMeter::takeReadings({ m_keyIn, m_gainReduction }))
+        update(m_meterRegion);
     return UIWidgets::kResultOk;
 }
 

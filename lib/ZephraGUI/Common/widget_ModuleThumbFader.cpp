@@ -348,7 +348,8 @@ bool Widget_ModuleThumbFader::isOverlayRegion(const QRegion& region)
 
 int32_t Widget_ModuleThumbFader::updateOverlay()
 {
-    update(m_meterRegion);
+    if (UIWidgets::PAMeter::takeReadings({ m_leftMeter, m_rightMeter }))
+        update(m_meterRegion);
     return UIWidgets::kResultOk;
 }
 

@@ -138,7 +138,8 @@ bool Widget_ModuleThumbGate::isOverlayRegion(const QRegion& region)
 
 int32_t Widget_ModuleThumbGate::updateOverlay()
 {
-    update(m_meterRegion);
+    if (m_meter->takeReading())
+        update(m_meterRegion);
     return UIWidgets::kResultOk;
 }
 

@@ -196,7 +196,7 @@ bool Widget_ModuleThumbInput_TROV::isOverlayRegion(const QRegion& region)
 
 int32_t Widget_ModuleThumbInput_TROV::updateOverlay()
 {
-    if (m_meter != nullptr)
+    if (m_meter != nullptr && m_meter->takeReading())
         update(m_meterRegion);
     return UIWidgets::kResultOk;
 }

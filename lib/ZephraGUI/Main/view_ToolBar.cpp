@@ -408,8 +408,12 @@ void View_ToolBar::confirmStateChangeEvent(UIWidgets::PAButton*, bool& accept)
 void View_ToolBar::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_meterTimer) {
-        if (m_meterButton != nullptr)
+        // Offline and in silence nothing moves: the tick then paints nothing.
+        QByteArray picture = meterPicture();
+        if (m_meterButton != nullptr && picture != m_meterPicture) {
+            m_meterPicture = std::move(picture);
             m_meterButton->update();
+        }
         return;
     }
     if (event->timerId() == m_loadTimer) {
@@ -423,13 +427,14 @@ void View_ToolBar::takeLoadSample()
 {
     if (m_sampler == nullptr)
         return;
+    const int32_t previous = m_lastLoad;
     m_lastLoad = m_sampler->sample();
     if (m_lastLoad <= 0)
         return;
     ModelFramework::TempModelData total;
     if (bindTempModelData(total, QString::fromLatin1(kCpuLoadPath)) == UIWidgets::kResultOk && total.get() != nullptr)
         total.setValue(KVariant(m_lastLoad * 10), 0);
-    if (m_cpuButton != nullptr)
+    if (m_cpuButton != nullptr && m_lastLoad != previous)
         m_cpuButton->update();
 }
 
@@ -530,6 +535,24 @@ void View_ToolBar::paintMeter(UIWidgets::PAWidget& widget, QPaintEvent&, bool&)
     }
     for (const QRect& line : kSeparators)
         painter.fillRect(line, kSeparatorColour);
+}
+
+QByteArray View_ToolBar::meterPicture() const
+{
+    QByteArray picture;
+    picture.append(char(services()));
+    for (int32_t group = 0; group < kMeterGroupCount; ++group) {
+        const MeterSource& source = meterSource(group);
+        picture.append(char(source.drawn ? (source.stereo ? 2 : 1) : 0));
+        const METERPOOL::MeterGroup* block
+            = ZephraMeterPool::getInstance().group(static_cast<uint32_t>(m_meterBlocks[static_cast<size_t>(group)]));
+        if (!source.drawn || block == nullptr)
+            continue;
+        const size_t count = m_meterPositions[static_cast<size_t>(group)].size();
+        for (size_t i = 0; i < count; ++i)
+            picture.append(char(block->level(static_cast<uint32_t>(i))));
+    }
+    return picture;
 }
 
 void View_ToolBar::paintMeterGroup(QPainter& painter, int32_t group)

@@ -7,6 +7,7 @@
 #include "ZephraGUI/Main/view_ToolBarLayout.h"
 #include "ZephraGUI/ZephraSceneFacade.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QTimeLine>
 
@@ -114,6 +115,8 @@ private:
     void repaintButton(const char* name);
     void paintIndicator(UIWidgets::PAWidget& widget, bool on, const char* image);
     void paintMeterGroup(QPainter& painter, int32_t group);
+    // What the meter key shows: the services state and the level byte of every drawn position.
+    QByteArray meterPicture() const;
     void paintSceneTitle(QPainter& painter, const QRect& area, const QString& suffix);
     void paintRecorder(QPainter& painter);
     int32_t services() const;
@@ -132,6 +135,8 @@ private:
     std::array<std::vector<int32_t>, ToolBarLayout::kMeterGroupCount> m_meterPositions;
     std::unique_ptr<CpuLoadSampler> m_sampler;
     int32_t m_lastLoad = CpuLoadSampler::kNoLoad;
+    // meterPicture at the last repaint the meter tick asked for.
+    QByteArray m_meterPicture;
 };
 
 } // namespace ZEPHRA

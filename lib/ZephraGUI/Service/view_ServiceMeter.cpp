@@ -286,10 +286,30 @@ void View_ServiceMeter::timerEvent(QTimerEvent* event)
         auto* background = qobject_cast<UIWidgets::PAWidget*>(button->findChildByTag(kFirstBlockTag + index, -1));
         if (background == nullptr)
             continue;
-        for (const Strip& strip : list)
+        for (const Strip& strip : list) {
+            QByteArray picture = stripPicture(strip, index);
+            QByteArray& shown = m_shownStrips[&strip];
+            if (picture == shown)
+                continue;
+            shown = std::move(picture);
             background->update(
                 QRect(QPoint(strip.x - 1, strip.sigma.top()), QPoint(background->width() - 1, kBarBottom)));
+        }
     }
+}
+
+QByteArray View_ServiceMeter::stripPicture(const Strip& strip, int32_t block)
+{
+    const StripLevels levels = readLevels(strip, meterPointOf(strip.meterGroup, block, m_inputPoint, m_outputPoint));
+    (void)readFader(strip.kind, strip.index);
+    QByteArray picture;
+    picture.append(char(levels.level)).append(char(levels.held)).append(char(levels.sigma));
+    if (const ChannelLook* look = channelLook(strip.kind, strip.index)) {
+        picture.append(char(look->faderRead)).append(char(look->atNominal));
+        picture.append(QByteArray::number(look->faderPosition)).append(' ');
+        picture.append(QByteArray::number(look->colour.rgba())).append(' ').append(look->name.toUtf8());
+    }
+    return picture;
 }
 
 int32_t View_ServiceMeter::centreBlock() const

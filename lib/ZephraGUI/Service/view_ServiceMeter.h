@@ -5,6 +5,9 @@
 #include "ZephraGUI/Service/util_MeterStrips.h"
 #include "ZephraGUI/Service/view_AbstractService.h"
 
+#include <QByteArray>
+#include <QHash>
+
 #include <array>
 #include <memory>
 #include <vector>
@@ -23,7 +26,8 @@ class Widget_ScrollBar;
 
 // "View_ServiceMeter": every channel's meter in seven blocks at three zoom levels (x1, x3, x9),
 // with the metering point of each side, channel colours and names and the fader positions. A
-// 60 ms timer repaints the strips from the meter pool while the view is open. GUI thread only.
+// 60 ms timer repaints, while the view is open, the strips whose picture changed. GUI thread
+// only.
 class View_ServiceMeter : public View_AbstractService {
     Q_OBJECT
 public:
@@ -100,6 +104,8 @@ private:
     void applyMeteringPoint(bool input);
     void storeChangedLabel(uint32_t slot, ModelFramework::IModelData* modelData);
     void showPageTab(int32_t page);
+    // What a strip of a block shows now: its levels, fader marker, colour and name.
+    QByteArray stripPicture(const MeterScreen::Strip& strip, int32_t block);
 
     MMSFUNC::FieldCollectionForPZ m_fields;
     UIWidgets::PAButton* m_inputButton = nullptr;
@@ -119,6 +125,8 @@ private:
     int32_t m_inputPoint = 20;
     int32_t m_outputPoint = 20;
     int32_t m_timerId = 0;
+    // stripPicture of each strip (of the static strip tables) at its last repaint by the timer.
+    QHash<const MeterScreen::Strip*, QByteArray> m_shownStrips;
 };
 
 } // namespace ZEPHRA

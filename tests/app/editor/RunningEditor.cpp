@@ -118,16 +118,25 @@ void withRunningEditor(const std::function<void(ZephraClientGUI&)>& body, const 
     EXPECT_EQ(tmsFinalize(), 0);
 }
 
-int runEditorTests(int argc, char** argv)
+FreshHome::FreshHome()
 {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    qputenv("HOME", m_home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (m_home.path() + "/.local/share").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (m_home.path() + "/.config").toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    ZephraApplication application(argc, argv);
+}
+
+void nameApplication()
+{
     QCoreApplication::setOrganizationName(QStringLiteral("Korvan"));
     QCoreApplication::setApplicationName(QStringLiteral("TZ8 Editor"));
+}
+
+int runEditorTests(int argc, char** argv)
+{
+    const FreshHome home;
+    ZephraApplication application(argc, argv);
+    nameApplication();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

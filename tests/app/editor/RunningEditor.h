@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -28,6 +29,17 @@ QByteArray fileBytes(const QString& path);
 // runs once the product settings are there, before the GUI and the threads.
 void withRunningEditor(
     const std::function<void(ZEPHRA::ZephraClientGUI&)>& body, const std::function<void()>& beforeStart = {});
+// A home of the process's own for as long as it lives: HOME and the XDG data and config folders in
+// a temporary folder, and the offscreen platform. Made before the application object.
+class FreshHome {
+public:
+    FreshHome();
+
+private:
+    QTemporaryDir m_home;
+};
+// The organisation and application names the editor's settings are found by.
+void nameApplication();
 // The program's main: a fresh home, the offscreen platform, the editor's application object.
 int runEditorTests(int argc, char** argv);
 

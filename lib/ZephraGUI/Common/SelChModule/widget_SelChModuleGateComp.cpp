@@ -227,7 +227,8 @@ int32_t Widget_SelChModuleGateComp::updateGrMeter()
         return UIWidgets::kResultFailed;
     if (m_grMeter->isHidden())
         m_grMeter->show();
-    m_grMeter->update();
+    if (m_grMeter->takeReading())
+        m_grMeter->update();
     return UIWidgets::kResultOk;
 }
 

@@ -568,8 +568,10 @@ void View_SelChEQ::timerEvent(QTimerEvent* event)
         pick();
     } else if (id == m_curveTimer) {
         (void)renderCurve();
-    } else if (id == m_analyserTimer && m_graph != nullptr) {
-        m_graph->update();
+    } else if (id == m_analyserTimer) {
+        // The editor draws no analyser: its tick has nothing to show.
+        if (m_graph != nullptr && !isEditor())
+            m_graph->update();
     } else {
         View_AbstractSelCh::timerEvent(event);
     }

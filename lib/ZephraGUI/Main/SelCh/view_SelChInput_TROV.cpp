@@ -457,7 +457,11 @@ void View_SelChInput_TROV::paintButtonInput(UIWidgets::PAWidget& widget, QPaintE
     if (button == nullptr)
         return;
     const uint32_t slot = button->tag() == kRightPatchTag ? SlotRightPatch : SlotLeftPatch;
-    button->setText(QString::fromStdString(PatchInfo(static_cast<uint32_t>(parameterInt(slot))).getName(4)));
+    // Setting a text repaints: setting the same one on every paint would keep the page
+    // repainting for as long as it is open.
+    const QString name = QString::fromStdString(PatchInfo(static_cast<uint32_t>(parameterInt(slot))).getName(4));
+    if (button->text() != name)
+        button->setText(name);
 }
 
 void View_SelChInput_TROV::pressedButtonInput(UIWidgets::PAButton* button)

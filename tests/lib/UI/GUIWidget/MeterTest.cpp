@@ -2,7 +2,13 @@
 
 #include "UI/GUIWidget/gui_PAMeter.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
 #include <QImage>
+
+#include <functional>
 
 using namespace UIWidgets;
 
@@ -21,6 +27,34 @@ public:
     uint8_t levelByte = 0;
     uint8_t peakByte = 0;
 };
+
+// The meter's own timer ticks and paint events.
+class TickAndPaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer)
+            ++ticks;
+        else if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int ticks = 0;
+    int paints = 0;
+};
+
+bool spinUntil(const std::function<bool()>& condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > 30000)
+            return false;
+        // The meter's own timer keeps events coming.
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
 
 class MeterTest : public GuiFixture {
 protected:
@@ -145,6 +179,39 @@ TEST_F(MeterTest, TimerRunsOnlyWhileShownAndMetering)
     m_meter.hide();
     m_meter.show();
     EXPECT_FALSE(m_meter.isTimerRunning());
+}
+
+// Offline and in silence the bytes stand still: the timer keeps reading them and paints only when
+// a reading or the meter's look changed.
+TEST_F(MeterTest, TheTimerRepaintsOnlyWhenWhatItShowsChanged)
+{
+    TickAndPaintCounter counter;
+    m_meter.installEventFilter(&counter);
+    m_meter.show();
+    ASSERT_TRUE(spinUntil([&counter] { return counter.paints > 0 && counter.ticks > 0; }));
+    QCoreApplication::processEvents();
+
+    const auto paintsOver = [&counter](int ticks) {
+        counter.paints = 0;
+        counter.ticks = 0;
+        EXPECT_TRUE(spinUntil([&counter, ticks] { return counter.ticks >= ticks; }));
+        QCoreApplication::processEvents();
+        return counter.paints;
+    };
+    EXPECT_EQ(paintsOver(20), 0);
+
+    const std::vector<std::function<void()>> changes = {
+        [this] { m_levels.levelByte = 60; },
+        [this] { m_levels.peakByte = 90; },
+        [this] { m_meter.setLevelImage(BackgroundColour, "#FF0000"); },
+        [this] { m_meter.setInverted(true); },
+    };
+    for (const auto& change : changes) {
+        change();
+        EXPECT_GT(paintsOver(2), 0);
+        EXPECT_EQ(paintsOver(20), 0);
+    }
+    m_meter.removeEventFilter(&counter);
 }
 
 } // namespace
