@@ -1,5 +1,6 @@
 #include "editor/ProjectFileQuestions.h"
 
+#include "editor/EditorIdentity.h"
 #include "editor/ZephraRunLog.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,8 @@ namespace ProjectFileQuestions {
         void tell(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
         {
             writeRunLog(QStringLiteral("notice: %1").arg(text));
-            QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+            QMessageBox box(icon, title, text, QMessageBox::Ok, desktopWindowOf(parent));
+            giveEditorIdentity(box);
             box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
             box.exec();
         }
@@ -52,7 +54,8 @@ namespace ProjectFileQuestions {
                                 "in this editor.")
                                  .arg(fileName);
         writeRunLog(QStringLiteral("question: %1").arg(text));
-        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
+        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, desktopWindowOf(parent));
+        giveEditorIdentity(box);
         QPushButton* saveAs = box.addButton(tr("Save As..."), QMessageBox::AcceptRole);
         QPushButton* overwrite = box.addButton(tr("Overwrite"), QMessageBox::DestructiveRole);
         QPushButton* cancel = box.addButton(QMessageBox::tr("Cancel"), QMessageBox::RejectRole);
@@ -74,7 +77,8 @@ namespace ProjectFileQuestions {
                                  .arg(fileName, modelText(fileModel), modelText(editorModel),
                                      lackedPart(fileModel, editorModel));
         writeRunLog(QStringLiteral("question: %1").arg(text));
-        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, desktopWindowOf(parent));
+        giveEditorIdentity(box);
         QPushButton* load = box.addButton(tr("Load"), QMessageBox::AcceptRole);
         QPushButton* cancel = box.addButton(QMessageBox::tr("Cancel"), QMessageBox::RejectRole);
         box.setDefaultButton(cancel);
