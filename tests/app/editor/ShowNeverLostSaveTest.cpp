@@ -44,6 +44,15 @@ QStringList entriesOf(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// Saves the show through Save As under the path, a file named "show.tz8f"; true once the window
+// carries its name.
+bool saveAsShow(ZephraClientWindow& window, const QString& show)
+{
+    DialogScript::savePaths.push_back(show);
+    window.onMenuFileSaveAs();
+    return spinUntil([&] { return window.windowTitle() == "show - TZ8 - TZ8 Editor"; });
+}
+
 TEST(ShowNeverLostSaveTest, AfterAnInitialisationSaveAsksForANameInsteadOfReplacingTheShow)
 {
     withRunningEditor([](ZephraClientGUI& gui) {
@@ -145,9 +154,7 @@ TEST(ShowNeverLostSaveTest, LeftoversOfCutShortSavesGoAtTheNextSaveAndAtStart)
         EXPECT_EQ(entriesOf(folder.path()), othersAnd({}));
         ZephraClientWindow& window = *gui.mainWindow();
         ASSERT_TRUE(plantLeftovers(folder.path()));
-        DialogScript::savePaths.push_back(show);
-        window.onMenuFileSaveAs();
-        ASSERT_TRUE(spinUntil([&] { return window.windowTitle() == "show - TZ8 - TZ8 Editor"; }));
+        ASSERT_TRUE(saveAsShow(window, show));
         EXPECT_EQ(entriesOf(folder.path()), othersAnd({ "show.tz8f" }));
         EXPECT_EQ(ZephraEditorSetting::getInstance().lastSavedFile, show) << "on disk before the save runs";
         // A save over the show leaves nothing beside it either.
@@ -167,9 +174,7 @@ TEST(ShowNeverLostSaveTest, AReadOnlyTargetAndAFullDiskAreToldApartAndTheFileIsU
         ZephraClientWindow& window = *gui.mainWindow();
         QTemporaryDir folder;
         const QString show = QDir(folder.path()).filePath("show.tz8f");
-        DialogScript::savePaths.push_back(show);
-        window.onMenuFileSaveAs();
-        ASSERT_TRUE(spinUntil([&] { return window.windowTitle() == "show - TZ8 - TZ8 Editor"; }));
+        ASSERT_TRUE(saveAsShow(window, show));
         const QByteArray saved = fileBytes(show);
         const struct {
             const char* cause;
@@ -209,9 +214,7 @@ TEST(ShowNeverLostSaveTest, AnAbortedSaveSaysItWasAbortedAndLeavesTheFile)
         ZephraClientWindow& window = *gui.mainWindow();
         QTemporaryDir folder;
         const QString show = QDir(folder.path()).filePath("show.tz8f");
-        DialogScript::savePaths.push_back(show);
-        window.onMenuFileSaveAs();
-        ASSERT_TRUE(spinUntil([&] { return window.windowTitle() == "show - TZ8 - TZ8 Editor"; }));
+        ASSERT_TRUE(saveAsShow(window, show));
         const QByteArray saved = fileBytes(show);
         WMSG::WarningManager* warnings = WMSG::WarningManager::getInstance();
         char text[128] = {};
