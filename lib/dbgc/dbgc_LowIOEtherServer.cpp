@@ -6,6 +6,8 @@
 #include "vcom/VComSocketAddress.h"
 #include "vcom/VComTcpServerSocket.h"
 
+#include <utility>
+
 namespace DBGC {
 
 namespace {
@@ -112,6 +114,12 @@ int32_t LowIOEtherServer::write(const char* data, uint32_t length, uint32_t* cou
             osSleep(0);
         TMSMutexLocker guard(&m_lock);
         VCOM::IVCom* client = clientLocked();
+        if (client != nullptr && client->getSendSpace() < static_cast<int32_t>(length)) {
+            // The send ring empties only as the socket's finished sends are taken, and the writer
+            // may be the user's own thread, busy in onReceive until this write is done.
+            m_server->processEvents(this);
+            client = clientLocked();
+        }
         if (client == nullptr)
             return kFailure;
         if (client->getSendSpace() < static_cast<int32_t>(length))
@@ -132,19 +140,22 @@ int32_t LowIOEtherServer::process()
 {
     if (!m_lock.isValid())
         return 0;
-    m_accepted = false;
-    m_received = false;
+    bool accepted = false;
+    bool received = false;
     {
         TMSMutexLocker guard(&m_lock);
         if (m_server)
             m_server->processEvents(this);
+        // Also what a write took since the last process: its events woke the user already.
+        accepted = std::exchange(m_accepted, false);
+        received = std::exchange(m_received, false);
     }
     IDebugConsoleLowIOCallback* user = m_user.load();
     if (user == nullptr)
         return 0;
-    if (m_accepted)
+    if (accepted)
         user->onConnect(this);
-    if (m_received)
+    if (received)
         user->onReceive(this);
     return 0;
 }

@@ -18,7 +18,8 @@ class VComTcpServerSocket;
 namespace DBGC {
 
 // The TCP console's channel: a server for one client at a time. The socket task only wakes the
-// user; the socket's events are taken on the user's thread in process. The recursive lock
+// user; the socket's events are taken in process, on the user's thread, or by a write short of
+// send room, and process hands them to the user. The recursive lock
 // "LowIOEtherServer" guards the server socket and is held only for each socket call, never while
 // the user runs, so it and the "DBGC" lock are never waited for in both orders.
 class LowIOEtherServer : public IDebugConsoleLowIO, public VCOM::IVComWakeupFunction, public VCOM::IVComCallback {
@@ -42,7 +43,8 @@ public:
     // buffer or length 0, without socket or client, or when the receive fails.
     int32_t read(char* buffer, uint32_t length, uint32_t* count) override;
     // Sends the whole text once the client's send room takes it, at most 10 tries apart by a
-    // yield; 0x80000000 without socket or client, the send's failure, or 0x80000000 after the
+    // yield; a try short of room first takes the socket's events, so that finished sends free
+    // it. 0x80000000 without socket or client, the send's failure, or 0x80000000 after the
     // tries.
     int32_t write(const char* data, uint32_t length, uint32_t* count) override;
     int32_t lastError() override { return 0; }
@@ -74,7 +76,8 @@ private:
     std::atomic<IDebugConsoleLowIOCallback*> m_user { nullptr };
     std::unique_ptr<VCOM::VComTcpServerSocket> m_server;
     TMS::TMSMutex m_lock { "LowIOEtherServer" };
-    // Set by the socket callbacks inside process, on the user's thread.
+    // Set by the socket callbacks, under the lock (inside process, or inside a write short of
+    // send room); process takes them.
     bool m_accepted = false;
     bool m_received = false;
 };

@@ -212,6 +212,23 @@ TEST_F(ConsoleThreadTest, LongClientLinesAreCutAndLoggedOncePerConnection)
         1);
 }
 
+// A backlog of lines is worked through in one service, with more answers than the send ring
+// holds: each answer and echo still reaches the client.
+TEST_F(ConsoleThreadTest, ABacklogAnsweredInOneServiceReachesTheClientWhole)
+{
+    TestConsoleThread& thread = startThread();
+    ASSERT_EQ(thread.ask(TestConsoleThread::kStart), 0);
+    TcpClient client;
+    ASSERT_TRUE(client.connectTo(kLoopback, m_port));
+    ASSERT_TRUE(client.readUntil("Top>"));
+    std::string backlog;
+    for (int i = 0; i < 100; ++i)
+        backlog += "?\r";
+    ASSERT_TRUE(client.send(backlog + "/thread end\r"));
+    EXPECT_TRUE(client.readUntil("/thread end\r\nTop>", 180s));
+    EXPECT_EQ(thread.ask(TestConsoleThread::kStop), 0);
+}
+
 // Another thread prints while the client asks for help again and again and typed window input
 // arrives from a third thread: everything ends, nothing waits for ever.
 TEST_F(ConsoleThreadTest, PrintingWhileTheClientAndTheWindowTypeEndsWithoutAHang)
