@@ -13,8 +13,10 @@
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
+#include "ZephraGUI/Common/widget_CompCurve.h"
 #include "ZephraGUI/Common/widget_Fx.h"
 #include "ZephraGUI/Common/widget_Slider.h"
+#include "ZephraGUI/Main/SelCh/view_SelChComp.h"
 #include "ZephraGUI/Service/view_ServiceFx.h"
 #include "ZephraGUI/Setting/widget_RecallSafeCell.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
@@ -414,6 +416,21 @@ namespace {
             const std::vector<std::string> faults = textFaults(*view, page.intended);
             EXPECT_TRUE(faults.empty()) << joined(faults);
         }
+    }
+
+    // The black panel behind the compressor's controls leaves the transfer graph whole.
+    TEST_F(TextFitTest, TheCompressorPanelLeavesItsGraphWhole)
+    {
+        write(kSelected, KVariant(ZephraChInfo(ZephraChInfo::kInput, 0).toId()));
+        auto* view = qobject_cast<ZEPHRA::View_SelChComp*>(open("View_SelChComp"));
+        ASSERT_NE(view, nullptr);
+        const QWidget* graph = view->curve();
+        const auto* panel = view->findChild<QWidget*>(QStringLiteral("BASE_COMPRESSER"));
+        ASSERT_NE(graph, nullptr);
+        ASSERT_NE(panel, nullptr);
+        const QRect graphPlace(graph->mapTo(view, QPoint(0, 0)), graph->size());
+        const QRect panelPlace(panel->mapTo(view, QPoint(0, 0)), panel->size());
+        EXPECT_FALSE(graphPlace.intersects(panelPlace)) << show(graphPlace) << " and " << show(panelPlace);
     }
 
     TEST_F(TextFitTest, TheSendToRowKeepsItsCaptionAndItsNextPageApart)

@@ -120,7 +120,8 @@ const ZephraWidgetRecord* SelChCompLayout::compressorTable()
         ZephraWidgetRecord {},
     };
     static const ZephraWidgetRecord records[] = {
-        withChildren(record(kBase, "BASE_COMPRESSER", 338, 100, 255, 280, Click, nullptr, nullptr, kCompressorBaseTag),
+        // 7 pixels right of its place, clear of the graph's right edge (x 345).
+        withChildren(record(kBase, "BASE_COMPRESSER", 345, 100, 255, 280, Click, nullptr, nullptr, kCompressorBaseTag),
             controls),
         ZephraWidgetRecord {},
     };

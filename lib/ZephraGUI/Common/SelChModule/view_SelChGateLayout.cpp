@@ -66,7 +66,8 @@ const ZephraWidgetRecord* SelChGateLayout::table()
     static const std::vector<ZephraWidgetRecord> records = joined(meters.leadingRecords(),
         {
             // As the threshold's: the title 8 pixels wider, the value 2 pixels higher.
-            record(kLabel, nullptr, 339, 100, 58, 24, NoInput, &caption[0]),
+            // The title 2 pixels higher too: the "g" of "Range" clear of the value.
+            record(kLabel, nullptr, 339, 98, 58, 24, NoInput, &caption[0]),
             record(kLabel, nullptr, 343, 120, 50, 23, NoInput, &rangeValue, kRange, 15),
             record(kSlider, "SliderRange", 345, 140, 44, 240, ClickFocus, &range, kRange, 2),
             record(kLabel, nullptr, 409, 134, 70, 24, NoInput, &caption[1]),

@@ -173,7 +173,7 @@ TEST_F(ViewLayoutTest, NamedObjectsCarryTheirRecords)
             "#SEL_CH/Comp:0/Bank:0/OneKnob:0/Depth:0", true, Qt::ClickFocus },
         { &SelChGateLayout::table, "", 23, QRect(616, 14, 69, 42), "/Volatile/Cue:0/#SEL_ELEMENT/Gate:0/KeyIn:0/On:0",
             true, Qt::NoFocus },
-        { &SelChCompLayout::compressorTable, "BASE_COMPRESSER", 15, QRect(338, 100, 255, 280), "", true, Qt::NoFocus },
+        { &SelChCompLayout::compressorTable, "BASE_COMPRESSER", 15, QRect(345, 100, 255, 280), "", true, Qt::NoFocus },
         { &SelChCompLayout::compressorTable, "SliderRatio", 22, QRect(7, 41, 44, 239),
             "#SEL_CH/Comp:0/Bank:0/Compressor:0/Ratio:0", true, Qt::ClickFocus },
         // The ducker's value labels read "#SEL", its sliders "#SEL_STINCH".
