@@ -25,6 +25,7 @@
 #include "ZephraGUI/Service/LibraryItemCacheList.h"
 #include "ZephraGUI/Service/view_ServiceLibrary.h"
 #include "editor/Widget_EditorChStrip.h"
+#include "editor/Widget_EditorChStripSlider.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientWindow.h"
 #include "editor/ZephraEditorWindow.h"
@@ -38,6 +39,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTest>
+#include <QVector>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -79,6 +81,21 @@ void click(ZephraClientGUI& gui, const QWidget* widget, const QPoint& local)
 void click(ZephraClientGUI& gui, const QWidget* widget)
 {
     click(gui, widget, widget->rect().center());
+}
+
+// A left-button drag on a widget as the window system delivers it to the main window: press at
+// `from`, one move per entry of `steps` (each relative to the last point), release where the
+// last move ended.
+void drag(ZephraClientGUI& gui, const QWidget* widget, const QPoint& from, const QVector<QPoint>& steps)
+{
+    QWidget* window = gui.mainWindow();
+    QPoint at = screen(gui)->mapTo(window, placeOf(gui, widget, from));
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    for (const QPoint& step : steps) {
+        at += step;
+        QTest::mouseMove(window->windowHandle(), at);
+    }
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 // One notch of the wheel over the widget: up for +1, down for -1.
@@ -128,6 +145,16 @@ QWidget* viewOf(ZephraClientGUI& gui, const char* name)
 {
     UIWidgets::ViewHolder* holder = gui.holder(QString::fromLatin1(name));
     return holder != nullptr ? holder->instance() : nullptr;
+}
+
+Widget_EditorChStrip* editorStrip(int32_t channel)
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* each = qobject_cast<Widget_EditorChStrip*>(widget);
+        if (each != nullptr && each->isVisible() && each->channel() == ZephraChInfo(ZephraChInfo::kInput, channel))
+            return each;
+    }
+    return nullptr;
 }
 
 // The overview in front, its opening fade over and the system-message banner open: no later
@@ -266,6 +293,55 @@ TEST_F(InputGoesWhereTheUserIsTest, TheWheelTurnsOnlyAFocusTheUserSees)
     });
 }
 
+// ---- drags ----------------------------------------------------------------------------------
+
+// A slow drag ends where one quick move of the same length ends, on every drag of the evening:
+// the first, a second on the same fader and one on another fader. Off until mended: a strip
+// fader pressed and moved at once (before its hold time) takes only the first move of the drag.
+TEST_F(InputGoesWhereTheUserIsTest, DISABLED_EveryDragOnAFaderFollowsThePointerStepByStep)
+{
+    // CH2's fader first, then CH3's after it.
+    const int32_t channels[] = { 1, 2 };
+    withRunningEditor([&](ZephraClientGUI& gui) {
+        ASSERT_TRUE(screenSettled(gui));
+        ASSERT_TRUE(activate(*gui.mainWindow()));
+        for (const int32_t channel : channels) {
+            SCOPED_TRACE(channel);
+            Widget_EditorChStrip* strip = editorStrip(channel);
+            ASSERT_NE(strip, nullptr);
+            Widget_Slider* slider = strip->fader();
+            ASSERT_NE(slider, nullptr);
+            const QString path = QStringLiteral("/Mixing/InputChannel:%1/Fader:0/Level:0").arg(channel);
+            const KVariant before = gui.getParameterValue(path);
+            ASSERT_TRUE(before.isValid());
+            // Up the fader, away from the bottom it rests at.
+            const QPoint toward = slider->orientation() == Widget_Slider::kVertical ? QPoint(0, -3) : QPoint(3, 0);
+            const QVector<QPoint> quick { toward * 10 };
+            const QVector<QPoint> slow(10, toward);
+            const auto dragFromBefore = [&](const QVector<QPoint>& steps) {
+                EXPECT_EQ(gui.setParameterValue(path, before), 0);
+                EXPECT_TRUE(spinUntil([&] { return gui.getParameterValue(path) == before; }));
+                drag(gui, slider, slider->rect().center(), steps);
+            };
+            dragFromBefore(quick);
+            ASSERT_TRUE(spinUntil([&] { return !(gui.getParameterValue(path) == before); }))
+                << "a 30-px drag leaves the value";
+            const KVariant once = gui.getParameterValue(path);
+            const struct {
+                const char* name;
+                const QVector<QPoint>& steps;
+            } drags[] = { { "a slow drag", slow }, { "a second slow drag", slow }, { "a quick drag again", quick } };
+            for (const auto& each : drags) {
+                dragFromBefore(each.steps);
+                EXPECT_TRUE(spinUntil([&] { return gui.getParameterValue(path) == once; }))
+                    << each.name << " ends at " << gui.getParameterValue(path).getInteger() << ", one quick move at "
+                    << once.getInteger();
+            }
+            EXPECT_EQ(gui.setParameterValue(path, before), 0);
+        }
+    });
+}
+
 // ---- a box holds the console ------------------------------------------------------------------
 
 TEST_F(InputGoesWhereTheUserIsTest, AFailureBoxHoldsEveryClickKeyAndWheelOfTheConsole)
@@ -280,12 +356,7 @@ TEST_F(InputGoesWhereTheUserIsTest, AFailureBoxHoldsEveryClickKeyAndWheelOfTheCo
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(spinUntil([&] { return box->isVisible(); }));
         const int32_t channel = 2;
-        Widget_EditorChStrip* strip = nullptr;
-        for (QWidget* widget : QApplication::allWidgets()) {
-            auto* each = qobject_cast<Widget_EditorChStrip*>(widget);
-            if (each != nullptr && each->isVisible() && each->channel() == ZephraChInfo(ZephraChInfo::kInput, channel))
-                strip = each;
-        }
+        Widget_EditorChStrip* strip = editorStrip(channel);
         ASSERT_NE(strip, nullptr);
         QWidget* on = strip->onKey();
         ASSERT_NE(on, nullptr);
