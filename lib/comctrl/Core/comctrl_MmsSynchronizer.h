@@ -110,6 +110,7 @@ private:
     int32_t sendChanges(const Output& out, bool* more);
     int32_t sendAllRoots(const Output& out);
     int32_t takeNextChange(uint32_t root, bool block, PendingChange* change);
+    void forgetChanges(const char* root);
     int32_t buildChange(const Output& out, const PendingChange& change, bool* built);
     bool isFiltered(const char* root, const PendingChange& change) const;
     int32_t fillPath(const char* root, const PendingChange& change, bool byNames, CnpSetFrame* fields,

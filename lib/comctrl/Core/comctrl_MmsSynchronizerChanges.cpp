@@ -42,6 +42,18 @@ int32_t MmsSynchronizer::takeNextChange(uint32_t root, bool block, PendingChange
     return kResultOk;
 }
 
+// The root holds the peer's contents as a sink: what was flagged here before it arrived is the
+// peer's own value now and goes back no more.
+void MmsSynchronizer::forgetChanges(const char* root)
+{
+    uint32_t ids[kCnpMaxDepth] = {};
+    uint32_t indexes[kCnpMaxDepth] = {};
+    uint32_t depth = 0;
+    while (m_facade->nextImportChange(ids, indexes, &depth, kCnpMaxDepth, root, nullptr, nullptr, 0, kClearChange)
+        >= 0) { }
+    while (m_facade->nextChange(ids, indexes, &depth, kCnpMaxDepth, root, nullptr, nullptr, 0, kClearChange) >= 0) { }
+}
+
 bool MmsSynchronizer::isFiltered(const char* root, const PendingChange& change) const
 {
     if (m_filter == nullptr || change.depth == 0)

@@ -178,6 +178,8 @@ int32_t MmsSynchronizer::onSourceOrSink(
         if (result < 0)
             return result;
         recordPeerRoot(root, definitionEqual);
+        if (m_receive == Receive::Sink && contentEqual && findLocalRoot(root) != nullptr)
+            forgetChanges(root);
         if (m_receive == Receive::Source && !contentEqual && findLocalRoot(root) != nullptr) {
             const int32_t built = buildWholeRootBlock(out, root);
             if (isNoRoom(built) || built >= 0) {
@@ -301,8 +303,11 @@ int32_t MmsSynchronizer::applySetBlock(const uint8_t* frame, uint32_t size, bool
     uint8_t flags = 0;
     if (!decideWrite(fields.origin, &writer, &flags))
         return kResultOk;
-    if (!inSynchronized)
+    if (!inSynchronized) {
         flags = 0;
+        if (fields.depth == 0)
+            forgetChanges(root);
+    }
     // The model checks image and filter whole before it writes anything.
     const int32_t merged = m_facade->mergeRootImage(fields.block, fields.blockSize, fields.filter, fields.filterSize,
         root, fields.depth > 0 ? ids : nullptr, fields.depth > 0 ? fields.indexes : nullptr, fields.depth, writer,

@@ -149,12 +149,24 @@ protected:
         return digest;
     }
 
-    void setValue(const char* path, const uint32_t* indexes, uint32_t value)
+    // Written through the synchroniser's own facade unless another writer is named.
+    void setValue(const char* path, const uint32_t* indexes, uint32_t value, DeviceControl::IFacade* writer = nullptr)
     {
         const uint32_t length = static_cast<uint32_t>(std::strlen(path) + 1);
         const uint32_t depth = std::strchr(path, '/') != nullptr ? 2 : 1;
-        ASSERT_GE(
-            m_facade.setValueByPath(KVariant(value), nullptr, path, length, indexes, depth, 0, 0, 0, 0, nullptr), 0);
+        ASSERT_GE((writer != nullptr ? writer : &m_facade)
+                      ->setValueByPath(KVariant(value), nullptr, path, length, indexes, depth, 0, 0, 0, 0, nullptr),
+            0);
+    }
+
+    // Local change flags from setting the scene up are not part of what a test looks at.
+    void drainChanges()
+    {
+        uint32_t ids[8] = {};
+        uint32_t indexes[8] = {};
+        uint32_t depth = 0;
+        while (m_facade.nextChange(ids, indexes, &depth, 8, "Main", nullptr, nullptr, 0, 1) >= 0) { }
+        while (m_facade.nextImportChange(ids, indexes, &depth, 8, "Main", nullptr, nullptr, 0, 1) >= 0) { }
     }
 
     // The digest sent and the whole root answered, for the model as it stands.
@@ -374,5 +386,81 @@ TEST_F(SynchronizerTest, AValueByNamesThatResolvesShortIsIgnored)
         EXPECT_EQ(static_cast<uint32_t>(value.getInteger()), c.written);
     }
 }
+
+// Whether the peer's root differs (it sends the whole root) or its digest says equal.
+class ReceivedValuesTest : public SynchronizerTest, public ::testing::WithParamInterface<bool> {
+protected:
+    DeviceControl::ReadwriteFacade m_local { &m_field, 0x20002, nullptr, "Local", 5 };
+};
+
+// What the peer wrote during the synchronisation or after it is its own already, and so is a value
+// changed here before its root arrived: only a change made here afterwards goes back.
+TEST_P(ReceivedValuesTest, AreNotSentBackButALaterLocalChangeIs)
+{
+    const bool rootDiffers = GetParam();
+    const uint32_t first[2] = { 0, 0 };
+    const uint32_t level[2] = { 3, 1 };
+    setValue("A", first, 9);
+    if (rootDiffers)
+        setValue("Ch/Level", level, 999);
+    const std::vector<uint8_t> peerImage = wireImage();
+    setValue("Ch/Level", level, 7);
+    setValue("A", first, 5);
+    drainChanges();
+    setValue("A", first, 9, &m_local); // a local write while the synchronisation is prepared
+
+    m_port.sent.clear();
+    ASSERT_EQ(m_sync.startModelSync(true), 0);
+    ASSERT_EQ(m_port.codes(), (std::vector<uint32_t> { kCnpOpen, kCnpRootDigest, kCnpTransferDone }));
+    const char* root = nullptr;
+    uint8_t id[kCnpDigestSize] = {};
+    uint8_t digest[kCnpDigestSize] = {};
+    const std::vector<uint8_t>& digestFrame = m_port.sent[1];
+    ASSERT_EQ(cnpParseRootDigest(digestFrame.data(), static_cast<uint32_t>(digestFrame.size()), &root, id, digest), 0);
+    uint8_t buffer[4096];
+    uint32_t size = 0;
+    ASSERT_EQ(cnpBuildRootDigest(buffer, sizeof buffer, &size, "Main", id, md5Of(peerImage).data()), 0);
+    ASSERT_EQ(receive(std::vector<uint8_t>(buffer, buffer + size)), 0);
+    if (rootDiffers) {
+        CnpSetFrame block;
+        block.channelName = "Main";
+        block.rootName = "Main";
+        block.origin = MmsSynchronizer::kOriginBlock;
+        block.block = peerImage.data();
+        block.blockSize = static_cast<uint32_t>(peerImage.size());
+        ASSERT_EQ(cnpBuildSetBlock(buffer, sizeof buffer, &size, block), 0);
+        ASSERT_EQ(receive(std::vector<uint8_t>(buffer, buffer + size)), 0);
+    }
+    ASSERT_EQ(receive(empty(kCnpTransferDone)), 0);
+    ASSERT_EQ(receive(empty(kCnpTransferDoneAck)), 0);
+    ASSERT_EQ(m_sync.getModelSyncState(), MmsSynchronizer::kSynchronized);
+    ASSERT_EQ(wireImage(), peerImage);
+
+    CnpSetFrame live;
+    live.channelName = "Main";
+    live.rootName = "Main";
+    live.depth = 2;
+    live.pathNames = "Ch/Level";
+    live.indexes[0] = 2;
+    live.origin = MmsSynchronizer::kOriginOther;
+    ASSERT_EQ(cnpBuildSetValue(buffer, sizeof buffer, &size, live, KVariant(uint32_t { 444 })), 0);
+    ASSERT_EQ(receive(std::vector<uint8_t>(buffer, buffer + size)), 0);
+
+    m_port.sent.clear();
+    ASSERT_EQ(m_sync.sendModelChanges(), 0);
+    EXPECT_TRUE(m_port.sent.empty()) << "received values went back to the peer";
+
+    setValue("A", first, 10, &m_local);
+    m_port.sent.clear();
+    ASSERT_EQ(m_sync.sendModelChanges(), 0);
+    ASSERT_EQ(m_port.codes(), (std::vector<uint32_t> { kCnpSetValue }));
+    CnpSetFrame sent;
+    KVariant value;
+    ASSERT_EQ(cnpParseSetValue(m_port.sent[0].data(), static_cast<uint32_t>(m_port.sent[0].size()), &sent, &value), 0);
+    EXPECT_EQ(value.getInteger(), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(PeerRoot, ReceivedValuesTest, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Differs" : "Equal"; });
 
 } // namespace
