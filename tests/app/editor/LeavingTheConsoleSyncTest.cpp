@@ -71,7 +71,8 @@ TEST_F(LeavingTheConsoleSyncTest, AnAttemptOrASynchronisationThatStopsMovingEnds
         m_Console->pause(row.paused);
         m_Console->answerClientType(false);
         ASSERT_EQ(m_Sync.getLogger().clear(), 0);
-        const int disconnected = warningCount("WMID_EDITOR_DISCONNECTED");
+        // An attempt that never reached "Synchronized" is logged as a failed connection.
+        const int failed = warningCount("WMID_EDITOR_CONNECT_FAILED");
 
         requestConnection("ServerToClient");
         if (!row.paused)
@@ -88,7 +89,7 @@ TEST_F(LeavingTheConsoleSyncTest, AnAttemptOrASynchronisationThatStopsMovingEnds
         }
         EXPECT_TRUE(reachesState(0));
         EXPECT_TRUE(attemptEnded());
-        EXPECT_EQ(settledWarningCount("WMID_EDITOR_DISCONNECTED", disconnected + 1), disconnected + 1);
+        EXPECT_EQ(settledWarningCount("WMID_EDITOR_CONNECT_FAILED", failed + 1), failed + 1);
         EXPECT_GE(logIndex("no synchronisation step for"), 0);
         EXPECT_FALSE(hasCommand(m_DeviceControl.messages(), kSynchronized));
         EXPECT_TRUE(eventually([&] { return !m_Console->isConnected(); }));
