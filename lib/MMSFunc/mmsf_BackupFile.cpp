@@ -80,7 +80,8 @@ int32_t BackupFile::write(const char* fileName)
     // A backup that misses a field would replace a complete one: keep the previous file then.
     if (result < 0)
         return kResultFailed;
-    return archive.save(pathOf(fileName).c_str(), nullptr, nullptr) < 0 ? kResultFailed : 0;
+    const int32_t saved = archive.save(pathOf(fileName).c_str(), nullptr, nullptr);
+    return saved < 0 ? failureKeepingDiskFull(saved) : 0;
 }
 
 int32_t BackupFile::read(const char* fileName)

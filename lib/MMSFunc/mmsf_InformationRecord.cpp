@@ -84,4 +84,12 @@ int32_t addInformationBlock(FILECACHE::MBDF& archive, const char* blockName, MMS
     return 0;
 }
 
+int32_t saveItemArchive(FILECACHE::MBDF& archive, const std::string& path, int32_t built)
+{
+    const int32_t saved = archive.save(path.c_str(), nullptr, nullptr);
+    if (isFailure(saved))
+        return failureKeepingDiskFull(saved);
+    return isFailure(built) ? kResultFailed : 0;
+}
+
 } // namespace MMSFUNC

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace FILECACHE {
 class MBDF;
@@ -25,5 +26,8 @@ int32_t readTimeStamp(MMS::IField* field, const char* rootName, FILECACHE::FileT
 int32_t createItemArchive(FILECACHE::MBDF& archive, const char* documentType);
 // Adds the information root as the "#MMS FIELD" block of that name; 0 or 0x80000000.
 int32_t addInformationBlock(FILECACHE::MBDF& archive, const char* blockName, MMS::IField* field, const char* rootName);
+// Saves the archive whatever the building gave (built, its result): 0, the file layer's full
+// disk (kResultDiskFull) or 0x80000000.
+int32_t saveItemArchive(FILECACHE::MBDF& archive, const std::string& path, int32_t built);
 
 } // namespace MMSFUNC

@@ -225,11 +225,11 @@ int32_t LibraryList::store(ListItemHandle* handle, const ListItemHandle* replace
         return kResultFailed;
     onAction(newName.c_str(), kListActionStoreBegins, notifyArg);
     std::unique_ptr<LibraryItem> item = createItem();
-    if (!item
-        || item->store(
-               channelType, channelIndex, newName.c_str(), title, comment, category, ownerName, writeArg, notifyArg)
-            != kResultOk)
-        return kResultFailed;
+    const int32_t written = item
+        ? item->store(channelType, channelIndex, newName.c_str(), title, comment, category, ownerName, writeArg, notifyArg)
+        : kResultFailed;
+    if (written != kResultOk)
+        return failureKeepingDiskFull(written);
     if (replacing) {
         const int32_t removed = removeItem(*replace);
         if (removed != kResultOk)

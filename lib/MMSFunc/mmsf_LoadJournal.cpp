@@ -241,10 +241,12 @@ int32_t LoadJournal::open(const std::vector<Bank>& banks, const std::vector<std:
     // The copies and the journal are on the disk before anything is held.
     FILECACHE::DurablePoint durable;
     durable.add(m_heldFolder);
-    if (writeWhole(journal, text) < 0 || durable.commit() < 0) {
+    const int32_t written = writeWhole(journal, text);
+    const int32_t synced = written < 0 ? written : durable.commit();
+    if (synced < 0) {
         JOURNAL_REPORT("[E] LoadJournal - cannot write [%s]!\n", journal.c_str());
         FileAccessor::remove(journal.c_str(), false);
-        return kResultNoAccess;
+        return synced == kResultDiskFull ? synced : kResultNoAccess;
     }
     return kResultOk;
 }

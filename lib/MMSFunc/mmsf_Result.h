@@ -28,10 +28,18 @@ constexpr int32_t kResultUnreadable = static_cast<int32_t>(0x8000000Bu);
 constexpr int32_t kResultUnbound = static_cast<int32_t>(0x8000000Cu);
 // Refused by the user level.
 constexpr int32_t kResultRefusedByUserLevel = static_cast<int32_t>(0x8000000Eu);
+// The disk is full: the file layer's own code, passed on because the user can make room.
+constexpr int32_t kResultDiskFull = static_cast<int32_t>(0x80000014u);
 
 inline bool isFailure(int32_t result)
 {
     return result < 0;
+}
+
+// A failure passed on as a plain one, unless it is a full disk.
+inline int32_t failureKeepingDiskFull(int32_t result)
+{
+    return result == kResultDiskFull ? result : kResultFailed;
 }
 
 } // namespace MMSFUNC

@@ -47,11 +47,13 @@ int32_t SceneList::store(const char* key, const char* title, const char* comment
         return kResultFailed;
     onAction(newName.c_str(), kListActionStoreBegins, notifyArg);
     std::unique_ptr<SceneItem> item = createItem();
-    if (!item || item->store(newName.c_str(), key, title, comment, ownerName, origin) != kResultOk) {
+    const int32_t stored
+        = item ? item->store(newName.c_str(), key, title, comment, ownerName, origin) : kResultFailed;
+    if (stored != kResultOk) {
         // A failed store changes nothing: the replaced scene comes back under its name and key.
         if (replacedIndex >= 0)
             bringBack(replacedName, key, kStoreBackup);
-        return kResultFailed;
+        return failureKeepingDiskFull(stored);
     }
     if (replacedIndex >= 0) {
         removeBackupFile(kRemoveBackup);

@@ -1,6 +1,7 @@
 #include "ZephraCoreServices/ZephraBackupFunc.h"
 
 #include "FileCache/fcache_FileAccessor.h"
+#include "MMSFunc/mmsf_Result.h"
 #include "klib/Report.h"
 
 namespace ZEPHRA {
@@ -41,10 +42,11 @@ int32_t ZephraBackupFunc::backupMMS()
     const std::string newName = m_FileName + kNewSuffix;
     const std::string newPath = path + kNewSuffix;
 
-    if (m_BackupFile.write(newName.c_str()) < 0) {
+    const int32_t written = m_BackupFile.write(newName.c_str());
+    if (written < 0) {
         reportErrorAt(__FILE__, __LINE__, "[E] ZephraBackupFunc::backupMMS - Cannot backup memories!\n");
         FileAccessor::remove(newPath.c_str(), false);
-        return kFailed;
+        return written == MMSFUNC::kResultDiskFull ? written : kFailed;
     }
     FileAccessor::flushFile(newPath.c_str());
     if (FileAccessor::exists(oldPath.c_str()) && FileAccessor::remove(oldPath.c_str(), false) < 0)

@@ -72,22 +72,25 @@ namespace {
         return 0;
     }
 
-    bool begin(State& shared)
+    // 0, or why the change cannot be made.
+    int32_t begin(State& shared)
     {
         if (!shared.installed)
-            return true;
+            return 0;
         const ZephraBankChange::Setup& setup = shared.setup;
         auto journal = std::make_unique<LoadJournal>(setup.heldFolder);
         // A change whose end failed and could not go back is put back first.
         if (ZephraBankChange::recover(setup.heldFolder) < 0)
-            return false;
+            return MMSFUNC::kResultFailed;
         // The held files are on the disk with the journal: it syncs the folder it writes into.
-        if (holdBankFiles(setup, *journal) < 0 || journal->open(setup.banks, setup.images) < 0) {
+        const int32_t held = holdBankFiles(setup, *journal);
+        const int32_t opened = held < 0 ? held : journal->open(setup.banks, setup.images);
+        if (opened < 0) {
             emptyHeldFolder(setup.heldFolder);
-            return false;
+            return MMSFUNC::failureKeepingDiskFull(opened);
         }
         shared.journal = std::move(journal);
-        return true;
+        return 0;
     }
 
     int32_t finish(State& shared, int32_t result)
@@ -105,7 +108,8 @@ namespace {
             durable.add(bank.folder);
         for (const std::string& image : setup.images)
             durable.add(fs::path(image).parent_path().string());
-        if (written >= 0 && durable.commit() >= 0 && journal->commit() >= 0) {
+        const int32_t synced = written < 0 ? written : durable.commit();
+        if (synced >= 0 && journal->commit() >= 0) {
             emptyHeldFolder(setup.heldFolder);
             return result;
         }
@@ -115,6 +119,9 @@ namespace {
             emptyHeldFolder(setup.heldFolder);
         if (setup.rereadImages)
             setup.rereadImages();
+        // A full disk is told whichever step met it: the user can make room.
+        if (result == MMSFUNC::kResultDiskFull || synced == MMSFUNC::kResultDiskFull)
+            return MMSFUNC::kResultDiskFull;
         return written < 0 ? written : MMSFUNC::kResultNoAccess;
     }
 
@@ -153,7 +160,7 @@ std::unique_lock<std::recursive_mutex> ZephraBankChange::excludeChanges()
 int32_t ZephraBankChange::run(const std::function<int32_t()>& operation)
 {
     ZephraBankChange change;
-    return change.isReady() ? change.end(operation()) : MMSFUNC::kResultFailed;
+    return change.isReady() ? change.end(operation()) : change.m_refusal;
 }
 
 ZephraBankChange::ZephraBankChange()
@@ -162,7 +169,7 @@ ZephraBankChange::ZephraBankChange()
     State& shared = state();
     m_outermost = ++shared.depth == 1;
     if (m_outermost)
-        m_ready = begin(shared);
+        m_refusal = begin(shared);
 }
 
 ZephraBankChange::~ZephraBankChange()
@@ -177,7 +184,7 @@ int32_t ZephraBankChange::end(int32_t result)
     if (m_ended)
         return result;
     m_ended = true;
-    return m_outermost && m_ready ? finish(state(), result) : result;
+    return m_outermost && isReady() ? finish(state(), result) : result;
 }
 
 } // namespace ZEPHRA

@@ -45,7 +45,8 @@ public:
 
     // Keeps changes out while the caller writes or reads the images itself.
     static std::unique_lock<std::recursive_mutex> excludeChanges();
-    // The operation as one change; refused (0x80000000) when the change cannot be prepared.
+    // The operation as one change; refused (0x80000000, or the full disk's code) when the change
+    // cannot be prepared.
     static int32_t run(const std::function<int32_t()>& operation);
 
     ZephraBankChange();
@@ -55,7 +56,7 @@ public:
     ZephraBankChange& operator=(const ZephraBankChange&) = delete;
 
     // False when the change could not be prepared: nothing may change then.
-    bool isReady() const { return m_ready; }
+    bool isReady() const { return m_refusal >= 0; }
     // Ends the change whatever the operation's result was (the memories hold what it did);
     // returns that result, or the failure to make it durable.
     int32_t end(int32_t result);
@@ -63,7 +64,8 @@ public:
 private:
     std::unique_lock<std::recursive_mutex> m_lock;
     bool m_outermost = false;
-    bool m_ready = true;
+    // Why the change could not be prepared (a full disk is told apart), else 0.
+    int32_t m_refusal = 0;
     bool m_ended = false;
 };
 

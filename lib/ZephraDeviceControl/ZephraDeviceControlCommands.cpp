@@ -19,6 +19,7 @@
 #include "ZephraCoreServices/ZephraSaveLoadProgress.h"
 #include "ZephraCoreServices/ZephraSceneList.h"
 #include "ZephraCoreServices/ZephraSceneListFacade.h"
+#include "ZephraCoreServices/ZephraStoreWarning.h"
 #include "dbgc/config/dbgc_DiagCommand.h"
 #include "klib/KVariant.h"
 #include "os/os.h"
@@ -345,11 +346,11 @@ int32_t ZephraDeviceControlThread::onSceneCommand(const TMS::AbstractMessage& me
     const std::string status = textOf(message, "Status");
     const uint32_t factor = static_cast<uint32_t>(integerOf(message, "Factor"));
     if (operation == "Store" && status == "Do") {
-        if (list->store(textOf(message, "Number").c_str(), textOf(message, "Title").c_str(),
-                textOf(message, "Comment").c_str(), textOf(message, "Owner").c_str(),
-                static_cast<uint32_t>(integerOf(message, "SubscribedID")), static_cast<int32_t>(factor))
-            < 0)
-            showWarning("WMID_CANNOT_STORE");
+        const int32_t stored = list->store(textOf(message, "Number").c_str(), textOf(message, "Title").c_str(),
+            textOf(message, "Comment").c_str(), textOf(message, "Owner").c_str(),
+            static_cast<uint32_t>(integerOf(message, "SubscribedID")), static_cast<int32_t>(factor));
+        if (stored < 0)
+            showWarning(storeFailureWarning(stored));
     } else if (operation == "Recall") {
         MMSFUNC::ListItemHandle item;
         item.set(integerOf(message, "ListIndex"), textOf(message, "FileName").c_str());

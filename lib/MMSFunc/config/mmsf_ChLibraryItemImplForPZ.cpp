@@ -274,9 +274,7 @@ int32_t ChLibraryItemImplForPZ::writeFile(const std::string& name)
             }
         }
     }
-    if (isFailure(archive.save(pathOf(name).c_str(), nullptr, nullptr)))
-        result = kResultFailed;
-    return isFailure(result) ? kResultFailed : 0;
+    return saveItemArchive(archive, pathOf(name), result);
 }
 
 ChLibraryItemImplForPZ::ChLibraryItemImplForPZ()

@@ -274,10 +274,9 @@ int32_t DantePatchLibraryItemImpl::writeFile(const std::string& name)
             result = kResultFailed;
         }
     }
-    if (isFailure(archive.save(pathOf(name).c_str(), nullptr, nullptr)))
-        result = kResultFailed;
+    result = saveItemArchive(archive, pathOf(name), result);
     if (isFailure(result))
-        return kResultFailed;
+        return result;
     m_fileId.set(archive.fileId(), archive.fileIdSize());
     return 0;
 }

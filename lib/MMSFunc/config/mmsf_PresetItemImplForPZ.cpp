@@ -248,7 +248,7 @@ int32_t PresetItemImplForPZ::finishStore(const std::string& newFileName, int32_t
         deleteFile(newFileName);
         if (!m_fileName.empty())
             readFile(m_fileName);
-        return kResultFailed;
+        return failureKeepingDiskFull(written);
     }
     if (!m_fileName.empty() && m_fileName != newFileName)
         deleteFile(m_fileName);

@@ -168,13 +168,12 @@ int32_t SceneItemImplForPZ::store(const char* fileName, const char* key, const c
     result |= writeCurrentTimeStamp(m_infoField, kInfoRoot, origin);
     result |= writeInfo("Focus/DataFormat", KVariant(kOtherFamily, KVariant::kMaxStringSize), origin);
     m_focus.update();
-    if (!isFailure(result))
-        result = writeFile(fileName);
-    if (isFailure(result)) {
+    const int32_t written = isFailure(result) ? kResultFailed : writeFile(fileName);
+    if (isFailure(written)) {
         deleteFile(pathOf(fileName));
         if (!m_fileName.empty() && m_fileName != fileName)
             readFile(m_fileName);
-        return kResultFailed;
+        return written;
     }
     adoptFile(fileName);
     m_key = key ? key : "";
@@ -201,11 +200,9 @@ int32_t SceneItemImplForPZ::writeFile(const std::string& name)
             "[E] SceneItemImplForPZ::writeFile - cannot add [%s] block!\n", infoName);
         return kResultFailed;
     }
-    int32_t result = addBlocks(archive);
-    if (isFailure(archive.save(pathOf(name).c_str(), nullptr, nullptr)))
-        result = kResultFailed;
+    const int32_t result = saveItemArchive(archive, pathOf(name), addBlocks(archive));
     if (isFailure(result))
-        return kResultFailed;
+        return result;
     m_hash.set(archive.fileId(), archive.fileIdSize());
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "ZephraGUI/Common/view_ConfirmLibrary.h"
 
 #include "UI/GUISystem/gui_Result.h"
+#include "ZephraCoreServices/ZephraStoreWarning.h"
 #include "UI/GUISystem/gui_TextPainting.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraGUI/Service/LibraryItemCacheList.h"
@@ -109,7 +110,7 @@ int32_t View_ConfirmLibrary::executeOk()
     case kStore: {
         const int32_t stored = storeLibraryItemAs(m_bank, m_item, m_chType, static_cast<int32_t>(m_channel),
             m_title.toUtf8().constData(), m_comment.toUtf8().constData(), getLibraryCategoryKey(m_category), m_rating);
-        showWarning(stored < 0 ? "WMID_CANNOT_STORE" : "WMID_STORED_LIBRARY");
+        showWarning(stored < 0 ? storeFailureWarning(stored) : "WMID_STORED_LIBRARY");
         break;
     }
     case kRecall:

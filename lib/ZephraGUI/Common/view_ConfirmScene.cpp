@@ -5,6 +5,7 @@
 #include "ModelFramework/IModelData.h"
 #include "UI/GUISystem/gui_IGUISystem.h"
 #include "UI/GUISystem/gui_Result.h"
+#include "ZephraCoreServices/ZephraStoreWarning.h"
 #include "ZephraGUI/Service/ListCacheSupport.h"
 #include "ZephraGUI/Service/SceneItemCacheList.h"
 #include "wmsg/ShowWarning.h"
@@ -85,14 +86,17 @@ int32_t View_ConfirmScene::executeOk()
 {
     const QByteArray number = m_number.toLocal8Bit();
     switch (m_mode) {
-    case kStore:
-        if (storeScene(m_bank, number.constData(), m_title.toUtf8().constData(), m_comment.toUtf8().constData()) < 0) {
-            showWarning("WMID_CANNOT_STORE");
+    case kStore: {
+        const int32_t stored
+            = storeScene(m_bank, number.constData(), m_title.toUtf8().constData(), m_comment.toUtf8().constData());
+        if (stored < 0) {
+            showWarning(storeFailureWarning(stored));
         } else {
             writeSelectedScene();
             showWarning("WMID_STORED_SCENE");
         }
         break;
+    }
     case kRecall:
         if (recallScene(m_bank, m_item) < 0)
             showWarning("WMID_CANNOT_RECALL");

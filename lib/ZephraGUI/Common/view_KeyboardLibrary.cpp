@@ -5,6 +5,7 @@
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PALabel.h"
+#include "ZephraCoreServices/ZephraStoreWarning.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"
 #include "ZephraGUI/Common/widget_PopupMenu.h"
 #include "ZephraGUI/Common/widget_SoftKeyboard.h"
@@ -334,7 +335,7 @@ namespace {
 
     int32_t reportStore(int32_t result)
     {
-        showWarning(result < 0 ? "WMID_CANNOT_STORE" : "WMID_STORED_LIBRARY");
+        showWarning(result < 0 ? storeFailureWarning(result) : "WMID_STORED_LIBRARY");
         return result;
     }
 } // namespace

@@ -11,6 +11,7 @@
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "ZephraCoreServices/ZephraSceneList.h"
 #include "ZephraCoreServices/ZephraSceneListFacade.h"
+#include "ZephraCoreServices/ZephraStoreWarning.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"
 #include "ZephraGUI/Common/widget_SoftKeyboard.h"
 #include "ZephraGUI/Common/widget_ZephraLineEdit.h"
@@ -310,8 +311,9 @@ bool View_KeyboardScene::storeNewScene()
         return false;
     }
     const QByteArray name = m_number.toLocal8Bit();
-    if (storeScene(m_bank, name.constData(), title.toUtf8().constData(), comment.toUtf8().constData()) < 0) {
-        showWarning("WMID_CANNOT_STORE");
+    const int32_t stored = storeScene(m_bank, name.constData(), title.toUtf8().constData(), comment.toUtf8().constData());
+    if (stored < 0) {
+        showWarning(storeFailureWarning(stored));
         return false;
     }
     showWarning("WMID_STORED_SCENE");

@@ -1,6 +1,7 @@
 #include "ZephraGUI/Service/LibraryItemCacheList.h"
 
 #include "MMSFunc/mmsf_ILibraryList.h"
+#include "MMSFunc/mmsf_Result.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCoreServices/ZephraLibraryList.h"
 #include "ZephraCoreServices/ZephraLibraryListFacade.h"
@@ -131,6 +132,8 @@ int32_t createLibraryItemReplacing(int32_t bank, const MMSFUNC::ListItemHandle* 
         return kListMissing;
     const int32_t result = list->store(
         &stored, replace, getLibraryChTypeName(chType), channel, title, comment, categoryKey, "", 0, 0);
+    if (result == MMSFUNC::kResultDiskFull)
+        return result;
     return result == 0 ? 0 : kListMissing;
 }
 

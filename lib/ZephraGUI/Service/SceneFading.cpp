@@ -3,6 +3,7 @@
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "MMSFunc/mmsf_ISceneList.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
+#include "MMSFunc/mmsf_Result.h"
 #include "ZephraCoreServices/ZephraSceneList.h"
 #include "ZephraCoreServices/ZephraSceneListFacade.h"
 
@@ -136,7 +137,10 @@ int32_t storeScene(int32_t bank, const char* name, const char* title, const char
     if (list == nullptr)
         return kFailed;
     applyFadingToSceneInfo();
-    return list->store(name, title, comment != nullptr ? comment : "", "", 0, 0) == 0 ? 0 : kFailed;
+    const int32_t stored = list->store(name, title, comment != nullptr ? comment : "", "", 0, 0);
+    if (stored == MMSFUNC::kResultDiskFull)
+        return stored;
+    return stored == 0 ? 0 : kFailed;
 }
 
 } // namespace ZEPHRA

@@ -14,6 +14,7 @@
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "ZephraCoreServices/ZephraLibraryList.h"
 #include "ZephraCoreServices/ZephraLibraryListFacade.h"
+#include "ZephraCoreServices/ZephraStoreWarning.h"
 #include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/view_ConfirmLibrary.h"
 #include "ZephraGUI/Service/ListCacheSupport.h"
@@ -233,7 +234,7 @@ int32_t View_ServiceLibrary::store()
     }
     const int32_t result = storeLibraryItemAs(m_bank, row.handle, code.chType, code.channel, row.title.getString(),
         row.comment.getString(), getLibraryCategoryKey(category), row.rating);
-    showWarning(result < 0 ? "WMID_CANNOT_STORE" : "WMID_STORED_LIBRARY");
+    showWarning(result < 0 ? storeFailureWarning(result) : "WMID_STORED_LIBRARY");
     return result;
 }
 

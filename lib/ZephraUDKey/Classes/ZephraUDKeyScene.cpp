@@ -7,6 +7,7 @@
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "ZephraCoreServices/ZephraSceneList.h"
 #include "ZephraCoreServices/ZephraSceneListFacade.h"
+#include "ZephraCoreServices/ZephraStoreWarning.h"
 #include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/widget_GUISystemLookup.h"
 #include "ZephraGUI/Service/SceneItemCacheList.h"
@@ -407,9 +408,13 @@ int32_t ZephraUDKeyScene::directStore()
                 { QStringLiteral("_Number"), QString::fromLatin1(text.c_str()) }, { QStringLiteral("_Title"), title },
                 { QStringLiteral("_Comment"), comment } });
     }
-    if (isRetired()
-        || storeScene(scene.bank, text.c_str(), title.toUtf8().constData(), comment.toUtf8().constData()) < 0) {
+    if (isRetired()) {
         showWarning("WMID_CANNOT_STORE");
+        return 0;
+    }
+    const int32_t stored = storeScene(scene.bank, text.c_str(), title.toUtf8().constData(), comment.toUtf8().constData());
+    if (stored < 0) {
+        showWarning(storeFailureWarning(stored));
         return 0;
     }
     selectScene(text);

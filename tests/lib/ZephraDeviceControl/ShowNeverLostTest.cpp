@@ -1,4 +1,4 @@
-#include "DeviceControlFixture.h"
+#include "ScratchLoaderTest.h"
 
 #include "../fsw/CountedSyncs.h"
 #include "FileCache/fcache_BackgroundRemoval.h"
@@ -83,26 +83,8 @@ private:
     bool m_taken = false;
 };
 
-class ShowNeverLostTest : public DeviceControlTest {
+class ShowNeverLostTest : public ScratchLoaderTest {
 protected:
-    void SetUp() override
-    {
-        DeviceControlTest::SetUp();
-        MMSFUNC::selectedItemLoaderInstance();
-        loader().setTemporaryFolder((m_Scratch / "temp").string(), m_Scratch.string());
-    }
-    void TearDown() override
-    {
-        DeviceControlTest::TearDown();
-        loader().setTemporaryFolder(
-            MMSFUNC::LoadMirrorForPZ::defaultTemporaryFolder(), MMSFUNC::LoadMirrorForPZ::defaultGenericDataLocation());
-    }
-
-    static MMSFUNC::SelectedItemLoaderForPZ& loader()
-    {
-        return *dynamic_cast<MMSFUNC::SelectedItemLoaderForPZ*>(MMSFUNC::getSelectedItemLoader());
-    }
-
     DiskImage diskImage(const char* name) const { return DiskImage(m_Scratch / name, { m_User, m_Scratch / "temp" }); }
 
     void run(const TMS::AbstractMessage& message)

@@ -1,0 +1,116 @@
+#include "ScratchLoaderTest.h"
+
+#include "../fsw/CountedSyncs.h"
+#include "MMSFunc/mmsf_Result.h"
+#include "ZephraCoreServices/ZephraLibraryList.h"
+#include "ZephraCoreServices/ZephraLibraryListFacade.h"
+#include "ZephraCoreServices/ZephraSceneList.h"
+#include "ZephraCoreServices/ZephraSceneListFacade.h"
+#include "ZephraCoreServices/ZephraStoreWarning.h"
+
+namespace {
+
+using namespace DeviceControlTesting;
+
+// A store the disk refuses at some sync: the result and the warning say why.
+struct RefusalCase {
+    const char* name;
+    int32_t refusal;
+    bool diskFull;
+    const char* warning;
+    const char* text;
+};
+
+void PrintTo(const RefusalCase& refusal, std::ostream* out)
+{
+    *out << refusal.name;
+}
+
+class ShowNeverLostStoreTest : public ScratchLoaderTest, public ::testing::WithParamInterface<RefusalCase> {
+protected:
+    // As the console screen stores: through the device-control thread's "Store" command.
+    void storeSceneCommand(const char* key)
+    {
+        TMS::AbstractMessage message = command("Scene",
+            { { "Operation", "Store" }, { "Status", "Do" }, { "Number", key }, { "Title", "New" }, { "Comment", "" },
+                { "Owner", "" } });
+        message.setIntParameter("Category", 0);
+        message.setIntParameter("Factor", 0);
+        ASSERT_TRUE(m_Sync->runOnThread([&] { message.sendWithWaitingTo("DeviceControl"); }));
+        ASSERT_TRUE(m_DeviceControl->runOnThread([] {})) << "handled";
+    }
+
+    int32_t onDeviceControl(const std::function<int32_t()>& store)
+    {
+        int32_t result = 0;
+        EXPECT_TRUE(m_DeviceControl->runOnThread([&] { result = store(); }));
+        return result;
+    }
+
+    static int32_t storeScene(const char* key)
+    {
+        return ZEPHRA::ZephraSceneListFacade().getSceneList(0)->store(key, "New", "", "", 0, 0);
+    }
+
+    static int32_t storePreset()
+    {
+        MMSFUNC::ListItemHandle stored;
+        return ZEPHRA::ZephraLibraryListFacade().getLibraryList(0)->store(&stored, nullptr, "CH", 0, "New", "", "", "", 0, 0);
+    }
+
+    // The syncs a store makes when the disk takes them all.
+    int syncsOf(const std::function<int32_t()>& store)
+    {
+        CountedSyncs counted;
+        EXPECT_EQ(onDeviceControl(store), 0);
+        return counted.count();
+    }
+
+    // A refusal at each sync but the last (which only removes the finished change's journal).
+    void expectEachRefusalTold(const std::function<int32_t()>& store)
+    {
+        const RefusalCase& refusal = GetParam();
+        const int syncs = syncsOf(store);
+        ASSERT_GT(syncs, 1);
+        for (int failFrom = 1; failFrom < syncs; ++failFrom) {
+            SCOPED_TRACE(failFrom);
+            CountedSyncs refusing(failFrom, refusal.refusal);
+            const int32_t result = onDeviceControl(store);
+            ASSERT_LT(result, 0);
+            EXPECT_EQ(result == MMSFUNC::kResultDiskFull, refusal.diskFull) << std::hex << result;
+            EXPECT_STREQ(ZEPHRA::storeFailureWarning(result), refusal.warning);
+        }
+    }
+};
+
+TEST_P(ShowNeverLostStoreTest, ASceneStoreTheDiskRefusesSaysWhy)
+{
+    start();
+    ASSERT_EQ(onDeviceControl([] { return storeScene("A03"); }), 0) << "an occupied slot";
+    expectEachRefusalTold([] { return storeScene("A03"); });
+
+    WmsgTest::WarningRecorder warnings;
+    {
+        CountedSyncs refusing(1, GetParam().refusal);
+        storeSceneCommand("A03");
+    }
+    EXPECT_EQ(warnings.count(GetParam().warning), 1);
+    EXPECT_EQ(warnings.lastText(GetParam().warning), GetParam().text);
+    EXPECT_EQ(warnings.count("WMID_STORAGE_FULL_ERROR") + warnings.count("WMID_CANNOT_STORE"), 1);
+}
+
+TEST_P(ShowNeverLostStoreTest, ALibraryStoreTheDiskRefusesSaysWhy)
+{
+    start();
+    expectEachRefusalTold(storePreset);
+}
+
+const RefusalCase kRefusals[] = {
+    { "DiskFull", FSW_E_DISK_FULL, true, "WMID_STORAGE_FULL_ERROR", "Storage Full!" },
+    { "AccessDenied", FSW_E_ACCESS_DENIED, false, "WMID_CANNOT_STORE", "Cannot Store!" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Refusals, ShowNeverLostStoreTest, ::testing::ValuesIn(kRefusals),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+} // namespace
