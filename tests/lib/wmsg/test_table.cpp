@@ -22,14 +22,15 @@ WarningMessageTableStatic applicationTable()
     return WarningMessageTableStatic(WMSG::kApplicationTableName, records, count);
 }
 
-TEST(ApplicationWarningRecords, HoldsTheNamedWarningsAndTheFourPostedByOtherCode)
+TEST(ApplicationWarningRecords, HoldsTheNamedWarningsAndThosePostedByOtherCode)
 {
     uint32_t count = 0;
     const WarningMessageRecord* records = WMSG::getApplicationWarningRecords(&count);
     ASSERT_NE(records, nullptr);
-    // 177 named warnings and the 4 that callers post besides (busy scene operations, recall undo
-    // and its failure, recorder update start): a key without a record would never be shown.
-    EXPECT_EQ(count, 181u);
+    // 177 named warnings and the 5 that callers post besides (busy scene operations, recall undo
+    // and its failure, recorder update start, the editor's failed connection): a key without a
+    // record would never be shown.
+    EXPECT_EQ(count, 182u);
     EXPECT_STREQ(records[count - 1].name, "WMID_DEBUG_BREAK");
     EXPECT_STREQ(records[count - 1].text, "");
 
@@ -119,14 +120,15 @@ INSTANTIATE_TEST_SUITE_P(Sample, ApplicationRecordSample,
         RecordRow { "WMID_OPERATION_BUSY", 2, 0, 3, 3000, "System Busy! Operation Refused." },
         RecordRow { "WMID_CANNOT_RECALLUNDO", 2, 0, 3, 3000, "Cannot Undo Recall!" },
         RecordRow { "WMID_UNDORECALLED_SCENE", 1, 0, 1, 3000, "SCENE Recall Undone" },
-        RecordRow { "WMID_RECORDER_UPDATE_START", 1, 0, 1, 10000, "PZREC UPDATE START" }),
+        RecordRow { "WMID_RECORDER_UPDATE_START", 1, 0, 1, 10000, "PZREC UPDATE START" },
+        RecordRow { "WMID_EDITOR_CONNECT_FAILED", 2, 0, 3, 3000, "Connection Failed!" }),
     [](const ::testing::TestParamInfo<RecordRow>& info) { return std::string(info.param.key); });
 
 TEST(WarningMessageTableStatic, FindsOnlyTheExactKey)
 {
     WarningMessageTableStatic table = applicationTable();
     EXPECT_STREQ(table.getTableName(), "JPN");
-    EXPECT_EQ(table.getRecordCount(), 181u);
+    EXPECT_EQ(table.getRecordCount(), 182u);
     ASSERT_NE(table.find("WMID_DEBUG"), nullptr);
     EXPECT_STREQ(table.find("WMID_DEBUG")->name, "WMID_DEBUG");
     EXPECT_STREQ(table.find("WMID_DEBUG_BREAK")->name, "WMID_DEBUG_BREAK");

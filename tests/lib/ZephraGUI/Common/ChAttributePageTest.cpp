@@ -271,9 +271,14 @@ TEST_F(ChAttributePageTest, IconsAreListedByGroupEachGroupStartingARow)
         QStringLiteral("Choir"));
     EXPECT_EQ(m_page->iconContent()->findChild<UIWidgets::PAButton*>(QStringLiteral("Money"))->text(),
         QStringLiteral("Dollar"));
-    // One caption per icon, so that a caption names its icon.
+    // The instrument mic is captioned "Dynamic" as in the Ch Names window; every other caption
+    // names its icon alone.
+    EXPECT_EQ(m_page->iconContent()->findChild<UIWidgets::PAButton*>(QStringLiteral("InstMic"))->text(),
+        QStringLiteral("Dynamic"));
     QMap<QString, QString> iconOfCaption;
     for (UIWidgets::PAButton* button : buttons) {
+        if (button->objectName() == QLatin1String("InstMic"))
+            continue;
         const auto known = iconOfCaption.constFind(button->text());
         EXPECT_TRUE(known == iconOfCaption.constEnd())
             << button->text().toStdString() << ": " << button->objectName().toStdString() << " and "
