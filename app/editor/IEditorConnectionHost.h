@@ -26,8 +26,9 @@ public:
     // The name of the console the user connected to, shown once the link is synchronised.
     virtual QString connectedDeviceName() const = 0;
     virtual void setConnectedDeviceName(const QString& name) = 0;
-    // The connect popup sent "Connect": its end is shown once, however fast "Sync" gets there.
-    virtual void beginConnectAttempt() = 0;
+    // The connect popup sends "Connect" with the number this gives ("Attempt"): its end is shown
+    // once, however fast "Sync" gets there, and a late end of an earlier attempt is no news.
+    virtual uint32_t beginConnectAttempt() = 0;
 };
 
 // The GUI controller as a connection host; null when there is none.

@@ -626,12 +626,11 @@ void View_EditorPopupConnect::connectToConsole()
     IEditorConnectionHost* host = findEditorConnectionHost();
     if (!displayName.isEmpty() && host != nullptr)
         host->setConnectedDeviceName(displayName);
-    if (host != nullptr)
-        host->beginConnectAttempt();
+    const uint32_t attempt = host != nullptr ? host->beginConnectAttempt() : 0;
     setConnecting(true);
     const int32_t sent = sendSyncCommand(QStringLiteral("Connect"),
         { { QStringLiteral("TargetIP"), target }, { QStringLiteral("Direction"), direction },
-            { QStringLiteral("Password"), digest } });
+            { QStringLiteral("Password"), digest }, { QStringLiteral("Attempt"), QString::number(attempt) } });
     if (sent < 0)
         K_DBGBRK();
 }

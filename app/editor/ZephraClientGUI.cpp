@@ -289,7 +289,7 @@ void ZephraClientGUI::onReceiveMessage(TMS::AbstractMessage message)
         return;
     const QString commandName = QString::fromUtf8(command.getString());
     if (commandName == QStringLiteral("ConnectFailed")) {
-        endConnectAttempt();
+        endConnectAttempt(message.getParameter("Attempt"));
         return;
     }
     if (commandName == QStringLiteral("Re:Initialize")) {

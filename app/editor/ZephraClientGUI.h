@@ -74,10 +74,11 @@ public:
     void setNetworkInterfaceName(const QString& systemName) { m_networkInterfaceName = systemName; }
     QString connectedDeviceName() const override { return m_connectedDeviceName; }
     void setConnectedDeviceName(const QString& name) override { m_connectedDeviceName = name; }
-    void beginConnectAttempt() override
+    uint32_t beginConnectAttempt() override
     {
         m_connectAttemptPending = true;
         m_stateCatchingUp = false;
+        return ++m_connectAttempt;
     }
 
     // "Disconnect", then "SetInterface" to "Sync" when the interface is there; the bitwise or
@@ -149,8 +150,8 @@ protected:
 private:
     void notifyConnectionViews(const QVariantMap& properties);
     void takeEditorState(int32_t state);
-    // "Sync" gave the attempt up: the views hear of state 0 once.
-    void endConnectAttempt();
+    // "Sync" gave up the attempt of that number: the views hear of state 0 once.
+    void endConnectAttempt(const KVariant& attempt);
     // The system-message banner above an open editor popup.
     void liftBanner();
     void onMemoryInitialized(const KVariant& target);
@@ -182,6 +183,7 @@ private:
     int32_t m_editorState = 0;
     // From the connect popup's "Connect" until the views were told of its end.
     bool m_connectAttemptPending = false;
+    uint32_t m_connectAttempt = 0;
     // "ConnectFailed" told the views of state 0 before the bridge's copy of "EditorState" read
     // it: the states read until it does are older than that end, and no news.
     bool m_stateCatchingUp = false;

@@ -79,14 +79,19 @@ void ZephraClientGUI::takeEditorState(int32_t state)
     notifyConnectionViews({ { QStringLiteral("_EditorState"), m_editorState } });
 }
 
-void ZephraClientGUI::endConnectAttempt()
+void ZephraClientGUI::endConnectAttempt(const KVariant& attempt)
 {
     // "EditorState" went to 0 unseen, or has not been seen yet: the views hear of it now.
-    if (!m_connectAttemptPending)
+    bool isText = false;
+    const char* number = attempt.getString(&isText);
+    if (!m_connectAttemptPending || !isText || number == nullptr
+        || QByteArray(number) != QByteArray::number(m_connectAttempt))
         return;
-    takeEditorState(0);
+    // Set before the views hear: the box they open runs events, and a state the bridge still
+    // holds from the attempt must not count as a new one.
     int32_t state = 0;
     m_stateCatchingUp = readBridgeEditorState(state) && state != 0;
+    takeEditorState(0);
 }
 
 // Without a console every virtual input port reads as present. Written at indexes 0 to

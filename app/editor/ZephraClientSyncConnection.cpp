@@ -591,7 +591,10 @@ void ZephraClientSyncThread::reportFailedAttempt()
 {
     // "EditorState" may pass 2 and 0 before the GUI looks: this notice tells it the attempt ended.
     m_AttemptPending = false;
-    sendTo(DeviceControlMessages::command("ConnectFailed"), "GUIBridge");
+    TMS::AbstractMessage failed = DeviceControlMessages::command("ConnectFailed");
+    if (failed.setStringParameter("Attempt", m_AttemptNumber.c_str()) < 0)
+        K_DBGBRK();
+    sendTo(failed, "GUIBridge");
 }
 
 int32_t ZephraClientSyncThread::onUnitEvent(int32_t)

@@ -298,6 +298,8 @@ void ZephraClientSyncThread::onConnectCommand(const TMS::AbstractMessage& messag
     // Only the attempt started here owns the digest: a refused one must not replace the digest of
     // a link under way, nor keep its own.
     const uint32_t stateBefore = m_EditorState;
+    if (stateBefore == kNotConnected)
+        m_AttemptNumber = textParameter(message, "Attempt");
     if (connect(target, direction) == 0)
         m_Password = message.getParameter("Password");
     else if (stateBefore == kNotConnected)

@@ -259,6 +259,8 @@ private:
     bool m_GarbageCleared = true;
     // From an accepted "Connect" until synchronised or ended.
     bool m_AttemptPending = false;
+    // The "Attempt" of that "Connect", given back with its "ConnectFailed".
+    std::string m_AttemptNumber;
     DirSyncCounters m_PublishedCounts;
     KVariant m_Password;
     uint32_t m_MMSState = 0;

@@ -258,6 +258,31 @@ TEST_F(RefusalBoxesTest, EachRefusalShowsItsReasonOnTop)
     }
 }
 
+// "Sync" reports an attempt's end by a message of its own, which can come after the user started
+// the next attempt: it ends none but its own.
+TEST_F(LeavingTheConsoleTest, ALateEndOfTheAttemptBeforeLeavesTheNextOneRunning)
+{
+    connectTo("127.0.0.1", "wrong123");
+    ASSERT_TRUE(endsIdle(2));
+    ASSERT_TRUE(TestConsoleGUI::spinUntil([this] { return editorState() == 0; }));
+    m_messages.clear();
+
+    const size_t asked = preparationsAsked();
+    typeDirectAddress("127.0.0.1");
+    click(button("Connect"));
+    ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return preparationsAsked() > asked; }));
+    // As the bridge hands it over: the first attempt's end, late.
+    TMS::AbstractMessage late = command("ConnectFailed");
+    ASSERT_EQ(late.setStringParameter("Attempt", "1"), 0);
+    m_gui.onReceiveMessage(late);
+    EXPECT_TRUE(popup()->isConnecting());
+    EXPECT_TRUE(m_messages.empty()) << m_messages.front().toStdString();
+
+    ASSERT_TRUE(answerPreparation(asked));
+    EXPECT_TRUE(TestConsoleGUI::spinUntil([this] { return panel()->editorState() == 6u; }));
+    EXPECT_TRUE(TestConsoleGUI::spinUntil([this] { return popupShown().isEmpty(); }));
+}
+
 TEST_F(LeavingTheConsoleTest, TheEditorsBoxesCarryItsNameAndIcon)
 {
     ZEPHRA::setConnectionMessageSink(nullptr);

@@ -136,9 +136,10 @@ TEST_F(SyncThreadTest, AConsoleThatFailsTheCheckIsDroppedWithItsReason)
             }));
             EXPECT_EQ(warningCount("WMID_EDITOR_REFUSED"), refusedBefore);
         }
-        // Whatever the reason, the GUI hears that the attempt ended.
-        EXPECT_TRUE(
-            eventually([&] { return hasCommand(m_GUIBridge.messages(), { { "CommandName", "ConnectFailed" } }); }));
+        // Whatever the reason, the GUI hears that this attempt ended.
+        EXPECT_TRUE(eventually([&] {
+            return hasCommand(m_GUIBridge.messages(), { { "CommandName", "ConnectFailed" }, { "Attempt", kAttempt } });
+        }));
         EXPECT_EQ(editorPassword(), "");
         EXPECT_EQ(m_Console->property("UserAccount/Unit/Password"), SyncTest::kPasswordDigest);
         // One warning says why; the password never reaches the log.

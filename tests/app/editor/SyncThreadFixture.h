@@ -318,9 +318,13 @@ protected:
         return eventually([&] { return editorState() == state; });
     }
 
+    // The number the popup gives its attempt; "ConnectFailed" brings it back.
+    static constexpr const char* kAttempt = "3";
+
     void requestConnection(const char* direction, const char* password = SyncTest::kPasswordDigest)
     {
-        std::map<std::string, std::string> parameters = { { "Direction", direction }, { "TargetIP", "127.0.0.1" } };
+        std::map<std::string, std::string> parameters
+            = { { "Direction", direction }, { "TargetIP", "127.0.0.1" }, { "Attempt", kAttempt } };
         if (password != nullptr)
             parameters["Password"] = password;
         post(command("Connect", parameters));
