@@ -456,7 +456,7 @@ TEST_F(ConnectionViewsTest, ConnectSendsTheDigestAndStoresTheConsole)
     EXPECT_EQ(popup->passwordBox()->text(), QStringLiteral("abcd1234"));
     click(child<UIWidgets::PAButton>(popup, "Connect"));
     EXPECT_EQ(syncReceived(),
-        std::vector<std::string> { "0x00000000 CommandName=Connect Direction=ServerToClient "
+        std::vector<std::string> { "0x00000000 Attempt=1 CommandName=Connect Direction=ServerToClient "
                                    "Password=4Z1c1a8DeNoF9j+JHHRnrw== TargetIP=10.0.0.7" });
     EXPECT_TRUE(popup->isConnecting());
     EXPECT_FALSE(popup->passwordBox()->isEnabled());
@@ -509,7 +509,7 @@ TEST_F(ConnectionViewsTest, AnEmptyPasswordIsSentEmpty)
     ASSERT_NE(popup, nullptr);
     click(child<UIWidgets::PAButton>(popup, "Connect"));
     EXPECT_EQ(syncReceived(),
-        std::vector<std::string> { "0x00000000 CommandName=Connect Direction=ServerToClient Password= TargetIP=10.0.0.7" });
+        std::vector<std::string> { "0x00000000 Attempt=1 CommandName=Connect Direction=ServerToClient Password= TargetIP=10.0.0.7" });
 }
 
 TEST_F(ConnectionViewsTest, AFullConsoleIsRefusedHere)
@@ -619,7 +619,7 @@ TEST_F(ConnectionViewsTest, DirectAddressConnectsToTheTypedAddress)
     popup->addressBox()->setText(QStringLiteral("10.1.2.3"));
     click(child<UIWidgets::PAButton>(popup, "Connect"));
     EXPECT_EQ(syncReceived(),
-        std::vector<std::string> { "0x00000000 CommandName=Connect Direction=ServerToClient Password= TargetIP=10.1.2.3" });
+        std::vector<std::string> { "0x00000000 Attempt=1 CommandName=Connect Direction=ServerToClient Password= TargetIP=10.1.2.3" });
     EXPECT_EQ(m_gui.connectedDeviceName(), QStringLiteral("10.1.2.3"));
     click(child<UIWidgets::PAButton>(popup, "Direct IP"));
     ZEPHRA::ZephraEditorSetting::getInstance().directAddressMode = false;

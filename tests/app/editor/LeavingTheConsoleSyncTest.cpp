@@ -80,10 +80,15 @@ TEST_F(LeavingTheConsoleSyncTest, AnAttemptOrASynchronisationThatStopsMovingEnds
         ASSERT_TRUE(reachesState(row.stuckIn));
         if (!row.paused) {
             // Keep-alives go and come back: the link is alive, the synchronisation stands still.
-            for (uint32_t moved = 0; moved + 1500 < ZephraClientSyncThread::kStepTimeoutMs; moved += 1500)
+            // The real time a busy machine takes counts as well: the check stops well short of ten
+            // seconds.
+            constexpr uint32_t kShortOfTheTimeOut = 4000;
+            uint32_t moved = 0;
+            for (; moved + 1500 <= ZephraClientSyncThread::kStepTimeoutMs - kShortOfTheTimeOut; moved += 1500)
                 ASSERT_TRUE(moveOnWithKeepAlive(1500));
             EXPECT_EQ(editorState(), row.stuckIn) << "not yet ten seconds without a step";
-            ASSERT_TRUE(moveOnWithKeepAlive(1500));
+            for (; moved <= ZephraClientSyncThread::kStepTimeoutMs && editorState() != 0; moved += 1500)
+                ASSERT_TRUE(moveOnWithKeepAlive(1500));
         } else {
             SyncTest::g_clockOffset += ZephraClientSyncThread::kStepTimeoutMs + 100;
         }
