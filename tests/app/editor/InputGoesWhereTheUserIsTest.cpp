@@ -170,22 +170,26 @@ bool screenSettled(ZephraClientGUI& gui)
     });
 }
 
-// The overview in front, the main window active, CH1's pan focused by a click on it as the user
-// focuses it; the pan's value before anything else.
+// The overview in front, the main window active, a pan focused as the user focuses it (CH2's
+// unless said): a click on the name plate of a strip not selected yet selects the strip and
+// focuses its pan (a click on the selected strip's plate opens its CH VIEW); the pan's value
+// before anything else.
 class InputGoesWhereTheUserIsTest : public ::testing::Test {
 protected:
-    void focusPan(ZephraClientGUI& gui)
+    void focusPan(ZephraClientGUI& gui, int32_t channel = 1)
     {
         ASSERT_TRUE(screenSettled(gui));
         ASSERT_TRUE(activate(*gui.mainWindow()));
-        Widget_ChBar* tile = overviewTile(gui, 0);
+        Widget_ChBar* tile = overviewTile(gui, channel);
         ASSERT_NE(tile, nullptr);
-        ASSERT_NE(tile->namePlate(), nullptr);
-        m_pan = tile->namePlate()->panSlider();
+        Widget_ChNamePlate* plate = tile->namePlate();
+        ASSERT_NE(plate, nullptr);
+        m_pan = plate->panSlider();
         ASSERT_NE(m_pan, nullptr);
-        ASSERT_TRUE(spinUntil([&] { return !m_pan->visibleRegion().isEmpty(); }));
-        click(gui, m_pan);
-        ASSERT_TRUE(spinUntil([&] { return m_pan->hasFocus(); })) << "a click on CH1's pan does not focus it";
+        ASSERT_TRUE(spinUntil([&] { return !plate->visibleRegion().isEmpty() && !m_pan->visibleRegion().isEmpty(); }));
+        click(gui, plate);
+        ASSERT_TRUE(spinUntil([&] { return m_pan->hasFocus(); }))
+            << "a click on the name plate of CH" << channel + 1 << " does not focus its pan";
         m_panPath = m_pan->parameterName(0);
         ASSERT_FALSE(m_panPath.isEmpty());
         m_panBefore = gui.getParameterValue(m_panPath);
@@ -201,9 +205,7 @@ protected:
 
 // ---- keys and the wheel -----------------------------------------------------------------------
 
-// Off until mended: on a quiet machine the click that should focus CH1's pan leaves it unfocused
-// ("a click on CH1's pan does not focus it"); under load it mostly passes, so the focus depends on timing.
-TEST_F(InputGoesWhereTheUserIsTest, DISABLED_AnOpenMenuTakesItsArrowKeysAndThePanBehindStays)
+TEST_F(InputGoesWhereTheUserIsTest, AnOpenMenuTakesItsArrowKeysAndThePanBehindStays)
 {
     const struct {
         const char* name;
@@ -231,25 +233,27 @@ TEST_F(InputGoesWhereTheUserIsTest, DISABLED_AnOpenMenuTakesItsArrowKeysAndThePa
             ASSERT_NE(first, nullptr) << "Down highlights no entry of the open menu";
             key(Qt::Key_Down);
             EXPECT_NE(menu->activeAction(), first) << "the menu's highlight stays";
-            EXPECT_FALSE(panMoved(gui)) << "Down moved CH1's pan behind the menu";
+            EXPECT_FALSE(panMoved(gui)) << "Down moved CH2's pan behind the menu";
             key(Qt::Key_Escape);
             ASSERT_TRUE(spinUntil([&] { return QApplication::activePopupWidget() == nullptr; }));
+            // A window manager gives the activation back once the menu is gone; the offscreen
+            // platform leaves it with the closed menu.
+            ASSERT_TRUE(activate(*gui.mainWindow()));
             // A menu bar left in keyboard mode takes the next Escape as well.
             if (QApplication::focusWidget() == gui.mainWindow()->menuBar())
                 key(Qt::Key_Escape);
             EXPECT_FALSE(panMoved(gui));
         }
-        // Back at the console, the arrows turn the pan the user sees focused.
-        click(gui, m_pan);
-        ASSERT_TRUE(spinUntil([&] { return m_pan->hasFocus(); }));
+        // Back at the console, the arrows turn the pan the user focuses.
+        focusPan(gui, 2);
+        if (HasFatalFailure())
+            return;
         key(Qt::Key_Up);
         EXPECT_TRUE(spinUntil([&] { return panMoved(gui); })) << "Up does not turn the focused pan";
     });
 }
 
-// Off until mended: on a quiet machine the click that should focus CH1's pan leaves it unfocused
-// ("a click on CH1's pan does not focus it"); under load it mostly passes, so the focus depends on timing.
-TEST_F(InputGoesWhereTheUserIsTest, DISABLED_TheWheelTurnsOnlyAFocusTheUserSees)
+TEST_F(InputGoesWhereTheUserIsTest, TheWheelTurnsOnlyAFocusTheUserSees)
 {
     withRunningEditor([&](ZephraClientGUI& gui) {
         focusPan(gui);
@@ -262,15 +266,12 @@ TEST_F(InputGoesWhereTheUserIsTest, DISABLED_TheWheelTurnsOnlyAFocusTheUserSees)
         const QString faderPath = fader->slider()->parameterName(0);
         const KVariant faderBefore = gui.getParameterValue(faderPath);
 
-        // The focus frame shows: the wheel over CH6's fader turns CH1's pan, the console's encoder.
-        if (!m_pan->hasFocus())
-            click(gui, m_pan);
-        ASSERT_TRUE(spinUntil([&] { return m_pan->hasFocus(); }));
+        // The focus frame shows: the wheel over CH6's fader turns CH2's pan, the console's encoder.
         wheel(gui, other, 1);
         ASSERT_TRUE(spinUntil([&] { return panMoved(gui); })) << "the wheel does not turn the focused pan";
         m_panBefore = gui.getParameterValue(m_panPath);
 
-        // Another window is active: CH1's pan shows no focus and stays.
+        // Another window is active: CH2's pan shows no focus and stays.
         QWidget tool;
         tool.setWindowTitle(QStringLiteral("Another window"));
         tool.resize(200, 100);
@@ -279,7 +280,7 @@ TEST_F(InputGoesWhereTheUserIsTest, DISABLED_TheWheelTurnsOnlyAFocusTheUserSees)
         wheel(gui, other, 1);
         key(Qt::Key_Down);
         EditorTest::settle(100);
-        EXPECT_FALSE(panMoved(gui)) << "the wheel or Down moved CH1's pan from behind another window";
+        EXPECT_FALSE(panMoved(gui)) << "the wheel or Down moved CH2's pan from behind another window";
         tool.hide();
         ASSERT_TRUE(activate(*gui.mainWindow()));
 
@@ -290,7 +291,7 @@ TEST_F(InputGoesWhereTheUserIsTest, DISABLED_TheWheelTurnsOnlyAFocusTheUserSees)
         ASSERT_TRUE(spinUntil([&] { return QApplication::activePopupWidget() != nullptr; }));
         wheel(gui, other, -1);
         EditorTest::settle(100);
-        EXPECT_FALSE(panMoved(gui)) << "the wheel moved CH1's pan behind an open menu";
+        EXPECT_FALSE(panMoved(gui)) << "the wheel moved CH2's pan behind an open menu";
         key(Qt::Key_Escape);
         ASSERT_TRUE(spinUntil([&] { return QApplication::activePopupWidget() == nullptr; }));
         EXPECT_EQ(gui.getParameterValue(faderPath), faderBefore);
@@ -348,9 +349,7 @@ TEST_F(InputGoesWhereTheUserIsTest, DISABLED_EveryDragOnAFaderFollowsThePointerS
 
 // ---- a box holds the console ------------------------------------------------------------------
 
-// Off until mended: on a quiet machine the click that should focus CH1's pan leaves it unfocused
-// ("a click on CH1's pan does not focus it"); under load it mostly passes, so the focus depends on timing.
-TEST_F(InputGoesWhereTheUserIsTest, DISABLED_AFailureBoxHoldsEveryClickKeyAndWheelOfTheConsole)
+TEST_F(InputGoesWhereTheUserIsTest, AFailureBoxHoldsEveryClickKeyAndWheelOfTheConsole)
 {
     withRunningEditor([&](ZephraClientGUI& gui) {
         focusPan(gui);
@@ -375,7 +374,7 @@ TEST_F(InputGoesWhereTheUserIsTest, DISABLED_AFailureBoxHoldsEveryClickKeyAndWhe
         key(Qt::Key_Up);
         EditorTest::settle(200);
         EXPECT_EQ(gui.getParameterValue(onPath(channel)), onBefore) << "an ON key switched behind the box";
-        EXPECT_FALSE(panMoved(gui)) << "CH1's pan turned behind the box";
+        EXPECT_FALSE(panMoved(gui)) << "CH2's pan turned behind the box";
 
         // The box's own button still works; afterwards the console takes the click again.
         auto* close = box->findChild<UIWidgets::PAButton*>(QStringLiteral("CloseButton"));
