@@ -656,10 +656,36 @@ bool PAWidget::mouseEvent(QMouseEvent* event)
         event->setAccepted(false);
         return true;
     }
-    if (event->type() == QEvent::MouseButtonPress && m_doubleClickSynthesis && pressBecameDoubleClick(event))
-        return true;
-    if (event->type() == QEvent::MouseMove && !m_moveThrottle.admit(osGetMilliseconds()))
-        return true;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_heldMove.held = false;
+        if (m_doubleClickSynthesis && pressBecameDoubleClick(event))
+            return true;
+        break;
+    case QEvent::MouseMove:
+        if (!m_moveThrottle.admit(osGetMilliseconds())) {
+            m_heldMove = { true, event->localPos(), event->windowPos(), event->screenPos(), event->buttons(),
+                event->modifiers() };
+            return true;
+        }
+        m_heldMove.held = false;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_heldMove.held) {
+            m_heldMove.held = false;
+            QMouseEvent move(QEvent::MouseMove, m_heldMove.local, m_heldMove.window, m_heldMove.screen, Qt::NoButton,
+                m_heldMove.buttons, m_heldMove.modifiers);
+            deliverMouse(&move);
+        }
+        break;
+    default:
+        break;
+    }
+    return deliverMouse(event);
+}
+
+bool PAWidget::deliverMouse(QMouseEvent* event)
+{
     if ((m_delegateMask & DelegateMouse) != 0) {
         bool consumed = true;
         emit delegateMouseEvent(*this, *event, consumed);

@@ -219,6 +219,8 @@ private:
     // The delegate and own-handler steps of each family of events; true when handled.
     bool panelEvent(QEvent* event);
     bool mouseEvent(QMouseEvent* event);
+    // The delegate and own-handler steps of a mouse event that passed the checks.
+    bool deliverMouse(QMouseEvent* event);
     bool keyEvent(QKeyEvent* event);
     bool focusEvent(QFocusEvent* event);
     bool paintDelegated(QPaintEvent* event);
@@ -253,6 +255,16 @@ private:
     bool m_doubleClickSynthesis = false;
     uint32_t m_lastPressTime = 0;
     InputThrottle m_moveThrottle;
+    // The last move the throttle held back since one was delivered: a release delivers it first,
+    // so that a drag ends where the pointer was let go.
+    struct HeldMove {
+        bool held = false;
+        QPointF local;
+        QPointF window;
+        QPointF screen;
+        Qt::MouseButtons buttons;
+        Qt::KeyboardModifiers modifiers;
+    } m_heldMove;
     InputThrottle m_touchUpdateThrottle;
 };
 

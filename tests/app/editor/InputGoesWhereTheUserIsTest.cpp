@@ -301,9 +301,9 @@ TEST_F(InputGoesWhereTheUserIsTest, TheWheelTurnsOnlyAFocusTheUserSees)
 // ---- drags ----------------------------------------------------------------------------------
 
 // A slow drag ends where one quick move of the same length ends, on every drag of the evening:
-// the first, a second on the same fader and one on another fader. Off until mended: a strip
-// fader pressed and moved at once (before its hold time) takes only the first move of the drag.
-TEST_F(InputGoesWhereTheUserIsTest, DISABLED_EveryDragOnAFaderFollowsThePointerStepByStep)
+// the first, a second on the same fader and one on another fader; also when its moves come
+// faster than a widget takes them.
+TEST_F(InputGoesWhereTheUserIsTest, EveryDragOnAFaderFollowsThePointerStepByStep)
 {
     // CH2's fader first, then CH3's after it.
     const int32_t channels[] = { 1, 2 };

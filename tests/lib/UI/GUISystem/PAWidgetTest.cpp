@@ -50,6 +50,7 @@ public:
     int presses = 0;
     int doubleClicks = 0;
     int moves = 0;
+    QPoint lastMove;
     int keys = 0;
     int paints = 0;
 
@@ -64,7 +65,11 @@ protected:
         ++doubleClicks;
         event->accept();
     }
-    void mouseMoveEvent(QMouseEvent*) override { ++moves; }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        ++moves;
+        lastMove = event->pos();
+    }
     void keyPressEvent(QKeyEvent* event) override
     {
         ++keys;
@@ -90,9 +95,9 @@ public:
 };
 
 // A drag: moves without a button reach only widgets that track the mouse.
-void sendMove(QWidget& widget)
+void sendMove(QWidget& widget, const QPoint& to = QPoint(5, 5))
 {
-    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&widget, &move);
 }
 
@@ -388,6 +393,33 @@ TEST_F(PAWidgetTest, MovesAreThinnedToOnePer30Ms)
     clock.set(500);
     sendMove(widget);
     EXPECT_EQ(widget.moves, 3) << "a clock that went back starts afresh";
+}
+
+TEST_F(PAWidgetTest, AReleaseDeliversTheLastMoveHeldBackFirst)
+{
+    ManualClock clock(1000);
+    CountingWidget widget;
+    widget.show();
+    QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    sendMove(widget, QPoint(5, 10));
+    clock.set(1010);
+    sendMove(widget, QPoint(5, 20));
+    clock.set(1020);
+    sendMove(widget, QPoint(5, 30));
+    ASSERT_EQ(widget.moves, 1);
+    QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 30));
+    EXPECT_EQ(widget.moves, 2);
+    EXPECT_EQ(widget.lastMove, QPoint(5, 30)) << "the drag ends where the pointer was let go";
+
+    // A move held back before a press is no part of its drag; nothing held, the release adds none.
+    clock.set(1100);
+    sendMove(widget, QPoint(5, 40));
+    clock.set(1110);
+    sendMove(widget, QPoint(5, 50));
+    QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 50));
+    QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 50));
+    EXPECT_EQ(widget.moves, 3);
+    EXPECT_EQ(widget.lastMove, QPoint(5, 40));
 }
 
 TEST_F(PAWidgetTest, TouchUpdatesAreThinnedToOnePer30Ms)
