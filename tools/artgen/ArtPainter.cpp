@@ -43,6 +43,9 @@ const QColor kMeterAmber(0xff, 0xa0, 0x10);
 const QColor kDesktopInk(0x30, 0x30, 0x30);
 const QColor kDesktopInkDisabled(0xa0, 0xa0, 0xa0);
 
+// The top band of a send strip (down to its ON key) that the send pages' title and keys cover.
+constexpr qreal kSendStripBand = 49;
+
 // The colours the widgets paint when a picture is missing: never drawn here.
 constexpr QRgb kSentinels[] = { 0x808000, 0xc0c0c0, 0xb5e61d, 0xff00ff };
 
@@ -673,6 +676,10 @@ void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const 
         return paintFace(painter, rect, name, fonts);
     if (name.lower.startsWith(QLatin1String("sld_nominal_")))
         return paintNominalMark(painter, rect);
+    // A send strip: the page's title and L/R keys stand over its top band, so its panel starts
+    // under that band, at its ON key.
+    if (entry.path == QLatin1String(":/Send/send_bg"))
+        return paintPanel(painter, rect.adjusted(0, kSendStripBand, 0, 0), name, false);
     if (name.lower == QLatin1String("fx_bar_selected"))
         return paintChosenMark(painter, rect);
     if (name.contains("shade"))

@@ -11,12 +11,14 @@
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "UI/GUIWidget/gui_PASlider2.h"
 #include "ZephraCore/ZephraChInfo.h"
+#include "ZephraGUI/Common/SelChModule/view_SelChSendLayout.h"
 #include "ZephraGUI/Common/view_FxSelectType.h"
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Common/widget_CompCurve.h"
 #include "ZephraGUI/Common/widget_Fx.h"
 #include "ZephraGUI/Common/widget_Slider.h"
 #include "ZephraGUI/Main/SelCh/view_SelChComp.h"
+#include "ZephraGUI/Main/SelCh/view_SelChToAUX.h"
 #include "ZephraGUI/Service/view_ServiceFx.h"
 #include "ZephraGUI/Setting/widget_RecallSafeCell.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
@@ -445,6 +447,47 @@ namespace {
         std::vector<std::string> faults = coveredKeys(*view);
         const std::vector<std::string> peeking = peekingStrips(*view, *row, *area);
         faults.insert(faults.end(), peeking.begin(), peeking.end());
+        EXPECT_TRUE(faults.empty()) << joined(faults);
+    }
+
+    // The page's title (and its L/R keys where it has them) stand over the strips' top band: the
+    // strip picture draws nothing there, so no strip looks cut by them.
+    TEST_F(TextFitTest, TheSendPagesTitleAndKeysCoverNoPartOfAStrip)
+    {
+        write(kSelected, KVariant(ZephraChInfo(ZephraChInfo::kInput, 0).toId()));
+        UIWidgets::View* view = open("View_SelChToAUX");
+        ASSERT_NE(view, nullptr);
+        const QImage strip = UIWidgets::ResourceCache::instance().pixmap(QStringLiteral(":/Send/send_bg")).toImage();
+        ASSERT_FALSE(strip.isNull());
+        std::vector<const QWidget*> over;
+        for (const auto* widget : view->findChildren<UIWidgets::PAWidget*>()) {
+            if (widget->isVisible()
+                && (widget->tag() == ZEPHRA::SelChSendLayout::kTitleTag || widget->objectName() == QStringLiteral("L")
+                    || widget->objectName() == QStringLiteral("R")))
+                over.push_back(widget);
+        }
+        ASSERT_FALSE(over.empty()) << "no title over the strips";
+        const auto drawsIn = [&strip](const QRect& area) {
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    if (qAlpha(strip.pixel(x, y)) != 0)
+                        return true;
+                }
+            }
+            return false;
+        };
+        std::vector<std::string> faults;
+        for (const auto* base : view->findChildren<ZEPHRA::toauxNativePABase*>()) {
+            if (!base->isVisible())
+                continue;
+            const QRect place = visibleIn(*base, *view, base->rect());
+            const QPoint origin = base->mapTo(view, QPoint(0, 0));
+            for (const QWidget* cover : over) {
+                const QRect covered = place & QRect(cover->mapTo(view, QPoint(0, 0)), cover->size());
+                if (!covered.isEmpty() && drawsIn(covered.translated(-origin)))
+                    faults.push_back(describe(*cover) + " covers the strip drawn at " + show(place));
+            }
+        }
         EXPECT_TRUE(faults.empty()) << joined(faults);
     }
 
