@@ -14,8 +14,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QGraphicsScene>
 #include <QPixmap>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -70,14 +72,17 @@ struct IdleCost {
     double paintsPerSecond;
 };
 
-// Lets the editor run untouched for kIdleMs.
+// Lets the editor run untouched for kIdleMs in an event loop as the program's own runs it, asleep
+// until an event is due (a test's wait wakes every few milliseconds and would be measured too).
 IdleCost measureIdle(QObject* viewport)
 {
     const FrameCounter counter(viewport);
     const double cpuBefore = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    EditorTest::settle(kIdleMs);
+    QEventLoop loop;
+    QTimer::singleShot(kIdleMs, &loop, &QEventLoop::quit);
+    loop.exec();
     const double seconds = double(wall.nsecsElapsed()) / 1e9;
     return { 100.0 * (cpuSeconds() - cpuBefore) / seconds, counter.frames() / seconds };
 }
