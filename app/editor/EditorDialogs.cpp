@@ -14,6 +14,9 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
+#include <vector>
+
 namespace ZEPHRA {
 
 namespace EditorDialogs {
@@ -80,19 +83,18 @@ namespace EditorDialogs {
 
         SaveFirstAnswer standardSaveFirst(QWidget* parent, const QString& title, const QString& question)
         {
-            QMessageBox box(QMessageBox::Question, title, question, QMessageBox::NoButton, desktopWindowOf(parent));
-            giveEditorIdentity(box);
-            QPushButton* save = box.addButton(QMessageBox::tr("Save"), QMessageBox::AcceptRole);
-            QPushButton* dontSave = box.addButton(QMessageBox::tr("Don't Save"), QMessageBox::DestructiveRole);
-            QPushButton* cancel = box.addButton(QMessageBox::tr("Cancel"), QMessageBox::RejectRole);
-            box.setDefaultButton(save);
-            box.setEscapeButton(cancel);
-            box.exec();
-            if (box.clickedButton() == save)
+            switch (askChoice(parent, QMessageBox::Question, title, question,
+                { { QMessageBox::tr("Save"), QMessageBox::AcceptRole },
+                    { QMessageBox::tr("Don't Save"), QMessageBox::DestructiveRole },
+                    { QMessageBox::tr("Cancel"), QMessageBox::RejectRole } },
+                0, 2)) {
+            case 0:
                 return SaveFirstAnswer::Save;
-            if (box.clickedButton() == dontSave)
+            case 1:
                 return SaveFirstAnswer::DontSave;
-            return SaveFirstAnswer::Cancel;
+            default:
+                return SaveFirstAnswer::Cancel;
+            }
         }
 
         void standardCritical(QWidget* parent, const QString& title, const QString& text)
@@ -142,6 +144,21 @@ namespace EditorDialogs {
         }
 
     } // namespace
+
+    int askChoice(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+        std::initializer_list<Choice> choices, int defaultChoice, int escapeChoice)
+    {
+        QMessageBox box(icon, title, text, QMessageBox::NoButton, desktopWindowOf(parent));
+        giveEditorIdentity(box);
+        std::vector<QPushButton*> buttons;
+        for (const Choice& choice : choices)
+            buttons.push_back(box.addButton(choice.text, choice.role));
+        box.setDefaultButton(buttons.at(static_cast<size_t>(defaultChoice)));
+        box.setEscapeButton(buttons.at(static_cast<size_t>(escapeChoice)));
+        box.exec();
+        const auto pressed = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+        return pressed != buttons.end() ? static_cast<int>(pressed - buttons.begin()) : escapeChoice;
+    }
 
     FileDialogFunction setOpenFileDialog(FileDialogFunction function)
     {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
+
+#include <initializer_list>
 
 class QUrl;
 class QWidget;
@@ -12,6 +15,16 @@ namespace ZEPHRA {
 namespace EditorDialogs {
 
     enum class SaveFirstAnswer { Save, DontSave, Cancel };
+
+    struct Choice {
+        QString text;
+        QMessageBox::ButtonRole role;
+    };
+
+    // A box of the editor with these buttons, in order: `defaultChoice` the default, `escapeChoice`
+    // taken by Escape or by closing the box. The index of the button pressed.
+    int askChoice(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+        std::initializer_list<Choice> choices, int defaultChoice, int escapeChoice);
 
     using FileDialogFunction
         = QString (*)(QWidget* parent, const QString& caption, const QString& startPath, const QString& filter);

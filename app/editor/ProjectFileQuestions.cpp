@@ -1,11 +1,11 @@
 #include "editor/ProjectFileQuestions.h"
 
+#include "editor/EditorDialogs.h"
 #include "editor/EditorIdentity.h"
 #include "editor/ZephraRunLog.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QStringList>
 
 namespace ZEPHRA {
@@ -54,19 +54,17 @@ namespace ProjectFileQuestions {
                                 "in this editor.")
                                  .arg(fileName);
         writeRunLog(QStringLiteral("question: %1").arg(text));
-        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, desktopWindowOf(parent));
-        giveEditorIdentity(box);
-        QPushButton* saveAs = box.addButton(tr("Save As..."), QMessageBox::AcceptRole);
-        QPushButton* overwrite = box.addButton(tr("Overwrite"), QMessageBox::DestructiveRole);
-        QPushButton* cancel = box.addButton(QMessageBox::tr("Cancel"), QMessageBox::RejectRole);
-        box.setDefaultButton(saveAs);
-        box.setEscapeButton(cancel);
-        box.exec();
-        if (box.clickedButton() == saveAs)
+        switch (EditorDialogs::askChoice(parent, QMessageBox::Warning, title, text,
+            { { tr("Save As..."), QMessageBox::AcceptRole }, { tr("Overwrite"), QMessageBox::DestructiveRole },
+                { QMessageBox::tr("Cancel"), QMessageBox::RejectRole } },
+            0, 2)) {
+        case 0:
             return ChangedOnDisk::SaveAs;
-        if (box.clickedButton() == overwrite)
+        case 1:
             return ChangedOnDisk::Overwrite;
-        return ChangedOnDisk::Cancel;
+        default:
+            return ChangedOnDisk::Cancel;
+        }
     }
 
     bool askLoadOtherModel(QWidget* parent, const QString& title, const QString& fileName, const QString& fileModel,
@@ -77,14 +75,10 @@ namespace ProjectFileQuestions {
                                  .arg(fileName, modelText(fileModel), modelText(editorModel),
                                      lackedPart(fileModel, editorModel));
         writeRunLog(QStringLiteral("question: %1").arg(text));
-        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, desktopWindowOf(parent));
-        giveEditorIdentity(box);
-        QPushButton* load = box.addButton(tr("Load"), QMessageBox::AcceptRole);
-        QPushButton* cancel = box.addButton(QMessageBox::tr("Cancel"), QMessageBox::RejectRole);
-        box.setDefaultButton(cancel);
-        box.setEscapeButton(cancel);
-        box.exec();
-        return box.clickedButton() == load;
+        return EditorDialogs::askChoice(parent, QMessageBox::Question, title, text,
+                   { { tr("Load"), QMessageBox::AcceptRole }, { QMessageBox::tr("Cancel"), QMessageBox::RejectRole } },
+                   1, 1)
+            == 0;
     }
 
     QString itemText(const MMSFUNC::UnloadedItem& item)
