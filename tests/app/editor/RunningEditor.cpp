@@ -17,15 +17,21 @@
 #include "editor/ZephraRootThreadStart.h"
 #include "vcom/vsock.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace ZEPHRA;
 
@@ -46,6 +52,48 @@ bool spinUntil(const std::function<bool()>& condition, int maxMs)
 void settle(int ms)
 {
     QTest::qWait(ms);
+}
+
+namespace {
+
+    bool activateMainWindow(ZEPHRA::ZephraClientWindow& window)
+    {
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        return spinUntil([&] { return window.isActiveWindow(); });
+    }
+
+    void pressWhereDelivered(ZEPHRA::ZephraClientWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &window;
+        QTest::keyClick(target, key, modifiers);
+    }
+
+} // namespace
+
+bool pressInMainWindow(ZEPHRA::ZephraClientWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (!activateMainWindow(window))
+        return false;
+    pressWhereDelivered(window, key, modifiers);
+    return true;
+}
+
+bool pressSave(ZEPHRA::ZephraClientWindow& window)
+{
+    const QKeySequence ctrlS(Qt::CTRL + Qt::Key_S);
+    const auto saveOffered = [&] {
+        const QList<QAction*> actions = window.fileMenu()->actions();
+        return std::any_of(actions.begin(), actions.end(),
+            [&](const QAction* action) { return action->shortcut() == ctrlS && action->isEnabled(); });
+    };
+    // The main window takes the menus back when it is active again after a box. A box answered by
+    // DialogScript never took the activation: the give-back the window system makes is played here.
+    QApplication::setActiveWindow(nullptr);
+    if (!activateMainWindow(window) || !spinUntil(saveOffered))
+        return false;
+    pressWhereDelivered(window, Qt::Key_S, Qt::ControlModifier);
+    return true;
 }
 
 bool copyRunFolder(const QString& from, const QString& to)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <qnamespace.h>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -8,6 +9,7 @@
 
 namespace ZEPHRA {
 class ZephraClientGUI;
+class ZephraClientWindow;
 }
 
 // The whole editor in one process on the offscreen platform, started as the program starts it,
@@ -25,6 +27,11 @@ bool copyRunFolder(const QString& from, const QString& to);
 int filesIn(const QString& folder, const char* pattern);
 // The file's bytes, "<missing>" when it cannot be read.
 QByteArray fileBytes(const QString& path);
+// A key as the user presses it in the main window: the window active, the key where the toolkit
+// delivers it (its focus widget), so that a menu's shortcut takes it as it takes a real one.
+bool pressInMainWindow(ZEPHRA::ZephraClientWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers);
+// Ctrl+S once the File menu offers Save again (a command under way holds the menus).
+bool pressSave(ZEPHRA::ZephraClientWindow& window);
 // Runs the body on the started editor, its tool bar up and its main window shown. beforeStart
 // runs once the product settings are there, before the GUI and the threads.
 void withRunningEditor(

@@ -84,14 +84,14 @@ TEST(ShowNeverLostProjectTest, ASaveOverAFileAnotherEditorWroteAsksFirst)
         ASSERT_TRUE(saveFromAnotherEditor(shared));
         const QByteArray theirs = fileBytes(shared);
         boxes.buttons = { "Cancel" };
-        window.onMenuFileSave();
+        ASSERT_TRUE(EditorTest::pressSave(window));
         ASSERT_EQ(boxes.texts.size(), 1);
         EXPECT_TRUE(boxes.texts[0].contains("\"shared.tz8f\" has changed on disk since it was opened")) << boxes.texts[0].toStdString();
         QTest::qWait(300);
         EXPECT_EQ(fileBytes(shared), theirs) << "cancelled: nothing written";
 
         boxes.buttons = { "Overwrite" };
-        window.onMenuFileSave();
+        ASSERT_TRUE(EditorTest::pressSave(window));
         ASSERT_EQ(boxes.texts.size(), 2);
         const auto savedHere = [&] {
             return ZephraEditorSetting::getInstance().currentFileStamp == ProjectFileStamp::of(shared).toText();
@@ -101,7 +101,7 @@ TEST(ShowNeverLostProjectTest, ASaveOverAFileAnotherEditorWroteAsksFirst)
 
         // Unchanged since this editor wrote it: saved at once.
         const QByteArray mine = fileBytes(shared);
-        window.onMenuFileSave();
+        ASSERT_TRUE(EditorTest::pressSave(window));
         ASSERT_TRUE(spinUntil([&] { return fileBytes(shared) != mine && savedHere(); }));
         EXPECT_EQ(boxes.texts.size(), 2);
 
@@ -115,7 +115,7 @@ TEST(ShowNeverLostProjectTest, ASaveOverAFileAnotherEditorWroteAsksFirst)
         const QString mineToo = QDir(folder.path()).filePath("mine.tz8f");
         DialogScript::savePaths.push_back(mineToo);
         boxes.buttons = { "Save As..." };
-        window.onMenuFileSave();
+        ASSERT_TRUE(EditorTest::pressSave(window));
         ASSERT_EQ(boxes.texts.size(), 3);
         ASSERT_TRUE(spinUntil([&] { return window.windowTitle() == titleOf("mine"); }));
         EXPECT_EQ(fileBytes(shared), again);
@@ -176,7 +176,7 @@ TEST(ShowNeverLostProjectTest, AProjectWithADamagedSceneNamesItAndLeavesTheWindo
         EXPECT_EQ(window.windowTitle(), titleOf("Untitled"));
         // Save asks for a name: the project keeps its scene.
         const int dialogs = DialogScript::fileDialogs.size();
-        window.onMenuFileSave();
+        ASSERT_TRUE(EditorTest::pressSave(window));
         EXPECT_EQ(DialogScript::fileDialogs.size(), dialogs + 1);
     });
 }
@@ -254,7 +254,7 @@ TEST_P(ShowNeverLostRestartTest, ARestartNamesTheFileOnlyWhileItIsUnchanged)
             }
             EXPECT_EQ(window.windowTitle(), titleOf("show"));
             const QByteArray before = fileBytes(show);
-            window.onMenuFileSave();
+            ASSERT_TRUE(EditorTest::pressSave(window));
             ASSERT_TRUE(spinUntil([&] { return fileBytes(show) != before; }));
             EXPECT_TRUE(DialogScript::fileDialogs.isEmpty());
             ASSERT_TRUE(spinUntil([&] { return settings.currentFileStamp == ProjectFileStamp::of(show).toText(); }));

@@ -75,7 +75,7 @@ TEST(ShowNeverLostSaveTest, AfterAnInitialisationSaveAsksForANameInsteadOfReplac
             (window.*row.initialise)();
             EXPECT_EQ(window.windowTitle(), "Untitled - TZ8 - TZ8 Editor");
             const int dialogs = DialogScript::fileDialogs.size();
-            window.onMenuFileSave();
+            ASSERT_TRUE(EditorTest::pressSave(window));
             ASSERT_EQ(DialogScript::fileDialogs.size(), dialogs + 1) << "Save asks for a name";
             EXPECT_TRUE(DialogScript::fileDialogs.last().startsWith("Save TZ8F File|"));
             QTest::qWait(300);
@@ -159,7 +159,7 @@ TEST(ShowNeverLostSaveTest, LeftoversOfCutShortSavesGoAtTheNextSaveAndAtStart)
         EXPECT_EQ(ZephraEditorSetting::getInstance().lastSavedFile, show) << "on disk before the save runs";
         // A save over the show leaves nothing beside it either.
         ASSERT_TRUE(plantLeftovers(folder.path()));
-        window.onMenuFileSave();
+        ASSERT_TRUE(EditorTest::pressSave(window));
         ASSERT_TRUE(spinUntil([&] { return entriesOf(folder.path()) == othersAnd({ "show.tz8f" }); }))
             << entriesOf(folder.path()).join(' ').toStdString();
         },
@@ -189,7 +189,7 @@ TEST(ShowNeverLostSaveTest, AReadOnlyTargetAndAFullDiskAreToldApartAndTheFileIsU
                 ASSERT_TRUE(QFile::setPermissions(show, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
             std::unique_ptr<CountedSyncs> fullDisk(readOnly ? nullptr : new CountedSyncs(1));
             DialogScript::criticals.clear();
-            window.onMenuFileSave();
+            ASSERT_TRUE(EditorTest::pressSave(window));
             ASSERT_TRUE(spinUntil([&] { return !DialogScript::criticals.isEmpty(); }));
             fullDisk.reset();
             EXPECT_EQ(DialogScript::criticals,
