@@ -103,8 +103,9 @@ TEST_F(KmdpClientTest, OpenAndCloseCodes)
     EXPECT_TRUE(client.isOpen()); // counts as open without a transport
     EXPECT_EQ(client.transport(), nullptr);
     EXPECT_EQ(client.close(), 0);
-    ASSERT_EQ(client.open(&m_accessor, &m_callback, "127.0.0.1", console, "TZ8", nullptr, m_port, 0), 0);
-    ASSERT_EQ(client.open(&m_accessor, &m_callback, "127.0.0.1", console, "TZ8", nullptr, m_port, 0), 0); // reopens
+    // Any free port: one given back by the reopen's close may be taken by another program at once.
+    ASSERT_EQ(client.open(&m_accessor, &m_callback, "127.0.0.1", console, "TZ8", nullptr, 0, 0), 0);
+    ASSERT_EQ(client.open(&m_accessor, &m_callback, "127.0.0.1", console, "TZ8", nullptr, 0, 0), 0); // reopens
     EXPECT_EQ(client.close(), 0);
 }
 

@@ -199,13 +199,19 @@ protected:
     // Folders set aside under the marker: what a start puts back.
     bool setAsideOnDisk(const char* marker) const
     {
+        // "DeviceControl" may drop folders while they are walked: such a walk starts again.
         bool marked = false;
         bool kept = false;
-        std::error_code ignored;
-        for (const auto& entry : fs::recursive_directory_iterator(m_User, ignored)) {
-            const std::string name = entry.path().filename().string();
-            marked = marked || name.find(marker) != std::string::npos;
-            kept = kept || name.find(".aside.kept") != std::string::npos;
+        std::error_code error;
+        for (int walk = 0; walk == 0 || (error && walk < 100); ++walk) {
+            marked = false;
+            kept = false;
+            fs::recursive_directory_iterator entry(m_User, error);
+            for (; !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
+                const std::string name = entry->path().filename().string();
+                marked = marked || name.find(marker) != std::string::npos;
+                kept = kept || name.find(".aside.kept") != std::string::npos;
+            }
         }
         return marked && kept;
     }
