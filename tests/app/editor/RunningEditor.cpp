@@ -24,14 +24,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 using namespace ZEPHRA;
 
@@ -79,20 +78,47 @@ bool pressInMainWindow(ZEPHRA::ZephraClientWindow& window, Qt::Key key, Qt::Keyb
     return true;
 }
 
+namespace {
+
+    // The File menu's entry of that text (without its "&"), once the menu offers it; null when it
+    // does not. The main window takes the menus back when it is active again after a box; a box
+    // answered by DialogScript never took the activation: the give-back the window system makes
+    // is played here.
+    QAction* offeredFileEntry(ZEPHRA::ZephraClientWindow& window, const QString& text)
+    {
+        QAction* entry = nullptr;
+        const QList<QAction*> actions = window.fileMenu()->actions();
+        for (QAction* action : actions) {
+            if (action->text().remove(QLatin1Char('&')) == text)
+                entry = action;
+        }
+        QApplication::setActiveWindow(nullptr);
+        if (entry == nullptr || !activateMainWindow(window) || !spinUntil([entry] { return entry->isEnabled(); }))
+            return nullptr;
+        return entry;
+    }
+
+} // namespace
+
 bool pressSave(ZEPHRA::ZephraClientWindow& window)
 {
-    const QKeySequence ctrlS(Qt::CTRL + Qt::Key_S);
-    const auto saveOffered = [&] {
-        const QList<QAction*> actions = window.fileMenu()->actions();
-        return std::any_of(actions.begin(), actions.end(),
-            [&](const QAction* action) { return action->shortcut() == ctrlS && action->isEnabled(); });
-    };
-    // The main window takes the menus back when it is active again after a box. A box answered by
-    // DialogScript never took the activation: the give-back the window system makes is played here.
-    QApplication::setActiveWindow(nullptr);
-    if (!activateMainWindow(window) || !spinUntil(saveOffered))
+    if (offeredFileEntry(window, QStringLiteral("Save")) == nullptr)
         return false;
     pressWhereDelivered(window, Qt::Key_S, Qt::ControlModifier);
+    return true;
+}
+
+bool chooseFromFileMenu(ZEPHRA::ZephraClientWindow& window, const QString& text)
+{
+    QAction* entry = offeredFileEntry(window, text);
+    if (entry == nullptr)
+        return false;
+    QMenuBar* bar = window.menuBar();
+    QMenu* menu = window.fileMenu();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
+    if (!spinUntil([menu] { return QApplication::activePopupWidget() == menu; }))
+        return false;
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
     return true;
 }
 

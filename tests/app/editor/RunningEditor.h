@@ -32,6 +32,9 @@ QByteArray fileBytes(const QString& path);
 bool pressInMainWindow(ZEPHRA::ZephraClientWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers);
 // Ctrl+S once the File menu offers Save again (a command under way holds the menus).
 bool pressSave(ZEPHRA::ZephraClientWindow& window);
+// A click on File in the menu bar, then on the entry of that text ("Save As", "Load") once the
+// menu offers it.
+bool chooseFromFileMenu(ZEPHRA::ZephraClientWindow& window, const QString& text);
 // Runs the body on the started editor, its tool bar up and its main window shown. beforeStart
 // runs once the product settings are there, before the GUI and the threads.
 void withRunningEditor(

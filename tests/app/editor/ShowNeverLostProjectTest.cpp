@@ -43,8 +43,8 @@ QString titleOf(const char* file)
 bool saveAs(ZephraClientWindow& window, const QString& path, const char* title)
 {
     DialogScript::savePaths.push_back(path);
-    window.onMenuFileSaveAs();
-    return spinUntil([&] { return window.windowTitle() == titleOf(title); });
+    return EditorTest::chooseFromFileMenu(window, QStringLiteral("Save As"))
+        && spinUntil([&] { return window.windowTitle() == titleOf(title); });
 }
 
 // The file written as another editor's save writes it: a new file id, the same show, put in
@@ -168,7 +168,7 @@ TEST(ShowNeverLostProjectTest, AProjectWithADamagedSceneNamesItAndLeavesTheWindo
         boxes.buttons = { "OK" };
         DialogScript::answers.push_back(SaveFirstAnswer::DontSave);
         DialogScript::openPaths.push_back(show);
-        window.onMenuFileLoad();
+        ASSERT_TRUE(EditorTest::chooseFromFileMenu(window, QStringLiteral("Load")));
         ASSERT_TRUE(spinUntil([&] { return boxes.texts.size() == 1; }));
         EXPECT_TRUE(boxes.texts[0].contains("Scene A05 \"Intro\"")) << boxes.texts[0].toStdString();
         EXPECT_TRUE(boxes.texts[0].contains("The rest of the show was loaded"));
@@ -195,7 +195,7 @@ TEST(ShowNeverLostProjectTest, AShowOfTheOtherModelAsksBeforeItLoads)
         ASSERT_TRUE(saveAs(window, own, "own"));
         ASSERT_EQ(product.setMixerType(5), 0);
         DialogScript::savePaths.push_back(standard);
-        window.onMenuFileSaveAs();
+        ASSERT_TRUE(EditorTest::chooseFromFileMenu(window, QStringLiteral("Save As")));
         const bool saved = spinUntil([&] { return window.windowTitle() == "standard - TZ8S - TZ8 Editor"; });
         ASSERT_EQ(product.setMixerType(6), 0);
         ASSERT_TRUE(saved);

@@ -49,8 +49,8 @@ QStringList entriesOf(const QString& folder)
 bool saveAsShow(ZephraClientWindow& window, const QString& show)
 {
     DialogScript::savePaths.push_back(show);
-    window.onMenuFileSaveAs();
-    return spinUntil([&] { return window.windowTitle() == "show - TZ8 - TZ8 Editor"; });
+    return EditorTest::chooseFromFileMenu(window, QStringLiteral("Save As"))
+        && spinUntil([&] { return window.windowTitle() == "show - TZ8 - TZ8 Editor"; });
 }
 
 TEST(ShowNeverLostSaveTest, AfterAnInitialisationSaveAsksForANameInsteadOfReplacingTheShow)
@@ -67,7 +67,7 @@ TEST(ShowNeverLostSaveTest, AfterAnInitialisationSaveAsksForANameInsteadOfReplac
         for (const auto& row : rows) {
             SCOPED_TRACE(row.name);
             DialogScript::savePaths.push_back(victim);
-            window.onMenuFileSaveAs();
+            ASSERT_TRUE(EditorTest::chooseFromFileMenu(window, QStringLiteral("Save As")));
             ASSERT_TRUE(spinUntil([&] { return window.windowTitle() == "victim - TZ8 - TZ8 Editor"; }));
             const QByteArray saved = fileBytes(victim);
 
@@ -91,7 +91,7 @@ TEST(ShowNeverLostSaveTest, AnInitialisationFromElsewhereAlsoForgetsTheFile)
         ZephraClientWindow& window = *gui.mainWindow();
         QTemporaryDir folder;
         DialogScript::savePaths.push_back(QDir(folder.path()).filePath("show.tz8f"));
-        window.onMenuFileSaveAs();
+        ASSERT_TRUE(EditorTest::chooseFromFileMenu(window, QStringLiteral("Save As")));
         ASSERT_TRUE(spinUntil([&] { return window.windowTitle() == "show - TZ8 - TZ8 Editor"; }));
         TMS::AbstractMessage reply;
         ASSERT_EQ(reply.prepare(TMS::AbstractMessage::KIND_USER, 0), 0);
