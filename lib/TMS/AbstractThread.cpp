@@ -1,6 +1,7 @@
 #include "TMS/AbstractThread.h"
 
 #include "TMS/AbstractMessage.h"
+#include "TMS/OSTimer.h"
 #include "TMS/SystemMessage.h"
 #include "TMS/TMSResult.h"
 #include "TMS/ThreadLogSink.h"
@@ -279,6 +280,8 @@ int32_t AbstractThread::setStatus(int32_t state, const ParameterMap& parameters)
         m_LastTickTime.store(osGetMilliseconds());
     onChangeStatus(state, parameters);
     m_State.store(state);
+    // The new state may make a tick due before the tick timer's next planned round.
+    OSTimer::getInstance().wakeForWork();
     notifyStatusChanged(false);
     return TMS_OK;
 }
@@ -366,6 +369,16 @@ int32_t AbstractThread::checkTick(uint32_t nowMs)
         return TMS_OK;
     m_LastTickTime.store(nowMs);
     return wakeSelf(EVENT_TICK);
+}
+
+uint32_t AbstractThread::msUntilTick(uint32_t nowMs) const
+{
+    const int32_t state = m_State.load();
+    const uint32_t interval = m_TickInterval.load();
+    if (state == UNINITIALIZED || state == OPENING || interval == 0)
+        return kNoTickDue;
+    const uint32_t elapsed = nowMs - m_LastTickTime.load();
+    return elapsed >= interval ? 0 : interval - elapsed;
 }
 
 int32_t AbstractThread::notifyStatusChanged(bool self)

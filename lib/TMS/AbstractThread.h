@@ -89,9 +89,13 @@ public:
     // Up to 100 attempts, 100 ms apart, while the ring is full; then 0x80000003.
     virtual int32_t sendMessageWithWaiting(const AbstractMessage& message);
 
-    // Called every 10 ms by the tick timer: raises the tick when the interval has passed.
+    // Called on the tick timer's 10 ms rounds: raises the tick when the interval has passed.
     // 0x80000000 before STOP; 0x80000004 when the wake-up fails.
     virtual int32_t checkTick(uint32_t nowMs);
+    // Milliseconds from now until checkTick would raise the tick (0: at once); kNoTickDue while
+    // no tick can come (no tick interval, or before STOP) until the state changes.
+    uint32_t msUntilTick(uint32_t nowMs) const;
+    static constexpr uint32_t kNoTickDue = UINT32_MAX;
 
     // The parent is told (child status) and this thread takes over its system information.
     virtual int32_t setParent(AbstractThread* parent);

@@ -3,6 +3,7 @@
 #include "TMS/IOSTimerCallback.h"
 #include "TMS/TMSResult.h"
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 
@@ -56,23 +57,44 @@ int32_t OSTimer::stop()
     return TMS_OK;
 }
 
+void OSTimer::wakeForWork()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_WorkSooner = true;
+    }
+    m_Wake.notify_all();
+}
+
 void OSTimer::run(uint32_t periodMs, IOSTimerCallback* callback)
 {
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::milliseconds(periodMs);
-    auto due = Clock::now() + period;
+    const auto origin = Clock::now();
+    // The first round of the grid at or after the time.
+    const auto roundFrom = [&](Clock::time_point time) {
+        return origin + ((time - origin + period - Clock::duration(1)) / period) * period;
+    };
+    // A round this close before the callback's first work is still called: the callback reads
+    // a millisecond clock and a round can wake a little late.
+    const auto margin = period / 2;
+    auto due = origin + period;
     std::unique_lock<std::mutex> lock(m_Mutex);
     for (;;) {
-        if (m_Wake.wait_until(lock, due, [this] { return m_StopRequested; }))
-            return;
+        if (m_Wake.wait_until(lock, due, [this] { return m_StopRequested || m_WorkSooner; })) {
+            if (m_StopRequested)
+                return;
+            m_WorkSooner = false;
+            due = roundFrom(Clock::now() + Clock::duration(1));
+            continue;
+        }
         lock.unlock();
-        callback->onTimer();
+        const uint32_t quietMs = callback->onTimer();
         lock.lock();
         // A late round does not fire again for the periods it missed.
         const auto now = Clock::now();
-        do {
-            due += period;
-        } while (due <= now);
+        due = std::max(
+            roundFrom(now + Clock::duration(1)), roundFrom(now + std::chrono::milliseconds(quietMs) - margin));
     }
 }
 

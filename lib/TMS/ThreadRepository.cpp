@@ -10,6 +10,7 @@
 #include "klib/Report.h"
 #include "os/os.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
@@ -88,6 +89,7 @@ int32_t ThreadRepository::add(AbstractThread* thread)
     TMSMutexLocker locker(&m_Lock);
     m_Names[thread->getName()] = thread;
     m_TaskIds[thread->getTaskId()] = thread;
+    OSTimer::getInstance().wakeForWork();
     return TMS_OK;
 }
 
@@ -110,14 +112,18 @@ int32_t ThreadRepository::remove(AbstractThread* thread)
     return TMS_OK;
 }
 
-void ThreadRepository::onTimer()
+uint32_t ThreadRepository::onTimer()
 {
     if (!m_Lock.isValid())
-        return;
+        return kLongestQuietMs;
     TMSMutexLocker locker(&m_Lock);
     const uint32_t now = osGetMilliseconds();
-    for (const auto& entry : m_Names)
+    uint32_t quietMs = kLongestQuietMs;
+    for (const auto& entry : m_Names) {
         entry.second->checkTick(now);
+        quietMs = std::min(quietMs, entry.second->msUntilTick(now));
+    }
+    return quietMs;
 }
 
 int32_t createThreadRepository()

@@ -17,7 +17,8 @@ using ThreadMap = std::map<std::string, AbstractThread*>;
 
 // The process-wide registry of the threads, by name and by task id. Unknown names and ids
 // resolve to the null thread, which accepts and ignores everything. As the tick timer's
-// callback it asks every thread every 10 ms whether its tick is due.
+// callback it asks every thread on the 10 ms rounds whether its tick is due, and lets the timer
+// sleep through the rounds before the next tick any thread can have.
 class ThreadRepository : public IOSTimerCallback {
 public:
     static constexpr uint32_t kTickPeriodMs = 10;
@@ -33,8 +34,11 @@ public:
     // The same by task id.
     static AbstractThread* lookupTaskId(uint16_t taskId);
 
-    // checkTick on every registered thread, in name order, with one clock reading.
-    void onTimer() override;
+    // checkTick on every registered thread, in name order, with one clock reading; returns the
+    // milliseconds until the next tick due (at most kLongestQuietMs).
+    uint32_t onTimer() override;
+    // Bounds the timer's sleep, so a test clock moved ahead is seen soon.
+    static constexpr uint32_t kLongestQuietMs = 100;
 
     // See registerThread and unregisterThread.
     int32_t add(AbstractThread* thread);

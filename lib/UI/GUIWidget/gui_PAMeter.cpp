@@ -3,12 +3,12 @@
 #include "UI/GUISystem/gui_Painting.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_Result.h"
+#include "UI/GUIWidget/gui_MeterClock.h"
 
 #include "klib/Report.h"
 
 #include <QPainter>
 #include <QPixmap>
-#include <QTimerEvent>
 
 #include <cmath>
 
@@ -108,11 +108,16 @@ int32_t PAMeter::stopMetering()
     return kResultOk;
 }
 
+PAMeter::~PAMeter()
+{
+    killRefreshTimer();
+}
+
 void PAMeter::killRefreshTimer()
 {
-    if (m_timer != 0)
-        killTimer(m_timer);
-    m_timer = 0;
+    if (m_clocked)
+        MeterClock::instance().leave(this, m_clockedInterval);
+    m_clocked = false;
 }
 
 int32_t PAMeter::restartTimer()
@@ -120,8 +125,13 @@ int32_t PAMeter::restartTimer()
     killRefreshTimer();
     if (!m_metering || m_updateInterval <= 0)
         return kResultFailed;
-    m_timer = startTimer(m_updateInterval, Qt::CoarseTimer);
-    return m_timer != 0 ? kResultOk : kResultFailed;
+    // A meter out of sight reads nothing; its show event starts the timer.
+    if (!isVisible())
+        return kResultOk;
+    MeterClock::instance().join(this, m_updateInterval);
+    m_clocked = true;
+    m_clockedInterval = m_updateInterval;
+    return kResultOk;
 }
 
 void PAMeter::showEvent(QShowEvent* event)
@@ -137,10 +147,10 @@ void PAMeter::hideEvent(QHideEvent* event)
     PAWidget::hideEvent(event);
 }
 
-void PAMeter::timerEvent(QTimerEvent* event)
+void PAMeter::refresh()
 {
     // Offline and in silence the bytes stand still: the tick then paints nothing.
-    if (event != nullptr && m_timer != 0 && event->timerId() == m_timer && takeReading())
+    if (takeReading())
         update();
 }
 

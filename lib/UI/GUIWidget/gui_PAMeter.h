@@ -10,9 +10,10 @@
 
 namespace UIWidgets {
 
-// A level meter: reads its accessor on its own timer while shown, repaints when a reading
-// changed, and draws a background layer, a level bar and a peak line from the two level bytes
-// its accessor supplies (0 bottom, 126 full scale, 127 over). GUI thread only.
+// A level meter: while shown, reads its accessor on the meter clock's timer of its update
+// interval (shared by all meters of that interval), repaints when a reading changed, and draws
+// a background layer, a level bar and a peak line from the two level bytes its accessor
+// supplies (0 bottom, 126 full scale, 127 over). GUI thread only.
 class PAMeter : public PAWidget {
     Q_OBJECT
 public:
@@ -31,6 +32,7 @@ public:
     static constexpr uint8_t kOver = 127;
 
     explicit PAMeter(QWidget* parent = nullptr);
+    ~PAMeter() override;
 
     int32_t setOrientation(int32_t orientation);
     int32_t setInverted(bool inverted);
@@ -55,7 +57,9 @@ public:
         m_overFrame = on;
         forgetReading();
     }
-    bool isTimerRunning() const { return m_timer != 0; }
+    bool isTimerRunning() const { return m_clocked; }
+    // The timer's pass: reads and repaints when the reading changed.
+    void refresh();
     // Reads the two bytes the meter shows (what it paints depends on nothing else that changes
     // without a repaint of its own); true when they differ from the last reading. Owners that
     // paint the meter themselves ask it before repainting.
@@ -79,7 +83,6 @@ public:
     virtual void paintOverFrame(QPainter& painter, const QRect& rect, bool over);
 
 protected:
-    void timerEvent(QTimerEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -87,7 +90,7 @@ protected:
     LocalValue& localValue() { return m_localValue; }
 
 private:
-    // Kills a running timer and starts one when metering with a non-zero interval.
+    // Kills a running timer and, while shown, starts one when metering with a non-zero interval.
     int32_t restartTimer();
     void killRefreshTimer();
     // The layer over `target`: the whole image or colour, or with `level` >= 0 the level's part.
@@ -106,7 +109,8 @@ private:
     bool m_inverted = false;
     int32_t m_updateInterval = 30;
     uint32_t m_segments = 0;
-    int m_timer = 0;
+    bool m_clocked = false;
+    int32_t m_clockedInterval = 0;
     // Level in the low byte, peak in the next; kNoReading until read.
     uint32_t m_reading;
     bool m_peakHold = true;

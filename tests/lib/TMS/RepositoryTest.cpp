@@ -84,8 +84,13 @@ TEST_F(RepositoryTest, SecondThreadOfTheSameNameReplacesTheFirst)
 
 class CountingCallback : public IOSTimerCallback {
 public:
-    void onTimer() override { ++calls; }
+    uint32_t onTimer() override
+    {
+        ++calls;
+        return quietMs.load();
+    }
     std::atomic<int> calls { 0 };
+    std::atomic<uint32_t> quietMs { 0 };
 };
 
 TEST_F(RepositoryTest, TickTimerRunsAndRefusesASecondStart)
@@ -115,6 +120,25 @@ TEST_F(RepositoryTest, TimerCallsItsCallbackEveryPeriodUntilStopped)
     ASSERT_EQ(destroyThreadRepository(), 0);
     ASSERT_EQ(createThreadRepository(), 0);
     EXPECT_TRUE(timer.isRunning());
+}
+
+TEST_F(RepositoryTest, TheTimerSleepsThroughQuietRoundsUntilWorkMayBeDue)
+{
+    OSTimer& timer = OSTimer::getInstance();
+    ASSERT_EQ(timer.stop(), 0);
+    CountingCallback callback;
+    callback.quietMs = 60000;
+    ASSERT_EQ(timer.start(10, &callback), 0);
+    ASSERT_TRUE(eventually([&] { return callback.calls.load() == 1; }));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(callback.calls.load(), 1) << "a minute without work: no round is called";
+
+    callback.quietMs = 0;
+    timer.wakeForWork();
+    EXPECT_TRUE(eventually([&] { return callback.calls.load() >= 4; })) << "every round again";
+    ASSERT_EQ(timer.stop(), 0);
+    ASSERT_EQ(destroyThreadRepository(), 0);
+    ASSERT_EQ(createThreadRepository(), 0);
 }
 
 } // namespace

@@ -318,9 +318,25 @@ TEST_F(ThreadTest, TicksDriveTheObjectTimersOnlyWithATickInterval)
     EXPECT_EQ(ticking.timerCalls().front(), std::make_pair(2, 1u));
     EXPECT_TRUE(silent.timerCalls().empty());
     EXPECT_EQ(silent.checkTick(osGetMilliseconds()), 0);
+    EXPECT_EQ(silent.msUntilTick(osGetMilliseconds()), AbstractThread::kNoTickDue);
+    // How long the tick timer may sleep: with the clock standing a second ahead, the next round
+    // ticks and the next tick is one interval away.
+    static std::atomic<uint32_t> standingClock;
+    standingClock = osGetMilliseconds() + 1000;
+    const OSTimeHook realClock = osSetTimeHook([](uint32_t* now) {
+        *now = standingClock.load();
+        return int32_t(OS_OK);
+    });
+    const uint32_t now = standingClock.load();
+    EXPECT_TRUE(eventually([&] { return ticking.msUntilTick(now) == 100; }));
+    EXPECT_EQ(ticking.msUntilTick(now + 60), 40u);
+    EXPECT_EQ(ticking.msUntilTick(now + 100), 0u);
+    EXPECT_EQ(ticking.msUntilTick(now + 5000), 0u);
+    osSetTimeHook(realClock);
 
     TestThread unborn;
     EXPECT_EQ(unborn.checkTick(osGetMilliseconds()), TMS_E_FAILED);
+    EXPECT_EQ(unborn.msUntilTick(osGetMilliseconds()), AbstractThread::kNoTickDue);
     ASSERT_EQ(ticking.release(), 0);
     ASSERT_EQ(silent.release(), 0);
 }

@@ -193,6 +193,8 @@ TEST_F(WidgetFactoryTest, BlocksSetUpTheConsoleWidgets)
     EXPECT_EQ(meter->accessor().position(), 3);
     EXPECT_EQ(meter->meterType(), 0);
     EXPECT_STREQ(meter->levelLayer().background, ":/Common/Meter/meter_selch_standard_fg");
+    EXPECT_FALSE(meter->isTimerRunning()) << "out of sight a meter reads nothing";
+    m_root.show();
     EXPECT_TRUE(meter->isTimerRunning());
 
     auto* bar = built<Widget_ScrollBar>("scrollbar");

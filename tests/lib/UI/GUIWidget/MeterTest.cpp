@@ -1,5 +1,6 @@
 #include "lib/UI/GUISystem/GuiTestSupport.h"
 
+#include "UI/GUIWidget/gui_MeterClock.h"
 #include "UI/GUIWidget/gui_PAMeter.h"
 
 #include <QCoreApplication>
@@ -18,17 +19,23 @@ const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kGreen = qRgb(0, 255, 0);
 const QRgb kBlack = qRgb(0, 0, 0);
 
+// Counts the meter's reads of the level (a tick's and a paint's).
 class FixedLevels : public PAMeter::IPAMeterAccessor {
 public:
     uint8_t read() override { return 0; }
-    uint8_t level() override { return levelByte; }
+    uint8_t level() override
+    {
+        ++reads;
+        return levelByte;
+    }
     uint8_t peak() override { return peakByte; }
 
     uint8_t levelByte = 0;
     uint8_t peakByte = 0;
+    int reads = 0;
 };
 
-// The meter's own timer ticks and paint events.
+// The meters' timer ticks and the meter's paint events.
 class TickAndPaintCounter : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* event) override
@@ -179,6 +186,22 @@ TEST_F(MeterTest, TimerRunsOnlyWhileShownAndMetering)
     m_meter.hide();
     m_meter.show();
     EXPECT_FALSE(m_meter.isTimerRunning());
+
+    // Set up while out of sight (a page not shown yet, a hidden screen): no timer until shown.
+    m_meter.hide();
+    EXPECT_EQ(m_meter.startMetering(), 0);
+    EXPECT_EQ(m_meter.setUpdateInterval(30), 0);
+    EXPECT_FALSE(m_meter.isTimerRunning());
+    PAWidget page;
+    page.setDebuggable(false);
+    m_meter.setParent(&page);
+    m_meter.show();
+    EXPECT_FALSE(m_meter.isTimerRunning()) << "its page is hidden";
+    page.show();
+    EXPECT_TRUE(m_meter.isTimerRunning());
+    page.hide();
+    EXPECT_FALSE(m_meter.isTimerRunning());
+    m_meter.setParent(nullptr);
 }
 
 // Offline and in silence the bytes stand still: the timer keeps reading them and paints only when
@@ -187,6 +210,7 @@ TEST_F(MeterTest, TheTimerRepaintsOnlyWhenWhatItShowsChanged)
 {
     TickAndPaintCounter counter;
     m_meter.installEventFilter(&counter);
+    MeterClock::instance().installEventFilter(&counter);
     m_meter.show();
     ASSERT_TRUE(spinUntil([&counter] { return counter.paints > 0 && counter.ticks > 0; }));
     QCoreApplication::processEvents();
@@ -212,6 +236,43 @@ TEST_F(MeterTest, TheTimerRepaintsOnlyWhenWhatItShowsChanged)
         EXPECT_EQ(paintsOver(20), 0);
     }
     m_meter.removeEventFilter(&counter);
+    MeterClock::instance().removeEventFilter(&counter);
+}
+
+// Shown meters of one interval are read in one pass of one timer: an idle window wakes once per
+// interval, not once per meter; every shown meter is still read on every tick.
+TEST_F(MeterTest, ShownMetersOfOneIntervalAreReadInOnePass)
+{
+    FixedLevels second;
+    PAMeter other;
+    other.setDebuggable(false);
+    other.resize(10, 126);
+    other.setAccessor(&second);
+    FixedLevels unseen;
+    PAMeter hidden;
+    hidden.setAccessor(&unseen);
+    m_meter.show();
+    other.show();
+
+    TickAndPaintCounter clock;
+    MeterClock::instance().installEventFilter(&clock);
+    TickAndPaintCounter meterTimers;
+    m_meter.installEventFilter(&meterTimers);
+    other.installEventFilter(&meterTimers);
+    for (int tick = 0; tick < 5; ++tick) {
+        const int reads = m_levels.reads;
+        const int otherReads = second.reads;
+        const int ticks = clock.ticks;
+        ASSERT_TRUE(spinUntil([&clock, ticks] { return clock.ticks > ticks; }));
+        EXPECT_GT(m_levels.reads, reads);
+        EXPECT_GT(second.reads, otherReads);
+    }
+    EXPECT_EQ(meterTimers.ticks, 0) << "no timer of a meter's own";
+    EXPECT_EQ(unseen.reads, 0) << "a hidden meter is not read";
+    other.hide();
+    EXPECT_FALSE(other.isTimerRunning());
+    EXPECT_TRUE(m_meter.isTimerRunning());
+    MeterClock::instance().removeEventFilter(&clock);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeLine>
 
 #include <cstdlib>
 #include <vector>
@@ -93,6 +94,32 @@ TEST_F(SliderTest, AFocusedStandardSliderPulsesItsKnob)
     EXPECT_EQ(pixelAt(image, 13, 95), kKnobImage);
     imageKnob.clearFocus();
     EXPECT_EQ(pixelAt(paintedImage(imageKnob), 6, 95), kGroove);
+}
+
+// A page behind another keeps its focus: its pulse rests until the page shows again.
+TEST_F(SliderTest, APulseRestsWhileItsSliderIsOutOfSight)
+{
+    auto* page = new QWidget(&m_window);
+    page->setGeometry(0, 0, 200, 200);
+    page->show();
+    Widget_Slider& slider = make(1);
+    slider.setParent(page);
+    slider.show();
+    slider.setFocusPolicy(Qt::StrongFocus);
+    slider.setFocus(Qt::OtherFocusReason);
+    auto* pulse = slider.findChild<QTimeLine*>();
+    ASSERT_NE(pulse, nullptr);
+    ASSERT_EQ(pulse->state(), QTimeLine::Running);
+
+    page->hide();
+    EXPECT_EQ(pulse->state(), QTimeLine::Paused);
+    page->show();
+    EXPECT_EQ(pulse->state(), QTimeLine::Running);
+    slider.clearFocus();
+    EXPECT_EQ(pulse->state(), QTimeLine::NotRunning);
+    page->hide();
+    page->show();
+    EXPECT_EQ(pulse->state(), QTimeLine::NotRunning) << "a slider without focus does not pulse";
 }
 
 TEST_F(SliderTest, TheNominalMarkIsDrawnExceptOnTheFaderThumbnail)
