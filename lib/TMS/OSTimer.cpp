@@ -71,13 +71,11 @@ void OSTimer::run(uint32_t periodMs, IOSTimerCallback* callback)
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::milliseconds(periodMs);
     const auto origin = Clock::now();
-    // The first round of the grid at or after the time.
-    const auto roundFrom = [&](Clock::time_point time) {
-        return origin + ((time - origin + period - Clock::duration(1)) / period) * period;
-    };
+    // The first round of the grid after the time.
+    const auto roundAfter = [&](Clock::time_point time) { return origin + ((time - origin) / period + 1) * period; };
     // A round this close before the callback's first work is still called: the callback reads
     // a millisecond clock and a round can wake a little late.
-    const auto margin = period / 2;
+    const Clock::duration margin = period / 2;
     auto due = origin + period;
     std::unique_lock<std::mutex> lock(m_Mutex);
     for (;;) {
@@ -85,16 +83,14 @@ void OSTimer::run(uint32_t periodMs, IOSTimerCallback* callback)
             if (m_StopRequested)
                 return;
             m_WorkSooner = false;
-            due = roundFrom(Clock::now() + Clock::duration(1));
+            due = roundAfter(Clock::now());
             continue;
         }
         lock.unlock();
-        const uint32_t quietMs = callback->onTimer();
+        const Clock::duration quiet = std::chrono::milliseconds(callback->onTimer());
         lock.lock();
         // A late round does not fire again for the periods it missed.
-        const auto now = Clock::now();
-        due = std::max(
-            roundFrom(now + Clock::duration(1)), roundFrom(now + std::chrono::milliseconds(quietMs) - margin));
+        due = roundAfter(Clock::now() + std::max(Clock::duration::zero(), quiet - margin));
     }
 }
 

@@ -24,22 +24,18 @@ void MeterClock::join(PAMeter* meter, int intervalMs)
         beat.timer.start(intervalMs, Qt::CoarseTimer, this);
 }
 
-void MeterClock::leave(PAMeter* meter, int intervalMs)
+void MeterClock::leave(PAMeter* meter)
 {
-    const auto found = m_beats.find(intervalMs);
-    if (found == m_beats.end())
+    for (auto beat = m_beats.begin(); beat != m_beats.end(); ++beat) {
+        std::vector<PAMeter*>& meters = beat->second.meters;
+        const auto found = std::find(meters.begin(), meters.end(), meter);
+        if (found == meters.end())
+            continue;
+        meters.erase(found);
+        if (meters.empty())
+            m_beats.erase(beat);
         return;
-    std::vector<PAMeter*>& meters = found->second.meters;
-    meters.erase(std::remove(meters.begin(), meters.end(), meter), meters.end());
-    if (meters.empty())
-        m_beats.erase(found);
-}
-
-bool MeterClock::holds(const PAMeter* meter, int intervalMs) const
-{
-    const auto found = m_beats.find(intervalMs);
-    return found != m_beats.end()
-        && std::find(found->second.meters.begin(), found->second.meters.end(), meter) != found->second.meters.end();
+    }
 }
 
 void MeterClock::timerEvent(QTimerEvent* event)

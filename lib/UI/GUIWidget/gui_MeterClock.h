@@ -18,8 +18,8 @@ public:
     static MeterClock& instance();
 
     void join(PAMeter* meter, int intervalMs);
-    void leave(PAMeter* meter, int intervalMs);
-    bool holds(const PAMeter* meter, int intervalMs) const;
+    // Takes the meter off whichever timer reads it.
+    void leave(PAMeter* meter);
 
 protected:
     void timerEvent(QTimerEvent* event) override;

@@ -116,7 +116,7 @@ PAMeter::~PAMeter()
 void PAMeter::killRefreshTimer()
 {
     if (m_clocked)
-        MeterClock::instance().leave(this, m_clockedInterval);
+        MeterClock::instance().leave(this);
     m_clocked = false;
 }
 
@@ -130,7 +130,6 @@ int32_t PAMeter::restartTimer()
         return kResultOk;
     MeterClock::instance().join(this, m_updateInterval);
     m_clocked = true;
-    m_clockedInterval = m_updateInterval;
     return kResultOk;
 }
 

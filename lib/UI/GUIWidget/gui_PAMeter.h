@@ -110,7 +110,6 @@ private:
     int32_t m_updateInterval = 30;
     uint32_t m_segments = 0;
     bool m_clocked = false;
-    int32_t m_clockedInterval = 0;
     // Level in the low byte, peak in the next; kNoReading until read.
     uint32_t m_reading;
     bool m_peakHold = true;

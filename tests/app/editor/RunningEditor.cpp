@@ -31,7 +31,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace ZEPHRA;
 
 namespace EditorTest {
@@ -67,18 +66,6 @@ namespace {
         QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &window;
         QTest::keyClick(target, key, modifiers);
     }
-
-} // namespace
-
-bool pressInMainWindow(ZEPHRA::ZephraClientWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    if (!activateMainWindow(window))
-        return false;
-    pressWhereDelivered(window, key, modifiers);
-    return true;
-}
-
-namespace {
 
     // The File menu's entry of that text (without its "&"), once the menu offers it; null when it
     // does not. The main window takes the menus back when it is active again after a box; a box

@@ -27,10 +27,9 @@ bool copyRunFolder(const QString& from, const QString& to);
 int filesIn(const QString& folder, const char* pattern);
 // The file's bytes, "<missing>" when it cannot be read.
 QByteArray fileBytes(const QString& path);
-// A key as the user presses it in the main window: the window active, the key where the toolkit
-// delivers it (its focus widget), so that a menu's shortcut takes it as it takes a real one.
-bool pressInMainWindow(ZEPHRA::ZephraClientWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers);
-// Ctrl+S once the File menu offers Save again (a command under way holds the menus).
+// Ctrl+S as the user presses it once the File menu offers Save again (a command under way holds
+// the menus): the main window active, the key where the toolkit delivers it (its focus widget),
+// so that the menu's shortcut takes it as it takes a real one.
 bool pressSave(ZEPHRA::ZephraClientWindow& window);
 // A click on File in the menu bar, then on the entry of that text ("Save As", "Load") once the
 // menu offers it.
