@@ -246,7 +246,7 @@ int32_t Widget_AbstractModuleThumb::modelValueChanged(uint32_t, ModelFramework::
 
 void Widget_AbstractModuleThumb::updateBlink()
 {
-    if (m_blinkRepaint)
+    if (m_blinkRepaint && showsFrame())
         update();
 }
 

@@ -57,6 +57,8 @@ public:
     virtual int32_t paintContent(QPainter& painter);
     // The own focus or selected frame (styles 0 and 2).
     virtual int32_t paintFrame(QPainter& painter);
+    // Whether the picture shows a focus or selected frame, the only part a blink step changes.
+    virtual bool showsFrame() const { return true; }
 
     // True creates a cache of the current size (0x80000000 when it cannot be made); false
     // deletes it. 0.

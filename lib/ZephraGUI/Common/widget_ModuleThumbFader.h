@@ -56,6 +56,8 @@ public:
     int32_t paintOverlay(QPainter& painter) override;
     // The fader section has no frame of its own.
     int32_t paintFrame(QPainter& painter) override;
+    // So a blink step changes nothing, but in the CH VIEW style, whose owner paints the frames.
+    bool showsFrame() const override { return isChViewStyle(); }
 
     bool isFading() const { return m_fading; }
     // Null when not attached.

@@ -79,8 +79,9 @@ private:
 
 // Where the screen's focus frames pulse, in the console screen: the focused widget, a slider
 // pulsing its focus highlight (with the frame of the thumbnail it sits in) and a thumbnail pulsing
-// its focus or selected frame. The graphics view draws smoothed edges, so each frame's repaint
-// reaches its margin's 2 pixels beyond the widget.
+// its focus or selected frame. A thumbnail without a frame (the fader section) is no such place:
+// its blink shows nothing. The graphics view draws smoothed edges, so each frame's repaint reaches
+// its margin's 2 pixels beyond the widget.
 QRegion focusFrames(QWidget& screen)
 {
     constexpr int kSmoothingMargin = 2;
@@ -96,12 +97,13 @@ QRegion focusFrames(QWidget& screen)
             continue;
         add(slider);
         for (QWidget* above = slider->parentWidget(); above != nullptr; above = above->parentWidget()) {
-            if (auto* thumb = qobject_cast<ZEPHRA::Widget_AbstractModuleThumb*>(above))
+            auto* thumb = qobject_cast<ZEPHRA::Widget_AbstractModuleThumb*>(above);
+            if (thumb != nullptr && thumb->showsFrame())
                 add(thumb);
         }
     }
     for (ZEPHRA::Widget_AbstractModuleThumb* thumb : screen.findChildren<ZEPHRA::Widget_AbstractModuleThumb*>()) {
-        if (thumb->isBlinking() || thumb->hasThumbFocus())
+        if ((thumb->isBlinking() || thumb->hasThumbFocus()) && thumb->showsFrame())
             add(thumb);
     }
     return frames;
