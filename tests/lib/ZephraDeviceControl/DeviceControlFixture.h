@@ -5,6 +5,8 @@
 
 #include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
+#include "MMSFunc/config/mmsf_LoadMirrorForPZ.h"
+#include "MMSFunc/config/mmsf_SelectedItemLoaderForPZ.h"
 #include "MMSFunc/mmsf_ExclusiveFileList.h"
 #include "MMSFunc/mmsf_LoadItemSelector.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
@@ -154,7 +156,9 @@ inline std::string textAt(int32_t row, const char* path)
 }
 
 // Each test gets a scratch folder holding the settings, the system data (definitions and a
-// factory preset) and the user data, and runs there.
+// factory preset), the user data and the loader's temporary folder (where loads mirror and bank
+// changes hold their files: the default is the user's, shared by every test program), and runs
+// there.
 class DeviceControlTest : public TmsFixture {
 protected:
     static void SetUpTestSuite()
@@ -187,6 +191,8 @@ protected:
             << "\nStoragePath = " << (m_Scratch / "projects").string() << "\n";
         fs::create_directories(m_Scratch / "projects" / "Archive");
         fs::current_path(m_Scratch);
+        MMSFUNC::selectedItemLoaderInstance();
+        loader().setTemporaryFolder((m_Scratch / "temp").string(), m_Scratch.string());
         ZEPHRA::ZephraProductInfo& product = ZEPHRA::ZephraProductInfo::getInstance();
         ASSERT_EQ(product.load(), 0);
         ASSERT_EQ(product.setMixerType(6), 0);
@@ -195,9 +201,16 @@ protected:
     void TearDown() override
     {
         stop();
+        loader().setTemporaryFolder(
+            MMSFUNC::LoadMirrorForPZ::defaultTemporaryFolder(), MMSFUNC::LoadMirrorForPZ::defaultGenericDataLocation());
         fs::current_path(s_Origin);
         fs::remove_all(m_Scratch);
         fs::remove_all(m_User);
+    }
+
+    static MMSFUNC::SelectedItemLoaderForPZ& loader()
+    {
+        return *dynamic_cast<MMSFUNC::SelectedItemLoaderForPZ*>(MMSFUNC::getSelectedItemLoader());
     }
 
     // Every definition but the one named.

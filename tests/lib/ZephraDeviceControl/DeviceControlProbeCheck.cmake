@@ -6,6 +6,10 @@ set(user "${WORK_DIR}/user data")
 file(WRITE "${WORK_DIR}/SystemSetting.ini"
   "[ProductInfo]\nApplicationType = EDITOR\n\n[Setting]\nSystemDataPath = ${DATA_DIR}\nUserDataPath = ${user}\n")
 
+# The probe's own data location: the loader's temporary folder, where bank changes hold their
+# files, must not be the one of the user or of other tests running meanwhile.
+set(ENV{XDG_DATA_HOME} "${WORK_DIR}/share")
+
 function(run_probe label)
   execute_process(COMMAND "${PROBE}" ${ARGN} WORKING_DIRECTORY "${WORK_DIR}" TIMEOUT 90
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)

@@ -1,4 +1,4 @@
-#include "ScratchLoaderTest.h"
+#include "DeviceControlFixture.h"
 
 #include "../fsw/CountedSyncs.h"
 #include "MMSFunc/mmsf_Result.h"
@@ -26,7 +26,7 @@ void PrintTo(const RefusalCase& refusal, std::ostream* out)
     *out << refusal.name;
 }
 
-class ShowNeverLostStoreTest : public ScratchLoaderTest, public ::testing::WithParamInterface<RefusalCase> {
+class ShowNeverLostStoreTest : public DeviceControlTest, public ::testing::WithParamInterface<RefusalCase> {
 protected:
     // As the console screen stores: through the device-control thread's "Store" command.
     void storeSceneCommand(const char* key)

@@ -1,4 +1,4 @@
-#include "ScratchLoaderTest.h"
+#include "DeviceControlFixture.h"
 
 #include "../fsw/CountedSyncs.h"
 #include "FileCache/fcache_BackgroundRemoval.h"
@@ -83,7 +83,7 @@ private:
     bool m_taken = false;
 };
 
-class ShowNeverLostTest : public ScratchLoaderTest {
+class ShowNeverLostTest : public DeviceControlTest {
 protected:
     DiskImage diskImage(const char* name) const { return DiskImage(m_Scratch / name, { m_User, m_Scratch / "temp" }); }
 
