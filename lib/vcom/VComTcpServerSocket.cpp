@@ -131,18 +131,23 @@ int32_t VComTcpServerSocket::processEvents(IVComCallback* callback)
         return VCOM_E_STATE;
     const VComEventRecord events = takeEvents();
     const bool closing = (events.bits & VComEventRecord::kClosed) != 0;
+    // The connections first: a peer that left meanwhile frees its place for one that arrived.
+    int32_t result = VCOM_OK;
+    for (int32_t number = 1; number <= m_maxConnections; ++number) {
+        if (processConnection(callback, number) < 0)
+            result = kProcessingFailed;
+    }
     if ((events.bits & VComEventRecord::kAccepted) != 0) {
         setState(kConnected);
+        int32_t taken = 0;
         if (closing && events.acceptedSlot >= 0)
             closeServiceSlot(events.acceptedSlot);
         else if (events.acceptedSlot >= 0)
-            takeConnection(callback, events);
+            taken = takeConnection(callback, events);
         if (!closing && hasMapperEntry())
             startAccepting();
-    }
-    int32_t result = VCOM_OK;
-    for (int32_t i = 0; i < m_maxConnections; ++i) {
-        if (m_children[i].serviceSlot() >= 0 && m_children[i].processEventsAs(callback, i + 1) < 0)
+        // A new connection starts in the round that took it.
+        if (taken != 0 && processConnection(callback, taken) < 0)
             result = kProcessingFailed;
     }
     if (hasMapperEntry() && dispatchEvents(callback, 0, events) < 0)
@@ -150,7 +155,13 @@ int32_t VComTcpServerSocket::processEvents(IVComCallback* callback)
     return result;
 }
 
-void VComTcpServerSocket::takeConnection(IVComCallback* callback, const VComEventRecord& events)
+int32_t VComTcpServerSocket::processConnection(IVComCallback* callback, int32_t number)
+{
+    VComTcpServerChildSocket& connection = m_children[number - 1];
+    return connection.serviceSlot() >= 0 ? connection.processEventsAs(callback, number) : VCOM_OK;
+}
+
+int32_t VComTcpServerSocket::takeConnection(IVComCallback* callback, const VComEventRecord& events)
 {
     const OwnerBinding owner = ownerBinding();
     const int32_t slot = events.acceptedSlot;
@@ -162,17 +173,18 @@ void VComTcpServerSocket::takeConnection(IVComCallback* callback, const VComEven
     if (number == 0) {
         trace("[%d][%d]OnRejected - [%d]\n", owner.ownerId, 0, slot);
         closeServiceSlot(slot);
-        return;
+        return 0;
     }
     if (m_children[number - 1].adopt(owner, slot, events.acceptedAddress) != VCOM_OK) {
         trace("[%d][%d]OnRejected - [%d]\n", owner.ownerId, 0, slot);
-        return;
+        return 0;
     }
     char address[48] = "";
     VComSocketAddress(events.acceptedAddress).toText(address, sizeof(address));
     trace("[%d][%d]OnAccepted - [%d]\tIP = %s\tPort = %d\n", owner.ownerId, 0, number, address,
         events.acceptedAddress.port);
     callback->onAccepted(owner.ownerId, 0, number);
+    return number;
 }
 
 int32_t VComTcpServerSocket::close()

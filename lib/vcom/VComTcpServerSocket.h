@@ -27,8 +27,8 @@ public:
     int32_t getMaxConnections() const override;
     IVCom* getSocket(int32_t index) override;
     int32_t disconnect() override;
-    // Takes an accepted peer, processes every connection (with its number as
-    // socket index), then the server itself; 0x80000000 when one of them failed.
+    // Processes every connection (with its number as socket index), takes an
+    // accepted peer, then the server itself; 0x80000000 when one of them failed.
     int32_t processEvents(IVComCallback* callback) override;
     int32_t onAcceptEvent(int32_t result, int32_t slot) override;
 
@@ -37,7 +37,10 @@ protected:
 
 private:
     int32_t startAccepting();
-    void takeConnection(IVComCallback* callback, const VComEventRecord& events);
+    // The events of connection number (1-based), when it is open.
+    int32_t processConnection(IVComCallback* callback, int32_t number);
+    // The connection number that took the accepted peer, or 0 when it was turned away.
+    int32_t takeConnection(IVComCallback* callback, const VComEventRecord& events);
     // Gives up the waiting accept and turns away a peer accepted meanwhile.
     void stopAccepting();
     void rejectRecordedConnection();

@@ -11,8 +11,11 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cerrno>
+#include <condition_variable>
 #include <mutex>
 #include <netinet/in.h>
+#include <set>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -70,6 +73,52 @@ public:
 private:
     int m_fd;
     bool m_listening = false;
+};
+
+// A connected peer of the test outside the service: a plain socket to 127.0.0.1, or -1.
+int connectPlainPeer(uint16_t port)
+{
+    const int peer = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (peer >= 0 && ::connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
+        return peer;
+    if (peer >= 0)
+        close(peer);
+    return -1;
+}
+
+// Remembers which sockets recorded an event since it last forgot, without processing any.
+class WakeupLog : public VCOM::IVComWakeupFunction {
+public:
+    int32_t wakeup(uint16_t, VCOM::IVCom* socket) override
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        m_woken.insert(socket);
+        m_changed.notify_all();
+        return 0;
+    }
+    void forget()
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        m_woken.clear();
+    }
+    bool waitFor(std::initializer_list<const VCOM::IVCom*> sockets)
+    {
+        std::unique_lock<std::mutex> hold(m_mutex);
+        return m_changed.wait_for(hold, VsockTest::kPatience, [&] {
+            return std::all_of(sockets.begin(), sockets.end(), [this](const VCOM::IVCom* socket) {
+                return m_woken.count(socket) != 0;
+            });
+        });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::set<const VCOM::IVCom*> m_woken;
 };
 
 class VComSocketTest : public VsockTest::ServiceFixture {
@@ -232,12 +281,8 @@ TEST_F(VComSocketTest, ServerWithMaximumOneClosesASecondPeerAtOnce)
     VCOM::VComTcpClientSocket first;
     connectPair(server, first);
 
-    const int second = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(m_port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(second, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const int second = connectPlainPeer(m_port);
+    ASSERT_GE(second, 0);
     timeval patience { 5, 0 };
     setsockopt(second, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
     bool closedByServer = false;
@@ -295,6 +340,36 @@ TEST_F(VComSocketTest, DisconnectEndsWithOnDisconnectedOnBothSides)
     const auto lastAccepted = std::find_if(m_owner.calls().rbegin(), m_owner.calls().rend(),
         [](const VComTestOwner::Call& call) { return call.name == "accepted"; });
     EXPECT_EQ(lastAccepted->argument, 1);
+}
+
+// A peer that leaves while the next one arrives, both seen in one round (the owner's task was
+// slow to run): the place the first leaves is the second's.
+TEST_F(VComSocketTest, APeerThatLeftFreesItsPlaceForOneArrivingInTheSameRound)
+{
+    WakeupLog woken;
+    VCOM::VComTcpServerSocket server(1);
+    ASSERT_EQ(server.attach(kServerOwner, &woken), VCOM::VCOM_OK);
+    ASSERT_EQ(server.listen(m_loopback, m_port), VCOM::VCOM_STARTED);
+    const int first = connectPlainPeer(m_port);
+    ASSERT_GE(first, 0);
+    ASSERT_TRUE(m_owner.pumpUntil({ &server }, [&] { return m_owner.count("accepted") == 1; }));
+    const VCOM::IVCom* firstConnection = server.getSocket(1);
+    ASSERT_NE(firstConnection, nullptr);
+
+    woken.forget();
+    close(first);
+    const int second = connectPlainPeer(m_port);
+    ASSERT_GE(second, 0);
+    ASSERT_TRUE(woken.waitFor({ &server, firstConnection })) << "the leaving and the arrival recorded";
+    ASSERT_EQ(server.processEvents(&m_owner), VCOM::VCOM_OK);
+
+    EXPECT_EQ(m_owner.count("disconnected", kServerOwner), 1);
+    EXPECT_EQ(m_owner.count("accepted"), 2);
+    EXPECT_EQ(server.isConnected(), 1);
+    char byte = 0;
+    const bool waiting = recv(second, &byte, 1, MSG_DONTWAIT) == -1 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    EXPECT_TRUE(waiting) << "the second peer is not turned away";
+    close(second);
 }
 
 TEST_F(VComSocketTest, ServerDisconnectClosesItsConnectionsThenItself)
