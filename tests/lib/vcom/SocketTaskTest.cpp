@@ -7,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <chrono>
-#include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
@@ -31,12 +29,8 @@ public:
         m_server = openSlot(VSOCK_ROLE_TCP_SERVER, loopback(port));
         if (m_server < 0 || vsockAccept(m_server, nullptr, -1) != VSOCK_E_WOULDBLOCK)
             return;
-        m_peer = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (m_peer < 0 || ::connect(m_peer, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
+        m_peer = VsockTest::connectPlainPeer(port);
+        if (m_peer < 0)
             return;
         EventLog::take(m_server, VSOCK_EVENT_ACCEPT, &m_connection);
     }

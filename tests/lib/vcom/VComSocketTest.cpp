@@ -75,21 +75,6 @@ private:
     bool m_listening = false;
 };
 
-// A connected peer of the test outside the service: a plain socket to 127.0.0.1, or -1.
-int connectPlainPeer(uint16_t port)
-{
-    const int peer = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (peer >= 0 && ::connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
-        return peer;
-    if (peer >= 0)
-        close(peer);
-    return -1;
-}
-
 // Remembers which sockets recorded an event since it last forgot, without processing any.
 class WakeupLog : public VCOM::IVComWakeupFunction {
 public:
@@ -281,7 +266,7 @@ TEST_F(VComSocketTest, ServerWithMaximumOneClosesASecondPeerAtOnce)
     VCOM::VComTcpClientSocket first;
     connectPair(server, first);
 
-    const int second = connectPlainPeer(m_port);
+    const int second = VsockTest::connectPlainPeer(m_port);
     ASSERT_GE(second, 0);
     timeval patience { 5, 0 };
     setsockopt(second, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
@@ -350,7 +335,7 @@ TEST_F(VComSocketTest, APeerThatLeftFreesItsPlaceForOneArrivingInTheSameRound)
     VCOM::VComTcpServerSocket server(1);
     ASSERT_EQ(server.attach(kServerOwner, &woken), VCOM::VCOM_OK);
     ASSERT_EQ(server.listen(m_loopback, m_port), VCOM::VCOM_STARTED);
-    const int first = connectPlainPeer(m_port);
+    const int first = VsockTest::connectPlainPeer(m_port);
     ASSERT_GE(first, 0);
     ASSERT_TRUE(m_owner.pumpUntil({ &server }, [&] { return m_owner.count("accepted") == 1; }));
     const VCOM::IVCom* firstConnection = server.getSocket(1);
@@ -358,7 +343,7 @@ TEST_F(VComSocketTest, APeerThatLeftFreesItsPlaceForOneArrivingInTheSameRound)
 
     woken.forget();
     close(first);
-    const int second = connectPlainPeer(m_port);
+    const int second = VsockTest::connectPlainPeer(m_port);
     ASSERT_GE(second, 0);
     ASSERT_TRUE(woken.waitFor({ &server, firstConnection })) << "the leaving and the arrival recorded";
     ASSERT_EQ(server.processEvents(&m_owner), VCOM::VCOM_OK);

@@ -117,6 +117,20 @@ uint16_t freeLoopbackPort(int type)
     return port;
 }
 
+int connectPlainPeer(uint16_t port)
+{
+    const int peer = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (peer >= 0 && ::connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
+        return peer;
+    if (peer >= 0)
+        close(peer);
+    return -1;
+}
+
 VSockOpenOptions recordingOptions()
 {
     VSockOpenOptions options {};

@@ -44,6 +44,8 @@ public:
 VSockAddress loopback(uint16_t port);
 // A port of 127.0.0.1 that nothing listens on right now.
 uint16_t freeLoopbackPort(int type);
+// A plain socket of the test connected to 127.0.0.1:port, or -1.
+int connectPlainPeer(uint16_t port);
 VSockOpenOptions recordingOptions();
 int32_t openSlot(int32_t role, const VSockAddress& local);
 // Descriptors open in this process (/proc/self/fd).
