@@ -4,6 +4,7 @@
 #include "SyncTestConsole.h"
 
 #include "klib/KVariant.h"
+#include "os/os.h"
 #include "vcom/vsock.h"
 
 #include <chrono>
@@ -19,8 +20,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const auto port = static_cast<uint16_t>(std::atoi(argv[1]));
-    if (vsockStart() != VSOCK_OK)
+    if (osInitialize() != OS_OK || vsockStart() != VSOCK_OK) {
+        std::fprintf(stderr, "the socket layer does not start\n");
         return 1;
+    }
     SyncTest::SyncTestConsole console(port);
     if (!console.ready() || !console.setProperty("Specification/Unit/ProductName", 0, "TZ8S")) {
         std::fprintf(stderr, "the console cannot listen on port %u\n", port);
