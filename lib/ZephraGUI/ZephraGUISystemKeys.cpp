@@ -32,6 +32,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <QWheelEvent>
 
 namespace ZEPHRA {
@@ -74,7 +75,11 @@ namespace {
             return false;
         QWidget* top = widget->window();
         const UIWidgets::View* own = enclosingView(widget);
-        for (const QRect& part : widget->visibleRegion()) {
+        QRegion shown = widget->visibleRegion();
+        // A widget its own children cover whole (a list under its rows) shows through them.
+        if (shown.isEmpty())
+            shown = QRegion(widget->rect());
+        for (const QRect& part : shown) {
             if (enclosingView(top->childAt(widget->mapTo(top, part.center()))) == own)
                 return true;
         }
@@ -461,8 +466,16 @@ bool ZephraGUISystem::sendPanelKey(int32_t panelId, bool press)
     return true;
 }
 
+bool ZephraGUISystem::keyAnsweredByBox(const QKeyEvent& event) const
+{
+    ZephraView* box = consoleViewIn(QStringLiteral("LayerConfirmation"));
+    return box != nullptr && box->isVisible() && box->answerKey(event);
+}
+
 bool ZephraGUISystem::onKeyPress(QKeyEvent* event)
 {
+    if (keyAnsweredByBox(*event))
+        return true;
     const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
     const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
     const int key = event->key();
