@@ -4,6 +4,8 @@
 #include "lib/comctrl/Core/support/ShippedModel.h"
 #include "lib/comctrl/Core/support/TestConsole.h"
 
+#include "MeterStreamer.h"
+
 #include "comctrl/Core/comctrl_DirectorySynchronizer.h"
 #include "comctrl/Core/comctrl_EventMessenger.h"
 
@@ -24,7 +26,8 @@ class IFacade;
 // the editor's component layout on a loopback port, its "Property" set up as a console of
 // type "TZ8" with protocol "1.0" and the password digest of "abcd1234", and a task of its own
 // that runs its socket events. It answers "SetClientType" with "onSetClientType" unless told
-// not to, and records every event it receives.
+// not to, records every event it receives and, when told to, streams level meters once asked for
+// them.
 namespace SyncTest {
 
 // Base64 of the MD5 digest of "abcd1234", as the connect popup sends it.
@@ -32,7 +35,9 @@ constexpr const char* kPasswordDigest = "4Z1c1a8DeNoF9j+JHHRnrw==";
 
 class SyncTestConsole : public ComControl::IEventExecutor, public ComControl::IUnitConnectObserver {
 public:
-    SyncTestConsole();
+    // On a free port of 127.0.0.1 unless told otherwise; meters go to the editor's unicast meter
+    // port on the same address.
+    explicit SyncTestConsole(const std::string& address = "127.0.0.1", uint16_t port = 0);
     ~SyncTestConsole() override;
 
     bool ready() const { return m_ready; }
@@ -49,6 +54,8 @@ public:
     void pause(bool paused) { m_paused = paused; }
     void answerClientType(bool answer) { m_answerClientType = answer; }
     bool isConnected();
+    void streamMeters(bool on) { m_streamMeters = on; }
+    MeterStreamer& meters() { return m_meters; }
     // The names of the events received so far.
     std::vector<std::string> events() const;
     std::vector<std::pair<std::string, std::string>> eventsWithTexts() const;
@@ -72,9 +79,11 @@ private:
     // After everything it is given: destroyed first, while its accessors still exist.
     ComctrlTest::TestConsole m_console;
     uint16_t m_port = 0;
+    MeterStreamer m_meters;
     bool m_ready = false;
     std::atomic<bool> m_paused { false };
     std::atomic<bool> m_answerClientType { true };
+    std::atomic<bool> m_streamMeters { false };
     std::atomic<bool> m_stop { false };
     bool m_clientTypePending = false; // its task only
     std::mutex m_unitMutex; // held while the task runs the unit
