@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     }
     int result = 0;
     {
-        SyncTest::SyncTestConsole console(address, port);
+        SyncTest::SyncTestConsole console(port, address);
         console.streamMeters(true);
         if (console.ready()) {
             std::printf("listening %u\n", static_cast<unsigned>(console.port()));
