@@ -317,8 +317,10 @@ void ZephraClientGUI::onReceiveMessage(TMS::AbstractMessage message)
 void ZephraClientGUI::onMemoryInitialized(const KVariant& target)
 {
     const QString name = target.getType() == KVariant::TypeString ? QString::fromUtf8(target.getString()) : QString();
-    if (m_mainWindow != nullptr && (name == QStringLiteral("All") || name == QStringLiteral("Current")))
-        m_mainWindow->forgetCurrentFile();
+    if (m_mainWindow == nullptr || (name != QStringLiteral("All") && name != QStringLiteral("Current")))
+        return;
+    m_mainWindow->forgetCurrentFile();
+    m_mainWindow->endInitializing();
 }
 
 int32_t ZephraClientGUI::onFacadeDataChanged()

@@ -104,6 +104,9 @@ public:
     // The memory no longer holds the current file's show (it was initialised): the window is
     // "Untitled" again and the next Save asks for a name instead of replacing that file.
     void forgetCurrentFile();
+    // The busy screen of a memory initialisation this window asked for, until it has ended.
+    void showInitializing();
+    void endInitializing();
 
     // Index 0, 1, 2: 100, 150, 200 %. 0x80000000 for another index, without view or for the zoom
     // in force.
@@ -302,6 +305,7 @@ private:
     QFileInfo m_currentFile;
     ProjectFileStamp m_currentStamp;
     bool m_exitConfirmed = false;
+    bool m_initializing = false;
     QSize m_savedEditorSize;
     QRect m_savedNormalGeometry;
     QRect m_screenArea;

@@ -103,13 +103,35 @@ void ZephraClientWindow::runCommand(PendingAction action)
     case kLoadHandedOverAction: loadProject(m_fileToLoadAfterSave); break;
     case kInitializeAllAction:
         forgetCurrentFile();
+        showInitializing();
         requestInitializeAll();
         break;
     case kInitializeCurrentAction:
         forgetCurrentFile();
+        showInitializing();
         requestInitializeCurrent();
         break;
     }
+}
+
+// The console screen waits under the initialisation's busy screen, as under a load's, until
+// "Re:Initialize" says it has ended; nothing can be aborted there.
+void ZephraClientWindow::showInitializing()
+{
+    m_initializing = m_guiSystem->openView(QString::fromLatin1(kProgressView),
+                         { { QStringLiteral("_Message"), QStringLiteral("Initializing...") },
+                             { QStringLiteral("_Abortable"), false } },
+                         true)
+        >= 0;
+}
+
+void ZephraClientWindow::endInitializing()
+{
+    if (!m_initializing)
+        return;
+    m_initializing = false;
+    // Posted as the opening was: never before it.
+    m_guiSystem->closeView(QStringLiteral("LayerConfirmation"), QString::fromLatin1(kProgressView), true);
 }
 
 void ZephraClientWindow::forgetCurrentFile()

@@ -21,6 +21,7 @@ namespace {
     using FILECACHE::FileAccessor;
 
     constexpr const char* kJournalName = "Journal";
+    constexpr const char* kKeptAsideSuffix = ".keptAside";
     constexpr const char* kImagePrefix = "Image-";
     constexpr uint32_t kCopyChunk = 64u * 1024u;
     // Bank listings of two scene banks and three library banks stay far below this.
@@ -285,6 +286,22 @@ int32_t LoadJournal::recover(const std::string& heldFolder)
         return kResultNoAccess;
     FileAccessor::flushFolder(heldFolder.c_str());
     return 1;
+}
+
+int32_t LoadJournal::keepAside(const std::string& heldFolder)
+{
+    const std::string aside = heldFolder + kKeptAsideSuffix;
+    const std::string parent = fs::path(heldFolder).parent_path().string();
+    // One kept at a time: the one before is older than anything this one held.
+    if (FileAccessor::exists(aside.c_str()) && FileAccessor::remove(aside.c_str(), true) < 0)
+        return kResultNoAccess;
+    if (FileAccessor::moveFile(heldFolder.c_str(), aside.c_str()) < 0
+        || FileAccessor::makeDirectory(heldFolder.c_str()) < 0 || FileAccessor::flushFolder(parent.c_str()) < 0) {
+        JOURNAL_REPORT("[E] LoadJournal - cannot keep [%s] aside!\n", heldFolder.c_str());
+        return kResultNoAccess;
+    }
+    JOURNAL_REPORT("[W] LoadJournal - what [%s] held is kept in [%s].\n", heldFolder.c_str(), aside.c_str());
+    return kResultOk;
 }
 
 } // namespace MMSFUNC

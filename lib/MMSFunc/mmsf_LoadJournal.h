@@ -37,6 +37,10 @@ public:
     static int32_t recover(const std::string& heldFolder);
     // True while a journal waits in the held folder.
     static bool isOpen(const std::string& heldFolder);
+    // Moves the held folder, journal and held files, to "<heldFolder>.keptAside" (replacing one
+    // kept before) and leaves it empty, durably: what it holds is never rolled back. 0, or the
+    // failure with it in place.
+    static int32_t keepAside(const std::string& heldFolder);
 
 private:
     std::string m_heldFolder;

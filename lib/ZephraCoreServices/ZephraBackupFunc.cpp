@@ -41,11 +41,15 @@ int32_t ZephraBackupFunc::backupMMS()
     const std::string oldPath = path + kOldSuffix;
     const std::string newName = m_FileName + kNewSuffix;
     const std::string newPath = path + kNewSuffix;
+    // Taken before the memories are read: a change made while they are written marks again.
+    const bool wasDirty = m_Dirty.exchange(false);
 
     const int32_t written = m_BackupFile.write(newName.c_str());
     if (written < 0) {
         reportErrorAt(__FILE__, __LINE__, "[E] ZephraBackupFunc::backupMMS - Cannot backup memories!\n");
         FileAccessor::remove(newPath.c_str(), false);
+        if (wasDirty)
+            m_Dirty.store(true);
         return written == MMSFUNC::kResultDiskFull ? written : kFailed;
     }
     FileAccessor::flushFile(newPath.c_str());
@@ -55,13 +59,14 @@ int32_t ZephraBackupFunc::backupMMS()
         reportErrorAt(__FILE__, __LINE__, "[E] ZephraBackupFunc::backupMMS - Cannot rename previous backup file!\n");
     if (FileAccessor::moveFile(newPath.c_str(), path.c_str()) < 0) {
         reportErrorAt(__FILE__, __LINE__, "[E] ZephraBackupFunc::backupMMS - Cannot backup memories!\n");
+        if (wasDirty)
+            m_Dirty.store(true);
         return kFailed;
     }
     if (FileAccessor::exists(oldPath.c_str()))
         FileAccessor::flushFile(oldPath.c_str());
     FileAccessor::flushFile(path.c_str());
     reportErrorAt(__FILE__, __LINE__, "[i] ZephraBackupFunc::backupMMS - memory backuped.\n");
-    m_Dirty = false;
     return kOk;
 }
 

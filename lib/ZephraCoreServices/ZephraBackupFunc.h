@@ -2,6 +2,7 @@
 
 #include "MMSFunc/mmsf_BackupFile.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -13,7 +14,8 @@ namespace ZEPHRA {
 
 // One backup image of the memories of one storage kind, kept with its previous generation
 // beside it as file name + ".old". A write never touches either file until the new image is
-// complete on disk. Used on the device-control thread only.
+// complete on disk. The dirty mark may be set from any thread; the image itself is written by
+// one thread at a time (its owner's lock).
 class ZephraBackupFunc {
 public:
     static constexpr const char* kOldSuffix = ".old";
@@ -29,7 +31,8 @@ public:
     int32_t setup(int32_t storageKind, const MMSFUNC::FieldCollection* collection, const char* directory,
         const char* fileName);
     // Writes a new generation; the previous image becomes ".old". 0x80000000 before setup or when
-    // the image cannot be written (both files and the dirty mark then stay as they were).
+    // the image cannot be written (both files and the dirty mark then stay as they were). A mark
+    // set while it writes stays: the image may have been taken before that change.
     int32_t backupMMS();
     // Restores from the image, else from ".old", then writes fresh generations; 0, or 0x80000000
     // before setup.
@@ -38,8 +41,8 @@ public:
     // before setup.
     int32_t backupTwice();
 
-    void setDirty(bool dirty) { m_Dirty = dirty; }
-    bool isDirty() const { return m_Dirty; }
+    void setDirty(bool dirty) { m_Dirty.store(dirty); }
+    bool isDirty() const { return m_Dirty.load(); }
     std::string getPath() const;
 
 private:
@@ -47,7 +50,7 @@ private:
     MMSFUNC::BackupFile m_BackupFile;
     std::string m_Directory;
     std::string m_FileName;
-    bool m_Dirty = false;
+    std::atomic<bool> m_Dirty { false };
 };
 
 } // namespace ZEPHRA

@@ -4,10 +4,13 @@
 #include "FileCache/fcache_FileAccessor.h"
 #include "MMSFunc/mmsf_Result.h"
 #include "klib/Report.h"
+#include "wmsg/ShowWarning.h"
 
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #define BANKCHANGE_REPORT(...) reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, __VA_ARGS__)
@@ -26,6 +29,10 @@ namespace {
         bool installed = false;
         ZephraBankChange::Setup setup;
         std::unique_ptr<LoadJournal> journal; // while the outermost change runs
+        // The thread holding turns, and how many.
+        std::thread::id turnOwner;
+        int turns = 0;
+        std::condition_variable_any turnEnded;
     };
 
     State& state()
@@ -72,6 +79,26 @@ namespace {
         return 0;
     }
 
+    bool takenByAnother(const State& shared)
+    {
+        return shared.turns > 0 && shared.turnOwner != std::this_thread::get_id();
+    }
+
+    // A change whose undo failed left its journal: it goes back now, before anything else
+    // touches the banks (every writer of them takes turns with the changes), or, when it still
+    // cannot, it is kept aside, so that it is never run over later work.
+    int32_t settleLeftChange(const State& shared)
+    {
+        if (!shared.installed || !LoadJournal::isOpen(shared.setup.heldFolder))
+            return 0;
+        const int32_t recovered = ZephraBankChange::recover(shared.setup.heldFolder);
+        if (recovered >= 0)
+            return recovered;
+        BANKCHANGE_REPORT("[E] ZephraBankChange - an earlier change could not be undone, its files are kept aside.\n");
+        return LoadJournal::keepAside(shared.setup.heldFolder) < 0 ? MMSFUNC::kResultNoAccess
+                                                                   : emptyHeldFolder(shared.setup.heldFolder);
+    }
+
     // 0, or why the change cannot be made.
     int32_t begin(State& shared)
     {
@@ -79,14 +106,15 @@ namespace {
             return 0;
         const ZephraBankChange::Setup& setup = shared.setup;
         auto journal = std::make_unique<LoadJournal>(setup.heldFolder);
-        // A change whose end failed and could not go back is put back first.
-        if (ZephraBankChange::recover(setup.heldFolder) < 0)
+        if (settleLeftChange(shared) < 0)
             return MMSFUNC::kResultFailed;
         // The held files are on the disk with the journal: it syncs the folder it writes into.
         const int32_t held = holdBankFiles(setup, *journal);
         const int32_t opened = held < 0 ? held : journal->open(setup.banks, setup.images);
         if (opened < 0) {
-            emptyHeldFolder(setup.heldFolder);
+            // Only what this change held: a journal there is not its own.
+            if (!LoadJournal::isOpen(setup.heldFolder))
+                emptyHeldFolder(setup.heldFolder);
             return MMSFUNC::failureKeepingDiskFull(opened);
         }
         shared.journal = std::move(journal);
@@ -114,7 +142,7 @@ namespace {
             return result;
         }
         BANKCHANGE_REPORT("[E] ZephraBankChange - the change could not be made durable, it is undone.\n");
-        // What could not go back stays held for the next start.
+        // What could not go back stays held: the next turn or change tries once more first.
         if (journal->rollBack() >= 0)
             emptyHeldFolder(setup.heldFolder);
         if (setup.rereadImages)
@@ -143,6 +171,27 @@ void ZephraBankChange::uninstall()
     shared.installed = false;
 }
 
+ZephraBankChange::Turn::Turn()
+{
+    State& shared = state();
+    std::unique_lock<std::recursive_mutex> held(shared.lock);
+    // One thread's turns at a time; never taken inside a change, whose lock the wait cannot free.
+    shared.turnEnded.wait(held, [&shared] { return !takenByAnother(shared); });
+    if (shared.turns++ == 0)
+        shared.turnOwner = std::this_thread::get_id();
+    settleLeftChange(shared);
+}
+
+ZephraBankChange::Turn::~Turn()
+{
+    State& shared = state();
+    const std::lock_guard<std::recursive_mutex> held(shared.lock);
+    if (--shared.turns == 0) {
+        shared.turnOwner = std::thread::id();
+        shared.turnEnded.notify_all();
+    }
+}
+
 int32_t ZephraBankChange::recover(const std::string& heldFolder)
 {
     const int32_t recovered = LoadJournal::recover(heldFolder);
@@ -157,16 +206,25 @@ std::unique_lock<std::recursive_mutex> ZephraBankChange::excludeChanges()
     return std::unique_lock<std::recursive_mutex>(state().lock);
 }
 
-int32_t ZephraBankChange::run(const std::function<int32_t()>& operation)
+int32_t ZephraBankChange::run(Banks banks, const std::function<int32_t()>& operation)
 {
-    ZephraBankChange change;
+    ZephraBankChange change(banks);
     return change.isReady() ? change.end(operation()) : change.m_refusal;
 }
 
-ZephraBankChange::ZephraBankChange()
+ZephraBankChange::ZephraBankChange(Banks banks)
     : m_lock(state().lock)
 {
     State& shared = state();
+    // A turn held on another thread owns the banks: nothing is held or written.
+    if (takenByAnother(shared)) {
+        m_lock.unlock();
+        m_refusal = MMSFUNC::kResultBadArgument;
+        m_ended = true;
+        showWarning(banks == Banks::kScenes ? "WMID_SCENEOPE_REFUSED" : "WMID_LIBRARYOPE_REFUSED");
+        return;
+    }
+    m_joined = true;
     m_outermost = ++shared.depth == 1;
     if (m_outermost)
         m_refusal = begin(shared);
@@ -174,6 +232,8 @@ ZephraBankChange::ZephraBankChange()
 
 ZephraBankChange::~ZephraBankChange()
 {
+    if (!m_joined)
+        return;
     if (!m_ended)
         end(0);
     --state().depth;

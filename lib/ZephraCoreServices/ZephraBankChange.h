@@ -18,9 +18,26 @@ namespace ZEPHRA {
 // to the banks and the image before the change; after it, to the changed ones.
 //
 // One object is one change; an object made while this thread already runs one joins it, and the
-// outermost one ends it. Changes of several threads run one after the other.
+// outermost one ends it. Changes of several threads run one after the other, and take turns with
+// the operations that own the banks and the images as a whole (see Turn).
 class ZephraBankChange {
 public:
+    // The banks a change is about: a refusal names them.
+    enum class Banks { kScenes, kLibraries };
+
+    // Held by an operation that replaces, reads or writes the banks and the images as a whole (a
+    // memory initialisation, a load, a save, a console's show kept aside): taken once a running
+    // change has ended, and while it is held a change of another thread is refused with
+    // "WMID_SCENEOPE_REFUSED" or "WMID_LIBRARYOPE_REFUSED". A change left by a failed undo is
+    // settled first. Turns of one thread nest; they are ended on the thread that took them.
+    class Turn {
+    public:
+        Turn();
+        ~Turn();
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+    };
+
     // What the owner of the images installs; without it changes are not journalled.
     struct Setup {
         std::string heldFolder;
@@ -46,10 +63,10 @@ public:
     // Keeps changes out while the caller writes or reads the images itself.
     static std::unique_lock<std::recursive_mutex> excludeChanges();
     // The operation as one change; refused (0x80000000, or the full disk's code) when the change
-    // cannot be prepared.
-    static int32_t run(const std::function<int32_t()>& operation);
+    // cannot be prepared, and with 0x80000001 while another operation's turn holds the banks.
+    static int32_t run(Banks banks, const std::function<int32_t()>& operation);
 
-    ZephraBankChange();
+    explicit ZephraBankChange(Banks banks);
     // Ends the change when end() was not called.
     ~ZephraBankChange();
     ZephraBankChange(const ZephraBankChange&) = delete;
@@ -63,6 +80,8 @@ public:
 
 private:
     std::unique_lock<std::recursive_mutex> m_lock;
+    // False when refused for a turn: it never counted as running.
+    bool m_joined = false;
     bool m_outermost = false;
     // Why the change could not be prepared (a full disk is told apart), else 0.
     int32_t m_refusal = 0;

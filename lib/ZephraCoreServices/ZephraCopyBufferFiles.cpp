@@ -177,7 +177,7 @@ namespace ZephraCopyBuffer {
         if (!mayEdit(kSceneEditRight, list))
             return kNotPermitted;
         // Every scene of the paste lands, or after a crash none.
-        const int32_t result = ZephraBankChange::run([&] {
+        const int32_t result = ZephraBankChange::run(ZephraBankChange::Banks::kScenes, [&] {
             int32_t pasted = 0;
             for (const std::string& name : buffer->sceneNames) {
                 char target[32];
@@ -231,7 +231,7 @@ namespace ZephraCopyBuffer {
             return kNothingToPaste;
         if (!mayEdit(kLibraryEditRight, list))
             return kNotPermitted;
-        const int32_t result = ZephraBankChange::run([&] {
+        const int32_t result = ZephraBankChange::run(ZephraBankChange::Banks::kLibraries, [&] {
             int32_t all = 0;
             for (const MMSFUNC::ListItemHandle& item : buffer->libraryItems) {
                 MMSFUNC::ListItemHandle pasted;

@@ -25,7 +25,7 @@ int32_t ZephraLibraryList::store(MMSFUNC::ListItemHandle* handle, const MMSFUNC:
     const char* channelType, int32_t channelIndex, const char* title, const char* comment, const char* category,
     const char* ownerName, uint32_t writeArg, int32_t notifyArg)
 {
-    return ZephraBankChange::run([&] {
+    return ZephraBankChange::run(ZephraBankChange::Banks::kLibraries, [&] {
         return ExclusiveLibraryList::store(
             handle, replace, channelType, channelIndex, title, comment, category, ownerName, writeArg, notifyArg);
     });
@@ -34,12 +34,14 @@ int32_t ZephraLibraryList::store(MMSFUNC::ListItemHandle* handle, const MMSFUNC:
 int32_t ZephraLibraryList::copyItemFrom(MMSFUNC::ILibraryList* source, const MMSFUNC::ListItemHandle& sourceHandle,
     MMSFUNC::ListItemHandle* handle, bool move)
 {
-    return ZephraBankChange::run([&] { return ExclusiveLibraryList::copyItemFrom(source, sourceHandle, handle, move); });
+    return ZephraBankChange::run(ZephraBankChange::Banks::kLibraries,
+        [&] { return ExclusiveLibraryList::copyItemFrom(source, sourceHandle, handle, move); });
 }
 
 int32_t ZephraLibraryList::removeItem(const MMSFUNC::ListItemHandle& handle)
 {
-    return ZephraBankChange::run([&] { return ExclusiveLibraryList::removeItem(handle); });
+    return ZephraBankChange::run(
+        ZephraBankChange::Banks::kLibraries, [&] { return ExclusiveLibraryList::removeItem(handle); });
 }
 
 } // namespace ZEPHRA

@@ -179,7 +179,7 @@ int32_t ZephraSceneList::recallUndo(bool queryOnly, uint32_t origin)
 int32_t ZephraSceneList::storeHere(const char* key, const char* title, const char* comment, const char* ownerName,
     uint32_t origin, int32_t notifyArg, int32_t reserved1, int32_t reserved2)
 {
-    return ZephraBankChange::run([&] {
+    return ZephraBankChange::run(ZephraBankChange::Banks::kScenes, [&] {
         return ExclusiveSceneList::store(key, title, comment, ownerName, origin, notifyArg, reserved1, reserved2);
     });
 }
@@ -187,34 +187,38 @@ int32_t ZephraSceneList::storeHere(const char* key, const char* title, const cha
 int32_t ZephraSceneList::copyItemFrom(
     MMSFUNC::ISceneList* source, const char* sourceKey, const char* targetKey, bool move)
 {
-    return ZephraBankChange::run(
+    return ZephraBankChange::run(ZephraBankChange::Banks::kScenes,
         [&] { return ExclusiveSceneList::copyItemFrom(source, sourceKey, targetKey, move); });
 }
 
 int32_t ZephraSceneList::removeItem(const MMSFUNC::ListItemHandle& handle)
 {
-    return ZephraBankChange::run([&] { return ExclusiveSceneList::removeItem(handle); });
+    return ZephraBankChange::run(
+        ZephraBankChange::Banks::kScenes, [&] { return ExclusiveSceneList::removeItem(handle); });
 }
 
 int32_t ZephraSceneList::storeUndo(bool queryOnly, int32_t notifyArg)
 {
     if (queryOnly)
         return ExclusiveSceneList::storeUndo(queryOnly, notifyArg);
-    return ZephraBankChange::run([&] { return ExclusiveSceneList::storeUndo(queryOnly, notifyArg); });
+    return ZephraBankChange::run(
+        ZephraBankChange::Banks::kScenes, [&] { return ExclusiveSceneList::storeUndo(queryOnly, notifyArg); });
 }
 
 int32_t ZephraSceneList::removeUndo(bool queryOnly, int32_t notifyArg)
 {
     if (queryOnly)
         return ExclusiveSceneList::removeUndo(queryOnly, notifyArg);
-    return ZephraBankChange::run([&] { return ExclusiveSceneList::removeUndo(queryOnly, notifyArg); });
+    return ZephraBankChange::run(
+        ZephraBankChange::Banks::kScenes, [&] { return ExclusiveSceneList::removeUndo(queryOnly, notifyArg); });
 }
 
 int32_t ZephraSceneList::pasteUndo(bool queryOnly, int32_t notifyArg)
 {
     if (queryOnly)
         return ExclusiveSceneList::pasteUndo(queryOnly, notifyArg);
-    return ZephraBankChange::run([&] { return ExclusiveSceneList::pasteUndo(queryOnly, notifyArg); });
+    return ZephraBankChange::run(
+        ZephraBankChange::Banks::kScenes, [&] { return ExclusiveSceneList::pasteUndo(queryOnly, notifyArg); });
 }
 
 bool ZephraSceneList::isReady()

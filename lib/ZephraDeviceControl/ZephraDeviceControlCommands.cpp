@@ -11,6 +11,7 @@
 #include "ZephraDeviceControl/ZephraLoadOutcome.h"
 #include "ZephraDeviceControl/ZephraDeviceHooks.h"
 #include "ZephraDeviceControl/ZephraShowRecovery.h"
+#include "ZephraCoreServices/ZephraBankChange.h"
 #include "ZephraCoreServices/ZephraFileListFacade.h"
 #include "ZephraCoreServices/ZephraInitialValues.h"
 #include "ZephraCoreServices/ZephraLibraryList.h"
@@ -161,12 +162,22 @@ int32_t ZephraDeviceControlThread::onCommand(const TMS::AbstractMessage& message
 
 int32_t ZephraDeviceControlThread::initializeTarget(const char* target)
 {
+    // The banks and images are this initialisation's until it has ended: a store or paste of
+    // another thread is refused meanwhile, never half in the old folders and half in the new.
+    const ZephraBankChange::Turn turn;
     int32_t result = kOk;
+    const bool all = std::strcmp(target, "All") == 0;
+    // The banks stop watching the folders that go aside, and start again on the fresh ones.
+    if (all)
+        prepareLists(0);
     // The folders it replaces stay aside until its files and images are on the disk.
     ZephraMemoryFolders folders(target);
-    if (folders.setAside() < 0)
+    if (folders.setAside() < 0) {
+        if (all)
+            prepareLists(1);
         return kFailed;
-    if (std::strcmp(target, "All") == 0) {
+    }
+    if (all) {
         result |= resetDataFolder(1, nullptr);
         result |= resetDataFolder(2, nullptr);
         result |= resetDataFolder(3, nullptr);
@@ -188,11 +199,7 @@ int32_t ZephraDeviceControlThread::initializeTarget(const char* target)
         sendNumberedEvent(kProjectChanged);
         onUserAccessChanged();
         raiseOnNamedThreads(kUserAccessChanged);
-        for (int32_t bank = 0; bank < ZephraSceneListFacade::kBankCount; ++bank) {
-            if (ZephraSceneList* list = ZephraSceneListFacade().getSceneList(bank))
-                list->checkModification(0);
-        }
-        ZephraLibraryListFacade().refreshAll();
+        prepareLists(1);
         for (uint8_t& pending : m_ScenePending)
             pending = 0;
         for (uint8_t& pending : m_LibraryPending)
@@ -241,6 +248,7 @@ int32_t ZephraDeviceControlThread::resetNetworkSettings()
 
 int32_t ZephraDeviceControlThread::onLoadProject(const TMS::AbstractMessage& message)
 {
+    const ZephraBankChange::Turn turn;
     sendIfRunning(command("Disconnect"), "Sync");
     m_Addresses[kOscillatorOn].setValue(KVariant(0), 0);
     int32_t result = m_Backups[kCurrent].backupMMS() | m_Backups[kCurrentList].backupMMS();
@@ -297,6 +305,8 @@ int32_t ZephraDeviceControlThread::onSaveProject(const TMS::AbstractMessage& mes
         completeSaveLoad(1, path, kFailed);
         return kOk;
     }
+    // The file holds the banks and images of one moment.
+    const ZephraBankChange::Turn turn;
     int32_t result = m_Backups[kCurrent].backupMMS() | m_Backups[kCurrentList].backupMMS();
     const std::string comment = textOf(message, "Comment");
     if (folder) {
@@ -455,6 +465,7 @@ int32_t ZephraDeviceControlThread::keepShowForConsole()
     // A second preparation before the first ended keeps the show of before the first.
     if (m_ShowKeptForConsole)
         return kOk;
+    const ZephraBankChange::Turn turn;
     // The images go aside with their folders: they hold the memories as they are now.
     if ((m_Backups[kCurrent].backupMMS() | m_Backups[kCurrentList].backupMMS()
             | m_Backups[kCurrentUnloadable].backupMMS())

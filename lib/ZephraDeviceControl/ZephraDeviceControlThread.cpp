@@ -299,7 +299,7 @@ void ZephraDeviceControlThread::copyFactoryPresetsOnFirstRun()
         return;
     }
     const int32_t flushed = fsw_flush(&file);
-    if (fsw_close(&file) != FSW_OK || flushed != FSW_OK)
+    if (fsw_close(&file) != FSW_OK || flushed != FSW_OK || fsw_syncFolderEntries(base.c_str()) != FSW_OK)
         log("[E] ZephraDeviceControlThread::onInitialize - Cannot write '%s'!\n", marker.c_str());
 }
 

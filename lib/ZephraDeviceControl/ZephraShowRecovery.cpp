@@ -91,6 +91,12 @@ void ZephraMemoryFolders::putBack()
 
 uint32_t ZephraShowRecovery::recoverAtStart()
 {
+    // A store or paste a crash cut short leaves the banks as they were before it: nothing to say.
+    // It goes back first, in the folders it listed: a change made while an initialisation or a
+    // console's show had the old folders aside listed the fresh ones, which go with them below.
+    const std::string changes = bankChangeFolder();
+    if (!changes.empty())
+        ZephraBankChange::recover(changes);
     // Every folder a whole load, an initialisation or a console's show sets aside lies in the
     // folders of "All".
     const uint32_t putBack = MMSFUNC::LocationsSetAside::recover(ZephraMemoryFolders::foldersOf("All"));
@@ -105,10 +111,6 @@ uint32_t ZephraShowRecovery::recoverAtStart()
     if (MMSFUNC::SelectedItemLoader* loader = MMSFUNC::getSelectedItemLoader())
         if (loader->recoverInterrupted() > 0)
             recovered |= kLoadUndone;
-    // A store or paste a crash cut short leaves the banks as they were before it: nothing to say.
-    const std::string changes = bankChangeFolder();
-    if (!changes.empty())
-        ZephraBankChange::recover(changes);
     MMSFUNC::ExtractionWorkFolder::removeLeftovers();
     return recovered;
 }

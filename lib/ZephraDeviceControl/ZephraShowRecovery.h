@@ -12,7 +12,8 @@ namespace ZEPHRA {
 
 // The user-data folders a memory initialisation or a console's show replaces, set aside until
 // the new files and memory images are on the disk, so that a crash comes back to the old state
-// or the new one, whole. Targets other than "All" and "Current" replace no folder here.
+// or the new one, whole. Targets other than "All" and "Current" replace no folder here. While it
+// lives the banks are its own: bank changes of other threads are refused.
 class ZephraMemoryFolders {
 public:
     explicit ZephraMemoryFolders(const std::string& target,
@@ -33,6 +34,7 @@ public:
     void putBack();
 
 private:
+    ZephraBankChange::Turn m_turn;
     MMSFUNC::ProjectLocations m_folders;
     MMSFUNC::LocationsSetAside m_kept;
 };

@@ -80,7 +80,7 @@ int32_t ZephraEditorSortFilterModelMixerLib::pasteFiles(
     if (folder.isEmpty())
         return kFailed;
     // The presets land together: after a crash all of them, or none.
-    return ZephraBankChange::run([&] {
+    return ZephraBankChange::run(ZephraBankChange::Banks::kLibraries, [&] {
         bool failed = false;
         for (int i = 0; i < entries.size(); ++i) {
             const QString& source = entries.at(i).first;

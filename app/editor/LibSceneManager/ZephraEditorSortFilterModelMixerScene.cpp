@@ -107,7 +107,7 @@ int32_t ZephraEditorSortFilterModelMixerScene::pasteScenes(int firstRow, const F
         copies.append(source.isEmpty() ? QString() : work.copyIn(source, i));
     }
     // The scenes land with the list image that names them: after a crash all of them, or none.
-    return ZephraBankChange::run([&] {
+    return ZephraBankChange::run(ZephraBankChange::Banks::kScenes, [&] {
         bool failed = false;
         for (int i = 0; i < count; ++i) {
             const int row = firstRow + i;

@@ -37,7 +37,7 @@ int32_t View_ConfirmProgressBarSaveLoad::eventOpen(const QRect& rect, const QVar
     if (result < 0)
         return result;
     if (UIWidgets::PAButton* abort = closeButton()) {
-        abort->setEnabled(true);
+        abort->setEnabled(properties.value(QStringLiteral("_Abortable"), true).toBool());
         abort->setText(QStringLiteral("Abort"));
     }
     return result;

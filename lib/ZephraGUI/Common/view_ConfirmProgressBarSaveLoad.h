@@ -5,7 +5,7 @@
 namespace ZEPHRA {
 
 // "View_ConfirmProgressBarSaveLoad": the progress of a project save or load with an "Abort"
-// button; it closes when the operation stops and hands a load that would overflow the libraries
+// button (held off when opened with "_Abortable" false, for an operation that cannot stop); it closes when the operation stops and hands a load that would overflow the libraries
 // over to the storage file dialog. Clearing the upper layers never closes it.
 class View_ConfirmProgressBarSaveLoad : public View_ConfirmProgressBar {
     Q_OBJECT

@@ -97,7 +97,8 @@ bool pressSave(ZEPHRA::ZephraClientWindow& window)
 
 bool chooseFromFileMenu(ZEPHRA::ZephraClientWindow& window, const QString& text)
 {
-    QAction* entry = offeredFileEntry(window, text);
+    const QStringList steps = text.split(QLatin1Char('/'));
+    QAction* entry = offeredFileEntry(window, steps.first());
     if (entry == nullptr)
         return false;
     QMenuBar* bar = window.menuBar();
@@ -105,6 +106,21 @@ bool chooseFromFileMenu(ZEPHRA::ZephraClientWindow& window, const QString& text)
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
     if (!spinUntil([menu] { return QApplication::activePopupWidget() == menu; }))
         return false;
+    // An entry of a sub-menu: the sub-menu's entry opens it, then its own entry is clicked.
+    for (int step = 1; step < steps.size() && entry->menu() != nullptr; ++step) {
+        QMenu* sub = entry->menu();
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
+        if (!spinUntil([sub] { return QApplication::activePopupWidget() == sub; }))
+            return false;
+        entry = nullptr;
+        for (QAction* action : sub->actions()) {
+            if (action->text().remove(QLatin1Char('&')) == steps[step])
+                entry = action;
+        }
+        if (entry == nullptr)
+            return false;
+        menu = sub;
+    }
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
     return true;
 }

@@ -32,7 +32,7 @@ QByteArray fileBytes(const QString& path);
 // so that the menu's shortcut takes it as it takes a real one.
 bool pressSave(ZEPHRA::ZephraClientWindow& window);
 // A click on File in the menu bar, then on the entry of that text ("Save As", "Load") once the
-// menu offers it.
+// menu offers it; "Initialize Memory/All Memory" goes through the sub-menu.
 bool chooseFromFileMenu(ZEPHRA::ZephraClientWindow& window, const QString& text);
 // Runs the body on the started editor, its tool bar up and its main window shown. beforeStart
 // runs once the product settings are there, before the GUI and the threads.
