@@ -99,8 +99,10 @@ bool colourWord(const Name& name, QColor& colour)
 }
 
 // Keys whose widget writes a light label over the lit face: lit in a colour, never light grey.
+// Tabs, channel-link keys and link-parameter keys write white captions and names on their lit faces.
 constexpr NamedColour kLitKeys[] = { { "chstrip_bt_ch_on", 0x21aa73 }, { "chstrip_bt_cue_on", 0xff7500 },
-    { "fx_bt_on", 0x2f6bff }, { "mute_bt_on", 0xe70000 } };
+    { "fx_bt_on", 0x2f6bff }, { "mute_bt_on", 0xe70000 }, { "bt_tab_", 0x2a5fd8 }, { "linkset_bt_", 0x2a5fd8 },
+    { "bt_linkparam_", 0x2a5fd8 } };
 
 bool litColour(const Name& name, QColor& colour)
 {
