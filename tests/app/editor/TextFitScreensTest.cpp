@@ -1,15 +1,22 @@
 // Texts and figures of the service and setup screens as a user reads them: the meter screen's
-// scales and block titles.
+// scales and block titles, the captions of selected keys, the effect screen's keys and panels.
 #include "TextFitSupport.h"
 
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_View.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
+#include "ZephraCore/ZephraChInfo.h"
+#include "ZephraGUI/Setting/widget_ChLinkSetButton.h"
+#include "klib/KVariant.h"
 
+#include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -26,6 +33,77 @@ namespace {
             for (int x = fromX; x < toX; ++x)
                 drawn += qAlpha(picture.pixel(x, y)) > 0 ? 1 : 0;
         return drawn;
+    }
+
+    double luminance(QRgb rgb)
+    {
+        const auto channel = [](int value) {
+            const double c = value / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+    }
+
+    double contrast(QRgb a, QRgb b)
+    {
+        const double la = luminance(a);
+        const double lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    }
+
+    // How well a key's writing reads on its face as it paints now: inside its 5-pixel border, the
+    // contrast of the pixel that stands out most from the face's own colour (the most frequent one).
+    double writingContrast(QWidget& key)
+    {
+        const QImage shot = key.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect inner = shot.rect().adjusted(5, 5, -5, -5);
+        QHash<QRgb, int> counts;
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+            for (int x = inner.left(); x <= inner.right(); ++x)
+                ++counts[shot.pixel(x, y)];
+        QRgb face = 0;
+        int most = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > most) {
+                most = it.value();
+                face = it.key();
+            }
+        double best = 1.0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            best = std::max(best, contrast(face, it.key()));
+        return best;
+    }
+
+    // Where a key paints, in its own coordinates: the pixels it draws over a transparent ground.
+    QRect drawnFootprint(UIWidgets::PAButton& key)
+    {
+        QImage drawn(key.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        key.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        QRect footprint;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (qAlpha(drawn.pixel(x, y)) > 0)
+                    footprint |= QRect(x, y, 1, 1);
+        return footprint;
+    }
+
+    // The selected keys of a screen whose writing reads worse than 4.5 : 1 on their face.
+    std::vector<std::string> faintSelectedKeys(const QWidget& view)
+    {
+        std::vector<std::string> faults;
+        for (UIWidgets::PAButton* key : view.findChildren<UIWidgets::PAButton*>()) {
+            // Keys with a caption, and the channel keys that write the channel's label and name.
+            const bool writes = !key->text().trimmed().isEmpty()
+                || qobject_cast<const ZEPHRA::Widget_ChLinkSetButton*>(key) != nullptr;
+            if (!writes || !key->isVisibleTo(&view) || key->state() < 1 || key->width() < 20 || key->height() < 20)
+                continue;
+            const double shown = writingContrast(*key);
+            if (shown < 4.5)
+                faults.push_back("\"" + key->text().toStdString() + "\" (" + key->objectName().toStdString()
+                    + ") reads at " + std::to_string(shown) + " : 1");
+        }
+        return faults;
     }
 
     // Every page of the meter screen, chosen by its tab: the scale beside the meters carries its
@@ -77,6 +155,82 @@ namespace {
             EXPECT_GT(scales, 0) << "no scale on the page";
             EXPECT_TRUE(faults.empty()) << joined(faults);
         }
+    }
+
+    // The selected tab of the Custom Fader Bank and of Recall Safe, the selected channel keys of
+    // CH LINK SET and the effect page's tab read as well as the keys of the other screens.
+    TEST_F(TextFitTest, TheWritingOnSelectedKeysReads)
+    {
+        const QVariantMap firstBus { { QStringLiteral("_SelectedChannel"),
+            ZEPHRA::ZephraChInfo(ZEPHRA::ZephraChInfo::kFxBus, 0).toId() } };
+        write("/FX/FX:0/Param:0/PluginName:0", KVariant("RevHDHall", KVariant::kMaxStringSize));
+        const struct {
+            const char* view;
+            QVariantMap properties;
+        } screens[] = {
+            { "View_SettingFaderBank", {} },
+            { "View_SettingRecallSafe", {} },
+            { "View_SettingChLinkSet", {} },
+            { "View_ServiceFx", firstBus },
+        };
+        for (const auto& screen : screens) {
+            SCOPED_TRACE(screen.view);
+            UIWidgets::View* view = open(screen.view, screen.properties);
+            ASSERT_NE(view, nullptr);
+            // Two channels chosen for a link, as a user presses them.
+            int pressed = 0;
+            for (ZEPHRA::Widget_ChLinkSetButton* key : view->findChildren<ZEPHRA::Widget_ChLinkSetButton*>()) {
+                if (pressed == 2 || !key->isVisibleTo(view))
+                    continue;
+                QTest::mouseClick(key, Qt::LeftButton, Qt::NoModifier, key->rect().center());
+                ++pressed;
+            }
+            int selected = 0;
+            for (const UIWidgets::PAButton* key : view->findChildren<UIWidgets::PAButton*>())
+                selected += key->isVisibleTo(view) && key->state() >= 1 && !key->text().isEmpty() ? 1 : 0;
+            selected += pressed;
+            EXPECT_GT(selected, 0) << "no key is selected";
+            const std::vector<std::string> faults = faintSelectedKeys(*view);
+            EXPECT_TRUE(faults.empty()) << joined(faults);
+        }
+    }
+
+    // The effect screen of a bus: no key's face lies under another's, and no panel of one colour
+    // stands empty where the bus has no send controls.
+    TEST_F(TextFitTest, TheEffectScreensKeysStandApartAndNoPanelStandsEmpty)
+    {
+        const QVariantMap firstBus { { QStringLiteral("_SelectedChannel"),
+            ZEPHRA::ZephraChInfo(ZEPHRA::ZephraChInfo::kFxBus, 0).toId() } };
+        write("/FX/FX:0/Param:0/PluginName:0", KVariant("RevHDHall", KVariant::kMaxStringSize));
+        UIWidgets::View* view = open("View_ServiceFx", firstBus);
+        ASSERT_NE(view, nullptr);
+        std::vector<std::string> faults;
+        const QList<UIWidgets::PAButton*> keys = view->findChildren<UIWidgets::PAButton*>();
+        for (int i = 0; i < keys.size(); ++i) {
+            for (int j = i + 1; j < keys.size(); ++j) {
+                UIWidgets::PAButton* a = keys[i];
+                UIWidgets::PAButton* b = keys[j];
+                if (!a->isVisibleTo(view) || !b->isVisibleTo(view) || a->isAncestorOf(b) || b->isAncestorOf(a))
+                    continue;
+                const QRect faceA = visibleIn(*a, *view, drawnFootprint(*a));
+                const QRect faceB = visibleIn(*b, *view, drawnFootprint(*b));
+                if (faceA.intersects(faceB))
+                    faults.push_back(a->objectName().toStdString() + " " + show(faceA) + " and "
+                        + b->objectName().toStdString() + " " + show(faceB));
+            }
+        }
+        for (const UIWidgets::PABase* panel : view->findChildren<UIWidgets::PABase*>()) {
+            if (!panel->isVisibleTo(view) || panel->background().type() != UIWidgets::BackgroundColour
+                || panel->width() < 40 || panel->height() < 40)
+                continue;
+            bool holds = false;
+            for (const QWidget* child : panel->findChildren<QWidget*>())
+                holds = holds || child->isVisibleTo(view);
+            if (!holds)
+                faults.push_back("the empty panel " + panel->objectName().toStdString() + " "
+                    + show(QRect(panel->mapTo(view, QPoint(0, 0)), panel->size())));
+        }
+        EXPECT_TRUE(faults.empty()) << joined(faults);
     }
 
 } // namespace
