@@ -40,6 +40,7 @@ namespace {
     std::atomic<uint16_t> g_ConsolePort { kDefaultConsolePort };
     std::atomic<uint32_t> g_RefusalPauseMs { kDefaultRefusalPauseMs };
     std::atomic<ZephraClientSyncThread::WarningPoster> g_WarningPoster { &showWarning };
+    std::atomic<const OSSUPPORT::NetworkInterfaces*> g_Interfaces { nullptr };
 
     int32_t postWarning(const char* key)
     {
@@ -681,12 +682,13 @@ int32_t ZephraClientSyncThread::sendEvent(int32_t built, const std::string& name
 
 void ZephraClientSyncThread::setNetworkInterfacesForTests(const OSSUPPORT::NetworkInterfaces* interfaces)
 {
-    m_Interfaces = interfaces;
+    g_Interfaces = interfaces;
 }
 
 int32_t ZephraClientSyncThread::listInterfaces(std::vector<OSSUPPORT::InterfaceName>* list) const
 {
-    return m_Interfaces != nullptr ? m_Interfaces->getInterfaceList(list) : OSSUPPORT::getInterfaceList(list);
+    const OSSUPPORT::NetworkInterfaces* const injected = g_Interfaces;
+    return injected != nullptr ? injected->getInterfaceList(list) : OSSUPPORT::getInterfaceList(list);
 }
 
 int32_t ZephraClientSyncThread::readInterfaceAddress(
@@ -695,8 +697,9 @@ int32_t ZephraClientSyncThread::readInterfaceAddress(
     OSSUPPORT::IPv4Address ip;
     OSSUPPORT::IPv4Address mask;
     uint8_t status = 0;
-    const int32_t result = m_Interfaces != nullptr
-        ? m_Interfaces->getInterfaceAddress(name.c_str(), &status, &ip, &mask, nullptr)
+    const OSSUPPORT::NetworkInterfaces* const injected = g_Interfaces;
+    const int32_t result = injected != nullptr
+        ? injected->getInterfaceAddress(name.c_str(), &status, &ip, &mask, nullptr)
         : OSSUPPORT::getInterfaceAddress(name.c_str(), &status, &ip, &mask, nullptr);
     if (result != 0)
         return kFailed;
@@ -707,8 +710,9 @@ int32_t ZephraClientSyncThread::readInterfaceAddress(
 
 int32_t ZephraClientSyncThread::readInterfaceMac(const std::string& name, uint8_t* bytes) const
 {
-    return m_Interfaces != nullptr ? m_Interfaces->getInterfaceMacAddress(name.c_str(), bytes, 6)
-                                   : OSSUPPORT::getInterfaceMacAddress(name.c_str(), bytes, 6);
+    const OSSUPPORT::NetworkInterfaces* const injected = g_Interfaces;
+    return injected != nullptr ? injected->getInterfaceMacAddress(name.c_str(), bytes, 6)
+                               : OSSUPPORT::getInterfaceMacAddress(name.c_str(), bytes, 6);
 }
 
 } // namespace ZEPHRA

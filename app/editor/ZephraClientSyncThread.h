@@ -106,9 +106,10 @@ public:
     ZephraClientSyncThread();
     ~ZephraClientSyncThread() override;
 
-    // Tests only: the interface list (null returns to the host's), the console port, the pause
-    // before a refused console is dropped and the warning poster (null returns to the real one).
-    void setNetworkInterfacesForTests(const OSSUPPORT::NetworkInterfaces* interfaces);
+    // Tests only, for every "Sync" of the process: the interface list (null returns to the
+    // host's), the console port, the pause before a refused console is dropped and the warning
+    // poster (null returns to the real one).
+    static void setNetworkInterfacesForTests(const OSSUPPORT::NetworkInterfaces* interfaces);
     static void setConsolePortForTests(uint16_t port);
     static void setRefusalPauseForTests(uint32_t milliseconds);
     static void setWarningPosterForTests(WarningPoster poster);
@@ -250,7 +251,6 @@ private:
     // After the facades and accessors it is given: destroyed before them, so
     // its file transferers can still ask their accessor on the way out.
     std::unique_ptr<ComControl::ServerUnit> m_Unit;
-    const OSSUPPORT::NetworkInterfaces* m_Interfaces = nullptr;
     bool m_ListenerReady = false;
 
     std::string m_InterfaceName;

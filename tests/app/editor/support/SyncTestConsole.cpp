@@ -1,5 +1,6 @@
 #include "SyncTestConsole.h"
 
+#include "KMDP/kmdp_ports.h"
 #include "devctrl/IFacade.h"
 #include "klib/KVariant.h"
 #include "vcom/VComSocketAddress.h"
@@ -75,12 +76,13 @@ uint16_t freeLoopbackPort(int type)
     return port;
 }
 
-SyncTestConsole::SyncTestConsole(uint16_t port)
+SyncTestConsole::SyncTestConsole(uint16_t port, const std::string& address)
     : m_model("Console/", 0x20002, synchronisedFields())
+    , m_port(port != 0 ? port : freeLoopbackPort(SOCK_STREAM))
+    , m_meters(address, address, KMDP::meterPort(true))
 {
-    m_port = port != 0 ? port : freeLoopbackPort(SOCK_STREAM);
-    VCOM::VComSocketAddress loopback;
-    if (!m_model.ready() || m_port == 0 || loopback.setAddress(VSOCK_FAMILY_IPV4, "127.0.0.1") < 0
+    VCOM::VComSocketAddress local;
+    if (!m_model.ready() || m_port == 0 || local.setAddress(VSOCK_FAMILY_IPV4, address.c_str()) < 0
         || m_console.initialize(1, 1, ComctrlTest::kSynchronisedFields, this, kLargestMessage, 0, kBanks) != 0
         || m_console.setEventMessengerName(0, "EVT") != 0
         || m_console.bindEventMessenger(0, "Event", this, kConsoleOrigin) != 0)
@@ -113,7 +115,7 @@ SyncTestConsole::SyncTestConsole(uint16_t port)
     if (!setProperty("Specification/Unit/ProductName", 0, "TZ8")
         || !setProperty("Specification/Unit/ProtocolVersion", 0, "1.0")
         || !setProperty("Status/CommSession/ClientType", 0, "Tavix")
-        || !setProperty("UserAccount/Unit/Password", 0, kPasswordDigest) || m_console.listen(loopback, m_port) != 1)
+        || !setProperty("UserAccount/Unit/Password", 0, kPasswordDigest) || m_console.listen(local, m_port) != 1)
         return;
     m_ready = true;
     m_task = std::thread([this] { run(); });
@@ -260,6 +262,8 @@ int32_t SyncTestConsole::execute(uint32_t, const char* name, const char* text)
     }
     if (name != nullptr && std::strcmp(name, "SetClientType") == 0 && m_answerClientType)
         m_clientTypePending = true;
+    if (name != nullptr && std::strcmp(name, "RequestMeter") == 0 && m_streamMeters)
+        m_meters.requestFromEvent(text != nullptr ? text : "");
     return 0;
 }
 

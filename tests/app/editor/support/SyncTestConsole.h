@@ -4,6 +4,8 @@
 #include "lib/comctrl/Core/support/ShippedModel.h"
 #include "lib/comctrl/Core/support/TestConsole.h"
 
+#include "MeterStreamer.h"
+
 #include "comctrl/Core/comctrl_DirectorySynchronizer.h"
 #include "comctrl/Core/comctrl_EventMessenger.h"
 
@@ -27,7 +29,8 @@ class IFacade;
 // the editor's component layout on a loopback port, its "Property" set up as a console of
 // type "TZ8" with protocol "1.0" and the password digest of "abcd1234", and a task of its own
 // that runs its socket events. It answers "SetClientType" with "onSetClientType" unless told
-// not to, and records every event it receives.
+// not to, records every event it receives and, when told to, streams level meters once asked for
+// them.
 namespace SyncTest {
 
 // A bank's files as the console reads them to send: counts the files it starts to send, and can
@@ -51,8 +54,9 @@ constexpr const char* kPasswordDigest = "4Z1c1a8DeNoF9j+JHHRnrw==";
 
 class SyncTestConsole : public ComControl::IEventExecutor, public ComControl::IUnitConnectObserver {
 public:
-    // On the port, or on one nothing listens on.
-    explicit SyncTestConsole(uint16_t port = 0);
+    // On the port, or on one of 127.0.0.1 that nothing listens on; another address only with a
+    // port. Meters go to the editor's unicast meter port on the same address.
+    explicit SyncTestConsole(uint16_t port = 0, const std::string& address = "127.0.0.1");
     ~SyncTestConsole() override;
 
     bool ready() const { return m_ready; }
@@ -85,6 +89,8 @@ public:
     // The console closes the connection.
     void dropLink();
     bool isConnected();
+    void streamMeters(bool on) { m_streamMeters = on; }
+    MeterStreamer& meters() { return m_meters; }
     // The names of the events received so far.
     std::vector<std::string> events() const;
     std::vector<std::pair<std::string, std::string>> eventsWithTexts() const;
@@ -109,9 +115,11 @@ private:
     // After everything it is given: destroyed first, while its accessors still exist.
     ComctrlTest::TestConsole m_console;
     uint16_t m_port = 0;
+    MeterStreamer m_meters;
     bool m_ready = false;
     std::atomic<bool> m_paused { false };
     std::atomic<bool> m_answerClientType { true };
+    std::atomic<bool> m_streamMeters { false };
     std::atomic<bool> m_stop { false };
     bool m_clientTypePending = false; // its task only
     std::atomic<uint32_t> m_bankPaceMs { 0 };
