@@ -244,6 +244,9 @@ private:
     void runCommand(PendingAction action);
     void runPendingAction();
     void showSaveFailure(const QString& filePath, int32_t code);
+    // The progress view of a load or save.
+    void openProgressView(const QString& message);
+    void closeProgressView();
     void onLoadFinished(const QString& filename, uint32_t result);
     // True when the file is of this console model, or of the other one and the user agrees.
     bool confirmModelOf(const QFileInfo& file);
