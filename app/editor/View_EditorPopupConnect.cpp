@@ -517,8 +517,9 @@ void View_EditorPopupConnect::updateNetworkInterfaceLabel()
     auto* label = qobject_cast<UIWidgets::PALabel*>(m_interfaceLabel);
     if (label == nullptr)
         return;
+    // A typed address is reached over whichever adapter the computer routes it to.
     if (m_directIP) {
-        label->setText(QString());
+        label->setText(QStringLiteral("Any (by route)"));
         return;
     }
     QString name;

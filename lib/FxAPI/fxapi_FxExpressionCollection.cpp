@@ -27,6 +27,8 @@ namespace {
         const GetFxValueInfo_Step hundredths { "%.2f", 0.01, 0.0 };
         const GetFxValueInfo_Step twentieths { "%.2f", 0.05, 0.05 };
         const GetFxValueInfo_Step fives { "%.0f", 5.0, 0.0 };
+        // Delay times are stored in tenths of a millisecond and shown with their unit.
+        const GetFxValueInfo_Step tenthMilliseconds { "%.1fms", 0.1, 0.0 };
 
         FxExpression expressions[FxExprDelayCoarse] = {
             fx(integers),
@@ -49,7 +51,7 @@ namespace {
             fx(evenNumberTable()),
             fx(panTable()),
             fx(balanceTable()),
-            fx(tenths, 10),
+            fx(tenthMilliseconds, 10),
         };
         FxDelay2Expression coarseDelay { &integers, kLowPosition, kHighPosition };
 

@@ -155,9 +155,9 @@ namespace {
     {
         Entries entries;
         for (int tenths = 0; tenths <= 100; ++tenths)
-            entries.push_back(numberEntry(tenths / 10.0, "%.1f"));
+            entries.push_back(numberEntry(tenths / 10.0, "%.1fms"));
         for (double delay : kModulationDelaysAbove10)
-            entries.push_back(numberEntry(delay, "%.1f"));
+            entries.push_back(numberEntry(delay, "%.1fms"));
         return entries;
     }
 
@@ -237,7 +237,7 @@ FXAPI_TABLE(roomSizeTable, spreadOver128(0.1, 19.9, "%.1f"))
 FXAPI_TABLE(modulationFrequencyTable, fromNumbers(kModulationFrequencies, "%.2fHz"))
 FXAPI_TABLE(modulationDelayTable, buildModulationDelays())
 FXAPI_TABLE(initialDelayTable, spreadOver128(0.1, 199.9, "%.1fms"))
-FXAPI_TABLE(pitchDelayTable, spreadOver128(0.1, 399.9, "%.1f"))
+FXAPI_TABLE(pitchDelayTable, spreadOver128(0.1, 399.9, "%.1fms"))
 FXAPI_TABLE(highDampFrequencyTable, buildHighDampFrequencies())
 FXAPI_TABLE(onOffTable, fromTexts(kOnOff))
 FXAPI_TABLE(evenNumberTable, buildEvenNumbers())

@@ -80,6 +80,14 @@ int32_t ZephraBackupFunc::restoreMMS()
         return kOk;
     }
     const std::string oldName = m_FileName + kOldSuffix;
+    // A first start has no image yet: nothing was lost, the memories start from their defaults.
+    if (!FileAccessor::exists(getPath().c_str()) && !FileAccessor::exists((getPath() + kOldSuffix).c_str())) {
+        reportErrorAt(__FILE__, __LINE__,
+            "[i] ZephraBackupFunc::restoreMMS - No backup file(%s) yet: the memories start from their defaults.\n",
+            m_FileName.c_str());
+        backupTwice();
+        return kOk;
+    }
     const int32_t oldRead = m_BackupFile.read(oldName.c_str());
     if (oldRead < 0)
         reportErrorAt(__FILE__, __LINE__,

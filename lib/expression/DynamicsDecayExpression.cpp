@@ -25,7 +25,9 @@ int32_t DynamicsDecayExpression::toText(char* buffer, uint32_t& length, uint32_t
     if (!isWithinRange(value, info))
         return kResultBadArgument;
     length = formatSI(buffer, capacity, toElement(valueOf(value)) / (info.scaling * 1000.0));
-    return textResult(length);
+    if (length == 0)
+        return kResultNoRoom;
+    return markSeconds(buffer, length, capacity);
 }
 
 } // namespace Expression

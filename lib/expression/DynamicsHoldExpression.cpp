@@ -32,7 +32,7 @@ int32_t DynamicsHoldExpression::toText(char* buffer, uint32_t& length, uint32_t 
     else if (hold < 1000000)
         length = formatCut(buffer, capacity, "%dm", saturate<int32_t>(static_cast<double>(std::round(milliseconds))));
     else
-        length = formatCut(buffer, capacity, "%4.2f", hold / (info.scaling * 1000.0));
+        length = formatCut(buffer, capacity, "%4.2fs", hold / (info.scaling * 1000.0));
     return textResult(length);
 }
 

@@ -4,6 +4,7 @@
 #include "expression/ExpressionResult.h"
 #include "expression/ValueInfo.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace Expression {
@@ -27,6 +28,14 @@ int32_t appendText(char* buffer, uint32_t& length, uint32_t capacity, const char
     buffer[visible + count] = '\0';
     length += count;
     return kResultOk;
+}
+
+int32_t markSeconds(char* buffer, uint32_t& length, uint32_t capacity)
+{
+    const size_t visible = strnlen(buffer, capacity);
+    if (visible == 0 || std::isdigit(static_cast<unsigned char>(buffer[visible - 1])) == 0)
+        return kResultOk;
+    return appendText(buffer, length, capacity, "s", 1);
 }
 
 uint32_t unitLength(const ValueInfo& info)

@@ -35,6 +35,11 @@ template <class Writer> uint32_t writeWithPlus(char* buffer, uint32_t capacity, 
 // visible text and the suffix would reach the capacity (the text stays as it was).
 int32_t appendText(char* buffer, uint32_t& length, uint32_t capacity, const char* suffix, uint32_t count);
 
+// A time written in seconds with an SI prefix gets the seconds mark when it has no prefix
+// ("2.50" becomes "2.50s"; "150m" stays): the number alone reads as the smaller value beside
+// a prefixed one. 0, or 0x80000006 when the mark does not fit.
+int32_t markSeconds(char* buffer, uint32_t& length, uint32_t capacity);
+
 // The unit characters of the value information (at most its 28, up to a NUL).
 uint32_t unitLength(const ValueInfo& info);
 

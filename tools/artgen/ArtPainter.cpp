@@ -2,6 +2,7 @@
 
 #include "Captions.h"
 #include "Pictograms.h"
+#include "Scales.h"
 #include "Symbols.h"
 
 #include "ZephraGUI/Artwork/ArtworkManifest.h"
@@ -98,8 +99,10 @@ bool colourWord(const Name& name, QColor& colour)
 }
 
 // Keys whose widget writes a light label over the lit face: lit in a colour, never light grey.
+// Tabs, channel-link keys and link-parameter keys write white captions and names on their lit faces.
 constexpr NamedColour kLitKeys[] = { { "chstrip_bt_ch_on", 0x21aa73 }, { "chstrip_bt_cue_on", 0xff7500 },
-    { "fx_bt_on", 0x2f6bff }, { "mute_bt_on", 0xe70000 } };
+    { "fx_bt_on", 0x2f6bff }, { "mute_bt_on", 0xe70000 }, { "bt_tab_", 0x2a5fd8 }, { "linkset_bt_", 0x2a5fd8 },
+    { "bt_linkparam_", 0x2a5fd8 } };
 
 bool litColour(const Name& name, QColor& colour)
 {
@@ -330,22 +333,6 @@ void paintIndicator(QPainter& painter, const QRectF& rect, const Name& name)
     painter.setPen(QPen(kBevelDark, 1));
     painter.setBrush(colour);
     painter.drawEllipse(rect.adjusted(0.5, 0.5, -0.5, -0.5));
-}
-
-void paintScale(QPainter& painter, const QRectF& rect)
-{
-    painter.setPen(QPen(kTextOff, 1));
-    const bool vertical = rect.height() >= rect.width();
-    const int marks = 10;
-    for (int i = 0; i <= marks; ++i) {
-        if (vertical) {
-            const qreal y = rect.top() + 0.5 + (rect.height() - 1) * i / marks;
-            painter.drawLine(QPointF(rect.right() - rect.width() / 3, y), QPointF(rect.right(), y));
-        } else {
-            const qreal x = rect.left() + 0.5 + (rect.width() - 1) * i / marks;
-            painter.drawLine(QPointF(x, rect.bottom() - rect.height() / 3), QPointF(x, rect.bottom()));
-        }
-    }
 }
 
 // Grooves, bars and scroll knobs: a rounded channel whose rounding fits the listed ends.
@@ -687,7 +674,7 @@ void paintByName(QPainter& painter, const QRectF& rect, const Name& name, const 
     if (name.contains("indicator"))
         return paintIndicator(painter, rect, name);
     if (name.contains("scale"))
-        return paintScale(painter, rect);
+        return paintScale(painter, rect, name.lower, kTextOff, fonts);
     if ((name.contains("meter") || name.contains("_gr_")) && !name.contains("title") && !name.contains("thresh")
         && !name.contains("bg_meter"))
         return name.contains("meter_value") ? paintChannel(painter, rect, name, entry) : paintMeter(painter, rect, name);

@@ -2,6 +2,7 @@
 
 #include "UnitGeometry.h"
 
+#include <QBrush>
 #include <QColor>
 #include <QHash>
 #include <QPainter>
@@ -282,6 +283,44 @@ void drawFigure(QPainter& painter, const QRectF& box, Figure figure)
     }
 }
 
+// The channel icons by the stem their pictures end in. Each draws a figure of its own, the same
+// in every set of pictures (strip plate, tile, list, popup), so a chosen icon looks alike on all.
+constexpr const char* kChannelIconStems[] = { "kick", "snare", "hihat", "tomtom", "floortom", "cymbal", "drumkit",
+    "perc", "mallets", "abass", "ebass", "bassamp", "aguitar", "eguitar", "guitaramp", "trumpet", "trombone",
+    "saxophone", "flute", "strings", "piano", "organ", "keyboard", "male", "female", "choir", "dynamic", "condenser",
+    "inst", "wireless", "headset", "speech", "directbox", "foh", "speaker", "subwoofer", "wedge", "inear", "monitor",
+    "effect", "processor", "media1", "media2", "media3", "video", "mixer", "pc", "audience", "arrowl", "arrowr",
+    "exclamation", "smile", "money", "star1", "star2", "blank" };
+constexpr const char* kChannelIconSets[]
+    = { "ch_icon_large_", "ch_icon_normal_", "ch_icon_small_", "chstrip_chicon_", "sendsonfader_chicon_" };
+
+// The icon's stem for a channel icon's picture (without a key's "_on"/"_off"), else the name.
+QString pictogramKey(const QString& lower)
+{
+    for (const char* set : kChannelIconSets) {
+        if (!lower.startsWith(QLatin1String(set)))
+            continue;
+        QString stem = lower.mid(int(qstrlen(set)));
+        if (stem.endsWith(QLatin1String("_on")))
+            stem.chop(3);
+        else if (stem.endsWith(QLatin1String("_off")))
+            stem.chop(4);
+        return stem;
+    }
+    return lower;
+}
+
+// A number that picks the base shape and its details: the channel icon's place in the list, so
+// no two icons look alike; for other names a hash of the name, so that neighbours differ.
+uint variantOf(const QString& key)
+{
+    for (uint i = 0; i < sizeof kChannelIconStems / sizeof kChannelIconStems[0]; ++i) {
+        if (key == QLatin1String(kChannelIconStems[i]))
+            return i;
+    }
+    return qHash(key);
+}
+
 // Pictograms: a simple figure chosen by the name, in light grey on transparent.
 } // namespace
 
@@ -303,7 +342,7 @@ void paintPictogram(QPainter& painter, const QRectF& rect, const QString& lower,
     const QRectF box(rect.center().x() - side * 0.35, rect.center().y() - side * 0.35, side * 0.7, side * 0.7);
     painter.setPen(QPen(colour, std::max<qreal>(1.5, side / 12), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
-    const QString& n = lower;
+    const QString n = pictogramKey(lower);
     if (n.endsWith(QLatin1String("arrowl")) || n.endsWith(QLatin1String("arrowr")) || n.contains(QLatin1String("arw"))
         || n.contains(QLatin1String("arrow"))) {
         const bool left = n.endsWith(QLatin1String("arrowl")) || n.contains(QLatin1String("left"));
@@ -339,6 +378,8 @@ void paintPictogram(QPainter& painter, const QRectF& rect, const QString& lower,
             star << QPointF(box.center().x() + r * std::cos(angle), box.center().y() + r * std::sin(angle));
         }
         painter.drawPolygon(star);
+        if (n.endsWith(QLatin1Char('2')))
+            painter.drawEllipse(box.center(), side * 0.08, side * 0.08);
         return;
     }
     if (n.endsWith(QLatin1String("exclamation"))) {
@@ -349,9 +390,12 @@ void paintPictogram(QPainter& painter, const QRectF& rect, const QString& lower,
     const Figure figure = figureOf(n);
     if (figure != Figure::None)
         return drawFigure(painter, box, figure);
-    // Other figures: a base shape and a detail, both picked from the name so that neighbours differ.
-    const uint hash = qHash(n);
-    switch (hash % 4) {
+    // Other figures: a base shape, hollow or solid, with one to three strokes across its middle,
+    // upright or lying (cut out of a solid shape).
+    const uint variant = variantOf(n);
+    const bool solid = (variant / 5) % 2 == 1;
+    painter.setBrush(solid ? QBrush(colour) : QBrush(Qt::NoBrush));
+    switch (variant % 5) {
     case 0:
         painter.drawEllipse(box);
         break;
@@ -361,16 +405,28 @@ void paintPictogram(QPainter& painter, const QRectF& rect, const QString& lower,
     case 2:
         painter.drawPolygon(QPolygonF({ QPointF(box.center().x(), box.top()), box.bottomRight(), box.bottomLeft() }));
         break;
-    default:
+    case 3:
         painter.drawPolygon(QPolygonF({ QPointF(box.center().x(), box.top()), QPointF(box.right(), box.center().y()),
             QPointF(box.center().x(), box.bottom()), QPointF(box.left(), box.center().y()) }));
         break;
+    default:
+        painter.drawPolygon(polygonIn(box, { { 0.25, 0.05 }, { 0.75, 0.05 }, { 1, 0.5 }, { 0.75, 0.95 },
+                                               { 0.25, 0.95 }, { 0, 0.5 } }));
+        break;
     }
-    const int lines = 1 + int((hash / 4) % 3);
+    painter.setBrush(Qt::NoBrush);
+    if (solid)
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    const int lines = 1 + int((variant / 10) % 3);
+    const bool lying = (variant / 30) % 2 == 1;
     for (int i = 1; i <= lines; ++i) {
-        const qreal x = box.left() + box.width() * i / (lines + 1);
-        painter.drawLine(QPointF(x, box.center().y() - side * 0.12), QPointF(x, box.center().y() + side * 0.12));
+        const qreal along = qreal(i) / (lines + 1);
+        if (lying)
+            painter.drawLine(at(box, 0.3, along), at(box, 0.7, along));
+        else
+            painter.drawLine(at(box, along, 0.3), at(box, along, 0.7));
     }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 } // namespace ArtGen

@@ -7,7 +7,7 @@ namespace ChNamesIconTable {
         const Icon kIcons[] = {
             { "Blank", "blank", "Blank" },
             { "Dynamic", "dynamic", "DynamicMic" },
-            { "Dynamic", "inst", "InstMic" },
+            { "Inst", "inst", "InstMic" },
             { "Wireless", "wireless", "WirelessMic" },
             { "Choir", "choir", "Choir" },
             { "Female", "female", "Female" },

@@ -1,6 +1,7 @@
 #include "editor/LibSceneManager/ZephraEditorItemDelegate.h"
 
 #include "ZephraGUI/Service/LibraryItemCacheList.h"
+#include "editor/ChNames/ChNamesIconTable.h"
 #include "editor/LibSceneManager/ZephraEditorComboBox.h"
 
 #include <QApplication>
@@ -31,39 +32,6 @@ namespace {
         { "Orange", "#ff7500" }, { "Yellow", "#ceba00" }, { "Blue", "#0000ff" }, { "SkyBlue", "#009aff" },
         { "Green", "#21aa73" }, { "", "#4f4f4f" } };
     const char* const kNoColor = "#4f4f4f";
-
-    struct ChannelIcon {
-        const char* shown;
-        const char* image;
-        const char* value;
-    };
-    constexpr ChannelIcon kIcons[ZephraEditorIconComboBoxDelegate::kIconCount] = { { "Blank", "blank", "Blank" },
-        { "Dynamic", "dynamic", "DynamicMic" }, { "Dynamic", "inst", "InstMic" },
-        { "Wireless", "wireless", "WirelessMic" }, { "Choir", "choir", "Choir" }, { "Female", "female", "Female" },
-        { "Male", "male", "Male" }, { "Drumkit", "drumkit", "Drumkit" }, { "Kick", "kick", "Kick" },
-        { "Hi-Hat", "hihat", "Hi-Hat" }, { "Snare", "snare", "Snare" }, { "Tom", "tomtom", "TomTom" },
-        { "F.Tom", "floortom", "FloorTom" }, { "Cymbal", "cymbal", "Cymbal" }, { "Perc.", "perc", "Perc." },
-        { "Condenser", "condenser", "CondenserMic" }, { "A.Guitar", "aguitar", "A.Guitar" },
-        { "E.Guitar", "eguitar", "E.Guitar" }, { "E.Bass", "ebass", "E.Bass" },
-        { "GuitarAmp", "guitaramp", "GuitarAmp" }, { "BassAmp", "bassamp", "BassAmp" }, { "Piano", "piano", "Piano" },
-        { "Keyboard", "keyboard", "Keyboard" }, { "Organ", "organ", "Organ" }, { "Mallet", "mallets", "Mallets" },
-        { "Flute", "flute", "Flute" }, { "Saxophone", "saxophone", "Saxophone" },
-        { "Trombone", "trombone", "Trombone" }, { "Trumpet", "trumpet", "Trumpet" },
-        { "Strings", "strings", "Strings" }, { "A.Bass", "abass", "A.Bass" }, { "Headset", "headset", "Headset" },
-        { "Podium", "speech", "SpeechMic" }, { "FX", "effect", "Effect" }, { "Processor", "processor", "Processor" },
-        { "FoH", "foh", "Foh" }, { "Speaker", "speaker", "Speaker" }, { "Sub", "subwoofer", "SubWoofer" },
-        { "Wedge", "wedge", "Wedge" }, { "In-Ears", "inear", "In-Ear" }, { "Monitor", "monitor", "Monitor" },
-        { "Audience", "audience", "Audience" }, { "DI", "directbox", "DirectBox" }, { "Media1", "media1", "Media1" },
-        { "Media2", "media2", "Media2" }, { "Media3", "media3", "Media3" }, { "Mixer", "mixer", "Mixer" },
-        { "PC", "pc", "PC" }, { "Video", "video", "Video" }, { "Dollar", "money", "Money" },
-        { "Exclamation", "exclamation", "Exclamation" }, { "Left", "arrowL", "ArrowLeft" },
-        { "Right", "arrowR", "ArrowRight" }, { "Smile", "smile", "Smile" }, { "Star1", "star1", "Star1" },
-        { "Star2", "star2", "Star2" } };
-
-    QString iconResource(const char* image)
-    {
-        return QStringLiteral(":/Common/ChIcon/ch_icon_small_") + QLatin1String(image);
-    }
 
     // The category codes a channel type offers, in their order; none for the others.
     std::vector<int32_t> categoryCodes(uint chType)
@@ -288,19 +256,20 @@ QWidget* ZephraEditorIconComboBoxDelegate::createEditor(
 {
     ZephraEditorComboBox* combo = makeComboBox(parent);
     combo->setMaxVisibleItems(10);
-    for (const ChannelIcon& icon : kIcons)
-        combo->addItem(QIcon(iconResource(icon.image)), QLatin1String(icon.shown), QLatin1String(icon.value));
+    for (int position = 0; position < ChNamesIconTable::count(); ++position) {
+        const ChNamesIconTable::Icon& icon = ChNamesIconTable::at(position);
+        combo->addItem(QIcon(ChNamesIconTable::imagePath(position)), QLatin1String(icon.label),
+            QLatin1String(icon.value));
+    }
     return combo;
 }
 
 void ZephraEditorIconComboBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     paintBackground(painter, option, index);
-    const QString value = index.data(Qt::DisplayRole).toString();
-    const auto icon = std::find_if(std::begin(kIcons), std::end(kIcons),
-        [&value](const ChannelIcon& entry) { return value == QLatin1String(entry.value); });
-    if (icon != std::end(kIcons))
-        paintPixmap(painter, option.rect, iconResource(icon->image));
+    const int position = ChNamesIconTable::find(index.data(Qt::DisplayRole).toString());
+    if (position >= 0)
+        paintPixmap(painter, option.rect, ChNamesIconTable::imagePath(position));
 }
 
 QWidget* ZephraEditorColorComboBoxDelegate::createEditor(

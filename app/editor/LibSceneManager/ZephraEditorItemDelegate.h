@@ -91,8 +91,6 @@ class ZephraEditorIconComboBoxDelegate : public ZephraEditorComboBoxDelegate {
 public:
     using ZephraEditorComboBoxDelegate::ZephraEditorComboBoxDelegate;
 
-    static constexpr int kIconCount = 56;
-
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };

@@ -74,7 +74,7 @@ ZephraEditorTableView::ZephraEditorTableView(QWidget* parent)
     setAutoScroll(true);
     setStyleSheet(QStringLiteral("QTableView::item:selected:active{\nselection-background-color: rgb(9, 80, 208);"
                                  "selection-color: rgb(255, 255, 255);}\nQTableView::item:selected:!active{ "
-                                 "selection-background-color: rgb(240, 240, 240);}"));
+                                 "selection-background-color: rgb(240, 240, 240);selection-color: rgb(0, 0, 0);}"));
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_TouchPadAcceptSingleTouchEvents);
 }

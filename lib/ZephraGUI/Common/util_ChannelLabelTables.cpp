@@ -10,8 +10,7 @@ namespace {
     constexpr ChannelIconRow kIcons[] = {
         { "Blank", "Blank", 0, {} },
         { "DynamicMic", "Dynamic", 1, { "Vocal", "Vo", "Cho", "Dynamic", "MC" } },
-        // The same caption as the Ch Names window gives it; the picture tells the two apart.
-        { "InstMic", "Dynamic", 1, { "Dynamic", "Inst" } },
+        { "InstMic", "Inst", 1, { "Dynamic", "Inst" } },
         { "WirelessMic", "Wireless", 1, { "Wireless", "Radio", "Vocal", "MC" } },
         { "Choir", nullptr, 1, { "Choir", "Chorus", "Cho", "Choir L", "Choir R" } },
         { "Female", "Female", 1, { "Vocal", "Vo", "Vox", "FemaleVo", "Chorus" } },

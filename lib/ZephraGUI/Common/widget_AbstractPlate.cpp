@@ -1,5 +1,6 @@
 #include "ZephraGUI/Common/widget_AbstractPlate.h"
 
+#include "UI/GUISystem/gui_FittingFont.h"
 #include "UI/GUISystem/gui_Painting.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_Result.h"
@@ -324,7 +325,8 @@ void Widget_AbstractPlate::paintName(QPainter& painter, const QColor& colour)
     }
     const PlateStyleGeometry& rows = geometry();
     const QRect box(rows.nameMargin, rows.nameY, width() - 2 * rows.nameMargin, rows.nameHeight + 4);
-    const auto font = static_cast<uint32_t>(rows.nameFont);
+    // A name a little too wide for the plate's face fits in a slightly smaller one before it is cut.
+    const uint32_t font = UIWidgets::fittingFont(name, static_cast<uint32_t>(rows.nameFont), box.width());
     const QString shown = UIWidgets::elideText(name, font, box.width(), QStringLiteral(".."));
     UIWidgets::paintText(
         painter, box, shown, font, colour, shown == name ? kNameCentred : kNameLeft, -1, nullptr, isNameStruckOut());

@@ -105,8 +105,9 @@ namespace {
             "transparent" };
         static const ZephraWidgetRecord table[] = {
             record(kBase, "BaseTop", 0, 0, 597, 97, false, &top),
-            // 13 pixels left of its place: its caption ran under the jump key beside it.
-            record(kButton, "RSafe", 276, 9, 140, 36, false, &recallSafe),
+            // 13 pixels left of its place and 20 narrower: its caption ran under the jump key beside
+            // it, and its frame under the jump key's arrow.
+            record(kButton, "RSafe", 276, 9, 120, 36, false, &recallSafe),
             record(kButton, "ButtonLaunchRSafe", 386, 3, 52, 51, true, &jump),
             record(kButton, "MSafe", 287, 50, 144, 42, true, &muteSafe, "/Setup/MuteSafe:0/#SEL_MSAFE_FXTYPE/On:0"),
             record(kLabel, "BaseMainSelectEffect", 23, 17, 98, 66, true, &effectIcon),

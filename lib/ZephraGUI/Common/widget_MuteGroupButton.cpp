@@ -1,6 +1,7 @@
 #include "ZephraGUI/Common/widget_MuteGroupButton.h"
 
 #include "UI/GUISystem/gui_FaceStyle.h"
+#include "UI/GUISystem/gui_FittingFont.h"
 #include "UI/GUISystem/gui_Painting.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_TextPainting.h"
@@ -193,11 +194,11 @@ void Widget_MuteGroupButton::paintButton(QPainter& painter)
         const QString name = ZephraGUIUtil::textOfValue(parameterValue(kNameSlot));
         const QRect nameBox(area.left() + geometry.inset, geometry.nameTop, width() - 2 * geometry.inset,
             geometry.nameLine + kLineExtra);
-        const QString shortened
-            = UIWidgets::elideText(name, static_cast<uint32_t>(geometry.nameFont), nameBox.width(), QStringLiteral(".."));
+        const uint32_t font
+            = UIWidgets::fittingFont(name, static_cast<uint32_t>(geometry.nameFont), nameBox.width());
+        const QString shortened = UIWidgets::elideText(name, font, nameBox.width(), QStringLiteral(".."));
         const int flags = shortened != name ? Qt::AlignLeft | Qt::AlignVCenter : kCentred;
-        UIWidgets::paintText(painter, nameBox, shortened, static_cast<uint32_t>(geometry.nameFont), colour, flags, -1,
-            nullptr, false);
+        UIWidgets::paintText(painter, nameBox, shortened, font, colour, flags, -1, nullptr, false);
     }
 
     if (!isEnabled()) {

@@ -122,8 +122,9 @@ View_ServiceFx::~View_ServiceFx()
 void View_ServiceFx::buildRack()
 {
     m_area = makeBase(this, "FxArea", QRect(120, 15, 528, 409), UIWidgets::BackgroundNone, nullptr);
-    UIWidgets::PABase* left = makeBase(this, "FxAreaL", QRect(20, 15, 100, 409), UIWidgets::BackgroundColour, "#000000");
-    makeBase(left, "BaseFXType", QRect(1, -6, 86, 47), UIWidgets::BackgroundColour, "#000000");
+    // The bus has no send controls to hold: the left column shows the view's ground, not a black panel.
+    UIWidgets::PABase* left = makeBase(this, "FxAreaL", QRect(20, 15, 100, 409), UIWidgets::BackgroundNone, nullptr);
+    makeBase(left, "BaseFXType", QRect(1, -6, 86, 47), UIWidgets::BackgroundNone, nullptr);
     UIWidgets::PABase* right = makeBase(this, "FxAreaR", QRect(648, 15, 85, 409), UIWidgets::BackgroundColour, "#000000");
     auto* out = new UIWidgets::PALabel(right);
     // 3 pixels wider on each side about the same centre: "OUT" needs 42 pixels in its font.

@@ -635,6 +635,12 @@ TEST_F(ConnectionViewsTest, TheInterfaceLabelNamesTheChosenAdapter)
     m_gui.setNetworkInterfaceName(QStringLiteral("eth7"));
     popup->updateNetworkInterfaceLabel();
     EXPECT_EQ(label->text(), QStringLiteral("Wired <b>7</b>"));
+    // A typed address goes over the adapter the computer routes it to, and the row says so.
+    click(child<UIWidgets::PAButton>(popup, "Direct IP"));
+    EXPECT_EQ(label->text(), QStringLiteral("Any (by route)"));
+    click(child<UIWidgets::PAButton>(popup, "Direct IP"));
+    EXPECT_EQ(label->text(), QStringLiteral("Wired <b>7</b>"));
+    ZEPHRA::ZephraEditorSetting::getInstance().directAddressMode = false;
 }
 
 // ---- With the controller running: the bridge's "EditorState" and the model bound -------------

@@ -284,8 +284,8 @@ TEST_F(EditorProcessTest, SIGTERMDuringTheModelChoiceEndsWithoutSettings)
 }
 
 // What a user sees in the terminal: a start to the first screen writes no warning of its own (no Qt
-// warning, no "[W]"; the only "[E]" of a fresh home is the missing backup the memories start without)
-// and every report ends its line.
+// warning, no "[W]", no "[E]": a fresh home's missing backups are simply not there yet) and every
+// report ends its line.
 TEST_F(EditorProcessTest, AStartToTheFirstScreenPrintsNoWarningsAndEndsEveryLine)
 {
     EditorProcess editor(m_Home.path(), m_Runtime.path(), "TZ8S");
@@ -303,12 +303,9 @@ TEST_F(EditorProcessTest, AStartToTheFirstScreenPrintsNoWarningsAndEndsEveryLine
     int lines = 0;
     for (const QString& line : editor.allOutput().split('\n')) {
         ++lines;
-        for (const char* text : { "QTimeLine", "QCssParser", "cannot bind", "cannot load \"\"", "edit: index was invalid", "[W]" })
+        for (const char* text : { "QTimeLine", "QCssParser", "cannot bind", "cannot load \"\"", "edit: index was invalid", "[W]", "[E]" })
             EXPECT_FALSE(line.contains(QLatin1String(text))) << line.toStdString();
         EXPECT_FALSE(qtWarning.match(line).hasMatch()) << line.toStdString();
-        if (line.contains(QLatin1String("[E]"))) {
-            EXPECT_TRUE(line.contains(QLatin1String("ZephraBackupFunc::restoreMMS - Cannot restore"))) << line.toStdString();
-        }
         // Two reports on one line: the first lacked its line end.
         EXPECT_LE(line.count(location), 1) << line.toStdString();
     }

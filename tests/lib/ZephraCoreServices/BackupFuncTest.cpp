@@ -74,9 +74,9 @@ protected:
         EXPECT_EQ(reader.read((std::string(kImage) + suffix).c_str()), 0) << suffix;
         return currentLabel();
     }
-    void damageImage()
+    void damageImage(const std::string& suffix = "")
     {
-        std::ofstream(path(), std::ios::binary | std::ios::trunc) << "not an archive";
+        std::ofstream(path(suffix), std::ios::binary | std::ios::trunc) << "not an archive";
     }
 
     std::string m_Folder;
@@ -115,17 +115,34 @@ TEST_F(BackupFuncTest, ADamagedImageIsRestoredFromOldAndBothGenerationsHoldTheMe
     EXPECT_FALSE(fs::exists(path(ZephraBackupFunc::kNewSuffix)));
 }
 
-TEST_F(BackupFuncTest, WithNeitherFileTheErrorNamesTheImageAndTwoGenerationsAreWritten)
+// A first start: no image was ever written, so nothing was lost and no error is reported.
+TEST_F(BackupFuncTest, WithNeitherFileTheStartIsReportedAsFirstAndTwoGenerationsAreWritten)
 {
     setLabel("Snare");
     ASSERT_EQ(m_Backup.restoreMMS(), 0);
-    EXPECT_NE(g_Reports.find("[E] ZephraBackupFunc::restoreMMS - Cannot restore memories from backup "
-                             "file(CurrentBackupFile.bup)(err:0x8000000b).\n"),
+    EXPECT_NE(g_Reports.find("[i] ZephraBackupFunc::restoreMMS - No backup file(CurrentBackupFile.bup) yet: the "
+                             "memories start from their defaults.\n"),
         std::string::npos)
         << g_Reports;
+    EXPECT_EQ(g_Reports.find("[E]"), std::string::npos) << g_Reports;
     EXPECT_EQ(currentLabel(), "Snare") << "the memories stay as they were";
     EXPECT_EQ(labelIn(""), "Snare");
     EXPECT_EQ(labelIn(".old"), "Snare");
+}
+
+// Both generations there but neither readable: that is a loss, and it is an error.
+TEST_F(BackupFuncTest, WithBothFilesUnreadableTheErrorNamesTheImage)
+{
+    setLabel("Kick");
+    ASSERT_EQ(m_Backup.backupTwice(), 0);
+    damageImage();
+    damageImage(".old");
+    g_Reports.clear();
+    ASSERT_EQ(m_Backup.restoreMMS(), 0);
+    EXPECT_NE(g_Reports.find("[E] ZephraBackupFunc::restoreMMS - Cannot restore memories from backup "
+                             "file(CurrentBackupFile.bup)"),
+        std::string::npos)
+        << g_Reports;
 }
 
 // A good image restores without touching ".old" until the one write that follows.

@@ -4,6 +4,7 @@
 
 #include "ZephraCore/ZephraChInfo.h"
 
+#include "UI/GUISystem/gui_FittingFont.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
 
 #include "wmsg/ApplicationWarningRecords.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QTemporaryDir>
 
@@ -182,6 +184,30 @@ TEST_F(GUIUtilTest, ResourceFontsAreRegisteredWithTheirPixelSizes)
     EXPECT_EQ(font.pointSize(), 9);
     EXPECT_EQ(&ZephraGUIUtil::applicationFont(14), &font);
     EXPECT_EQ(font.pointSize(), 14);
+}
+
+// A name a little too wide for its face takes the same face up to two pixels smaller; one that
+// fits in none keeps the face (and is cut).
+TEST_F(GUIUtilTest, ANameTooWideTakesTheFirstSmallerFaceItFits)
+{
+    ASSERT_EQ(ZephraGUIUtil::registerFonts(), 0);
+    const QString name = QStringLiteral("Playback");
+    const auto width = [&name](uint32_t key) {
+        return QFontMetrics(UIWidgets::ResourceCache::instance().font(key)).horizontalAdvance(name);
+    };
+    // Bold 14 (key 7), bold 13 (key 5), bold 12 (key 3).
+    const struct {
+        int32_t room;
+        uint32_t font;
+    } cases[] = {
+        { width(7), 7 },
+        { width(7) - 1, width(5) <= width(7) - 1 ? 5u : 3u },
+        { width(5), 5 },
+        { width(3), width(5) <= width(3) ? 5u : 3u },
+        { width(3) - 1, 7 },
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(UIWidgets::fittingFont(name, 7, row.room), row.font) << row.room;
 }
 
 TEST_F(GUIUtilTest, LanguagesAndTheWarningTable)

@@ -117,7 +117,7 @@ namespace {
             int position;
             const char* label;
             const char* value;
-        } table[] = { { 0, "Blank", "Blank" }, { 1, "Dynamic", "DynamicMic" }, { 2, "Dynamic", "InstMic" },
+        } table[] = { { 0, "Blank", "Blank" }, { 1, "Dynamic", "DynamicMic" }, { 2, "Inst", "InstMic" },
             { 32, "Podium", "SpeechMic" }, { 51, "Left", "ArrowLeft" }, { 55, "Star2", "Star2" } };
         for (const auto& row : table) {
             EXPECT_EQ(editor->itemText(row.position), QString::fromLatin1(row.label));

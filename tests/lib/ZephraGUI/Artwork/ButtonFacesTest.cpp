@@ -36,7 +36,7 @@ const PlainFrame kPlainFrames[] = {
         "a slider groove, value bar, pan mark or scroll knob stretched along its axis" },
     { "(frame|focus|cursor|_sel$|selected|toolbar_scene_on)", "a frame or veil drawn around or over another picture" },
     { "color_[a-z]+$|/Set_Black", "a colour stripe or swatch: the colour is the content" },
-    { "(_blank|/stt_ttl_ud_picker_blank)$", "the empty picture of an empty choice" },
+    { "(_blank(_on|_off)?|/stt_ttl_ud_picker_blank)$", "the empty picture of an empty choice" },
     { "/ChNamePlate/cnp_", "a name plate the widget writes the channel's name and number on" },
     { "^:/(Common/Button/bt_|Common/PullDown/pulldown_bt|Common/Confirmation/cfm_bt|Common/Keyboard/pop_menu|"
       "Editor/ChStrip/(Cue|On|Value)/|Editor/(Faderbank|Fx|Mute)/|Editor/Connect/connect_bt_|"

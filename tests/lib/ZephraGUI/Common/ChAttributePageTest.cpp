@@ -271,14 +271,11 @@ TEST_F(ChAttributePageTest, IconsAreListedByGroupEachGroupStartingARow)
         QStringLiteral("Choir"));
     EXPECT_EQ(m_page->iconContent()->findChild<UIWidgets::PAButton*>(QStringLiteral("Money"))->text(),
         QStringLiteral("Dollar"));
-    // The instrument mic is captioned "Dynamic" as in the Ch Names window; every other caption
-    // names its icon alone.
+    // Every caption names its icon alone: the instrument mic is not a second "Dynamic".
     EXPECT_EQ(m_page->iconContent()->findChild<UIWidgets::PAButton*>(QStringLiteral("InstMic"))->text(),
-        QStringLiteral("Dynamic"));
+        QStringLiteral("Inst"));
     QMap<QString, QString> iconOfCaption;
     for (UIWidgets::PAButton* button : buttons) {
-        if (button->objectName() == QLatin1String("InstMic"))
-            continue;
         const auto known = iconOfCaption.constFind(button->text());
         EXPECT_TRUE(known == iconOfCaption.constEnd())
             << button->text().toStdString() << ": " << button->objectName().toStdString() << " and "

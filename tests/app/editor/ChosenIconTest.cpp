@@ -1,0 +1,245 @@
+// The icon a user chooses for a channel is the one every plate shows: the overview tile and the
+// strip under the fader show the figure the Ch Names list shows for it, and no two icons of the
+// list look alike. Runs the whole editor offscreen and reads the pixels the plates paint.
+#include "RunningEditor.h"
+
+#include "UI/GUISystem/gui_View.h"
+#include "UI/GUISystem/gui_ViewHolder.h"
+#include "UI/GUISystem/gui_ViewLayer.h"
+#include "ZephraCore/ZephraChInfo.h"
+#include "ZephraGUI/Common/widget_ChBar.h"
+#include "ZephraGUI/Common/widget_ChNamePlate.h"
+#include "editor/ChNames/ChNamesIconTable.h"
+#include "editor/ChNames/ZephraEditorChNamesComboBox.h"
+#include "editor/ChNames/ZephraEditorChNamesInputTablePage.h"
+#include "editor/ChNames/ZephraEditorChNamesTableView.h"
+#include "editor/ChNames/ZephraEditorChNamesWnd.h"
+#include "editor/Widget_EditorChStrip.h"
+#include "editor/ZephraClientGUI.h"
+#include "editor/ZephraClientWindow.h"
+#include "editor/widget_EditorChNamePlate.h"
+#include "klib/KVariant.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <limits>
+#include <string>
+
+using namespace ZEPHRA;
+using EditorTest::spinUntil;
+using EditorTest::withRunningEditor;
+
+namespace {
+
+// A figure reduced to where its strokes lie: the share of ink in each cell of a grid laid over
+// the ink's bounding box, so that one figure drawn at another size compares alike.
+constexpr int kGrid = 10;
+using Figure = std::array<double, kGrid * kGrid>;
+
+Figure figureOf(const QImage& image, const std::function<bool(int x, int y)>& inked)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (inked(x, y))
+                box |= QRect(x, y, 1, 1);
+    Figure figure {};
+    if (box.isEmpty())
+        return figure;
+    std::array<int, kGrid * kGrid> cells {};
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const int cell = (y - box.top()) * kGrid / box.height() * kGrid + (x - box.left()) * kGrid / box.width();
+            ++cells[static_cast<size_t>(cell)];
+            if (inked(x, y))
+                figure[static_cast<size_t>(cell)] += 1.0;
+        }
+    }
+    for (size_t i = 0; i < figure.size(); ++i)
+        figure[i] = cells[i] != 0 ? figure[i] / cells[i] : 0.0;
+    return figure;
+}
+
+// A picture's figure: its pixels drawn at least half opaque.
+Figure pictureFigure(const QString& path)
+{
+    const QImage picture = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    return figureOf(picture, [&picture](int x, int y) { return qAlpha(picture.pixel(x, y)) > 127; });
+}
+
+double distance(const Figure& a, const Figure& b)
+{
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        sum += (a[i] - b[i]) * (a[i] - b[i]);
+    return sum;
+}
+
+// The icon of the Ch Names list whose figure is nearest to `shown`; empty for no ink.
+QString nearestListIcon(const Figure& shown)
+{
+    QString nearest;
+    double best = std::numeric_limits<double>::max();
+    for (int position = 0; position < ChNamesIconTable::count(); ++position) {
+        const ChNamesIconTable::Icon& icon = ChNamesIconTable::at(position);
+        if (QLatin1String(icon.value) == QLatin1String("Blank"))
+            continue;
+        const double d = distance(shown, pictureFigure(ChNamesIconTable::imagePath(position)));
+        if (d < best) {
+            best = d;
+            nearest = QLatin1String(icon.value);
+        }
+    }
+    return nearest;
+}
+
+// Every set of icon pictures draws each icon as the Ch Names list does, and the list's own
+// pictures are told apart by their figures.
+TEST(ChosenIconTest, EveryPictureSetDrawsEachIconAsTheListDoes)
+{
+    const char* const sets[] = { ":/Common/ChIcon/ch_icon_small_", ":/Common/ChIcon/ch_icon_normal_",
+        ":/Common/ChIcon/ch_icon_large_", ":/Editor/ChStrip/ChPlate/ChIcons/chstrip_chicon_" };
+    for (int position = 0; position < ChNamesIconTable::count(); ++position) {
+        const ChNamesIconTable::Icon& icon = ChNamesIconTable::at(position);
+        if (QLatin1String(icon.value) == QLatin1String("Blank"))
+            continue;
+        for (const char* set : sets) {
+            const QString path = QLatin1String(set) + QLatin1String(icon.suffix);
+            EXPECT_EQ(nearestListIcon(pictureFigure(path)).toStdString(), icon.value) << path.toStdString();
+        }
+    }
+}
+
+QString iconPath(int32_t number)
+{
+    return QStringLiteral("/Mixing/InputChannel:%1/Label:0/Icon:0").arg(number);
+}
+
+QString iconOf(ZephraClientGUI& gui, int32_t number)
+{
+    const KVariant value = gui.getParameterValue(iconPath(number));
+    return value.getString() != nullptr ? QString::fromUtf8(value.getString()) : QString();
+}
+
+Widget_ChNamePlate* tilePlate(ZephraClientGUI& gui, const ZephraChInfo& channel)
+{
+    UIWidgets::ViewHolder* holder = gui.holder("View_Overview");
+    QWidget* overview = holder != nullptr ? holder->instance() : nullptr;
+    if (overview == nullptr)
+        return nullptr;
+    for (Widget_ChBar* bar : overview->findChildren<Widget_ChBar*>()) {
+        if (bar->isVisible() && bar->namePlate() != nullptr && bar->namePlate()->chInfo() == channel)
+            return bar->namePlate();
+    }
+    return nullptr;
+}
+
+Widget_EditorChNamePlate* faderPlate(const ZephraChInfo& channel)
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* strip = qobject_cast<Widget_EditorChStrip*>(widget);
+        if (strip != nullptr && strip->isVisible() && strip->channel() == channel)
+            return strip->namePlate();
+    }
+    return nullptr;
+}
+
+// The icon a plate shows: the figure of what it paints lighter now than with the blank icon (a light
+// icon on the plates' dark ground, in the plate's shade of the channel colour), taking what is at
+// least half as much lighter as the icon's lightest pixel, matched against the Ch Names list.
+QString shownIcon(QWidget* plate, const QImage& withBlank)
+{
+    if (plate == nullptr)
+        return QStringLiteral("(no plate)");
+    const QImage shot = plate->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    if (shot.size() != withBlank.size())
+        return QStringLiteral("(plate resized)");
+    const auto lighter = [&](int x, int y) { return qGray(shot.pixel(x, y)) - qGray(withBlank.pixel(x, y)); };
+    int most = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            most = std::max(most, lighter(x, y));
+    if (most < 20)
+        return QString();
+    const Figure shown = figureOf(shot, [&](int x, int y) { return lighter(x, y) > most / 2; });
+    return nearestListIcon(shown);
+}
+
+// Opens the icon list of the channel's row in the Ch Names window and clicks the icon.
+void chooseInChNames(ZephraClientGUI& gui, int32_t number, const char* value)
+{
+    gui.mainWindow()->onMenuChNames();
+    ZephraEditorChNamesWnd* window = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<ZephraEditorChNamesWnd*>(top); found != nullptr && found->isVisible())
+                window = found;
+        return window != nullptr;
+    }));
+    ZephraEditorChNamesTableView* table = window->inputPage()->mainTable();
+    const QModelIndex cell = table->model()->index(number, 1);
+    table->scrollTo(cell);
+    // The first columns lie under the table's frozen part: the clicks go to what is there. A click
+    // on the channel, one that makes the icon cell current and one on the current cell to open
+    // its list.
+    const auto click = [&](const QModelIndex& index) {
+        const QPoint centre = table->viewport()->mapTo(window, table->visualRect(index).center());
+        QWidget* target = window->childAt(centre);
+        if (target != nullptr)
+            QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(window, centre));
+        return target != nullptr;
+    };
+    ASSERT_TRUE(click(table->model()->index(number, 0)));
+    ASSERT_TRUE(click(cell));
+    ASSERT_TRUE(click(cell));
+    ZephraEditorChNamesComboBox* list = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        list = window->findChild<ZephraEditorChNamesComboBox*>();
+        return list != nullptr && list->view()->isVisible();
+    }));
+    const int position = ChNamesIconTable::find(QLatin1String(value));
+    ASSERT_GE(position, 0) << value;
+    QAbstractItemView* rows = list->view();
+    const QModelIndex row = rows->model()->index(position, 0);
+    rows->scrollTo(row);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, rows->visualRect(row).center());
+    window->close();
+}
+
+TEST(ChosenIconTest, TheIconChosenInChNamesShowsOnTheTileAndTheFaderStrip)
+{
+    withRunningEditor([&](ZephraClientGUI& gui) {
+        ASSERT_TRUE(spinUntil([&] { return gui.layer("LayerMain").currentView() == "View_Overview"; }));
+        constexpr int32_t kNumber = 2;
+        const ZephraChInfo channel(ZephraChInfo::kInput, kNumber);
+        ASSERT_TRUE(spinUntil([&] { return tilePlate(gui, channel) != nullptr && faderPlate(channel) != nullptr; }));
+        ASSERT_EQ(gui.setParameterValue(iconPath(kNumber), KVariant("Blank", 5)), 0);
+        ASSERT_TRUE(spinUntil([&] { return iconOf(gui, kNumber) == QLatin1String("Blank"); }));
+        EditorTest::settle(200);
+        const QImage tileBlank = tilePlate(gui, channel)->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage faderBlank = faderPlate(channel)->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+
+        for (const char* value : { "PC", "InstMic", "Kick" }) {
+            SCOPED_TRACE(value);
+            chooseInChNames(gui, kNumber, value);
+            if (HasFatalFailure())
+                return;
+            ASSERT_TRUE(spinUntil([&] { return iconOf(gui, kNumber) == QLatin1String(value); }))
+                << iconOf(gui, kNumber).toStdString();
+            EXPECT_TRUE(spinUntil([&] { return shownIcon(tilePlate(gui, channel), tileBlank) == value; }))
+                << "the tile shows " << shownIcon(tilePlate(gui, channel), tileBlank).toStdString();
+            EXPECT_TRUE(spinUntil([&] { return shownIcon(faderPlate(channel), faderBlank) == value; }))
+                << "the fader strip shows " << shownIcon(faderPlate(channel), faderBlank).toStdString();
+        }
+    });
+}
+
+} // namespace
