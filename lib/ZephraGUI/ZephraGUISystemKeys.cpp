@@ -65,6 +65,15 @@ namespace {
         return nullptr;
     }
 
+    // The part of the widget its parents do not cut off, in its own coordinates.
+    QRect unclippedPart(const QWidget* widget)
+    {
+        QRect part = widget->rect();
+        for (const QWidget* parent = widget->parentWidget(); parent != nullptr; parent = parent->parentWidget())
+            part &= QRect(widget->mapFrom(parent, QPoint()), parent->size());
+        return part;
+    }
+
     // Whether the user can see that the widget holds the encoder: it has the real focus (its
     // window is active and no menu is open; the focus frames are painted from it), some of it is
     // on screen, and there no other view lies over it.
@@ -74,7 +83,11 @@ namespace {
             return false;
         QWidget* top = widget->window();
         const UIWidgets::View* own = enclosingView(widget);
-        for (const QRect& part : widget->visibleRegion()) {
+        QRegion shown = widget->visibleRegion();
+        // A list wholly covered by its own rows shows nothing of itself, yet all of them.
+        if (shown.isEmpty())
+            shown = unclippedPart(widget);
+        for (const QRect& part : shown) {
             if (enclosingView(top->childAt(widget->mapTo(top, part.center()))) == own)
                 return true;
         }
