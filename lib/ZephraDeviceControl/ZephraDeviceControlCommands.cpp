@@ -311,8 +311,6 @@ int32_t ZephraDeviceControlThread::onSaveProject(const TMS::AbstractMessage& mes
         completeSaveLoad(1, path, kFailed);
         return kOk;
     }
-    // Changes made before the save are in the file; those made while it runs are seen afterwards.
-    onModelChanged();
     int32_t result = m_Backups[kCurrent].backupMMS() | m_Backups[kCurrentList].backupMMS();
     const std::string comment = textOf(message, "Comment");
     int32_t saved = kFailed;
@@ -326,6 +324,7 @@ int32_t ZephraDeviceControlThread::onSaveProject(const TMS::AbstractMessage& mes
     }
     result |= saved;
     completeSaveLoad(1, path, saved);
+    // The file holds the show as it is now; a change the watch has yet to see counts after it.
     if (saved >= 0) {
         m_ShowEdited = false;
         notifyShowSettled(path.c_str());

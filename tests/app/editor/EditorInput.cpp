@@ -15,7 +15,9 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QWheelEvent>
+#include <QWindow>
 
 using namespace ZEPHRA;
 
@@ -44,10 +46,14 @@ void clickOn(ZephraClientGUI& gui, const QWidget* widget)
 
 void wheelOver(ZephraClientGUI& gui, const QWidget* widget, int notches, Qt::KeyboardModifiers modifiers)
 {
-    const QPointF at(placeOf(gui, widget, widget->rect().center()));
-    QWheelEvent event(at, QPointF(screenOf(gui)->mapToGlobal(at.toPoint())), QPoint(), QPoint(0, 120 * notches),
+    // As the window system delivers it: to the window, which offers it to the widget under the
+    // pointer and, while nobody takes it, to that one's parents.
+    QWidget* window = gui.mainWindow();
+    const QPointF at(screenOf(gui)->mapTo(window, placeOf(gui, widget, widget->rect().center())));
+    QWheelEvent event(at, QPointF(window->mapToGlobal(at.toPoint())), QPoint(), QPoint(0, 120 * notches),
         Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(screenOf(gui), &event);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::sendEvent(window->windowHandle(), &event);
 }
 
 void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers)

@@ -486,11 +486,13 @@ namespace {
     {
         click(frozen(), 2, 0);
         QTest::keyClicks(frozen(), QStringLiteral("x"));
-        EXPECT_NE(frozen()->state(), QAbstractItemView::EditingState) << "a key on the channel cell opened an editor";
+        EXPECT_EQ(frozen()->viewport()->findChild<QLineEdit*>(), nullptr) << "a key on the channel cell opened an editor";
         click(frozen(), 5, 2);
-        QTest::keyClicks(frozen(), QStringLiteral("Kick"));
+        QTest::keyClicks(frozen(), QStringLiteral("K"));
         QLineEdit* editor = frozen()->viewport()->findChild<QLineEdit*>();
         ASSERT_NE(editor, nullptr) << "typing on the selected name cell opened no editor";
+        // The editor has the keys from then on.
+        QTest::keyClicks(editor, QStringLiteral("ick"));
         EXPECT_EQ(editor->text(), QStringLiteral("Kick"));
         QTest::keyClick(editor, Qt::Key_Return);
         EXPECT_TRUE(TestConsoleGUI::spinUntil([] { return name(5) == QStringLiteral("Kick"); }));
