@@ -115,15 +115,6 @@ namespace {
         return sendTo(message, "DeviceControl");
     }
 
-    // The memories have arrived: "DeviceControl" lets go of the show it kept.
-    int32_t sendSynchronized()
-    {
-        TMS::AbstractMessage message = DeviceControlMessages::command("Synchronize");
-        message.setStringParameter("Status", "Synchronized");
-        message.setIntParameter("UnitId", static_cast<int32_t>(kUnitId));
-        return sendTo(message, "DeviceControl");
-    }
-
     const char* directionName(int32_t direction)
     {
         return direction == ZephraClientSyncThread::kClientToServer ? "ClientToServer" : "ServerToClient";
@@ -387,7 +378,11 @@ void ZephraClientSyncThread::runEntryAction(uint32_t state)
         postWarning("WMID_EDITOR_CONNECTED");
         startDirectorySyncs(0, kBankCount - 1, m_Direction);
         deleteClearedFilesAtConsole();
-        sendSynchronized();
+        // The editor's show goes only once the console's has arrived whole, banks included.
+        if (m_Direction == kServerToClient)
+            m_Arrival.begin(osGetMilliseconds());
+        else
+            sendSynchronized();
         openMeterClient();
         requestMeters();
         break;
@@ -443,6 +438,7 @@ int32_t ZephraClientSyncThread::connectionStep()
         }
         return setEditorState(kSynchronized);
     case kSynchronized:
+        watchArrival();
         return notifyDirSyncStatus();
     default:
         return 0;
@@ -567,6 +563,7 @@ int32_t ZephraClientSyncThread::onDisconnected(int32_t unitId)
     m_MeterClient.close();
     ZephraMeterPool::getInstance().resetLevels();
     setEditorState(kNotConnected);
+    m_Arrival.end();
     const int32_t direction = m_Direction;
     m_Direction = kNoDirection;
     const DirSyncCounters zero;
@@ -601,6 +598,8 @@ int32_t ZephraClientSyncThread::onUnitEvent(int32_t)
 {
     // A synchroniser moved on: a step of the synchronisation.
     m_LastStepMs = osGetMilliseconds();
+    if (m_Arrival.isWatching())
+        m_Arrival.noteMovement(m_LastStepMs);
     return setUserEvent(kUnitEvent);
 }
 
@@ -623,6 +622,7 @@ void ZephraClientSyncThread::supervise()
             disconnectConsole();
         else if (elapsedTime(now, m_Unit->getLastSendTime()) >= kKeepAliveAfterMs)
             sendEvent(ZephraEventMaker::makeKeepAlive(name, arguments), name, arguments);
+        watchArrival();
     } else if (m_EditorState == kConnecting && elapsedTime(now, m_ConnectStartMs) >= kConnectTimeoutMs) {
         // The pending attempt is given up, so it cannot report later.
         m_Unit->disconnect();

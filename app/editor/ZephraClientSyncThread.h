@@ -13,6 +13,7 @@
 #include "comctrl/Core/comctrl_AbstractUnit.h"
 #include "comctrl/Core/comctrl_EventMessenger.h"
 #include "comctrl/Core/comctrl_FileAccessor.h"
+#include "editor/ConsoleShowArrival.h"
 #include "klib/KVariant.h"
 #include "ossupport/IIPAddressWatcherObserver.h"
 #include "vcom/IVComWakeupFunction.h"
@@ -199,6 +200,10 @@ private:
     void supervise();
     // Between the connection and "Synchronized", nothing moved on for kStepTimeoutMs.
     bool hasStalled(uint32_t now) const;
+    // Console to editor: once the console's show has arrived whole, "DeviceControl" is told
+    // "Synchronized" and lets the editor's own show go.
+    void watchArrival();
+    int32_t sendSynchronized();
     void onPreparedToSync(const TMS::AbstractMessage& reply);
     // Scene files the garbage clearing removes before the banks synchronise are deleted at the
     // console too: the names the banks held before it, checked once the banks run and once it
@@ -262,6 +267,7 @@ private:
     // The "Attempt" of that "Connect", given back with its "ConnectFailed".
     std::string m_AttemptNumber;
     DirSyncCounters m_PublishedCounts;
+    ConsoleShowArrival m_Arrival;
     KVariant m_Password;
     uint32_t m_MMSState = 0;
     uint32_t m_ProductState = 0;

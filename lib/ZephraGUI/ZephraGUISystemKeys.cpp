@@ -32,6 +32,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <QWheelEvent>
 
 namespace ZEPHRA {
@@ -65,15 +66,6 @@ namespace {
         return nullptr;
     }
 
-    // The part of the widget its parents do not cut off, in its own coordinates.
-    QRect unclippedPart(const QWidget* widget)
-    {
-        QRect part = widget->rect();
-        for (const QWidget* parent = widget->parentWidget(); parent != nullptr; parent = parent->parentWidget())
-            part &= QRect(widget->mapFrom(parent, QPoint()), parent->size());
-        return part;
-    }
-
     // Whether the user can see that the widget holds the encoder: it has the real focus (its
     // window is active and no menu is open; the focus frames are painted from it), some of it is
     // on screen, and there no other view lies over it.
@@ -84,9 +76,9 @@ namespace {
         QWidget* top = widget->window();
         const UIWidgets::View* own = enclosingView(widget);
         QRegion shown = widget->visibleRegion();
-        // A list wholly covered by its own rows shows nothing of itself, yet all of them.
+        // A widget its own children cover whole (a list under its rows) shows through them.
         if (shown.isEmpty())
-            shown = unclippedPart(widget);
+            shown = QRegion(widget->rect());
         for (const QRect& part : shown) {
             if (enclosingView(top->childAt(widget->mapTo(top, part.center()))) == own)
                 return true;
@@ -476,8 +468,16 @@ bool ZephraGUISystem::sendPanelKey(int32_t panelId, bool press)
     return true;
 }
 
+bool ZephraGUISystem::keyAnsweredByBox(const QKeyEvent& event) const
+{
+    ZephraView* box = consoleViewIn(QStringLiteral("LayerConfirmation"));
+    return box != nullptr && box->isVisible() && box->answerKey(event);
+}
+
 bool ZephraGUISystem::onKeyPress(QKeyEvent* event)
 {
+    if (keyAnsweredByBox(*event))
+        return true;
     const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
     const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
     const int key = event->key();

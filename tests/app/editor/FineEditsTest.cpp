@@ -2,7 +2,7 @@
 // focused parameter as its expression defines it, and the delay page's entry page takes a typed
 // time.
 #include "DialogScript.h"
-#include "EditorInput.h"
+#include "UserInput.h"
 #include "MainScreens.h"
 #include "RunningEditor.h"
 
@@ -33,15 +33,9 @@ namespace {
 const char* const kSelectedChannel = "/ConsoleSetup/Common:0/SelectedCH:0";
 const char* const kDelay = "/Mixing/InputChannel:0/Delay:0/Time:0";
 
-QWidget* viewOf(ZephraClientGUI& gui, const char* name)
-{
-    UIWidgets::ViewHolder* holder = gui.holder(QString::fromLatin1(name));
-    return holder != nullptr ? holder->instance() : nullptr;
-}
-
 Widget_FocusableLabel* delayField(ZephraClientGUI& gui, const char* unit)
 {
-    QWidget* page = viewOf(gui, "View_SelChDelay");
+    QWidget* page = EditorTest::viewOf(gui, "View_SelChDelay");
     return page != nullptr
         ? page->findChild<Widget_FocusableLabel*>(QStringLiteral("FLabel0") + QString::fromLatin1(unit))
         : nullptr;
@@ -50,7 +44,7 @@ Widget_FocusableLabel* delayField(ZephraClientGUI& gui, const char* unit)
 bool openDelayPage(ZephraClientGUI& gui)
 {
     gui.setParameterValue(kSelectedChannel, KVariant(ZephraChInfo(ZephraChInfo::kInput, 0).toId()));
-    return EditorTest::overviewSettled(gui) && EditorTest::activate(*gui.mainWindow())
+    return EditorTest::screenSettled(gui) && EditorTest::activate(*gui.mainWindow())
         && EditorTest::openMainScreen(gui, { "DELAY", "View_SelChDelay", {} });
 }
 
@@ -89,14 +83,14 @@ TEST(FineEdits, OneNotchOrArrowKeyIsOneStepOfTheFocusedDelayUnit)
             ASSERT_NE(field, nullptr) << row.field;
             gui.setParameterValue(kDelay, KVariant(uint32_t(12345)));
             if (!field->hasFocus())
-                EditorTest::clickOn(gui, field);
+                EditorTest::click(gui, field);
             ASSERT_TRUE(spinUntil([&] { return field->hasFocus(); })) << row.field << " takes no focus";
             ASSERT_TRUE(spinUntil([&] { return gui.getParameterValue(kDelay).getInteger() == 12345; }));
             const Qt::KeyboardModifiers modifiers = row.shift ? Qt::ShiftModifier : Qt::NoModifier;
             if (std::string(row.input) == "wheel")
-                EditorTest::wheelOver(gui, field, row.notches, modifiers);
+                EditorTest::wheel(gui, field, row.notches, modifiers);
             else
-                EditorTest::typeKey(row.notches > 0 ? Qt::Key_Up : Qt::Key_Down, modifiers);
+                EditorTest::key(row.notches > 0 ? Qt::Key_Up : Qt::Key_Down, modifiers);
             EXPECT_TRUE(spinUntil([&] { return gui.getParameterValue(kDelay).getInteger() == row.expected; }))
                 << row.field << ", " << row.input << " " << row.notches << (row.shift ? " with Shift" : "")
                 << ": " << gui.getParameterValue(kDelay).getInteger() << " us, not " << row.expected;
@@ -113,22 +107,22 @@ TEST(FineEdits, ATypedTimeOnTheEntryPageOfTheDelayPageSetsItExactly)
         Widget_FocusableLabel* field = delayField(gui, "DelayMS");
         ASSERT_NE(field, nullptr);
         gui.setParameterValue(kDelay, KVariant(uint32_t(12345)));
-        EditorTest::clickOn(gui, field);
+        EditorTest::click(gui, field);
         ASSERT_TRUE(spinUntil([&] { return field->hasFocus(); }));
-        EditorTest::clickOn(gui, field);
+        EditorTest::click(gui, field);
         ASSERT_TRUE(spinUntil([&] { return gui.layer("LayerIncoming").currentView() == "View_KeyboardDelayTime"; }))
             << "the second tap opened no entry page";
-        auto* page = qobject_cast<View_KeyboardDelayTime*>(viewOf(gui, "View_KeyboardDelayTime"));
+        auto* page = qobject_cast<View_KeyboardDelayTime*>(EditorTest::viewOf(gui, "View_KeyboardDelayTime"));
         ASSERT_NE(page, nullptr);
         Widget_LineEdit* text = page->textBox();
         ASSERT_NE(text, nullptr);
         ASSERT_TRUE(spinUntil([&] { return text->hasFocusWithin(); })) << "the entry page's text box takes no keys";
         EXPECT_EQ(text->text(), QStringLiteral("12.34"));
-        EditorTest::typeKey(Qt::Key_A, Qt::ControlModifier);
+        EditorTest::key(Qt::Key_A, Qt::ControlModifier);
         for (Qt::Key key : { Qt::Key_1, Qt::Key_Period, Qt::Key_5 })
-            EditorTest::typeKey(key);
+            EditorTest::key(key);
         EXPECT_EQ(text->text(), QStringLiteral("1.5"));
-        EditorTest::typeKey(Qt::Key_Return);
+        EditorTest::key(Qt::Key_Return);
         EXPECT_TRUE(spinUntil([&] { return gui.getParameterValue(kDelay).getInteger() == 1500; }))
             << "typed 1.5 ms set " << gui.getParameterValue(kDelay).getInteger() << " us";
         EXPECT_TRUE(spinUntil([&] { return gui.layer("LayerIncoming").currentView().isEmpty(); }));

@@ -1,6 +1,6 @@
 // The scene screen's list on the whole editor, moved as a user moves it: the wheel and Up/Down
 // step the selection one row and keep it in sight.
-#include "EditorInput.h"
+#include "UserInput.h"
 #include "MainScreens.h"
 #include "RunningEditor.h"
 
@@ -56,7 +56,7 @@ protected:
     void openSceneScreen(ZephraClientGUI& gui)
     {
         gui.setParameterValue(kSelectedScene, KVariant("A00", 3));
-        ASSERT_TRUE(EditorTest::overviewSettled(gui));
+        ASSERT_TRUE(EditorTest::screenSettled(gui));
         ASSERT_TRUE(EditorTest::activate(*gui.mainWindow()));
         ASSERT_TRUE(EditorTest::openMainScreen(gui, { "SCENE", "View_ServiceScene", {} }));
         m_table = sceneTable(gui);
@@ -74,18 +74,18 @@ TEST_F(TheSceneListMoves, TheWheelAndTheArrowKeysStepTheSelectionOneRowAndKeepIt
         openSceneScreen(gui);
         if (HasFatalFailure())
             return;
-        EditorTest::wheelOver(gui, m_table, -1);
+        EditorTest::wheel(gui, m_table, -1);
         ASSERT_TRUE(selects(gui, "A01")) << "one notch down selects " << selectedScene(gui);
-        EditorTest::typeKey(Qt::Key_Down);
+        EditorTest::key(Qt::Key_Down);
         ASSERT_TRUE(selects(gui, "A02")) << "Down selects " << selectedScene(gui);
-        EditorTest::typeKey(Qt::Key_Up);
+        EditorTest::key(Qt::Key_Up);
         ASSERT_TRUE(selects(gui, "A01")) << "Up selects " << selectedScene(gui);
-        EditorTest::wheelOver(gui, m_table, 1);
+        EditorTest::wheel(gui, m_table, 1);
         ASSERT_TRUE(selects(gui, "A00")) << "one notch up selects " << selectedScene(gui);
 
         // A15, where a scene list that never moved left the engineer storing into A05.
         for (int notch = 1; notch <= 15; ++notch) {
-            EditorTest::wheelOver(gui, m_table, -1);
+            EditorTest::wheel(gui, m_table, -1);
             const std::string expected = QStringLiteral("A%1").arg(notch, 2, 10, QLatin1Char('0')).toStdString();
             ASSERT_TRUE(selects(gui, expected.c_str())) << "notch " << notch << " selects " << selectedScene(gui);
         }

@@ -3,9 +3,10 @@
 // is "Untitled", so that Ctrl+S asks where the show goes instead of writing what the user
 // declined to save into the file.
 #include "DialogScript.h"
-#include "EditorInput.h"
+#include "UserInput.h"
 #include "RunningEditor.h"
 
+#include "ZephraCore/ZephraChInfo.h"
 #include "ZephraGUI/Common/widget_FaderOnButton.h"
 #include "editor/Widget_EditorChStrip.h"
 #include "editor/ZephraClientGUI.h"
@@ -13,6 +14,7 @@
 #include "editor/ZephraEditorSetting.h"
 #include "klib/KVariant.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,14 +46,19 @@ bool titleIs(ZephraClientWindow& window, const char* file)
 // CH1's ON key on the editor's strip, pressed as the user presses it; false when it did not switch.
 bool switchChannelOne(ZephraClientGUI& gui)
 {
-    if (!EditorTest::overviewSettled(gui) || !EditorTest::activate(*gui.mainWindow()))
+    if (!EditorTest::screenSettled(gui) || !EditorTest::activate(*gui.mainWindow()))
         return false;
-    Widget_EditorChStrip* strip = EditorTest::editorStrip(0);
+    Widget_EditorChStrip* strip = nullptr;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* each = qobject_cast<Widget_EditorChStrip*>(widget);
+        if (each != nullptr && each->isVisible() && each->channel() == ZephraChInfo(ZephraChInfo::kInput, 0))
+            strip = each;
+    }
     QWidget* on = strip != nullptr ? strip->onKey() : nullptr;
     if (on == nullptr)
         return false;
     const KVariant before = gui.getParameterValue(kOn);
-    EditorTest::clickOn(gui, on);
+    EditorTest::click(gui, on);
     return spinUntil([&] { return !(gui.getParameterValue(kOn) == before); });
 }
 
