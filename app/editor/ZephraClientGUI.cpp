@@ -160,6 +160,8 @@ int32_t ZephraClientGUI::initialise()
     connect(m_mainWindow, &ZephraClientWindow::resized, this, &ZephraClientGUI::resizedEditorWindow);
     connect(this, &ZephraClientGUI::notifySaveLoadFinished, m_mainWindow, &ZephraClientWindow::onSaveLoadFinished,
         Qt::QueuedConnection);
+    connect(this, &ZephraClientGUI::showEdited, m_mainWindow, &ZephraClientWindow::onShowEdited, Qt::QueuedConnection);
+    connect(this, &ZephraClientGUI::showSettled, m_mainWindow, &ZephraClientWindow::onShowSettled, Qt::QueuedConnection);
 
     // Courses by number: 0 the editor's, 1 the console's.
     m_editorCourse.initialise(QStringLiteral("EditorCourse"), m_mainWindow->getEditorArea());
@@ -624,6 +626,18 @@ int32_t ZephraClientGUI::notifySaveLoadProgress(uint32_t type, uint32_t current,
         return 0;
     const bool aborted = result == 0 && current != maximum;
     emit notifySaveLoadFinished(type, fileName, aborted ? kSaveLoadAborted : result);
+    return 0;
+}
+
+int32_t ZephraClientGUI::notifyShowEdited()
+{
+    emit showEdited();
+    return 0;
+}
+
+int32_t ZephraClientGUI::notifyShowSettled(const QString& filePath)
+{
+    emit showSettled(filePath);
     return 0;
 }
 

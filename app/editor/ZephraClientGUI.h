@@ -109,6 +109,10 @@ public:
     // aborted one with kSaveLoadAborted.
     int32_t notifySaveLoadProgress(uint32_t type, uint32_t current, uint32_t maximum, const QString& fileName,
         const QString& message, uint32_t stopped, uint32_t result) override;
+    // Called on the task of "DeviceControl" too, after that task's completions: they reach the
+    // main window queued, in that order.
+    int32_t notifyShowEdited() override;
+    int32_t notifyShowSettled(const QString& filePath) override;
     int32_t onSceneRecalled() override;
     int32_t onSceneListChanged() override;
     int32_t onLibraryListChanged() override;
@@ -126,6 +130,8 @@ public:
 signals:
     void changedNetworkInterfaces();
     void notifySaveLoadFinished(uint32_t type, QString filePath, uint32_t result);
+    void showEdited();
+    void showSettled(QString filePath);
     void sceneRecalled();
     void projectChanged();
     void startLibraryDrag(QString filePath, QString title);

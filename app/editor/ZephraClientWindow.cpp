@@ -173,7 +173,9 @@ bool ZephraClientWindow::eventFilter(QObject* watched, QEvent* event)
 
 int32_t ZephraClientWindow::updateWindowTitle()
 {
-    const QString file = m_currentFile.isFile() ? m_currentFile.completeBaseName() : QStringLiteral("Untitled");
+    QString file = m_currentFile.isFile() ? m_currentFile.completeBaseName() : QStringLiteral("Untitled");
+    if (m_currentFile.isFile() && m_showEdited)
+        file += QLatin1Char('*');
     const QString model
         = QString::fromLatin1(ZephraProductInfo::getInstance().getMixerTypeName(ZephraProductInfo::kCurrentType));
     // One substitution of all three: a "%" in a file name stays as it is.

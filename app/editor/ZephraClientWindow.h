@@ -94,7 +94,8 @@ public:
     QMenu* windowMenu() const { return m_windowMenu; }
     QMenu* helpMenu() const { return m_helpMenu; }
 
-    // "<file or Untitled> - <model> - <application>".
+    // "<file or Untitled> - <model> - <application>"; the file's name marked "*" while the show
+    // changed since that file was loaded or saved.
     int32_t updateWindowTitle();
     const QFileInfo& currentFile() const { return m_currentFile; }
     // At start, when the show comes back from the memory images: the file it was last loaded
@@ -193,6 +194,11 @@ public slots:
     void onMenuLegal();
     void onFileOpenEvent(QString path);
     void onSaveLoadFinished(uint32_t type, QString filename, uint32_t result);
+    // The show in memory changed since its file was loaded or saved: the title marks it, and the
+    // next start names no file until a save.
+    void onShowEdited();
+    // The show is that file's again (its load or save ended): unmarked when it is the window's.
+    void onShowSettled(QString filePath);
     void onMenuWindowSizeMax(bool isChecked);
     void onScreenChanged(int screen);
     void resizeWindowDelay();
@@ -304,6 +310,7 @@ private:
     float m_previousScale = 1.0f;
     QFileInfo m_currentFile;
     ProjectFileStamp m_currentStamp;
+    bool m_showEdited = false;
     bool m_exitConfirmed = false;
     bool m_initializing = false;
     QSize m_savedEditorSize;

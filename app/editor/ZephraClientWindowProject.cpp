@@ -152,9 +152,31 @@ void ZephraClientWindow::setCurrentFile(const QFileInfo& file, const ProjectFile
 
 void ZephraClientWindow::recordCurrentFile()
 {
-    const bool named = m_currentFile != QFileInfo();
+    // A changed show is no file's after a restart: a Save then asks where it goes.
+    const bool named = !m_currentFile.filePath().isEmpty() && !m_showEdited;
     ZephraEditorSetting::getInstance().recordCurrentFile(
         named ? m_currentFile.absoluteFilePath() : QString(), named ? m_currentStamp.toText() : QString());
+}
+
+void ZephraClientWindow::onShowEdited()
+{
+    if (m_showEdited)
+        return;
+    m_showEdited = true;
+    if (!m_currentFile.filePath().isEmpty()) {
+        writeRunLog(QStringLiteral("the show changed since %1 was loaded or saved").arg(m_currentFile.absoluteFilePath()));
+        recordCurrentFile();
+    }
+    updateWindowTitle();
+}
+
+void ZephraClientWindow::onShowSettled(QString filePath)
+{
+    if (m_currentFile.filePath().isEmpty() || m_currentFile.absoluteFilePath().toUtf8() != filePath.toUtf8())
+        return;
+    m_showEdited = false;
+    recordCurrentFile();
+    updateWindowTitle();
 }
 
 void ZephraClientWindow::restoreCurrentFile()

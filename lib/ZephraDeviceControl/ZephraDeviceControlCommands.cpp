@@ -1,3 +1,4 @@
+#include "FileCache/fcache_FileAccessor.h"
 #include "MMSFunc/ChannelLink/mmsf_ChannelLinkManager.h"
 #include "MMSFunc/mmsf_ExclusiveFileList.h"
 #include "MMSFunc/mmsf_FileList.h"
@@ -20,6 +21,7 @@
 #include "ZephraCoreServices/ZephraSaveLoadProgress.h"
 #include "ZephraCoreServices/ZephraSceneList.h"
 #include "ZephraCoreServices/ZephraSceneListFacade.h"
+#include "ZephraCoreServices/ZephraShowEdits.h"
 #include "ZephraCoreServices/ZephraStoreWarning.h"
 #include "dbgc/config/dbgc_DiagCommand.h"
 #include "klib/KVariant.h"
@@ -190,7 +192,13 @@ int32_t ZephraDeviceControlThread::initializeTarget(const char* target)
         result |= resetChannelLinks();
         result |= m_Backups[kCurrent].backupTwice();
         result |= m_Backups[kCurrentUnloadable].backupTwice();
-        result |= m_Backups[kCurrentList].restoreMMS();
+        // The reset list folder holds no image unless its defaults bring one: the initialised
+        // lists are then their own image, not a failed restore.
+        ZephraBackupFunc& lists = m_Backups[kCurrentList];
+        const std::string image = lists.getPath();
+        const bool imaged = FILECACHE::FileAccessor::exists(image.c_str())
+            || FILECACHE::FileAccessor::exists((image + ".old").c_str());
+        result |= imaged ? lists.restoreMMS() : lists.backupTwice();
         result |= folders.commit([this] {
             return m_Backups[kCurrent].restoreMMS() | m_Backups[kCurrentList].restoreMMS()
                 | m_Backups[kCurrentUnloadable].restoreMMS();
@@ -260,6 +268,7 @@ int32_t ZephraDeviceControlThread::onLoadProject(const TMS::AbstractMessage& mes
     const char* folder = optionalTextOf(message, "Path");
     m_SaveLoadCompleted = false;
     m_ItemsNotLoaded = 0;
+    const bool editedBefore = m_ShowEdited;
     ZephraLoadOutcome::begin();
     int32_t loaded = kFailed;
     if (MMSFUNC::ExclusiveFileList* list = files.getFileList()) {
@@ -270,7 +279,8 @@ int32_t ZephraDeviceControlThread::onLoadProject(const TMS::AbstractMessage& mes
             loaded = list->load(list->findHandle(fileName.c_str()), files.getAbortFlag(), selector, this, 0);
         result |= loaded;
     }
-    completeSaveLoad(0, folder ? std::string(folder) + "/" + fileName : fileName, loaded);
+    const std::string path = folder ? std::string(folder) + "/" + fileName : fileName;
+    completeSaveLoad(0, path, loaded);
     refreshSceneLists();
     refreshLibraryLists();
     if (!selection.hasSelectors() || loaded < 0) {
@@ -288,6 +298,10 @@ int32_t ZephraDeviceControlThread::onLoadProject(const TMS::AbstractMessage& mes
     if (result < 0)
         log("[E] ZephraDeviceControlThread::onReceiveMessage - load project file failed!\n");
     sendRecallEndNotice();
+    // A loaded show is the file's; a failed load put back the show of before, as it was.
+    takeChangesAsOwn(loaded < 0 && editedBefore);
+    if (loaded >= 0)
+        notifyShowSettled(path.c_str());
     sendIfRunning(command("Connect"), "Sync");
     return result;
 }
@@ -309,18 +323,21 @@ int32_t ZephraDeviceControlThread::onSaveProject(const TMS::AbstractMessage& mes
     const ZephraBankChange::Turn turn;
     int32_t result = m_Backups[kCurrent].backupMMS() | m_Backups[kCurrentList].backupMMS();
     const std::string comment = textOf(message, "Comment");
+    int32_t saved = kFailed;
     if (folder) {
-        const int32_t saved = list->saveAs(folder, name.c_str(), comment.c_str(), "", files.getAbortFlag(), this, 0, 0);
-        result |= saved;
-        completeSaveLoad(1, path, saved);
+        saved = list->saveAs(folder, name.c_str(), comment.c_str(), "", files.getAbortFlag(), this, 0, 0);
     } else {
         const char* oldFileName = optionalTextOf(message, "OldFileName");
         const MMSFUNC::ListItemHandle replaced = oldFileName ? list->findHandle(oldFileName) : MMSFUNC::ListItemHandle();
-        MMSFUNC::ListItemHandle saved;
-        const int32_t written
-            = list->save(&saved, &replaced, name.c_str(), comment.c_str(), "", files.getAbortFlag(), this, 0, 0);
-        result |= written;
-        completeSaveLoad(1, path, written);
+        MMSFUNC::ListItemHandle item;
+        saved = list->save(&item, &replaced, name.c_str(), comment.c_str(), "", files.getAbortFlag(), this, 0, 0);
+    }
+    result |= saved;
+    completeSaveLoad(1, path, saved);
+    // The file holds the show as it is now; a change the watch has yet to see counts after it.
+    if (saved >= 0) {
+        m_ShowEdited = false;
+        notifyShowSettled(path.c_str());
     }
     // Failures reach the user through the progress warnings.
     return result;

@@ -235,6 +235,8 @@ int32_t ZephraDeviceControlThread::startUp()
     for (int32_t index : { 0, 1 })
         ZephraNetworkSettings::getInstance(index).update(this);
     repairFaderBankSelection();
+    // The memory the images brought back is the show as it was when the last run ended.
+    takeChangesAsOwn(false);
     m_ModelAnnounced = true;
     publishModelState(kModelBuilt);
     if (const char* warning = ZephraShowRecovery::warningFor(recovered))

@@ -213,6 +213,13 @@ private:
     void applyWatchRules(int32_t row, const uint32_t* ids, const uint32_t* indexes, uint32_t depth,
         ChangeMarks& marks);
     bool matches(Address address, int32_t row, const uint32_t* ids, uint32_t depth) const;
+    // A change a project file holds: memories of the Current and list images, but neither the
+    // console's own operating state nor the edit mark that follows recalls and loads.
+    bool isShowChange(int32_t row, const uint32_t* ids, uint32_t depth) const;
+    void noteShowEdited();
+    // What the watch has not yet seen is the running command's own doing, not an edit: after it
+    // the show counts as edited exactly when `edited` says so.
+    void takeChangesAsOwn(bool edited);
     void actOnMarks(const ChangeMarks& marks);
     void onListTick();
     void onTemperatureTick();
@@ -286,6 +293,8 @@ private:
     bool m_SaveLoadCompleted = false;
     // Items the running load could not read.
     uint32_t m_ItemsNotLoaded = 0;
+    // The show changed since it was last loaded or saved (told once until the next settle).
+    bool m_ShowEdited = false;
     std::atomic<uint32_t> m_ReleasedFields { 0 };
 };
 

@@ -13,6 +13,7 @@
 #include "ZephraCoreServices/ZephraLibraryListFacade.h"
 #include "ZephraCoreServices/ZephraSceneList.h"
 #include "ZephraCoreServices/ZephraSceneListFacade.h"
+#include "ZephraCoreServices/ZephraShowEdits.h"
 #include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "MMSFunc/mmsf_IUserLevelFilter.h"
 #include "MMSFunc/mmsf_ListItemHandle.h"
@@ -202,6 +203,27 @@ bool ZephraDeviceControlThread::matches(Address address, int32_t row, const uint
     return true;
 }
 
+bool ZephraDeviceControlThread::isShowChange(int32_t row, const uint32_t* ids, uint32_t depth) const
+{
+    const int32_t group = m_Collection.fieldInfo(row)->backupGroup;
+    return (group == 1 || group == 2) && row != FC::kConsoleSetupRow && !matches(kSceneEditFlag, row, ids, depth);
+}
+
+void ZephraDeviceControlThread::noteShowEdited()
+{
+    if (m_ShowEdited)
+        return;
+    m_ShowEdited = true;
+    notifyShowEdited();
+}
+
+void ZephraDeviceControlThread::takeChangesAsOwn(bool edited)
+{
+    m_ShowEdited = true; // nothing is told while the command's changes are drained
+    onModelChanged();
+    m_ShowEdited = edited;
+}
+
 void ZephraDeviceControlThread::applyWatchRules(
     int32_t row, const uint32_t* ids, const uint32_t* indexes, uint32_t depth, ChangeMarks& marks)
 {
@@ -277,6 +299,7 @@ void ZephraDeviceControlThread::watchRoot(
     uint32_t cursor[2 * kMaxDepth] = {};
     uint32_t cursorDepth = 0;
     bool changed = false;
+    bool showChanged = false;
     for (;;) {
         uint32_t ids[kMaxDepth] = {};
         uint32_t indexes[kMaxDepth] = {};
@@ -286,6 +309,7 @@ void ZephraDeviceControlThread::watchRoot(
             < 0)
             break;
         changed = true;
+        showChanged = showChanged || isShowChange(row, ids, depth);
         applyWatchRules(row, ids, indexes, depth, marks);
         std::memcpy(cursor, ids, sizeof ids);
         std::memcpy(cursor + kMaxDepth, indexes, sizeof indexes);
@@ -293,6 +317,8 @@ void ZephraDeviceControlThread::watchRoot(
     }
     if (!changed)
         return;
+    if (showChanged)
+        noteShowEdited();
     switch (m_Collection.fieldInfo(row)->backupGroup) {
     case 1:
         m_Backups[kCurrent].setDirty(true);

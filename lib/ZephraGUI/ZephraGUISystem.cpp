@@ -21,6 +21,7 @@
 #include "ZephraCoreServices/ZephraChStripCollection.h"
 #include "ZephraCoreServices/ZephraCopyBuffer.h"
 #include "ZephraCoreServices/ZephraSaveLoadProgress.h"
+#include "ZephraCoreServices/ZephraShowEdits.h"
 #include "ZephraCoreServices/ZephraStorageOperator.h"
 #include "ZephraGUI/IZephraUserDefinedKeys.h"
 #include "ZephraGUI/ZephraChInfoMetaType.h"
@@ -89,6 +90,18 @@ namespace {
                       : 0;
     }
 
+    void forwardShowEdited()
+    {
+        if (ZephraGUISystem* target = g_storageListener.load())
+            target->notifyShowEdited();
+    }
+
+    void forwardShowSettled(const char* filePath)
+    {
+        if (ZephraGUISystem* target = g_storageListener.load())
+            target->notifyShowSettled(QString::fromUtf8(filePath));
+    }
+
     int32_t readInfo(TMS::AbstractThread& thread, const char* name)
     {
         KVariant value;
@@ -141,6 +154,7 @@ ZephraGUISystem::ZephraGUISystem(std::unique_ptr<ModelFramework::ModelCoreCollec
     g_storageListener.store(this);
     MMSFUNC::setLoadPreCheckNotifier(&forwardLoadPreCheck);
     setSaveLoadProgressNotifier(&forwardSaveLoadProgress);
+    setShowEditListener({ &forwardShowEdited, &forwardShowSettled });
 }
 
 ZephraGUISystem::~ZephraGUISystem()
@@ -149,6 +163,7 @@ ZephraGUISystem::~ZephraGUISystem()
     if (g_storageListener.compare_exchange_strong(self, nullptr)) {
         MMSFUNC::setLoadPreCheckNotifier(nullptr);
         setSaveLoadProgressNotifier(nullptr);
+        setShowEditListener({});
     }
     ZephraCopyBuffer::finalize();
     if (m_warningTable)
@@ -589,6 +604,16 @@ int32_t ZephraGUISystem::notifySaveLoadProgress(uint32_t type, uint32_t current,
     properties.insert(QStringLiteral("_Max"), maximum);
     properties.insert(QStringLiteral("_Message"), message);
     notifyView(properties, kLayerConfirmation, QStringLiteral("View_ConfirmProgressBarSaveLoad"), true);
+    return 0;
+}
+
+int32_t ZephraGUISystem::notifyShowEdited()
+{
+    return 0;
+}
+
+int32_t ZephraGUISystem::notifyShowSettled(const QString&)
+{
     return 0;
 }
 

@@ -103,6 +103,10 @@ public:
     // A project load refused by its estimate: posted to the save/load confirmation. Safe from any
     // thread; the system installs itself as the loader's notifier while it lives.
     virtual int32_t notifyLoadPreCheck(const MMSFUNC::LoadPreCheckResult& estimate);
+    // The show in memory changed since it was last loaded or saved, or is the show of that file
+    // again. Called on the task of "DeviceControl"; the system listens while it lives.
+    virtual int32_t notifyShowEdited();
+    virtual int32_t notifyShowSettled(const QString& filePath);
     virtual int32_t onMenuConditionChanged();
     virtual int32_t onChangeMMSState(int32_t state);
     virtual int32_t onFacadeDataChanged();

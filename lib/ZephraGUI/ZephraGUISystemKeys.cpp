@@ -455,6 +455,8 @@ bool ZephraGUISystem::filterMouseButtonEvent(QMouseEvent* event)
 bool ZephraGUISystem::onWheelEvent(QWheelEvent* event)
 {
     sendEncoderStep(event->angleDelta().y() < 0 ? -1 : 1, 1, (event->modifiers() & Qt::ShiftModifier) != 0);
+    // Taken: a notch the user turned goes no further up to the parents, each another step.
+    event->accept();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "editor/ChNames/ZephraEditorChNamesTableView.h"
 
 #include "editor/ChNames/ZephraEditorChNamesChIdIndicator.h"
+#include "editor/ChNames/ZephraEditorChNamesColorMarkDelegate.h"
 #include "editor/ChNames/ZephraEditorChNamesIconMenuDelegate.h"
 #include "editor/ChNames/ZephraEditorChNamesModel.h"
 #include "editor/ChNames/ZephraEditorChNamesNameEditorDelegate.h"
@@ -48,7 +49,8 @@ ZephraEditorChNamesTableView::ZephraEditorChNamesTableView(ZephraEditorChNamesMo
     setDragDropMode(QAbstractItemView::NoDragDrop);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::DoubleClicked);
+    // A key typed on a name cell starts its editor with that key, as in any table of the toolkit.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(false);
     setFocusPolicy(Qt::ClickFocus);
     setStyleSheet(QString::fromLatin1(kStyleSheet));
@@ -73,6 +75,9 @@ int32_t ZephraEditorChNamesTableView::createDelegates()
     setItemDelegateForColumn(2, names);
     connect(names, &ZephraEditorChNamesNameEditorDelegate::closeEditorBy, this,
         &ZephraEditorChNamesTableView::actCellActionForTab);
+    auto* colourMarks = new ZephraEditorChNamesColorMarkDelegate(this);
+    for (int column = Model::kFirstColorColumn; column < Model::kColumnCount; ++column)
+        setItemDelegateForColumn(column, colourMarks);
     return 0;
 }
 
@@ -426,10 +431,22 @@ void ZephraEditorChNamesTableView::keyPressEvent(QKeyEvent* event)
         actionFlag = true;
         break;
     default:
+        startEditingWith(event);
         return;
     }
     if (target.isValid() && model() != nullptr)
         applyCellAction(target, makeRequest(target, event->modifiers(), actionFlag));
+}
+
+bool ZephraEditorChNamesTableView::startEditingWith(QKeyEvent* event)
+{
+    const QModelIndex current = currentIndex();
+    const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint()
+        && (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+    if (!typed || !current.isValid() || columnType(current.column()) != Model::kNameColumn
+        || !selectionModel()->isSelected(current) || state() == QAbstractItemView::EditingState)
+        return false;
+    return edit(current, QAbstractItemView::AnyKeyPressed, event);
 }
 
 void ZephraEditorChNamesTableView::resizeEvent(QResizeEvent* event)

@@ -103,6 +103,10 @@ int32_t LocalValue::readValueInfo(KVariant& value, ValueInfo& info, ModelFramewo
     info.nominal = modelData->getNominal(&error);
     info.defaultValue = modelData->getDefault(&error);
     info.step = modelData->getStep(&error);
+    // A parameter defined without a step moves by its unit, as an unbound value does: the
+    // expressions that step by it would otherwise never move (or snap to 0).
+    if (!info.step.isValid())
+        info.step = KVariant(static_cast<int32_t>(1));
     info.scaling = static_cast<uint32_t>(modelData->getScaling(&error));
     return kResultOk;
 }

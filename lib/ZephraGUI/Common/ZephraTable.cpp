@@ -167,6 +167,25 @@ UIWidgets::PATableCell* ZephraTable::cell(int32_t row) const
     return cellShowing(row);
 }
 
+int32_t ZephraTable::cellCount() const
+{
+    return static_cast<int32_t>(m_rowCount);
+}
+
+int32_t ZephraTable::cellOffset(int32_t row) const
+{
+    return row >= 0 && static_cast<uint32_t>(row) < m_rowCount ? rowToOffset(row) : 0;
+}
+
+int32_t ZephraTable::indexAtOffset(int32_t offset) const
+{
+    // The rows whose lengths add up to at least the offset.
+    if (offset <= 0)
+        return 0;
+    const int64_t rows = (static_cast<int64_t>(offset) + m_rowHeight - 1) / m_rowHeight;
+    return static_cast<int32_t>(std::min<int64_t>(rows, m_rowCount));
+}
+
 int32_t ZephraTable::rowToOffset(int32_t row) const
 {
     return row * m_rowHeight;

@@ -64,6 +64,10 @@ public:
     int32_t selectedIndex() const override;
     // The cell showing `row`, or null.
     UIWidgets::PATableCell* cell(int32_t row) const override;
+    // The list counts, places and steps through rows, whether they have a cell or not.
+    int32_t cellCount() const override;
+    int32_t cellOffset(int32_t row) const override;
+    int32_t indexAtOffset(int32_t offset) const override;
     int32_t layoutCells() override;
 
     uint32_t rowCount() const { return m_rowCount; }

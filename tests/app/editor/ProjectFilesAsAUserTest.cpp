@@ -169,7 +169,8 @@ TEST(ProjectFilesAsAUserTest, AFailedLoadSaysWhyKeepsTheShowAndHoldsTheInputUnti
             EXPECT_FALSE(fileMenuUsable(window)) << "activating the window does not undo the box";
             ASSERT_TRUE(closeWarningBox(gui));
             EXPECT_TRUE(spinUntil([&] { return fileMenuUsable(window); }));
-            EXPECT_EQ(window.windowTitle(), "good - TZ8 - TZ8 Editor");
+            // The fader moved after the save: the kept show is still marked changed since its file.
+            EXPECT_EQ(window.windowTitle(), "good* - TZ8 - TZ8 Editor");
             EXPECT_EQ(gui.getParameterValue(kFader), KVariant(int32_t(-2500))) << "the show in memory is kept";
         }
     });

@@ -91,11 +91,11 @@ void drag(ZephraClientGUI& gui, const QWidget* widget, const QPoint& from, const
     dragged.release();
 }
 
-void wheel(ZephraClientGUI& gui, const QWidget* widget, int notches)
+void wheel(ZephraClientGUI& gui, const QWidget* widget, int notches, Qt::KeyboardModifiers modifiers)
 {
     const QPointF at(placeOf(gui, widget, widget->rect().center()));
     QWheelEvent event(at, QPointF(screen(gui)->mapToGlobal(at.toPoint())), QPoint(), QPoint(0, 120 * notches),
-        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(screen(gui), &event);
 }
 

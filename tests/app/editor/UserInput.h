@@ -46,7 +46,8 @@ private:
 // last move ended.
 void drag(ZEPHRA::ZephraClientGUI& gui, const QWidget* widget, const QPoint& from, const QVector<QPoint>& steps);
 // One notch of the wheel over the widget: up for +1, down for -1.
-void wheel(ZEPHRA::ZephraClientGUI& gui, const QWidget* widget, int notches);
+void wheel(ZEPHRA::ZephraClientGUI& gui, const QWidget* widget, int notches,
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // A key where the toolkit delivers it: an open menu, else the focus widget of the active window.
 void key(Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 bool activate(QWidget& window);

@@ -480,6 +480,42 @@ namespace {
         EXPECT_EQ(markAt(2), 2) << "nothing while the window is hidden";
     }
 
+    // Typing on the selected name cell starts its editor with the typed text, as in any table;
+    // a key on a channel or colour cell edits nothing.
+    TEST_F(ChNamesTablesTest, ATypedKeyOnTheSelectedNameCellStartsEditingWithIt)
+    {
+        click(frozen(), 2, 0);
+        QTest::keyClicks(frozen(), QStringLiteral("x"));
+        EXPECT_EQ(frozen()->viewport()->findChild<QLineEdit*>(), nullptr) << "a key on the channel cell opened an editor";
+        click(frozen(), 5, 2);
+        QTest::keyClicks(frozen(), QStringLiteral("K"));
+        QLineEdit* editor = frozen()->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr) << "typing on the selected name cell opened no editor";
+        // The editor has the keys from then on.
+        QTest::keyClicks(editor, QStringLiteral("ick"));
+        EXPECT_EQ(editor->text(), QStringLiteral("Kick"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_TRUE(TestConsoleGUI::spinUntil([] { return name(5) == QStringLiteral("Kick"); }));
+    }
+
+    // The chosen colour's mark keeps its colour in a selected row.
+    TEST_F(ChNamesTablesTest, TheChosenColourMarkKeepsItsColourWhenSelected)
+    {
+        MixingElement("InputChannel/Label/Color", 1).write(QStringLiteral("Red"));
+        select(input(), 1, 0, 3, 3);
+        TestConsoleGUI::spin(20);
+        const int redColumn = 3 + 2;
+        input()->scrollTo(cell(input(), 1, redColumn));
+        const QRect markRect = input()->visualRect(cell(input(), 1, redColumn));
+        const QImage image = input()->viewport()->grab(markRect).toImage();
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                red += QColor(image.pixel(x, y)) == QColor("#e70000") ? 1 : 0;
+        }
+        EXPECT_GT(red, 10) << "the selected row's red mark is not drawn in red";
+    }
+
     TEST_F(ChNamesTablesTest, TheChannelColumnShowsTheColourBar)
     {
         MixingElement("InputChannel/Label/Color", 1).write(QStringLiteral("Red"));
