@@ -2,7 +2,7 @@
 
 #include "FileCache/fcache_DurablePoint.h"
 #include "MMSFunc/config/mmsf_SelectedItemLoaderForPZ.h"
-#include "MMSFunc/mmsf_ExtractionWorkFolder.h"
+#include "MMSFunc/mmsf_PrivateWorkFolder.h"
 #include "MMSFunc/mmsf_SelectedItemLoader.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "klib/KVariant.h"
@@ -104,7 +104,7 @@ uint32_t ZephraShowRecovery::recoverAtStart()
     const std::string changes = bankChangeFolder();
     if (!changes.empty())
         ZephraBankChange::recover(changes);
-    MMSFUNC::ExtractionWorkFolder::removeLeftovers();
+    MMSFUNC::PrivateWorkFolder::removeLeftovers();
     return recovered;
 }
 
