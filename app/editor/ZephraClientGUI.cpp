@@ -437,7 +437,12 @@ bool ZephraClientGUI::eventFilter(QObject* watched, QEvent* event)
         return ZephraGUISystem::eventFilter(watched, event);
     if (m_warningBoxShown) {
         UIWidgets::ViewHolder* box = holder(QString::fromLatin1(kWarningBoxView));
-        return EditorInputGate::heldByBox(m_mainWindow, box != nullptr ? box->instance() : nullptr, watched);
+        if (!EditorInputGate::heldByBox(m_mainWindow, box != nullptr ? box->instance() : nullptr, watched))
+            return false;
+        // The keys the console would take answer the box instead.
+        if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
+            keyAnsweredByBox(*static_cast<QKeyEvent*>(event));
+        return true;
     }
     // An editor dialog or popup has the input: the event goes to its target unfiltered. An open
     // popup keeps it also after the window was activated again meanwhile.
@@ -453,6 +458,8 @@ bool ZephraClientGUI::eventFilter(QObject* watched, QEvent* event)
 
 bool ZephraClientGUI::onKeyPress(QKeyEvent* event)
 {
+    if (keyAnsweredByBox(*event))
+        return true;
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     // Ctrl+Alt+1 to 3 belong to the zoom of the Window menu.
     const bool bankShortcut = event->type() == QEvent::KeyPress && (modifiers & Qt::ControlModifier)

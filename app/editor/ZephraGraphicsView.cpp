@@ -38,6 +38,8 @@ bool ZephraGraphicsView::viewportEvent(QEvent* event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
+        if (dropsDoubleClick(*static_cast<QMouseEvent*>(event)))
+            return true;
         routeMouseEvent(event);
         break;
     case QEvent::TouchBegin:
@@ -68,6 +70,36 @@ void ZephraGraphicsView::routeMouseEvent(QEvent* event)
     auto* view = qobject_cast<UIWidgets::View*>(childAtScenePoint(toScenePoint(mouse->pos())));
     if (view != nullptr)
         QCoreApplication::sendEvent(view, event);
+}
+
+QWidget* ZephraGraphicsView::viewAt(const QPoint& viewPoint) const
+{
+    for (QWidget* widget = childAtScenePoint(toScenePoint(viewPoint)); widget != nullptr;
+         widget = widget->parentWidget()) {
+        if (qobject_cast<UIWidgets::View*>(widget) != nullptr)
+            return widget;
+    }
+    return nullptr;
+}
+
+bool ZephraGraphicsView::dropsDoubleClick(const QMouseEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+        m_pressedView = viewAt(event.pos());
+        m_dropRelease = false;
+        return false;
+    case QEvent::MouseButtonDblClick:
+        m_dropRelease = m_pressedView.isNull() || !m_pressedView->isVisible() || m_pressedView != viewAt(event.pos());
+        return m_dropRelease;
+    case QEvent::MouseButtonRelease:
+        if (!m_dropRelease || event.buttons() != Qt::NoButton)
+            return false;
+        m_dropRelease = false;
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool ZephraGraphicsView::showLineEditMenu(const QContextMenuEvent& event)

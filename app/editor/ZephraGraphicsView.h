@@ -2,10 +2,12 @@
 
 #include <QGraphicsView>
 #include <QMap>
+#include <QPointer>
 
 class QContextMenuEvent;
 class QEvent;
 class QGraphicsProxyWidget;
+class QMouseEvent;
 class QObject;
 class QTouchEvent;
 
@@ -34,6 +36,11 @@ private:
     QWidget* childAtScenePoint(const QPoint& scenePoint) const;
     QPoint toScenePoint(const QPoint& viewPoint) const;
     void routeMouseEvent(QEvent* event);
+    // The view under a point of the viewport, null when none.
+    QWidget* viewAt(const QPoint& viewPoint) const;
+    // A double click whose first click went to a screen that is gone since (it closed on that
+    // click) is dropped with its release: it never acts on the screen that came out beneath.
+    bool dropsDoubleClick(const QMouseEvent& event);
     // A right click over a console line edit runs its edit menu with the main window's menus
     // disabled; false when the point holds none or there is no GUI controller.
     bool showLineEditMenu(const QContextMenuEvent& event);
@@ -41,6 +48,8 @@ private:
     bool routeTouchEvent(QTouchEvent* event);
 
     QGraphicsProxyWidget* m_proxy = nullptr;
+    QPointer<QWidget> m_pressedView;
+    bool m_dropRelease = false;
     QMap<int, QObject*> m_touchTargets;
 };
 

@@ -251,6 +251,9 @@ protected:
     QString homeTarget(const QString& mainView, bool closedSomething, uint32_t mode) const;
     int32_t overviewMode() const;
     bool sendPanelKey(int32_t panelId, bool press);
+    // While a box of "LayerConfirmation" is up it takes every key (Escape and Return answer it);
+    // false when no box is up.
+    bool keyAnsweredByBox(const QKeyEvent& event) const;
     int32_t grabCourses(QPixmap& picture) const;
 
     int32_t m_productState = 0;

@@ -461,8 +461,16 @@ bool ZephraGUISystem::sendPanelKey(int32_t panelId, bool press)
     return true;
 }
 
+bool ZephraGUISystem::keyAnsweredByBox(const QKeyEvent& event) const
+{
+    ZephraView* box = consoleViewIn(QStringLiteral("LayerConfirmation"));
+    return box != nullptr && box->isVisible() && box->answerKey(event);
+}
+
 bool ZephraGUISystem::onKeyPress(QKeyEvent* event)
 {
+    if (keyAnsweredByBox(*event))
+        return true;
     const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
     const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
     const int key = event->key();

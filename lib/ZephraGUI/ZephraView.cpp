@@ -146,6 +146,11 @@ int32_t ZephraView::setFocusIfTop(QWidget* widget)
     return 0;
 }
 
+bool ZephraView::answerKey(const QKeyEvent&)
+{
+    return false;
+}
+
 int32_t ZephraView::moduleNumber() const
 {
     return ZephraGUIUtil::moduleOfView(viewInfo() ? viewInfo()->viewName() : QString(), QVariantMap());

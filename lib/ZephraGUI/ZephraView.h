@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class QKeyEvent;
+
 namespace ZEPHRA {
 
 class ZephraGUISystem;
@@ -41,6 +43,9 @@ public:
     virtual int32_t setDefaultFocus();
     virtual int32_t setFocusIfTop(QWidget* widget);
     virtual int32_t moduleNumber() const;
+    // A box in front of the screens answers the keyboard itself: true takes the key from every
+    // view behind it. False by default: keys keep their console meaning.
+    virtual bool answerKey(const QKeyEvent& key);
 
     // Null outside the console GUI system.
     QWidget* focusWidget() const;

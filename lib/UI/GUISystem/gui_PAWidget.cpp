@@ -676,6 +676,14 @@ bool PAWidget::mouseEvent(QMouseEvent* event)
             QMouseEvent move(QEvent::MouseMove, m_heldMove.local, m_heldMove.window, m_heldMove.screen, Qt::NoButton,
                 m_heldMove.buttons, m_heldMove.modifiers);
             deliverMouse(&move);
+            // A move this widget leaves goes on to its parent, as the toolkit passes an ignored
+            // move on (a handle lets its graph do the dragging).
+            QWidget* parent = parentWidget();
+            if (!move.isAccepted() && parent != nullptr && !isWindow()) {
+                QMouseEvent onParent(QEvent::MouseMove, m_heldMove.local + QPointF(pos()), m_heldMove.window,
+                    m_heldMove.screen, Qt::NoButton, m_heldMove.buttons, m_heldMove.modifiers);
+                QCoreApplication::sendEvent(parent, &onParent);
+            }
         }
         break;
     default:

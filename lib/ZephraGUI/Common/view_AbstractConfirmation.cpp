@@ -12,6 +12,7 @@
 #include "ZephraGUI/ZephraWidgetRecord.h"
 #include "klib/Report.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -209,6 +210,33 @@ int32_t View_AbstractConfirmation::eventNotify(const QVariantMap& properties)
 bool View_AbstractConfirmation::isBookmarkable() const
 {
     return false;
+}
+
+bool View_AbstractConfirmation::answerKey(const QKeyEvent& key)
+{
+    if (key.type() != QEvent::KeyPress || key.isAutoRepeat())
+        return true;
+    const bool question = m_buttonMode == kCancelAndOk;
+    UIWidgets::PAButton* button = nullptr;
+    switch (key.key()) {
+    case Qt::Key_Escape:
+        button = question ? m_cancelButton : m_closeButton;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        button = question ? m_okButton : m_closeButton;
+        break;
+    default:
+        return true;
+    }
+    // As a click would: a hidden or locked button does nothing.
+    if (button == nullptr || !button->isVisible() || !button->isEnabled())
+        return true;
+    if (button == m_cancelButton)
+        cancel();
+    else
+        done();
+    return true;
 }
 
 int32_t View_AbstractConfirmation::executeCancel()

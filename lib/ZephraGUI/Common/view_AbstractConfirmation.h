@@ -38,6 +38,9 @@ public:
     int32_t eventNotify(const QVariantMap& properties) override;
     // A confirmation is never recorded as a bookmark.
     bool isBookmarkable() const override;
+    // Every key is the box's: Escape presses Cancel (Close on a box without a question), Return
+    // and Enter press OK (Close), each only while that button can be pressed.
+    bool answerKey(const QKeyEvent& key) override;
 
     virtual int32_t executeCancel();
     virtual int32_t executeOk();

@@ -280,6 +280,10 @@ void Widget_AbstractModuleThumb::paintEvent(QPaintEvent* event)
                     emit paintSelectFrameEvent(*this, painter);
                 painter.restore();
             }
+            // The wheel and the arrows turn this block: the frame around it says so, as on
+            // every other screen.
+            if (focused)
+                (void)paintFrame(painter);
         } else {
             // A missing corner image draws no frame.
             (void)paintFrame(painter);

@@ -334,6 +334,10 @@ int32_t Widget_ChNamePlate::takeFocus()
         m_panSlider->setFocus(Qt::OtherFocusReason);
     else
         setFocus(Qt::OtherFocusReason);
+    // A pan that kept the focus meanwhile (the focus came back to it after a screen closed over
+    // it) sends no focus event: the mark follows the focus itself, so the next click acts.
+    if (m_panSlider != nullptr && !m_panSlider->isHidden())
+        (void)setFocusFlag(m_panSlider->hasFocus());
     return UIWidgets::kResultOk;
 }
 

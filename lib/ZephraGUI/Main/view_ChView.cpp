@@ -439,6 +439,7 @@ int32_t View_ChView::eventOpen(const QRect& rect, const QVariantMap& properties)
         return result;
     QString mainName;
     const ZephraView* mainView = layerMainView(mainName);
+    m_moduleAtOpen = isSlotBound(ModuleSlot) ? parameterInt(ModuleSlot) : ZephraGUIUtil::kNoModule;
     if (isSlotBound(ModuleSlot) && mainView != nullptr && mainView->moduleNumber() != ZephraGUIUtil::kNoModule)
         (void)setParameterValue(KVariant(mainView->moduleNumber()), ModuleSlot);
     rebuildContextMenu();
@@ -474,7 +475,9 @@ int32_t View_ChView::eventClose()
     const ZephraView* mainView = layerMainView(mainName);
     if (isSlotBound(ModuleSlot) && mainView != nullptr) {
         // Back on the selected-channel screen, the CH VIEW's own module shows.
-        const int32_t module = mainName == QLatin1String("View_SelChView") ? kChViewModule : mainView->moduleNumber();
+        int32_t module = mainName == QLatin1String("View_SelChView") ? kChViewModule : mainView->moduleNumber();
+        if (module == ZephraGUIUtil::kNoModule)
+            module = m_moduleAtOpen;
         if (module != ZephraGUIUtil::kNoModule) {
             (void)setParameterValue(KVariant(module), ModuleSlot);
             (void)guiSystem().refreshView(QStringLiteral("View_SelChNavigation"), false);

@@ -2,6 +2,7 @@
 
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
 #include "ZephraGUI/Main/view_AbstractMain.h"
+#include "ZephraGUI/ZephraGUIUtil.h"
 #include "ZephraMMS/ZephraMMSLinkControl.h"
 
 #include <QList>
@@ -191,6 +192,9 @@ private:
     QString m_fadingLevelPath;
     bool m_menuWithSends = false;
     int m_meterTimer = 0;
+    // The GUI module when CH VIEW opened: a main view without a module of its own (the
+    // overview) gets it back at the close, so its selected block stays selected.
+    int32_t m_moduleAtOpen = ZephraGUIUtil::kNoModule;
 };
 
 } // namespace ZEPHRA

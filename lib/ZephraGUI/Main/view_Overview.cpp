@@ -153,6 +153,8 @@ View_Overview::View_Overview(UIWidgets::ViewInfo* viewInfo, QWidget* parent)
     m_floating->setObjectName(QStringLiteral("FloatingWidget"));
     m_floating->setGeometry(rect());
     m_floating->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // Only a look: a click during the fade reaches the control it is aimed at.
+    m_floating->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_floating->hide();
     connect(m_floating, &UIWidgets::PAWidget::delegatePaintEvent, this, &View_Overview::paintFloated);
     m_fade.setUpdateInterval(kFadeTickMs);

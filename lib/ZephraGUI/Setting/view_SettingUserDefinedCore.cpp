@@ -17,6 +17,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <map>
 #include <memory>
@@ -33,9 +34,11 @@ namespace {
     constexpr int32_t kPickerWidth = 200;
     constexpr int32_t kPickerHeight = 280;
     constexpr int32_t kRowHeight = 40;
-    constexpr int32_t kFocusBarY = 117;
-    constexpr int32_t kFocusBarInset = 9;
+    // The focus frame stands this far around the focused picker; its ring is kFocusRing wide.
+    constexpr int32_t kFocusMargin = 6;
+    constexpr int32_t kFocusRing = 4;
     constexpr int32_t kFocusBarEnd = 15;
+    constexpr int32_t kFocusBarHalfHeight = 9;
     // The panel key that moves the focus between the pickers.
     constexpr int32_t kFocusKeyIndex = 8;
     const char* const kFocusImage = ":/ChView/ChView_focus_pink";
@@ -119,7 +122,12 @@ View_SettingUserDefinedCore::View_SettingUserDefinedCore(
     m_focusBar = new UIWidgets::PAWidget(this);
     m_focusBar->setObjectName(QStringLiteral("FocusBar"));
     m_focusBar->setClickable(false);
-    m_focusBar->setGeometry(0, kFocusBarY, 212, 18);
+    // It lies over the picker: a click goes through to the rows.
+    m_focusBar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_focusBar->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    m_focusBar->setGeometry(m_functionPicker != nullptr
+            ? m_functionPicker->geometry().adjusted(-kFocusMargin, -kFocusMargin, kFocusMargin, kFocusMargin)
+            : QRect());
     connect(m_focusBar, &UIWidgets::PAWidget::delegatePaintEvent, this, &View_SettingUserDefinedCore::paintFocusBar);
     setUpFocusPulse(m_pulse, m_focusBar);
 
@@ -349,7 +357,7 @@ int32_t View_SettingUserDefinedCore::focusPicker(Widget_Picker* picker)
         return UIWidgets::kResultFailed;
     if (picker == m_focused && picker->hasFocus())
         return UIWidgets::kResultOk;
-    m_focusBar->move(picker->x() - kFocusBarInset, kFocusBarY);
+    m_focusBar->setGeometry(picker->geometry().adjusted(-kFocusMargin, -kFocusMargin, kFocusMargin, kFocusMargin));
     m_focusBar->raise();
     picker->setFocus(Qt::OtherFocusReason);
     m_focused = picker;
@@ -394,8 +402,11 @@ void View_SettingUserDefinedCore::paintFocusBar(UIWidgets::PAWidget& widget, QPa
         return;
     QPainter painter(&widget);
     painter.setOpacity((1.0 - m_pulse.currentValue()) * 0.7 + 0.3);
-    UIWidgets::paintHorizontalThreePatchImage(
-        painter, widget.rect(), QString::fromLatin1(kFocusImage), kFocusBarEnd, kFocusBarEnd);
+    // The pill's ring around the picker: the list inside stays readable.
+    painter.setClipRegion(
+        QRegion(widget.rect()) - QRegion(widget.rect().adjusted(kFocusRing, kFocusRing, -kFocusRing, -kFocusRing)));
+    (void)UIWidgets::paintNinePatchImage(painter, widget.rect(), QString::fromLatin1(kFocusImage), kFocusBarEnd,
+        kFocusBarEnd, kFocusBarHalfHeight, kFocusBarHalfHeight);
 }
 
 void View_SettingUserDefinedCore::mouseTitle(UIWidgets::PAWidget& widget, QMouseEvent& event, bool&)

@@ -4,7 +4,9 @@
 // menu, a box or another window; the encoder turns only a control the user sees focused; a box
 // holds the whole console; buttons act on the first click, also under a system message.
 #include "DialogScript.h"
+#include "MainScreens.h"
 #include "RunningEditor.h"
+#include "UserInput.h"
 
 #include "UI/GUISystem/gui_View.h"
 #include "UI/GUISystem/gui_ViewHolder.h"
@@ -22,6 +24,7 @@
 #include "ZephraGUI/Common/widget_ModuleThumbDelay.h"
 #include "ZephraGUI/Common/widget_ModuleThumbFader.h"
 #include "ZephraGUI/Common/widget_Slider.h"
+#include "ZephraGUI/Main/view_Overview.h"
 #include "ZephraGUI/Service/LibraryItemCacheList.h"
 #include "ZephraGUI/Service/view_ServiceLibrary.h"
 #include "editor/Widget_EditorChStrip.h"
@@ -35,6 +38,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -48,8 +52,7 @@
 #include <string>
 
 using namespace ZEPHRA;
-using EditorTest::spinUntil;
-using EditorTest::withRunningEditor;
+using namespace EditorTest;
 
 namespace {
 
@@ -58,93 +61,6 @@ const char* const kSelectedChannel = "/ConsoleSetup/Common:0/SelectedCH:0";
 QString onPath(int32_t number)
 {
     return QStringLiteral("/Mixing/InputChannel:%1/Fader:0/On:0").arg(number);
-}
-
-// The graphics view's viewport: where the user's mouse and wheel arrive.
-QWidget* screen(ZephraClientGUI& gui)
-{
-    return gui.mainWindow()->graphicsView()->viewport();
-}
-
-// Where a point of a widget of the editor window shows on the graphics view.
-QPoint placeOf(ZephraClientGUI& gui, const QWidget* widget, const QPoint& local)
-{
-    const QPoint inEditor = widget->mapTo(gui.mainWindow()->editorWindow(), local);
-    return gui.mainWindow()->graphicsView()->mapFromScene(QPointF(inEditor));
-}
-
-void click(ZephraClientGUI& gui, const QWidget* widget, const QPoint& local)
-{
-    QTest::mouseClick(screen(gui), Qt::LeftButton, Qt::NoModifier, placeOf(gui, widget, local));
-}
-
-void click(ZephraClientGUI& gui, const QWidget* widget)
-{
-    click(gui, widget, widget->rect().center());
-}
-
-// A left-button drag on a widget as the window system delivers it to the main window: press at
-// `from`, one move per entry of `steps` (each relative to the last point), release where the
-// last move ended.
-void drag(ZephraClientGUI& gui, const QWidget* widget, const QPoint& from, const QVector<QPoint>& steps)
-{
-    QWidget* window = gui.mainWindow();
-    QPoint at = screen(gui)->mapTo(window, placeOf(gui, widget, from));
-    QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-    for (const QPoint& step : steps) {
-        at += step;
-        QTest::mouseMove(window->windowHandle(), at);
-    }
-    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-}
-
-// One notch of the wheel over the widget: up for +1, down for -1.
-void wheel(ZephraClientGUI& gui, const QWidget* widget, int notches)
-{
-    const QPointF at(placeOf(gui, widget, widget->rect().center()));
-    QWheelEvent event(at, QPointF(screen(gui)->mapToGlobal(at.toPoint())), QPoint(), QPoint(0, 120 * notches),
-        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(screen(gui), &event);
-}
-
-// A key where the toolkit delivers it: an open menu, else the focus widget of the active window.
-void key(Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* target = QApplication::activePopupWidget();
-    if (target == nullptr)
-        target = QApplication::focusWidget();
-    if (target == nullptr)
-        target = QApplication::activeWindow();
-    ASSERT_NE(target, nullptr);
-    QTest::keyClick(target, pressed, modifiers);
-}
-
-bool activate(QWidget& window)
-{
-    window.show();
-    window.raise();
-    QApplication::setActiveWindow(&window);
-    return spinUntil([&] { return window.isActiveWindow(); });
-}
-
-Widget_ChBar* overviewTile(ZephraClientGUI& gui, int32_t number)
-{
-    UIWidgets::ViewHolder* holder = gui.holder("View_Overview");
-    QWidget* overview = holder != nullptr ? holder->instance() : nullptr;
-    if (overview == nullptr)
-        return nullptr;
-    const ZephraChInfo channel(ZephraChInfo::kInput, number);
-    for (Widget_ChBar* bar : overview->findChildren<Widget_ChBar*>()) {
-        if (bar->isVisible() && bar->chInfo() == channel)
-            return bar;
-    }
-    return nullptr;
-}
-
-QWidget* viewOf(ZephraClientGUI& gui, const char* name)
-{
-    UIWidgets::ViewHolder* holder = gui.holder(QString::fromLatin1(name));
-    return holder != nullptr ? holder->instance() : nullptr;
 }
 
 Widget_EditorChStrip* editorStrip(int32_t channel)
@@ -157,17 +73,26 @@ Widget_EditorChStrip* editorStrip(int32_t channel)
     return nullptr;
 }
 
-// The overview in front, its opening fade over and the system-message banner open: no later
-// opening moves the focus or lies over the strips.
-bool screenSettled(ZephraClientGUI& gui)
+ZephraChInfo selectedChannel(ZephraClientGUI& gui)
 {
-    return spinUntil([&] {
-        QWidget* overview = viewOf(gui, "View_Overview");
-        QWidget* fade = overview != nullptr ? overview->findChild<QWidget*>(QStringLiteral("FloatingWidget")) : nullptr;
-        return gui.layer("LayerMain").currentView() == "View_Overview"
-            && gui.layer("LayerSysMessage").currentView() == "View_SystemMessage" && fade != nullptr
-            && fade->isHidden();
-    });
+    return ZephraChInfo(static_cast<uint32_t>(gui.getParameterValue(kSelectedChannel).getInteger()));
+}
+
+bool chViewShown(ZephraClientGUI& gui)
+{
+    QWidget* chView = viewOf(gui, "View_ChView");
+    return gui.layer("LayerChView").currentView() == "View_ChView" && chView != nullptr && chView->isVisible();
+}
+
+bool chViewClosed(ZephraClientGUI& gui)
+{
+    return gui.layer("LayerChView").currentView().isEmpty();
+}
+
+UIWidgets::PAButton* chViewClose(ZephraClientGUI& gui)
+{
+    QWidget* chView = viewOf(gui, "View_ChView");
+    return chView != nullptr ? chView->findChild<UIWidgets::PAButton*>(QStringLiteral("Close")) : nullptr;
 }
 
 // The overview in front, the main window active, a pan focused as the user focuses it (CH2's
@@ -197,6 +122,16 @@ protected:
     }
 
     bool panMoved(ZephraClientGUI& gui) const { return !(gui.getParameterValue(m_panPath) == m_panBefore); }
+
+    // The overview settled and the main window active, then CH VIEW of the channel in front.
+    void openChView(ZephraClientGUI& gui, const ZephraChInfo& channel)
+    {
+        ASSERT_TRUE(screenSettled(gui));
+        ASSERT_TRUE(activate(*gui.mainWindow()));
+        ASSERT_EQ(gui.setParameterValue(kSelectedChannel, KVariant(channel.toId())), 0);
+        ASSERT_EQ(gui.doOpenView("View_ChView", QVariantMap()), 0);
+        ASSERT_TRUE(spinUntil([&] { return chViewShown(gui); }));
+    }
 
     Widget_Slider* m_pan = nullptr;
     QString m_panPath;
@@ -485,6 +420,137 @@ TEST_F(InputGoesWhereTheUserIsTest, AClickOnTheLowerHalfOfAStripsDelayReachesIt)
                 << "a click there reaches " << (hit != nullptr ? hit->metaObject()->className() : "nothing") << " "
                 << (hit != nullptr ? hit->objectName().toStdString() : "");
         }
+    });
+}
+
+// ---- a click after a screen closed -------------------------------------------------------------
+
+// CH3's name plate twice opens its CH VIEW; after its × the plate acts on the next click again.
+TEST_F(InputGoesWhereTheUserIsTest, TheNamePlateActsOnTheFirstClickAfterChViewClosed)
+{
+    withRunningEditor([&](ZephraClientGUI& gui) {
+        ASSERT_TRUE(screenSettled(gui));
+        ASSERT_TRUE(activate(*gui.mainWindow()));
+        const ZephraChInfo channel(ZephraChInfo::kInput, 2);
+        for (const char* round : { "first", "after CH VIEW closed once", "after CH VIEW closed twice" }) {
+            SCOPED_TRACE(round);
+            Widget_ChBar* tile = overviewTile(gui, 2);
+            ASSERT_NE(tile, nullptr);
+            Widget_ChNamePlate* plate = tile->namePlate();
+            ASSERT_NE(plate, nullptr);
+            ASSERT_TRUE(spinUntil([&] { return !plate->visibleRegion().isEmpty(); }));
+            // The first click selects the strip and focuses its pan.
+            if (!(selectedChannel(gui) == channel)) {
+                click(gui, plate);
+                ASSERT_TRUE(spinUntil([&] { return selectedChannel(gui) == channel && plate->panSlider()->hasFocus(); }));
+            }
+            click(gui, plate);
+            ASSERT_TRUE(spinUntil([&] { return chViewShown(gui); }, 5000))
+                << "a click on the selected channel's name plate opens no CH VIEW";
+            UIWidgets::PAButton* close = chViewClose(gui);
+            ASSERT_NE(close, nullptr);
+            ASSERT_TRUE(spinUntil([&] { return close->isVisible() && close->isEnabled(); }));
+            click(gui, close);
+            ASSERT_TRUE(spinUntil([&] { return chViewClosed(gui); })) << "the × leaves CH VIEW open";
+        }
+    });
+}
+
+// A double click on CH VIEW's ×: the first click closes it, the second lands where the × was and
+// must not act on the overview beneath (there, IN16's gain cell).
+TEST_F(InputGoesWhereTheUserIsTest, ADoubleClickOnChViewsCloseLeavesTheOverviewBeneath)
+{
+    withRunningEditor([&](ZephraClientGUI& gui) {
+        const ZephraChInfo first(ZephraChInfo::kInput, 0);
+        openChView(gui, first);
+        if (HasFatalFailure())
+            return;
+        UIWidgets::PAButton* close = chViewClose(gui);
+        ASSERT_NE(close, nullptr);
+        ASSERT_TRUE(spinUntil([&] { return close->isVisible() && close->isEnabled(); }));
+        QWidget* focusBefore = QApplication::focusWidget();
+
+        doubleClick(gui, close, [&] { return chViewClosed(gui); });
+        EditorTest::settle(200);
+        EXPECT_EQ(selectedChannel(gui), first) << "the second click selected a channel of the overview";
+        EXPECT_EQ(QApplication::focusWidget(), focusBefore) << "the second click moved the focus";
+        EXPECT_TRUE(chViewClosed(gui));
+    });
+}
+
+// HOME brings the overview back with its fade from black; a click meanwhile reaches the name
+// plate it is aimed at.
+TEST_F(InputGoesWhereTheUserIsTest, AClickDuringTheOverviewsFadeReachesItsControl)
+{
+    withRunningEditor([&](ZephraClientGUI& gui) {
+        ASSERT_TRUE(screenSettled(gui));
+        ASSERT_TRUE(activate(*gui.mainWindow()));
+        ASSERT_EQ(gui.setParameterValue(kSelectedChannel, KVariant(ZephraChInfo(ZephraChInfo::kInput, 0).toId())), 0);
+        ASSERT_TRUE(openMainScreen(gui, MainScreen { "EQ", "View_SelChEQ", {} }));
+        key(Qt::Key_Escape);
+        auto* overview = qobject_cast<View_Overview*>(viewOf(gui, "View_Overview"));
+        ASSERT_NE(overview, nullptr);
+        Widget_ChBar* tile = nullptr;
+        ASSERT_TRUE(spinUntil([&] {
+            tile = overviewTile(gui, 3);
+            return overview->isFading() && tile != nullptr && tile->namePlate() != nullptr
+                && !tile->namePlate()->visibleRegion().isEmpty();
+        })) << "HOME brings no fading overview";
+        click(gui, tile->namePlate());
+        EXPECT_TRUE(spinUntil([&] { return selectedChannel(gui) == ZephraChInfo(ZephraChInfo::kInput, 3); }))
+            << "the fade took the click meant for CH4's name plate";
+    });
+}
+
+// ---- the focus shows where the wheel turns -----------------------------------------------------
+
+// Whether some pixel of the band `depth` wide along each edge (the sides above `sideEnd`) differs
+// between the two pictures.
+bool everyEdgeDiffers(const QImage& one, const QImage& other, int depth, int sideEnd)
+{
+    const auto differs = [&](const QRect& band) {
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            for (int x = band.left(); x <= band.right(); ++x) {
+                if (one.pixel(x, y) != other.pixel(x, y))
+                    return true;
+            }
+        }
+        return false;
+    };
+    const int width = one.width();
+    const int height = one.height();
+    return one.size() == other.size() && differs(QRect(0, 0, width, depth))
+        && differs(QRect(0, height - depth, width, depth)) && differs(QRect(0, 0, depth, sideEnd))
+        && differs(QRect(width - depth, 0, depth, sideEnd));
+}
+
+// On CH VIEW the wheel turns the focused block (here DELAY); its focus frame stands around the
+// whole block, not only under it.
+TEST_F(InputGoesWhereTheUserIsTest, TheFocusFrameStandsAroundTheBlockTheWheelTurns)
+{
+    withRunningEditor([&](ZephraClientGUI& gui) {
+        const ZephraChInfo channel(ZephraChInfo::kInput, 0);
+        openChView(gui, channel);
+        if (HasFatalFailure())
+            return;
+        QWidget* chView = viewOf(gui, "View_ChView");
+        auto* delay = chView->findChild<Widget_ModuleThumbDelay*>();
+        ASSERT_NE(delay, nullptr);
+        ASSERT_TRUE(spinUntil([&] { return delay->isVisible() && !delay->hasFocus(); }));
+        const QImage unfocused = delay->grab().toImage();
+
+        click(gui, delay);
+        ASSERT_TRUE(spinUntil([&] { return delay->hasFocus(); })) << "a click does not focus DELAY";
+        const QString time = QString::fromStdString(channel.getName(ZephraChInfo::kNameAddress)) + "/Delay:0/Time:0";
+        const KVariant before = gui.getParameterValue(time);
+        wheel(gui, delay, 1);
+        ASSERT_TRUE(spinUntil([&] { return !(gui.getParameterValue(time) == before); }))
+            << "the wheel does not turn the focused DELAY";
+        // Back to the value DELAY showed unfocused: only the frame differs.
+        ASSERT_EQ(gui.setParameterValue(time, before), 0);
+        ASSERT_TRUE(spinUntil([&] { return gui.getParameterValue(time) == before; }));
+        const QImage focused = delay->grab().toImage();
+        EXPECT_TRUE(everyEdgeDiffers(focused, unfocused, 3, 60)) << "DELAY's focus frame does not stand around it";
     });
 }
 

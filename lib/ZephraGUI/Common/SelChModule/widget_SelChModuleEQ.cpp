@@ -690,8 +690,10 @@ void Widget_SelChModuleEQ::timerEvent(QTimerEvent* event)
     const int id = event->timerId();
     if (id == m_pressTimer) {
         (void)killTimerIfRunning(m_pressTimer);
-        if (isVisible())
+        if (isVisible()) {
             actOnPress();
+            dragTo(m_pointer);
+        }
         return;
     }
     if (!isVisible())

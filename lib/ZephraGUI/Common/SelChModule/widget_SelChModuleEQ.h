@@ -146,8 +146,10 @@ private:
     void stepSlot(uint32_t slot, int32_t delta, uint32_t acceleration, uint32_t stepMode);
     void resetGain(int32_t index);
 
-    // Mouse.
+    // Mouse. The press acts a moment after it came; what the pointer did meanwhile is dragged
+    // then, so a quick drag ends where a slow one does.
     void actOnPress();
+    void dragTo(const QPoint& point);
     int32_t handleAt(const QPoint& point) const;
     void stepRtaMode();
 
@@ -162,6 +164,7 @@ private:
     QTimeLine m_focusTimeLine;
     bool m_dragging = false;
     QPoint m_pressPos;
+    QPoint m_pointer;
     int32_t m_pinchDistance = -1;
     QPropertyAnimation m_shakeAnimation;
     int32_t m_rtaMode = RtaAnalyser;

@@ -174,6 +174,24 @@ void Widget_SelChModuleEQ::actOnPress()
     normaliseKnobAssign();
 }
 
+void Widget_SelChModuleEQ::dragTo(const QPoint& point)
+{
+    const int32_t index = handleIndex(m_draggedHandle);
+    if (index < 0)
+        return;
+    if (!m_dragging) {
+        if ((point - m_pressPos).manhattanLength() <= kDragThreshold)
+            return;
+        m_dragging = true;
+    }
+    QPoint moved = m_handleStartPos + (point - m_pressPos);
+    // The pass filters move only along the frequency axis.
+    if (isPassFilterHandle(index))
+        moved.setY(m_handleStartPos.y());
+    setValuesFromHandle(index, moved);
+    placeHandle(index);
+}
+
 void Widget_SelChModuleEQ::mouseGraph(PAWidget&, QMouseEvent& event, bool&)
 {
     switch (event.type()) {
@@ -182,33 +200,21 @@ void Widget_SelChModuleEQ::mouseGraph(PAWidget&, QMouseEvent& event, bool&)
         if (m_pinchDistance >= 0)
             return;
         m_pressPos = event.pos();
+        m_pointer = m_pressPos;
         m_dragging = false;
         (void)killTimerIfRunning(m_pressTimer);
         m_pressTimer = startTimer(kPressDelayMs, Qt::CoarseTimer);
         return;
-    case QEvent::MouseMove: {
-        if (m_pressTimer != 0)
-            return;
-        if (!m_dragging) {
-            if ((event.pos() - m_pressPos).manhattanLength() <= kDragThreshold)
-                return;
-            m_dragging = true;
-        }
-        const int32_t index = handleIndex(m_draggedHandle);
-        if (index < 0)
-            return;
-        QPoint moved = m_handleStartPos + (event.pos() - m_pressPos);
-        // The pass filters move only along the frequency axis.
-        if (isPassFilterHandle(index))
-            moved.setY(m_handleStartPos.y());
-        setValuesFromHandle(index, moved);
-        placeHandle(index);
+    case QEvent::MouseMove:
+        m_pointer = event.pos();
+        if (m_pressTimer == 0)
+            dragTo(m_pointer);
         return;
-    }
     case QEvent::MouseButtonRelease:
         if (m_pressTimer != 0) {
             (void)killTimerIfRunning(m_pressTimer);
             actOnPress();
+            dragTo(event.pos());
         }
         if (m_draggedHandle != nullptr) {
             if (!m_dragging && m_focusedHandle == m_previousHandle)

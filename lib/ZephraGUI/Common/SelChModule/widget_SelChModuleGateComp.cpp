@@ -420,6 +420,27 @@ void Widget_SelChModuleGateComp::timerEvent(QTimerEvent* event)
     }
     (void)grabHandle();
     (void)killTimerIfRunning(m_pressTimerId);
+    dragTo(m_pointer);
+}
+
+void Widget_SelChModuleGateComp::dragTo(const QPoint& point)
+{
+    if (m_handle == nullptr)
+        return;
+    const QPoint moved = point - m_pressPos;
+    if (!m_dragging) {
+        if (moved.manhattanLength() <= kDragThreshold)
+            return;
+        m_dragging = true;
+    }
+    // Only the column counts. On the grab's own column nothing is written: the handle sits
+    // on whole pixels, so converting it back could land a dB below the threshold it shows.
+    if (moved.x() != 0) {
+        const QPoint centre = QRect(m_handlePosAtGrab + moved, m_handle->size()).center();
+        (void)setThresholdFromHandle(m_handle, centre);
+    }
+    // The handle stays on the curve; the written value, once back, moves it.
+    (void)moveHandle(m_handle);
 }
 
 void Widget_SelChModuleGateComp::mouseGraph(PAWidget&, QMouseEvent& event, bool&)
@@ -428,33 +449,21 @@ void Widget_SelChModuleGateComp::mouseGraph(PAWidget&, QMouseEvent& event, bool&
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         m_pressPos = event.pos();
+        m_pointer = m_pressPos;
         (void)killTimerIfRunning(m_pressTimerId);
         m_pressTimerId = startTimer(kPressDelayMs, Qt::CoarseTimer);
         return;
-    case QEvent::MouseMove: {
-        if (m_pressTimerId != 0 || m_handle == nullptr)
-            return;
-        const QPoint moved = event.pos() - m_pressPos;
-        if (!m_dragging) {
-            if (moved.manhattanLength() <= kDragThreshold)
-                return;
-            m_dragging = true;
-        }
-        // Only the column counts. On the grab's own column nothing is written: the handle sits
-        // on whole pixels, so converting it back could land a dB below the threshold it shows.
-        if (moved.x() != 0) {
-            const QPoint centre = QRect(m_handlePosAtGrab + moved, m_handle->size()).center();
-            (void)setThresholdFromHandle(m_handle, centre);
-        }
-        // The handle stays on the curve; the written value, once back, moves it.
-        (void)moveHandle(m_handle);
+    case QEvent::MouseMove:
+        m_pointer = event.pos();
+        if (m_pressTimerId == 0)
+            dragTo(m_pointer);
         return;
-    }
     case QEvent::MouseButtonRelease:
         // A short click only focuses the handle.
         if (m_pressTimerId != 0) {
             (void)grabHandle();
             (void)killTimerIfRunning(m_pressTimerId);
+            dragTo(event.pos());
         }
         if (m_handle != nullptr)
             m_handle->setHandled(false);

@@ -162,6 +162,9 @@ protected:
 
 private:
     int32_t grabHandle();
+    // The grab comes a moment after the press; what the pointer did meanwhile is dragged then,
+    // so a quick drag ends where a slow one does.
+    void dragTo(const QPoint& point);
 
     Widget_AbstractCurve* m_curve = nullptr;
     UIWidgets::LocalValue m_localValue;
@@ -173,6 +176,7 @@ private:
     int m_pressTimerId = 0;
     bool m_dragging = false;
     QPoint m_pressPos;
+    QPoint m_pointer;
     QPoint m_handlePosAtGrab;
     Widget_Meter* m_grMeter = nullptr;
     std::unique_ptr<Widget_Meter::ZephraMeterAccessor> m_inAccessor;

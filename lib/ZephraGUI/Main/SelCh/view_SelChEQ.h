@@ -191,8 +191,10 @@ private:
     void openPopup(const QStringList& items, int32_t current, const char* onSelected);
     void shakeOneKnob();
 
-    // Pointer.
+    // Pointer. A pick comes a moment after the press; what the pointer did meanwhile is
+    // dragged at the pick, so a quick drag ends where a slow one does.
     void pick();
+    void dragTo(const QPoint& point);
     int32_t handleAt(const QPoint& point) const;
     void switchFoot();
 
@@ -205,6 +207,7 @@ private:
     UIWidgets::PAButton* m_previousHandle = nullptr;
     UIWidgets::PAButton* m_draggedHandle = nullptr;
     QPoint m_pressPoint;
+    QPoint m_pointer;
     QPoint m_dragStart;
     bool m_moved = false;
     int32_t m_pinchDistance = -1;

@@ -462,6 +462,26 @@ void View_SelChEQ::pick()
     (void)normalizeKnobAssign();
 }
 
+void View_SelChEQ::dragTo(const QPoint& point)
+{
+    if (m_draggedHandle == nullptr)
+        return;
+    if (!m_moved) {
+        if ((point - m_pressPoint).manhattanLength() <= kDragThreshold)
+            return;
+        m_moved = true;
+    }
+    const int32_t index = handleIndex(m_draggedHandle);
+    QPoint topLeft = m_dragStart + (point - m_pressPoint);
+    // The pass filters move along the frequency axis only.
+    if (isPassFilter(index))
+        topLeft.setY(m_dragStart.y());
+    // The centre as placeHandle puts it: a drag along one axis keeps the other value.
+    const QSize size = m_draggedHandle->size();
+    moveHandleTo(index, topLeft + QPoint(size.width() / 2, size.height() / 2));
+    placeHandle(index);
+}
+
 void View_SelChEQ::mouseGraph(PAWidget&, QMouseEvent& event, bool&)
 {
     switch (event.type()) {
@@ -470,35 +490,23 @@ void View_SelChEQ::mouseGraph(PAWidget&, QMouseEvent& event, bool&)
         if (m_pinchDistance >= 0)
             return;
         m_pressPoint = event.pos();
+        m_pointer = m_pressPoint;
         m_moved = false;
         if (m_pressTimer != 0)
             killTimer(m_pressTimer);
         m_pressTimer = startTimer(kPressDelayMs, Qt::PreciseTimer);
         return;
-    case QEvent::MouseMove: {
-        if (m_pressTimer != 0 || m_draggedHandle == nullptr)
-            return;
-        if (!m_moved) {
-            if ((event.pos() - m_pressPoint).manhattanLength() <= kDragThreshold)
-                return;
-            m_moved = true;
-        }
-        const int32_t index = handleIndex(m_draggedHandle);
-        QPoint topLeft = m_dragStart + (event.pos() - m_pressPoint);
-        // The pass filters move along the frequency axis only.
-        if (isPassFilter(index))
-            topLeft.setY(m_dragStart.y());
-        // The centre as placeHandle puts it: a drag along one axis keeps the other value.
-        const QSize size = m_draggedHandle->size();
-        moveHandleTo(index, topLeft + QPoint(size.width() / 2, size.height() / 2));
-        placeHandle(index);
+    case QEvent::MouseMove:
+        m_pointer = event.pos();
+        if (m_pressTimer == 0)
+            dragTo(m_pointer);
         return;
-    }
     case QEvent::MouseButtonRelease:
         if (m_pressTimer != 0) {
             killTimer(m_pressTimer);
             m_pressTimer = 0;
             pick();
+            dragTo(event.pos());
         }
         if (m_draggedHandle != nullptr) {
             if (!m_moved && m_draggedHandle == m_previousHandle)
@@ -566,6 +574,7 @@ void View_SelChEQ::timerEvent(QTimerEvent* event)
         killTimer(m_pressTimer);
         m_pressTimer = 0;
         pick();
+        dragTo(m_pointer);
     } else if (id == m_curveTimer) {
         (void)renderCurve();
     } else if (id == m_analyserTimer) {

@@ -184,11 +184,10 @@ TEST_F(GatePanelTest, ATypeChangeMovesEveryBindingToThatTypesCollection)
 TEST_F(GatePanelTest, TheHandlePicksAfterTheHoldAndDragsOnlyAlongTheLevel)
 {
     FakeModelData& threshold = input("Gate", "Threshold");
-    // A release within the hold only focuses the handle.
+    // A click within the hold only focuses the handle.
     const QPoint from = handleCentre();
     graphMouse(QEvent::MouseButtonPress, from);
-    graphMouse(QEvent::MouseMove, from + QPoint(30, 0));
-    graphMouse(QEvent::MouseButtonRelease, from + QPoint(30, 0));
+    graphMouse(QEvent::MouseButtonRelease, from);
     EXPECT_TRUE(spinUntil([&] { return m_panel->handle()->hasFocus(); }));
     EXPECT_EQ(m_panel->focusedHandle(), m_panel->handle());
     EXPECT_EQ(m_panel->blinkTimeLine().state(), QTimeLine::Running);
@@ -225,6 +224,13 @@ TEST_F(GatePanelTest, TheHandlePicksAfterTheHoldAndDragsOnlyAlongTheLevel)
         EXPECT_EQ(handleCentre(), from);
         threshold.value = KVariant(static_cast<int32_t>(-260));
     }
+    // A quick drag, let go within the hold, lands where the same drag after the hold lands.
+    threshold.writes.clear();
+    graphMouse(QEvent::MouseButtonPress, from);
+    graphMouse(QEvent::MouseMove, from + QPoint(5, 0));
+    graphMouse(QEvent::MouseButtonRelease, from + QPoint(5, 0));
+    ASSERT_EQ(threshold.writes.size(), 1u);
+    EXPECT_EQ(threshold.writes[0].first.getInteger(), -230);
     change(threshold, KVariant(static_cast<int32_t>(-240)));
     EXPECT_GT(handleCentre().x(), from.x());
 }

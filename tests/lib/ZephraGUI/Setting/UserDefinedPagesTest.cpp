@@ -285,9 +285,15 @@ namespace {
         ASSERT_NE(bar, nullptr);
         const auto title
             = [&page](const char* name) { return page.findChild<UIWidgets::PALabel*>(QString::fromLatin1(name)); };
+        // The frame stands closely around the focused picker.
+        const auto framed = [&bar](const QWidget* focused) {
+            const QRect frame = bar->geometry();
+            const QRect list = focused->geometry();
+            return frame.contains(list) && frame.width() - list.width() <= 16 && frame.height() - list.height() <= 16;
+        };
         QTest::mouseClick(title("TitleParam1"), Qt::LeftButton);
         EXPECT_EQ(page.focusedPicker(), picker("PickerParam1"));
-        EXPECT_EQ(bar->x(), 303 - 9);
+        EXPECT_TRUE(framed(picker("PickerParam1")));
         const UIWidgets::GUIEventTypes& types = UIWidgets::GUIEventTypes::instance();
         const auto key = [&](int32_t index, QEvent::Type type) {
             UIWidgets::HUIButtonEvent event(UIWidgets::PanelId(index << 16), type);
@@ -299,10 +305,10 @@ namespace {
         EXPECT_EQ(page.focusedPicker(), picker("PickerParam1"));
         key(8, types.buttonRelease);
         EXPECT_EQ(page.focusedPicker(), picker("PickerParam2"));
-        EXPECT_EQ(bar->x(), 560 - 9);
+        EXPECT_TRUE(framed(picker("PickerParam2")));
         key(8, types.buttonRelease);
         EXPECT_EQ(page.focusedPicker(), picker("PickerFunc"));
-        EXPECT_EQ(bar->x(), 46 - 9);
+        EXPECT_TRUE(framed(picker("PickerFunc")));
         // The pulse runs from the end of the slide-in.
         EXPECT_TRUE(
             TestConsoleGUI::spinUntil([&page] { return page.focusPulse().state() == QTimeLine::Running; }));
