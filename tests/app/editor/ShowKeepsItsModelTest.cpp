@@ -4,6 +4,7 @@
 #include "DialogScript.h"
 #include "MessageBoxAnswers.h"
 #include "RunningEditor.h"
+#include "UserInput.h"
 
 #include "MMSFunc/mmsf_ExclusiveFileList.h"
 #include "UI/GUISystem/gui_ViewHolder.h"
@@ -15,15 +16,11 @@
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientWindow.h"
 #include "editor/ZephraEditorSetting.h"
-#include "editor/ZephraEditorWindow.h"
-#include "editor/ZephraGraphicsView.h"
 #include "klib/KVariant.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGraphicsProxyWidget>
-#include <QGraphicsView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -102,19 +99,6 @@ TEST(AShowKeepsItsModel, ARestartInTheOtherModelIsUntitledAndNoSaveWritesOverThe
     });
 }
 
-// A press and a release at the widget's place on the screen, given to the main window, so that
-// whatever lies on top there takes them, as with a real mouse.
-void clickOnScreen(ZephraClientGUI& gui, QWidget* widget)
-{
-    QWidget* editorWindow = widget->window();
-    const QPointF at = widget->mapTo(editorWindow, widget->rect().center());
-    const QGraphicsProxyWidget* proxy = editorWindow->graphicsProxyWidget();
-    ZephraGraphicsView* view = gui.mainWindow()->graphicsView();
-    QWidget* top = gui.mainWindow();
-    const QPoint onTop = view->viewport()->mapTo(top, view->mapFromScene(proxy != nullptr ? proxy->mapToScene(at) : at));
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, onTop);
-}
-
 // The console screen's question before a load of a project of its storage list, answered OK.
 bool loadFromConsoleScreen(ZephraClientGUI& gui, const QString& fileName)
 {
@@ -141,7 +125,7 @@ bool loadFromConsoleScreen(ZephraClientGUI& gui, const QString& fileName)
                    && dialog->slideAnimation().state() != QAbstractAnimation::Running;
            }))
         return false;
-    clickOnScreen(gui, ok);
+    EditorTest::click(gui, ok);
     return true;
 }
 
