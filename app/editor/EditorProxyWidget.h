@@ -8,10 +8,17 @@ namespace ZEPHRA {
 // lets pass (a touch key waiting for its hold time, a list row waiting to tell a tap from a
 // drag) still belongs to the editor window: the scene then sends the release here as well,
 // which ends the press inside the editor window. Otherwise the widget that let the press pass
-// would keep the mouse and take the next click meant for another control. GUI thread.
+// would keep the mouse and take the next click meant for another control.
+//
+// The window is drawn through the item's cache: the scene merges the places the window asks to
+// repaint into one rectangle for the view, but keeps them apart for the cache. A meter that moves
+// then repaints the widgets under it, not every widget between it and another meter that moved
+// at the same time. GUI thread.
 class EditorProxyWidget : public QGraphicsProxyWidget {
 public:
-    using QGraphicsProxyWidget::QGraphicsProxyWidget;
+    EditorProxyWidget();
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;

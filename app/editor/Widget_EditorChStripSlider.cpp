@@ -277,6 +277,13 @@ void Widget_EditorChStripSlider::paintBackground(QPainter& painter)
     }
 }
 
+QRect Widget_EditorChStripSlider::nameRect() const
+{
+    // The name runs upwards from above the knob's rest, turned a quarter.
+    const int length = height() - kNameX - kNameTopGap;
+    return QRect(kNameY, height() - kNameX - length, kNameHeight, length);
+}
+
 void Widget_EditorChStripSlider::paintName(QPainter& painter)
 {
     const QString name = textOf(parameterValue(kNameSlot));
@@ -307,7 +314,8 @@ void Widget_EditorChStripSlider::paintEvent(QPaintEvent* event)
     } else {
         paintBackground(painter);
     }
-    if (event->region() != m_meterRegion)
+    // A meter's repaint leaves the name alone: its text is the costly part of the picture.
+    if (event->region().intersects(nameRect()))
         paintName(painter);
     for (Widget_EditorChStripMeter* meter : m_meters) {
         if (meter != nullptr && hasValidChannel())

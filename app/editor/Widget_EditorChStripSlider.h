@@ -63,6 +63,8 @@ private:
     bool isFaded() const;
     bool hasValidChannel() const;
     void paintBackground(QPainter& painter);
+    // Where the name is painted.
+    QRect nameRect() const;
     void paintName(QPainter& painter);
     // The other side of a linked pair; false without one.
     bool linkedPartner(ZephraChInfo& partner);

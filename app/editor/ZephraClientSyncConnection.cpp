@@ -40,6 +40,7 @@ namespace {
     std::atomic<uint16_t> g_ConsolePort { kDefaultConsolePort };
     std::atomic<uint32_t> g_RefusalPauseMs { kDefaultRefusalPauseMs };
     std::atomic<ZephraClientSyncThread::WarningPoster> g_WarningPoster { &showWarning };
+    std::atomic<const OSSUPPORT::NetworkInterfaces*> g_Interfaces { nullptr };
 
     int32_t postWarning(const char* key)
     {
@@ -112,15 +113,6 @@ namespace {
     {
         TMS::AbstractMessage message = DeviceControlMessages::command("Scene");
         message.setStringParameter("Operation", operation);
-        return sendTo(message, "DeviceControl");
-    }
-
-    // The memories have arrived: "DeviceControl" lets go of the show it kept.
-    int32_t sendSynchronized()
-    {
-        TMS::AbstractMessage message = DeviceControlMessages::command("Synchronize");
-        message.setStringParameter("Status", "Synchronized");
-        message.setIntParameter("UnitId", static_cast<int32_t>(kUnitId));
         return sendTo(message, "DeviceControl");
     }
 
@@ -387,7 +379,11 @@ void ZephraClientSyncThread::runEntryAction(uint32_t state)
         postWarning("WMID_EDITOR_CONNECTED");
         startDirectorySyncs(0, kBankCount - 1, m_Direction);
         deleteClearedFilesAtConsole();
-        sendSynchronized();
+        // The editor's show goes only once the console's has arrived whole, banks included.
+        if (m_Direction == kServerToClient)
+            m_Arrival.begin(osGetMilliseconds());
+        else
+            sendSynchronized();
         openMeterClient();
         requestMeters();
         break;
@@ -443,6 +439,7 @@ int32_t ZephraClientSyncThread::connectionStep()
         }
         return setEditorState(kSynchronized);
     case kSynchronized:
+        watchArrival();
         return notifyDirSyncStatus();
     default:
         return 0;
@@ -567,6 +564,7 @@ int32_t ZephraClientSyncThread::onDisconnected(int32_t unitId)
     m_MeterClient.close();
     ZephraMeterPool::getInstance().resetLevels();
     setEditorState(kNotConnected);
+    m_Arrival.end();
     const int32_t direction = m_Direction;
     m_Direction = kNoDirection;
     const DirSyncCounters zero;
@@ -601,6 +599,8 @@ int32_t ZephraClientSyncThread::onUnitEvent(int32_t)
 {
     // A synchroniser moved on: a step of the synchronisation.
     m_LastStepMs = osGetMilliseconds();
+    if (m_Arrival.isWatching())
+        m_Arrival.noteMovement(m_LastStepMs);
     return setUserEvent(kUnitEvent);
 }
 
@@ -623,6 +623,7 @@ void ZephraClientSyncThread::supervise()
             disconnectConsole();
         else if (elapsedTime(now, m_Unit->getLastSendTime()) >= kKeepAliveAfterMs)
             sendEvent(ZephraEventMaker::makeKeepAlive(name, arguments), name, arguments);
+        watchArrival();
     } else if (m_EditorState == kConnecting && elapsedTime(now, m_ConnectStartMs) >= kConnectTimeoutMs) {
         // The pending attempt is given up, so it cannot report later.
         m_Unit->disconnect();
@@ -681,12 +682,13 @@ int32_t ZephraClientSyncThread::sendEvent(int32_t built, const std::string& name
 
 void ZephraClientSyncThread::setNetworkInterfacesForTests(const OSSUPPORT::NetworkInterfaces* interfaces)
 {
-    m_Interfaces = interfaces;
+    g_Interfaces = interfaces;
 }
 
 int32_t ZephraClientSyncThread::listInterfaces(std::vector<OSSUPPORT::InterfaceName>* list) const
 {
-    return m_Interfaces != nullptr ? m_Interfaces->getInterfaceList(list) : OSSUPPORT::getInterfaceList(list);
+    const OSSUPPORT::NetworkInterfaces* const injected = g_Interfaces;
+    return injected != nullptr ? injected->getInterfaceList(list) : OSSUPPORT::getInterfaceList(list);
 }
 
 int32_t ZephraClientSyncThread::readInterfaceAddress(
@@ -695,8 +697,9 @@ int32_t ZephraClientSyncThread::readInterfaceAddress(
     OSSUPPORT::IPv4Address ip;
     OSSUPPORT::IPv4Address mask;
     uint8_t status = 0;
-    const int32_t result = m_Interfaces != nullptr
-        ? m_Interfaces->getInterfaceAddress(name.c_str(), &status, &ip, &mask, nullptr)
+    const OSSUPPORT::NetworkInterfaces* const injected = g_Interfaces;
+    const int32_t result = injected != nullptr
+        ? injected->getInterfaceAddress(name.c_str(), &status, &ip, &mask, nullptr)
         : OSSUPPORT::getInterfaceAddress(name.c_str(), &status, &ip, &mask, nullptr);
     if (result != 0)
         return kFailed;
@@ -707,8 +710,9 @@ int32_t ZephraClientSyncThread::readInterfaceAddress(
 
 int32_t ZephraClientSyncThread::readInterfaceMac(const std::string& name, uint8_t* bytes) const
 {
-    return m_Interfaces != nullptr ? m_Interfaces->getInterfaceMacAddress(name.c_str(), bytes, 6)
-                                   : OSSUPPORT::getInterfaceMacAddress(name.c_str(), bytes, 6);
+    const OSSUPPORT::NetworkInterfaces* const injected = g_Interfaces;
+    return injected != nullptr ? injected->getInterfaceMacAddress(name.c_str(), bytes, 6)
+                               : OSSUPPORT::getInterfaceMacAddress(name.c_str(), bytes, 6);
 }
 
 } // namespace ZEPHRA

@@ -1,9 +1,10 @@
 // The "Sync" thread's watch over a synchronisation under way: one that stops moving ends, the
-// device control's answer to the preparation, and the scene files the garbage clearing removes
-// reaching the console.
+// device control's answer to the preparation, the console's show arriving whole, and the scene
+// files the garbage clearing removes reaching the console.
 #include "editor/ZephraClientSyncThread.h"
 
 #include "TMS/AbstractMessage.h"
+#include "ZephraDeviceControl/ZephraDeviceControlMessages.h"
 #include "comctrl/Core/comctrl_ServerUnit.h"
 #include "os/os.h"
 
@@ -47,6 +48,36 @@ void ZephraClientSyncThread::onPreparedToSync(const TMS::AbstractMessage& reply)
     }
     log("[E] ZephraClientSyncThread::onPreparedToSync - the editor's show cannot be kept, link dropped\n");
     disconnectConsole();
+}
+
+void ZephraClientSyncThread::watchArrival()
+{
+    static_assert(static_cast<int32_t>(kBankCount) == ConsoleShowArrival::kBanks, "one look per bank");
+    if (!m_Arrival.isWatching() || m_EditorState != kSynchronized || !m_Unit)
+        return;
+    ConsoleShowArrival::Bank banks[ConsoleShowArrival::kBanks];
+    for (uint32_t bank = 0; bank < kBankCount; ++bank) {
+        // A sink has no pass of its own: it runs with its initial pass finished.
+        int32_t state = 0;
+        ComControl::FileTransferProgress transfer;
+        banks[bank].running = m_Unit->getDirectorySyncState(&state, bank) == 0 && state == 2;
+        banks[bank].receiving = m_Unit->getDirectorySyncProgress(&transfer, bank) != 0 || !transfer.fileName.empty();
+    }
+    // What the console reported with "NotifySyncStatus", for this editor's session.
+    DirSyncCounters fromConsole;
+    if (fromConsole.readFromModel(m_Fields, 0, DirSyncCounters::kFromConsole) != 0
+        || !m_Arrival.check(banks, fromConsole, osGetMilliseconds()))
+        return;
+    log("[i] The console's show has arrived whole\n");
+    sendSynchronized();
+}
+
+int32_t ZephraClientSyncThread::sendSynchronized()
+{
+    TMS::AbstractMessage message = DeviceControlMessages::command("Synchronize");
+    message.setStringParameter("Status", "Synchronized");
+    message.setIntParameter("UnitId", 0);
+    return message.sendWithWaitingTo("DeviceControl") == 0 ? 0 : kFailed;
 }
 
 void ZephraClientSyncThread::noteSceneFilesBeforeClearing()

@@ -13,6 +13,7 @@
 #include "klib/Report.h"
 #include "meterpool/MeterGroup.h"
 #include "meterpool/MeterPool.h"
+#include "os/os.h"
 
 #include <cstring>
 #include <new>
@@ -430,8 +431,11 @@ int32_t ZephraClientSyncThread::execute(uint32_t originId, const char* name, con
         return handleChangeSelectedCH(m_Fields, originId, arguments);
     if (event == "UpdateSelectedScene")
         return handleUpdateSelectedScene(m_Fields, originId, arguments);
-    if (event == "NotifySyncStatus")
+    if (event == "NotifySyncStatus") {
+        if (m_Arrival.isWatching())
+            m_Arrival.noteMovement(osGetMilliseconds());
         return handleNotifySyncStatus(m_Fields, originId, arguments);
+    }
     if (event == "onRecalledScene")
         return handleRecalledScene(m_Fields, originId, arguments);
     if (event == "onSetWarningMessage")

@@ -13,6 +13,7 @@
 #include "comctrl/Core/comctrl_AbstractUnit.h"
 #include "comctrl/Core/comctrl_EventMessenger.h"
 #include "comctrl/Core/comctrl_FileAccessor.h"
+#include "editor/ConsoleShowArrival.h"
 #include "klib/KVariant.h"
 #include "ossupport/IIPAddressWatcherObserver.h"
 #include "vcom/IVComWakeupFunction.h"
@@ -105,9 +106,10 @@ public:
     ZephraClientSyncThread();
     ~ZephraClientSyncThread() override;
 
-    // Tests only: the interface list (null returns to the host's), the console port, the pause
-    // before a refused console is dropped and the warning poster (null returns to the real one).
-    void setNetworkInterfacesForTests(const OSSUPPORT::NetworkInterfaces* interfaces);
+    // Tests only, for every "Sync" of the process: the interface list (null returns to the
+    // host's), the console port, the pause before a refused console is dropped and the warning
+    // poster (null returns to the real one).
+    static void setNetworkInterfacesForTests(const OSSUPPORT::NetworkInterfaces* interfaces);
     static void setConsolePortForTests(uint16_t port);
     static void setRefusalPauseForTests(uint32_t milliseconds);
     static void setWarningPosterForTests(WarningPoster poster);
@@ -199,6 +201,10 @@ private:
     void supervise();
     // Between the connection and "Synchronized", nothing moved on for kStepTimeoutMs.
     bool hasStalled(uint32_t now) const;
+    // Console to editor: once the console's show has arrived whole, "DeviceControl" is told
+    // "Synchronized" and lets the editor's own show go.
+    void watchArrival();
+    int32_t sendSynchronized();
     void onPreparedToSync(const TMS::AbstractMessage& reply);
     // Scene files the garbage clearing removes before the banks synchronise are deleted at the
     // console too: the names the banks held before it, checked once the banks run and once it
@@ -245,7 +251,6 @@ private:
     // After the facades and accessors it is given: destroyed before them, so
     // its file transferers can still ask their accessor on the way out.
     std::unique_ptr<ComControl::ServerUnit> m_Unit;
-    const OSSUPPORT::NetworkInterfaces* m_Interfaces = nullptr;
     bool m_ListenerReady = false;
 
     std::string m_InterfaceName;
@@ -262,6 +267,7 @@ private:
     // The "Attempt" of that "Connect", given back with its "ConnectFailed".
     std::string m_AttemptNumber;
     DirSyncCounters m_PublishedCounts;
+    ConsoleShowArrival m_Arrival;
     KVariant m_Password;
     uint32_t m_MMSState = 0;
     uint32_t m_ProductState = 0;

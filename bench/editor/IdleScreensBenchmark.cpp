@@ -1,8 +1,12 @@
-// What an idle editor costs on each main screen: the whole editor offscreen in a fresh home, the
-// console offline, nothing touched. For 5 s on each screen it prints the process's CPU time per
-// second of wall time (all threads, getrusage) and the frames the window painted per second:
+// What an idle editor costs on each main screen: the whole editor offscreen in a fresh home,
+// nothing touched. For 5 s on each screen it prints the process's CPU time per second of wall
+// time (all threads, getrusage) and the frames the window painted per second, first with the
+// console offline, then linked to the test console (a program of its own) streaming level meters
+// at a console's rate:
 //   idle <screen> <cpu %> <paints/s>
+//   connected <screen> <cpu %> <paints/s>
 // and first the floor: the same window holding a static picture of the same size.
+#include "ConsoleLink.h"
 #include "MainScreens.h"
 #include "RunningEditor.h"
 
@@ -87,11 +91,11 @@ IdleCost measureIdle(QObject* viewport)
     return { 100.0 * (cpuSeconds() - cpuBefore) / seconds, counter.frames() / seconds };
 }
 
-void report(benchmark::State& state, const char* screen, const IdleCost& cost)
+void report(benchmark::State& state, const char* run, const char* screen, const IdleCost& cost)
 {
-    std::printf("idle %s %.2f %.1f\n", screen, cost.cpuPercent, cost.paintsPerSecond);
+    std::printf("%s %s %.2f %.1f\n", run, screen, cost.cpuPercent, cost.paintsPerSecond);
     std::fflush(stdout);
-    state.counters[std::string(screen) + " cpu%"] = cost.cpuPercent;
+    state.counters[std::string(run) + " " + screen + " cpu%"] = cost.cpuPercent;
 }
 
 // The same window with its scene swapped for a static picture of what it showed.
@@ -107,25 +111,41 @@ IdleCost measureFloor(ZEPHRA::ZephraGraphicsView& view)
     return cost;
 }
 
-void idleScreens(benchmark::State& state, ZephraClientGUI& gui)
+void idleScreens(benchmark::State& state, ZephraClientGUI& gui, const char* run)
 {
     ZEPHRA::ZephraGraphicsView* view = gui.mainWindow()->graphicsView();
-    EditorTest::settle(kSettleMs);
-    report(state, "floor", measureFloor(*view));
     for (const EditorTest::MainScreen& screen : EditorTest::mainScreens()) {
         if (!EditorTest::openMainScreen(gui, screen)) {
-            std::printf("idle %s did-not-open\n", screen.name);
+            std::printf("%s %s did-not-open\n", run, screen.name);
             continue;
         }
         EditorTest::settle(kSettleMs);
-        report(state, screen.name, measureIdle(view->viewport()));
+        report(state, run, screen.name, measureIdle(view->viewport()));
     }
+}
+
+void connectedScreens(benchmark::State& state, ZephraClientGUI& gui, uint16_t meterPort)
+{
+    const EditorTest::ConsoleProgram console(meterPort);
+    if (console.port() == 0 || !EditorTest::linkToConsole(gui, console.port())) {
+        std::printf("connected did-not-connect\n");
+        state.SkipWithError("the editor did not connect to the test console");
+        return;
+    }
+    idleScreens(state, gui, "connected");
 }
 
 void BM_IdleScreens(benchmark::State& state)
 {
-    for (auto _ : state)
-        EditorTest::withRunningEditor([&state](ZephraClientGUI& gui) { idleScreens(state, gui); });
+    for (auto _ : state) {
+        const EditorTest::ConsoleLinkSetup link;
+        EditorTest::withRunningEditor([&state, &link](ZephraClientGUI& gui) {
+            EditorTest::settle(kSettleMs);
+            report(state, "idle", "floor", measureFloor(*gui.mainWindow()->graphicsView()));
+            idleScreens(state, gui, "idle");
+            connectedScreens(state, gui, link.meterPort());
+        });
+    }
 }
 BENCHMARK(BM_IdleScreens)->Iterations(1)->Unit(benchmark::kSecond);
 

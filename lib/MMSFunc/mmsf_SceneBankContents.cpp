@@ -3,6 +3,7 @@
 #include "MMSFunc/mmsf_ISceneListImpl.h"
 #include "MMSFunc/mmsf_ItemFileName.h"
 #include "MMSFunc/mmsf_Result.h"
+#include "mms/WriteFlags.h"
 
 namespace MMSFUNC {
 
@@ -87,9 +88,10 @@ int32_t SceneBankContents::writeRows(const std::vector<Row>& rows)
         for (int32_t part = 0; part < 6; ++part)
             columns[kYear + part].push_back(KVariant(row.used ? parts[part] : 0u));
     }
+    // What a scene is, each side reads from its own bank files: the link does not carry it.
     int32_t result = kResultOk;
     for (int32_t column = kDataType; column < kColumnCount; ++column) {
-        if (wholeColumn(m_columns[column]).setValues(columns[column], 0) < 0)
+        if (wholeColumn(m_columns[column]).setValues(columns[column], 0, 1, 0, MMS::kWriteFlagUnlinked) < 0)
             result = kResultFailed;
     }
     return result;

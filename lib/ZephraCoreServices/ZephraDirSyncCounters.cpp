@@ -48,6 +48,30 @@ namespace {
         return 0;
     }
 
+    int32_t readPairs(const MMSFUNC::FieldCollection& fields, DirSyncCounters::Direction direction, int32_t session,
+        const char* list, DirSyncCounters::Pair* pairs, int32_t count)
+    {
+        MMSFUNC::MMSAddress initSync = counterAddress(fields, direction, list, "InitSyncNum");
+        MMSFUNC::MMSAddress requested = counterAddress(fields, direction, list, "RequestedNum");
+        if (initSync.depth() == 0 || requested.depth() == 0)
+            return kFailed;
+        if (initSync.setIndex(kSessionLevel, session) < 0 || requested.setIndex(kSessionLevel, session) < 0)
+            return kFailed;
+        for (int32_t bank = 0; bank < count; ++bank) {
+            if (initSync.setIndex(kBankLevel, bank) < 0 || requested.setIndex(kBankLevel, bank) < 0)
+                return kFailed;
+            int32_t initResult = 0;
+            int32_t requestedResult = 0;
+            const KVariant initValue = initSync.value(&initResult);
+            const KVariant requestedValue = requested.value(&requestedResult);
+            if (initResult < 0 || requestedResult < 0)
+                return kFailed;
+            pairs[bank].initSync = static_cast<uint32_t>(initValue.getInteger());
+            pairs[bank].requested = static_cast<uint32_t>(requestedValue.getInteger());
+        }
+        return 0;
+    }
+
     bool isInitSyncDone(const MMSFUNC::FieldCollection& fields, DirSyncCounters::Direction direction, const char* list)
     {
         MMSFUNC::MMSAddress initSync = counterAddress(fields, direction, list, "InitSyncNum");
@@ -73,6 +97,11 @@ bool DirSyncCounters::differs(const DirSyncCounters& other) const
     return false;
 }
 
+bool DirSyncCounters::isZero() const
+{
+    return !differs(DirSyncCounters());
+}
+
 int32_t DirSyncCounters::writeToModel(const MMSFUNC::FieldCollection& fields, int32_t session, Direction direction) const
 {
     if (session < 0 || session >= kSessions)
@@ -81,6 +110,16 @@ int32_t DirSyncCounters::writeToModel(const MMSFUNC::FieldCollection& fields, in
     if (scenes < 0)
         return scenes;
     return writePairs(fields, direction, session, "LibraryList", banks + kSceneBanks, kLibraryBanks);
+}
+
+int32_t DirSyncCounters::readFromModel(const MMSFUNC::FieldCollection& fields, int32_t session, Direction direction)
+{
+    if (session < 0 || session >= kSessions)
+        return kFailed;
+    const int32_t scenes = readPairs(fields, direction, session, "SceneList", banks, kSceneBanks);
+    if (scenes < 0)
+        return scenes;
+    return readPairs(fields, direction, session, "LibraryList", banks + kSceneBanks, kLibraryBanks);
 }
 
 bool isSceneInitSyncDone(const MMSFUNC::FieldCollection& fields, DirSyncCounters::Direction direction)

@@ -26,8 +26,13 @@ struct DirSyncCounters {
     Pair banks[kBanks];
 
     bool differs(const DirSyncCounters& other) const;
+    // Every count of every bank is 0.
+    bool isZero() const;
     // 0x80000000 when a counter address does not resolve or the session is out of range.
     int32_t writeToModel(const MMSFUNC::FieldCollection& fields, int32_t session, Direction direction) const;
+    // The counters of the session as the model holds them; 0x80000000 when an address does not
+    // resolve or the session is out of range.
+    int32_t readFromModel(const MMSFUNC::FieldCollection& fields, int32_t session, Direction direction);
 };
 
 // True when every initial-sync count of that direction, over every session and bank, is 0, or

@@ -468,21 +468,38 @@ void ZephraDeviceControlThread::endConsoleShow(bool arrived)
 {
     if (!m_ShowKeptForConsole)
         return;
-    const std::unique_ptr<ZephraMemoryFolders> kept = std::move(m_ShowKeptForConsole);
     if (arrived) {
         const int32_t written = m_Backups[kCurrent].backupTwice() | m_Backups[kCurrentList].backupTwice()
             | m_Backups[kCurrentUnloadable].backupTwice();
-        if (written >= 0 && kept->commit([this] { return restoreShowImages(); }) >= 0)
-            return;
-        // A commit that failed has put the old show back already.
-        if (written >= 0) {
-            afterShowPutBack();
+        if (written >= 0 && m_ShowKeptForConsole->makeDurable() >= 0) {
+            m_ShowKeptForConsole.reset();
+            // The banks took their files in as they came; read again, every slot shows its scene.
+            reloadLists();
+            announceListChanges();
             return;
         }
+        // Put back while linked, the editor's show would reach the console as live changes and
+        // its banks: the link ends first, and its end brings the show back.
+        log("[E] ZephraDeviceControlThread::endConsoleShow - the console's show cannot be kept, link dropped\n");
+        sendIfRunning(command("Disconnect"), "Sync");
+        return;
     }
+    const std::unique_ptr<ZephraMemoryFolders> kept = std::move(m_ShowKeptForConsole);
     kept->putBack();
     restoreShowImages();
     afterShowPutBack();
+}
+
+void ZephraDeviceControlThread::reloadLists()
+{
+    const ZephraSceneListFacade scenes;
+    const ZephraLibraryListFacade libraries;
+    for (int32_t bank = 0; bank < ZephraSceneListFacade::kBankCount; ++bank)
+        if (ZephraSceneList* list = scenes.getSceneList(bank))
+            list->reload();
+    for (int32_t bank = 0; bank < ZephraLibraryListFacade::kBankCount; ++bank)
+        if (ZephraLibraryList* list = libraries.getLibraryList(bank))
+            list->reload();
 }
 
 int32_t ZephraDeviceControlThread::restoreShowImages()
@@ -493,14 +510,7 @@ int32_t ZephraDeviceControlThread::restoreShowImages()
 
 void ZephraDeviceControlThread::afterShowPutBack()
 {
-    const ZephraSceneListFacade scenes;
-    const ZephraLibraryListFacade libraries;
-    for (int32_t bank = 0; bank < ZephraSceneListFacade::kBankCount; ++bank)
-        if (ZephraSceneList* list = scenes.getSceneList(bank))
-            list->reload();
-    for (int32_t bank = 0; bank < ZephraLibraryListFacade::kBankCount; ++bank)
-        if (ZephraLibraryList* list = libraries.getLibraryList(bank))
-            list->reload();
+    reloadLists();
     sendNumberedEvent(kRecalled);
     announceListChanges();
     log("[W] ZephraDeviceControlThread::endConsoleShow - the console's show did not arrive whole, the editor's "

@@ -236,6 +236,8 @@ private:
     int32_t keepShowForConsole();
     void endConsoleShow(bool arrived);
     int32_t restoreShowImages();
+    // Every scene and library bank reads its folder again.
+    void reloadLists();
     void afterShowPutBack();
     int32_t onDiagCommand(const TMS::AbstractMessage& message);
     int32_t onDiagResult(const TMS::AbstractMessage& message);

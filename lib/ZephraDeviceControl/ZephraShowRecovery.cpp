@@ -65,17 +65,22 @@ int32_t ZephraMemoryFolders::setAside()
 
 int32_t ZephraMemoryFolders::commit(const std::function<int32_t()>& undo)
 {
-    if (m_folders.empty())
-        return 0;
-    FILECACHE::DurablePoint durable;
-    for (const auto& folder : m_folders)
-        durable.add(folder.second);
-    if (durable.commit() >= 0 && m_kept.discard() >= 0)
+    if (makeDurable() >= 0)
         return 0;
     m_kept.restore();
     if (undo)
         undo();
     return kFailed;
+}
+
+int32_t ZephraMemoryFolders::makeDurable()
+{
+    if (m_folders.empty())
+        return 0;
+    FILECACHE::DurablePoint durable;
+    for (const auto& folder : m_folders)
+        durable.add(folder.second);
+    return durable.commit() >= 0 && m_kept.discard() >= 0 ? 0 : kFailed;
 }
 
 void ZephraMemoryFolders::putBack()

@@ -27,6 +27,8 @@ public:
     // go; else the old folders come back, undo() brings the memories back from their images and
     // the failure is answered.
     int32_t commit(const std::function<int32_t()>& undo);
+    // The same without the way back: on a failure nothing changed and the old folders stay aside.
+    int32_t makeDurable();
     // Drops what the folders hold now and puts the old ones back.
     void putBack();
 

@@ -32,6 +32,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <QWheelEvent>
 
 namespace ZEPHRA {
@@ -74,7 +75,11 @@ namespace {
             return false;
         QWidget* top = widget->window();
         const UIWidgets::View* own = enclosingView(widget);
-        for (const QRect& part : widget->visibleRegion()) {
+        QRegion shown = widget->visibleRegion();
+        // A widget its own children cover whole (a list under its rows) shows through them.
+        if (shown.isEmpty())
+            shown = QRegion(widget->rect());
+        for (const QRect& part : shown) {
             if (enclosingView(top->childAt(widget->mapTo(top, part.center()))) == own)
                 return true;
         }

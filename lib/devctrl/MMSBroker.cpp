@@ -140,10 +140,25 @@ int32_t MMSBroker::unregisterField(MMS::IField** field, const char* name)
     const int32_t removed = m_root->removeItem(name, 0);
     if (removed != kResultOk)
         return removed;
+    removeEmptyGroups(name);
     if (field != nullptr)
         *field = registered;
     notify(0, IBrokerNotifier::kRegistryChanged);
     return kResultOk;
+}
+
+// A group ("Console/" of "Console/Mixing") whose last field went is no registration of its own:
+// it goes too, so that the registry can be empty again.
+void MMSBroker::removeEmptyGroups(const std::string& name)
+{
+    std::string group = name;
+    for (size_t end = group.find_last_of('/'); end != std::string::npos && end > 0; end = group.find_last_of('/')) {
+        group.resize(end);
+        BaseMmsItem* item = m_root->findItem(group.c_str(), 0);
+        if (item == nullptr || !item->isComposite() || item->countChildren() > 0
+            || m_root->removeItem(group.c_str(), 0) != kResultOk)
+            return;
+    }
 }
 
 int32_t MMSBroker::getField(MMS::IField** field, const char* name)

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace MMS {
 class IField;
@@ -59,6 +60,7 @@ private:
     // The item registered under the name; 0x80000005 before the model exists.
     int32_t findItem(const char* name, BaseMmsItem** item) const;
     void notify(uint16_t task, int32_t event) const;
+    void removeEmptyGroups(const std::string& name);
     void notifyWhenDrained(BaseMmsItem& item) const;
 
     std::unique_ptr<CompositeMmsItem> m_root;

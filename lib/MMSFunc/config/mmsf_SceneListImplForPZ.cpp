@@ -5,6 +5,7 @@
 #include "MMSFunc/mmsf_Result.h"
 #include "MMSFunc/mmsf_SceneItem.h"
 #include "klib/KVariant.h"
+#include "mms/WriteFlags.h"
 
 #include <cstdio>
 #include <cstring>
@@ -165,8 +166,9 @@ int32_t SceneListImplForPZ::refreshFading(uint32_t count, const std::vector<std:
         if (item->getValue("Fading/On", nullptr, 0, value, 0) == kResultOk)
             fadingOn[static_cast<size_t>(number)] = value;
     }
-    wholeColumn(m_fadeTimeAddress).setValues(fadeTimes, 0);
-    wholeColumn(m_fadingOnAddress).setValues(fadingOn, 0);
+    // Read from the bank's own files, as the rows of the bank contents: the link does not carry it.
+    wholeColumn(m_fadeTimeAddress).setValues(fadeTimes, 0, 1, 0, MMS::kWriteFlagUnlinked);
+    wholeColumn(m_fadingOnAddress).setValues(fadingOn, 0, 1, 0, MMS::kWriteFlagUnlinked);
     return kResultOk;
 }
 

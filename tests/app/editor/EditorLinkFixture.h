@@ -120,7 +120,7 @@ protected:
         ASSERT_TRUE(m_console->ready());
         ASSERT_TRUE(m_console->setProperty("Specification/Unit/ProductName", 0, "TZ8S"));
         ZephraClientSyncThread::setConsolePortForTests(m_console->port());
-        m_sync.setNetworkInterfacesForTests(&m_interfaces);
+        ZephraClientSyncThread::setNetworkInterfacesForTests(&m_interfaces);
         ASSERT_EQ(m_root.initialize("System", 0, 0, 20000, 20000, 100, 10, TMS::AbstractMessage::emptyParameters()), 0);
         ASSERT_TRUE(TestConsoleGUI::spinUntil([this] { return m_root.getPhase() == TMS::SystemThread::PHASE_RUNNING; }));
         ASSERT_EQ(m_root.start(TMS::AbstractMessage::emptyParameters()), 0);
@@ -141,6 +141,7 @@ protected:
         m_root.release();
         m_console.reset();
         ZephraClientSyncThread::setConsolePortForTests(0);
+        ZephraClientSyncThread::setNetworkInterfacesForTests(nullptr);
         osSetTimeHook(nullptr);
         ZEPHRA::setConnectionMessageSink(m_previousSink);
         ZEPHRA::ZephraEditorSetting::getInstance().directAddressMode = false;

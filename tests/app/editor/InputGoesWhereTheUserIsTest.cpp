@@ -23,6 +23,7 @@
 #include "ZephraGUI/Common/widget_FaderOnButton.h"
 #include "ZephraGUI/Common/widget_ModuleThumbDelay.h"
 #include "ZephraGUI/Common/widget_ModuleThumbFader.h"
+#include "ZephraGUI/Common/widget_Picker.h"
 #include "ZephraGUI/Common/widget_Slider.h"
 #include "ZephraGUI/Main/view_Overview.h"
 #include "ZephraGUI/Service/LibraryItemCacheList.h"
@@ -551,6 +552,38 @@ TEST_F(InputGoesWhereTheUserIsTest, TheFocusFrameStandsAroundTheBlockTheWheelTur
         ASSERT_TRUE(spinUntil([&] { return gui.getParameterValue(time) == before; }));
         const QImage focused = delay->grab().toImage();
         EXPECT_TRUE(everyEdgeDiffers(focused, unfocused, 3, 60)) << "DELAY's focus frame does not stand around it";
+    });
+}
+
+// The User Defined Key editor's lists scroll by drag, and by the wheel and Up/Down as well once
+// the user focused one.
+TEST_F(InputGoesWhereTheUserIsTest, TheKeyEditorsListsFollowTheWheelAndTheArrows)
+{
+    withRunningEditor([&](ZephraClientGUI& gui) {
+        ASSERT_TRUE(screenSettled(gui));
+        ASSERT_TRUE(activate(*gui.mainWindow()));
+        // Over the user-defined keys page, as its SETUP key opens it.
+        ASSERT_TRUE(openMainScreen(gui, MainScreen { "KEYS", "View_SettingUserDefined", {} }));
+        ASSERT_TRUE(openMainScreen(
+            gui, MainScreen { "KEY 1", "View_SettingUserDefinedKey", { { QStringLiteral("_Index"), 0u } } }));
+        // The page slides in from below: the user works it once it stands in its layer.
+        Widget_Picker* functions = nullptr;
+        const QPoint inPlace = gui.layer("LayerIncoming").rect().topLeft();
+        ASSERT_TRUE(spinUntil([&] {
+            QWidget* page = viewOf(gui, "View_SettingUserDefinedKey");
+            functions = page != nullptr ? page->findChild<Widget_Picker*>(QStringLiteral("PickerFunc")) : nullptr;
+            return functions != nullptr && functions->isVisible() && page->pos() == inPlace;
+        })) << "the key editor shows no function list";
+        // A click on the chosen row, in the middle of the list, focuses the list.
+        click(gui, functions);
+        ASSERT_TRUE(spinUntil([&] { return functions->hasFocus(); })) << "a click does not focus the function list";
+        const int32_t first = functions->currentIndex();
+        wheel(gui, functions, -1);
+        ASSERT_TRUE(spinUntil([&] { return functions->currentIndex() == first + 1; }))
+            << "a wheel notch down does not move the list a row";
+        key(Qt::Key_Down);
+        EXPECT_TRUE(spinUntil([&] { return functions->currentIndex() == first + 2; }))
+            << "Down does not move the list a row";
     });
 }
 

@@ -271,7 +271,7 @@ protected:
         m_Console = std::make_unique<SyncTestConsole>();
         ASSERT_TRUE(m_Console->ready());
         ZephraClientSyncThread::setConsolePortForTests(m_Console->port());
-        m_Sync.setNetworkInterfacesForTests(&m_Interfaces);
+        ZephraClientSyncThread::setNetworkInterfacesForTests(&m_Interfaces);
         ASSERT_EQ(m_Root.initialize("System", 0, 0, 20000, 20000, 100, 10, TMS::AbstractMessage::emptyParameters()), 0);
         ASSERT_TRUE(eventually([this] { return m_Root.getPhase() == TMS::SystemThread::PHASE_RUNNING; }));
         ASSERT_EQ(m_Root.start(TMS::AbstractMessage::emptyParameters()), 0);
@@ -285,6 +285,7 @@ protected:
         m_Root.release();
         m_Console.reset();
         ZephraClientSyncThread::setConsolePortForTests(0);
+        ZephraClientSyncThread::setNetworkInterfacesForTests(nullptr);
         osSetTimeHook(nullptr);
     }
 

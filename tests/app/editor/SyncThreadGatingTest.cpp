@@ -46,12 +46,12 @@ TEST_F(SyncThreadTest, ClientStartNeedsTheNamedInterfaceWhenThereAreSeveral)
     int32_t unknown = 0;
     int32_t named = 0;
     ASSERT_TRUE(m_Sync.runOnThread([&] {
-        m_Sync.setNetworkInterfacesForTests(&interfaces);
+        ZephraClientSyncThread::setNetworkInterfacesForTests(&interfaces);
         m_Sync.stopClient();
         unknown = m_Sync.startClient("eth9");
         named = m_Sync.startClient("wlan");
         m_Sync.stopClient();
-        m_Sync.setNetworkInterfacesForTests(&m_Interfaces);
+        ZephraClientSyncThread::setNetworkInterfacesForTests(&m_Interfaces);
     }));
     EXPECT_EQ(unknown, kFailed);
     EXPECT_EQ(named, 0);

@@ -192,6 +192,15 @@ TEST_F(ConsoleEventsTest, SyncStatusFromTheConsoleLandsInItsSessionAndSkipsWhatI
         << "three letters after the bank digit name the counter";
     EXPECT_EQ(counter(DirSyncCounters::kToConsole, "SceneList", "InitSyncNum", 3, 1), 0u) << "own counters untouched";
     EXPECT_EQ(counter(DirSyncCounters::kFromConsole, "SceneList", "InitSyncNum", 0, 1), 0u) << "other session untouched";
+    // Read back whole, as the link watches a console's show arriving.
+    DirSyncCounters read;
+    ASSERT_EQ(read.readFromModel(m_Fields, 3, DirSyncCounters::kFromConsole), 0);
+    sent.banks[0].requested = 4;
+    EXPECT_FALSE(read.differs(sent));
+    EXPECT_FALSE(read.isZero());
+    ASSERT_EQ(read.readFromModel(m_Fields, 0, DirSyncCounters::kFromConsole), 0);
+    EXPECT_TRUE(read.isZero());
+    EXPECT_EQ(read.readFromModel(m_Fields, DirSyncCounters::kSessions, DirSyncCounters::kFromConsole), kFailed);
 
     // A missing parameter counts 0; scanning stops at a malformed one; a value that is no number is skipped.
     ASSERT_EQ(handleNotifySyncStatus(m_Fields, kUnit + 3, "SCN1INI:x LIB2INI:6 bad LIB2REQ:1"), 0);

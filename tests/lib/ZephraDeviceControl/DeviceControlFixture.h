@@ -224,6 +224,11 @@ protected:
         }
     }
 
+    // A test that runs the real link names the recording stand-in of "Sync" otherwise and adds
+    // its own "Sync" to the tree.
+    virtual const char* standInSyncName() const { return "Sync"; }
+    virtual void addLinkThread(TestRoot&) { }
+
     // The tree: "DeviceControl" at stage 2, a recording "GUIBridge" and "Sync" at stage 1.
     void start()
     {
@@ -235,7 +240,8 @@ protected:
         m_Root->onInitializeHook = [this](TestRoot& root) {
             ZEPHRA::declareSystemInfoItems(root);
             EXPECT_EQ(m_GUI->init("GUIBridge", 1), 0);
-            EXPECT_EQ(m_Sync->init("Sync", 1), 0);
+            EXPECT_EQ(m_Sync->init(standInSyncName(), 1), 0);
+            addLinkThread(root);
             EXPECT_EQ(m_Diag->init("Diag", 1), 0);
             EXPECT_EQ(m_DeviceControl->initializeThread(), 0);
             for (TMS::AbstractThread* child : { static_cast<TMS::AbstractThread*>(m_GUI.get()),

@@ -121,6 +121,11 @@ TEST_F(BrokerTest, FinalizeWaitsForAnEmptyRegistryAndAllowsANewModel)
     EXPECT_EQ(next.events.size(), 1u);
     EXPECT_TRUE(m_notifier.events.empty()) << "the first notifier is forgotten";
     ASSERT_EQ(broker.unregisterField(&field, "Mixing"), 0);
+
+    // A field of a group: the group goes with its last field.
+    ASSERT_EQ(broker.registerField(m_field.get(), "Console/Mixing", 0, 0), 0);
+    ASSERT_EQ(broker.unregisterField(&field, "Console/Mixing"), 0);
+    EXPECT_EQ(broker.finalize(), 0);
 }
 
 TEST_F(BrokerTest, NamesAreRegisteredOnceAndCheckedPerComponent)

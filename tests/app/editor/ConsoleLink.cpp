@@ -1,0 +1,130 @@
+#include "ConsoleLink.h"
+
+#include "RunningEditor.h"
+#include "support/SyncTestConsole.h"
+
+#include "KMDP/kmdp_ports.h"
+#include "KSDP/ksdp_ports.h"
+#include "TMS/AbstractMessage.h"
+#include "UI/GUISystem/gui_ViewHolder.h"
+#include "UI/GUISystem/gui_ViewLayer.h"
+#include "UI/GUIWidget/gui_PAButton.h"
+#include "ZephraGUI/Common/widget_LineEdit.h"
+#include "ZephraGUI/Common/widget_LineEditIPAddress.h"
+#include "ZephraGUI/Common/widget_ZephraLineEdit.h"
+#include "editor/View_EditorConnect.h"
+#include "editor/View_EditorPopupConnect.h"
+#include "editor/ZephraClientGUI.h"
+#include "editor/ZephraClientSyncThread.h"
+#include "vcom/vsock.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <sys/socket.h>
+
+namespace EditorTest {
+
+namespace {
+
+    using ZEPHRA::View_EditorConnect;
+    using ZEPHRA::View_EditorPopupConnect;
+
+    const QString kPopupLayer = QStringLiteral("LayerEditorPopup");
+
+    template <typename View> View* shownView(ZEPHRA::ZephraClientGUI& gui, const char* name)
+    {
+        UIWidgets::ViewHolder* holder = gui.holder(QString::fromLatin1(name));
+        return holder != nullptr ? qobject_cast<View*>(holder->instance()) : nullptr;
+    }
+
+    bool click(QWidget* widget)
+    {
+        if (widget == nullptr)
+            return false;
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+        return true;
+    }
+
+    bool startLinkOnLan()
+    {
+        TMS::AbstractMessage message;
+        message.prepare(TMS::AbstractMessage::KIND_USER, 0);
+        message.setStringParameter("CommandName", "SetInterface");
+        message.setStringParameter("Interface", "lan");
+        return message.sendWithWaitingTo("Sync") == 0;
+    }
+
+} // namespace
+
+ConsoleLinkSetup::ConsoleLinkSetup()
+    : m_interfaces(m_query, &vsockGetInterfaces, &SyncTest::editorApplication)
+    , m_meterPort(SyncTest::freeLoopbackPort(SOCK_DGRAM))
+{
+    KSDP::setDiscoveryPortForTests(SyncTest::freeLoopbackPort(SOCK_DGRAM));
+    KMDP::setMeterPortsForTests(SyncTest::freeLoopbackPort(SOCK_DGRAM), m_meterPort);
+    ZEPHRA::ZephraClientSyncThread::setNetworkInterfacesForTests(&m_interfaces);
+}
+
+ConsoleLinkSetup::~ConsoleLinkSetup()
+{
+    ZEPHRA::ZephraClientSyncThread::setNetworkInterfacesForTests(nullptr);
+    ZEPHRA::ZephraClientSyncThread::setConsolePortForTests(0);
+    KMDP::setMeterPortsForTests(0, 0);
+    KSDP::setDiscoveryPortForTests(0);
+}
+
+ConsoleProgram::ConsoleProgram(uint16_t meterPort)
+{
+    constexpr int kStartMs = 60000;
+    m_process.start(QStringLiteral(TZ8_TEST_CONSOLE_PROGRAM),
+        { QStringLiteral("127.0.0.1"), QStringLiteral("0"), QString::number(meterPort) });
+    if (!m_process.waitForStarted(kStartMs) || !m_process.waitForReadyRead(kStartMs))
+        return;
+    const QByteArray line = m_process.readLine().trimmed();
+    if (line.startsWith("listening "))
+        m_port = static_cast<uint16_t>(line.mid(10).toUInt());
+}
+
+ConsoleProgram::~ConsoleProgram()
+{
+    // Its input ends: it leaves by itself.
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished())
+        m_process.kill();
+}
+
+bool linkToConsole(ZEPHRA::ZephraClientGUI& gui, uint16_t consolePort)
+{
+    ZEPHRA::ZephraClientSyncThread::setConsolePortForTests(consolePort);
+    if (!startLinkOnLan())
+        return false;
+    auto* panel = shownView<View_EditorConnect>(gui, "View_EditorConnect");
+    if (panel == nullptr || !click(panel->findChild<UIWidgets::PAButton*>(QStringLiteral("ButtonConnect"))))
+        return false;
+    View_EditorPopupConnect* popup = nullptr;
+    if (!spinUntil([&] {
+            popup = shownView<View_EditorPopupConnect>(gui, "View_EditorPopupConnect");
+            return popup != nullptr && gui.layer(kPopupLayer).currentView() == "View_EditorPopupConnect";
+        }))
+        return false;
+    const auto button = [popup](const char* name) { return popup->findChild<UIWidgets::PAButton*>(name); };
+    // The editor's show goes to the console, so that the editor shows what it showed offline.
+    click(button("Button_PC_Console"));
+    if (!button("Unicast")->isOn())
+        click(button("Unicast"));
+    if (!popup->isDirectIP())
+        click(button("Direct IP"));
+    if (!popup->isDirectIP() || !button("Unicast")->isOn() || !button("Button_PC_Console")->isOn())
+        return false;
+    popup->addressBox()->setText(QStringLiteral("127.0.0.1"));
+    QLineEdit* password = &popup->passwordBox()->lineEdit()->edit();
+    password->clear();
+    QTest::keyClicks(password, QString::fromLatin1("abcd1234"));
+    if (!spinUntil([&] { return button("Connect")->isEnabled(); }) || !click(button("Connect")))
+        return false;
+    return spinUntil([&] { return panel->editorState() == ZEPHRA::ZephraClientSyncThread::kSynchronized; })
+        && spinUntil([&] { return gui.layer(kPopupLayer).currentView().isEmpty(); });
+}
+
+} // namespace EditorTest

@@ -1,0 +1,450 @@
+// A console -> editor synchronisation over the real "Sync" and "DeviceControl" against the test
+// console, whose banks arrive after "Synchronized" at a pace the test sets: the console's show
+// replaces the editor's only once it has arrived whole; cut at any step before, or killed there,
+// the editor's show comes back whole and the user is told once. The console's data is never
+// written by it.
+#include "DeviceControlFixture.h"
+#include "support/LoopbackInterfaces.h"
+#include "support/ShiftedClock.h"
+#include "support/SyncTestConsole.h"
+
+#include "KMDP/kmdp_ports.h"
+#include "KSDP/ksdp_ports.h"
+#include "ZephraCoreServices/ZephraSceneList.h"
+#include "ZephraCoreServices/ZephraSceneListFacade.h"
+#include "editor/ZephraClientSyncThread.h"
+#include "lib/comctrl/Core/support/BankFolder.h"
+#include "os/os.h"
+#include "ossupport/NetworkInterfaces.h"
+#include "vcom/vsock.h"
+
+#include <sys/socket.h>
+
+#include <set>
+
+namespace {
+
+using namespace DeviceControlTesting;
+using SyncTest::SyncTestConsole;
+using ZEPHRA::ZephraClientSyncThread;
+
+// What the user finds: the first fader, each slot naming a file with the title the screens show,
+// and the files of scene bank A and library bank A.
+using Finding = std::map<std::string, std::string>;
+
+std::string describe(const Finding& finding)
+{
+    std::string text;
+    for (const auto& [what, value] : finding)
+        text += "\n  " + what + " = " + value;
+    return text;
+}
+
+constexpr const char* kBanks[] = { "SceneList/BankA", "Library/BankA" };
+
+// The steps a cut can come after.
+enum class Step { Memories, FirstFile, MiddleOfAFile, LastFileBeforeTheCounters };
+// How the link ends there.
+enum class End { UserDisconnects, ConsoleDropsTheLink, ConsoleKilled, ConsoleFallsSilent };
+
+struct Cut {
+    const char* name;
+    Step step;
+    End end;
+};
+
+class ConsoleShowLink : public DeviceControlTest {
+protected:
+    static constexpr const char* kLargePreset = "Large.tz8p";
+    static constexpr uint32_t kPaceMs = 100;
+
+    static void SetUpTestSuite()
+    {
+        DeviceControlTest::SetUpTestSuite();
+        ASSERT_EQ(vsockStart(), VSOCK_OK);
+        KSDP::setDiscoveryPortForTests(SyncTest::freeLoopbackPort(SOCK_DGRAM));
+        KMDP::setMeterPortsForTests(SyncTest::freeLoopbackPort(SOCK_DGRAM), SyncTest::freeLoopbackPort(SOCK_DGRAM));
+    }
+    static void TearDownTestSuite()
+    {
+        KMDP::setMeterPortsForTests(0, 0);
+        KSDP::setDiscoveryPortForTests(0);
+        EXPECT_EQ(vsockStop(), VSOCK_OK);
+        DeviceControlTest::TearDownTestSuite();
+    }
+
+    void SetUp() override
+    {
+        DeviceControlTest::SetUp();
+        SyncTest::g_clockOffset = 0;
+        osSetTimeHook(&SyncTest::shiftedClock);
+    }
+    void TearDown() override
+    {
+        // Its fields leave the broker before the model goes.
+        m_Console.reset();
+        DeviceControlTest::TearDown();
+        m_Link.reset();
+        ZephraClientSyncThread::setConsolePortForTests(0);
+        osSetTimeHook(nullptr);
+    }
+
+    const char* standInSyncName() const override { return "SyncStandIn"; }
+    void addLinkThread(TestRoot& root) override
+    {
+        // The discovery listener is the process's: the last thread lets go of it before the next takes it.
+        m_Link.reset();
+        m_Link = std::make_unique<ZephraClientSyncThread>();
+        m_Link->setNetworkInterfacesForTests(&m_Interfaces);
+        // Stage 4 as in the program: released before "DeviceControl", its facades go first.
+        EXPECT_EQ(m_Link->initialize("Sync", 0, 4, 20000, 20000, 100, 10, TMS::AbstractMessage::emptyParameters()), 0);
+        EXPECT_EQ(root.addChildThread(m_Link.get()), 0);
+    }
+
+    // The tree with the link's client started.
+    void startEditor()
+    {
+        start();
+        ASSERT_EQ(command("SetInterface", { { "Interface", "lan" } }).sendWithWaitingTo("Sync"), 0);
+    }
+    void stopEditor()
+    {
+        m_Console.reset();
+        stop();
+    }
+
+    void run(const TMS::AbstractMessage& message)
+    {
+        ASSERT_TRUE(m_Sync->runOnThread([&] { message.sendWithWaitingTo("DeviceControl"); }));
+        ASSERT_TRUE(m_DeviceControl->runOnThread([] {}));
+    }
+
+    void storeScene(uint32_t number, const char* title)
+    {
+        char key[8];
+        std::snprintf(key, sizeof key, "A%02u", number);
+        TMS::AbstractMessage message = command("Scene",
+            { { "Operation", "Store" }, { "Status", "Do" }, { "Number", key }, { "Title", title }, { "Comment", "" },
+                { "Owner", "" } });
+        message.setIntParameter("Category", 0);
+        message.setIntParameter("Factor", 0);
+        run(message);
+    }
+
+    void setFader(int32_t level)
+    {
+        ASSERT_TRUE(m_DeviceControl->runOnThread([level] {
+            MMSFUNC::MMSAddress(fields(), FC::kMixingRow, nullptr, "InputChannel/Fader/Level")
+                .setValue(KVariant(level), 0);
+        }));
+    }
+
+    Finding whatTheUserFinds()
+    {
+        Finding found;
+        EXPECT_TRUE(m_DeviceControl->runOnThread([&] {
+            found["fader"] = std::to_string(valueOf(FC::kMixingRow, "InputChannel/Fader/Level").getInteger());
+            MMSFUNC::MMSAddress name(fields(), FC::kSceneListRow, nullptr, "Bank/Info/FileName");
+            MMSFUNC::MMSAddress title(fields(), FC::kSceneStatusRow, nullptr, "Bank/Info/Title");
+            for (int32_t number = 0; number < 100; ++number) {
+                name.setIndices(0, number, 0, 0, 0);
+                title.setIndices(0, number, 0, 0, 0);
+                const std::string file = textOf(name.value());
+                if (!file.empty())
+                    found["slot " + std::to_string(number)] = file + " \"" + textOf(title.value()) + "\"";
+            }
+        }));
+        for (const char* bank : kBanks) {
+            std::error_code ignored;
+            for (const auto& entry : fs::directory_iterator(m_User / bank, ignored))
+                found[std::string(bank) + "/" + entry.path().filename().string()] = "file";
+        }
+        return found;
+    }
+
+    // The scenes the console has: stored by an editor of its own, taken out of it.
+    void makeConsoleScenes()
+    {
+        startEditor();
+        storeScene(1, "Console Two");
+        storeScene(4, "Console Five");
+        fs::create_directories(m_Scratch / "console");
+        for (const auto& entry : fs::directory_iterator(m_User / kBanks[0]))
+            fs::copy_file(entry.path(), m_Scratch / "console" / entry.path().filename());
+        stopEditor();
+        fs::remove_all(m_User);
+    }
+
+    // The editor's own show: fader -200, scenes in slots 1 and 4 and a preset only it has.
+    Finding editorShow()
+    {
+        startEditor();
+        setFader(-200);
+        storeScene(0, "Mine One");
+        storeScene(3, "Mine Four");
+        std::ofstream(m_User / kBanks[1] / "Mine.tz8p") << "mine";
+        return whatTheUserFinds();
+    }
+
+    // A console with its show: fader -300, its two scenes, a small and a large preset, sent at the
+    // pace, the given number of files.
+    void consoleWithItsShow(uint32_t files)
+    {
+        m_Console = std::make_unique<SyncTestConsole>();
+        ASSERT_TRUE(m_Console->ready());
+        ZephraClientSyncThread::setConsolePortForTests(m_Console->port());
+        ASSERT_TRUE(m_Console->setValue(FC::kMixingRow, "InputChannel/Fader/Level", {}, KVariant(int32_t(-300))));
+        uint32_t slot = 1;
+        for (const std::string& name : ComctrlTest::entryNames((m_Scratch / "console").string())) {
+            fs::copy_file(m_Scratch / "console" / name, m_Console->bankFolder(0) + "/" + name);
+            ASSERT_TRUE(m_Console->setValue(
+                FC::kSceneListRow, "Bank/Info/FileName", { 0, slot, 0 }, KVariant(name.c_str(), 64)));
+            m_ConsoleScenes["slot " + std::to_string(slot)] = name;
+            slot += 3;
+        }
+        std::ofstream(m_Console->bankFolder(2) + "/Console.tz8p") << "console";
+        ComctrlTest::writeBytes(m_Console->bankFolder(2) + "/" + kLargePreset, ComctrlTest::patternBytes(64 * 1024));
+        m_Console->changesFromEditor();
+        m_Console->sendBanks(kPaceMs, files);
+    }
+
+    int32_t editorState()
+    {
+        KVariant value;
+        return m_Root->getSharedSystemInfo().getValue(value, "EditorState", 0) < 0 ? -1 : value.getInteger();
+    }
+
+    std::string linkLog()
+    {
+        std::string text;
+        for (const std::string& line : logLines(*m_Link))
+            text += line;
+        return text;
+    }
+
+    void connect()
+    {
+        ASSERT_EQ(command("Connect",
+                      { { "Direction", "ServerToClient" }, { "TargetIP", "127.0.0.1" },
+                          { "Password", SyncTest::kPasswordDigest }, { "Attempt", "1" } })
+                      .sendWithWaitingTo("Sync"),
+            0);
+        ASSERT_TRUE(eventually([&] { return editorState() == 6; })) << linkLog();
+    }
+
+    bool hasFile(int bank, const std::string& name) const
+    {
+        std::error_code ignored;
+        return fs::is_regular_file(m_User / kBanks[bank] / name, ignored);
+    }
+    // Every file of the console is in the editor's banks, whole.
+    bool everyFileArrived() const
+    {
+        for (const auto& [bank, folder] : { std::make_pair(0, 0u), std::make_pair(1, 2u) })
+            for (const std::string& name : ComctrlTest::entryNames(m_Console->bankFolder(folder)))
+                if (!hasFile(bank, name)
+                    || fs::file_size(m_User / kBanks[bank] / name)
+                        != fs::file_size(m_Console->bankFolder(folder) + "/" + name))
+                    return false;
+        return true;
+    }
+    // What the console reported with "NotifySyncStatus", as the editor's model holds it.
+    uint32_t countsFromConsole() const
+    {
+        ZEPHRA::DirSyncCounters counts;
+        counts.readFromModel(*fields(), 0, ZEPHRA::DirSyncCounters::kFromConsole);
+        uint32_t sum = 0;
+        for (const auto& bank : counts.banks)
+            sum += bank.initSync + bank.requested;
+        return sum;
+    }
+
+    void reach(Step step)
+    {
+        switch (step) {
+        case Step::Memories:
+            ASSERT_TRUE(eventually([&] { return countsFromConsole() > 0; }));
+            break;
+        case Step::FirstFile:
+            ASSERT_TRUE(eventually([&] {
+                for (const auto& [slot, name] : m_ConsoleScenes)
+                    if (hasFile(0, name))
+                        return true;
+                return false;
+            }));
+            break;
+        case Step::MiddleOfAFile:
+            ASSERT_TRUE(eventually([&] { return m_Console->isPaused(); }));
+            break;
+        case Step::LastFileBeforeTheCounters:
+            ASSERT_TRUE(eventually([&] { return everyFileArrived(); }));
+            break;
+        }
+    }
+
+    void end(End how)
+    {
+        switch (how) {
+        case End::UserDisconnects:
+            ASSERT_EQ(command("Disconnect").sendWithWaitingTo("Sync"), 0);
+            break;
+        case End::ConsoleDropsTheLink:
+            m_Console->dropLink();
+            break;
+        case End::ConsoleKilled:
+            m_Console.reset();
+            break;
+        case End::ConsoleFallsSilent:
+            m_Console->pause(true);
+            SyncTest::g_clockOffset += ZephraClientSyncThread::kReceiveTimeoutMs + 100;
+            break;
+        }
+        ASSERT_TRUE(eventually([&] { return editorState() == 0; }));
+    }
+
+    // The user was told the editor's show was kept, and the last word of "DeviceControl" on it
+    // has come.
+    bool toldKept(int times)
+    {
+        return eventually([&] { return m_Warnings.count("WMID_SYNC_ERROR") >= times; })
+            && m_DeviceControl->runOnThread([] {}) && m_Warnings.count("WMID_SYNC_ERROR") == times;
+    }
+
+    bool keptOnDisk() const
+    {
+        std::error_code error;
+        for (fs::recursive_directory_iterator entry(m_User, error);
+             !error && entry != fs::recursive_directory_iterator(); entry.increment(error))
+            if (entry->path().filename().string().find(".aside.") != std::string::npos)
+                return true;
+        return false;
+    }
+
+    // The disk as a crash leaves it, and back.
+    void takeDiskImage(const fs::path& to) const
+    {
+        fs::remove_all(to);
+        fs::copy(m_User, to, fs::copy_options::recursive);
+    }
+    void bringDiskImageBack(const fs::path& from) const
+    {
+        fs::remove_all(m_User);
+        fs::copy(from, m_User, fs::copy_options::recursive);
+    }
+
+    std::unique_ptr<ZephraClientSyncThread> m_Link;
+    std::unique_ptr<SyncTestConsole> m_Console;
+    Finding m_ConsoleScenes;
+    SyncTest::LoopbackQuery m_Query { { "lan" } };
+    OSSUPPORT::NetworkInterfaces m_Interfaces { m_Query, &vsockGetInterfaces, &SyncTest::editorApplication };
+    WmsgTest::WarningRecorder m_Warnings;
+};
+
+class ConsoleShowArrivesWhole : public ConsoleShowLink, public ::testing::WithParamInterface<Cut> { };
+class ConsoleShowArrivesWholeFully : public ConsoleShowLink { };
+
+// Cut at the step, the editor's show comes back whole, on the screens and after a crash there.
+TEST_P(ConsoleShowArrivesWhole, TheEditorsShowComesBackWholeAndTheUserIsToldOnce)
+{
+    const Cut cut = GetParam();
+    makeConsoleScenes();
+    const Finding mine = editorShow();
+    ASSERT_EQ(mine.count("Library/BankA/Mine.tz8p"), 1u) << describe(mine);
+    const bool middle = cut.step == Step::MiddleOfAFile;
+    const uint32_t files = cut.step == Step::Memories ? 0
+        : cut.step == Step::FirstFile                 ? 1
+        : middle                                      ? SyncTestConsole::kAllFiles
+                                                      : 4;
+    ASSERT_NO_FATAL_FAILURE(consoleWithItsShow(files));
+    if (middle)
+        m_Console->pauseInFile(kLargePreset);
+    ASSERT_NO_FATAL_FAILURE(connect());
+    ASSERT_NO_FATAL_FAILURE(reach(cut.step));
+    EXPECT_NE(whatTheUserFinds(), mine) << "the console's show is arriving";
+    EXPECT_TRUE(keptOnDisk()) << "not committed before the banks arrived";
+    // A crash here: the disk as it is.
+    m_Console->pause(true);
+    takeDiskImage(m_Scratch / "crash");
+    m_Console->pause(middle);
+    EXPECT_EQ(m_Console->changesFromEditor(), std::vector<std::string>());
+
+    ASSERT_NO_FATAL_FAILURE(end(cut.end));
+    EXPECT_TRUE(toldKept(1));
+    EXPECT_EQ(m_Warnings.lastText("WMID_SYNC_ERROR"), "Sync Error! [Not Completed, Show Kept]");
+    EXPECT_EQ(whatTheUserFinds(), mine) << describe(whatTheUserFinds());
+    EXPECT_FALSE(keptOnDisk());
+    if (m_Console)
+        EXPECT_EQ(m_Console->changesFromEditor(), std::vector<std::string>());
+
+    // The killed editor's next start.
+    stopEditor();
+    bringDiskImageBack(m_Scratch / "crash");
+    startEditor();
+    EXPECT_TRUE(toldKept(2));
+    EXPECT_EQ(whatTheUserFinds(), mine) << describe(whatTheUserFinds());
+    EXPECT_FALSE(keptOnDisk());
+}
+
+INSTANTIATE_TEST_SUITE_P(CutAt, ConsoleShowArrivesWhole,
+    ::testing::Values(Cut { "AfterTheMemoriesBeforeAnyFile", Step::Memories, End::UserDisconnects },
+        Cut { "AfterTheFirstFile", Step::FirstFile, End::ConsoleDropsTheLink },
+        Cut { "InTheMiddleOfAFile", Step::MiddleOfAFile, End::ConsoleKilled },
+        Cut { "AfterTheLastFileBeforeTheCountersCaughtUp", Step::LastFileBeforeTheCounters, End::ConsoleFallsSilent }),
+    [](const ::testing::TestParamInfo<Cut>& info) { return std::string(info.param.name); });
+
+// Arrived whole, the console's show replaces the editor's for good: every slot naming a file shows
+// its title and recalls, and the console's data was not written.
+TEST_F(ConsoleShowArrivesWholeFully, AWholeSynchronisationReplacesTheShowWithEverySlotTitled)
+{
+    makeConsoleScenes();
+    const Finding mine = editorShow();
+    ASSERT_NO_FATAL_FAILURE(consoleWithItsShow(SyncTestConsole::kAllFiles));
+    ASSERT_NO_FATAL_FAILURE(connect());
+    ASSERT_TRUE(eventually([&] { return !keptOnDisk(); })) << "committed once arrived";
+    EXPECT_TRUE(everyFileArrived());
+    const Finding consoles = whatTheUserFinds();
+    EXPECT_EQ(consoles.at("fader"), "-300");
+    std::set<std::string> titles;
+    for (const auto& [slot, file] : m_ConsoleScenes) {
+        const std::string shown = consoles.count(slot) ? consoles.at(slot) : "";
+        EXPECT_EQ(shown.compare(0, file.size(), file), 0) << slot << ": " << shown;
+        titles.insert(shown.substr(std::min(shown.size(), file.size() + 1)));
+    }
+    EXPECT_EQ(titles, (std::set<std::string> { "\"Console Two\"", "\"Console Five\"" }));
+    EXPECT_EQ(consoles.count("Library/BankA/Mine.tz8p"), 0u);
+    EXPECT_EQ(consoles.count(std::string("Library/BankA/") + kLargePreset), 1u);
+
+    // A recall of a slot goes to the console, which recalls it. The link carries one event at a
+    // time and drops one asked for meanwhile: asked again until it went.
+    const auto recalledAtConsole = [&] {
+        for (const auto& [name, text] : m_Console->eventsWithTexts())
+            if (name == "RecallScene" && text == "NUMBER:A01")
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(eventually([&] {
+        int32_t recalled = -1;
+        m_DeviceControl->runOnThread([&] {
+            ZEPHRA::ZephraSceneList* list = ZEPHRA::ZephraSceneListFacade().getSceneList(0);
+            recalled = list->recall(list->getHandleByKey("A01"), 0);
+        });
+        return recalled >= 0 && eventually(recalledAtConsole, std::chrono::milliseconds(500));
+    })) <<
+        [&] {
+            std::string seen;
+            for (const auto& [name, text] : m_Console->eventsWithTexts())
+                seen += name + "(" + text + ") ";
+            return seen + linkLog();
+        }();
+    EXPECT_EQ(m_Console->changesFromEditor(), std::vector<std::string>());
+
+    ASSERT_NO_FATAL_FAILURE(end(End::UserDisconnects));
+    EXPECT_EQ(whatTheUserFinds(), consoles);
+    stopEditor();
+    startEditor();
+    EXPECT_EQ(whatTheUserFinds(), consoles);
+    EXPECT_EQ(m_Warnings.count("WMID_SYNC_ERROR"), 0);
+    EXPECT_NE(consoles, mine);
+}
+
+} // namespace
