@@ -75,6 +75,25 @@ function(tz8_add_test name)
       FIXTURES_REQUIRED "${ARG_FIXTURES}" RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
 endfunction()
 
+# tz8_add_test_without_folder_watches(NAME PROGRAM target CASE gtest-filter LABELS ... [TIMEOUT seconds])
+# Cases of a test program run where no folder can be watched, as on a machine whose other programs
+# hold every watch the system grants the user (tests/without-folder-watches.sh); skipped where the
+# system makes no user namespaces. They run in a folder of their own, beside the same cases run
+# as usual.
+function(tz8_add_test_without_folder_watches name)
+  cmake_parse_arguments(ARG "" "PROGRAM;CASE;TIMEOUT" "LABELS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  file(MAKE_DIRECTORY ${folder})
+  add_test(NAME ${name}
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/without-folder-watches.sh $<TARGET_FILE:${ARG_PROGRAM}>
+      --gtest_filter=${ARG_CASE}
+    WORKING_DIRECTORY ${folder})
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT} SKIP_RETURN_CODE 77)
+endfunction()
+
 # tz8_add_test_support(NAME SOURCES ... DEPENDS ...)
 # Support code several test programs share (fixtures, recorders, fakes), compiled once as a test
 # source. Its objects go whole into each program naming it in DEPENDS (also one that needs only

@@ -244,6 +244,9 @@ private:
     void runCommand(PendingAction action);
     void runPendingAction();
     void showSaveFailure(const QString& filePath, int32_t code);
+    // The progress view of a load or save.
+    void openProgressView(const QString& message);
+    void closeProgressView();
     void onLoadFinished(const QString& filename, uint32_t result);
     // What File > Save does: true when a save was asked of the console.
     bool saveShow();

@@ -283,14 +283,15 @@ int32_t ZephraClientWindow::loadProject(const QString& path)
     MMSFUNC::LoadItemSelectorForPZ selector;
     selector.setOverrides(true);
     selector.setSelected(MMSFUNC::LoadItemSelectorForPZ::kEverything, 1);
+    openProgressView(QStringLiteral("Loading..."));
     const int32_t result = ZephraFileListFacade().loadProject(folder.constData(), name.constData(), &selector);
     writeRunLog(QStringLiteral("load %1: %2").arg(file.absoluteFilePath(), resultCodeText(result)));
     if (result != 0) {
+        closeProgressView();
         recordCurrentFile();
         showWarning("WMID_OPERATION_FAILED");
         return result;
     }
-    m_guiSystem->openView(QString::fromLatin1(kProgressView), { { QStringLiteral("_Message"), QStringLiteral("Loading...") } }, true);
     return 0;
 }
 
@@ -309,15 +310,28 @@ int32_t ZephraClientWindow::saveProject(const QString& path, const QString& oldF
     const QByteArray folder = file.absolutePath().toUtf8();
     const QByteArray baseName = file.completeBaseName().toUtf8();
     const QByteArray oldName = oldFileName.toUtf8();
+    openProgressView(QStringLiteral("Saving..."));
     const int32_t result = ZephraFileListFacade().saveProject(
         folder.constData(), baseName.constData(), nullptr, oldFileName.isEmpty() ? nullptr : oldName.constData());
     writeRunLog(QStringLiteral("save %1: %2").arg(file.absoluteFilePath(), resultCodeText(result)));
     if (result != 0) {
+        closeProgressView();
         showWarning("WMID_OPERATION_FAILED");
         return result;
     }
-    m_guiSystem->openView(QString::fromLatin1(kProgressView), { { QStringLiteral("_Message"), QStringLiteral("Saving...") } }, true);
     return 0;
+}
+
+// Opened at once, before the request goes: the request's end, which may come at once, finds it
+// open. Posted, it could open after the failure's box and, displacing the box, take its warning.
+void ZephraClientWindow::openProgressView(const QString& message)
+{
+    m_guiSystem->openView(QString::fromLatin1(kProgressView), { { QStringLiteral("_Message"), message } }, false);
+}
+
+void ZephraClientWindow::closeProgressView()
+{
+    m_guiSystem->closeView(QStringLiteral("LayerConfirmation"), QString::fromLatin1(kProgressView), false);
 }
 
 void ZephraClientWindow::onSaveLoadFinished(uint32_t type, QString filename, uint32_t result)

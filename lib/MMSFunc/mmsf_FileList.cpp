@@ -83,9 +83,12 @@ int32_t FileList::initialize(const char* listName, FieldCollection* collection, 
     m_limit = limit;
     m_showHidden = showHidden;
     m_dir.setName(listName);
-    if (m_dir.open(folder, limit + kListingMargin) < 0 || m_dir.sortItems(true) < 0
-        || m_dir.startWatching(this, false) < 0)
+    if (m_dir.open(folder, limit + kListingMargin) < 0 || m_dir.sortItems(true) < 0)
         return kResultFailed;
+    // Without a watch (the system grants each user only so many, and on a busy machine other
+    // programs may hold them all) the list still lists, saves and loads, as the scene and library
+    // lists do: its reloads keep it current.
+    m_dir.startWatching(this, false);
     m_items.reserve(limit);
     m_initialized = true;
     return reload();

@@ -287,8 +287,10 @@ int32_t ProjectFile::writeProjectFile(
                 continue;
             }
             block.shareDeflater(deflater);
-            if (m_archive.addBlock(block) < 0)
+            if (m_archive.addBlock(block) < 0) {
+                PROJECT_REPORT("[E] ProjectFile::writeProjectFile - cannot add [%s] block!\n", entry.second.c_str());
                 failed = true;
+            }
         }
     }
     const std::string path = pathOf(fileName);
@@ -339,8 +341,10 @@ int32_t ProjectFile::save(const char* fileName, const char* comment, const char*
     // A project saved over an existing name replaces it only once complete.
     const bool replacing = FileAccessor::exists(target.c_str());
     const std::string writeName = replacing ? unusedSiblingName(m_folder, fileName) : std::string(fileName);
-    const bool written = writeInformation(comment, ownerName, writeOrigin) >= 0
-        && writeProjectFile(writeName.c_str(), abortFlag, &reports) >= 0;
+    const bool informed = writeInformation(comment, ownerName, writeOrigin) >= 0;
+    if (!informed)
+        PROJECT_REPORT("[E] ProjectFile::save - cannot fill the [%s] record!\n", kInfoBlockName);
+    const bool written = informed && writeProjectFile(writeName.c_str(), abortFlag, &reports) >= 0;
     int32_t moved = kResultOk;
     if (written && replacing)
         moved = FileAccessor::moveFile(pathOf(writeName).c_str(), target.c_str());

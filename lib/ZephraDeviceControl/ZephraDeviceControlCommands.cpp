@@ -321,6 +321,9 @@ void ZephraDeviceControlThread::completeSaveLoad(int32_t direction, const std::s
     if (m_SaveLoadCompleted)
         return;
     m_SaveLoadCompleted = true;
+    // The file list did not report this failure.
+    if (result < 0)
+        logSaveLoadFailure(direction, path.c_str(), result);
     notifySaveLoadProgress(
         static_cast<uint32_t>(direction), 0, 0, path.c_str(), nullptr, 1, static_cast<uint32_t>(result < 0 ? result : 0));
 }
@@ -655,11 +658,18 @@ void ZephraDeviceControlThread::onMBDFProgressChanged(
     showWarning(saving ? "WMID_FILE_SAVE_ABORT" : "WMID_FILE_LOAD_ABORT");
 }
 
+void ZephraDeviceControlThread::logSaveLoadFailure(int32_t direction, const char* path, int32_t code)
+{
+    log("[E] ZephraDeviceControlThread - %s [%s] failed (0x%08X)!\n", direction == 1 ? "save of" : "load of",
+        path ? path : "", static_cast<unsigned>(code));
+}
+
 void ZephraDeviceControlThread::onMBDFFailed(int32_t direction, const char* path, int32_t code)
 {
     if (code >= 0)
         return;
     m_SaveLoadCompleted = true;
+    logSaveLoadFailure(direction, path, code);
     notifySaveLoadProgress(static_cast<uint32_t>(direction), 0, 0, path, nullptr, 1, static_cast<uint32_t>(code));
     // The editor's main window tells a failed save, why and that the file is unchanged, in one
     // message of its own.

@@ -223,7 +223,10 @@ int32_t ZephraDeviceControlThread::startUp()
     ZephraStorageMountChecker::getInstance().registerObserver(this);
     ZephraSceneListFacade::initializeLists(product().getDataFolder(4, 0).c_str(), this);
     ZephraLibraryListFacade::initializeLists(product().getDataFolder(5, 0).c_str(), this);
-    ZephraFileListFacade::initializeFileList(product().getStoragePath().c_str(), this);
+    if (ZephraFileListFacade::initializeFileList(product().getStoragePath().c_str(), this) < 0)
+        log("[E] ZephraDeviceControlThread::onInitialize - cannot list the project folder [%s]: no project is "
+            "saved or loaded!\n",
+            product().getStoragePath().c_str());
     ZephraUserLevelFacade::initializeUserLevel();
     publishBatteryState(false);
     resolveAddresses(0, kSheetType);

@@ -224,6 +224,8 @@ private:
     int32_t onSaveProject(const TMS::AbstractMessage& message);
     // A load or save that ended before the file list said so still ends in one completion.
     void completeSaveLoad(int32_t direction, const std::string& path, int32_t result);
+    // One "[E]" line per failed save or load: which file, and the code.
+    void logSaveLoadFailure(int32_t direction, const char* path, int32_t code);
     int32_t resetNetworkSettings();
     int32_t onSceneCommand(const TMS::AbstractMessage& message);
     // Every scene and library bank: 0 before a project load, 1 after it, 2 before a console

@@ -28,6 +28,7 @@
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
 #include "ZephraGUI/ZephraSceneFacade.h"
+#include "UI/GUISystem/gui_ViewLayer.h"
 #include "ZephraGUI/ZephraView.h"
 #include "expression/DelaySelection.h"
 #include "expression/SharedExpressions.h"
@@ -58,6 +59,7 @@ namespace {
     constexpr const char* kWordClockSourcePath = "/Setup/WordClock:0/Source:0";
 
     const QString kNotificationType = QStringLiteral("_NotificationType");
+    const QString kWarningBox = QStringLiteral("View_ConfirmWarning");
     const QString kViewEvent = QStringLiteral("_View_Event");
     const QString kLayerDiag = QStringLiteral("LayerDiag");
     const QString kLayerDiagUpper = QStringLiteral("LayerDiagUpper");
@@ -682,11 +684,30 @@ int32_t ZephraGUISystem::updateWarnings()
         emit notifyWarningMessage();
         return 0;
     }
-    openView(QStringLiteral("View_ConfirmWarning"),
+    // Posted, and decided when it runs: by then the user may have closed the box, or the box may
+    // show this warning already.
+    QMetaObject::invokeMethod(this, [this] { showCurrentWarning(); }, Qt::QueuedConnection);
+    return 0;
+}
+
+void ZephraGUISystem::showCurrentWarning()
+{
+    WMSG::WarningManager* manager = WMSG::WarningManager::getInstance();
+    char name[40] = {};
+    int32_t code = 0;
+    char text[128] = {};
+    if (manager->getCurrentHighName(name, sizeof name) != 0
+        || manager->getActiveText(&code, nullptr, text, sizeof text, name) != 0 || code < 10)
+        return;
+    const QString warning = QString::fromUtf8(name) + QLatin1Char('\n') + QString::fromUtf8(text);
+    // Opened again, the box would first close, and its closing removes the warning it shows.
+    if (layer(kLayerConfirmation).currentView() == kWarningBox && warning == m_warningInBox)
+        return;
+    m_warningInBox = warning;
+    openView(kWarningBox,
         { { QStringLiteral("_Message"), QString::fromUtf8(text) },
             { QStringLiteral("_Level"), WMSG::WarningManager::levelOfCode(code) } },
-        true);
-    return 0;
+        false);
 }
 
 // Runs under the warning manager's lock: never the waiting send, which could hold it for 10 s.

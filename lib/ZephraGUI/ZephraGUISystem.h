@@ -225,6 +225,8 @@ protected:
     void timerEvent(QTimerEvent* event) override;
     // Notifies every open view, posted.
     int32_t notifyAllViews(const QVariantMap& properties);
+    // Opens the warning box with the current warning of codes 10 and above, unless it shows it.
+    void showCurrentWarning();
     int32_t runEvent(int32_t id);
     void startTimer(int& timerId, int intervalMs);
     void stopTimer(int& timerId);
@@ -278,6 +280,8 @@ protected:
     int m_dcaListTimer = 0;
     std::unique_ptr<WMSG::WarningMessageTableStatic> m_warningTable;
     int m_warningTimer = 0;
+    // The name and text of the warning the box was last opened with.
+    QString m_warningInBox;
     ZephraView* m_currentView = nullptr;
     QString m_bookmark;
     ZephraDebugConsoleWindow* m_debugConsoleWindow = nullptr;

@@ -205,6 +205,32 @@ TEST(ProjectFilesAsAUserTest, AFailureBelongsToItsAttemptAndALaterGoodLoadLeaves
     });
 }
 
+TEST(ProjectFilesAsAUserTest, AFailuresBoxStaysWhileOtherWarningsComeAndGo)
+{
+    withRunningEditor([](ZephraClientGUI& gui) {
+        ZephraClientWindow& window = *gui.mainWindow();
+        QTemporaryDir folder;
+        const QString bad = QDir(folder.path()).filePath("bad.tz8f");
+        ASSERT_TRUE(writeAll(bad, "text"));
+        DialogScript::answers.push_back(SaveFirstAnswer::DontSave);
+        DialogScript::openPaths.push_back(bad);
+        window.onMenuFileLoad();
+        ASSERT_TRUE(spinUntil([&] { return shownWarning(gui) == "Unsupported File Format!"; }));
+
+        // A notice comes and goes when its time is up.
+        WMSG::WarningManager* manager = WMSG::WarningManager::getInstance();
+        char name[40] = {};
+        ASSERT_EQ(showWarning("WMID_FILE_BUSY"), 0);
+        ASSERT_TRUE(spinUntil([&] { return manager->getCurrentLowName(name, sizeof name) != 0; }));
+        EXPECT_EQ(shownWarning(gui), "Unsupported File Format!");
+        ASSERT_TRUE(closeWarningBox(gui));
+        QTest::qWait(300);
+        EXPECT_TRUE(shownWarning(gui).isEmpty()) << "the box came back";
+        EXPECT_FALSE(manager->hasWarnings());
+        EXPECT_TRUE(fileMenuUsable(window));
+    });
+}
+
 TEST(ProjectFilesAsAUserTest, NamesTypedWithoutTheirExtensionAreCompletedAndKept)
 {
     withRunningEditor([](ZephraClientGUI& gui) {

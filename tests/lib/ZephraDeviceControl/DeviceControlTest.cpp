@@ -352,6 +352,42 @@ TEST_F(DeviceControlTest, ProjectCommandsSaveChangeFolderAndLoadThroughTheFileLi
     EXPECT_NE(absent.back().result, 0u);
 }
 
+// Failures the file layer reports and those it does not: each names its file in one line.
+TEST_F(DeviceControlTest, AFailedSaveOrLoadSaysWhichFileFailedInOneErrorLine)
+{
+    const RecordedProgress progress;
+    start();
+    const std::string missing = (m_Scratch / "missing").string();
+    const struct {
+        const char* command;
+        std::vector<std::pair<const char*, const char*>> texts;
+        uint32_t type;
+        std::string line;
+    } rows[] = {
+        { "SaveProject", { { "Path", missing.c_str() }, { "FileNameWithoutExtension", "Gone" }, { "Comment", "" } }, 1,
+            "- save of [" + missing + "/Gone.tz8f] failed (0x8000" },
+        { "SaveProject", { { "FileNameWithoutExtension", "../Out" }, { "Comment", "" } }, 1,
+            "- save of [../Out.tz8f] failed (0x80000000)!" },
+        { "LoadProject", { { "Path", missing.c_str() }, { "FileName", "Gone.tz8f" } }, 0,
+            "- load of [" + missing + "/Gone.tz8f] failed (0x8000" },
+        { "LoadProject", { { "FileName", "Absent.tz8f" } }, 0, "- load of [Absent.tz8f] failed (0x80000000)!" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        TMS::AbstractMessage message = command(row.command);
+        for (const auto& text : row.texts)
+            message.setStringParameter(text.first, text.second);
+        const size_t ends = finishedReports().size();
+        ASSERT_TRUE(m_Sync->runOnThread([&] { message.sendWithWaitingTo("DeviceControl"); }));
+        ASSERT_TRUE(m_DeviceControl->runOnThread([] {}));
+        const std::vector<ProgressReport> reports = finishedReports();
+        ASSERT_EQ(reports.size(), ends + 1);
+        EXPECT_EQ(reports.back().type, row.type);
+        EXPECT_NE(reports.back().result, 0u);
+        EXPECT_EQ(consoleCount("[E] ZephraDeviceControlThread " + row.line), 1u) << m_Console.text();
+    }
+}
+
 TEST_F(DeviceControlTest, AStoredSceneBecomesTheLastSceneAndClearsTheEditMark)
 {
     start();

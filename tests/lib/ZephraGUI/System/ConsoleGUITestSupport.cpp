@@ -117,6 +117,7 @@ RecordingView::RecordingView(UIWidgets::ViewInfo* info, QWidget* parent)
 int32_t RecordingView::eventOpen(const QRect& rect, const QVariantMap& properties)
 {
     openProperties = properties;
+    ++openings;
     return ZEPHRA::ZephraView::eventOpen(rect, properties);
 }
 

@@ -50,6 +50,7 @@ public:
     std::vector<QVariantMap> notifications;
     std::vector<int32_t> pressedKeys;
     QVariantMap openProperties;
+    int openings = 0;
     bool closable = true;
 };
 

@@ -337,6 +337,15 @@ TEST_F(SystemTest, PopupWarningsOpenTheConfirmationAndBannerWarningsOnlySignal)
     const QVariantMap& properties = m_gui.holderOf("View_ConfirmWarning").view()->openProperties;
     EXPECT_EQ(properties.value("_Level"), QVariant(1));
     EXPECT_EQ(properties.value("_Message"), QVariant("Unsupported File Format!"));
+
+    // Other warnings coming and going leave the box as it is: opened again, it would first close,
+    // and its closing removes the warning it shows.
+    const int openings = m_gui.holderOf("View_ConfirmWarning").view()->openings;
+    ASSERT_EQ(showWarning("WMID_FILE_BUSY"), 0);
+    m_gui.updateWarnings();
+    TestConsoleGUI::spin(20);
+    EXPECT_EQ(m_gui.holderOf("View_ConfirmWarning").view()->openings, openings);
+    EXPECT_EQ(m_gui.shown("LayerConfirmation"), "View_ConfirmWarning");
 }
 
 // The editor (application type 3) skips this; the tests run as another application.
