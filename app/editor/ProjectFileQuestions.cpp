@@ -81,6 +81,19 @@ namespace ProjectFileQuestions {
             == 0;
     }
 
+    bool askSaveOverOtherModel(QWidget* parent, const QString& title, const QString& fileName,
+        const QString& fileModel, const QString& editorModel)
+    {
+        const QString text = tr("\"%1\" holds a %2 show; this editor edits the %3.\nSaving writes this show over it "
+                                "as a %3 show.\nSave over it?")
+                                 .arg(fileName, modelText(fileModel), modelText(editorModel));
+        writeRunLog(QStringLiteral("question: %1").arg(text));
+        return EditorDialogs::askChoice(parent, QMessageBox::Question, title, text,
+                   { { tr("Save"), QMessageBox::AcceptRole }, { QMessageBox::tr("Cancel"), QMessageBox::RejectRole } },
+                   1, 1)
+            == 0;
+    }
+
     QString itemText(const MMSFUNC::UnloadedItem& item)
     {
         const QString name = QString::fromStdString(item.name);

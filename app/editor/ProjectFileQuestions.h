@@ -24,6 +24,9 @@ namespace ProjectFileQuestions {
     // load; "Cancel" is the default.
     bool askLoadOtherModel(QWidget* parent, const QString& title, const QString& fileName, const QString& fileModel,
         const QString& editorModel);
+    // A save over a show of the other model: true to write it; "Cancel" is the default.
+    bool askSaveOverOtherModel(QWidget* parent, const QString& title, const QString& fileName,
+        const QString& fileModel, const QString& editorModel);
     void tellItemsNotLoaded(
         QWidget* parent, const QString& title, const QString& fileName, const std::vector<MMSFUNC::UnloadedItem>& items);
     void tellInterruptedLoadKept(QWidget* parent, const QString& title, const QString& fileName, const QString& folder);

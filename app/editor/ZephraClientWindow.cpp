@@ -4,6 +4,7 @@
 #include "UI/GUIWidget/gui_PABase.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraDeviceControl/ZephraDeviceControlMessages.h"
+#include "ZephraGUI/Common/view_ConfirmSaveLoad.h"
 #include "core/ZephraApplication.h"
 #include "editor/EditorProxyWidget.h"
 #include "editor/LibraryDragHelper.h"
@@ -68,10 +69,13 @@ ZephraClientWindow::ZephraClientWindow(UIWidgets::IGUISystem* guiSystem)
     if (auto* application = qobject_cast<ZephraApplication*>(QCoreApplication::instance()))
         connect(application, &ZephraApplication::projectFileHandedOver, this,
             &ZephraClientWindow::onProjectFileHandedOver);
+    // The console screen's Load asks what File > Load asks.
+    View_ConfirmSaveLoad::setLoadQuestion([this](const QString& path) { return confirmModelOf(QFileInfo(path)); });
 }
 
 ZephraClientWindow::~ZephraClientWindow()
 {
+    View_ConfirmSaveLoad::setLoadQuestion(nullptr);
     for (ModelFramework::IModelData* item : m_preferenceItems) {
         if (item != nullptr) {
             item->removeObserver(this);

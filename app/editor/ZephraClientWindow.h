@@ -245,8 +245,8 @@ private:
     void writeCheck(int32_t index, bool checked);
     void showValueList(QActionGroup* group, int32_t index);
     ZephraClientGUI* controller() const;
-    // The save-first prompt for an occasion: "Save" leads to the Save As dialog, and the command
-    // becomes the pending action when a file was chosen there. Cancel without the controller.
+    // The save-first prompt for an occasion: "Save" saves as File > Save does, and the command
+    // becomes the pending action when a save was asked for. Cancel without the controller.
     EditorDialogs::SaveFirstAnswer askSaveFirst(const QString& occasion, PendingAction action);
     // As above; "Don't Save" runs the command at once.
     void askSaveFirstThenRun(const QString& occasion, PendingAction action);
@@ -257,8 +257,18 @@ private:
     void openProgressView(const QString& message);
     void closeProgressView();
     void onLoadFinished(const QString& filename, uint32_t result);
+    // What File > Save does: true when a save was asked of the console.
+    bool saveShow();
+    // The Save As dialog and the save of the chosen file: saveProject's result, or 1 when no file
+    // was chosen.
+    int32_t saveAsChosenFile();
+    // The console model of a project of the other model than the editor's; empty for the
+    // editor's own, another family's and a file that cannot be read.
+    static QString otherModelOf(const QFileInfo& file);
     // True when the file is of this console model, or of the other one and the user agrees.
     bool confirmModelOf(const QFileInfo& file);
+    // True unless the file holds a show of the other model and the user declines to save over it.
+    bool confirmSaveOver(const QFileInfo& file);
     // The window's file and the stamp it had when loaded or saved, also on disk for the next start.
     void setCurrentFile(const QFileInfo& file, const ProjectFileStamp& stamp);
     void recordCurrentFile();

@@ -40,6 +40,8 @@ namespace {
     constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
     constexpr uint32_t kLoadType = 0;
     constexpr int32_t kSaveType = 1;
+    // No file was chosen in the Save As dialog.
+    constexpr int32_t kNoFileChosen = 1;
     const char* const kDirectionPath = "/StaticSetup/Editor:0/Synchronize:0/Direction:0";
     const char* const kProgressView = "View_ConfirmProgressBarSaveLoad";
 
@@ -80,7 +82,8 @@ EditorDialogs::SaveFirstAnswer ZephraClientWindow::askSaveFirst(const QString& o
     gui->setMenuEnabled(false, false);
     const QString question = tr("Save to a File %1 ?").arg(occasion);
     const EditorDialogs::SaveFirstAnswer answer = EditorDialogs::askSaveFirst(this, applicationName(), question);
-    if (answer == EditorDialogs::SaveFirstAnswer::Save && showSaveAsDialog())
+    // Saved where Ctrl+S saves: the command waits for that save only when one was asked for.
+    if (answer == EditorDialogs::SaveFirstAnswer::Save && saveShow())
         m_pendingAction = action;
     return answer;
 }
@@ -184,12 +187,15 @@ void ZephraClientWindow::restoreCurrentFile()
     const ZephraEditorSetting& settings = ZephraEditorSetting::getInstance();
     const QString path = settings.currentFile;
     const ProjectFileStamp recorded = ProjectFileStamp::fromText(settings.currentFileStamp);
-    if (!path.isEmpty() && recorded.isValid() && ProjectFileStamp::of(path) == recorded) {
+    // A show keeps its model: the file of the other one is not this show's.
+    const bool otherModel = !path.isEmpty() && !otherModelOf(QFileInfo(path)).isEmpty();
+    if (!path.isEmpty() && recorded.isValid() && ProjectFileStamp::of(path) == recorded && !otherModel) {
         m_currentFile = QFileInfo(path);
         m_currentStamp = recorded;
         writeRunLog(QStringLiteral("the show of %1 is back").arg(path));
     } else if (!path.isEmpty()) {
-        writeRunLog(QStringLiteral("%1 changed since the show was loaded or saved: untitled").arg(path));
+        writeRunLog(otherModel ? QStringLiteral("%1 holds a show of the other model: untitled").arg(path)
+                               : QStringLiteral("%1 changed since the show was loaded or saved: untitled").arg(path));
         m_currentFile = QFileInfo();
         m_currentStamp = ProjectFileStamp();
         recordCurrentFile();
@@ -214,25 +220,28 @@ void ZephraClientWindow::onMenuFileLoad()
 void ZephraClientWindow::onMenuFileSave()
 {
     m_pendingAction = kNoAction;
+    saveShow();
+}
+
+bool ZephraClientWindow::saveShow()
+{
     const QString path = m_currentFile.absoluteFilePath();
     const ProjectFileStamp onDisk = ProjectFileStamp::of(path);
     // The file may have gone since it was loaded or saved.
-    if (m_currentFile == QFileInfo() || !onDisk.isValid()) {
-        showSaveAsDialog();
-        return;
-    }
+    if (m_currentFile == QFileInfo() || !onDisk.isValid())
+        return saveAsChosenFile() == 0;
     // Another editor, or anything else, may have written it since: that work is not replaced
     // unasked.
     if (onDisk != m_currentStamp) {
         if (ZephraClientGUI* gui = controller())
             gui->setMenuEnabled(false, false);
         switch (ProjectFileQuestions::askChangedOnDisk(this, applicationName(), m_currentFile.fileName())) {
-        case ProjectFileQuestions::ChangedOnDisk::SaveAs: showSaveAsDialog(); return;
-        case ProjectFileQuestions::ChangedOnDisk::Cancel: return;
+        case ProjectFileQuestions::ChangedOnDisk::SaveAs: return saveAsChosenFile() == 0;
+        case ProjectFileQuestions::ChangedOnDisk::Cancel: return false;
         case ProjectFileQuestions::ChangedOnDisk::Overwrite: break;
         }
     }
-    saveProject(path, m_currentFile.fileName());
+    return saveProject(path, m_currentFile.fileName()) == 0;
 }
 
 void ZephraClientWindow::onMenuFileSaveAs()
@@ -279,16 +288,19 @@ bool ZephraClientWindow::showLoadDialog()
 
 bool ZephraClientWindow::showSaveAsDialog()
 {
-    // Offers the current file's name in the project folder, so a new version starts from it.
-    QString start = ZephraEditorSetting::getInstance().projectFolder;
-    if (!m_currentFile.fileName().isEmpty())
-        start = QDir(start).filePath(m_currentFile.fileName());
+    return saveAsChosenFile() != kNoFileChosen;
+}
+
+int32_t ZephraClientWindow::saveAsChosenFile()
+{
+    // Starts at the current file, so a new version starts from it where it lies.
+    const QString start = m_currentFile.fileName().isEmpty() ? ZephraEditorSetting::getInstance().projectFolder
+                                                              : m_currentFile.absoluteFilePath();
     const QString path = EditorDialogs::saveFileName(this, tr("Save TZ8F File"), start, QStringLiteral("TZ8F (*.tz8f)"));
     if (path.isEmpty())
-        return false;
+        return kNoFileChosen;
     const QFileInfo existing(path);
-    saveProject(path, existing.isFile() ? existing.fileName() : QString());
-    return true;
+    return saveProject(path, existing.isFile() ? existing.fileName() : QString());
 }
 
 // ---- Requests and their completion -----------------------------------------------------------
@@ -332,6 +344,8 @@ int32_t ZephraClientWindow::saveProject(const QString& path, const QString& oldF
     // The file list writes the base name with ".tz8f": that file is the one asked for.
     const QFileInfo chosen(path);
     const QFileInfo file(QDir(chosen.absolutePath()).filePath(chosen.completeBaseName() + QStringLiteral(".tz8f")));
+    if (!confirmSaveOver(file))
+        return kFailed;
     m_requestedFile = file;
     m_requestedFileExisted = file.exists();
     if (ZephraClientGUI* gui = controller())
@@ -420,7 +434,7 @@ void ZephraClientWindow::onLoadFinished(const QString& filename, uint32_t result
         ProjectFileQuestions::tellItemsNotLoaded(this, applicationName(), QFileInfo(filename).fileName(), outcome.items);
 }
 
-bool ZephraClientWindow::confirmModelOf(const QFileInfo& file)
+QString ZephraClientWindow::otherModelOf(const QFileInfo& file)
 {
     const QString fileModel = projectModelName(file.absoluteFilePath());
     const QString editorModel
@@ -429,13 +443,38 @@ bool ZephraClientWindow::confirmModelOf(const QFileInfo& file)
         return name == QLatin1String("TZ8") || name == QLatin1String("TZ8S");
     };
     if (!isConsoleModel(fileModel) || !isConsoleModel(editorModel) || fileModel == editorModel)
+        return QString();
+    return fileModel;
+}
+
+bool ZephraClientWindow::confirmModelOf(const QFileInfo& file)
+{
+    const QString fileModel = otherModelOf(file);
+    if (fileModel.isEmpty())
         return true;
+    const QString editorModel
+        = QString::fromLatin1(ZephraProductInfo::getInstance().getMixerTypeName(ZephraProductInfo::kCurrentType));
     if (ZephraClientGUI* gui = controller())
         gui->setMenuEnabled(false, false);
     const bool load
         = ProjectFileQuestions::askLoadOtherModel(this, applicationName(), file.fileName(), fileModel, editorModel);
     writeRunLog(QStringLiteral("%1 of the %2: %3").arg(file.absoluteFilePath(), fileModel, load ? QStringLiteral("load") : QStringLiteral("not loaded")));
     return load;
+}
+
+bool ZephraClientWindow::confirmSaveOver(const QFileInfo& file)
+{
+    const QString fileModel = file.isFile() ? otherModelOf(file) : QString();
+    if (fileModel.isEmpty())
+        return true;
+    const QString editorModel
+        = QString::fromLatin1(ZephraProductInfo::getInstance().getMixerTypeName(ZephraProductInfo::kCurrentType));
+    if (ZephraClientGUI* gui = controller())
+        gui->setMenuEnabled(false, false);
+    const bool save
+        = ProjectFileQuestions::askSaveOverOtherModel(this, applicationName(), file.fileName(), fileModel, editorModel);
+    writeRunLog(QStringLiteral("%1 of the %2: %3").arg(file.absoluteFilePath(), fileModel, save ? QStringLiteral("saved over") : QStringLiteral("not saved")));
+    return save;
 }
 
 // The console says why in a passing message; the box holds it until read, with what matters

@@ -87,6 +87,17 @@ QString ZephraEditorSetting::userFolder()
     return !documents.isEmpty() ? documents : QDir::homePath();
 }
 
+void ZephraEditorSetting::setProjectFolder(const QString& folder)
+{
+    if (folder == projectFolder)
+        return;
+    projectFolder = folder;
+    beginGroup(QStringLiteral("Path"));
+    setValue(QStringLiteral("project"), projectFolder);
+    endGroup();
+    sync();
+}
+
 void ZephraEditorSetting::recordSaving(const QString& filePath)
 {
     lastSavedFile = filePath;

@@ -33,7 +33,9 @@ public:
     // program may end without the orderly close. 0, or 0x80000000 when the file refused it.
     int32_t storeLastDirectIPAddress(const QString& address);
 
-    void setProjectFolder(const QString& folder) { projectFolder = folder; }
+    // Written to the file at once when it changes: after a crash the dialogs still start where
+    // the show was last loaded or saved.
+    void setProjectFolder(const QString& folder);
     void setLogFolder(const QString& folder) { logFolder = folder; }
     // The file a save is about to write, on disk at once: a crash during that save leaves
     // temporaries beside it that the next start removes.

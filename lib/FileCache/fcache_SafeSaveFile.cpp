@@ -1,11 +1,13 @@
 #include "FileCache/fcache_SafeSaveFile.h"
 
+#include "FileCache/fcache_DirectoryListing.h"
 #include "FileCache/fcache_ResultCodes.h"
 
 #include "fsw/fsw_api.h"
 
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 namespace FILECACHE {
 
@@ -104,6 +106,32 @@ std::string SafeSaveFile::targetOfTemporary(const std::string& entryName)
             return std::string();
     }
     return entryName.substr(0, tail);
+}
+
+int32_t SafeSaveFile::removeTemporariesOf(const std::string& targetPath)
+{
+    const size_t slash = targetPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : targetPath.substr(0, slash);
+    const std::string name = slash == std::string::npos ? targetPath : targetPath.substr(slash + 1);
+    DirectoryListing listing;
+    const int32_t opened = listing.open(folder.c_str());
+    if (opened < 0)
+        return opened;
+    std::vector<std::string> leftovers;
+    std::string entry;
+    DirectoryListing::Step step;
+    while ((step = listing.next(entry)) == DirectoryListing::Step::Name) {
+        const std::string target = targetOfTemporary(entry);
+        if (!target.empty() && (target == name || target == "." + name))
+            leftovers.push_back(entry);
+    }
+    int32_t result = step == DirectoryListing::Step::End ? listing.close() : kResultFailed;
+    for (const std::string& leftover : leftovers) {
+        const int32_t removed = FileAccessor::remove((folder + "/" + leftover).c_str(), false);
+        if (removed < 0)
+            result = removed;
+    }
+    return result < 0 ? result : static_cast<int32_t>(leftovers.size());
 }
 
 void SafeSaveFile::discard()

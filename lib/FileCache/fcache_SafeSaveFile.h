@@ -32,6 +32,9 @@ public:
     // folder entry of that form (or of the visible "show.tz8f.XXXXXXXX.tmp" of older saves), the
     // name before the tail (".show.tz8f" or "show.tz8f"); empty for any other name.
     static std::string targetOfTemporary(const std::string& entryName);
+    // Removes the temporaries a crash left of saves of targetPath; how many, or the file layer's
+    // code when the folder cannot be listed or one stays.
+    static int32_t removeTemporariesOf(const std::string& targetPath);
 
 private:
     std::string m_target;

@@ -197,7 +197,8 @@ int32_t addProjectItems(std::vector<std::pair<std::string, std::string>>& items,
     for (bool more = true; more;) {
         switch (listing.next(name)) {
         case FILECACHE::DirectoryListing::Step::Name: {
-            if (name == "." || name == "..")
+            // A temporary a crash left of a save into the folder is no stored file.
+            if (name == "." || name == ".." || !FILECACHE::SafeSaveFile::targetOfTemporary(name).empty())
                 break;
             bool listed = false;
             for (const auto& item : items)

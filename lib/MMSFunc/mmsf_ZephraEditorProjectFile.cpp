@@ -4,9 +4,9 @@
 #include "FileCache/fcache_FileAccessor.h"
 #include "FileCache/fcache_MBDFFileBlock.h"
 #include "FileCache/fcache_PathText.h"
-#include "MMSFunc/mmsf_ExtractionWorkFolder.h"
 #include "MMSFunc/mmsf_ItemFileName.h"
 #include "MMSFunc/mmsf_LibraryItem.h"
+#include "MMSFunc/mmsf_PrivateWorkFolder.h"
 #include "MMSFunc/mmsf_Result.h"
 #include "MMSFunc/mmsf_SceneItem.h"
 #include "ZephraCore/ZephraProductInfo.h"
@@ -78,6 +78,44 @@ namespace {
             + QByteArrayLiteral("\" into this folder did not finish: files of it are missing here.\n");
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size() && file.flush();
     }
+
+    // The sign in a destination while a run may leave it with part of the files. A run that
+    // ends without copying leaves the destination as it was, with the sign of an earlier run.
+    class IncompleteMarker {
+    public:
+        IncompleteMarker(std::string path, const char* projectName)
+            : m_path(std::move(path))
+            , m_projectName(projectName)
+            , m_earlier(FileAccessor::exists(m_path.c_str()))
+        {
+            // One that cannot be written now is written again before the copy, which fails without it.
+            if (!m_earlier)
+                (void)write();
+        }
+        ~IncompleteMarker()
+        {
+            if (!m_settled && !m_earlier)
+                FileAccessor::remove(m_path.c_str(), false);
+        }
+        IncompleteMarker(const IncompleteMarker&) = delete;
+        IncompleteMarker& operator=(const IncompleteMarker&) = delete;
+
+        bool write() { return writeIncompleteMarker(m_path, m_projectName); }
+        // The copy did not finish: the sign stays.
+        void keep() { m_settled = true; }
+        // Every file arrived.
+        bool remove()
+        {
+            m_settled = true;
+            return FileAccessor::remove(m_path.c_str(), false) >= 0;
+        }
+
+    private:
+        const std::string m_path;
+        const char* const m_projectName;
+        const bool m_earlier;
+        bool m_settled = false;
+    };
 
     // The title's text when the value read is valid.
     int32_t titleOf(int32_t read, const KVariant& value, std::string& title)
@@ -171,8 +209,12 @@ int32_t ZephraEditorProjectFile::extractFiles(
         return kResultNotOwner;
     if (!FILECACHE::hasText(fileName) || !FILECACHE::hasText(destination))
         return kResultBadArgument;
+    // In the destination from the start, so that a run killed at any step leaves it there; a run
+    // that ends takes it away unless the destination received only part of the files.
+    const std::string marker = FILECACHE::joinPath(destination, kIncompleteMarker);
+    IncompleteMarker sign(marker, fileName);
     // Private to this run (0700, a unique name) and removed with it, whatever the outcome.
-    const ExtractionWorkFolder workFolder;
+    const PrivateWorkFolder workFolder(PrivateWorkFolder::kExtraction);
     if (!workFolder.isValid())
         return kResultNoAccess;
     const std::string work = workFolder.path();
@@ -220,13 +262,13 @@ int32_t ZephraEditorProjectFile::extractFiles(
         return kResultFailed;
     }
     // The sign stays in a destination the copy could not finish, whatever stopped it.
-    const std::string marker = FILECACHE::joinPath(destination, kIncompleteMarker);
-    if (!writeIncompleteMarker(marker, fileName) || !m_helpers.copyContents(work, destination)) {
+    if (!sign.write() || !m_helpers.copyContents(work, destination)) {
+        sign.keep();
         // Said after "Finshed.", so that no one takes the run for complete.
         report.onMBDFFailed(kReading, path.c_str(), kResultFailed);
         return kResultFailed;
     }
-    if (FileAccessor::remove(marker.c_str(), false) < 0) {
+    if (!sign.remove()) {
         report.onMBDFFailed(kReading, path.c_str(), kResultNoAccess);
         return kResultNoAccess;
     }

@@ -1,6 +1,7 @@
 #include "ZephraCoreServices/ZephraBackupFunc.h"
 
 #include "FileCache/fcache_FileAccessor.h"
+#include "FileCache/fcache_SafeSaveFile.h"
 #include "MMSFunc/mmsf_Result.h"
 #include "klib/Report.h"
 
@@ -70,10 +71,24 @@ int32_t ZephraBackupFunc::backupMMS()
     return kOk;
 }
 
+// What a crash left of a write: the temporaries of a new image go, and a new image that was
+// complete but not yet in place becomes the image, as the write would have made it.
+void ZephraBackupFunc::settleInterruptedWrite()
+{
+    const std::string path = getPath();
+    const std::string newPath = path + kNewSuffix;
+    if (FILECACHE::SafeSaveFile::removeTemporariesOf(newPath) < 0)
+        reportErrorAt(__FILE__, __LINE__, "[E] ZephraBackupFunc::restoreMMS - Cannot remove backup temporaries!\n");
+    if (!FileAccessor::exists(path.c_str()) && FileAccessor::exists(newPath.c_str())
+        && FileAccessor::moveFile(newPath.c_str(), path.c_str()) < 0)
+        reportErrorAt(__FILE__, __LINE__, "[E] ZephraBackupFunc::restoreMMS - Cannot rename new backup file!\n");
+}
+
 int32_t ZephraBackupFunc::restoreMMS()
 {
     if (!m_Collection)
         return kFailed;
+    settleInterruptedWrite();
     if (m_BackupFile.read(m_FileName.c_str()) >= 0) {
         reportErrorAt(__FILE__, __LINE__, "[i] ZephraBackupFunc::restoreMMS - Memories were restored from backup file.\n");
         backupMMS();

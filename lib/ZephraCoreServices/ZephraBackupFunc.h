@@ -34,8 +34,8 @@ public:
     // the image cannot be written (both files and the dirty mark then stay as they were). A mark
     // set while it writes stays: the image may have been taken before that change.
     int32_t backupMMS();
-    // Restores from the image, else from ".old", then writes fresh generations; 0, or 0x80000000
-    // before setup.
+    // Settles what a crash left of a write, restores from the image, else from ".old", then
+    // writes fresh generations; 0, or 0x80000000 before setup.
     int32_t restoreMMS();
     // Two writes, so that the image and ".old" both hold the current memories; 0, or 0x80000000
     // before setup.
@@ -46,6 +46,8 @@ public:
     std::string getPath() const;
 
 private:
+    void settleInterruptedWrite();
+
     const MMSFUNC::FieldCollection* m_Collection = nullptr;
     MMSFUNC::BackupFile m_BackupFile;
     std::string m_Directory;

@@ -1,6 +1,7 @@
 #include "ZephraCoreServices/ZephraSceneList.h"
 
 #include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
+#include "MMSFunc/mmsf_MMSAddress.h"
 #include "TMS/AbstractMessage.h"
 #include "TMS/AbstractThread.h"
 #include "TMS/ThreadRepository.h"
@@ -179,9 +180,17 @@ int32_t ZephraSceneList::recallUndo(bool queryOnly, uint32_t origin)
 int32_t ZephraSceneList::storeHere(const char* key, const char* title, const char* comment, const char* ownerName,
     uint32_t origin, int32_t notifyArg, int32_t reserved1, int32_t reserved2)
 {
-    return ZephraBankChange::run(ZephraBankChange::Banks::kScenes, [&] {
+    // A store that does not stand takes its mark of the last scene back: the header and the
+    // list's marker go on naming the scene they named before.
+    MMSFUNC::FieldCollectionForPZ fields;
+    MMSFUNC::MMSAddress lastScene(&fields, MMSFUNC::FieldCollectionForPZ::kSetupRow, nullptr, "Scene/LastScene");
+    const KVariant before = lastScene.value();
+    const int32_t result = ZephraBankChange::run(ZephraBankChange::Banks::kScenes, [&] {
         return ExclusiveSceneList::store(key, title, comment, ownerName, origin, notifyArg, reserved1, reserved2);
     });
+    if (result < 0 && before.isValid() && lastScene.value() != before)
+        lastScene.setValue(before, 0);
+    return result;
 }
 
 int32_t ZephraSceneList::copyItemFrom(

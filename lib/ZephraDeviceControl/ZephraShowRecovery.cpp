@@ -2,7 +2,7 @@
 
 #include "FileCache/fcache_DurablePoint.h"
 #include "MMSFunc/config/mmsf_SelectedItemLoaderForPZ.h"
-#include "MMSFunc/mmsf_ExtractionWorkFolder.h"
+#include "MMSFunc/mmsf_PrivateWorkFolder.h"
 #include "MMSFunc/mmsf_SelectedItemLoader.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "klib/KVariant.h"
@@ -111,7 +111,8 @@ uint32_t ZephraShowRecovery::recoverAtStart()
     if (MMSFUNC::SelectedItemLoader* loader = MMSFUNC::getSelectedItemLoader())
         if (loader->recoverInterrupted() > 0)
             recovered |= kLoadUndone;
-    MMSFUNC::ExtractionWorkFolder::removeLeftovers();
+
+    MMSFUNC::PrivateWorkFolder::removeLeftovers();
     return recovered;
 }
 

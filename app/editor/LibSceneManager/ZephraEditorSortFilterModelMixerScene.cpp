@@ -1,5 +1,6 @@
 #include "editor/LibSceneManager/ZephraEditorSortFilterModelMixerScene.h"
 
+#include "MMSFunc/mmsf_PrivateWorkFolder.h"
 #include "ZephraCoreServices/ZephraBankChange.h"
 #include "editor/LibSceneManager/ManagerConsoleSource.h"
 #include "editor/LibSceneManager/ManagerFileHelpers.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -26,32 +26,28 @@ namespace {
     }
 
     // A folder of this paste alone (mode 0700, a fresh name): a fixed name in the shared
-    // temporary folder could be planted by another user or taken by another editor.
+    // temporary folder could be planted by another user or taken by another editor. What a
+    // killed paste leaves goes at the next start.
     class SceneWorkFolder {
     public:
         SceneWorkFolder()
-            : m_folder(QDir(QDir::tempPath()).filePath(QStringLiteral("SceneTemp-XXXXXX")))
+            : m_folder(MMSFUNC::PrivateWorkFolder::kScenePaste)
         {
-            m_folder.setAutoRemove(false);
-        }
-        ~SceneWorkFolder()
-        {
-            if (m_folder.isValid())
-                removeManagerPath(m_folder.path());
         }
         bool isValid() const { return m_folder.isValid(); }
         // The copy's path; empty when the copy failed or is no scene the console's scene item
         // reads (the write of that entry then fails: the bank would name a scene its list drops).
         QString copyIn(const QString& sourcePath, int entry) const
         {
-            const QString copy = QDir(m_folder.path()).filePath(QStringLiteral("%1.tz8s").arg(entry));
+            const QString copy
+                = QDir(QFile::decodeName(m_folder.path().c_str())).filePath(QStringLiteral("%1.tz8s").arg(entry));
             return QFile::copy(sourcePath, copy) && ManagerItemFile::readSceneProtect(QFileInfo(copy)).isValid()
                 ? copy
                 : QString();
         }
 
     private:
-        QTemporaryDir m_folder;
+        MMSFUNC::PrivateWorkFolder m_folder;
     };
 } // namespace
 

@@ -149,6 +149,14 @@ int32_t LoadMirrorForPZ::removeLater(const std::string& mirror) const
     return remove(mirror);
 }
 
+int32_t LoadMirrorForPZ::removeLeftover(const std::string& mirror) const
+{
+    if (!isStrictlyBelow(mirror) || passesLink(mirror))
+        return kResultBadArgument;
+    removeLeftDiscarded(mirror);
+    return remove(mirror);
+}
+
 void LoadMirrorForPZ::removeLeftDiscarded(const std::string& mirror) const
 {
     if (!passesLink(mirror))

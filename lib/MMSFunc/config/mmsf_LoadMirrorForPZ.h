@@ -39,6 +39,8 @@ public:
     // (what it holds may be many files); removed at once when it cannot be moved. Codes as
     // remove. Left over when the process ends first, it goes with the next prepare of the mirror.
     int32_t removeLater(const std::string& mirror) const;
+    // Removes the mirror and what an earlier removeLater of it left; codes as remove.
+    int32_t removeLeftover(const std::string& mirror) const;
 
 private:
     bool passesLink(const std::string& path) const;

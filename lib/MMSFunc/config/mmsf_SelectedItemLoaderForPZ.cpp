@@ -6,7 +6,9 @@
 #include "MMSFunc/config/mmsf_LoadMirrorForPZ.h"
 #include "MMSFunc/config/mmsf_LoadPreCheckResult.h"
 #include "MMSFunc/config/mmsf_PresetSelectionForPZ.h"
+#include "MMSFunc/config/mmsf_StorageBindingsForPZ.h"
 #include "MMSFunc/mmsf_ILoadReport.h"
+#include "MMSFunc/mmsf_ItemFileCheck.h"
 #include "MMSFunc/mmsf_LibraryItem.h"
 #include "MMSFunc/mmsf_LibraryList.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
@@ -250,6 +252,7 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
     m_failures = &report;
     m_loadReport = dynamic_cast<ILoadReport*>(observer);
     m_projectPath = path;
+    m_checksItems = !project.isProduct(ProjectFile::kOtherFamilyProduct);
     const LoadMirrorForPZ mirror(m_temporaryFolder, m_genericDataLocation);
     const std::string mirrorRoot = mirror.mirrorOf(commonFolder(m_locations));
     m_held.clear();
@@ -359,6 +362,9 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
             item.name = title;
             notLoaded(item, kResultNoAccess);
         };
+        sources.keepIfWhole = [this](uint32_t bank, const std::string& fileName) {
+            return !m_checksItems || keepSceneFileIfWhole(m_fields, location(kSceneTags[bank]), fileName);
+        };
         const int32_t scenes = import.loadSceneBanks(
             project, openedProject, sources, [this] { m_progress.step("", "scene loading...", false); });
         if (isFailure(scenes))
@@ -432,8 +438,12 @@ int32_t SelectedItemLoaderForPZ::writePreset(
     const std::string folder = location(kLibraryTags[kind]);
     const std::string file = folder + "/" + name;
     const bool overrides = m_selector->overrides();
-    if (m_imported.count(file) != 0)
-        return overrides ? block.extract(folder.c_str(), session) : kNameTaken;
+    if (m_imported.count(file) != 0) {
+        if (!overrides)
+            return kNameTaken;
+        const int32_t again = block.extract(folder.c_str(), session);
+        return again >= 0 && m_checksItems && !keepPresetFileIfWhole(m_fields, folder, name) ? kResultFormat : again;
+    }
     // A file the bank was listed with is held at once: no look at it first.
     const LibraryBankContents* bank = m_loadBanks[kind].get();
     bool held = false;
@@ -458,6 +468,9 @@ int32_t SelectedItemLoaderForPZ::writePreset(
         held = true;
         result = block.extractAsNewFile(folder.c_str(), session, nameTaken);
     }
+    // A damaged preset is never left in the bank.
+    if (result >= 0 && m_checksItems && !keepPresetFileIfWhole(m_fields, folder, name))
+        result = kResultFormat;
     if (result < 0) {
         // The file it was to replace comes back at once: the load goes on.
         if (held && FILECACHE::FileAccessor::moveToNewName(m_held.back().first.c_str(), file.c_str()) >= 0)
@@ -557,7 +570,11 @@ int32_t SelectedItemLoaderForPZ::writeUnnamedSceneFile(FILECACHE::MBDF& project,
             && hold(folder + "/" + name, kHeldScenePrefixes[bank], name) >= 0)
             result = block->extractAsNewFile(folder.c_str(), session, nameTaken);
     }
+    if (result == 0 && m_checksItems && !keepSceneFileIfWhole(m_fields, folder, name))
+        result = kResultFormat;
     const int32_t unloaded = project.unloadBlock(position);
+    if (result == kResultFormat)
+        return result;
     return result < 0 || unloaded < 0 ? kResultNoAccess : result;
 }
 
@@ -634,7 +651,25 @@ std::vector<std::string> SelectedItemLoaderForPZ::journalImages() const
 
 int32_t SelectedItemLoaderForPZ::recoverInterrupted()
 {
-    return LoadJournal::recover(heldFolder());
+    const int32_t recovered = LoadJournal::recover(heldFolder());
+    if (recovered < 0)
+        return recovered;
+    // Once the held files are back, what a load a crash cut short left has no use: its mirror of
+    // the data folders and the held folder go.
+    ProjectLocations locations = locationSnapshot();
+    if (locations.empty()) {
+        registerProjectLocations();
+        locations = ProjectFile::locations();
+    }
+    const LoadMirrorForPZ mirror(m_temporaryFolder, m_genericDataLocation);
+    const std::string mirrorRoot = locations.empty() ? std::string() : mirror.mirrorOf(commonFolder(locations));
+    if (!mirrorRoot.empty() && mirror.removeLeftover(mirrorRoot) == kResultNoAccess)
+        reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, "[E] SelectedItemLoader - cannot remove [%s]!\n",
+            mirrorRoot.c_str());
+    if (mirror.removeLeftover(heldFolder()) == kResultNoAccess)
+        reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__, "[E] SelectedItemLoader - cannot remove [%s]!\n",
+            heldFolder().c_str());
+    return recovered;
 }
 
 int32_t selectedItemLoaderInstance()

@@ -98,6 +98,9 @@ private:
     ILoadReport* m_loadReport = nullptr;
     std::string m_projectPath;
     uint8_t m_writeOrigin = 0;
+    // Every scene and preset written into a bank must read whole; the other family's files are
+    // read only when they are converted.
+    bool m_checksItems = true;
     LoadItemSelector* m_selector = nullptr;
     const std::atomic<uint8_t>* m_abortFlag = nullptr;
     std::array<uint32_t, 3> m_countsAfterCleaning {};

@@ -456,9 +456,10 @@ int32_t SelectiveImportForPZ::loadSceneBanks(FILECACHE::MBDF& project, FILECACHE
             const auto found = name.empty() || files == nullptr ? SceneFiles::iterator() : files->find(name);
             if (!name.empty() && files != nullptr && found != files->end()) {
                 if (take
-                    && extractSceneFile(
-                           project, openedProject, offsets, found->second, sources.bankFolders[bank], session)
-                        < 0) {
+                    && (extractSceneFile(
+                            project, openedProject, offsets, found->second, sources.bankFolders[bank], session)
+                            < 0
+                        || (sources.keepIfWhole && !sources.keepIfWhole(bank, name)))) {
                     reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__,
                         "[E] SelectedItemLoader - cannot load scene file [%s]!\n", name.c_str());
                     if (sources.notLoaded) {

@@ -43,6 +43,9 @@ public:
         // Told of each chosen slot whose file could not be written, with the project's title of
         // it; without it such a slot makes the result 0x80000004.
         std::function<void(uint32_t bank, uint32_t number, const std::string& title)> notLoaded;
+        // Asked of each scene file written into a bank: false when it does not read whole and was
+        // taken out again (the slot then counts as not written). Without it every file stays.
+        std::function<bool(uint32_t bank, const std::string& fileName)> keepIfWhole;
     };
 
     // The selector and the fields are borrowed for the importer's life.

@@ -24,7 +24,10 @@
 #include "wmsg/ShowWarning.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QTimerEvent>
+
+#include <utility>
 
 namespace ZEPHRA {
 
@@ -369,6 +372,8 @@ int32_t View_ConfirmSaveLoad::executeOk()
     }
     case kLoad: {
         const QByteArray fileName = QByteArray(m_item.getKey().getString());
+        if (m_item.handle.isValid() && !mayLoad(fileName))
+            break;
         const bool sent
             = m_item.handle.isValid() && files.loadProject(nullptr, fileName.constData(), &m_loadSelector) >= 0;
         if (sent)
@@ -402,6 +407,27 @@ int32_t View_ConfirmSaveLoad::executeOk()
     }
     closeRequestedView();
     return closeView();
+}
+
+View_ConfirmSaveLoad::LoadQuestion& View_ConfirmSaveLoad::loadQuestion()
+{
+    static LoadQuestion question;
+    return question;
+}
+
+void View_ConfirmSaveLoad::setLoadQuestion(LoadQuestion question)
+{
+    loadQuestion() = std::move(question);
+}
+
+bool View_ConfirmSaveLoad::mayLoad(const QByteArray& fileName)
+{
+    const LoadQuestion& question = loadQuestion();
+    MMSFUNC::ExclusiveFileList* list = ZephraFileListFacade().getFileList();
+    if (!question || list == nullptr)
+        return true;
+    const QString folder = QString::fromStdString(list->getFolder());
+    return question(QDir(folder).filePath(QString::fromUtf8(fileName)));
 }
 
 void View_ConfirmSaveLoad::deleteItem()

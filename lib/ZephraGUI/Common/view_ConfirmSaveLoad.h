@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QString>
 
+#include <functional>
+
 namespace UIWidgets {
 class PABase;
 }
@@ -56,6 +58,11 @@ public:
     // Never while a format runs.
     bool isClosable() const override;
 
+    // Asked with the project's full path before a project on the storage loads; false keeps the
+    // show. The editor asks there what its File > Load asks.
+    using LoadQuestion = std::function<bool(const QString& projectPath)>;
+    static void setLoadQuestion(LoadQuestion question);
+
     int32_t mode() const { return m_mode; }
     const MMSFUNC::LoadItemSelectorForPZ& loadSelector() const { return m_loadSelector; }
     // The circle's image number, 1 to 12.
@@ -71,6 +78,8 @@ protected:
     virtual ZephraStorageOperator* storageOperator();
 
 private:
+    static LoadQuestion& loadQuestion();
+    static bool mayLoad(const QByteArray& fileName);
     // The mode's question or refusal; false when a parameter it needs is missing.
     bool readMode(const QString& mode, const QVariantMap& properties, QString& message);
     QString overflowMessage(const QVariant& estimate);

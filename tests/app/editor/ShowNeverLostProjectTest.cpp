@@ -23,6 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+#include <string>
+
 using namespace ZEPHRA;
 using EditorTest::DialogScript;
 using EditorTest::fileBytes;
@@ -123,10 +127,83 @@ TEST(ShowNeverLostProjectTest, ASaveOverAFileAnotherEditorWroteAsksFirst)
     });
 }
 
-// Flips bytes in the middle of the compressed data of the first "#FILE" block of the location.
-bool damageBlock(const QString& path, const QByteArray& location)
+// Where a scene is damaged: its file in the bank before the save (the project's block is then
+// whole, holding the damaged file), or the project's compressed data after it.
+struct SceneDamage {
+    const char* name;
+    bool inTheFile;
+    std::function<bool(QByteArray&)> damage;
+};
+
+QString sceneBankA()
 {
-    QByteArray bytes = fileBytes(path);
+    return QString::fromStdString(ZephraProductInfo::getInstance().getDataFolder(4, 0)) + "/BankA";
+}
+
+void PrintTo(const SceneDamage& damage, std::ostream* out)
+{
+    *out << damage.name;
+}
+
+class DamagedSceneTest : public ::testing::TestWithParam<SceneDamage> { };
+
+// A scene that cannot be read whole is named in the load's box, never put into the bank, and the
+// window is "Untitled"; the rest of the show loads.
+TEST_P(DamagedSceneTest, AProjectWithADamagedSceneNamesItAndLeavesTheWindowUntitled)
+{
+    ForgetsTheRecordedFile forget;
+    withRunningEditor([](ZephraClientGUI& gui) {
+        ZephraClientWindow& window = *gui.mainWindow();
+        QTemporaryDir folder;
+        const QString show = QDir(folder.path()).filePath("show.tz8f");
+        ZephraSceneList* bank = ZephraSceneListFacade().getSceneList(0);
+        ASSERT_NE(bank, nullptr);
+        const QStringList before = QDir(sceneBankA()).entryList(QDir::Files);
+        ASSERT_EQ(bank->store("A05", "Intro", "", "", 0, 0), 0);
+        QStringList stored = QDir(sceneBankA()).entryList(QDir::Files);
+        for (const QString& name : before)
+            stored.removeAll(name);
+        ASSERT_EQ(stored.size(), 1);
+        const QString sceneFile = QDir(sceneBankA()).filePath(stored[0]);
+        if (GetParam().inTheFile) {
+            QByteArray bytes = fileBytes(sceneFile);
+            ASSERT_TRUE(GetParam().damage(bytes));
+            QFile file(sceneFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
+        }
+        gui.setParameterValue(kFader, KVariant(int32_t(-1500)));
+        ASSERT_TRUE(saveAs(window, show, "show"));
+        if (!GetParam().inTheFile) {
+            QByteArray bytes = fileBytes(show);
+            ASSERT_TRUE(GetParam().damage(bytes));
+            QFile file(show);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
+        }
+
+        gui.setParameterValue(kFader, KVariant(int32_t(-2500)));
+        MessageBoxAnswers boxes;
+        boxes.buttons = { "OK" };
+        DialogScript::answers.push_back(SaveFirstAnswer::DontSave);
+        DialogScript::openPaths.push_back(show);
+        ASSERT_TRUE(EditorTest::chooseFromFileMenu(window, QStringLiteral("Load")));
+        ASSERT_TRUE(spinUntil([&] { return boxes.texts.size() == 1; }));
+        EXPECT_TRUE(boxes.texts[0].contains("Scene A05 \"Intro\"")) << boxes.texts[0].toStdString();
+        EXPECT_TRUE(boxes.texts[0].contains("The rest of the show was loaded"));
+        EXPECT_EQ(gui.getParameterValue(kFader), KVariant(int32_t(-1500))) << "the rest of the show";
+        EXPECT_EQ(window.windowTitle(), titleOf("Untitled"));
+        EXPECT_FALSE(QFileInfo::exists(sceneFile)) << "never installed";
+        // Save asks for a name: the project keeps its scene.
+        const int dialogs = DialogScript::fileDialogs.size();
+        ASSERT_TRUE(EditorTest::pressSave(window));
+        EXPECT_EQ(DialogScript::fileDialogs.size(), dialogs + 1);
+    });
+}
+
+// Flips bytes in the middle of the compressed data of the first "#FILE" block of the scenes of
+// bank A.
+bool damageCompressedScene(QByteArray& bytes)
+{
+    const QByteArray location("Scene:A");
     for (int at = bytes.indexOf("#FILE"); at >= 0; at = bytes.indexOf("#FILE", at + 1)) {
         if (bytes.mid(at + 12, location.size()) != location)
             continue;
@@ -143,43 +220,36 @@ bool damageBlock(const QString& path, const QByteArray& location)
             return false;
         for (int i = middle; i < middle + 8; ++i)
             bytes[i] = static_cast<char>(~bytes[i]);
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+        return true;
     }
     return false;
 }
 
-TEST(ShowNeverLostProjectTest, AProjectWithADamagedSceneNamesItAndLeavesTheWindowUntitled)
-{
-    ForgetsTheRecordedFile forget;
-    withRunningEditor([](ZephraClientGUI& gui) {
-        ZephraClientWindow& window = *gui.mainWindow();
-        QTemporaryDir folder;
-        const QString show = QDir(folder.path()).filePath("show.tz8f");
-        ZephraSceneList* bank = ZephraSceneListFacade().getSceneList(0);
-        ASSERT_NE(bank, nullptr);
-        ASSERT_EQ(bank->store("A05", "Intro", "", "", 0, 0), 0);
-        gui.setParameterValue(kFader, KVariant(int32_t(-1500)));
-        ASSERT_TRUE(saveAs(window, show, "show"));
-        ASSERT_TRUE(damageBlock(show, "Scene:A"));
-
-        gui.setParameterValue(kFader, KVariant(int32_t(-2500)));
-        MessageBoxAnswers boxes;
-        boxes.buttons = { "OK" };
-        DialogScript::answers.push_back(SaveFirstAnswer::DontSave);
-        DialogScript::openPaths.push_back(show);
-        ASSERT_TRUE(EditorTest::chooseFromFileMenu(window, QStringLiteral("Load")));
-        ASSERT_TRUE(spinUntil([&] { return boxes.texts.size() == 1; }));
-        EXPECT_TRUE(boxes.texts[0].contains("Scene A05 \"Intro\"")) << boxes.texts[0].toStdString();
-        EXPECT_TRUE(boxes.texts[0].contains("The rest of the show was loaded"));
-        EXPECT_EQ(gui.getParameterValue(kFader), KVariant(int32_t(-1500))) << "the rest of the show";
-        EXPECT_EQ(window.windowTitle(), titleOf("Untitled"));
-        // Save asks for a name: the project keeps its scene.
-        const int dialogs = DialogScript::fileDialogs.size();
-        ASSERT_TRUE(EditorTest::pressSave(window));
-        EXPECT_EQ(DialogScript::fileDialogs.size(), dialogs + 1);
-    });
-}
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedSceneTest,
+    ::testing::Values(SceneDamage { "HeaderMagic", true,
+                          [](QByteArray& bytes) {
+                              for (int i = 0; i < 4 && i < bytes.size(); ++i)
+                                  bytes[i] = static_cast<char>(bytes[i] ^ 0x20);
+                              return bytes.size() > 4;
+                          } },
+        // Five bytes of the lengths in the header of the first field's block.
+        SceneDamage { "FieldTable", true,
+            [](QByteArray& bytes) {
+                const int at = bytes.indexOf("#MMS FIELD");
+                if (at < 0 || at + 29 > bytes.size())
+                    return false;
+                for (int i = at + 24; i < at + 29; ++i)
+                    bytes[i] = static_cast<char>(~bytes[i]);
+                return true;
+            } },
+        SceneDamage { "Truncated", true,
+            [](QByteArray& bytes) {
+                const bool longer = bytes.size() > 20000;
+                bytes.truncate(20000);
+                return longer;
+            } },
+        SceneDamage { "CompressedData", false, &damageCompressedScene }),
+    [](const ::testing::TestParamInfo<SceneDamage>& info) { return std::string(info.param.name); });
 
 // The editor models the TZ8; a show saved as a TZ8 STANDARD show is asked about, its own not.
 TEST(ShowNeverLostProjectTest, AShowOfTheOtherModelAsksBeforeItLoads)

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -187,6 +189,54 @@ TEST_F(BackupFuncTest, ARefusedWriteKeepsBothFilesAndTheDirtyMark)
     EXPECT_NE(g_Reports.find("[i] ZephraBackupFunc::backupMMS - memory backuped.\n"), std::string::npos);
     EXPECT_EQ(labelIn(""), "Third");
     EXPECT_EQ(labelIn(".old"), "Second");
+}
+
+// A kill during a write leaves a temporary of the new image, a complete new image beside the
+// image, or a complete new image where the image was moved away: the next start restores the
+// newest complete image and leaves no temporary and no new image behind.
+using WhatACrashLeaves = BackupFuncTest;
+
+TEST_F(WhatACrashLeaves, AKillDuringABackupWriteLeavesNothingAfterTheNextStart)
+{
+    const struct {
+        const char* cutAt;
+        bool newImage;
+        bool imageMovedAway;
+        const char* restored;
+    } cases[] = {
+        { "while the new image is written", false, false, "Image" },
+        { "once the new image is complete", true, false, "Image" },
+        { "once the image became old", true, true, "New" },
+    };
+    for (const auto& run : cases) {
+        SCOPED_TRACE(run.cutAt);
+        fs::remove_all(m_Folder + "/user");
+        ASSERT_EQ(m_Backup.setup(kCurrentKind, &m_Fields, (m_Folder + "/user").c_str(), kImage), 0);
+        setLabel("Old");
+        ASSERT_EQ(m_Backup.backupMMS(), 0);
+        setLabel("Image");
+        ASSERT_EQ(m_Backup.backupMMS(), 0);
+        std::ofstream(m_Folder + "/user/." + kImage + ".new.1A2B3C4D.tmp", std::ios::binary) << "half a new im";
+        setLabel("New");
+        if (run.newImage) {
+            MMSFUNC::BackupFile writer;
+            ASSERT_EQ(writer.setup(kCurrentKind, &m_Fields, (m_Folder + "/user").c_str()), 0);
+            ASSERT_EQ(writer.write((std::string(kImage) + ZephraBackupFunc::kNewSuffix).c_str()), 0);
+        }
+        if (run.imageMovedAway) {
+            fs::remove(path(".old"));
+            fs::rename(path(), path(".old"));
+        }
+
+        setLabel("Changed");
+        ASSERT_EQ(m_Backup.restoreMMS(), 0);
+        EXPECT_EQ(currentLabel(), run.restored);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_Folder + "/user"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string> { kImage, std::string(kImage) + ".old" }));
+    }
 }
 
 } // namespace

@@ -438,6 +438,43 @@ TEST_F(ShowNeverLostTest, ADamagedSceneIsNamedAndTheRestLoads)
     EXPECT_EQ(ZEPHRA::ZephraLoadOutcome::last().items.size(), 1u) << "each load tells its own";
 }
 
+// A store the disk refuses, at any sync, is rolled back whole: the last scene the header and the
+// scene list's marker name stays the scene stored before it.
+using WhatACrashLeaves = ShowNeverLostTest;
+
+TEST_F(WhatACrashLeaves, AStoreThatIsRolledBackLeavesTheLastSceneAsItWas)
+{
+    start();
+    const auto lastScene = [this] {
+        std::string number;
+        EXPECT_TRUE(m_DeviceControl->runOnThread([&number] {
+            const KVariant value = MMSFUNC::MMSAddress(fields(), FC::kSetupRow, nullptr, "Scene/LastScene").value();
+            number = value.getString() ? value.getString() : "";
+        }));
+        return number;
+    };
+    storeScene(3, "Old");
+    ASSERT_EQ(lastScene(), "A03");
+    int syncs = 0;
+    {
+        CountedSyncs counted;
+        storeScene(5, "Counted");
+        syncs = counted.count();
+    }
+    ASSERT_EQ(lastScene(), "A05");
+    ASSERT_GT(syncs, 0);
+    storeScene(3, "Old");
+    // The last sync makes the journal's removal durable: the store stands by then.
+    for (int failFrom = 1; failFrom < syncs; ++failFrom) {
+        SCOPED_TRACE(failFrom);
+        {
+            CountedSyncs refusing(failFrom);
+            storeScene(7, "Refused");
+        }
+        EXPECT_EQ(lastScene(), "A03");
+    }
+}
+
 // A load cut short whose held files cannot go back keeps every later load from starting, and
 // says where they are; once they can, the next load puts them back first.
 TEST_F(ShowNeverLostTest, ALoadRefusedForAnEarlierOneNamesItsFolder)

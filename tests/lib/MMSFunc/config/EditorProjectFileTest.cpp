@@ -6,7 +6,7 @@
 #include "FileCache/fcache_MBDF.h"
 #include "FileCache/fcache_MBDFFileBlock.h"
 #include "MMSFunc/config/mmsf_ConsoleStorageBinding.h"
-#include "MMSFunc/mmsf_ExtractionWorkFolder.h"
+#include "MMSFunc/mmsf_PrivateWorkFolder.h"
 #include "MMSFunc/mmsf_LibraryItem.h"
 #include "MMSFunc/mmsf_SceneItem.h"
 #include "MMSFunc/mmsf_ZephraEditorProjectFile.h"
@@ -340,18 +340,24 @@ TEST_F(EditorProjectFileTest, ADestinationTheCopyCouldNotFinishSaysSo)
 
 // What a killed run left in the temporary folder goes at the next start; the folder of a run
 // under way stays, and so does what is not a run's.
-TEST_F(EditorProjectFileTest, AStartRemovesTheWorkFoldersOfRunsThatEndedUncleanly)
+TEST_F(EditorProjectFileTest, AStartRemovesTheWorkFoldersOfRunsAndPastesThatEndedUncleanly)
 {
     const fs::path left = root / "tmp" / "ProjectFile-Ab12Cd";
     fs::create_directories(left / "Scene" / "BankA");
     writeFile(left / "Scene" / "BankA" / "Intro.tz8s", "copy");
+    const fs::path pasted = root / "tmp" / "SceneTemp-Ef34Gh";
+    fs::create_directories(pasted);
+    writeFile(pasted / "0.tz8s", "copy");
     fs::create_directories(root / "tmp" / "Other-Ab12Cd");
     {
-        const MMSFUNC::ExtractionWorkFolder running;
-        ASSERT_TRUE(running.isValid());
-        EXPECT_EQ(MMSFUNC::ExtractionWorkFolder::removeLeftovers(), 1);
+        const MMSFUNC::PrivateWorkFolder running(MMSFUNC::PrivateWorkFolder::kExtraction);
+        const MMSFUNC::PrivateWorkFolder pasting(MMSFUNC::PrivateWorkFolder::kScenePaste);
+        ASSERT_TRUE(running.isValid() && pasting.isValid());
+        EXPECT_EQ(MMSFUNC::PrivateWorkFolder::removeLeftovers(), 2);
         EXPECT_TRUE(fs::exists(running.path()));
+        EXPECT_TRUE(fs::exists(pasting.path()));
         EXPECT_FALSE(fs::exists(left));
+        EXPECT_FALSE(fs::exists(pasted));
         EXPECT_TRUE(fs::exists(root / "tmp" / "Other-Ab12Cd"));
     }
     fs::remove(root / "tmp" / "Other-Ab12Cd");
@@ -394,6 +400,32 @@ TEST_F(EditorProjectFileTest, EntriesThatAreNoPlainFileNamesFailTheRun)
     EXPECT_FALSE(fs::exists(root / "evil.tz8s"));
     ASSERT_FALSE(reports.failures.empty());
     EXPECT_EQ(reports.failures[0].code, kFormat);
+}
+
+// A kill can come at any step: the destination carries the sign from before the first file until
+// every file arrived. A run that ends without copying leaves the destination as it was, an
+// earlier run's sign included.
+using WhatACrashLeaves = EditorProjectFileTest;
+
+TEST_F(WhatACrashLeaves, AnExtractionKilledAtAnyStepLeavesItsDestinationMarkedIncomplete)
+{
+    writeScene("S1.tz8s", "Intro");
+    writeScene("S2.tz8s", "Outro");
+    writeProject("Show.tz8f", { { "Scene:A", "S1.tz8s" }, { "Scene:B", "S2.tz8s" } });
+    const fs::path sign = root / "destination" / "EXTRACTION INCOMPLETE.txt";
+    std::vector<bool> marked;
+    reports.onProgress = [&] { marked.push_back(fs::exists(sign)); };
+    ASSERT_EQ(extract("Show.tz8f"), 0);
+    EXPECT_EQ(marked, std::vector<bool>(3, true)) << "two files and the end of the staging";
+    EXPECT_FALSE(fs::exists(sign));
+
+    std::atomic<uint8_t> abortFlag { 1 };
+    EXPECT_EQ(extract("Show.tz8f", &abortFlag), 0);
+    EXPECT_EQ(extract("Missing.tz8f"), kUnreadable);
+    EXPECT_FALSE(fs::exists(sign));
+    writeFile(sign, "earlier");
+    EXPECT_EQ(extract("Missing.tz8f"), kUnreadable);
+    EXPECT_EQ(readFile(sign), "earlier");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "MMSFunc/config/mmsf_LoadPreCheckResult.h"
 #include "MMSFunc/config/mmsf_SelectedItemLoaderForPZ.h"
 #include "MMSFunc/mmsf_FieldInfo.h"
+#include "MMSFunc/mmsf_ILoadReport.h"
 #include "MMSFunc/mmsf_MBDFMMSFieldBlock.h"
 #include "MMSFunc/mmsf_ProjectFile.h"
 #include "MMSFunc/mmsf_SelectedItemLoader.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <filesystem>
@@ -41,6 +43,8 @@ constexpr uint8_t kFileId[16] = { 9 };
 constexpr int kImportSync = 2;
 constexpr int kLoadSyncs = 3;
 constexpr int32_t kGain = -100;
+// A scene file the stand-in scene item reads.
+constexpr const char* kProjectScene = "scene\nproject\n\n0\n";
 
 // No file below the temporary folder, and neither the mirror of the data root nor the folder of
 // cleaned files.
@@ -195,7 +199,7 @@ TEST_F(SelectedItemLoaderTest, LoadingEverythingReproducesTheBanksAndLeavesNoMir
     const std::string tree = folder("project");
     MMSFuncTest::setIntegerAt(gain(), kGain);
     backup(tree + "/CurrentBackupFile.bup", "Mixing", 0);
-    ASSERT_TRUE(ListTest::writeFile(tree + "/S1.tz8s", "scene file"));
+    ASSERT_TRUE(ListTest::writeFile(tree + "/S1.tz8s", "scene\nS1\n\n0\n"));
     preset(tree + "/p1.tz8p", "CH");
     preset(tree + "/p2.tz8p", "MX");
     ASSERT_TRUE(ListTest::writeFile(tree + "/Current.old", "stale"));
@@ -339,7 +343,7 @@ TEST_F(SelectedItemLoaderTest, ACrashAnywhereComesBackToTheOldOrTheNewBanksAndIm
 {
     const std::string tree = folder("project");
     preset(tree + "/p1.tz8p", "CH");
-    ASSERT_TRUE(ListTest::writeFile(tree + "/t.tz8s", "project scene"));
+    ASSERT_TRUE(ListTest::writeFile(tree + "/t.tz8s", kProjectScene));
     writeProject({ { "Library:A", tree + "/p1.tz8p" }, { "Scene:A", tree + "/t.tz8s" } });
     ASSERT_EQ(MMSFuncTest::addressOf(m_fields, 10, "Bank/Info/FileName", { 0, 0 }).setStringValue("s.tz8s", 0), 0);
     const std::string current = folder("Current") + "/CurrentBackupFile.bup";
@@ -381,7 +385,7 @@ TEST_F(SelectedItemLoaderTest, ACrashAnywhereComesBackToTheOldOrTheNewBanksAndIm
         }
         EXPECT_TRUE(leavesNoMirror(folder("Temp"), data));
         after = contentsOf(data);
-        ASSERT_EQ(after.at("SceneA/t.tz8s"), "project scene");
+        ASSERT_EQ(after.at("SceneA/t.tz8s"), kProjectScene);
         ASSERT_EQ(after.count("SceneA/s.tz8s"), 0u);
         ASSERT_EQ(after.at("Current/CurrentBackupFile.bup"), "new current");
         if (crash.empty())
@@ -596,10 +600,10 @@ TEST_F(SelectedItemLoaderTest, AProjectTheWriterSavedComesBackFileByFile)
     ASSERT_EQ(MMSFUNC::setSelectedItemLoader(&m_loader), 0);
     for (int32_t number = 0; number < 3; ++number) {
         const std::string name = "S" + std::to_string(number) + ".tz8s";
-        ASSERT_TRUE(ListTest::writeFile(folder("SceneA") + "/" + name, "scene " + name));
+        ASSERT_TRUE(ListTest::writeFile(folder("SceneA") + "/" + name, "scene\n" + name + "\n\n0\n"));
         ASSERT_EQ(MMSFuncTest::addressOf(m_fields, 10, "Bank/Info/FileName", { 0, number }).setStringValue(name.c_str(), 0), 0);
     }
-    ASSERT_TRUE(ListTest::writeFile(folder("SceneB") + "/B0.tz8s", "scene B0"));
+    ASSERT_TRUE(ListTest::writeFile(folder("SceneB") + "/B0.tz8s", "scene\nB0\n\n0\n"));
     ASSERT_EQ(MMSFuncTest::addressOf(m_fields, 10, "Bank/Info/FileName", { 1, 0 }).setStringValue("B0.tz8s", 0), 0);
     for (int n = 0; n < 5; ++n)
         preset(folder("LibA") + "/a" + std::to_string(n) + ".tz8p", n % 2 ? "CH" : "MX");
@@ -640,6 +644,103 @@ TEST_F(SelectedItemLoaderTest, AProjectTheWriterSavedComesBackFileByFile)
     EXPECT_EQ(MMSFuncTest::integerAt(gain()), kGain);
     EXPECT_EQ(m_progress.last.text, "Finshed.");
     EXPECT_TRUE(leavesNoMirror(folder("Temp"), m_scratch.path("data")));
+}
+
+// Records the items a load could not read besides its progress.
+class ItemReports : public Progress, public MMSFUNC::ILoadReport {
+public:
+    void onItemNotLoaded(const MMSFUNC::UnloadedItem& item) override
+    {
+        items.push_back(std::to_string(item.kind) + " " + std::to_string(item.bank) + " "
+            + std::to_string(item.number) + " " + item.name);
+    }
+    void onInterruptedLoadKept(const std::string&) override { }
+
+    std::vector<std::string> items;
+};
+
+// A scene or preset whose block is whole but whose file is no item its reader takes is named as
+// not loaded and never left in a bank; the rest of the project loads.
+TEST_F(SelectedItemLoaderTest, ADamagedSceneOrPresetIsNamedAndNeverInstalled)
+{
+    const std::string tree = folder("project");
+    const char* const damaged = "damaged\n";
+    const struct {
+        const char* tag;
+        const char* name;
+        const char* content;
+        int32_t slot; // in the scene list of bank A, -1 for none
+    } files[] = {
+        { "Scene:A", "S0.tz8s", "scene\nIntro\n\n0\n", 0 },
+        { "Scene:A", "S1.tz8s", damaged, 1 },
+        { "Scene:A", "Loose.tz8s", damaged, -1 },
+        { "Library:A", "good.tz8p", "preset\nCH\ntitle\n", -1 },
+        { "Library:A", "bad.tz8p", damaged, -1 },
+    };
+    std::vector<std::pair<const char*, std::string>> blocks;
+    for (const auto& file : files) {
+        ASSERT_TRUE(ListTest::writeFile(tree + "/" + file.name, file.content));
+        blocks.emplace_back(file.tag, tree + "/" + file.name);
+        if (file.slot >= 0)
+            ASSERT_EQ(MMSFuncTest::addressOf(m_fields, 10, "Bank/Info/FileName", { 0, file.slot }).setStringValue(file.name, 0), 0);
+    }
+    backup(tree + "/CurrentListBackupFile.bup", "SceneList", 10);
+    blocks.emplace_back("SceneList", tree + "/CurrentListBackupFile.bup");
+    writeProject(blocks);
+    preset(folder("LibA") + "/bad.tz8p", "CH");
+
+    LoadItemSelectorForPZ selector;
+    selector.setSelected(LoadItemSelectorForPZ::kEverything, 1);
+    selector.setOverrides(true);
+    ItemReports reports;
+    ASSERT_TRUE(m_loader.preCheck(m_project, &reports, &selector, &reports.abortFlag));
+    ASSERT_EQ(m_loader.load(m_projectPath.c_str(), m_file, m_project, &reports.abortFlag, &reports, &selector, 0), 0);
+
+    std::vector<std::string> items = reports.items;
+    std::sort(items.begin(), items.end());
+    EXPECT_EQ(items, (std::vector<std::string> { "0 0 -1 Loose.tz8s", "0 0 1 ", "1 0 -1 bad.tz8p" }));
+    EXPECT_EQ(entries(folder("SceneA")), (std::set<std::string> { "S0.tz8s" }));
+    EXPECT_EQ(entries(folder("LibA")), (std::set<std::string> { "good.tz8p" })) << "the load replaces the bank";
+    EXPECT_TRUE(leavesNoMirror(folder("Temp"), m_scratch.path("data")));
+}
+
+// A load killed at any step leaves its mirror of the data folders and its held files; the next
+// start puts the held files back and removes both.
+using WhatACrashLeaves = SelectedItemLoaderTest;
+
+TEST_F(WhatACrashLeaves, AStartAfterAKilledLoadLeavesNoStagingAndNoHeldFolder)
+{
+    const std::string tree = folder("project");
+    preset(tree + "/p1.tz8p", "CH");
+    writeProject({ { "Library:A", tree + "/p1.tz8p" } });
+    const std::string data = m_scratch.path("data");
+    for (int killedAt = 1; killedAt <= kLoadSyncs; ++killedAt) {
+        SCOPED_TRACE(killedAt);
+        preset(folder("LibA") + "/c1.tz8p", "CH");
+        DiskContents killed;
+        {
+            CountedSyncs syncs;
+            syncs.onSync = [&] {
+                if (syncs.count() == killedAt)
+                    killed = contentsOf(data);
+            };
+            LoadItemSelectorForPZ selector;
+            selector.setSelected(LoadItemSelectorForPZ::kEverything, 1);
+            ASSERT_EQ(runLoad(selector), 0);
+        }
+        FILECACHE::BackgroundRemoval::instance().waitUntilIdle();
+        ASSERT_NO_FATAL_FAILURE(bringBack(data, killed));
+        ASSERT_FALSE(leavesNoMirror(folder("Temp"), data)) << "the kill left the load's folders";
+
+        SelectedItemLoaderForPZ nextStart { &m_fields };
+        nextStart.setLocationSnapshot(m_loader.locationSnapshot());
+        nextStart.setTemporaryFolder(folder("Temp"), "");
+        EXPECT_GE(nextStart.recoverInterrupted(), 0);
+        EXPECT_TRUE(leavesNoMirror(folder("Temp"), data));
+        EXPECT_EQ(entries(folder("LibA")).size(), 1u) << "the old bank or the new one";
+        for (const std::string& name : entries(folder("LibA")))
+            fs::remove(folder("LibA") + "/" + name);
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace MMSFUNC;
@@ -151,6 +152,29 @@ TEST_F(ProjectFileTest, SaveWritesTheRecordAndTheLocationsInNameOrder)
     ASSERT_EQ(reader.getTimeStamp(stamp, false), 0);
     EXPECT_GE(stamp.year, 2024);
     EXPECT_FALSE(reader.isModified(false));
+}
+
+// What a killed write left beside the stored files (a backup image's or a scene's temporary) is
+// never shipped inside a show.
+using WhatACrashLeaves = ProjectFileTest;
+
+TEST_F(WhatACrashLeaves, ASaveHoldsOnlyTheShowsFilesAndNoTemporary)
+{
+    fillLocations();
+    for (const auto& leftover : { std::make_pair("Current", ".CurrentBackupFile.bup.new.1A2B3C4D.tmp"),
+             std::make_pair("SceneList", ".CurrentListBackupFile.bup.new.00FF00FF.tmp"),
+             std::make_pair("Scene:B", ".B.tz8s.9ABCDEF0.tmp"), std::make_pair("Library:A", "A.tz8p.12345678.tmp") })
+        ASSERT_TRUE(writeFile(folderOf(leftover.first) + "/" + leftover.second, std::string(3000, 'x')));
+    // Names only like a temporary's are stored files.
+    ASSERT_TRUE(writeFile(folderOf("Library:A") + "/Keep.12345678.tmp.tz8p", "preset"));
+    ASSERT_TRUE(writeFile(folderOf("Library:A") + "/Keep.1234567g.tmp", "preset"));
+    ASSERT_EQ(project.save("show.tz8f", "", "", nullptr, nullptr, 0, 0), 0);
+    std::vector<std::string> blocks = blockList(pathOf("show.tz8f"));
+    std::sort(blocks.begin(), blocks.end());
+    EXPECT_EQ(blocks,
+        std::vector<std::string>({ "#MMS FIELD Project", "Current CurrentBackupFile.bup", "Library:A A.tz8p",
+            "Library:A Keep.12345678.tmp.tz8p", "Library:A Keep.1234567g.tmp", "Library:DNT D.tz8p",
+            "Scene:B B.tz8s", "SceneList CurrentListBackupFile.bup" }));
 }
 
 TEST_F(ProjectFileTest, ASubFolderInALocationFailsTheSaveAndLeavesNoFile)

@@ -1,4 +1,4 @@
-#include "MMSFunc/mmsf_ExtractionWorkFolder.h"
+#include "MMSFunc/mmsf_PrivateWorkFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +11,6 @@
 namespace MMSFUNC {
 
 namespace {
-
-    const QString kPrefix = QStringLiteral("ProjectFile-");
 
     // The folder's descriptor with its lock taken, or -1.
     int lockFolder(const QString& path, bool wait)
@@ -29,14 +27,14 @@ namespace {
 
 } // namespace
 
-ExtractionWorkFolder::ExtractionWorkFolder()
-    : m_folder(QDir(QDir::tempPath()).filePath(kPrefix + QStringLiteral("XXXXXX")))
+PrivateWorkFolder::PrivateWorkFolder(const char* prefix)
+    : m_folder(QDir(QDir::tempPath()).filePath(QString::fromLatin1(prefix) + QStringLiteral("XXXXXX")))
 {
     if (m_folder.isValid())
         m_locked = lockFolder(m_folder.path(), true);
 }
 
-ExtractionWorkFolder::~ExtractionWorkFolder()
+PrivateWorkFolder::~PrivateWorkFolder()
 {
     // Removed while still locked: a start in between never sees it unlocked and full.
     m_folder.remove();
@@ -44,16 +42,17 @@ ExtractionWorkFolder::~ExtractionWorkFolder()
         ::close(m_locked);
 }
 
-std::string ExtractionWorkFolder::path() const
+std::string PrivateWorkFolder::path() const
 {
     return QFile::encodeName(m_folder.path()).toStdString();
 }
 
-int ExtractionWorkFolder::removeLeftovers()
+int PrivateWorkFolder::removeLeftovers()
 {
     int removed = 0;
     const QFileInfoList entries = QDir(QDir::tempPath())
-                                      .entryInfoList({ kPrefix + QStringLiteral("*") },
+                                      .entryInfoList({ QString::fromLatin1(kExtraction) + QStringLiteral("*"),
+                                                         QString::fromLatin1(kScenePaste) + QStringLiteral("*") },
                                           QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QFileInfo& entry : entries) {
         // Another user's folder is theirs; one locked belongs to a run of a running editor.

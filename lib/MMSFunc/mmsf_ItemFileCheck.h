@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace MMSFUNC {
+
+class FieldCollection;
+
+// Whether a scene or library preset file that a load put into a bank reads whole as its item; a
+// file that does not (its header, field table or length damaged) is removed, so that a bank never
+// holds it. True when the file stays.
+bool keepSceneFileIfWhole(FieldCollection* fields, const std::string& folder, const std::string& name);
+bool keepPresetFileIfWhole(FieldCollection* fields, const std::string& folder, const std::string& name);
+
+} // namespace MMSFUNC
