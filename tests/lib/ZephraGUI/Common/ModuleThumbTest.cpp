@@ -94,7 +94,7 @@ TEST_F(ModuleThumbTest, TheCachedPictureIsPaintedOnceThenBlitted)
     EXPECT_EQ(m_thumb.contentPaints, 3);
 }
 
-TEST_F(ModuleThumbTest, TheChannelViewStyleNeverUsesTheCacheNorItsOwnFrame)
+TEST_F(ModuleThumbTest, TheChannelViewStyleNeverUsesTheCacheAndFramesItselfOnlyWhenFocused)
 {
     ASSERT_EQ(m_thumb.setPixmapCache(true), 0);
     ASSERT_EQ(m_thumb.setThumbStyle(ZEPHRA::ThumbChView), 0);
@@ -111,11 +111,13 @@ TEST_F(ModuleThumbTest, TheChannelViewStyleNeverUsesTheCacheNorItsOwnFrame)
     EXPECT_EQ(focusFrames + selectFrames, 0);
     m_thumb.setBlinking(true);
     (void)paintedImage(m_thumb);
+    EXPECT_EQ(m_thumb.framePaints, 0);
     m_thumb.focused = true;
     (void)paintedImage(m_thumb);
     EXPECT_EQ(selectFrames, 1);
     EXPECT_EQ(focusFrames, 1);
-    EXPECT_EQ(m_thumb.framePaints, 0);
+    // The block the wheel turns shows the frame around itself.
+    EXPECT_EQ(m_thumb.framePaints, 1);
 }
 
 TEST_F(ModuleThumbTest, AnOverlayOnlyPaintPaintsOnlyTheOverlay)
