@@ -269,6 +269,10 @@ private:
     bool confirmModelOf(const QFileInfo& file);
     // True unless the file holds a show of the other model and the user declines to save over it.
     bool confirmSaveOver(const QFileInfo& file);
+    // Either question about a file of the other model, logged with the answer's word.
+    using OtherModelQuestion = bool (*)(QWidget*, const QString&, const QString&, const QString&, const QString&);
+    bool askAboutOtherModel(const QFileInfo& file, const QString& fileModel, OtherModelQuestion ask,
+        const QString& yes, const QString& no);
     // The window's file and the stamp it had when loaded or saved, also on disk for the next start.
     void setCurrentFile(const QFileInfo& file, const ProjectFileStamp& stamp);
     void recordCurrentFile();

@@ -449,32 +449,28 @@ QString ZephraClientWindow::otherModelOf(const QFileInfo& file)
 
 bool ZephraClientWindow::confirmModelOf(const QFileInfo& file)
 {
-    const QString fileModel = otherModelOf(file);
-    if (fileModel.isEmpty())
-        return true;
-    const QString editorModel
-        = QString::fromLatin1(ZephraProductInfo::getInstance().getMixerTypeName(ZephraProductInfo::kCurrentType));
-    if (ZephraClientGUI* gui = controller())
-        gui->setMenuEnabled(false, false);
-    const bool load
-        = ProjectFileQuestions::askLoadOtherModel(this, applicationName(), file.fileName(), fileModel, editorModel);
-    writeRunLog(QStringLiteral("%1 of the %2: %3").arg(file.absoluteFilePath(), fileModel, load ? QStringLiteral("load") : QStringLiteral("not loaded")));
-    return load;
+    return askAboutOtherModel(file, otherModelOf(file), &ProjectFileQuestions::askLoadOtherModel,
+        QStringLiteral("load"), QStringLiteral("not loaded"));
 }
 
 bool ZephraClientWindow::confirmSaveOver(const QFileInfo& file)
 {
-    const QString fileModel = file.isFile() ? otherModelOf(file) : QString();
+    return askAboutOtherModel(file, file.isFile() ? otherModelOf(file) : QString(),
+        &ProjectFileQuestions::askSaveOverOtherModel, QStringLiteral("saved over"), QStringLiteral("not saved"));
+}
+
+bool ZephraClientWindow::askAboutOtherModel(const QFileInfo& file, const QString& fileModel, OtherModelQuestion ask,
+    const QString& yes, const QString& no)
+{
     if (fileModel.isEmpty())
         return true;
     const QString editorModel
         = QString::fromLatin1(ZephraProductInfo::getInstance().getMixerTypeName(ZephraProductInfo::kCurrentType));
     if (ZephraClientGUI* gui = controller())
         gui->setMenuEnabled(false, false);
-    const bool save
-        = ProjectFileQuestions::askSaveOverOtherModel(this, applicationName(), file.fileName(), fileModel, editorModel);
-    writeRunLog(QStringLiteral("%1 of the %2: %3").arg(file.absoluteFilePath(), fileModel, save ? QStringLiteral("saved over") : QStringLiteral("not saved")));
-    return save;
+    const bool agreed = ask(this, applicationName(), file.fileName(), fileModel, editorModel);
+    writeRunLog(QStringLiteral("%1 of the %2: %3").arg(file.absoluteFilePath(), fileModel, agreed ? yes : no));
+    return agreed;
 }
 
 // The console says why in a passing message; the box holds it until read, with what matters
