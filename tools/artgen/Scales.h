@@ -10,8 +10,8 @@ namespace ArtGen {
 struct CaptionFonts;
 
 // A scale beside a meter or fader: ticks along the edge next to the bar and, for a scale whose
-// meter is known by its name, the level figures at the heights the bar reaches them.
+// meter is known by its resource path, the level figures at the heights the bar reaches them.
 void paintScale(
-    QPainter& painter, const QRectF& rect, const QString& lower, const QColor& ink, const CaptionFonts& fonts);
+    QPainter& painter, const QRectF& rect, const QString& path, const QColor& ink, const CaptionFonts& fonts);
 
 } // namespace ArtGen

@@ -2,6 +2,7 @@
 
 #include "ModelFramework/IModelData.h"
 #include "UI/GUISystem/gui_FaceStyle.h"
+#include "UI/GUISystem/gui_FittingFont.h"
 #include "UI/GUISystem/gui_Painting.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_Result.h"
@@ -583,23 +584,44 @@ void Widget_ChNamePlate::paintLabel(QPainter& painter)
     UIWidgets::paintText(painter, area, text, layout.labelFont, textColor(), kAlignLeft, -1, nullptr, false);
 }
 
-void Widget_ChNamePlate::paintName(QPainter& painter)
+QString Widget_ChNamePlate::plateName() const
 {
-    QString text;
     if (m_channel.getKind() != ZephraChInfo::kNone)
-        text = nameText();
-    else if (m_size == Small)
-        text = QStringLiteral("None");
+        return nameText();
+    return m_size == Small ? QStringLiteral("None") : QString();
+}
+
+QRect Widget_ChNamePlate::nameArea(const QRect& viewport) const
+{
     const Layout& layout = layoutOf(m_size);
-    const QRect viewport = painter.viewport();
     int width = viewport.width() - 2 * layout.label.x();
     // The jump mark stands over the name's right part: the name keeps to its left, a pixel apart.
     if (showsJumpMark())
         width = std::min(width, kJumpMark.x() - layout.label.x() - 1);
-    const QRect area(viewport.left() + layout.label.x(), layout.nameY, width, layout.nameHeight + 4);
-    const QString shown = UIWidgets::elideText(text, layout.nameFont, area.width(), QStringLiteral(".."));
-    UIWidgets::paintText(painter, area, shown, layout.nameFont, textColor(), shown == text ? kAlignCentred : kAlignLeft,
-        -1, nullptr, false);
+    return QRect(viewport.left() + layout.label.x(), layout.nameY, width, layout.nameHeight + 4);
+}
+
+uint32_t Widget_ChNamePlate::nameFont(const QString& name, int32_t width) const
+{
+    // A name a little too wide for the plate fits in a slightly smaller face before it is cut.
+    return UIWidgets::fittingFont(name, layoutOf(m_size).nameFont, width, 4);
+}
+
+QString Widget_ChNamePlate::shownName() const
+{
+    const QString name = plateName();
+    const int32_t width = nameArea(rect()).width();
+    return UIWidgets::elideText(name, nameFont(name, width), width, QStringLiteral(".."));
+}
+
+void Widget_ChNamePlate::paintName(QPainter& painter)
+{
+    const QString text = plateName();
+    const QRect area = nameArea(painter.viewport());
+    const uint32_t font = nameFont(text, area.width());
+    const QString shown = UIWidgets::elideText(text, font, area.width(), QStringLiteral(".."));
+    UIWidgets::paintText(
+        painter, area, shown, font, textColor(), shown == text ? kAlignCentred : kAlignLeft, -1, nullptr, false);
 }
 
 bool Widget_ChNamePlate::showsJumpMark() const

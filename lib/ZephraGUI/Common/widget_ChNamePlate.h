@@ -56,6 +56,8 @@ public:
     virtual QString colorName() const;
     virtual QString iconName() const;
     virtual QString nameText() const;
+    // The name as the plate writes it: whole, in a slightly smaller face, or cut with "..".
+    QString shownName() const;
     virtual int32_t bindChannel();
     virtual int32_t createPanSlider();
     virtual int32_t onMatrixRelation(ModelFramework::IModelData* relation);
@@ -104,6 +106,9 @@ private:
     void restoreFocus(bool hadFocus);
     void paintPlate(QPainter& painter);
     void paintLabel(QPainter& painter);
+    QString plateName() const;
+    QRect nameArea(const QRect& viewport) const;
+    uint32_t nameFont(const QString& name, int32_t width) const;
     void paintName(QPainter& painter);
     void paintCorners(QPainter& painter, int32_t state);
     bool showsJumpMark() const;

@@ -8,6 +8,8 @@
 #include "ZephraGUI/ZephraWidgetRecord.h"
 #include "klib/KVariant.h"
 
+#include <algorithm>
+
 namespace ZEPHRA {
 
 namespace {
@@ -48,7 +50,10 @@ int32_t settingGridCorner(int32_t row, int32_t column, int32_t rows, int32_t col
 UIWidgets::PALabel* makeSettingPlateLabel(ZephraWidgetFactory& factory, QWidget* parent, const char* name,
     int32_t tag, const QRect& plate, const QString& text)
 {
-    const QRect geometry(plate.x(), plate.bottom() + 1, plate.width(), kLabelHeight);
+    // The label keeps inside its panel: a plate low in it leaves less than the label's height.
+    const int32_t room = parent->height() - (plate.bottom() + 1);
+    const int32_t height = room > 0 ? std::min(kLabelHeight, room) : kLabelHeight;
+    const QRect geometry(plate.x(), plate.bottom() + 1, plate.width(), height);
     auto* label = qobject_cast<UIWidgets::PALabel*>(factory.create(parent, ZephraWidgetFactory::TypeLabel,
         &labelBlock(), geometry.x(), geometry.y(), geometry.width(), geometry.height()));
     if (label == nullptr)

@@ -2,21 +2,25 @@
 // scales and block titles, the captions of selected keys, the effect screen's keys and panels.
 #include "TextFitSupport.h"
 
+#include "lib/UI/GUISystem/Contrast.h"
+
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_View.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
+#include "UI/GUIWidget/gui_PASlider2.h"
 #include "ZephraCore/ZephraChInfo.h"
+#include "ZephraGUI/Common/widget_ChNamePlate.h"
+#include "ZephraGUI/Common/widget_Meter.h"
 #include "ZephraGUI/Setting/widget_ChLinkSetButton.h"
+#include "ZephraGUI/ZephraWidgetFactory.h"
 #include "klib/KVariant.h"
 
 #include <QColor>
-#include <QHash>
 #include <QImage>
 #include <QTest>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -35,43 +39,50 @@ namespace {
         return drawn;
     }
 
-    double luminance(QRgb rgb)
-    {
-        const auto channel = [](int value) {
-            const double c = value / 255.0;
-            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
-    }
-
-    double contrast(QRgb a, QRgb b)
-    {
-        const double la = luminance(a);
-        const double lb = luminance(b);
-        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-    }
-
-    // How well a key's writing reads on its face as it paints now: inside its 5-pixel border, the
-    // contrast of the pixel that stands out most from the face's own colour (the most frequent one).
+    // How well a key's writing reads on its face as it paints now, inside its 5-pixel border.
     double writingContrast(QWidget& key)
     {
-        const QImage shot = key.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect inner = shot.rect().adjusted(5, 5, -5, -5);
-        QHash<QRgb, int> counts;
-        for (int y = inner.top(); y <= inner.bottom(); ++y)
-            for (int x = inner.left(); x <= inner.right(); ++x)
-                ++counts[shot.pixel(x, y)];
-        QRgb face = 0;
-        int most = 0;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            if (it.value() > most) {
-                most = it.value();
-                face = it.key();
+        const QImage shot = key.grab().toImage();
+        return ::writingContrast(shot.copy(shot.rect().adjusted(5, 5, -5, -5)));
+    }
+
+    // Whether a scale picture writes a figure (more than a tick's pixels) within 4 rows of `y`.
+    bool figureNear(const QImage& scale, int y)
+    {
+        int drawn = 0;
+        for (int row = std::max(0, y - 4); row <= std::min(scale.height() - 1, y + 4); ++row)
+            for (int x = 0; x < scale.width(); ++x)
+                drawn += qAlpha(scale.pixel(x, row)) > 0 ? 1 : 0;
+        return drawn > 8;
+    }
+
+    QImage scalePicture(const UIWidgets::PABase& scale)
+    {
+        return UIWidgets::ResourceCache::instance()
+            .pixmap(QString::fromUtf8(scale.background().source()))
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
+    }
+
+    // The meter a scale stands beside: the shown one inside it, else the shown one whose centre lies
+    // nearest the scale's.
+    const ZEPHRA::Widget_Meter* meterBeside(const UIWidgets::View& view, const QWidget& scale)
+    {
+        const QPoint centre = scale.mapTo(&view, scale.rect().center());
+        const ZEPHRA::Widget_Meter* nearest = nullptr;
+        int distance = 0;
+        for (const ZEPHRA::Widget_Meter* meter : view.findChildren<ZEPHRA::Widget_Meter*>()) {
+            if (!meter->isVisibleTo(&view))
+                continue;
+            if (scale.isAncestorOf(meter))
+                return meter;
+            const int away = (meter->mapTo(&view, meter->rect().center()) - centre).manhattanLength();
+            if (nearest == nullptr || away < distance) {
+                nearest = meter;
+                distance = away;
             }
-        double best = 1.0;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            best = std::max(best, contrast(face, it.key()));
-        return best;
+        }
+        return nearest;
     }
 
     // Where a key paints, in its own coordinates: the pixels it draws over a transparent ground.
@@ -229,6 +240,100 @@ namespace {
             if (!holds)
                 faults.push_back("the empty panel " + panel->objectName().toStdString() + " "
                     + show(QRect(panel->mapTo(view, QPoint(0, 0)), panel->size())));
+        }
+        EXPECT_TRUE(faults.empty()) << joined(faults);
+    }
+
+    // The Custom Fader Bank on its MIXER MAIN tab: every source plate writes its channel's name
+    // whole ("Playback", "FX1 RTN", "Matrix 1", "MONITOR"), and the "MAIN" label under the Main
+    // plate stands whole in its panel.
+    TEST_F(TextFitTest, TheCustomFaderBankShowsEveryNameAndItsMainLabelWhole)
+    {
+        // The plates are made as the editor's start-up installs them.
+        struct PlateCreator {
+            PlateCreator() { ZEPHRA::ZephraWidgetFactory::installChNamePlateCreator(&ZEPHRA::Widget_ChNamePlate::create); }
+            ~PlateCreator() { ZEPHRA::ZephraWidgetFactory::installChNamePlateCreator(nullptr); }
+        } creator;
+        write("/ConsoleStatus/GUI:0/View_SettingFaderBank:0/Tab:0/Page:0", KVariant(0U));
+        UIWidgets::View* view = open("View_SettingFaderBank");
+        ASSERT_NE(view, nullptr);
+        std::vector<std::string> faults = textFaults(*view, {});
+        int plates = 0;
+        for (const ZEPHRA::Widget_ChNamePlate* plate : view->findChildren<ZEPHRA::Widget_ChNamePlate*>()) {
+            if (plate->objectName() != QLatin1String("CHANNEL_BUTTON"))
+                continue;
+            ++plates;
+            if (plate->shownName().endsWith(QLatin1String("..")))
+                faults.push_back("\"" + plate->shownName().toStdString() + "\" for \"" + plate->nameText().toStdString() + "\"");
+        }
+        EXPECT_GT(plates, 0);
+        EXPECT_TRUE(faults.empty()) << joined(faults);
+    }
+
+    // The level scales of the module views and the selected-channel screen carry a figure where
+    // the meter beside them lights that level (0 to -60 dB; a reduction of 0 to 20 dB on the
+    // gain-reduction meters, whose bars hang from the top), and the overview's fader scale one where
+    // the knob stands at that level.
+    TEST_F(TextFitTest, EveryLevelScaleCarriesItsFiguresWhereTheBarOrKnobReachesThem)
+    {
+        write(kSelected, KVariant(ZEPHRA::ZephraChInfo(ZEPHRA::ZephraChInfo::kInput, 0).toId()));
+        // The home key opens the selected-channel screen.
+        write("/StaticSetup/Preference:0/HomeKey:0/Mode:0", KVariant(uint32_t(3)));
+        std::vector<std::string> faults;
+        int scales = 0;
+        for (const char* page : { "View_SelChComp", "View_SelChGate", "View_SelChEQ", "View_SelChView" }) {
+            UIWidgets::View* view = open(page);
+            ASSERT_NE(view, nullptr) << page;
+            for (const UIWidgets::PABase* scale : view->findChildren<UIWidgets::PABase*>()) {
+                const QString source = QString::fromUtf8(scale->background().source());
+                const bool levelScale = source.endsWith(QLatin1String("meter_selch_standard_text_scale"))
+                    || source.endsWith(QLatin1String("meter_gr_text_scale"));
+                if (!levelScale || !scale->isVisibleTo(view))
+                    continue;
+                ++scales;
+                const ZEPHRA::Widget_Meter* meter = meterBeside(*view, *scale);
+                ASSERT_NE(meter, nullptr) << source.toStdString();
+                const QRect bar = meter->meterRect(meter->rect());
+                // A bar that fills from the top is a gain-reduction bar: 126 is no reduction.
+                const bool hanging = meter->levelRect(bar, 100).top() == bar.top();
+                const QImage picture = scalePicture(*scale);
+                // The figures each kind of scale writes: levels below 0 dB, reductions.
+                const std::vector<int> marks = hanging ? std::vector<int> { 0, 6, 10, 20 }
+                                                       : std::vector<int> { 0, 6, 12, 18, 30, 60 };
+                for (int decibels : marks) {
+                    const QRect lit = meter->levelRect(bar, uint32_t(126 - decibels));
+                    const int end = hanging ? bar.top() + lit.height() : bar.bottom() + 1 - lit.height();
+                    const int y = meter->mapTo(view, QPoint(0, end)).y() - scale->mapTo(view, QPoint(0, 0)).y();
+                    if (!figureNear(picture, y))
+                        faults.push_back(std::string(page) + " " + source.toStdString() + ": no figure for "
+                            + std::to_string(decibels) + " dB at y " + std::to_string(y));
+                }
+            }
+        }
+        EXPECT_GE(scales, 5);
+
+        const char* const level = "/Mixing/InputChannel:0/Fader:0/Level:0";
+        write("/StaticSetup/Preference:0/HomeKey:0/Mode:0", KVariant(uint32_t(4)));
+        UIWidgets::View* view = open("View_Overview");
+        ASSERT_NE(view, nullptr);
+        auto* slider = view->findChild<UIWidgets::PASlider2*>(QStringLiteral("SliderFader"));
+        ASSERT_NE(slider, nullptr);
+        const UIWidgets::PABase* scale = nullptr;
+        for (const UIWidgets::PABase* each : slider->parentWidget()->findChildren<UIWidgets::PABase*>())
+            if (QString::fromUtf8(each->background().source()).endsWith(QLatin1String("fader_text_scale")))
+                scale = each;
+        ASSERT_NE(scale, nullptr);
+        const QImage picture = scalePicture(*scale);
+        for (int16_t hundredths : { 1000, 500, 0, -500, -1000, -2000, -3000, -4000, -6000, -32768 }) {
+            const int before = slider->knobPoint().y();
+            write(level, KVariant(hundredths));
+            ASSERT_TRUE(ConsoleGUITest::TestConsoleGUI::spinUntil([&] {
+                (void)m_gui.onFacadeDataChanged();
+                return slider->knobPoint().y() != before;
+            })) << hundredths;
+            const int y = slider->mapTo(view, slider->knobPoint()).y() - scale->mapTo(view, QPoint(0, 0)).y();
+            if (!figureNear(picture, y))
+                faults.push_back("fader: no figure for " + std::to_string(hundredths) + " at y " + std::to_string(y));
         }
         EXPECT_TRUE(faults.empty()) << joined(faults);
     }

@@ -361,6 +361,8 @@ void TextFitTest::SetUpTestSuite()
     for (const char* file : { "mplus-1c-medium.ttf", "mplus-1c-bold.ttf" })
         ASSERT_GE(QFontDatabase::addApplicationFont(folder.filePath(QLatin1String(file))), 0) << file;
     (void)ZEPHRA::ZephraGUIUtil::registerFonts();
+    // The faces of the names and the texts that follow the language, as the editor registers them.
+    (void)ZEPHRA::ZephraGUIUtil::applyHelpLanguageFonts();
 }
 
 void TextFitTest::write(const char* path, const KVariant& value)
