@@ -284,9 +284,17 @@ QRect Widget_EditorChStripSlider::nameRect() const
     return QRect(kNameY, height() - kNameX - length, kNameHeight, length);
 }
 
+QString Widget_EditorChStripSlider::faderName() const
+{
+    // The monitor has no name of its own in the model: its fader carries the channel's title.
+    if (m_channel.getKind() == ZephraChInfo::kMonitor)
+        return QString::fromStdString(m_channel.getName(ZephraChInfo::kNameLong));
+    return textOf(parameterValue(kNameSlot));
+}
+
 void Widget_EditorChStripSlider::paintName(QPainter& painter)
 {
-    const QString name = textOf(parameterValue(kNameSlot));
+    const QString name = faderName();
     if (name.isEmpty())
         return;
     const int h = height();

@@ -65,6 +65,7 @@ private:
     void paintBackground(QPainter& painter);
     // Where the name is painted.
     QRect nameRect() const;
+    QString faderName() const;
     void paintName(QPainter& painter);
     // The other side of a linked pair; false without one.
     bool linkedPartner(ZephraChInfo& partner);

@@ -48,4 +48,12 @@ void placeOnScreenOf(QWidget& window, const QWidget& anchor)
     window.move(placeWithin(window.size() + decoration, anchor.frameGeometry(), available));
 }
 
+int widestOnScreenOf(const QWidget& window, const QWidget& anchor)
+{
+    const QScreen* screen = screenOf(anchor);
+    if (screen == nullptr)
+        return 0;
+    return screen->availableGeometry().width() - (window.frameGeometry().width() - window.geometry().width());
+}
+
 } // namespace ZEPHRA

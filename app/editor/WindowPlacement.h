@@ -16,5 +16,7 @@ QPoint placeWithin(const QSize& frameSize, const QRect& anchorFrame, const QRect
 // it there, centred over the anchor. Before its first show its frame is taken to be the
 // anchor's.
 void placeOnScreenOf(QWidget& window, const QWidget& anchor);
+// The widest the shown window may be on the anchor's screen, its frame included; 0 without a screen.
+int widestOnScreenOf(const QWidget& window, const QWidget& anchor);
 
 } // namespace ZEPHRA

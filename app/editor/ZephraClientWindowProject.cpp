@@ -508,6 +508,9 @@ void ZephraClientWindow::onMenuSceneLibManager()
     // Wherever the window manager would put it: whole, on the screen the user works on.
     placeOnScreenOf(*m_libSceneManager, *this);
     m_libSceneManager->show();
+    // As wide as the columns of its panes need, as far as the screen holds it.
+    m_libSceneManager->fitColumns(widestOnScreenOf(*m_libSceneManager, *this));
+    placeOnScreenOf(*m_libSceneManager, *this);
 }
 
 void ZephraClientWindow::onLibSceneManagerClosed()

@@ -74,6 +74,23 @@ void setupManagerColumns(QTableView& view, std::initializer_list<ManagerColumn> 
     }
 }
 
+int managerColumnsShortfall(const QAbstractItemView* view)
+{
+    const auto* table = qobject_cast<const QTableView*>(view);
+    if (table == nullptr)
+        return 0;
+    const QHeaderView* header = table->horizontalHeader();
+    int needed = 0;
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section))
+            continue;
+        needed += header->sectionResizeMode(section) == QHeaderView::Stretch
+            ? std::max(header->sectionSize(section), header->sectionSizeHint(section))
+            : header->sectionSize(section);
+    }
+    return std::max(0, needed - table->viewport()->width());
+}
+
 int32_t markManagerRows(QAbstractItemView* view, const std::function<bool(const QModelIndex& row)>& isMarked)
 {
     QAbstractItemModel* model = view != nullptr ? view->model() : nullptr;

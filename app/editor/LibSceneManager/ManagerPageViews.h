@@ -44,6 +44,10 @@ struct ManagerColumn {
 };
 void setupManagerColumns(QTableView& view, std::initializer_list<ManagerColumn> columns, int (*widthOf)(int column));
 
+// The pixels a table's viewport lacks to show all its columns: a stretched column counts at the
+// width its title needs. 0 when they fit or for another kind of view.
+int managerColumnsShortfall(const QAbstractItemView* view);
+
 // Sets each row's check mark (column 0) to isMarked(row), which selects the marked rows; then
 // the first selected row becomes current and is shown, or there is no current row. 0;
 // 0x80000000 without the view, its model or its selection model.

@@ -3,6 +3,7 @@
 #include "editor/LibSceneManager/ZephraEditorFileManagerAbstractPage.h"
 #include "editor/LibSceneManager/ZephraEditorFileManagerAbstractPage_p.h"
 
+#include "editor/LibSceneManager/ManagerPageViews.h"
 #include "editor/LibSceneManager/ZephraEditorTableView.h"
 
 #include <QAbstractItemView>
@@ -131,6 +132,22 @@ int32_t ZephraEditorFileManagerAbstractPage::splitEvenly()
         return kFailed;
     const int half = m_splitter->width() / 2;
     m_splitter->setSizes({ half, half });
+    return 0;
+}
+
+QPair<int, int> ZephraEditorFileManagerAbstractPage::columnsShortfall() const
+{
+    return { managerColumnsShortfall(m_pcView), managerColumnsShortfall(m_mixerView) };
+}
+
+int32_t ZephraEditorFileManagerAbstractPage::widenPanes(int pc, int mixer)
+{
+    if (m_splitter == nullptr)
+        return kFailed;
+    const QList<int> sizes = m_splitter->sizes();
+    if (sizes.size() != 2)
+        return kFailed;
+    m_splitter->setSizes({ sizes[0] + pc, sizes[1] + mixer });
     return 0;
 }
 

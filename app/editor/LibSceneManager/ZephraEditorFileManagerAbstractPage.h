@@ -5,6 +5,7 @@
 #include <QItemSelection>
 #include <QModelIndex>
 #include <QObject>
+#include <QPair>
 #include <QPoint>
 #include <QStringList>
 
@@ -64,6 +65,11 @@ public:
     int32_t initWidgets(const Widgets& widgets);
     // Both sides of the splitter get half its width. 0; 0x80000000 without a splitter.
     int32_t splitEvenly();
+    // The pixels the PC pane and the console pane lack to show all their columns.
+    QPair<int, int> columnsShortfall() const;
+    // Gives the two panes `pc` and `mixer` more pixels than they have (the window has grown by
+    // their sum). 0; 0x80000000 without a splitter.
+    int32_t widenPanes(int pc, int mixer);
     // The window closes: the folder is stored, the page goes inactive, its menu closes.
     void closePage();
 

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace ZEPHRA {
 
 namespace {
@@ -114,6 +116,23 @@ void ZephraEditorLibrarySceneManagerWnd::onPageChanged(int index)
     m_scenePage->setActive(index == kSceneTab);
     if (ZephraEditorFileManagerAbstractPage* page = currentPage())
         page->updateMenus();
+    fitColumns(m_widest);
+}
+
+void ZephraEditorLibrarySceneManagerWnd::fitColumns(int widest)
+{
+    m_widest = widest;
+    ZephraEditorFileManagerAbstractPage* page = currentPage();
+    if (page == nullptr || !isVisible())
+        return;
+    const QPair<int, int> lack = page->columnsShortfall();
+    const int wanted = lack.first + lack.second;
+    const int grow = std::min(wanted, widest - width());
+    if (grow <= 0)
+        return;
+    resize(width() + grow, height());
+    const int pc = grow * lack.first / wanted;
+    page->widenPanes(pc, grow - pc);
 }
 
 void ZephraEditorLibrarySceneManagerWnd::onUpdateMenus()

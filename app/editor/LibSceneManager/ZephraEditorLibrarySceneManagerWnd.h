@@ -23,6 +23,9 @@ public:
     const ZephraEditorLibrarySceneManagerDesign& form() const { return m_form; }
     ZephraEditorFileManagerLibraryPage* libraryPage() const { return m_libraryPage; }
     ZephraEditorFileManagerScenePage* scenePage() const { return m_scenePage; }
+    // Grows the shown window, up to `widest` pixels, by what the panes of the current tab lack to
+    // show all their columns; the other tab follows when it is chosen.
+    void fitColumns(int widest);
 
 signals:
     void windowClosed();
@@ -59,6 +62,7 @@ private:
     ZephraEditorLibrarySceneManagerDesign m_form;
     ZephraEditorFileManagerLibraryPage* m_libraryPage = nullptr;
     ZephraEditorFileManagerScenePage* m_scenePage = nullptr;
+    int m_widest = 0;
 };
 
 } // namespace ZEPHRA

@@ -399,5 +399,31 @@ TEST_F(StripFaderTest, AFaderThatCannotMoveIsDrawnFadedNotLeftOut)
     }
 }
 
+// The name along the fader: the channel's own name, and for the monitor, which has no name of its
+// own in the model, the channel's title; a channel whose name is empty writes nothing.
+TEST_F(StripFaderTest, TheFaderWritesItsChannelsNameAndTheMonitorsTitle)
+{
+    write(kName, KVariant("", 0));
+    const struct {
+        ZephraChInfo channel;
+        bool written;
+    } rows[] = { { ZephraChInfo(ZephraChInfo::kInput, 0), false }, { ZephraChInfo(ZephraChInfo::kMonitor, 0), true } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.channel.getKind());
+        const auto slider = fader(row.channel);
+        const QImage image = render(*slider);
+        // The name's band, 28 to 46 pixels from the left, above the knob's rest.
+        int bright = 0;
+        for (int y = 0; y < image.height() - 19; ++y) {
+            for (int x = 28; x < 46; ++x)
+                bright += QColor(image.pixel(x, y)).lightness() > 180 ? 1 : 0;
+        }
+        if (row.written)
+            EXPECT_GT(bright, 20);
+        else
+            EXPECT_EQ(bright, 0);
+    }
+}
+
 } // namespace
 } // namespace EditorTest

@@ -2,6 +2,8 @@
 // and what stays over a close and a reopening.
 #include "ManagerWindowTestSupport.h"
 
+#include "lib/UI/GUISystem/Contrast.h"
+
 #include "ZephraGUI/Artwork/ArtworkResource.h"
 #include "editor/LibSceneManager/ZephraEditorFileManagerLibraryPage.h"
 #include "editor/LibSceneManager/ZephraEditorFileManagerScenePage.h"
@@ -9,12 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/LibSceneManager/ManagerPageViews.h"
 #include "editor/LibSceneManager/ZephraEditorTableView.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -227,6 +231,52 @@ TEST_F(ManagerWindowTest, CloseStoresTheFoldersAndReopeningKeepsTabBanksAndHisto
     EXPECT_TRUE(window().libraryPage()->isActive());
     EXPECT_FALSE(scenes.isActive());
     EXPECT_EQ(window().libraryPage()->history().current(), shows);
+}
+
+// The window opens at the form's size, where the panes cannot show all their columns; it grows as far
+// as it may by what they lack, and the other tab's panes fit once it is chosen.
+TEST_F(ManagerWindowTest, TheWindowGrowsUntilEveryColumnShowsAsFarAsItMay)
+{
+    show();
+    const auto lacks = [this](bool library) {
+        return ZEPHRA::managerColumnsShortfall(pcView(library)) + ZEPHRA::managerColumnsShortfall(mixerView(library));
+    };
+    ASSERT_GT(lacks(true), 10) << "the form's size shows every column: nothing to check";
+    const int formWidth = window().width();
+    window().fitColumns(formWidth + 10);
+    EXPECT_EQ(window().width(), formWidth + 10) << "it grows no wider than allowed";
+
+    window().fitColumns(100000);
+    EXPECT_EQ(lacks(true), 0);
+    EXPECT_LT(window().width(), 100000);
+    QTabBar* tabs = form().tabLibraryScene->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+    ASSERT_TRUE(spinUntil([this] { return window().scenePage()->isActive(); }));
+    EXPECT_EQ(lacks(false), 0);
+}
+
+// A selected row reads as well while the window is not the active one: dark writing on the light
+// grey of the inactive selection, as white on blue while it is active.
+TEST_F(ManagerWindowTest, SelectedRowsReadWhileTheWindowIsNotActive)
+{
+    show();
+    form().tabLibraryScene->setCurrentIndex(1);
+    QAbstractItemView* scenes = mixerView(false);
+    ASSERT_GT(scenes->model()->rowCount(), 0);
+    selectRows(scenes, { 0 });
+    const QModelIndex number = scenes->model()->index(0, 1);
+    ASSERT_FALSE(number.data().toString().isEmpty());
+    const auto contrast = [&] {
+        const QImage cell = scenes->viewport()->grab(scenes->visualRect(number)).toImage();
+        return writingContrast(cell);
+    };
+    EXPECT_GE(contrast(), 4.5) << "active";
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(spinUntil([this] { return !window().isActiveWindow(); }));
+    scenes->viewport()->repaint();
+    EXPECT_GE(contrast(), 4.5) << "inactive";
 }
 
 } // namespace
