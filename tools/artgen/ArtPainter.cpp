@@ -159,20 +159,6 @@ void paintFaceBox(QPainter& painter, const QRectF& rect, const QColor& fill, boo
     }
 }
 
-// Plates whose widget writes dark writing in every state (the name plates with a pan bar, the tall
-// plates of the fader rows): their unlit face is light as well, a step below the lit one.
-constexpr const char* kDarkWritingPlates[] = { "cnp_withpan_", "cnp_expansion_" };
-const QColor kPlateUnlit(0xb4, 0xb4, 0xb4);
-
-bool writesDarkWhenUnlit(const Name& name)
-{
-    for (const char* stem : kDarkWritingPlates) {
-        if (name.lower.startsWith(QLatin1String(stem)))
-            return true;
-    }
-    return false;
-}
-
 // `captionRect` is where the caption goes when the screens show only part of the face.
 void paintFace(QPainter& painter, const QRectF& rect, const Name& name, const CaptionFonts& fonts,
     const QRectF& captionRect = QRectF())
@@ -187,9 +173,6 @@ void paintFace(QPainter& painter, const QRectF& rect, const Name& name, const Ca
     } else if (face.state == State::Partial) {
         fill = QColor(0x5a, 0x5a, 0x5a);
         text = kTextBright;
-    } else if (writesDarkWhenUnlit(name)) {
-        fill = kPlateUnlit;
-        text = kTextLit;
     }
     if (face.handled)
         fill = fill.darker(125);

@@ -497,11 +497,18 @@ QColor Widget_ChNamePlate::textColor() const
         return dark;
     case WithPan: {
         const int32_t kind = m_channel.getKind();
-        return kind == ZephraChInfo::kMonitor || kind == ZephraChInfo::kUnspecified ? grey : dark;
+        if (kind == ZephraChInfo::kMonitor || kind == ZephraChInfo::kUnspecified)
+            return grey;
+        return onUnlitFace() ? light : dark;
     }
     default:
-        return isHandled() ? light : dark;
+        return isHandled() || onUnlitFace() ? light : dark;
     }
+}
+
+bool Widget_ChNamePlate::onUnlitFace() const
+{
+    return m_stateImages.size() > 1 && state() <= 0;
 }
 
 void Widget_ChNamePlate::paintEvent(QPaintEvent*)

@@ -112,6 +112,8 @@ private:
     void paintName(QPainter& painter);
     void paintCorners(QPainter& painter, int32_t state);
     bool showsJumpMark() const;
+    // The dark unlit face of a toggling plate shows: its writing is light there.
+    bool onUnlitFace() const;
     QString stateSetName() const;
 
     std::list<QByteArray> m_strings;

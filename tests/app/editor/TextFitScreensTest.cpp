@@ -85,6 +85,12 @@ namespace {
         return nearest;
     }
 
+    // While it lives, name plates are made as the editor's start-up installs them.
+    struct PlateCreator {
+        PlateCreator() { ZEPHRA::ZephraWidgetFactory::installChNamePlateCreator(&ZEPHRA::Widget_ChNamePlate::create); }
+        ~PlateCreator() { ZEPHRA::ZephraWidgetFactory::installChNamePlateCreator(nullptr); }
+    };
+
     // Where a key paints, in its own coordinates: the pixels it draws over a transparent ground.
     QRect drawnFootprint(UIWidgets::PAButton& key)
     {
@@ -249,11 +255,7 @@ namespace {
     // plate stands whole in its panel.
     TEST_F(TextFitTest, TheCustomFaderBankShowsEveryNameAndItsMainLabelWhole)
     {
-        // The plates are made as the editor's start-up installs them.
-        struct PlateCreator {
-            PlateCreator() { ZEPHRA::ZephraWidgetFactory::installChNamePlateCreator(&ZEPHRA::Widget_ChNamePlate::create); }
-            ~PlateCreator() { ZEPHRA::ZephraWidgetFactory::installChNamePlateCreator(nullptr); }
-        } creator;
+        const PlateCreator creator;
         write("/ConsoleStatus/GUI:0/View_SettingFaderBank:0/Tab:0/Page:0", KVariant(0U));
         UIWidgets::View* view = open("View_SettingFaderBank");
         ASSERT_NE(view, nullptr);

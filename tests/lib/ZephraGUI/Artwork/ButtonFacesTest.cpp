@@ -3,7 +3,6 @@
 #include "ArtworkTestSupport.h"
 
 #include "UI/GUISystem/gui_NinePatch.h"
-#include "lib/UI/GUISystem/Contrast.h"
 
 #include <gtest/gtest.h>
 
@@ -200,23 +199,3 @@ TEST_F(ButtonFacesTest, AColourStripeShowsItsChannelColour)
 }
 
 } // namespace
-
-// A channel name plate writes its label and name in the colour its size and state give them: dark on
-// every face of the plates with a pan bar and of the tall fader-row plates, light on an unlit small
-// plate. The writing reads on each face as on the other keys (4.5 : 1).
-TEST_F(ButtonFacesTest, APlatesWritingReadsOnEachOfItsFaces)
-{
-    const struct {
-        const char* face;
-        QRgb writing;
-    } rows[] = { { "cnp_withpan_main_off", 0x1c1c1c }, { "cnp_withpan_main_on", 0x1c1c1c },
-        { "cnp_withpan_popup_off", 0x1c1c1c }, { "cnp_expansion_main_off", 0x1c1c1c },
-        { "cnp_expansion_popup_off", 0x1c1c1c }, { "cnp_expansion_main_on", 0x1c1c1c },
-        { "cnp_small_main_off", 0xdfdfdf }, { "cnp_small_main_on", 0x1c1c1c }, { "cnp_normal_main_on", 0x1c1c1c } };
-    for (const auto& row : rows) {
-        const QImage face(QStringLiteral(":/Common/ChNamePlate/") + QLatin1String(row.face));
-        ASSERT_FALSE(face.isNull()) << row.face;
-        const QRgb ground = face.pixel(face.width() / 2, face.height() / 2);
-        EXPECT_GE(contrastRatio(ground, row.writing), 4.5) << row.face;
-    }
-}

@@ -116,10 +116,11 @@ TEST_F(ChNamePlateTest, LabelSlotsFollowTheChannelAndTheTextColourTheSizeAndStat
         { Widget_ChNamePlate::Small, ZephraChInfo::kInput, false, "#dfdfdf" },
         { Widget_ChNamePlate::Small, ZephraChInfo::kInput, true, "#dfdfdf" },
         { Widget_ChNamePlate::Normal, ZephraChInfo::kInput, false, "#1c1c1c" },
-        { Widget_ChNamePlate::WithPan, ZephraChInfo::kInput, false, "#1c1c1c" },
+        // A toggling plate at state 0 shows its dark unlit face: its writing is light there.
+        { Widget_ChNamePlate::WithPan, ZephraChInfo::kInput, false, "#dfdfdf" },
         { Widget_ChNamePlate::WithPan, ZephraChInfo::kMonitor, false, "#808080" },
         { Widget_ChNamePlate::WithPan, ZephraChInfo::kUnspecified, false, "#808080" },
-        { Widget_ChNamePlate::Expansion, ZephraChInfo::kInput, false, "#1c1c1c" },
+        { Widget_ChNamePlate::Expansion, ZephraChInfo::kInput, false, "#dfdfdf" },
         { Widget_ChNamePlate::Expansion, ZephraChInfo::kInput, true, "#dfdfdf" },
     };
     for (const auto& row : colours) {
@@ -129,12 +130,17 @@ TEST_F(ChNamePlateTest, LabelSlotsFollowTheChannelAndTheTextColourTheSizeAndStat
             coloured->setHandled(true);
         EXPECT_EQ(coloured->textColor(), QColor(QString::fromLatin1(row.colour)));
     }
-    // A Small plate turns dark once its state is 1.
+    // On the lit face (state 1) the writing turns dark.
     FakeModelData& on = m_model.addParameter("/Test/On:0");
     on.value = KVariant(static_cast<int32_t>(1));
-    auto small = plate(input, Widget_ChNamePlate::Small, kSmallStem);
-    ASSERT_EQ(small->setParameterName(QStringLiteral("/Test/On:0"), 0, true), 0);
-    EXPECT_EQ(small->textColor(), QColor(QStringLiteral("#1c1c1c")));
+    for (const auto& [size, stem] : { std::make_pair(Widget_ChNamePlate::Small, kSmallStem),
+             std::make_pair(Widget_ChNamePlate::WithPan, kExpansionStem),
+             std::make_pair(Widget_ChNamePlate::Expansion, kExpansionStem) }) {
+        SCOPED_TRACE(size);
+        auto lit = plate(input, size, stem);
+        ASSERT_EQ(lit->setParameterName(QStringLiteral("/Test/On:0"), 0, true), 0);
+        EXPECT_EQ(lit->textColor(), QColor(QStringLiteral("#1c1c1c")));
+    }
 }
 
 TEST_F(ChNamePlateTest, AMixRelationRebindsThePanToTheBalanceAndKeepsTheFocus)
