@@ -173,9 +173,7 @@ TEST(IdleRepaintTest, AnIdleMainScreenPaintsOnlyItsFocusFrame)
 }
 
 // The meters the editor shows around the screen move all the time; SETUP itself shows none.
-// Off until the meters reach the editor on a machine with a network adapter besides loopback: the
-// case passes only in a network namespace holding loopback alone.
-TEST(IdleRepaintTest, DISABLED_LinkedWithMetersStreamingTheSetupScreenPaintsOnlyItsFocusFrame)
+TEST(IdleRepaintTest, LinkedWithMetersStreamingTheSetupScreenPaintsOnlyItsFocusFrame)
 {
     const EditorTest::ConsoleLinkSetup link;
     const EditorTest::ConsoleProgram console(link.meterPort());
