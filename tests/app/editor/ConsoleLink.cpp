@@ -81,11 +81,11 @@ ConsoleLinkSetup::~ConsoleLinkSetup()
     KSDP::setDiscoveryPortForTests(0);
 }
 
-ConsoleProgram::ConsoleProgram(uint16_t meterPort)
+ConsoleProgram::ConsoleProgram(uint16_t meterPort, const QStringList& options)
 {
     constexpr int kStartMs = 60000;
     m_process.start(QStringLiteral(TZ8_TEST_CONSOLE_PROGRAM),
-        { QStringLiteral("127.0.0.1"), QStringLiteral("0"), QString::number(meterPort) });
+        QStringList { QStringLiteral("--meter-port"), QString::number(meterPort) } + options);
     if (!m_process.waitForStarted(kStartMs) || !m_process.waitForReadyRead(kStartMs))
         return;
     const QByteArray line = m_process.readLine().trimmed();

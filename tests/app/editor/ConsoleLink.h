@@ -6,6 +6,7 @@
 #include "ossupport/NetworkInterfaces.h"
 
 #include <QProcess>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -37,11 +38,11 @@ private:
 };
 
 // The test console as a program of its own, so that its work is not counted as the editor's: on a
-// free port of 127.0.0.1, streaming level meters to the meter port once asked; stopped when this
-// goes.
+// free port of 127.0.0.1, streaming level meters to the meter port once asked (with the program's
+// further options); stopped when this goes.
 class ConsoleProgram {
 public:
-    explicit ConsoleProgram(uint16_t meterPort);
+    explicit ConsoleProgram(uint16_t meterPort, const QStringList& options = {});
     ~ConsoleProgram();
     ConsoleProgram(const ConsoleProgram&) = delete;
     ConsoleProgram& operator=(const ConsoleProgram&) = delete;
