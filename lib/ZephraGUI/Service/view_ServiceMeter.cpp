@@ -6,6 +6,7 @@
 #include "MMSFunc/mmsf_MMSAddress.h"
 #include "UI/GUISystem/gui_Painting.h"
 #include "UI/GUISystem/gui_Result.h"
+#include "UI/GUIWidget/gui_MeterClock.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PAScrollArea.h"
@@ -19,6 +20,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -141,7 +143,7 @@ View_ServiceMeter::View_ServiceMeter(UIWidgets::ViewInfo* viewInfo, QWidget* par
 View_ServiceMeter::~View_ServiceMeter()
 {
     if (m_timerId != 0)
-        killTimer(m_timerId);
+        UIWidgets::MeterClock::instance().stopMeterTimer(m_timerId);
     for (auto& records : m_records) {
         for (auto& channel : records) {
             releaseHeld(channel->fadingOn);
@@ -286,24 +288,35 @@ void View_ServiceMeter::timerEvent(QTimerEvent* event)
         auto* background = qobject_cast<UIWidgets::PAWidget*>(button->findChildByTag(kFirstBlockTag + index, -1));
         if (background == nullptr)
             continue;
+        // A strip whose levels changed repaints its meter; one whose colour, name or fader
+        // changed, all of it. Strips that show what they showed paint nothing.
+        QRegion changed;
         for (const Strip& strip : list) {
-            QByteArray picture = stripPicture(strip, index);
-            QByteArray& shown = m_shownStrips[&strip];
-            if (picture == shown)
-                continue;
-            shown = std::move(picture);
-            background->update(
-                QRect(QPoint(strip.x - 1, strip.sigma.top()), QPoint(background->width() - 1, kBarBottom)));
+            ShownStrip now { stripLevels(strip, index), stripLook(strip) };
+            ShownStrip& shown = m_shownStrips[&strip];
+            if (now.look != shown.look)
+                changed += stripArea(m_page, strip);
+            else if (now.levels != shown.levels)
+                changed += meterArea(strip);
+            shown = std::move(now);
         }
+        if (!changed.isEmpty())
+            background->update(changed);
     }
 }
 
-QByteArray View_ServiceMeter::stripPicture(const Strip& strip, int32_t block)
+QByteArray View_ServiceMeter::stripLevels(const Strip& strip, int32_t block) const
 {
     const StripLevels levels = readLevels(strip, meterPointOf(strip.meterGroup, block, m_inputPoint, m_outputPoint));
-    (void)readFader(strip.kind, strip.index);
     QByteArray picture;
     picture.append(char(levels.level)).append(char(levels.held)).append(char(levels.sigma));
+    return picture;
+}
+
+QByteArray View_ServiceMeter::stripLook(const Strip& strip)
+{
+    (void)readFader(strip.kind, strip.index);
+    QByteArray picture;
     if (const ChannelLook* look = channelLook(strip.kind, strip.index)) {
         picture.append(char(look->faderRead)).append(char(look->atNominal));
         picture.append(QByteArray::number(look->faderPosition)).append(' ');
@@ -496,7 +509,7 @@ int32_t View_ServiceMeter::eventOpen(const QRect& rect, const QVariantMap& prope
     loadChannelLabels();
     switchPage();
     if (m_timerId == 0)
-        m_timerId = startTimer(kRepaintInterval, Qt::CoarseTimer);
+        m_timerId = UIWidgets::MeterClock::instance().startMeterTimer(this, kRepaintInterval);
     return UIWidgets::kResultOk;
 }
 
@@ -514,7 +527,7 @@ int32_t View_ServiceMeter::eventRefresh()
 int32_t View_ServiceMeter::eventClose()
 {
     if (m_timerId != 0) {
-        killTimer(m_timerId);
+        UIWidgets::MeterClock::instance().stopMeterTimer(m_timerId);
         m_timerId = 0;
     }
     return View_AbstractService::eventClose();
