@@ -5,6 +5,8 @@
 #include "MMSFunc/mmsf_Result.h"
 #include "klib/Report.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <map>
 #include <set>
@@ -31,6 +33,7 @@ namespace {
     constexpr char kBankRecord = 'B'; // prefix, folder
     constexpr char kListedRecord = 'L'; // folder, entry name
     constexpr char kImageRecord = 'I'; // copy name (empty: there was no image), image path
+    constexpr char kFolderRecord = 'F'; // folder, its identity on the disk when the journal was written
     constexpr char kEndRecord = 'E'; // the journal is whole: written before anything was held
 
     struct Record {
@@ -63,7 +66,7 @@ namespace {
             const std::string& kind = parts[index];
             if (kind.size() != 1
                 || (kind[0] != kBankRecord && kind[0] != kListedRecord && kind[0] != kImageRecord
-                    && kind[0] != kEndRecord))
+                    && kind[0] != kFolderRecord && kind[0] != kEndRecord))
                 return false;
             records.push_back(Record { kind[0], parts[index + 1], parts[index + 2] });
         }
@@ -199,6 +202,31 @@ namespace {
         return heldFolder + "/" + kJournalName;
     }
 
+    // Which folder is at the path: another one moved or made there since has another identity.
+    std::string identityOf(const std::string& folder)
+    {
+        struct stat status { };
+        if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+            return std::string();
+        return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+    }
+
+    void appendIdentity(std::string& text, const std::string& folder)
+    {
+        const std::string identity = identityOf(folder);
+        if (!identity.empty())
+            append(text, kFolderRecord, folder, identity);
+    }
+
+    // The first folder the journal listed that is no longer the one at its path, else empty.
+    std::string folderReplacedSince(const std::vector<Record>& records)
+    {
+        for (const Record& record : records)
+            if (record.kind == kFolderRecord && identityOf(record.first) != record.second)
+                return record.first;
+        return std::string();
+    }
+
 } // namespace
 
 LoadJournal::LoadJournal(std::string heldFolder)
@@ -224,6 +252,7 @@ int32_t LoadJournal::open(const std::vector<Bank>& banks, const std::vector<std:
     std::string text;
     for (const Bank& bank : banks) {
         append(text, kBankRecord, bank.prefix, bank.folder);
+        appendIdentity(text, bank.folder);
         for (const std::string& name : entriesOf(bank.folder))
             append(text, kListedRecord, bank.folder, name);
     }
@@ -237,6 +266,7 @@ int32_t LoadJournal::open(const std::vector<Bank>& banks, const std::vector<std:
             }
         }
         append(text, kImageRecord, copy, images[index]);
+        appendIdentity(text, fs::path(images[index]).parent_path().string());
     }
     append(text, kEndRecord, std::string(), std::string());
     // The copies and the journal are on the disk before anything is held.
@@ -279,6 +309,13 @@ int32_t LoadJournal::recover(const std::string& heldFolder)
     // Cut short while it was written: nothing was held yet.
     if (!parse(text, records) || records.empty() || records.back().kind != kEndRecord)
         return FileAccessor::remove(journal.c_str(), false) < 0 ? kResultNoAccess : 0;
+    // Listed in folders that have been replaced since (a set moved aside or back): going back
+    // there would remove and replace files of another show.
+    const std::string replaced = folderReplacedSince(records);
+    if (!replaced.empty()) {
+        JOURNAL_REPORT("[E] LoadJournal - [%s] is no longer the folder it listed, it is not undone!\n", replaced.c_str());
+        return keepAside(heldFolder) < 0 ? kResultNoAccess : 0;
+    }
     const int32_t back = rollBackRecords(heldFolder, records);
     if (back < 0)
         return back;

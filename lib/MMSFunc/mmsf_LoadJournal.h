@@ -33,7 +33,9 @@ public:
 
     // Ends a load a crash cut short: 1 when its state before was put back, 0 when there was none
     // (a journal cut short while it was written held nothing yet and goes), a failure when
-    // something could not go back (the journal stays for the next time).
+    // something could not go back (the journal stays for the next time). A journal whose folders
+    // are no longer the ones at their paths (another set moved or made there since) is reported
+    // and kept aside whole, never undone there: 0.
     static int32_t recover(const std::string& heldFolder);
     // True while a journal waits in the held folder.
     static bool isOpen(const std::string& heldFolder);

@@ -1,6 +1,7 @@
 #include "MMSFunc/mmsf_LocationsSetAside.h"
 
 #include "FileCache/fcache_BackgroundRemoval.h"
+#include "FileCache/fcache_DurablePoint.h"
 #include "FileCache/fcache_FileAccessor.h"
 #include "MMSFunc/mmsf_Result.h"
 #include "klib/Report.h"
@@ -82,14 +83,29 @@ namespace {
         return false;
     }
 
+    // Durable before any folder moves: a kept folder found without its marker is dropped.
     int32_t createMarker(const std::string& marker)
     {
         const std::string parent = fs::path(marker).parent_path().string();
         FileAccessor file;
         if ((!parent.empty() && FileAccessor::makeDirectory(parent.c_str()) < 0)
-            || file.open(marker.c_str(), FileAccessor::kCreateOrTruncate) < 0 || file.close() < 0)
+            || file.open(marker.c_str(), FileAccessor::kCreateOrTruncate) < 0 || file.close() < 0
+            || FileAccessor::flushFolder(parent.empty() ? "." : parent.c_str()) < 0)
             return kResultFailed;
         return kResultOk;
+    }
+
+    // A marker guards the kept folders until they are back: their moves are durable before it
+    // goes, else it stays for the next start.
+    bool putBackDurably(const std::vector<std::string>& back)
+    {
+        FILECACHE::DurablePoint durable;
+        for (const std::string& folder : back)
+            durable.add(fs::path(folder).parent_path().string());
+        if (durable.commit() >= 0)
+            return true;
+        SETASIDE_REPORT("[W] ProjectFile::readProject - the folders put back could not be synced.\n");
+        return false;
     }
 
 } // namespace
@@ -121,14 +137,15 @@ uint32_t LocationsSetAside::recover(const ProjectLocations& locations)
         }
     }
     const bool interrupted = !markers.empty();
-    bool putBackAny = false;
+    std::vector<std::string> back;
     bool allBack = true;
     for (const Folder& folder : folders) {
         if (isDirectory(folder.kept)) {
             if (interrupted) {
-                const bool back = putBack(folder);
-                allBack = back && allBack;
-                putBackAny = back || putBackAny;
+                if (putBack(folder))
+                    back.push_back(folder.location);
+                else
+                    allBack = false;
             } else
                 dropFolder(folder.kept, folder.location);
         }
@@ -136,10 +153,10 @@ uint32_t LocationsSetAside::recover(const ProjectLocations& locations)
         FILECACHE::BackgroundRemoval::instance().removeLeftOver(siblingOf(folder.location, kDiscardedSuffix));
     }
     // Kept while anything could not go back: the next load tries again.
-    if (allBack)
+    if (allBack && putBackDurably(back))
         for (const std::string& marker : markers)
             FileAccessor::remove(marker.c_str(), false);
-    return putBackAny ? operations : 0;
+    return back.empty() ? 0 : operations;
 }
 
 int32_t LocationsSetAside::setAside(const ProjectLocations& locations)
@@ -159,6 +176,8 @@ int32_t LocationsSetAside::setAside(const ProjectLocations& locations)
             m_marker = siblingOf(folder, markerSuffixOf(m_operation));
             if (createMarker(m_marker) < 0) {
                 SETASIDE_REPORT("[E] ProjectFile::readProject - cannot create [%s]!\n", m_marker.c_str());
+                // Nothing moved: a marker that is not durable guards nothing.
+                FileAccessor::remove(m_marker.c_str(), false);
                 m_marker.clear();
                 restore();
                 return kResultFailed;
@@ -205,12 +224,17 @@ void LocationsSetAside::restore()
     // find the kept folders the ones to keep.
     if (!m_marker.empty() && !exists(m_marker))
         createMarker(m_marker);
+    std::vector<std::string> back;
     bool allBack = true;
     for (const Folder& folder : m_folders) {
-        if (!folder.kept.empty())
-            allBack = putBack(folder) && allBack;
+        if (folder.kept.empty())
+            continue;
+        if (putBack(folder))
+            back.push_back(folder.location);
+        else
+            allBack = false;
     }
-    if (allBack && !m_marker.empty())
+    if (allBack && !m_marker.empty() && putBackDurably(back))
         FileAccessor::remove(m_marker.c_str(), false);
     m_folders.clear();
     m_marker.clear();

@@ -44,15 +44,20 @@ protected:
                 << name << " is listed but gone";
     }
 
-    // As the console screen pastes, from a thread of its own: scene A00 to A10, the first preset
-    // of library bank A behind it.
+    // Scene A00 pasted to A10, one change.
+    static int32_t pasteScene()
+    {
+        const int32_t copied = ZEPHRA::ZephraCopyBuffer::addSceneCopy(0, "A00", false);
+        return copied == 0 ? ZEPHRA::ZephraCopyBuffer::pasteScenes(0, "A10") : copied;
+    }
+
+    // As the console screen pastes, from a thread of its own: the scene, the first preset of
+    // library bank A behind it.
     static std::pair<int32_t, int32_t> pasteSceneAndPreset()
     {
         std::pair<int32_t, int32_t> results;
         std::thread screen([&] {
-            results.first = ZEPHRA::ZephraCopyBuffer::addSceneCopy(0, "A00", false);
-            if (results.first == 0)
-                results.first = ZEPHRA::ZephraCopyBuffer::pasteScenes(0, "A10");
+            results.first = pasteScene();
             ZEPHRA::ZephraLibraryList* presets = ZEPHRA::ZephraLibraryListFacade().getLibraryList(0);
             MMSFUNC::ListItemHandle first;
             for (int32_t position = 0; !first.isValid() && position < static_cast<int32_t>(presets->getSlotCount());
@@ -128,6 +133,79 @@ TEST_P(BankChangesTakeTurnsWithOwners, APasteMeanwhileIsRefusedAndAfterwardsLand
     restart();
     EXPECT_EQ(show(), changed);
     expectEveryListedSceneThere();
+}
+
+// What tells shows apart when file names are new on every run: the first fader, how many scenes
+// are listed and how many scene and preset files there are.
+std::vector<int64_t> shapeOf(const Show& show)
+{
+    const auto filesIn = [&show](const char* folder) {
+        return std::count_if(show.files.begin(), show.files.end(),
+            [folder](const std::string& file) { return file.rfind(folder, 0) == 0; });
+    };
+    return { show.fader, static_cast<int64_t>(show.listed.size()), filesIn("SceneList/"), filesIn("Library/") };
+}
+
+// A paste of the console screen in flight when the operation is asked for: the operation waits
+// for it. A crash at any sync of the two comes back to the show before both, after the paste, or
+// after both, every listed scene with its file and every scene file listed.
+TEST_P(BankChangesTakeTurnsWithOwners, ACrashAtAnySyncOfAPasteThenTheOperationStartsOnOneWholeShow)
+{
+    start();
+    storeScene(0, "Old");
+    storePreset("OldPreset");
+    save("Show");
+    storeScene(3, "Mine");
+    stop();
+    DiskImage initial = diskImage("initial");
+    initial.take();
+    start();
+    const Show before = show();
+    ASSERT_EQ(pasteScene(), 0);
+    const Show pasted = show();
+    // The operation asked for at the paste's first sync, from a thread of the editor's.
+    const auto pasteWithTheOperationAskedFor = [this](const std::function<void(int)>& atSync) {
+        std::thread asking;
+        int syncs = 0;
+        {
+            CountedSyncs counted;
+            counted.onSync = [&] {
+                if (counted.count() == 1)
+                    asking = std::thread([this] { GetParam().run(*this); });
+                atSync(counted.count());
+            };
+            EXPECT_EQ(pasteScene(), 0);
+            asking.join();
+            syncs = counted.count();
+        }
+        return syncs;
+    };
+    stop();
+    initial.bringBack();
+    start();
+    const int syncs = pasteWithTheOperationAskedFor([](int) {});
+    const std::vector<std::vector<int64_t>> wholeShows = { shapeOf(before), shapeOf(pasted), shapeOf(show()) };
+    for (int cut = 1; cut <= syncs; ++cut) {
+        SCOPED_TRACE("crash at sync " + std::to_string(cut));
+        stop();
+        initial.bringBack();
+        start();
+        ASSERT_EQ(show(), before);
+        DiskImage crash = diskImage("crash");
+        pasteWithTheOperationAskedFor([&](int sync) {
+            if (sync == cut)
+                crash.take();
+        });
+        // A run with fewer syncs (a timed backup fewer) ends before the cut: the crash comes after.
+        if (!crash.taken())
+            crash.take();
+        stop();
+        crash.bringBack();
+        start();
+        const Show found = show();
+        EXPECT_NE(std::find(wholeShows.begin(), wholeShows.end(), shapeOf(found)), wholeShows.end()) << found;
+        expectEveryListedSceneThere();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Owners, BankChangesTakeTurnsWithOwners,

@@ -60,18 +60,40 @@ public:
                 fs::copy(m_folders[index], m_root / std::to_string(index), fs::copy_options::recursive, ignored);
         m_taken = true;
     }
+    // Folders there now stay (recovery tells folders apart by their identity on the disk, which
+    // a crash keeps); files are written anew, never through a link another file shares.
     void bringBack() const
     {
         FILECACHE::BackgroundRemoval::instance().waitUntilIdle();
-        for (size_t index = 0; index < m_folders.size(); ++index) {
-            fs::remove_all(m_folders[index]);
-            if (fs::exists(m_root / std::to_string(index)))
-                fs::copy(m_root / std::to_string(index), m_folders[index], fs::copy_options::recursive);
-        }
+        for (size_t index = 0; index < m_folders.size(); ++index)
+            bringBackInPlace(m_root / std::to_string(index), m_folders[index]);
     }
     bool taken() const { return m_taken; }
 
 private:
+    static void bringBackInPlace(const fs::path& image, const fs::path& folder)
+    {
+        const bool folderThere = fs::is_directory(fs::symlink_status(folder));
+        if (!fs::exists(image) || !fs::is_directory(fs::symlink_status(image)) || !folderThere) {
+            fs::remove_all(folder);
+            if (fs::exists(image))
+                fs::copy(image, folder, fs::copy_options::recursive);
+            return;
+        }
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (!fs::exists(image / entry.path().filename()))
+                fs::remove_all(entry.path());
+        for (const auto& entry : fs::directory_iterator(image)) {
+            const fs::path target = folder / entry.path().filename();
+            if (entry.is_directory() && fs::is_directory(fs::symlink_status(target))) {
+                bringBackInPlace(entry.path(), target);
+                continue;
+            }
+            fs::remove_all(target);
+            fs::copy(entry.path(), target, fs::copy_options::recursive);
+        }
+    }
+
     fs::path m_root;
     std::vector<fs::path> m_folders;
     bool m_taken = false;

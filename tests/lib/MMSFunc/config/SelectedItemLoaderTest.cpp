@@ -327,9 +327,15 @@ DiskContents contentsOf(const std::string& root)
     return contents;
 }
 
+// The folders stay, as a crash keeps them: recovery tells folders apart by their identity.
 void bringBack(const std::string& root, const DiskContents& contents)
 {
-    fs::remove_all(root);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (!entry.is_directory())
+            files.push_back(entry.path());
+    for (const fs::path& file : files)
+        fs::remove(file);
     for (const auto& file : contents) {
         fs::create_directories(fs::path(root + "/" + file.first).parent_path());
         ASSERT_TRUE(ListTest::writeFile(root + "/" + file.first, file.second));

@@ -8,6 +8,7 @@
 #include "FileCache/fcache_MBDFFileBlock.h"
 #include "MMSFunc/mmsf_InformationRecord.h"
 #include "MMSFunc/mmsf_LoadItemSelector.h"
+#include "MMSFunc/mmsf_LocationsSetAside.h"
 #include "MMSFunc/mmsf_MBDFMMSFieldBlock.h"
 #include "MMSFunc/mmsf_ProjectFile.h"
 #include "MMSFunc/mmsf_SelectedItemLoader.h"
@@ -391,7 +392,7 @@ bool loadMarked()
     return false;
 }
 
-TEST_F(ProjectFileTest, AWholeLoadSyncsTwiceWithBothSetsCompleteOnTheDisk)
+TEST_F(ProjectFileTest, AWholeLoadSyncsItsMarkerThenTwiceWithBothSetsCompleteOnTheDisk)
 {
     fillLocations();
     ASSERT_EQ(project.save("synced.tz8f", "", "", nullptr, nullptr, 0, 0), 0);
@@ -411,13 +412,16 @@ TEST_F(ProjectFileTest, AWholeLoadSyncsTwiceWithBothSetsCompleteOnTheDisk)
         markedAtSync.push_back(loadMarked());
     };
     ASSERT_EQ(project.readProject("synced.tz8f", true, nullptr, nullptr, nullptr, 0), 0);
-    // All locations share one file system: the new files, then the end of the load, not a sync per file.
-    ASSERT_EQ(syncs.count(), 2);
-    EXPECT_EQ(atSync[0], saved) << "every new file is written before the first sync";
-    EXPECT_EQ(asideAtSync[0], allFiles(before)) << "nothing the user had is gone before it";
-    EXPECT_TRUE(markedAtSync[0]) << "a crash then puts the old files back";
-    EXPECT_EQ(asideAtSync[1], allFiles(before)) << "nothing the user had is gone before the second sync";
-    EXPECT_FALSE(markedAtSync[1]) << "a crash then keeps the new files";
+    // All locations share one file system: the marker, the new files, then the end of the load, not
+    // a sync per file.
+    ASSERT_EQ(syncs.count(), 3);
+    EXPECT_TRUE(markedAtSync[0]);
+    EXPECT_EQ(atSync[0], before) << "nothing moves before the marker is durable";
+    EXPECT_EQ(atSync[1], saved) << "every new file is written before the second sync";
+    EXPECT_EQ(asideAtSync[1], allFiles(before)) << "nothing the user had is gone before it";
+    EXPECT_TRUE(markedAtSync[1]) << "a crash then puts the old files back";
+    EXPECT_EQ(asideAtSync[2], allFiles(before)) << "nothing the user had is gone before the third sync";
+    EXPECT_FALSE(markedAtSync[2]) << "a crash then keeps the new files";
     EXPECT_EQ(locationContents(), saved);
     waitForRemovals();
     EXPECT_TRUE(filesSetAside().empty());
@@ -432,11 +436,13 @@ TEST_F(ProjectFileTest, AFailedLoadPutsTheOldContentsBack)
         int failingSync; // 0: none
         int expectedSyncs;
     };
+    // The marker's sync comes first; the folders put back are synced before it goes.
     const Case cases[] = {
-        { "first file", 1, 0, 0 },
-        { "third file", 3, 0, 0 },
-        { "sync of the new files", 0, 1, 1 },
-        { "sync of the load's end", 0, 2, 2 },
+        { "first file", 1, 0, 2 },
+        { "third file", 3, 0, 2 },
+        { "sync of the marker", 0, 1, 1 },
+        { "sync of the new files", 0, 2, 3 },
+        { "sync of the load's end", 0, 3, 5 },
     };
     fillLocations();
     ASSERT_EQ(project.save("failing.tz8f", "", "", nullptr, nullptr, 0, 0), 0);
@@ -457,6 +463,9 @@ TEST_F(ProjectFileTest, AFailedLoadPutsTheOldContentsBack)
         EXPECT_EQ(project.readProject("failing.tz8f", true, nullptr, &reports, nullptr, 0), kFailed);
         EXPECT_EQ(syncs.count(), test.expectedSyncs);
         EXPECT_EQ(locationContents(), before);
+        // A disk that keeps refusing syncs keeps the marker for the next start, which ends it.
+        EXPECT_EQ(loadMarked(), test.failingSync > 1);
+        LocationsSetAside::recover(ProjectFile::locations());
         EXPECT_FALSE(loadMarked());
         waitForRemovals();
         EXPECT_TRUE(filesSetAside().empty());
@@ -499,14 +508,14 @@ private:
     std::string m_root;
 };
 
-// A crash at either sync leaves one complete set that the next load finds: the old files while
+// A crash at any sync leaves one complete set that the next load finds: the old files while
 // the load's end is not on the disk, else the new ones; the folders set aside go either way.
 TEST_F(ProjectFileTest, TheNextLoadEndsALoadCutShortByACrash)
 {
     fillLocations();
     ASSERT_EQ(project.save("crash.tz8f", "", "", nullptr, nullptr, 0, 0), 0);
     const Contents saved = locationContents();
-    for (int crashAtSync : { 1, 2 }) {
+    for (int crashAtSync : { 1, 2, 3 }) {
         SCOPED_TRACE(crashAtSync);
         clearLocations();
         ASSERT_TRUE(writeFile(folderOf("Library:B") + "/mine.tz8p", "mine"));
@@ -522,12 +531,12 @@ TEST_F(ProjectFileTest, TheNextLoadEndsALoadCutShortByACrash)
             ASSERT_EQ(project.readProject("crash.tz8f", true, nullptr, nullptr, nullptr, 0), 0);
         }
         image.bringBack();
-        ASSERT_FALSE(filesSetAside().empty());
+        ASSERT_EQ(filesSetAside().empty(), crashAtSync == 1) << "nothing moved before the marker's sync";
 
         // The next load, aborted before its first file: only the crashed load's end is done.
         std::atomic<uint8_t> abort { 1 };
         EXPECT_EQ(project.load("crash.tz8f", &abort, nullptr, nullptr, 0), 0);
-        EXPECT_EQ(locationContents(), crashAtSync == 1 ? before : saved);
+        EXPECT_EQ(locationContents(), crashAtSync <= 2 ? before : saved);
         EXPECT_FALSE(loadMarked());
         waitForRemovals();
         EXPECT_TRUE(filesSetAside().empty());
