@@ -1,6 +1,8 @@
 #include "ZephraGUI/Common/widget_LengthNote.h"
 
+#include "UI/GUISystem/gui_FaceStyle.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"
+#include "klib/KVariant.h"
 
 #include <QColor>
 
@@ -17,6 +19,9 @@ Widget_LengthNote::Widget_LengthNote(QWidget* parent, const QRect& geometry)
     : UIWidgets::PALabel(parent)
 {
     setObjectName(QStringLiteral("LengthNote"));
+    setDebuggable(false);
+    setBackground(KVariant(), UIWidgets::BackgroundNone, nullptr);
+    setOpaquePaintEvent(false);
     setGeometry(geometry);
     setFontKey(kNoteFont);
     setAlignment(kLeftCentred);
