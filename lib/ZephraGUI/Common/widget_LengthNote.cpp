@@ -47,11 +47,11 @@ void Widget_LengthNote::showIfCurrent(const Widget_LineEdit* box)
         return;
     for (const Watched& each : m_watched) {
         if (each.box == box)
-            show(each);
+            showCount(each);
     }
 }
 
-void Widget_LengthNote::show(const Watched& watched)
+void Widget_LengthNote::showCount(const Watched& watched)
 {
     const int length = watched.box->text().length();
     setText(tr("%1: %2 of %3 characters").arg(watched.name).arg(length).arg(watched.limit));

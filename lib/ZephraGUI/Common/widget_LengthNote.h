@@ -30,7 +30,7 @@ private:
         int limit;
     };
 
-    void show(const Watched& watched);
+    void showCount(const Watched& watched);
     void showIfCurrent(const Widget_LineEdit* box);
 
     std::vector<Watched> m_watched;
