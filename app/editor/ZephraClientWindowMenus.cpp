@@ -4,6 +4,7 @@
 
 #include "ModelFramework/IModelData.h"
 #include "ModelFramework/IModelDataCollection.h"
+#include "ModelFramework/ModelResult.h"
 #include "TMS/ThreadRepository.h"
 #include "UI/GUISystem/gui_IGUISystem.h"
 #include "ZephraCore/ZephraNetworkPorts.h"
@@ -275,15 +276,20 @@ KVariant ZephraClientWindow::preferenceValue(int32_t index) const
 }
 
 // Only the interface follows the model at once; the other menus read their values when shown.
-void ZephraClientWindow::onModelDataChanged(ModelFramework::IModelData* modelData, int32_t)
+// The editor's own choice comes back here once written: switching to it again would drop a link
+// made meanwhile, so only another interface switches.
+void ZephraClientWindow::onModelDataChanged(ModelFramework::IModelData* modelData, int32_t reason)
 {
-    if (modelData == nullptr || m_preferenceItems.size() <= kEthernetAdapter
-        || modelData != m_preferenceItems[kEthernetAdapter])
+    if (modelData == nullptr || reason != ModelFramework::kReasonValueChanged
+        || m_preferenceItems.size() <= kEthernetAdapter || modelData != m_preferenceItems[kEthernetAdapter])
         return;
     ZephraClientGUI* gui = controller();
     const KVariant value = modelData->getValue(0, nullptr, nullptr);
-    if (gui != nullptr && value.getType() == KVariant::TypeString)
-        gui->setNetworkInterface(QByteArray(value.getString()));
+    if (gui == nullptr || value.getType() != KVariant::TypeString)
+        return;
+    const QByteArray name(value.getString());
+    if (QString::fromUtf8(name) != gui->networkInterfaceName())
+        gui->setNetworkInterface(name);
 }
 
 void ZephraClientWindow::writeCheck(int32_t index, bool checked)

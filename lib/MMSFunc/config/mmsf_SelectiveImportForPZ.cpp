@@ -439,6 +439,7 @@ int32_t SelectiveImportForPZ::loadSceneBanks(FILECACHE::MBDF& project, FILECACHE
 
     MMSAddress protect(statusField, nullptr, "Bank/Info/Protect");
     MMSAddress fileName(projectList, nullptr, "Bank/Info/FileName");
+    MMSAddress consoleFileName(listField, nullptr, "Bank/Info/FileName");
     MMSAddress title(projectStatus, nullptr, "Bank/Info/Title");
     const std::vector<uint64_t> offsets = project.blockOffsets();
     FILECACHE::ExtractionSession session;
@@ -463,9 +464,13 @@ int32_t SelectiveImportForPZ::loadSceneBanks(FILECACHE::MBDF& project, FILECACHE
                     reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__,
                         "[E] SelectedItemLoader - cannot load scene file [%s]!\n", name.c_str());
                     if (sources.notLoaded) {
+                        // The project keeps a scene's title only in its file: the console's title
+                        // names it only while the console holds that very file at that number.
                         title.setIndices(static_cast<int32_t>(bank), static_cast<int32_t>(number), 0, 0, 0);
+                        consoleFileName.setIndices(static_cast<int32_t>(bank), static_cast<int32_t>(number), 0, 0, 0);
                         const KVariant value = title.value();
-                        sources.notLoaded(bank, number, value.getString() ? value.getString() : "");
+                        const bool sameFile = plainSceneName(consoleFileName.value()) == name;
+                        sources.notLoaded(bank, number, sameFile && value.getString() ? value.getString() : "");
                     } else {
                         refused = true;
                     }

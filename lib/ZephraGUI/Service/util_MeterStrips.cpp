@@ -20,6 +20,18 @@ namespace MeterScreen {
         constexpr int32_t kLabelFont = 1;
         constexpr int32_t kMarkerBottom = 227;
         constexpr int32_t kMarkerTravel = 149;
+        // The fader marker reaches this far above and below its line, and one pixel to each side.
+        constexpr int32_t kMarkerReach = 5;
+        // The held peak is a line this high above its level.
+        constexpr int32_t kHeldLine = 2;
+        // The channel name of the x1 page: rotated, left of the strip, its foot at this height.
+        constexpr int32_t kNameWidth = 17;
+        constexpr int32_t kNameFoot = 225;
+
+        QRect nameArea(const Strip& strip)
+        {
+            return QRect(strip.x - kNameWidth, kNameFoot - kBarLength, kNameWidth, kBarLength);
+        }
 
         // One channel (or one half of a stereo pair) of a block.
         struct Channel {
@@ -264,6 +276,24 @@ namespace MeterScreen {
         return levels;
     }
 
+    QRect meterArea(const Strip& strip)
+    {
+        return QRect(strip.x, kBarTop - kHeldLine, strip.width, kBarLength + kHeldLine) | strip.sigma | strip.over;
+    }
+
+    QRect stripArea(int32_t page, const Strip& strip)
+    {
+        const QRect marker(strip.x - 1, kMarkerBottom - kMarkerTravel - kMarkerReach, strip.width + 2,
+            kMarkerTravel + 2 * kMarkerReach);
+        QRect area = meterArea(strip) | marker;
+        if (strip.head) {
+            area |= strip.colourBar | strip.labelRect;
+            if (page == PageX1)
+                area |= nameArea(strip);
+        }
+        return area;
+    }
+
     void paintStrip(QPainter& painter, int32_t page, const Strip& strip, const PageImages& images,
         const StripLevels& levels, const ChannelLook* look)
     {
@@ -280,7 +310,8 @@ namespace MeterScreen {
         if (levels.held >= 1 && levels.held < kLevelOver) {
             const int32_t t = barHeight(strip.meterType, levels.held);
             if (t > 0)
-                painter.fillRect(QRect(strip.x, kBarBottom - 2 - t, strip.width, 2), levelColour(levels.held));
+                painter.fillRect(
+                    QRect(strip.x, kBarBottom - kHeldLine - t, strip.width, kHeldLine), levelColour(levels.held));
         }
         if (look == nullptr)
             return;
@@ -291,9 +322,9 @@ namespace MeterScreen {
                     nullptr, false);
             if (page == PageX1 && !look->name.isEmpty()) {
                 painter.save();
-                painter.translate(strip.x - 17, 225);
+                painter.translate(nameArea(strip).bottomLeft() + QPoint(0, 1));
                 painter.rotate(-90);
-                UIWidgets::paintText(painter, QRect(0, 0, kBarLength, 17), look->name, kNameFont, Qt::white,
+                UIWidgets::paintText(painter, QRect(0, 0, kBarLength, kNameWidth), look->name, kNameFont, Qt::white,
                     Qt::AlignLeft | Qt::AlignVCenter, -1, nullptr, false);
                 painter.restore();
             }
@@ -302,7 +333,7 @@ namespace MeterScreen {
             return;
         const int32_t y = kMarkerBottom - look->faderPosition * kMarkerTravel / kBarLength;
         if (look->atNominal) {
-            painter.fillRect(QRect(strip.x - 1, y - 5, strip.width + 2, 10), Qt::white);
+            painter.fillRect(QRect(strip.x - 1, y - kMarkerReach, strip.width + 2, 2 * kMarkerReach), Qt::white);
             painter.fillRect(QRect(strip.x - 1, y, strip.width + 2, 1), Qt::black);
         } else {
             painter.fillRect(QRect(strip.x - 1, y - 3, strip.width + 2, 6), QColor(0xcccccc));

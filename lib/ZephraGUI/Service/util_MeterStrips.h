@@ -99,6 +99,12 @@ namespace MeterScreen {
     };
     StripLevels readLevels(const Strip& strip, int32_t meterPoint);
 
+    // Where a strip's levels show on its block background: the bar with its held peak and the
+    // lamps.
+    QRect meterArea(const Strip& strip);
+    // Where paintStrip may paint on a page: the meter, colour bar, texts and fader marker.
+    QRect stripArea(int32_t page, const Strip& strip);
+
     // Paints one strip (bar, lamps, held peak, colour bar, texts, marker) onto its block
     // background.
     void paintStrip(QPainter& painter, int32_t page, const Strip& strip, const PageImages& images,

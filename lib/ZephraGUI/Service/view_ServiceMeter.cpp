@@ -19,6 +19,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -286,24 +287,35 @@ void View_ServiceMeter::timerEvent(QTimerEvent* event)
         auto* background = qobject_cast<UIWidgets::PAWidget*>(button->findChildByTag(kFirstBlockTag + index, -1));
         if (background == nullptr)
             continue;
+        // A strip whose levels changed repaints its meter; one whose colour, name or fader
+        // changed, all of it. Strips that show what they showed paint nothing.
+        QRegion changed;
         for (const Strip& strip : list) {
-            QByteArray picture = stripPicture(strip, index);
-            QByteArray& shown = m_shownStrips[&strip];
-            if (picture == shown)
-                continue;
-            shown = std::move(picture);
-            background->update(
-                QRect(QPoint(strip.x - 1, strip.sigma.top()), QPoint(background->width() - 1, kBarBottom)));
+            ShownStrip now { stripLevels(strip, index), stripLook(strip) };
+            ShownStrip& shown = m_shownStrips[&strip];
+            if (now.look != shown.look)
+                changed += stripArea(m_page, strip);
+            else if (now.levels != shown.levels)
+                changed += meterArea(strip);
+            shown = std::move(now);
         }
+        if (!changed.isEmpty())
+            background->update(changed);
     }
 }
 
-QByteArray View_ServiceMeter::stripPicture(const Strip& strip, int32_t block)
+QByteArray View_ServiceMeter::stripLevels(const Strip& strip, int32_t block) const
 {
     const StripLevels levels = readLevels(strip, meterPointOf(strip.meterGroup, block, m_inputPoint, m_outputPoint));
-    (void)readFader(strip.kind, strip.index);
     QByteArray picture;
     picture.append(char(levels.level)).append(char(levels.held)).append(char(levels.sigma));
+    return picture;
+}
+
+QByteArray View_ServiceMeter::stripLook(const Strip& strip)
+{
+    (void)readFader(strip.kind, strip.index);
+    QByteArray picture;
     if (const ChannelLook* look = channelLook(strip.kind, strip.index)) {
         picture.append(char(look->faderRead)).append(char(look->atNominal));
         picture.append(QByteArray::number(look->faderPosition)).append(' ');

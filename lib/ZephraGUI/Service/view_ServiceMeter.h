@@ -104,8 +104,9 @@ private:
     void applyMeteringPoint(bool input);
     void storeChangedLabel(uint32_t slot, ModelFramework::IModelData* modelData);
     void showPageTab(int32_t page);
-    // What a strip of a block shows now: its levels, fader marker, colour and name.
-    QByteArray stripPicture(const MeterScreen::Strip& strip, int32_t block);
+    // What a strip of a block shows now: its levels, and its fader marker, colour and name.
+    QByteArray stripLevels(const MeterScreen::Strip& strip, int32_t block) const;
+    QByteArray stripLook(const MeterScreen::Strip& strip);
 
     MMSFUNC::FieldCollectionForPZ m_fields;
     UIWidgets::PAButton* m_inputButton = nullptr;
@@ -125,8 +126,12 @@ private:
     int32_t m_inputPoint = 20;
     int32_t m_outputPoint = 20;
     int32_t m_timerId = 0;
-    // stripPicture of each strip (of the static strip tables) at its last repaint by the timer.
-    QHash<const MeterScreen::Strip*, QByteArray> m_shownStrips;
+    // What each strip (of the static strip tables) showed at its last repaint by the timer.
+    struct ShownStrip {
+        QByteArray levels;
+        QByteArray look;
+    };
+    QHash<const MeterScreen::Strip*, ShownStrip> m_shownStrips;
 };
 
 } // namespace ZEPHRA

@@ -5,12 +5,12 @@
 
 #include "KMDP/kmdp_ports.h"
 #include "KSDP/ksdp_ports.h"
-#include "TMS/AbstractMessage.h"
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"
 #include "ZephraGUI/Common/widget_LineEditIPAddress.h"
+#include "ZephraCore/ZephraNetworkPorts.h"
 #include "ZephraGUI/Common/widget_ZephraLineEdit.h"
 #include "editor/View_EditorConnect.h"
 #include "editor/View_EditorPopupConnect.h"
@@ -23,6 +23,8 @@
 
 #include <sys/socket.h>
 
+#include <atomic>
+
 namespace EditorTest {
 
 namespace {
@@ -31,6 +33,16 @@ namespace {
     using ZEPHRA::View_EditorPopupConnect;
 
     const QString kPopupLayer = QStringLiteral("LayerEditorPopup");
+    const QString kLinkInterface = QStringLiteral("lan");
+
+    // The interfaces of the setup alive now, for the editor's interface choice.
+    std::atomic<const OSSUPPORT::NetworkInterfaces*> g_linkInterfaces { nullptr };
+
+    int32_t readLinkInterfaces(std::vector<OSSUPPORT::InterfaceName>* list)
+    {
+        const OSSUPPORT::NetworkInterfaces* interfaces = g_linkInterfaces;
+        return interfaces != nullptr ? interfaces->getInterfaceList(list) : OSSUPPORT::NetworkInterfaces::kFailed;
+    }
 
     template <typename View> View* shownView(ZEPHRA::ZephraClientGUI& gui, const char* name)
     {
@@ -46,15 +58,6 @@ namespace {
         return true;
     }
 
-    bool startLinkOnLan()
-    {
-        TMS::AbstractMessage message;
-        message.prepare(TMS::AbstractMessage::KIND_USER, 0);
-        message.setStringParameter("CommandName", "SetInterface");
-        message.setStringParameter("Interface", "lan");
-        return message.sendWithWaitingTo("Sync") == 0;
-    }
-
 } // namespace
 
 ConsoleLinkSetup::ConsoleLinkSetup()
@@ -64,21 +67,25 @@ ConsoleLinkSetup::ConsoleLinkSetup()
     KSDP::setDiscoveryPortForTests(SyncTest::freeLoopbackPort(SOCK_DGRAM));
     KMDP::setMeterPortsForTests(SyncTest::freeLoopbackPort(SOCK_DGRAM), m_meterPort);
     ZEPHRA::ZephraClientSyncThread::setNetworkInterfacesForTests(&m_interfaces);
+    g_linkInterfaces = &m_interfaces;
+    m_previousSource = ZEPHRA::setInterfaceListSource(&readLinkInterfaces);
 }
 
 ConsoleLinkSetup::~ConsoleLinkSetup()
 {
+    ZEPHRA::setInterfaceListSource(m_previousSource);
+    g_linkInterfaces = nullptr;
     ZEPHRA::ZephraClientSyncThread::setNetworkInterfacesForTests(nullptr);
     ZEPHRA::ZephraClientSyncThread::setConsolePortForTests(0);
     KMDP::setMeterPortsForTests(0, 0);
     KSDP::setDiscoveryPortForTests(0);
 }
 
-ConsoleProgram::ConsoleProgram(uint16_t meterPort)
+ConsoleProgram::ConsoleProgram(uint16_t meterPort, const QStringList& options)
 {
     constexpr int kStartMs = 60000;
     m_process.start(QStringLiteral(TZ8_TEST_CONSOLE_PROGRAM),
-        { QStringLiteral("127.0.0.1"), QStringLiteral("0"), QString::number(meterPort) });
+        QStringList { QStringLiteral("--meter-port"), QString::number(meterPort) } + options);
     if (!m_process.waitForStarted(kStartMs) || !m_process.waitForReadyRead(kStartMs))
         return;
     const QByteArray line = m_process.readLine().trimmed();
@@ -97,7 +104,8 @@ ConsoleProgram::~ConsoleProgram()
 bool linkToConsole(ZEPHRA::ZephraClientGUI& gui, uint16_t consolePort)
 {
     ZEPHRA::ZephraClientSyncThread::setConsolePortForTests(consolePort);
-    if (!startLinkOnLan())
+    // The editor picks its interface by itself, as on a machine with one adapter.
+    if (!spinUntil([&] { return gui.networkInterfaceName() == kLinkInterface; }))
         return false;
     auto* panel = shownView<View_EditorConnect>(gui, "View_EditorConnect");
     if (panel == nullptr || !click(panel->findChild<UIWidgets::PAButton*>(QStringLiteral("ButtonConnect"))))

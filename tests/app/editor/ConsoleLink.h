@@ -2,9 +2,11 @@
 
 #include "support/LoopbackInterfaces.h"
 
+#include "ZephraCore/ZephraNetworkPorts.h"
 #include "ossupport/NetworkInterfaces.h"
 
 #include <QProcess>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -15,9 +17,10 @@ class ZephraClientGUI;
 // The whole editor (RunningEditor) linked to a test console on 127.0.0.1 as a user links it.
 namespace EditorTest {
 
-// Made before the editor starts and kept while it runs: "Sync" sees one network interface "lan"
-// on the loopback network, and discovery and meters use ports of their own, so that programs
-// running side by side never meet.
+// Made before the editor starts and kept while it runs: the editor (its interface choice and
+// "Sync") sees one network interface "lan" on the loopback network, whatever adapters the machine
+// has, and discovery and meters use ports of their own, so that programs running side by side
+// never meet.
 class ConsoleLinkSetup {
 public:
     ConsoleLinkSetup();
@@ -30,15 +33,16 @@ public:
 private:
     SyncTest::LoopbackQuery m_query { { "lan" } };
     OSSUPPORT::NetworkInterfaces m_interfaces;
+    ZEPHRA::InterfaceListSource m_previousSource = nullptr;
     uint16_t m_meterPort = 0;
 };
 
 // The test console as a program of its own, so that its work is not counted as the editor's: on a
-// free port of 127.0.0.1, streaming level meters to the meter port once asked; stopped when this
-// goes.
+// free port of 127.0.0.1, streaming level meters to the meter port once asked (with the program's
+// further options); stopped when this goes.
 class ConsoleProgram {
 public:
-    explicit ConsoleProgram(uint16_t meterPort);
+    explicit ConsoleProgram(uint16_t meterPort, const QStringList& options = {});
     ~ConsoleProgram();
     ConsoleProgram(const ConsoleProgram&) = delete;
     ConsoleProgram& operator=(const ConsoleProgram&) = delete;
@@ -51,8 +55,8 @@ private:
     uint16_t m_port = 0;
 };
 
-// Starts the link on "lan", then connects to the console on that port of 127.0.0.1 by the
-// connection panel and its popup: the editor's data to the console, unicast meters on, the
+// Waits until the editor chose "lan" for its link, then connects to the console on that port of
+// 127.0.0.1 by the connection panel and its popup: the editor's data to the console, unicast meters on, the
 // password "abcd1234". True once the editor is synchronised and the popup closed.
 bool linkToConsole(ZEPHRA::ZephraClientGUI& gui, uint16_t consolePort);
 

@@ -2,11 +2,12 @@
 // editor, offline and untouched, every paint event inside the console screen over many event ticks
 // lies within the rectangles of the widgets pulsing a focus or selected frame, and the pulse is
 // painted. Linked to a console streaming level meters, a screen without meters still paints
-// nothing beyond them.
+// nothing beyond them, and the meter screen repaints only the meters whose level changed.
 #include "ConsoleLink.h"
 #include "MainScreens.h"
 #include "RunningEditor.h"
 
+#include "UI/GUISystem/gui_PAWidget.h"
 #include "UI/GUISystem/gui_View.h"
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUIWidget/gui_PABase.h"
@@ -14,6 +15,8 @@
 #include "ZephraCore/ZephraMeterPool.h"
 #include "ZephraGUI/Common/widget_AbstractModuleThumb.h"
 #include "ZephraGUI/Common/widget_Slider.h"
+#include "ZephraGUI/Service/util_MeterStrips.h"
+#include "ZephraGUI/Service/view_ServiceMeter.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientWindow.h"
 
@@ -21,6 +24,7 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QRegion>
+#include <QStringList>
 #include <QTimeLine>
 #include <QWidget>
 
@@ -30,6 +34,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 using EditorTest::spinUntil;
 using EditorTest::withRunningEditor;
@@ -88,13 +93,18 @@ private:
     int m_ticks = 0;
 };
 
-// Where a widget's repaint reaches, in the console screen. The graphics view draws smoothed
-// edges, so a repaint reaches its margin's 2 pixels beyond the widget.
-QRegion repaintOf(const QWidget& widget, QWidget& screen)
+// Where a repaint of that place of a widget reaches, in the console screen. The graphics view
+// draws smoothed edges, so a repaint reaches its margin's 2 pixels beyond the place.
+QRegion repaintOf(const QWidget& widget, QWidget& screen, const QRect& place)
 {
     constexpr int kSmoothingMargin = 2;
-    return QRect(widget.mapTo(&screen, QPoint(0, 0)), widget.size())
+    return place.translated(widget.mapTo(&screen, QPoint(0, 0)))
         .adjusted(-kSmoothingMargin, -kSmoothingMargin, kSmoothingMargin, kSmoothingMargin);
+}
+
+QRegion repaintOf(const QWidget& widget, QWidget& screen)
+{
+    return repaintOf(widget, screen, widget.rect());
 }
 
 // Where the screen's focus frames pulse, in the console screen: the focused widget, a slider
@@ -146,6 +156,16 @@ bool paintsOnlyFocusFrames(QWidget& screen, PaintRecorder& recorder, QRect& outs
     return quiet;
 }
 
+// True once the first input meter shows another level than when asked.
+bool metersMove()
+{
+    const METERPOOL::MeterGroup* input = ZEPHRA::ZephraMeterPool::getInstance().group(0);
+    if (input == nullptr)
+        return false;
+    const uint8_t first = input->level(0);
+    return spinUntil([&] { return input->level(0) != first; });
+}
+
 TEST(IdleRepaintTest, AnIdleMainScreenPaintsOnlyItsFocusFrame)
 {
     withRunningEditor([](ZephraClientGUI& gui) {
@@ -172,41 +192,79 @@ TEST(IdleRepaintTest, AnIdleMainScreenPaintsOnlyItsFocusFrame)
     });
 }
 
-// The meters the editor shows around the screen move all the time; SETUP itself shows none.
-// Off until the meters reach the editor on a machine with a network adapter besides loopback: the
-// case passes only in a network namespace holding loopback alone.
-TEST(IdleRepaintTest, DISABLED_LinkedWithMetersStreamingTheSetupScreenPaintsOnlyItsFocusFrame)
+// The whole editor linked to the console program, its meters moving; the body gets the console
+// screen on the main screen of that name and where the tool bar's meter key, which shows the levels
+// of every channel, repaints.
+void withMetersStreaming(const char* screenName, const QStringList& consoleOptions,
+    const std::function<void(ZephraClientGUI&, QWidget& screen, const QRegion& meterKey)>& body)
 {
     const EditorTest::ConsoleLinkSetup link;
-    const EditorTest::ConsoleProgram console(link.meterPort());
+    const EditorTest::ConsoleProgram console(link.meterPort(), consoleOptions);
     ASSERT_NE(console.port(), 0);
     withRunningEditor([&](ZephraClientGUI& gui) {
         ASSERT_TRUE(EditorTest::linkToConsole(gui, console.port()));
-        const METERPOOL::MeterGroup* input = ZEPHRA::ZephraMeterPool::getInstance().group(0);
-        ASSERT_NE(input, nullptr);
-        const auto metersMove = [input] {
-            const uint8_t first = input->level(0);
-            return spinUntil([&] { return input->level(0) != first; });
-        };
-        ASSERT_TRUE(metersMove());
-        const auto setup = std::find_if(EditorTest::mainScreens().begin(), EditorTest::mainScreens().end(),
-            [](const EditorTest::MainScreen& each) { return std::strcmp(each.name, "SETUP") == 0; });
-        ASSERT_NE(setup, EditorTest::mainScreens().end());
-        ASSERT_TRUE(EditorTest::openMainScreen(gui, *setup));
+        ASSERT_TRUE(metersMove()) << "the meters reach the editor";
+        const auto chosen = std::find_if(EditorTest::mainScreens().begin(), EditorTest::mainScreens().end(),
+            [screenName](const EditorTest::MainScreen& each) { return std::strcmp(each.name, screenName) == 0; });
+        ASSERT_NE(chosen, EditorTest::mainScreens().end());
+        ASSERT_TRUE(EditorTest::openMainScreen(gui, *chosen));
         QWidget* screen = gui.mainWindow()->getConsoleScreenArea();
         ASSERT_NE(screen, nullptr);
-        // The tool bar's meter key shows the levels of every channel.
         UIWidgets::ViewHolder* toolBar = gui.holder(QStringLiteral("View_ToolBar"));
         ASSERT_NE(toolBar, nullptr);
         const QWidget* meterKey = toolBar->instance()->findChild<UIWidgets::PAButton*>(QStringLiteral("Meter"));
         ASSERT_NE(meterKey, nullptr);
-        const QRegion levels = repaintOf(*meterKey, *screen);
-        PaintRecorder recorder(*screen, gui);
+        body(gui, *screen, repaintOf(*meterKey, *screen));
+        EXPECT_TRUE(metersMove()) << "the meters went on";
+    });
+}
+
+// The meters the editor shows around the screen move all the time; SETUP itself shows none.
+TEST(IdleRepaintTest, LinkedWithMetersStreamingTheSetupScreenPaintsOnlyItsFocusFrame)
+{
+    withMetersStreaming("SETUP", {}, [](ZephraClientGUI& gui, QWidget& screen, const QRegion& meterKey) {
+        PaintRecorder recorder(screen, gui);
         QRect outside;
-        EXPECT_TRUE(paintsOnlyFocusFrames(*screen, recorder, outside, levels))
+        EXPECT_TRUE(paintsOnlyFocusFrames(screen, recorder, outside, meterKey))
             << "painted " << outside.width() << "x" << outside.height() << " at " << outside.x() << "," << outside.y()
             << " outside the focus frames and the meter key";
-        EXPECT_TRUE(metersMove()) << "the meters went on";
+    });
+}
+
+// The console moves the meter of every second channel and holds the others: the meter screen
+// repaints the strips of the moving meters, and those of the still ones not at all.
+TEST(IdleRepaintTest, LinkedWithMetersStreamingTheMeterScreenRepaintsOnlyTheMetersThatChanged)
+{
+    constexpr uint32_t kMovingEvery = 2;
+    const QStringList options { QStringLiteral("--moving-every"), QString::number(kMovingEvery) };
+    withMetersStreaming("METER", options, [&](ZephraClientGUI& gui, QWidget& screen, const QRegion& meterKey) {
+        auto* view = qobject_cast<ZEPHRA::View_ServiceMeter*>(gui.holder(QStringLiteral("View_ServiceMeter"))->instance());
+        ASSERT_NE(view, nullptr);
+        const int32_t page = view->currentPage();
+        QRegion moving;
+        QRegion still;
+        for (int32_t index = 0; index < ZEPHRA::MeterScreen::kBlockCount; ++index) {
+            UIWidgets::PAButton* block = view->block(page, index);
+            UIWidgets::PAWidget* background
+                = block != nullptr ? block->findChildByTag(ZEPHRA::MeterScreen::kFirstBlockTag + index, -1) : nullptr;
+            if (background == nullptr || !background->isVisible())
+                continue;
+            for (const ZEPHRA::MeterScreen::Strip& strip : ZEPHRA::MeterScreen::strips(page, index)) {
+                if (strip.position % kMovingEvery == 0)
+                    moving += repaintOf(*background, screen, ZEPHRA::MeterScreen::stripArea(page, strip));
+                else
+                    still += ZEPHRA::MeterScreen::meterArea(strip).translated(background->mapTo(&screen, QPoint()));
+            }
+        }
+        ASSERT_FALSE(still.isEmpty());
+        PaintRecorder recorder(screen, gui);
+        QRect outside;
+        EXPECT_TRUE(paintsOnlyFocusFrames(screen, recorder, outside, meterKey + moving))
+            << "painted " << outside.width() << "x" << outside.height() << " at " << outside.x() << "," << outside.y()
+            << " outside the moving meters, the focus frames and the meter key";
+        EXPECT_TRUE((recorder.painted() & still).isEmpty()) << "a still meter was repainted";
+        recorder.reset();
+        EXPECT_TRUE(spinUntil([&] { return recorder.painted().intersects(moving); })) << "the moving meters repaint";
     });
 }
 

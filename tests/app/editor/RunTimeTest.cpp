@@ -14,6 +14,9 @@
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "ZephraUDKey/Classes/ZephraUDKeyClasses.h"
 #include "MMSFunc/mmsf_MMSAddress.h"
+#include "ModelFramework/IModelData.h"
+#include "ModelFramework/IModelDataCollection.h"
+#include "ModelFramework/ModelResult.h"
 #include "editor/ChNames/PeelParameterFacade.h"
 #include "editor/ChNames/ZephraEditorChNamesInputTablePage.h"
 #include "editor/ChNames/ZephraEditorChNamesModel.h"
@@ -251,6 +254,33 @@ TEST_F(RunTimeTest, AMenuChoiceSwitchesTheInterfaceAndTheNextListChangeStopsTheP
     m_gui.onChangedNetworkInterfaces();
     EXPECT_FALSE(m_gui.isInterfacePollRunning());
     EXPECT_TRUE(settle(m_sync, 2, 0).empty());
+}
+
+TEST_F(RunTimeTest, TheStoredInterfaceSwitchesTheLinkOnlyWhenItNamesAnotherInterface)
+{
+    g_interfaces = { "eth0", "eth1" };
+    ModelFramework::IModelData* stored = nullptr;
+    ASSERT_GE(m_gui.modelCollection()->getModelDataByPath(&stored, kAdapterPath, std::strlen(kAdapterPath)), 0);
+    const struct {
+        const char* value;
+        int32_t reason;
+        std::vector<std::string> sent;
+    } rows[] = {
+        // The editor's own choice coming back: a link made meanwhile stays.
+        { "eth0", ModelFramework::kReasonValueChanged, {} },
+        // A loaded project or the console storing another interface.
+        { "eth1", ModelFramework::kReasonValueChanged, { "Disconnect", "SetInterface Interface=eth1" } },
+        // The model going away changes no interface.
+        { "eth1", ModelFramework::kReasonBindingLost, {} },
+    };
+    for (const auto& row : rows) {
+        m_gui.setNetworkInterfaceName(text("eth0"));
+        write(kAdapterPath, row.value);
+        const size_t before = m_sync.received().size();
+        window().onModelDataChanged(stored, row.reason);
+        EXPECT_EQ(settle(m_sync, before, row.sent.size()), row.sent) << row.value << " " << row.reason;
+    }
+    stored->release();
 }
 
 TEST_F(RunTimeTest, TheNetworkMenuSkipsNamelessInterfacesAndLocksInDirectAddressMode)

@@ -401,10 +401,14 @@ bool damageSceneFile(const fs::path& project, const std::string& name)
     return false;
 }
 
-// A scene whose data the project holds damaged is named by its number and title; the rest of the
-// project loads.
-TEST_F(ShowNeverLostTest, ADamagedSceneIsNamedAndTheRestLoads)
+// A scene whose data the project holds damaged is named by its number, and by its title while the
+// console still holds that scene (the project keeps the title only inside the damaged file, never
+// the title of another scene); the rest of the project loads.
+class ShowNeverLostDamagedSceneTest : public ShowNeverLostTest, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(ShowNeverLostDamagedSceneTest, ADamagedSceneIsNamedAndTheRestLoads)
 {
+    const bool sceneKept = std::string(GetParam()) == "Current";
     start();
     setFader(-100);
     storeScene(0, "First");
@@ -415,9 +419,10 @@ TEST_F(ShowNeverLostTest, ADamagedSceneIsNamedAndTheRestLoads)
     save("Show");
     ASSERT_TRUE(damageSceneFile(m_Scratch / "projects" / "Show.tz8f", stored.listed[1]));
     setFader(-200);
-    // Known fault: the damaged scene's title is read from the bank now, not from the project, so
-    // after Initialize All it would go unnamed.
-    initialize("Current");
+    initialize(GetParam());
+    // After Initialize All another scene at that number lends it no title.
+    if (!sceneKept)
+        storeScene(5, "Another");
     const int told = m_Warnings.count("WMID_FILE_ACCESS_ERROR");
     const int finished = m_Warnings.count("WMID_FILE_LOAD_FINISH");
     load("Show.tz8f", Road::Selection);
@@ -426,7 +431,7 @@ TEST_F(ShowNeverLostTest, ADamagedSceneIsNamedAndTheRestLoads)
     EXPECT_EQ(outcome.items[0].kind, MMSFUNC::UnloadedItem::kScene);
     EXPECT_EQ(outcome.items[0].bank, 0u);
     EXPECT_EQ(outcome.items[0].number, 5);
-    EXPECT_EQ(outcome.items[0].name, "Intro");
+    EXPECT_EQ(outcome.items[0].name, sceneKept ? "Intro" : "");
     const Show found = show();
     EXPECT_EQ(found.fader, -100);
     EXPECT_EQ(found.files.count("SceneList/BankA/" + stored.listed[0]), 1u);
@@ -437,6 +442,8 @@ TEST_F(ShowNeverLostTest, ADamagedSceneIsNamedAndTheRestLoads)
     load("Show.tz8f", Road::Selection);
     EXPECT_EQ(ZEPHRA::ZephraLoadOutcome::last().items.size(), 1u) << "each load tells its own";
 }
+
+INSTANTIATE_TEST_SUITE_P(Initialised, ShowNeverLostDamagedSceneTest, ::testing::Values("Current", "All"));
 
 // A store the disk refuses, at any sync, is rolled back whole: the last scene the header and the
 // scene list's marker name stays the scene stored before it.
