@@ -23,7 +23,7 @@ case "$kind" in
     ;;
   tsan)
     option=TZ8_TSAN
-    labels=(-L '^(os|TMS|vcom|comctrl|KSDP|KMDP|ChannelLink|ZephraMMS|ZephraCore|ZephraCoreServices|ZephraDeviceControl|ZephraGUI|editor)$')
+    labels=(-L '^(os|TMS|vcom|comctrl|KSDP|KMDP|ChannelLink|dbgc|ZephraMMS|ZephraCore|ZephraCoreServices|ZephraDeviceControl|ZephraGUI|editor)$')
     ;;
   *)
     echo "usage: $0 asan|tsan [ctest args]" >&2

@@ -247,8 +247,9 @@ void Widget_EditorChStripSlider::updateMeterRegion()
             region += meter->geometry();
     }
     m_meterRegion = region;
+    // The strips' meters and the window's other meters of this round are drawn in one frame.
     if (!region.isEmpty())
-        repaint(region);
+        update(region);
 }
 
 bool Widget_EditorChStripSlider::isFaded() const

@@ -2,6 +2,7 @@
 
 #include "UI/GUISystem/gui_FaceStyle.h"
 #include "UI/GUISystem/gui_Result.h"
+#include "UI/GUIWidget/gui_MeterClock.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAWidgetProperties.h"
 #include "ZephraGUI/Common/widget_ScrollBar.h"
@@ -275,7 +276,7 @@ int32_t Widget_EditorChStripUnit::setStrips(const std::vector<ChStripEntry>& ent
         placeScrollBar();
     }
     scrollToSelectedChannel();
-    m_timerId = startTimer(kMeterIntervalMs, Qt::CoarseTimer);
+    m_timerId = UIWidgets::MeterClock::instance().startMeterTimer(this, kMeterIntervalMs);
     return UIWidgets::kResultOk;
 }
 
@@ -391,7 +392,7 @@ void Widget_EditorChStripUnit::timerEvent(QTimerEvent* event)
 void Widget_EditorChStripUnit::stopMeterTimer()
 {
     if (m_timerId != 0)
-        killTimer(m_timerId);
+        UIWidgets::MeterClock::instance().stopMeterTimer(m_timerId);
     m_timerId = 0;
 }
 

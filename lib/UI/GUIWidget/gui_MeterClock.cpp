@@ -2,6 +2,7 @@
 
 #include "UI/GUIWidget/gui_PAMeter.h"
 
+#include <QCoreApplication>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -14,14 +15,48 @@ MeterClock& MeterClock::instance()
     return clock;
 }
 
+int MeterClock::schedule(int intervalMs)
+{
+    if (m_schedule.empty()) {
+        // The frames start on the clock's grid: due times then sit mid-frame, not on its edge.
+        m_clock.start();
+        m_frames.start(kFrameMs, Qt::PreciseTimer, this);
+    }
+    m_lastId = m_lastId > -0x7fffffff ? m_lastId - 1 : -1;
+    m_schedule.add(m_lastId, intervalMs, m_clock.elapsed());
+    return m_lastId;
+}
+
+void MeterClock::unschedule(int id)
+{
+    m_schedule.remove(id);
+    if (m_schedule.empty())
+        m_frames.stop();
+}
+
+int MeterClock::startMeterTimer(QObject* owner, int intervalMs)
+{
+    if (owner == nullptr || intervalMs <= 0)
+        return 0;
+    const int id = schedule(intervalMs);
+    m_owners[id] = owner;
+    return id;
+}
+
+void MeterClock::stopMeterTimer(int id)
+{
+    if (m_owners.erase(id) != 0)
+        unschedule(id);
+}
+
 void MeterClock::join(PAMeter* meter, int intervalMs)
 {
-    Beat& beat = m_beats[intervalMs];
-    if (std::find(beat.meters.begin(), beat.meters.end(), meter) != beat.meters.end())
-        return;
-    beat.meters.push_back(meter);
-    if (!beat.timer.isActive())
-        beat.timer.start(intervalMs, Qt::CoarseTimer, this);
+    auto beat = m_beats.find(intervalMs);
+    if (beat == m_beats.end())
+        beat = m_beats.emplace(intervalMs, Beat { schedule(intervalMs), {} }).first;
+    std::vector<PAMeter*>& meters = beat->second.meters;
+    if (std::find(meters.begin(), meters.end(), meter) == meters.end())
+        meters.push_back(meter);
 }
 
 void MeterClock::leave(PAMeter* meter)
@@ -32,20 +67,43 @@ void MeterClock::leave(PAMeter* meter)
         if (found == meters.end())
             continue;
         meters.erase(found);
-        if (meters.empty())
+        if (meters.empty()) {
+            unschedule(beat->second.id);
             m_beats.erase(beat);
+        }
         return;
     }
 }
 
 void MeterClock::timerEvent(QTimerEvent* event)
 {
-    for (auto& entry : m_beats) {
-        if (entry.second.timer.timerId() != event->timerId())
+    if (event->timerId() != m_frames.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    // A timer fired may stop or start others: each id is looked up again.
+    for (int id : m_schedule.takeDue(m_clock.elapsed()))
+        fire(id);
+}
+
+void MeterClock::fire(int id)
+{
+    const auto owner = m_owners.find(id);
+    if (owner != m_owners.end()) {
+        if (owner->second.isNull()) {
+            stopMeterTimer(id);
+            return;
+        }
+        QTimerEvent tick(id);
+        QCoreApplication::sendEvent(owner->second.data(), &tick);
+        return;
+    }
+    for (const auto& beat : m_beats) {
+        if (beat.second.id != id)
             continue;
         // A repaint request leaves the list as it is; a copy still guards against a meter
         // leaving in between.
-        const std::vector<PAMeter*> meters = entry.second.meters;
+        const std::vector<PAMeter*> meters = beat.second.meters;
         for (PAMeter* meter : meters)
             meter->refresh();
         return;

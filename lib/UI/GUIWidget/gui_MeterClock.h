@@ -1,7 +1,11 @@
 #pragma once
 
+#include "UI/GUIWidget/gui_MeterSchedule.h"
+
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 
 #include <map>
 #include <vector>
@@ -10,15 +14,24 @@ namespace UIWidgets {
 
 class PAMeter;
 
-// The refresh timers of the shown meters: one timer per update interval reads every meter of
-// that interval in one pass, so an idle window wakes once per interval instead of once per meter.
-// GUI thread only.
+// The refresh timers of everything that shows meters. One frame timer at the console's meter
+// interval serves every meter timer due on that frame, so meters of different intervals change
+// the window in one frame instead of one frame each; every timer keeps its interval on average.
+// Shown meters of one interval are read in one pass. GUI thread only.
 class MeterClock : public QObject {
 public:
+    static constexpr int kFrameMs = 30;
+
     static MeterClock& instance();
 
+    // Sends the owner a timer event with the returned id every intervalMs on average. Ids are
+    // negative: they never meet a toolkit timer's id.
+    int startMeterTimer(QObject* owner, int intervalMs);
+    // Ignores 0 and ids already stopped.
+    void stopMeterTimer(int id);
+
     void join(PAMeter* meter, int intervalMs);
-    // Takes the meter off whichever timer reads it.
+    // Takes the meter off whichever pass reads it.
     void leave(PAMeter* meter);
 
 protected:
@@ -26,9 +39,20 @@ protected:
 
 private:
     struct Beat {
-        QBasicTimer timer;
+        int id;
         std::vector<PAMeter*> meters;
     };
+
+    int schedule(int intervalMs);
+    void unschedule(int id);
+    void fire(int id);
+
+    MeterSchedule m_schedule { kFrameMs };
+    QElapsedTimer m_clock;
+    QBasicTimer m_frames;
+    int m_lastId = 0;
+    std::map<int, QPointer<QObject>> m_owners;
+    // By interval.
     std::map<int, Beat> m_beats;
 };
 

@@ -8,6 +8,7 @@
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUISystem/gui_ViewInfo.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
+#include "UI/GUIWidget/gui_MeterClock.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PALabel.h"
@@ -444,7 +445,7 @@ int32_t View_ChView::eventOpen(const QRect& rect, const QVariantMap& properties)
         (void)setParameterValue(KVariant(mainView->moduleNumber()), ModuleSlot);
     rebuildContextMenu();
     if (m_meterTimer == 0)
-        m_meterTimer = startTimer(kMeterTickMs, Qt::CoarseTimer);
+        m_meterTimer = UIWidgets::MeterClock::instance().startMeterTimer(this, kMeterTickMs);
     return result;
 }
 
@@ -485,7 +486,7 @@ int32_t View_ChView::eventClose()
         (void)guiSystem().refreshView(mainName, false);
     }
     if (m_meterTimer != 0) {
-        killTimer(m_meterTimer);
+        UIWidgets::MeterClock::instance().stopMeterTimer(m_meterTimer);
         m_meterTimer = 0;
     }
     return View_AbstractMain::eventClose();

@@ -7,6 +7,7 @@
 #include "UI/GUISystem/gui_IGUISystem.h"
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUISystem/gui_ViewInfo.h"
+#include "UI/GUIWidget/gui_MeterClock.h"
 #include "UI/GUIWidget/gui_PATableCell.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCoreServices/ZephraChStripCollection.h"
@@ -323,8 +324,8 @@ int32_t View_Overview::eventOpen(const QRect& rect, const QVariantMap& propertie
     }
     guiSystem().closeView(QStringLiteral("LayerNavigation"), QString(), false);
     if (m_meterTimer != 0)
-        killTimer(m_meterTimer);
-    m_meterTimer = startTimer(kMeterTickMs, Qt::CoarseTimer);
+        UIWidgets::MeterClock::instance().stopMeterTimer(m_meterTimer);
+    m_meterTimer = UIWidgets::MeterClock::instance().startMeterTimer(this, kMeterTickMs);
 
     if (m_floating == nullptr)
         return result;
@@ -385,7 +386,7 @@ int32_t View_Overview::eventRefresh()
 int32_t View_Overview::eventClose()
 {
     if (m_meterTimer != 0) {
-        killTimer(m_meterTimer);
+        UIWidgets::MeterClock::instance().stopMeterTimer(m_meterTimer);
         m_meterTimer = 0;
     }
     for (Widget_ChBar* bar : qAsConst(m_strips)) {

@@ -11,6 +11,7 @@
 #include "UI/GUISystem/gui_TextPainting.h"
 #include "UI/GUISystem/gui_ViewInfo.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
+#include "UI/GUIWidget/gui_MeterClock.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraCore/ZephraMeterPool.h"
 #include "ZephraCore/ZephraProductInfo.h"
@@ -235,7 +236,7 @@ int32_t View_ToolBar::services() const
 int32_t View_ToolBar::eventOpen(const QRect& rect, const QVariantMap& properties)
 {
     if (m_meterTimer == 0)
-        m_meterTimer = startTimer(kMeterTickMs, Qt::CoarseTimer);
+        m_meterTimer = UIWidgets::MeterClock::instance().startMeterTimer(this, kMeterTickMs);
     if (m_sampler != nullptr) {
         if (m_loadTimer == 0)
             m_loadTimer = startTimer(kLoadTickMs, Qt::CoarseTimer);
@@ -252,11 +253,11 @@ int32_t View_ToolBar::eventOpen(const QRect& rect, const QVariantMap& properties
 
 int32_t View_ToolBar::eventClose()
 {
-    for (int* timer : { &m_meterTimer, &m_loadTimer }) {
-        if (*timer != 0)
-            killTimer(*timer);
-        *timer = 0;
-    }
+    UIWidgets::MeterClock::instance().stopMeterTimer(m_meterTimer);
+    m_meterTimer = 0;
+    if (m_loadTimer != 0)
+        killTimer(m_loadTimer);
+    m_loadTimer = 0;
     return UIWidgets::View::eventClose();
 }
 

@@ -6,6 +6,7 @@
 #include "MMSFunc/mmsf_MMSAddress.h"
 #include "UI/GUISystem/gui_Painting.h"
 #include "UI/GUISystem/gui_Result.h"
+#include "UI/GUIWidget/gui_MeterClock.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PAScrollArea.h"
@@ -142,7 +143,7 @@ View_ServiceMeter::View_ServiceMeter(UIWidgets::ViewInfo* viewInfo, QWidget* par
 View_ServiceMeter::~View_ServiceMeter()
 {
     if (m_timerId != 0)
-        killTimer(m_timerId);
+        UIWidgets::MeterClock::instance().stopMeterTimer(m_timerId);
     for (auto& records : m_records) {
         for (auto& channel : records) {
             releaseHeld(channel->fadingOn);
@@ -508,7 +509,7 @@ int32_t View_ServiceMeter::eventOpen(const QRect& rect, const QVariantMap& prope
     loadChannelLabels();
     switchPage();
     if (m_timerId == 0)
-        m_timerId = startTimer(kRepaintInterval, Qt::CoarseTimer);
+        m_timerId = UIWidgets::MeterClock::instance().startMeterTimer(this, kRepaintInterval);
     return UIWidgets::kResultOk;
 }
 
@@ -526,7 +527,7 @@ int32_t View_ServiceMeter::eventRefresh()
 int32_t View_ServiceMeter::eventClose()
 {
     if (m_timerId != 0) {
-        killTimer(m_timerId);
+        UIWidgets::MeterClock::instance().stopMeterTimer(m_timerId);
         m_timerId = 0;
     }
     return View_AbstractService::eventClose();

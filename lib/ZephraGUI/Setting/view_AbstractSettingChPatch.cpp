@@ -4,6 +4,7 @@
 #include "UI/GUISystem/gui_FaceStyle.h"
 #include "UI/GUISystem/gui_IGUISystem.h"
 #include "UI/GUISystem/gui_Result.h"
+#include "UI/GUIWidget/gui_MeterClock.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PAScrollArea.h"
 #include "UI/GUIWidget/gui_PAWidgetProperties.h"
@@ -290,7 +291,7 @@ int32_t View_AbstractSettingChPatch::eventOpen(const QRect& rect, const QVariant
     setGeometry(rect);
     takeChannelOnOpen(properties);
     if (m_timer == 0)
-        m_timer = startTimer(kMeterInterval);
+        m_timer = UIWidgets::MeterClock::instance().startMeterTimer(this, kMeterInterval);
     return UIWidgets::kResultOk;
 }
 
@@ -304,7 +305,7 @@ int32_t View_AbstractSettingChPatch::eventRefresh()
 int32_t View_AbstractSettingChPatch::eventClose()
 {
     if (m_timer != 0) {
-        killTimer(m_timer);
+        UIWidgets::MeterClock::instance().stopMeterTimer(m_timer);
         m_timer = 0;
     }
     return View_AbstractSetting::eventClose();

@@ -4,6 +4,7 @@
 #include "UI/GUISystem/gui_FaceStyle.h"
 #include "UI/GUISystem/gui_IGUISystem.h"
 #include "UI/GUISystem/gui_Result.h"
+#include "UI/GUIWidget/gui_MeterClock.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PALabel.h"
@@ -703,7 +704,7 @@ int32_t View_SettingPatch::eventOpen(const QRect& rect, const QVariantMap& prope
     // The tab kept from the last time may be OUTPUT: NONE clears that page's target.
     rebindNoneButton();
     if (m_timer == 0)
-        m_timer = startTimer(kMeterInterval);
+        m_timer = UIWidgets::MeterClock::instance().startMeterTimer(this, kMeterInterval);
     return UIWidgets::kResultOk;
 }
 
@@ -727,7 +728,7 @@ int32_t View_SettingPatch::eventRefresh()
 int32_t View_SettingPatch::eventClose()
 {
     if (m_timer != 0) {
-        killTimer(m_timer);
+        UIWidgets::MeterClock::instance().stopMeterTimer(m_timer);
         m_timer = 0;
     }
     return View_AbstractSetting::eventClose();

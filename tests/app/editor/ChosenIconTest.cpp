@@ -152,6 +152,16 @@ Widget_EditorChNamePlate* faderPlate(const ZephraChInfo& channel)
     return nullptr;
 }
 
+// What a plate paints, over a cleared image: a plate is an opaque widget that leaves its rounded
+// corners unpainted, which a grab leaves undefined.
+QImage paintedBy(QWidget* plate)
+{
+    QImage image(plate->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    plate->render(&image);
+    return image;
+}
+
 // The icon a plate shows: the figure of what it paints lighter now than with the blank icon (a light
 // icon on the plates' dark ground, in the plate's shade of the channel colour), taking what is at
 // least half as much lighter as the icon's lightest pixel, matched against the Ch Names list.
@@ -159,7 +169,7 @@ QString shownIcon(QWidget* plate, const QImage& withBlank)
 {
     if (plate == nullptr)
         return QStringLiteral("(no plate)");
-    const QImage shot = plate->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage shot = paintedBy(plate);
     if (shot.size() != withBlank.size())
         return QStringLiteral("(plate resized)");
     const auto lighter = [&](int x, int y) { return qGray(shot.pixel(x, y)) - qGray(withBlank.pixel(x, y)); };
@@ -224,8 +234,8 @@ TEST(ChosenIconTest, TheIconChosenInChNamesShowsOnTheTileAndTheFaderStrip)
         ASSERT_EQ(gui.setParameterValue(iconPath(kNumber), KVariant("Blank", 5)), 0);
         ASSERT_TRUE(spinUntil([&] { return iconOf(gui, kNumber) == QLatin1String("Blank"); }));
         EditorTest::settle(200);
-        const QImage tileBlank = tilePlate(gui, channel)->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        const QImage faderBlank = faderPlate(channel)->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage tileBlank = paintedBy(tilePlate(gui, channel));
+        const QImage faderBlank = paintedBy(faderPlate(channel));
 
         for (const char* value : { "PC", "InstMic", "Kick" }) {
             SCOPED_TRACE(value);

@@ -23,6 +23,7 @@
 #include "UI/GUISystem/gui_Painting.h"
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
+#include "UI/GUIWidget/gui_MeterClock.h"
 #include "UI/GUIWidget/gui_PAMeter.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "klib/KVariant.h"
@@ -226,7 +227,7 @@ bool View_SelChView::withSends() const
 void View_SelChView::stopMeterTimer()
 {
     if (m_meterTimer != 0)
-        killTimer(m_meterTimer);
+        UIWidgets::MeterClock::instance().stopMeterTimer(m_meterTimer);
     m_meterTimer = 0;
 }
 
@@ -261,7 +262,7 @@ int32_t View_SelChView::rebuildModules()
         m_fixed[RTAOffset]->setVisible(channel().getKind() != ZephraChInfo::kFxBus);
     (void)setDefaultFocus();
     if (m_open)
-        m_meterTimer = startTimer(kMeterMs);
+        m_meterTimer = UIWidgets::MeterClock::instance().startMeterTimer(this, kMeterMs);
     return UIWidgets::kResultOk;
 }
 

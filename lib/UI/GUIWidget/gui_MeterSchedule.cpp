@@ -1,0 +1,52 @@
+#include "UI/GUIWidget/gui_MeterSchedule.h"
+
+#include <algorithm>
+
+namespace UIWidgets {
+
+MeterSchedule::MeterSchedule(int frameMs)
+    : m_frameMs(std::max(1, frameMs))
+{
+}
+
+int64_t MeterSchedule::nextMultiple(int intervalMs, int64_t afterMs) const
+{
+    return (afterMs / intervalMs + 1) * intervalMs;
+}
+
+void MeterSchedule::add(int id, int intervalMs, int64_t nowMs)
+{
+    remove(id);
+    const int interval = std::max(1, intervalMs);
+    m_entries.push_back({ id, interval, nextMultiple(interval, nowMs) });
+}
+
+void MeterSchedule::remove(int id)
+{
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [id](const Entry& entry) { return entry.id == id; }),
+        m_entries.end());
+}
+
+bool MeterSchedule::contains(int id) const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(), [id](const Entry& entry) { return entry.id == id; });
+}
+
+std::vector<int> MeterSchedule::takeDue(int64_t nowMs)
+{
+    // A frame serves the due times up to half a frame ahead: each lands on its nearest frame.
+    const int64_t horizon = nowMs + m_frameMs / 2;
+    std::vector<int> due;
+    for (Entry& entry : m_entries) {
+        if (entry.dueMs > horizon)
+            continue;
+        due.push_back(entry.id);
+        entry.dueMs += entry.intervalMs;
+        // Frames missed (a busy loop) are not made up for.
+        if (entry.dueMs <= horizon)
+            entry.dueMs = nextMultiple(entry.intervalMs, horizon);
+    }
+    return due;
+}
+
+} // namespace UIWidgets
