@@ -1,9 +1,8 @@
 #include "editor/EditorIdentity.h"
 
+#include "UI/GUISystem/gui_DesktopWindow.h"
+
 #include <QCoreApplication>
-#include <QGraphicsProxyWidget>
-#include <QGraphicsScene>
-#include <QGraphicsView>
 #include <QWidget>
 
 namespace ZEPHRA {
@@ -22,14 +21,7 @@ void giveEditorIdentity(QWidget& window)
 
 QWidget* desktopWindowOf(QWidget* widget)
 {
-    QWidget* window = widget != nullptr ? widget->window() : nullptr;
-    while (window != nullptr) {
-        const QGraphicsProxyWidget* proxy = window->graphicsProxyWidget();
-        if (proxy == nullptr || proxy->scene() == nullptr || proxy->scene()->views().isEmpty())
-            return window;
-        window = proxy->scene()->views().first()->window();
-    }
-    return nullptr;
+    return UIWidgets::desktopWindowOf(widget);
 }
 
 } // namespace ZEPHRA

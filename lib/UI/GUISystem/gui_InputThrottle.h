@@ -12,6 +12,8 @@ public:
 
     // True when an event at `now` is delivered (and recorded); false when it is dropped.
     bool admit(uint32_t now);
+    // Records an event delivered at `now` outside `admit` (one held back and delivered later).
+    void delivered(uint32_t now) { m_lastDelivered = now; }
 
 private:
     uint32_t m_lastDelivered = 0;

@@ -184,6 +184,10 @@ public:
     void setOpaquePaintEvent(bool opaque);
     bool doubleClickSynthesis() const { return m_doubleClickSynthesis; }
     void setDoubleClickSynthesis(bool on) { m_doubleClickSynthesis = on; }
+    // Moves are thinned to one per 30 ms unless switched off for a widget that only passes its
+    // drags on to one behind it (a list's row): that one thins them itself.
+    bool movesThinned() const { return m_movesThinned; }
+    void setMovesThinned(bool thinned) { m_movesThinned = thinned; }
     // The delegate bits, recomputed first when a connection changed.
     uint32_t delegateMask();
 
@@ -227,6 +231,11 @@ private:
     bool touchEvent(QTouchEvent* event);
     // With double-click synthesis: true when the press became a double click.
     bool pressBecameDoubleClick(QMouseEvent* event);
+    // Keeps a move the thinning held back, to be delivered once its interval is over.
+    void holdMove(const QMouseEvent& event);
+    // Delivers the move held back, if any, as the toolkit would (passed on to the parent when
+    // this widget leaves it).
+    void deliverHeldMove();
     // Tells the first slot of the data, through the delegate or modelValueChanged.
     int32_t tellSlot(uint32_t slot, ModelFramework::IModelData* modelData);
     static uint64_t slotBit(uint32_t slot);
@@ -254,11 +263,14 @@ private:
     bool m_delegateMaskDirty = true;
     bool m_doubleClickSynthesis = false;
     uint32_t m_lastPressTime = 0;
+    bool m_movesThinned = true;
     InputThrottle m_moveThrottle;
-    // The last move the throttle held back since one was delivered: a release delivers it first,
-    // so that a drag ends where the pointer was let go.
+    // The last move the throttle held back since one was delivered: it is delivered when its
+    // interval is over, or first by a release, so that a drag follows the pointer where it
+    // stops and ends where it was let go.
     struct HeldMove {
         bool held = false;
+        bool due = false;
         QPointF local;
         QPointF window;
         QPointF screen;

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QTouchEvent>
 
 #include <array>
@@ -203,33 +204,50 @@ bool PAWidget::mouseEvent(QMouseEvent* event)
             return true;
         break;
     case QEvent::MouseMove:
-        if (!m_moveThrottle.admit(osGetMilliseconds())) {
-            m_heldMove = { true, event->localPos(), event->windowPos(), event->screenPos(), event->buttons(),
-                event->modifiers() };
+        if (m_movesThinned && !m_moveThrottle.admit(osGetMilliseconds())) {
+            holdMove(*event);
             return true;
         }
         m_heldMove.held = false;
         break;
     case QEvent::MouseButtonRelease:
-        if (m_heldMove.held) {
-            m_heldMove.held = false;
-            QMouseEvent move(QEvent::MouseMove, m_heldMove.local, m_heldMove.window, m_heldMove.screen, Qt::NoButton,
-                m_heldMove.buttons, m_heldMove.modifiers);
-            deliverMouse(&move);
-            // A move this widget leaves goes on to its parent, as the toolkit passes an ignored
-            // move on (a handle lets its graph do the dragging).
-            QWidget* parent = parentWidget();
-            if (!move.isAccepted() && parent != nullptr && !isWindow()) {
-                QMouseEvent onParent(QEvent::MouseMove, m_heldMove.local + QPointF(pos()), m_heldMove.window,
-                    m_heldMove.screen, Qt::NoButton, m_heldMove.buttons, m_heldMove.modifiers);
-                QCoreApplication::sendEvent(parent, &onParent);
-            }
-        }
+        deliverHeldMove();
         break;
     default:
         break;
     }
     return deliverMouse(event);
+}
+
+void PAWidget::holdMove(const QMouseEvent& event)
+{
+    const bool due = m_heldMove.due;
+    m_heldMove = { true, true, event.localPos(), event.windowPos(), event.screenPos(), event.buttons(),
+        event.modifiers() };
+    if (!due)
+        QTimer::singleShot(static_cast<int>(InputThrottle::kIntervalMs), this, [this] {
+            m_heldMove.due = false;
+            deliverHeldMove();
+        });
+}
+
+void PAWidget::deliverHeldMove()
+{
+    if (!m_heldMove.held)
+        return;
+    m_heldMove.held = false;
+    m_moveThrottle.delivered(osGetMilliseconds());
+    QMouseEvent move(QEvent::MouseMove, m_heldMove.local, m_heldMove.window, m_heldMove.screen, Qt::NoButton,
+        m_heldMove.buttons, m_heldMove.modifiers);
+    deliverMouse(&move);
+    // A move this widget leaves goes on to its parent, as the toolkit passes an ignored move on
+    // (a handle lets its graph do the dragging).
+    QWidget* parent = parentWidget();
+    if (!move.isAccepted() && parent != nullptr && !isWindow()) {
+        QMouseEvent onParent(QEvent::MouseMove, m_heldMove.local + QPointF(pos()), m_heldMove.window,
+            m_heldMove.screen, Qt::NoButton, m_heldMove.buttons, m_heldMove.modifiers);
+        QCoreApplication::sendEvent(parent, &onParent);
+    }
 }
 
 bool PAWidget::deliverMouse(QMouseEvent* event)

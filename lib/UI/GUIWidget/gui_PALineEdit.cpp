@@ -1,5 +1,6 @@
 #include "UI/GUIWidget/gui_PALineEdit.h"
 
+#include "UI/GUISystem/gui_DesktopWindow.h"
 #include "UI/GUISystem/gui_GUIEventTypes.h"
 #include "UI/GUISystem/gui_HUIEncoderEvent.h"
 #include "UI/GUISystem/gui_Result.h"
@@ -33,7 +34,7 @@ PALineEdit::PALineEdit(QWidget* parent)
     m_edit.setFrame(false);
     m_edit.setAttribute(Qt::WA_MacShowFocusRect, false);
     m_edit.setAttribute(Qt::WA_AcceptTouchEvents);
-    // No native window exists yet, so only the attribute is set here; that answer is expected.
+    // No window shows the edit yet, so only the attribute is set here; that answer is expected.
     (void)setInputMethodEnabled(false);
     QPalette palette = m_edit.palette();
     for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
@@ -102,7 +103,10 @@ int32_t PALineEdit::setInputMethodEnabled(bool enabled)
         else
             inputMethod->hide();
     }
-    return m_edit.effectiveWinId() != 0 ? kResultOk : kResultFailed;
+    // The input method serves the desktop window the edit shows in; an edit shown through a
+    // graphics view (the editor's console screen) has no native window of its own.
+    const QWidget* window = desktopWindowOf(&m_edit);
+    return window != nullptr && window->windowHandle() != nullptr ? kResultOk : kResultFailed;
 }
 
 void PALineEdit::setText(QString text)

@@ -34,6 +34,8 @@ PATable::PATable(QWidget* parent, int32_t orientation, int32_t cellCount, ICallB
     , m_contentBase(this)
 {
     m_contentBase.setObjectName(QStringLiteral("ContentBase"));
+    // The content passes its rows' drags on to the table, which thins them.
+    m_contentBase.setMovesThinned(false);
     setObjectName(QStringLiteral("PATableScrollArea"));
     setOrientation(orientation);
     setFlickEnabled(true);

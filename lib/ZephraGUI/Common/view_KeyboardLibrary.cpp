@@ -6,6 +6,7 @@
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "ZephraCoreServices/ZephraStoreWarning.h"
+#include "ZephraGUI/Common/widget_LengthNote.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"
 #include "ZephraGUI/Common/widget_PopupMenu.h"
 #include "ZephraGUI/Common/widget_SoftKeyboard.h"
@@ -86,6 +87,10 @@ View_KeyboardLibrary::View_KeyboardLibrary(UIWidgets::ViewInfo* viewInfo, QWidge
     m_wiring.attachKeyboard(*m_keyboard, false);
     m_title = addLineEdit("Title", QRect(124, 72, 350, 50), 0);
     m_comment = addLineEdit("Comment", QRect(124, 120, 350, 50), 1);
+    // Beside the comment, below the category.
+    auto* lengthNote = new Widget_LengthNote(this, QRect(488, 120, 290, 50));
+    lengthNote->watch(*m_title, tr("Title"), kTitleLength);
+    lengthNote->watch(*m_comment, tr("Comment"), kCommentLength);
     m_categoryLabel = findChild<UIWidgets::PAWidget*>(QStringLiteral("LabelCategory"));
     m_categoryButton = findChild<UIWidgets::PAButton*>(QStringLiteral("Category"));
     if (m_categoryLabel == nullptr || m_categoryButton == nullptr)

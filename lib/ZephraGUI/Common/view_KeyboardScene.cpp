@@ -12,6 +12,7 @@
 #include "ZephraCoreServices/ZephraSceneList.h"
 #include "ZephraCoreServices/ZephraSceneListFacade.h"
 #include "ZephraCoreServices/ZephraStoreWarning.h"
+#include "ZephraGUI/Common/widget_LengthNote.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"
 #include "ZephraGUI/Common/widget_SoftKeyboard.h"
 #include "ZephraGUI/Common/widget_ZephraLineEdit.h"
@@ -155,6 +156,10 @@ View_KeyboardScene::View_KeyboardScene(UIWidgets::ViewInfo* viewInfo, QWidget* p
     m_comment = addLineEdit("Comment", kCommentRect, kCommentTag);
     m_fadeTimeEdit = addLineEdit("FadeTimeLineEdit", kFadeTimeEditRect, kFadeTimeEditTag);
     m_fadeTimeEdit->hide();
+    // Beside the title, above the fade settings.
+    auto* lengthNote = new Widget_LengthNote(this, QRect(488, 70, 290, 44));
+    lengthNote->watch(*m_title, tr("Title"), kTitleLength);
+    lengthNote->watch(*m_comment, tr("Comment"), kCommentLength);
 
     m_fadeTimeLabel = new viewKeyBordWidget_FocusableLabel(this);
     m_fadeTimeLabel->setObjectName(QStringLiteral("FadeTimeLabel"));

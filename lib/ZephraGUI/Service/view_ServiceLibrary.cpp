@@ -41,6 +41,8 @@ namespace {
     constexpr int32_t kCounterTag = 32;
     constexpr int32_t kListTag = 33;
     constexpr int32_t kInformationTag = 31;
+    constexpr int kCommentAlignment = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    constexpr int kCommentAlignmentAnywhere = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
     constexpr int32_t kSeparatorTag = 2;
     constexpr int32_t kRecallGroupTag = 3;
     constexpr int32_t kFirstFilterBoxTag = 5;
@@ -98,9 +100,8 @@ namespace {
             nullptr, KVariant(), UIWidgets::BackgroundNone, nullptr };
         static const UIWidgets::PALabelProperty commentTitle { false, 6, "#bebebe", Qt::AlignLeft | Qt::AlignVCenter,
             "Comment", KVariant(), UIWidgets::BackgroundNone, nullptr };
-        static const UIWidgets::PALabelProperty comment { false, 6, "#FFFFFF",
-            Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, nullptr, KVariant(), UIWidgets::BackgroundNone,
-            nullptr };
+        static const UIWidgets::PALabelProperty comment { false, 6, "#FFFFFF", kCommentAlignment, nullptr, KVariant(),
+            UIWidgets::BackgroundNone, nullptr };
         static const UIWidgets::PALabelProperty filterLabel { false, 2, "#dadada", Qt::AlignLeft | Qt::AlignVCenter,
             nullptr, KVariant(), UIWidgets::BackgroundNone, nullptr };
         static const Widget_ChNamePlateProperty plate { 0, 0, Widget_ChNamePlate::Normal, 0, 0, 0,
@@ -499,8 +500,15 @@ KVariant View_ServiceLibrary::selectedKey(int32_t& offset)
 
 void View_ServiceLibrary::showComment(const KVariant& comment)
 {
-    if (m_information != nullptr)
-        m_information->setText(text(comment));
+    if (m_information == nullptr)
+        return;
+    const QString shown = text(comment);
+    // Lines break between words; only a word wider than the panel breaks inside itself.
+    const QRect wordWrapped = UIWidgets::textBounds(
+        m_information->rect(), shown, static_cast<uint32_t>(m_information->fontKey()), kCommentAlignment);
+    m_information->setAlignment(
+        wordWrapped.width() <= m_information->width() ? kCommentAlignment : kCommentAlignmentAnywhere);
+    m_information->setText(shown);
 }
 
 // ---- Model changes and closing --------------------------------------------------------------

@@ -26,6 +26,8 @@ Widget_ServiceListCell::Widget_ServiceListCell(QWidget* parent, int32_t row, Ite
     : ZephraTableCell(parent, row, item)
 {
     setFixedSize(kWidth, kHeight);
+    // A drag passes through the row to the list: every move must reach it, paced by the list.
+    setMovesThinned(false);
 }
 
 void Widget_ServiceListCell::setTitleLabel(Widget_Label* title)

@@ -1,5 +1,5 @@
 // The scene screen's list on the whole editor, moved as a user moves it: the wheel and Up/Down
-// step the selection one row and keep it in sight.
+// step the selection one row and keep it in sight; a drag on the rows scrolls by its length.
 #include "UserInput.h"
 #include "MainScreens.h"
 #include "RunningEditor.h"
@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 using namespace ZEPHRA;
@@ -90,6 +91,35 @@ TEST_F(TheSceneListMoves, TheWheelAndTheArrowKeysStepTheSelectionOneRowAndKeepIt
             ASSERT_TRUE(selects(gui, expected.c_str())) << "notch " << notch << " selects " << selectedScene(gui);
         }
         EXPECT_TRUE(spinUntil([&] { return inSight(*m_table, 15); })) << "A15 is selected out of sight";
+    });
+}
+
+TEST_F(TheSceneListMoves, ADragOnTheRowsScrollsTheListByTheDistanceDragged)
+{
+    // Rows the pointer moves, up (the list scrolls on) or down (back); in half rows, as a hand
+    // moves it, the list following while the button is held.
+    const struct {
+        const char* name;
+        int rows;
+    } drags[] = { { "three rows up", -3 }, { "two rows down", 2 } };
+    withRunningEditor([&](ZephraClientGUI& gui) {
+        openSceneScreen(gui);
+        if (HasFatalFailure())
+            return;
+        for (const auto& each : drags) {
+            SCOPED_TRACE(each.name);
+            ASSERT_TRUE(spinUntil([&] { return !m_table->isScrolling(); }));
+            EditorTest::PointerDrag dragged(gui, m_table, m_table->rect().center());
+            const int before = m_table->offsetValue();
+            const int step = each.rows < 0 ? -kRowHeight / 2 : kRowHeight / 2;
+            for (int half = 0; half < 2 * std::abs(each.rows); ++half)
+                dragged.moveBy(QPoint(0, step));
+            const int expected = before - each.rows * kRowHeight;
+            EXPECT_TRUE(spinUntil([&] { return m_table->offsetValue() == expected; }))
+                << "scrolled " << before - m_table->offsetValue() << " pixels for a drag of "
+                << each.rows * kRowHeight;
+            dragged.release();
+        }
     });
 }
 

@@ -422,6 +422,41 @@ TEST_F(PAWidgetTest, AReleaseDeliversTheLastMoveHeldBackFirst)
     EXPECT_EQ(widget.lastMove, QPoint(5, 40));
 }
 
+TEST_F(PAWidgetTest, AMoveHeldBackFollowsOnceItsIntervalIsOver)
+{
+    // The pointer stops: what it last did reaches the widget without waiting for the release.
+    ManualClock clock(1000);
+    CountingWidget widget;
+    widget.show();
+    QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    sendMove(widget, QPoint(5, 10));
+    clock.set(1010);
+    sendMove(widget, QPoint(5, 20));
+    clock.set(1020);
+    sendMove(widget, QPoint(5, 30));
+    ASSERT_EQ(widget.moves, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return widget.moves == 2; }, 30000));
+    EXPECT_EQ(widget.lastMove, QPoint(5, 30)) << "only the last move held back follows";
+    clock.set(1030);
+    sendMove(widget, QPoint(5, 40));
+    EXPECT_EQ(widget.moves, 2) << "thinned again from the delivery";
+    QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 40));
+    EXPECT_EQ(widget.moves, 3);
+    EXPECT_EQ(widget.lastMove, QPoint(5, 40));
+}
+
+TEST_F(PAWidgetTest, AWidgetThatPassesItsDragsOnTakesEveryMove)
+{
+    ManualClock clock(1000);
+    CountingWidget widget;
+    widget.setMovesThinned(false);
+    widget.show();
+    for (int y = 10; y <= 30; y += 10)
+        sendMove(widget, QPoint(5, y));
+    EXPECT_EQ(widget.moves, 3);
+    EXPECT_EQ(widget.lastMove, QPoint(5, 30));
+}
+
 TEST_F(PAWidgetTest, TouchUpdatesAreThinnedToOnePer30Ms)
 {
     static QTouchDevice* device = QTest::createTouchDevice();
