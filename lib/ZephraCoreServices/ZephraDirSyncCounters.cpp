@@ -29,20 +29,43 @@ namespace {
             counterPath(direction, list, counter).c_str());
     }
 
+    // The two counters of one list, pointed at one session; `atBank` then picks the bank.
+    class CounterPair {
+    public:
+        CounterPair(const MMSFUNC::FieldCollection& fields, DirSyncCounters::Direction direction, int32_t session,
+            const char* list)
+            : initSync(counterAddress(fields, direction, list, "InitSyncNum"))
+            , requested(counterAddress(fields, direction, list, "RequestedNum"))
+            , m_usable(initSync.depth() != 0 && requested.depth() != 0
+                  && initSync.setIndex(kSessionLevel, session) >= 0 && requested.setIndex(kSessionLevel, session) >= 0)
+        {
+        }
+
+        bool usable() const { return m_usable; }
+
+        bool atBank(int32_t bank)
+        {
+            return initSync.setIndex(kBankLevel, bank) >= 0 && requested.setIndex(kBankLevel, bank) >= 0;
+        }
+
+        MMSFUNC::MMSAddress initSync;
+        MMSFUNC::MMSAddress requested;
+
+    private:
+        bool m_usable;
+    };
+
     int32_t writePairs(const MMSFUNC::FieldCollection& fields, DirSyncCounters::Direction direction, int32_t session,
         const char* list, const DirSyncCounters::Pair* pairs, int32_t count)
     {
-        MMSFUNC::MMSAddress initSync = counterAddress(fields, direction, list, "InitSyncNum");
-        MMSFUNC::MMSAddress requested = counterAddress(fields, direction, list, "RequestedNum");
-        if (initSync.depth() == 0 || requested.depth() == 0)
-            return kFailed;
-        if (initSync.setIndex(kSessionLevel, session) < 0 || requested.setIndex(kSessionLevel, session) < 0)
+        CounterPair counters(fields, direction, session, list);
+        if (!counters.usable())
             return kFailed;
         for (int32_t bank = 0; bank < count; ++bank) {
-            if (initSync.setIndex(kBankLevel, bank) < 0 || requested.setIndex(kBankLevel, bank) < 0)
+            if (!counters.atBank(bank))
                 return kFailed;
-            if (initSync.setValue(KVariant(pairs[bank].initSync), 0) < 0
-                || requested.setValue(KVariant(pairs[bank].requested), 0) < 0)
+            if (counters.initSync.setValue(KVariant(pairs[bank].initSync), 0) < 0
+                || counters.requested.setValue(KVariant(pairs[bank].requested), 0) < 0)
                 return kFailed;
         }
         return 0;
@@ -51,19 +74,16 @@ namespace {
     int32_t readPairs(const MMSFUNC::FieldCollection& fields, DirSyncCounters::Direction direction, int32_t session,
         const char* list, DirSyncCounters::Pair* pairs, int32_t count)
     {
-        MMSFUNC::MMSAddress initSync = counterAddress(fields, direction, list, "InitSyncNum");
-        MMSFUNC::MMSAddress requested = counterAddress(fields, direction, list, "RequestedNum");
-        if (initSync.depth() == 0 || requested.depth() == 0)
-            return kFailed;
-        if (initSync.setIndex(kSessionLevel, session) < 0 || requested.setIndex(kSessionLevel, session) < 0)
+        CounterPair counters(fields, direction, session, list);
+        if (!counters.usable())
             return kFailed;
         for (int32_t bank = 0; bank < count; ++bank) {
-            if (initSync.setIndex(kBankLevel, bank) < 0 || requested.setIndex(kBankLevel, bank) < 0)
+            if (!counters.atBank(bank))
                 return kFailed;
             int32_t initResult = 0;
             int32_t requestedResult = 0;
-            const KVariant initValue = initSync.value(&initResult);
-            const KVariant requestedValue = requested.value(&requestedResult);
+            const KVariant initValue = counters.initSync.value(&initResult);
+            const KVariant requestedValue = counters.requested.value(&requestedResult);
             if (initResult < 0 || requestedResult < 0)
                 return kFailed;
             pairs[bank].initSync = static_cast<uint32_t>(initValue.getInteger());

@@ -101,6 +101,18 @@ void sendMove(QWidget& widget, const QPoint& to = QPoint(5, 5))
     QCoreApplication::sendEvent(&widget, &move);
 }
 
+// A press at (5, 5) and moves to (5, 10), (5, 20), (5, 30) within one thinning interval from 1000:
+// the first is delivered, the last two held back.
+void dragWithinOneInterval(QWidget& widget, ManualClock& clock)
+{
+    QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    sendMove(widget, QPoint(5, 10));
+    clock.set(1010);
+    sendMove(widget, QPoint(5, 20));
+    clock.set(1020);
+    sendMove(widget, QPoint(5, 30));
+}
+
 } // namespace
 
 class PAWidgetTest : public GuiFixture {
@@ -400,12 +412,7 @@ TEST_F(PAWidgetTest, AReleaseDeliversTheLastMoveHeldBackFirst)
     ManualClock clock(1000);
     CountingWidget widget;
     widget.show();
-    QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    sendMove(widget, QPoint(5, 10));
-    clock.set(1010);
-    sendMove(widget, QPoint(5, 20));
-    clock.set(1020);
-    sendMove(widget, QPoint(5, 30));
+    dragWithinOneInterval(widget, clock);
     ASSERT_EQ(widget.moves, 1);
     QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 30));
     EXPECT_EQ(widget.moves, 2);
@@ -428,12 +435,7 @@ TEST_F(PAWidgetTest, AMoveHeldBackFollowsOnceItsIntervalIsOver)
     ManualClock clock(1000);
     CountingWidget widget;
     widget.show();
-    QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    sendMove(widget, QPoint(5, 10));
-    clock.set(1010);
-    sendMove(widget, QPoint(5, 20));
-    clock.set(1020);
-    sendMove(widget, QPoint(5, 30));
+    dragWithinOneInterval(widget, clock);
     ASSERT_EQ(widget.moves, 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return widget.moves == 2; }, 30000));
     EXPECT_EQ(widget.lastMove, QPoint(5, 30)) << "only the last move held back follows";
