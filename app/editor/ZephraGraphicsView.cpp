@@ -18,6 +18,9 @@ ZephraGraphicsView::ZephraGraphicsView(QWidget* parent)
 {
     // The painter keeps what drawBackground leaves it for the editor window.
     setOptimizationFlag(QGraphicsView::DontSavePainterState);
+    // drawBackground and the editor window paint every pixel of a repainted place.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 ZephraGraphicsView::~ZephraGraphicsView() = default;
