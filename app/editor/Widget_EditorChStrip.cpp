@@ -4,6 +4,7 @@
 #include "UI/GUISystem/gui_FaceStyle.h"
 #include "UI/GUISystem/gui_Painting.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
+#include "UI/GUIWidget/gui_MeterClock.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraGUI/Common/widget_FaderOnButton.h"
@@ -182,7 +183,8 @@ void Widget_EditorChStrip::buildChildren()
         m_focusOverlay->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_focusOverlay->setOpaquePaintEvent(false);
         connect(m_focusOverlay, &UIWidgets::PAWidget::delegatePaintEvent, this, &Widget_EditorChStrip::paintFocusEvent);
-        connect(&m_focusBlink, &QTimeLine::valueChanged, m_focusOverlay, [this](qreal) { m_focusOverlay->update(); });
+        connect(&m_focusBlink, &QTimeLine::valueChanged, m_focusOverlay,
+            [this](qreal) { UIWidgets::MeterClock::instance().updateOnNextFrame(m_focusOverlay); });
     }
 }
 
