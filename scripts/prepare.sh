@@ -2,7 +2,7 @@
 
 TZ8_PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache mold
   python3 locales libgtest-dev libgmock-dev libbenchmark-dev
-  qtbase5-dev libexpat1-dev zlib1g-dev libjemalloc-dev fonts-mplus)
+  qtbase5-dev libxcb1-dev libexpat1-dev zlib1g-dev libjemalloc-dev fonts-mplus)
 TZ8_BUILD_DIR=${TZ8_BUILD_DIR:-build}
 
 tz8_install_packages() {

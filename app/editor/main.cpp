@@ -12,6 +12,7 @@
 #include "ZephraUDKey/Classes/ZephraUDKeyClasses.h"
 #include "core/ZephraApplication.h"
 #include "editor/EditorIdentity.h"
+#include "editor/VanishedWindowErrorFilter.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientSystemThread.h"
 #include "editor/ZephraEditorSelectMixerTypeDlg.h"
@@ -108,6 +109,8 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Korvan"));
     QCoreApplication::setApplicationName(QStringLiteral("TZ8 Editor"));
     QApplication::setStartDragTime(kStartDragTimeMs);
+    VanishedWindowErrorFilter vanishedWindowErrors;
+    application.installNativeEventFilter(&vanishedWindowErrors);
     ZephraOrderlyEnd orderlyEnd;
     if (application.checkStartup())
         runEditor();

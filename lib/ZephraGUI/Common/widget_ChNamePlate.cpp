@@ -14,6 +14,7 @@
 #include "klib/Report.h"
 
 #include <QFocusEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 
@@ -511,9 +512,14 @@ bool Widget_ChNamePlate::onUnlitFace() const
     return m_stateImages.size() > 1 && state() <= 0;
 }
 
-void Widget_ChNamePlate::paintEvent(QPaintEvent*)
+void Widget_ChNamePlate::paintEvent(QPaintEvent* event)
 {
     QPainter widgetPainter(this);
+    // A plate of a scrolled grid may stand partly outside the grid's area. Drawn through a painter
+    // that carries a clip of its own (the editor's screen cache), the toolkit does not narrow it to
+    // each widget, so the plate keeps to the part the event names: the part that shows.
+    if (event != nullptr)
+        widgetPainter.setClipRegion(event->region(), Qt::IntersectClip);
     if (m_cache == nullptr) {
         paintPlate(widgetPainter);
         return;
