@@ -115,8 +115,11 @@ TEST_F(BoxesAnswerTheKeysTest, EscapeCancelsARecallQuestionAndReturnRecalls)
             })) << "Recall asks nothing";
 
             key(row.pressed);
-            EXPECT_TRUE(spinUntil([&] { return gui.layer("LayerConfirmation").currentView().isEmpty(); }))
-                << row.name << " leaves the question up";
+            // The box slides away before it is gone: until then it still takes the clicks.
+            EXPECT_TRUE(spinUntil([&] {
+                QWidget* box = viewOf(gui, "View_ConfirmScene");
+                return gui.layer("LayerConfirmation").currentView().isEmpty() && (box == nullptr || !box->isVisible());
+            })) << row.name << " leaves the question up";
             if (row.recalls) {
                 EXPECT_TRUE(spinUntil([&] { return gui.getParameterValue(kLevel) == m_stored; }))
                     << row.name << " does not recall";

@@ -385,18 +385,29 @@ TEST_F(LeavingTheConsoleTest, MetersAreAskedForOnlyOnceSynchronized)
         return std::count(events.begin(), events.end(), name);
     };
 
-    // Held before the preparation: the link is up but still synchronising.
+    // The clock moves on; the thread's timers have run on the moved clock once the console has
+    // two keep-alives more: the one a moved clock brings, at the latest, is the second.
+    const auto timersRunAfterMoving = [&](uint32_t ms) {
+        const auto keepAlives = count("KeepAlive");
+        SyncTest::g_clockOffset += ms;
+        return TestConsoleGUI::spinUntil([&] { return count("KeepAlive") >= keepAlives + 2; });
+    };
+    // A meter request period passes while the link synchronises, in two halves on two steps (before
+    // the preparation is answered, before the console answers the client type): a link whose
+    // synchronisation stands still for ten seconds is dropped, and a busy machine's real time
+    // counts as well.
+    constexpr uint32_t kHalfPeriod = ZephraClientSyncThread::kMeterRequestPeriodMs / 2 + 100;
+    m_console->answerClientType(false);
     const size_t asked = preparationsAsked();
     connectTo("127.0.0.1");
     ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return preparationsAsked() > asked; }));
-    // A meter request period passes; the keep-alive it brings shows the thread's timers ran.
-    const auto keepAlives = count("KeepAlive");
-    SyncTest::g_clockOffset += ZephraClientSyncThread::kMeterRequestPeriodMs + 100;
-    ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return count("KeepAlive") > keepAlives; }));
-    TestConsoleGUI::spin(50);
+    ASSERT_TRUE(timersRunAfterMoving(kHalfPeriod));
+    ASSERT_EQ(command("Re:PrepareToSync").sendWithWaitingTo("Sync"), 0);
+    ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return count("SetClientType") == 1; }));
+    ASSERT_TRUE(timersRunAfterMoving(kHalfPeriod));
     EXPECT_EQ(count("RequestMeter"), 0) << "asked for while synchronising";
 
-    ASSERT_EQ(command("Re:PrepareToSync").sendWithWaitingTo("Sync"), 0);
+    m_console->answerClientType(true);
     ASSERT_TRUE(TestConsoleGUI::spinUntil([this] { return panel()->editorState() == 6u; }));
     EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return count("RequestMeter") == 1; }));
 

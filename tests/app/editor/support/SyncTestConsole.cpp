@@ -135,6 +135,10 @@ void SyncTestConsole::run()
         if (!m_paused) {
             std::lock_guard<std::mutex> hold(m_unitMutex);
             m_console.processSocketEvents();
+            if (m_clientTypeHeld && m_answerClientType) {
+                m_clientTypeHeld = false;
+                m_clientTypePending = true;
+            }
             if (m_clientTypePending && m_console.sendEvent(0, 0, "onSetClientType", "") == 0)
                 m_clientTypePending = false;
             stepBanks();
@@ -260,8 +264,12 @@ int32_t SyncTestConsole::execute(uint32_t, const char* name, const char* text)
         std::lock_guard<std::mutex> hold(m_mutex);
         m_events.emplace_back(name != nullptr ? name : "", text != nullptr ? text : "");
     }
-    if (name != nullptr && std::strcmp(name, "SetClientType") == 0 && m_answerClientType)
-        m_clientTypePending = true;
+    if (name != nullptr && std::strcmp(name, "SetClientType") == 0) {
+        if (m_answerClientType)
+            m_clientTypePending = true;
+        else
+            m_clientTypeHeld = true;
+    }
     if (name != nullptr && std::strcmp(name, "RequestMeter") == 0 && m_streamMeters)
         m_meters.requestFromEvent(text != nullptr ? text : "");
     return 0;

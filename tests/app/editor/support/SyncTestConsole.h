@@ -29,8 +29,8 @@ class IFacade;
 // the editor's component layout on a loopback port, its "Property" set up as a console of
 // type "TZ8" with protocol "1.0" and the password digest of "abcd1234", and a task of its own
 // that runs its socket events. It answers "SetClientType" with "onSetClientType" unless told
-// not to, records every event it receives and, when told to, streams level meters once asked for
-// them.
+// not to (then it holds the answer until told again), records every event it receives and, when
+// told to, streams level meters once asked for them.
 namespace SyncTest {
 
 // A bank's files as the console reads them to send: counts the files it starts to send, and can
@@ -85,6 +85,7 @@ public:
     uint32_t filesSent() const { return m_filesSent; }
     // The paths ("Field/Path") the editor wrote into the console's model since the last call.
     std::vector<std::string> changesFromEditor();
+    // Off, a "SetClientType" waits unanswered; on again, the one waiting is answered.
     void answerClientType(bool answer) { m_answerClientType = answer; }
     // The console closes the connection.
     void dropLink();
@@ -122,6 +123,7 @@ private:
     std::atomic<bool> m_streamMeters { false };
     std::atomic<bool> m_stop { false };
     bool m_clientTypePending = false; // its task only
+    bool m_clientTypeHeld = false; // its task only
     std::atomic<uint32_t> m_bankPaceMs { 0 };
     std::atomic<uint32_t> m_filesAllowed { kAllFiles };
     std::atomic<uint32_t> m_filesSent { 0 };
