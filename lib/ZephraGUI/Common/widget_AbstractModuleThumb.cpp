@@ -256,6 +256,10 @@ void Widget_AbstractModuleThumb::paintEvent(QPaintEvent* event)
     if (event == nullptr)
         return;
     QPainter painter(this);
+    // The tile's background is the whole bar picture laid under the thumbnail, reaching over its
+    // neighbours. Drawn through a painter with a clip of its own (the editor's screen cache), the
+    // toolkit does not narrow that clip to each widget, so the thumbnail keeps to its event's part.
+    painter.setClipRegion(event->region(), Qt::IntersectClip);
     if (!isOverlayRegion(event->region())) {
         if (m_cache != nullptr && m_style != ThumbChView) {
             if (m_cacheStale) {
