@@ -10,8 +10,10 @@
 
 #include <QCoreApplication>
 #include <QGraphicsScene>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
+#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -300,6 +302,51 @@ TEST(EditorViewTest, TheMarginsAreBlackAndTheEditorIsDrawnOverThem)
             { { shown.width() - 1, shown.height() - 1 }, Qt::black } };
         for (const auto& pixel : expected)
             EXPECT_EQ(shown.pixelColor(pixel.point), pixel.colour) << zoom << " at " << pixel.point.x();
+    }
+}
+
+// Two places far apart change in one frame: the screen shows both, the rest stays as it was.
+TEST(EditorViewTest, PlacesThatChangeTogetherAreShownAtEveryZoom)
+{
+    setUpEditorEnvironment();
+    auto* editor = new QWidget;
+    editor->resize(200, 100);
+    const auto patch = [editor](const QRect& place, const QColor& colour) {
+        auto* widget = new QWidget(editor);
+        widget->setGeometry(place);
+        widget->setAutoFillBackground(true);
+        widget->setStyleSheet(QStringLiteral("background: %1").arg(colour.name()));
+        return widget;
+    };
+    QWidget* top = patch({ 10, 10, 20, 20 }, Qt::red);
+    QWidget* bottom = patch({ 170, 70, 20, 20 }, Qt::blue);
+    patch({ 90, 40, 20, 20 }, Qt::gray);
+    QGraphicsScene scene;
+    auto* proxy = new ZEPHRA::EditorProxyWidget;
+    proxy->setWidget(editor);
+    scene.addItem(proxy);
+    ZEPHRA::ZephraGraphicsView view;
+    view.setBackgroundBrush(Qt::black);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setScene(&scene);
+    view.setProxyWidget(proxy);
+    view.resize(500, 300);
+    view.show();
+    const auto onScreen = [&view](const QPointF& scenePoint) {
+        const QPoint point = view.mapFromScene(scenePoint);
+        return QGuiApplication::primaryScreen()->grabWindow(view.winId(), point.x(), point.y(), 1, 1).toImage().pixelColor(0, 0);
+    };
+    const QColor colours[] = { Qt::yellow, Qt::cyan, Qt::magenta };
+    for (const qreal zoom : { 1.0, 1.5 }) {
+        view.setTransform(QTransform::fromScale(zoom, zoom));
+        for (const QColor& colour : colours) {
+            top->setStyleSheet(QStringLiteral("background: %1").arg(colour.name()));
+            bottom->setStyleSheet(QStringLiteral("background: %1").arg(colour.name()));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen({ 20, 20 }) == colour && onScreen({ 180, 80 }) == colour; }, 10000))
+                << zoom << " " << colour.name().toStdString();
+            EXPECT_EQ(onScreen({ 100, 50 }), QColor(Qt::gray)) << zoom;
+            EXPECT_EQ(onScreen({ 60, 30 }), onScreen({ 140, 30 })) << zoom;
+        }
     }
 }
 
