@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QGraphicsProxyWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTouchEvent>
 
 namespace ZEPHRA {
@@ -15,9 +16,30 @@ namespace ZEPHRA {
 ZephraGraphicsView::ZephraGraphicsView(QWidget* parent)
     : QGraphicsView(parent)
 {
+    // The painter keeps what drawBackground leaves it for the editor window.
+    setOptimizationFlag(QGraphicsView::DontSavePainterState);
+    // drawBackground and the editor window paint every pixel of a repainted place.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 ZephraGraphicsView::~ZephraGraphicsView() = default;
+
+void ZephraGraphicsView::drawBackground(QPainter* painter, const QRectF& rect)
+{
+    const QTransform toDevice = painter->worldTransform();
+    QRegion uncovered(toDevice.mapRect(rect).toAlignedRect());
+    if (m_proxy != nullptr && m_proxy->isVisible()) {
+        // A pixel the editor window covers only in part is filled as well.
+        const QRect covered = toDevice.mapRect(m_proxy->sceneBoundingRect()).toAlignedRect();
+        uncovered -= covered.adjusted(1, 1, -1, -1);
+    }
+    painter->resetTransform();
+    for (const QRect& place : uncovered)
+        painter->fillRect(place, backgroundBrush());
+    painter->setWorldTransform(toDevice);
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+}
 
 QPoint ZephraGraphicsView::toScenePoint(const QPoint& viewPoint) const
 {

@@ -30,6 +30,9 @@ public slots:
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    // Black only where the editor window leaves the viewport uncovered; the editor window is then
+    // copied over its place, not blended: it is opaque, and under it lies nothing to keep.
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
 
 private:
     // The deepest child of the editor window at a scene point, or null.

@@ -2,12 +2,16 @@
 
 #include "UI/GUIWidget/gui_PABase.h"
 #include "core/ZephraApplication.h"
+#include "editor/EditorProxyWidget.h"
 #include "editor/ZephraClientWindow.h"
 #include "editor/ZephraEditorSetting.h"
 #include "editor/ZephraEditorWindow.h"
 #include "editor/ZephraGraphicsView.h"
 
 #include <QCoreApplication>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPalette>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -258,6 +262,45 @@ TEST(EditorWindowTest, TheConsoleScreenStaysCentredOverTheLayout)
     EXPECT_EQ(window.consoleScreenArea()->x(), 182);
     window.centralPAWidget().resize(1000, 900);
     EXPECT_EQ(window.centralPAWidget().size(), QSize(1280, 850));
+}
+
+// Around the editor window the view shows black, over it the window alone, at every zoom.
+TEST(EditorViewTest, TheMarginsAreBlackAndTheEditorIsDrawnOverThem)
+{
+    setUpEditorEnvironment();
+    const QColor editorColour(40, 160, 60);
+    auto* editor = new QWidget;
+    editor->resize(200, 100);
+    editor->setAutoFillBackground(true);
+    QPalette palette = editor->palette();
+    palette.setColor(QPalette::Window, editorColour);
+    editor->setPalette(palette);
+    QGraphicsScene scene;
+    auto* proxy = new ZEPHRA::EditorProxyWidget;
+    proxy->setWidget(editor);
+    scene.addItem(proxy);
+    ZEPHRA::ZephraGraphicsView view;
+    view.setBackgroundBrush(Qt::black);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setScene(&scene);
+    view.setProxyWidget(proxy);
+    view.resize(500, 300);
+    view.show();
+    for (const qreal zoom : { 1.0, 1.5, 2.0 }) {
+        view.setTransform(QTransform::fromScale(zoom, zoom));
+        const QImage shown = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect place = view.mapFromScene(proxy->sceneBoundingRect()).boundingRect();
+        const int middle = place.center().y();
+        const struct {
+            QPoint point;
+            QColor colour;
+        } expected[] = { { { 0, 0 }, Qt::black }, { { place.left() - 1, middle }, Qt::black },
+            { { place.left() + 1, middle }, editorColour }, { place.center(), editorColour },
+            { { place.right() - 1, middle }, editorColour }, { { place.right() + 2, middle }, Qt::black },
+            { { shown.width() - 1, shown.height() - 1 }, Qt::black } };
+        for (const auto& pixel : expected)
+            EXPECT_EQ(shown.pixelColor(pixel.point), pixel.colour) << zoom << " at " << pixel.point.x();
+    }
 }
 
 // Records the touch events it is sent.
