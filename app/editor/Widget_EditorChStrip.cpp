@@ -4,6 +4,7 @@
 #include "UI/GUISystem/gui_FaceStyle.h"
 #include "UI/GUISystem/gui_Painting.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
+#include "UI/GUIWidget/gui_MeterClock.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraGUI/Common/widget_FaderOnButton.h"
@@ -182,7 +183,8 @@ void Widget_EditorChStrip::buildChildren()
         m_focusOverlay->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_focusOverlay->setOpaquePaintEvent(false);
         connect(m_focusOverlay, &UIWidgets::PAWidget::delegatePaintEvent, this, &Widget_EditorChStrip::paintFocusEvent);
-        connect(&m_focusBlink, &QTimeLine::valueChanged, m_focusOverlay, [this](qreal) { m_focusOverlay->update(); });
+        connect(&m_focusBlink, &QTimeLine::valueChanged, m_focusOverlay,
+            [this](qreal) { UIWidgets::MeterClock::instance().updateOnNextFrame(m_focusOverlay); });
     }
 }
 
@@ -256,8 +258,8 @@ bool Widget_EditorChStrip::evaluateParameterAddress(UIWidgets::PAWidget& widget,
 int32_t Widget_EditorChStrip::modelValueChanged(uint32_t slot, ModelFramework::IModelData* modelData)
 {
     const int32_t result = UIWidgets::PAWidget::modelValueChanged(slot, modelData);
-    if (slot == kSelectedChSlot && m_focusOverlay != nullptr)
-        m_focusOverlay->update();
+    if (slot == kSelectedChSlot)
+        updateFocusOverlay();
     else if (slot == kTargetBusTypeSlot)
         updateEnabled();
     return result;
@@ -280,6 +282,7 @@ int32_t Widget_EditorChStrip::refresh()
         m_namePlate->setEnabled(operable);
         m_namePlate->invalidate();
     }
+    updateFocusOverlay();
     return 0;
 }
 
@@ -316,8 +319,7 @@ void Widget_EditorChStrip::releaseEditorChNamePlate(UIWidgets::PAButton* button)
     ModelFramework::IModelData* selected = modelData(kSelectedChSlot);
     if (selected != nullptr)
         selected->setValue(KVariant(m_channel.toId()), m_focusId);
-    if (m_focusOverlay != nullptr)
-        m_focusOverlay->update();
+    updateFocusOverlay();
 }
 
 void Widget_EditorChStrip::childWidgetFocusEvent(UIWidgets::PAWidget&, QFocusEvent& event, bool& returnConsumed)
@@ -333,7 +335,18 @@ void Widget_EditorChStrip::childWidgetFocusEvent(UIWidgets::PAWidget&, QFocusEve
     } else {
         m_focusBlink.stop();
     }
-    if (m_focusOverlay != nullptr)
+    updateFocusOverlay();
+}
+
+void Widget_EditorChStrip::updateFocusOverlay()
+{
+    if (m_focusOverlay == nullptr)
+        return;
+    // Hidden while it draws nothing: the fader's meters repaint under it many times a second.
+    const bool shows = isSelectedChannel() || (m_valueBox != nullptr && m_valueBox->hasFocus())
+        || (m_fader != nullptr && m_fader->hasFocus());
+    m_focusOverlay->setVisible(shows);
+    if (shows)
         m_focusOverlay->update();
 }
 

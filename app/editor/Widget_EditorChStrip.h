@@ -84,6 +84,8 @@ protected:
 
 private:
     void buildChildren();
+    // Shows the focus overlay only while it has a frame to draw.
+    void updateFocusOverlay();
     bool isMonitor() const { return m_channel.getKind() == ZephraChInfo::kMonitor; }
 
     ZephraChInfo m_channel;

@@ -101,9 +101,22 @@ uint8_t Widget_EditorChStripMeter::currentLevel()
     return (level & 0x80) != 0 ? kOver : level;
 }
 
+int Widget_EditorChStripMeter::litPixels(uint8_t level) const
+{
+    const uint8_t shown = level == kOver ? kFullScale : level;
+    return (height() - kOverHeight) * meterHeightOf(shown) / kFullHeight;
+}
+
+int Widget_EditorChStripMeter::pictureOf(uint8_t level) const
+{
+    // Most level steps at the bottom of the scale light nothing, and most others the same pixels.
+    const int lit = litPixels(level);
+    return level == kOver ? -1 - lit : lit;
+}
+
 bool Widget_EditorChStripMeter::needsRepaint()
 {
-    return m_shown && currentLevel() != m_lastLevel;
+    return m_shown && pictureOf(currentLevel()) != pictureOf(m_lastLevel);
 }
 
 void Widget_EditorChStripMeter::paintMeter(QPainter& painter, const QRect& rect)
@@ -119,9 +132,8 @@ void Widget_EditorChStripMeter::paintBar(QPainter& painter, const QRect& rect)
     m_lastLevel = level;
     if (level == 0 || !m_bar)
         return;
-    const uint8_t shown = level == kOver ? kFullScale : level;
     const QRect bar = rect.adjusted(0, kOverHeight, 0, 0);
-    const int lit = bar.height() * meterHeightOf(shown) / kFullHeight;
+    const int lit = litPixels(level);
     if (lit > 0) {
         painter.save();
         painter.setClipRect(QRect(bar.left(), bar.bottom() - lit + 1, bar.width(), lit), Qt::IntersectClip);

@@ -30,7 +30,7 @@ public:
     // Only a shown meter paints.
     void paintBar(QPainter& painter, const QRect& rect);
     void paintMeterBackground(QPainter& painter, const QRect& rect);
-    // The level differs from the one last drawn.
+    // The level would light other pixels or another over mark than the one last drawn.
     bool needsRepaint();
     // The pool's byte, 127 for any byte with bit 7 set.
     uint8_t currentLevel();
@@ -40,6 +40,11 @@ public:
     void paintMeter(QPainter& painter, const QRect& rect) override;
 
 private:
+    // Of the bar below the over mark, at the meter's height.
+    int litPixels(uint8_t level) const;
+    // What a level shows: lit pixels and the over mark.
+    int pictureOf(uint8_t level) const;
+
     bool m_shown = false;
     uint8_t m_lastLevel = 0;
     std::unique_ptr<QPixmap> m_bar;

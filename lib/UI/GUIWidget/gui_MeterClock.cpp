@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QTimerEvent>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -30,8 +31,21 @@ int MeterClock::schedule(int intervalMs)
 void MeterClock::unschedule(int id)
 {
     m_schedule.remove(id);
-    if (m_schedule.empty())
-        m_frames.stop();
+    if (!m_schedule.empty())
+        return;
+    m_frames.stop();
+    flushPendingUpdates();
+}
+
+void MeterClock::flushPendingUpdates()
+{
+    // An update may ask for another: that one waits for the next frame.
+    std::vector<QPointer<QWidget>> pending;
+    pending.swap(m_pendingUpdates);
+    for (const QPointer<QWidget>& widget : pending) {
+        if (!widget.isNull())
+            widget->update();
+    }
 }
 
 int MeterClock::startMeterTimer(QObject* owner, int intervalMs)
@@ -47,6 +61,18 @@ void MeterClock::stopMeterTimer(int id)
 {
     if (m_owners.erase(id) != 0)
         unschedule(id);
+}
+
+void MeterClock::updateOnNextFrame(QWidget* widget)
+{
+    if (widget == nullptr)
+        return;
+    if (!m_frames.isActive()) {
+        widget->update();
+        return;
+    }
+    if (std::find(m_pendingUpdates.begin(), m_pendingUpdates.end(), widget) == m_pendingUpdates.end())
+        m_pendingUpdates.emplace_back(widget);
 }
 
 void MeterClock::join(PAMeter* meter, int intervalMs)
@@ -84,6 +110,7 @@ void MeterClock::timerEvent(QTimerEvent* event)
     // A timer fired may stop or start others: each id is looked up again.
     for (int id : m_schedule.takeDue(m_clock.elapsed()))
         fire(id);
+    flushPendingUpdates();
 }
 
 void MeterClock::fire(int id)

@@ -10,6 +10,8 @@
 #include <map>
 #include <vector>
 
+class QWidget;
+
 namespace UIWidgets {
 
 class PAMeter;
@@ -30,6 +32,10 @@ public:
     // Ignores 0 and ids already stopped.
     void stopMeterTimer(int id);
 
+    // Asks for the widget's repaint on the next frame while meter timers run, at once otherwise:
+    // a pulse or blink then changes the window in a meter frame instead of a frame of its own.
+    void updateOnNextFrame(QWidget* widget);
+
     void join(PAMeter* meter, int intervalMs);
     // Takes the meter off whichever pass reads it.
     void leave(PAMeter* meter);
@@ -46,6 +52,7 @@ private:
     int schedule(int intervalMs);
     void unschedule(int id);
     void fire(int id);
+    void flushPendingUpdates();
 
     MeterSchedule m_schedule { kFrameMs };
     QElapsedTimer m_clock;
@@ -54,6 +61,7 @@ private:
     std::map<int, QPointer<QObject>> m_owners;
     // By interval.
     std::map<int, Beat> m_beats;
+    std::vector<QPointer<QWidget>> m_pendingUpdates;
 };
 
 } // namespace UIWidgets

@@ -10,13 +10,16 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cmath>
 
 namespace UIWidgets {
 
 namespace {
     constexpr int kPeakThickness = 2;
-    constexpr uint32_t kNoReading = 0x10000u;
+    constexpr uint32_t kNoReading = 0xffffffffu;
+    constexpr uint32_t kNoPeakLine = 0x7fffu;
+    constexpr uint32_t kOverMark = 0x80000000u;
     const char* const kMissingImageColour = "#B5E61D";
 
     FaceStyle emptyLayer()
@@ -163,10 +166,46 @@ bool PAMeter::takeReading()
     uint32_t reading = m_inverted ? kFullScale | (kFullScale << 8) : 0;
     if (m_metering && m_accessor != nullptr)
         reading = uint32_t(m_accessor->level()) | (uint32_t(m_accessor->peak()) << 8);
-    if (reading == m_reading)
+    const uint32_t picture = pictureOf(reading);
+    if (picture == m_reading)
         return false;
-    m_reading = reading;
+    m_reading = picture;
     return true;
+}
+
+uint32_t PAMeter::pictureOf(uint32_t reading) const
+{
+    if (m_paintedLevelLength < 0)
+        return reading;
+    // As paintMeter draws the two bytes.
+    uint32_t level = std::min<uint32_t>(reading & 0xffu, kOver);
+    uint32_t peak = reading >> 8;
+    bool over = false;
+    if (level == kOver) {
+        level = kFullScale;
+        over = m_overFrame;
+    }
+    uint32_t peakLine = kNoPeakLine;
+    if (m_peakHold) {
+        if (peak > kFullScale)
+            over = over || m_overFrame;
+        else
+            peakLine = static_cast<uint32_t>(levelToPosition(peak, m_paintedPeakLength)) & kNoPeakLine;
+    }
+    const auto bar = static_cast<uint32_t>(levelToPosition(level, m_paintedLevelLength)) & 0xffffu;
+    return bar | (peakLine << 16) | (over ? kOverMark : 0);
+}
+
+void PAMeter::notePaintedLengths(const QRect& area)
+{
+    const auto along = [this](const QRect& rect) { return m_orientation == kVertical ? rect.height() : rect.width(); };
+    m_paintedPeakLength = along(area);
+    m_paintedLevelLength = m_paintedPeakLength;
+    if (m_levelLayer.backgroundType == BackgroundImage) {
+        const QPixmap image = ResourceCache::instance().pixmap(sourceOf(m_levelLayer));
+        if (!image.isNull())
+            m_paintedLevelLength = along(image.rect());
+    }
 }
 
 bool PAMeter::takeReadings(std::initializer_list<PAMeter*> meters)
@@ -249,6 +288,7 @@ void PAMeter::paintMeter(QPainter& painter, const QRect& rect)
         over = m_overFrame;
     }
     const QRect area = meterRect(rect);
+    notePaintedLengths(area);
     paintLayer(painter, m_backgroundLayer, area, -1);
     paintLayer(painter, m_levelLayer, area, static_cast<int32_t>(level));
     if (m_peakHold) {

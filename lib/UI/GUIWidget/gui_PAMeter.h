@@ -61,8 +61,9 @@ public:
     // The timer's pass: reads and repaints when the reading changed.
     void refresh();
     // Reads the two bytes the meter shows (what it paints depends on nothing else that changes
-    // without a repaint of its own); true when they differ from the last reading. Owners that
-    // paint the meter themselves ask it before repainting.
+    // without a repaint of its own); true when they change the picture last painted: the bar's
+    // length, the peak line's place or the over frame (the bytes themselves for a meter painted
+    // by an override). Owners that paint the meter themselves ask it before repainting.
     bool takeReading();
     // takeReading of every meter that is not null (all of them, so each next reading compares
     // with this one): true when any changed.
@@ -97,6 +98,11 @@ private:
     void paintLayer(QPainter& painter, const FaceStyle& layer, const QRect& target, int32_t level) const;
     // Fills `target` from the region `source` of the layer's image, or with its colour.
     void fillFromLayer(QPainter& painter, const FaceStyle& layer, const QRect& target, const QRect& source) const;
+    // The lengths the bar and the peak line were last painted within: the level layer's image
+    // or the meter rectangle, along the meter.
+    void notePaintedLengths(const QRect& area);
+    // What the two bytes of a reading paint; the reading itself until the base painting ran.
+    uint32_t pictureOf(uint32_t reading) const;
 
     LocalValue m_localValue;
     FaceStyle m_levelLayer;
@@ -110,8 +116,10 @@ private:
     int32_t m_updateInterval = 30;
     uint32_t m_segments = 0;
     bool m_clocked = false;
-    // Level in the low byte, peak in the next; kNoReading until read.
+    // The picture of the last reading; kNoReading until read.
     uint32_t m_reading;
+    int m_paintedLevelLength = -1;
+    int m_paintedPeakLength = -1;
     bool m_peakHold = true;
     bool m_overFrame = false;
 };

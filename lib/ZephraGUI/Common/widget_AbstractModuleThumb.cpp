@@ -9,6 +9,7 @@
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUISystem/gui_ViewInfo.h"
+#include "UI/GUIWidget/gui_MeterClock.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -247,7 +248,7 @@ int32_t Widget_AbstractModuleThumb::modelValueChanged(uint32_t, ModelFramework::
 void Widget_AbstractModuleThumb::updateBlink()
 {
     if (m_blinkRepaint && showsFrame())
-        update();
+        UIWidgets::MeterClock::instance().updateOnNextFrame(this);
 }
 
 void Widget_AbstractModuleThumb::paintEvent(QPaintEvent* event)

@@ -1,5 +1,7 @@
 #include "ZephraGUI/Common/widget_FocusPulse.h"
 
+#include "UI/GUIWidget/gui_MeterClock.h"
+
 #include <QEvent>
 #include <QTimeLine>
 #include <QWidget>
@@ -44,7 +46,8 @@ void setUpFocusPulse(QTimeLine& timeLine, QWidget* repainted)
     if (auto* owner = qobject_cast<QWidget*>(timeLine.parent()))
         new PulseHold(timeLine, *owner);
     if (repainted != nullptr)
-        QObject::connect(&timeLine, &QTimeLine::valueChanged, repainted, [repainted](qreal) { repainted->update(); });
+        QObject::connect(&timeLine, &QTimeLine::valueChanged, repainted,
+            [repainted](qreal) { UIWidgets::MeterClock::instance().updateOnNextFrame(repainted); });
 }
 
 } // namespace ZEPHRA

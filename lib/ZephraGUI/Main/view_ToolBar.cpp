@@ -29,6 +29,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRegion>
 #include <QRegularExpression>
 #include <QTimerEvent>
 
@@ -111,6 +112,14 @@ namespace {
     constexpr int32_t kRecording = 2;
 
     // The lit height of a level: the table's entry, its last one past its end, 0 without a table.
+    // Beside the lit height (at most kMeterPixels) in a meter's picture byte.
+    constexpr int32_t kOverBit = 0x40;
+
+    int32_t meterWidth(bool stereo)
+    {
+        return stereo ? 4 : 5;
+    }
+
     int32_t litHeight(const std::vector<uint16_t>& table, uint8_t level)
     {
         if (table.empty())
@@ -219,7 +228,8 @@ void View_ToolBar::connectButtons()
     }
     m_meterButton = findChild<UIWidgets::PAButton*>(QStringLiteral("Meter"));
     if (auto* scene = findChild<UIWidgets::PAButton*>(QStringLiteral("Scene")))
-        connect(&m_blink, &QTimeLine::valueChanged, scene, QOverload<>::of(&QWidget::update));
+        connect(&m_blink, &QTimeLine::valueChanged, scene,
+            [scene](qreal) { UIWidgets::MeterClock::instance().updateOnNextFrame(scene); });
 }
 
 void View_ToolBar::repaintButton(const char* name)
@@ -409,12 +419,26 @@ void View_ToolBar::confirmStateChangeEvent(UIWidgets::PAButton*, bool& accept)
 void View_ToolBar::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_meterTimer) {
-        // Offline and in silence nothing moves: the tick then paints nothing.
-        QByteArray picture = meterPicture();
-        if (m_meterButton != nullptr && picture != m_meterPicture) {
-            m_meterPicture = std::move(picture);
-            m_meterButton->update();
+        // Offline, in silence and between two lit pixels nothing moves: the tick then paints
+        // nothing; otherwise the meters that changed.
+        std::vector<QRect> places;
+        QByteArray picture = meterPicture(places);
+        if (m_meterButton == nullptr || picture == m_meterPicture)
+            return;
+        QRegion changed;
+        const bool sameLayout = picture.size() == m_meterPicture.size();
+        for (int i = 0; i < picture.size(); ++i) {
+            if (sameLayout && picture.at(i) == m_meterPicture.at(i))
+                continue;
+            const QRect& place = places[static_cast<size_t>(i)];
+            if (!sameLayout || place.isEmpty()) {
+                changed = m_meterButton->rect();
+                break;
+            }
+            changed += place;
         }
+        m_meterPicture = std::move(picture);
+        m_meterButton->update(changed);
         return;
     }
     if (event->timerId() == m_loadTimer) {
@@ -538,20 +562,30 @@ void View_ToolBar::paintMeter(UIWidgets::PAWidget& widget, QPaintEvent&, bool&)
         painter.fillRect(line, kSeparatorColour);
 }
 
-QByteArray View_ToolBar::meterPicture() const
+QByteArray View_ToolBar::meterPicture(std::vector<QRect>& places) const
 {
     QByteArray picture;
-    picture.append(char(services()));
+    const auto add = [&picture, &places](char byte, const QRect& place) {
+        picture.append(byte);
+        places.push_back(place);
+    };
+    add(char(services()), QRect());
     for (int32_t group = 0; group < kMeterGroupCount; ++group) {
         const MeterSource& source = meterSource(group);
-        picture.append(char(source.drawn ? (source.stereo ? 2 : 1) : 0));
+        add(char(source.drawn ? (source.stereo ? 2 : 1) : 0), QRect());
         const METERPOOL::MeterGroup* block
             = ZephraMeterPool::getInstance().group(static_cast<uint32_t>(m_meterBlocks[static_cast<size_t>(group)]));
         if (!source.drawn || block == nullptr)
             continue;
-        const size_t count = m_meterPositions[static_cast<size_t>(group)].size();
-        for (size_t i = 0; i < count; ++i)
-            picture.append(char(block->level(static_cast<uint32_t>(i))));
+        const std::vector<uint16_t>& table = m_levelTables[source.stereo ? 1 : 0];
+        const int32_t width = meterWidth(source.stereo);
+        const std::vector<int32_t>& positions = m_meterPositions[static_cast<size_t>(group)];
+        for (size_t i = 0; i < positions.size(); ++i) {
+            const uint8_t level = block->level(static_cast<uint32_t>(i));
+            const int32_t lit = litHeight(table, level);
+            add(char(lit | (level >= kOverLevel ? kOverBit : 0)),
+                QRect(positions[i], kOverTop, width, kMeterBottom + 1 - kOverTop));
+        }
     }
     return picture;
 }
@@ -564,7 +598,7 @@ void View_ToolBar::paintMeterGroup(QPainter& painter, int32_t group)
     if (positions.empty() || block == nullptr || !block->hasLevels() || block->count() == 0)
         return;
     const bool stereo = meterSource(group).stereo;
-    const int32_t width = stereo ? 4 : 5;
+    const int32_t width = meterWidth(stereo);
     const std::vector<uint16_t>& table = m_levelTables[stereo ? 1 : 0];
     UIWidgets::ResourceCache& cache = UIWidgets::ResourceCache::instance();
     const QPixmap unlit = cache.pixmap(m_meterImages[stereo ? kUnlitStereo : kUnlit]);

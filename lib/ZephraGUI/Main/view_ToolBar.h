@@ -8,6 +8,7 @@
 #include "ZephraGUI/ZephraSceneFacade.h"
 
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <QTimeLine>
 
@@ -115,8 +116,10 @@ private:
     void repaintButton(const char* name);
     void paintIndicator(UIWidgets::PAWidget& widget, bool on, const char* image);
     void paintMeterGroup(QPainter& painter, int32_t group);
-    // What the meter key shows: the services state and the level byte of every drawn position.
-    QByteArray meterPicture() const;
+    // What the meter key shows: the services state, the drawn groups and, for every drawn
+    // position, its lit height and over lamp. Beside each byte, where it shows in the key (an
+    // empty rectangle for the whole key).
+    QByteArray meterPicture(std::vector<QRect>& places) const;
     void paintSceneTitle(QPainter& painter, const QRect& area, const QString& suffix);
     void paintRecorder(QPainter& painter);
     int32_t services() const;

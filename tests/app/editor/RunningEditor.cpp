@@ -130,12 +130,17 @@ bool copyRunFolder(const QString& from, const QString& to)
     const QDir source(from);
     if (!QFile::copy(source.filePath("SystemSetting.ini"), QDir(to).filePath("SystemSetting.ini")))
         return false;
-    for (const char* folder : { "Descriptor", "StorageScripts" }) {
-        QDirIterator files(source.filePath(folder), QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString file = files.next();
-            const QString target = QDir(to).filePath(source.relativeFilePath(file));
-            if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(file, target))
+    // The factory presets' folders count even when empty: an initialisation copies each of them in.
+    for (const char* folder : { "Descriptor", "StorageScripts", "FactoryPreset" }) {
+        QDirIterator entries(
+            source.filePath(folder), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QString entry = entries.next();
+            const QString target = QDir(to).filePath(source.relativeFilePath(entry));
+            const bool copied = entries.fileInfo().isDir()
+                ? QDir().mkpath(target)
+                : QDir().mkpath(QFileInfo(target).absolutePath()) && QFile::copy(entry, target);
+            if (!copied)
                 return false;
         }
     }

@@ -21,7 +21,7 @@ namespace EditorTest {
 bool spinUntil(const std::function<bool()>& condition, int maxMs = 30000);
 // Lets events and timers run for ms.
 void settle(int ms);
-// The program's folder without the program: settings, definitions and storage scripts.
+// The program's folder without the program: settings, definitions, storage scripts and factory presets.
 bool copyRunFolder(const QString& from, const QString& to);
 // Files matching the pattern below the folder.
 int filesIn(const QString& folder, const char* pattern);

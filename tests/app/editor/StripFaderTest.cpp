@@ -304,6 +304,29 @@ TEST_F(StripFaderTest, EveryLevelByteLightsItsHeightAndOverLightsTheMark)
     EXPECT_EQ(ZEPHRA::meterScaleOffset(98, 61), 98 - 98 * 1 / 49);
 }
 
+TEST_F(StripFaderTest, AMeterAsksForARepaintOnlyWhenItsPictureChanges)
+{
+    const auto slider = fader(ZephraChInfo(ZephraChInfo::kInput, 0));
+    Widget_EditorChStripMeter& meter = *slider->meter(0);
+    // 131 pixels of bar: levels up to 65 light nothing, 67 and 68 light the same 5 rows.
+    const struct {
+        uint8_t drawn;
+        uint8_t next;
+        bool repaint;
+    } rows[] = { { 10, 40, false }, { 40, 65, false }, { 67, 68, false }, { 68, 70, true }, { 40, 66, true },
+        { 125, 126, true }, { 126, 127, true }, { 127, 200, false }, { 127, 126, true } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << int(row.drawn) << " -> " << int(row.next));
+        setMeterLevel(meter, row.drawn);
+        QImage image(meter.size(), QImage::Format_ARGB32);
+        QPainter painter(&image);
+        meter.paintBar(painter, image.rect());
+        painter.end();
+        setMeterLevel(meter, row.next);
+        EXPECT_EQ(meter.needsRepaint(), row.repaint);
+    }
+}
+
 TEST(StripMeterBar, GreenTakesTwentyFourAndYellowTwentyFiveFortyNinthsRedTheRest)
 {
     const struct {

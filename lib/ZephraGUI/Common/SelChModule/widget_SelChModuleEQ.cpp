@@ -15,6 +15,7 @@
 #include "UI/GUISystem/gui_LinearConversion.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_Result.h"
+#include "UI/GUIWidget/gui_MeterClock.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraCore/ZephraProductInfo.h"
@@ -378,8 +379,7 @@ void Widget_SelChModuleEQ::focusHandle(PAWidget& widget, QFocusEvent& event, boo
 
 void Widget_SelChModuleEQ::updateFocusHandle()
 {
-    if (m_focusedHandle != nullptr)
-        m_focusedHandle->update();
+    UIWidgets::MeterClock::instance().updateOnNextFrame(m_focusedHandle);
 }
 
 void Widget_SelChModuleEQ::markCurveDirty()

@@ -12,6 +12,7 @@
 #include "UI/GUISystem/gui_HUIEncoderEvent.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUISystem/gui_Result.h"
+#include "UI/GUIWidget/gui_MeterClock.h"
 #include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraCore/ZephraMeterPool.h"
@@ -355,8 +356,7 @@ void Widget_SelChModuleGateComp::focusHandle(PAWidget& widget, QFocusEvent& even
 
 void Widget_SelChModuleGateComp::updateFocusHandle()
 {
-    if (m_handle != nullptr)
-        m_handle->update();
+    UIWidgets::MeterClock::instance().updateOnNextFrame(m_handle);
 }
 
 // ----- Painting -----

@@ -239,6 +239,82 @@ TEST_F(MeterTest, TheTimerRepaintsOnlyWhenWhatItShowsChanged)
     MeterClock::instance().removeEventFilter(&counter);
 }
 
+// Level steps that light the same pixels, a peak without its line and an over level without its
+// frame change nothing on the screen: such a reading asks for no repaint.
+TEST_F(MeterTest, AReadingThatPaintsTheSamePictureAsksForNoRepaint)
+{
+    struct Row {
+        uint32_t segments;
+        bool peakHold;
+        bool overFrame;
+        uint8_t drawnLevel, drawnPeak, nextLevel, nextPeak;
+        bool changed;
+    };
+    const std::vector<Row> rows = {
+        { 8, false, false, 60, 0, 61, 0, false },
+        { 0, false, false, 60, 0, 61, 0, true },
+        { 0, false, false, 60, 90, 60, 100, false },
+        { 0, true, false, 60, 90, 60, 100, true },
+        { 0, true, false, 60, 127, 60, 200, false },
+        { 0, true, false, 60, 127, 60, 126, true },
+        { 0, false, false, 126, 0, 127, 0, false },
+        { 0, false, true, 126, 0, 127, 0, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "segments " << row.segments << " hold " << row.peakHold << " frame "
+                                        << row.overFrame << ": " << int(row.drawnLevel) << "/" << int(row.drawnPeak)
+                                        << " -> " << int(row.nextLevel) << "/" << int(row.nextPeak));
+        m_meter.setSegments(row.segments);
+        m_meter.setPeakHold(row.peakHold);
+        m_meter.setOverFrame(row.overFrame);
+        m_levels.levelByte = row.drawnLevel;
+        m_levels.peakByte = row.drawnPeak;
+        (void)m_meter.grab();
+        (void)m_meter.takeReading();
+        m_levels.levelByte = row.nextLevel;
+        m_levels.peakByte = row.nextPeak;
+        EXPECT_EQ(m_meter.takeReading(), row.changed);
+    }
+}
+
+// While meters run, a repaint asked for on the next frame (a focus pulse's) comes after the clock's
+// next tick, with the meters' repaints: the window draws one frame, not two. A widget gone by then
+// is skipped.
+TEST_F(MeterTest, ARepaintForTheNextFrameWaitsForTheMeterClock)
+{
+    class TickThenPaint : public QObject {
+    public:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Timer && watched == &MeterClock::instance())
+                ++ticks;
+            else if (event->type() == QEvent::Paint && paintedAtTick < 0)
+                paintedAtTick = ticks;
+            return false;
+        }
+        int ticks = 0;
+        int paintedAtTick = -1;
+    } order;
+    m_meter.show();
+    PAWidget pulsing;
+    pulsing.setDebuggable(false);
+    pulsing.resize(20, 20);
+    pulsing.show();
+    auto* gone = new PAWidget;
+    gone->setDebuggable(false);
+    gone->show();
+    QCoreApplication::processEvents();
+    MeterClock::instance().installEventFilter(&order);
+    pulsing.installEventFilter(&order);
+
+    MeterClock::instance().updateOnNextFrame(&pulsing);
+    MeterClock::instance().updateOnNextFrame(gone);
+    delete gone;
+    EXPECT_TRUE(spinUntil([&order] { return order.paintedAtTick >= 0; }));
+    EXPECT_GE(order.paintedAtTick, 1) << "painted after the clock's next tick, not before";
+    MeterClock::instance().removeEventFilter(&order);
+}
+
 // Shown meters of one interval are read in one pass of one timer: an idle window wakes once per
 // interval, not once per meter; every shown meter is still read on every tick.
 TEST_F(MeterTest, ShownMetersOfOneIntervalAreReadInOnePass)
