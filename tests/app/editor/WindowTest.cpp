@@ -266,6 +266,24 @@ TEST(EditorWindowTest, TheConsoleScreenStaysCentredOverTheLayout)
     EXPECT_EQ(window.centralPAWidget().size(), QSize(1280, 850));
 }
 
+// A small editor window in a view of its own, hosted as the main window hosts the editor.
+struct HostedEditor {
+    explicit HostedEditor(QWidget* editor)
+    {
+        proxy->setWidget(editor);
+        scene.addItem(proxy);
+        view.setBackgroundBrush(Qt::black);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setScene(&scene);
+        view.setProxyWidget(proxy);
+        view.resize(500, 300);
+        view.show();
+    }
+    QGraphicsScene scene;
+    ZEPHRA::EditorProxyWidget* proxy = new ZEPHRA::EditorProxyWidget;
+    ZEPHRA::ZephraGraphicsView view;
+};
+
 // Around the editor window the view shows black, over it the window alone, at every zoom.
 TEST(EditorViewTest, TheMarginsAreBlackAndTheEditorIsDrawnOverThem)
 {
@@ -277,21 +295,12 @@ TEST(EditorViewTest, TheMarginsAreBlackAndTheEditorIsDrawnOverThem)
     QPalette palette = editor->palette();
     palette.setColor(QPalette::Window, editorColour);
     editor->setPalette(palette);
-    QGraphicsScene scene;
-    auto* proxy = new ZEPHRA::EditorProxyWidget;
-    proxy->setWidget(editor);
-    scene.addItem(proxy);
-    ZEPHRA::ZephraGraphicsView view;
-    view.setBackgroundBrush(Qt::black);
-    view.setFrameShape(QFrame::NoFrame);
-    view.setScene(&scene);
-    view.setProxyWidget(proxy);
-    view.resize(500, 300);
-    view.show();
+    HostedEditor hosted(editor);
+    ZEPHRA::ZephraGraphicsView& view = hosted.view;
     for (const qreal zoom : { 1.0, 1.5, 2.0 }) {
         view.setTransform(QTransform::fromScale(zoom, zoom));
         const QImage shown = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect place = view.mapFromScene(proxy->sceneBoundingRect()).boundingRect();
+        const QRect place = view.mapFromScene(hosted.proxy->sceneBoundingRect()).boundingRect();
         const int middle = place.center().y();
         const struct {
             QPoint point;
@@ -321,17 +330,8 @@ TEST(EditorViewTest, PlacesThatChangeTogetherAreShownAtEveryZoom)
     QWidget* top = patch({ 10, 10, 20, 20 }, Qt::red);
     QWidget* bottom = patch({ 170, 70, 20, 20 }, Qt::blue);
     patch({ 90, 40, 20, 20 }, Qt::gray);
-    QGraphicsScene scene;
-    auto* proxy = new ZEPHRA::EditorProxyWidget;
-    proxy->setWidget(editor);
-    scene.addItem(proxy);
-    ZEPHRA::ZephraGraphicsView view;
-    view.setBackgroundBrush(Qt::black);
-    view.setFrameShape(QFrame::NoFrame);
-    view.setScene(&scene);
-    view.setProxyWidget(proxy);
-    view.resize(500, 300);
-    view.show();
+    HostedEditor hosted(editor);
+    ZEPHRA::ZephraGraphicsView& view = hosted.view;
     const auto onScreen = [&view](const QPointF& scenePoint) {
         const QPoint point = view.mapFromScene(scenePoint);
         return QGuiApplication::primaryScreen()->grabWindow(view.winId(), point.x(), point.y(), 1, 1).toImage().pixelColor(0, 0);
