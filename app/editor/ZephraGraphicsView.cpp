@@ -5,10 +5,12 @@
 #include "editor/EditorProxyWidget.h"
 #include "editor/ZephraClientGUI.h"
 
+#include <QBackingStore>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTouchEvent>
 
@@ -45,7 +47,11 @@ void ZephraGraphicsView::drawBackground(QPainter* painter, const QRectF& rect)
         painter->fillRect(place, backgroundBrush());
     painter->setWorldTransform(toDevice);
     painter->setCompositionMode(QPainter::CompositionMode_Source);
-    if (m_proxy != nullptr && m_repaintsPlacesOnly)
+    // Only the backing store holds the rest of the picture; a grab paints into a fresh one.
+    QBackingStore* store = viewport()->backingStore();
+    QPaintEngine* engine = painter->paintEngine();
+    if (m_proxy != nullptr && m_repaintsPlacesOnly && store != nullptr && engine != nullptr
+        && engine->paintDevice() == store->paintDevice())
         m_proxy->setViewPainter(painter);
 }
 

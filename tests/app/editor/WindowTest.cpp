@@ -268,7 +268,7 @@ TEST(EditorWindowTest, TheConsoleScreenStaysCentredOverTheLayout)
 
 // A small editor window in a view of its own, hosted as the main window hosts the editor.
 struct HostedEditor {
-    explicit HostedEditor(QWidget* editor)
+    explicit HostedEditor(QWidget* editor, const QSize& viewSize = { 500, 300 })
     {
         proxy->setWidget(editor);
         scene.addItem(proxy);
@@ -276,7 +276,7 @@ struct HostedEditor {
         view.setFrameShape(QFrame::NoFrame);
         view.setScene(&scene);
         view.setProxyWidget(proxy);
-        view.resize(500, 300);
+        view.resize(viewSize);
         view.show();
     }
     QGraphicsScene scene;
@@ -348,6 +348,25 @@ TEST(EditorViewTest, PlacesThatChangeTogetherAreShownAtEveryZoom)
             EXPECT_EQ(onScreen({ 60, 30 }), onScreen({ 140, 30 })) << zoom;
         }
     }
+}
+
+// A grab taken while places of the window changed shows the whole window, not those places alone.
+TEST(EditorViewTest, AGrabWhilePlacesChangeShowsTheWholeWindow)
+{
+    setUpEditorEnvironment();
+    auto* editor = new QWidget;
+    editor->resize(200, 100);
+    editor->setStyleSheet(QStringLiteral("background: %1").arg(QColor(Qt::gray).name()));
+    auto* place = new QWidget(editor);
+    place->setGeometry(10, 10, 20, 20);
+    HostedEditor hosted(editor, editor->size());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hosted.view));
+    QCoreApplication::processEvents();
+    place->setStyleSheet(QStringLiteral("background: yellow"));
+    QCoreApplication::sendPostedEvents();
+    const QImage shown = hosted.view.viewport()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(20, 20), QColor(Qt::yellow));
+    EXPECT_EQ(shown.pixelColor(100, 50), QColor(Qt::gray));
 }
 
 // Records the touch events it is sent.
