@@ -53,8 +53,12 @@ void EditorProxyWidget::paint(QPainter* painter, const QStyleOptionGraphicsItem*
     if (painter->device() != nullptr)
         keepRoomFor(*painter->device());
     const QRegion places = exposedPlaces(*painter, (option->exposedRect & rect()).toAlignedRect());
-    if (!places.isEmpty())
-        window->render(painter, places.boundingRect().topLeft(), places);
+    if (places.isEmpty())
+        return;
+    window->render(painter, places.boundingRect().topLeft(), places);
+    // The view's painter is set to this item's coordinates while the cache refreshes.
+    if (m_viewPainter != nullptr && painter->hasClipping())
+        m_viewPainter->setClipRegion(places, Qt::IntersectClip);
 }
 
 void EditorProxyWidget::mousePressEvent(QGraphicsSceneMouseEvent* event)

@@ -20,9 +20,17 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+    // The painter that copies the cache onto the view while the view repaints only places that
+    // changed in the window; null otherwise. The copy is then clipped to the places the cache
+    // refreshed, not their bounding rectangle.
+    void setViewPainter(QPainter* painter) { m_viewPainter = painter; }
+
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    QPainter* m_viewPainter = nullptr;
 };
 
 } // namespace ZEPHRA

@@ -2,16 +2,24 @@
 
 #include "UI/GUISystem/gui_View.h"
 #include "ZephraGUI/Common/widget_ZephraLineEdit.h"
+#include "editor/EditorProxyWidget.h"
 #include "editor/ZephraClientGUI.h"
 
+#include <QBackingStore>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QGraphicsProxyWidget>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTouchEvent>
 
 namespace ZEPHRA {
+
+namespace {
+    // A smoothed repaint reaches this far beyond its place.
+    constexpr int kSmoothingMargin = 3;
+} // namespace
 
 ZephraGraphicsView::ZephraGraphicsView(QWidget* parent)
     : QGraphicsView(parent)
@@ -39,6 +47,34 @@ void ZephraGraphicsView::drawBackground(QPainter* painter, const QRectF& rect)
         painter->fillRect(place, backgroundBrush());
     painter->setWorldTransform(toDevice);
     painter->setCompositionMode(QPainter::CompositionMode_Source);
+    // Only the backing store holds the rest of the picture; a grab paints into a fresh one.
+    QBackingStore* store = viewport()->backingStore();
+    QPaintEngine* engine = painter->paintEngine();
+    if (m_proxy != nullptr && m_repaintsPlacesOnly && store != nullptr && engine != nullptr
+        && engine->paintDevice() == store->paintDevice())
+        m_proxy->setViewPainter(painter);
+}
+
+// The view repaints the bounding rectangle of all places that changed in the editor window at
+// once: the meter key at the top and the strips at the bottom make that nearly the whole window.
+// Unless the picture moved or the backing store was made anew, everything else of it is on
+// screen already.
+void ZephraGraphicsView::paintEvent(QPaintEvent* event)
+{
+    const QTransform transform = viewportTransform();
+    const QSize size = viewport()->window()->size();
+    const QRectF item = m_proxy != nullptr ? m_proxy->sceneBoundingRect() : QRectF();
+    m_repaintsPlacesOnly = m_proxy != nullptr && transform == m_paintedTransform && size == m_paintedSize
+        && item == m_paintedItem
+        && mapFromScene(item).boundingRect().adjusted(-kSmoothingMargin, -kSmoothingMargin, kSmoothingMargin, kSmoothingMargin)
+               .contains(event->region().boundingRect());
+    QGraphicsView::paintEvent(event);
+    if (m_proxy != nullptr)
+        m_proxy->setViewPainter(nullptr);
+    m_repaintsPlacesOnly = false;
+    m_paintedTransform = transform;
+    m_paintedSize = size;
+    m_paintedItem = item;
 }
 
 QPoint ZephraGraphicsView::toScenePoint(const QPoint& viewPoint) const

@@ -3,15 +3,19 @@
 #include <QGraphicsView>
 #include <QMap>
 #include <QPointer>
+#include <QRectF>
+#include <QSize>
+#include <QTransform>
 
 class QContextMenuEvent;
 class QEvent;
-class QGraphicsProxyWidget;
 class QMouseEvent;
 class QObject;
 class QTouchEvent;
 
 namespace ZEPHRA {
+
+class EditorProxyWidget;
 
 // The main window's view of the scene that hosts the editor window. It scales the editor for
 // zoom and routes mouse and touch input to the widget under the point in the unscaled editor
@@ -23,7 +27,7 @@ public:
     explicit ZephraGraphicsView(QWidget* parent = nullptr);
     ~ZephraGraphicsView() override;
 
-    void setProxyWidget(QGraphicsProxyWidget* proxy) { m_proxy = proxy; }
+    void setProxyWidget(EditorProxyWidget* proxy) { m_proxy = proxy; }
 
 public slots:
     void destroyedTarget(QObject* pTargetObject);
@@ -33,6 +37,7 @@ protected:
     // Black only where the editor window leaves the viewport uncovered; the editor window is then
     // copied over its place, not blended: it is opaque, and under it lies nothing to keep.
     void drawBackground(QPainter* painter, const QRectF& rect) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // The deepest child of the editor window at a scene point, or null.
@@ -50,7 +55,13 @@ private:
     // Whether a point went to a target.
     bool routeTouchEvent(QTouchEvent* event);
 
-    QGraphicsProxyWidget* m_proxy = nullptr;
+    EditorProxyWidget* m_proxy = nullptr;
+    // What the last repaint drew with; a repaint with the same, wholly inside the editor window,
+    // repaints only the places that changed in the window.
+    QTransform m_paintedTransform;
+    QSize m_paintedSize;
+    QRectF m_paintedItem;
+    bool m_repaintsPlacesOnly = false;
     QPointer<QWidget> m_pressedView;
     bool m_dropRelease = false;
     QMap<int, QObject*> m_touchTargets;

@@ -8,6 +8,7 @@
 #include "support/ShiftedClock.h"
 #include "support/SyncTestConsole.h"
 
+#include "FileCache/fcache_BackgroundRemoval.h"
 #include "KMDP/kmdp_ports.h"
 #include "KSDP/ksdp_ports.h"
 #include "ZephraCoreServices/ZephraSceneList.h"
@@ -312,6 +313,8 @@ protected:
 
     bool keptOnDisk() const
     {
+        // A set put back or given up leaves the one it replaced for removal in the background.
+        FILECACHE::BackgroundRemoval::instance().waitUntilIdle();
         std::error_code error;
         for (fs::recursive_directory_iterator entry(m_User, error);
              !error && entry != fs::recursive_directory_iterator(); entry.increment(error))

@@ -66,21 +66,25 @@ TEST_F(SyncThreadTest, SelectedChannelsFromTheModelGoToTheConsoleBelow224Only)
     ASSERT_EQ(toConsole.setValue(KVariant(static_cast<int32_t>(1)), 0), 0);
     connectFully("ClientToServer");
     auto selections = [&] {
-        int n = 0;
-        for (const std::string& name : m_Console->events())
-            n += name == "ChangeSelectedCH" ? 1 : 0;
-        return n;
+        std::vector<std::string> texts;
+        for (const auto& event : m_Console->eventsWithTexts())
+            if (event.first == "ChangeSelectedCH")
+                texts.push_back(event.second);
+        return texts;
     };
     // The connection itself sends the selection once in this direction.
-    ASSERT_TRUE(eventually([&] { return selections() == 1; }));
-    const int before = selections();
-    for (uint32_t channel : { 224u, 5u }) {
+    ASSERT_TRUE(eventually([&] { return selections().size() == 1; }));
+    // Each channel is taken in before the next is written, so none hides another; the last one
+    // sent shows that everything sent before it has arrived.
+    for (uint32_t channel : { 224u, 5u, 223u }) {
         ASSERT_EQ(selected.setValue(KVariant(channel), 0), 0);
         ASSERT_TRUE(m_Sync.runOnThread([&] { m_Sync.setUserEvent(ZephraClientSyncThread::kModelEvent); }));
+        ASSERT_TRUE(m_Sync.runOnThread([] {}));
     }
-    EXPECT_TRUE(eventually([&] { return selections() == before + 1; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(selections(), before + 1);
+    const std::vector<std::string> sent { "CHINFO:5", "CHINFO:223" };
+    ASSERT_TRUE(eventually([&] { return selections().size() >= 1 + sent.size(); }));
+    const std::vector<std::string> texts = selections();
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end()), sent);
     ASSERT_EQ(toConsole.setValue(KVariant(static_cast<int32_t>(0)), 0), 0);
 }
 

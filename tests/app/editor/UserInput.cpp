@@ -65,22 +65,40 @@ void doubleClick(ZephraClientGUI& gui, const QWidget* widget, const std::functio
     QApplication::processEvents();
 }
 
+namespace {
+
+    // A left-button event as the window system hands it to the window, delivered at once.
+    void sendLeftButton(QWidget* window, const QPoint& at, QEvent::Type type, Qt::MouseButtons held)
+    {
+        QWindow* handle = window->windowHandle();
+        qt_handleMouseEvent(handle, QPointF(at), QPointF(handle->mapToGlobal(at)), held, Qt::LeftButton, type,
+            Qt::NoModifier, ++QTest::lastMouseTimestamp);
+    }
+
+} // namespace
+
 PointerDrag::PointerDrag(ZephraClientGUI& gui, const QWidget* widget, const QPoint& from)
     : m_window(gui.mainWindow())
     , m_at(screen(gui)->mapTo(m_window, placeOf(gui, widget, from)))
 {
-    QTest::mousePress(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, m_at);
+    // Nothing runs between the press and the first move, as when a hand presses and moves on at
+    // once: however slow the machine, no timer of the editor (a row's press delay) comes between.
+    sendLeftButton(m_window, m_at, QEvent::MouseButtonPress, Qt::LeftButton);
 }
 
 void PointerDrag::moveBy(const QPoint& step)
 {
     m_at += step;
-    QTest::mouseMove(m_window->windowHandle(), m_at);
+    sendLeftButton(m_window, m_at, QEvent::MouseMove, Qt::LeftButton);
+    QApplication::processEvents();
 }
 
 void PointerDrag::release()
 {
-    QTest::mouseRelease(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, m_at);
+    sendLeftButton(m_window, m_at, QEvent::MouseButtonRelease, Qt::NoButton);
+    QApplication::processEvents();
+    // Later clicks of the test are no double clicks.
+    QTest::lastMouseTimestamp += QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }
 
 void drag(ZephraClientGUI& gui, const QWidget* widget, const QPoint& from, const QVector<QPoint>& steps)

@@ -10,8 +10,10 @@
 
 #include <QCoreApplication>
 #include <QGraphicsScene>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
+#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -264,6 +266,24 @@ TEST(EditorWindowTest, TheConsoleScreenStaysCentredOverTheLayout)
     EXPECT_EQ(window.centralPAWidget().size(), QSize(1280, 850));
 }
 
+// A small editor window in a view of its own, hosted as the main window hosts the editor.
+struct HostedEditor {
+    explicit HostedEditor(QWidget* editor, const QSize& viewSize = { 500, 300 })
+    {
+        proxy->setWidget(editor);
+        scene.addItem(proxy);
+        view.setBackgroundBrush(Qt::black);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setScene(&scene);
+        view.setProxyWidget(proxy);
+        view.resize(viewSize);
+        view.show();
+    }
+    QGraphicsScene scene;
+    ZEPHRA::EditorProxyWidget* proxy = new ZEPHRA::EditorProxyWidget;
+    ZEPHRA::ZephraGraphicsView view;
+};
+
 // Around the editor window the view shows black, over it the window alone, at every zoom.
 TEST(EditorViewTest, TheMarginsAreBlackAndTheEditorIsDrawnOverThem)
 {
@@ -275,21 +295,12 @@ TEST(EditorViewTest, TheMarginsAreBlackAndTheEditorIsDrawnOverThem)
     QPalette palette = editor->palette();
     palette.setColor(QPalette::Window, editorColour);
     editor->setPalette(palette);
-    QGraphicsScene scene;
-    auto* proxy = new ZEPHRA::EditorProxyWidget;
-    proxy->setWidget(editor);
-    scene.addItem(proxy);
-    ZEPHRA::ZephraGraphicsView view;
-    view.setBackgroundBrush(Qt::black);
-    view.setFrameShape(QFrame::NoFrame);
-    view.setScene(&scene);
-    view.setProxyWidget(proxy);
-    view.resize(500, 300);
-    view.show();
+    HostedEditor hosted(editor);
+    ZEPHRA::ZephraGraphicsView& view = hosted.view;
     for (const qreal zoom : { 1.0, 1.5, 2.0 }) {
         view.setTransform(QTransform::fromScale(zoom, zoom));
         const QImage shown = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect place = view.mapFromScene(proxy->sceneBoundingRect()).boundingRect();
+        const QRect place = view.mapFromScene(hosted.proxy->sceneBoundingRect()).boundingRect();
         const int middle = place.center().y();
         const struct {
             QPoint point;
@@ -301,6 +312,61 @@ TEST(EditorViewTest, TheMarginsAreBlackAndTheEditorIsDrawnOverThem)
         for (const auto& pixel : expected)
             EXPECT_EQ(shown.pixelColor(pixel.point), pixel.colour) << zoom << " at " << pixel.point.x();
     }
+}
+
+// Two places far apart change in one frame: the screen shows both, the rest stays as it was.
+TEST(EditorViewTest, PlacesThatChangeTogetherAreShownAtEveryZoom)
+{
+    setUpEditorEnvironment();
+    auto* editor = new QWidget;
+    editor->resize(200, 100);
+    const auto patch = [editor](const QRect& place, const QColor& colour) {
+        auto* widget = new QWidget(editor);
+        widget->setGeometry(place);
+        widget->setAutoFillBackground(true);
+        widget->setStyleSheet(QStringLiteral("background: %1").arg(colour.name()));
+        return widget;
+    };
+    QWidget* top = patch({ 10, 10, 20, 20 }, Qt::red);
+    QWidget* bottom = patch({ 170, 70, 20, 20 }, Qt::blue);
+    patch({ 90, 40, 20, 20 }, Qt::gray);
+    HostedEditor hosted(editor);
+    ZEPHRA::ZephraGraphicsView& view = hosted.view;
+    const auto onScreen = [&view](const QPointF& scenePoint) {
+        const QPoint point = view.mapFromScene(scenePoint);
+        return QGuiApplication::primaryScreen()->grabWindow(view.winId(), point.x(), point.y(), 1, 1).toImage().pixelColor(0, 0);
+    };
+    const QColor colours[] = { Qt::yellow, Qt::cyan, Qt::magenta };
+    for (const qreal zoom : { 1.0, 1.5 }) {
+        view.setTransform(QTransform::fromScale(zoom, zoom));
+        for (const QColor& colour : colours) {
+            top->setStyleSheet(QStringLiteral("background: %1").arg(colour.name()));
+            bottom->setStyleSheet(QStringLiteral("background: %1").arg(colour.name()));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen({ 20, 20 }) == colour && onScreen({ 180, 80 }) == colour; }, 10000))
+                << zoom << " " << colour.name().toStdString();
+            EXPECT_EQ(onScreen({ 100, 50 }), QColor(Qt::gray)) << zoom;
+            EXPECT_EQ(onScreen({ 60, 30 }), onScreen({ 140, 30 })) << zoom;
+        }
+    }
+}
+
+// A grab taken while places of the window changed shows the whole window, not those places alone.
+TEST(EditorViewTest, AGrabWhilePlacesChangeShowsTheWholeWindow)
+{
+    setUpEditorEnvironment();
+    auto* editor = new QWidget;
+    editor->resize(200, 100);
+    editor->setStyleSheet(QStringLiteral("background: %1").arg(QColor(Qt::gray).name()));
+    auto* place = new QWidget(editor);
+    place->setGeometry(10, 10, 20, 20);
+    HostedEditor hosted(editor, editor->size());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hosted.view));
+    QCoreApplication::processEvents();
+    place->setStyleSheet(QStringLiteral("background: yellow"));
+    QCoreApplication::sendPostedEvents();
+    const QImage shown = hosted.view.viewport()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(20, 20), QColor(Qt::yellow));
+    EXPECT_EQ(shown.pixelColor(100, 50), QColor(Qt::gray));
 }
 
 // Records the touch events it is sent.
