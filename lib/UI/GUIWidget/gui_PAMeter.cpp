@@ -161,12 +161,30 @@ void PAMeter::forgetReading()
     m_reading = kNoReading;
 }
 
+uint32_t PAMeter::currentReading() const
+{
+    if (m_metering && m_accessor != nullptr)
+        return uint32_t(m_accessor->level()) | (uint32_t(m_accessor->peak()) << 8);
+    return m_inverted ? kFullScale | (kFullScale << 8) : 0;
+}
+
+PAMeter::Shown PAMeter::shownOf(uint32_t reading) const
+{
+    Shown shown { std::min<uint32_t>(reading & 0xffu, kOver), reading >> 8, false };
+    if (shown.peak > kFullScale)
+        shown.peak = kOver;
+    if (shown.level == kOver) {
+        shown.level = kFullScale;
+        shown.over = m_overFrame;
+    }
+    if (m_peakHold && shown.peak == kOver)
+        shown.over = shown.over || m_overFrame;
+    return shown;
+}
+
 bool PAMeter::takeReading()
 {
-    uint32_t reading = m_inverted ? kFullScale | (kFullScale << 8) : 0;
-    if (m_metering && m_accessor != nullptr)
-        reading = uint32_t(m_accessor->level()) | (uint32_t(m_accessor->peak()) << 8);
-    const uint32_t picture = pictureOf(reading);
+    const uint32_t picture = pictureOf(currentReading());
     if (picture == m_reading)
         return false;
     m_reading = picture;
@@ -177,23 +195,12 @@ uint32_t PAMeter::pictureOf(uint32_t reading) const
 {
     if (m_paintedLevelLength < 0)
         return reading;
-    // As paintMeter draws the two bytes.
-    uint32_t level = std::min<uint32_t>(reading & 0xffu, kOver);
-    uint32_t peak = reading >> 8;
-    bool over = false;
-    if (level == kOver) {
-        level = kFullScale;
-        over = m_overFrame;
-    }
+    const Shown shown = shownOf(reading);
     uint32_t peakLine = kNoPeakLine;
-    if (m_peakHold) {
-        if (peak > kFullScale)
-            over = over || m_overFrame;
-        else
-            peakLine = static_cast<uint32_t>(levelToPosition(peak, m_paintedPeakLength)) & kNoPeakLine;
-    }
-    const auto bar = static_cast<uint32_t>(levelToPosition(level, m_paintedLevelLength)) & 0xffffu;
-    return bar | (peakLine << 16) | (over ? kOverMark : 0);
+    if (m_peakHold && shown.peak != kOver)
+        peakLine = static_cast<uint32_t>(levelToPosition(shown.peak, m_paintedPeakLength)) & kNoPeakLine;
+    const auto bar = static_cast<uint32_t>(levelToPosition(shown.level, m_paintedLevelLength)) & 0xffffu;
+    return bar | (peakLine << 16) | (shown.over ? kOverMark : 0);
 }
 
 void PAMeter::notePaintedLengths(const QRect& area)
@@ -272,33 +279,15 @@ void PAMeter::paintMeter(QPainter& painter, const QRect& rect)
 {
     if (!isEnabled())
         painter.setOpacity(kDisabledOpacity);
-    uint32_t level = m_inverted ? kFullScale : 0;
-    uint32_t peak = level;
-    if (m_metering && m_accessor != nullptr) {
-        level = m_accessor->level();
-        if (level > kOver)
-            level = kOver;
-        peak = m_accessor->peak();
-        if (peak > kFullScale)
-            peak = kOver;
-    }
-    bool over = false;
-    if (level == kOver) {
-        level = kFullScale;
-        over = m_overFrame;
-    }
+    const Shown shown = shownOf(currentReading());
     const QRect area = meterRect(rect);
     notePaintedLengths(area);
     paintLayer(painter, m_backgroundLayer, area, -1);
-    paintLayer(painter, m_levelLayer, area, static_cast<int32_t>(level));
-    if (m_peakHold) {
-        if (peak == kOver)
-            over = over || m_overFrame;
-        else
-            paintPeak(painter, m_levelLayer, peak);
-    }
+    paintLayer(painter, m_levelLayer, area, static_cast<int32_t>(shown.level));
+    if (m_peakHold && shown.peak != kOver)
+        paintPeak(painter, m_levelLayer, shown.peak);
     if (m_overFrame)
-        paintOverFrame(painter, area, over);
+        paintOverFrame(painter, area, shown.over);
 }
 
 void PAMeter::paintLayer(QPainter& painter, const FaceStyle& layer, const QRect& target, int32_t level) const

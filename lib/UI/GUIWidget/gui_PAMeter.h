@@ -98,6 +98,16 @@ private:
     void paintLayer(QPainter& painter, const FaceStyle& layer, const QRect& target, int32_t level) const;
     // Fills `target` from the region `source` of the layer's image, or with its colour.
     void fillFromLayer(QPainter& painter, const FaceStyle& layer, const QRect& target, const QRect& source) const;
+    // What the two bytes of a reading show: the level up to full scale, the peak (kOver beyond
+    // full scale) and whether the over frame lights.
+    struct Shown {
+        uint32_t level;
+        uint32_t peak;
+        bool over;
+    };
+    Shown shownOf(uint32_t reading) const;
+    // The two bytes the meter shows now: level in the low byte, peak in the next.
+    uint32_t currentReading() const;
     // The lengths the bar and the peak line were last painted within: the level layer's image
     // or the meter rectangle, along the meter.
     void notePaintedLengths(const QRect& area);
