@@ -187,13 +187,10 @@ static int32_t applyCoveredVisibility(ZephraGUISystem& system, UIWidgets::ViewHo
     ZephraView* view = viewHolder ? qobject_cast<ZephraView*>(viewHolder->instance()) : nullptr;
     if (!view)
         return kFailed;
-    if (covered) {
-        if (view->isVisible())
-            view->hide();
-    } else if (view->isHidden()) {
-        view->show();
+    if (covered)
+        viewHolder->hideInstance();
+    else if (viewHolder->showInstance())
         system.refreshView(viewHolder->viewInfo().viewName(), true);
-    }
     return 0;
 }
 

@@ -115,7 +115,9 @@ int32_t View::closed()
     // A view whose holder does not keep it is deleted by the toolkit after this.
     if (!QWidget::close())
         return kResultCloseRefused;
-    return eventClosed();
+    const int32_t result = eventClosed();
+    emit closingEnded();
+    return result;
 }
 
 IGUISystem& View::guiSystem() const

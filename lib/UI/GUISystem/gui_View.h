@@ -54,6 +54,10 @@ public slots:
     // Ends a deferred closing.
     int32_t closed();
 
+signals:
+    // The view has closed: hidden, eventClosed run.
+    void closingEnded();
+
 private:
     ViewInfo* m_viewInfo;
 };

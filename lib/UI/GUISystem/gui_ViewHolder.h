@@ -31,13 +31,18 @@ public:
     virtual View* createView(QWidget* parent);
 
     // 0 when a kept instance exists or a new one was created; 0x80000000 without GUI system,
-    // course or view.
+    // course or view. A kept instance that waits outside its window comes back under its course
+    // window.
     int32_t createInstance();
     // The view's operation and its result; 0x80000000 without instance.
     int32_t openInstance(const QRect& rect, const QVariantMap& properties);
     int32_t refreshInstance();
     int32_t closeInstance();
     int32_t notifyInstance(const QVariantMap& properties);
+    // An open instance hidden under the views of upper layers waits outside its window like a
+    // closed one. showInstance brings it back and shows it: true when it was hidden.
+    void hideInstance();
+    bool showInstance();
 
     int32_t setGUISystem(IGUISystem* guiSystem);
     // The null GUI system while none is set.
@@ -53,6 +58,13 @@ public slots:
     void instanceDestroyed(QObject* pDestroyedWidget);
 
 private:
+    // A kept instance that closed and is still closed once the close request is over leaves its
+    // course window for the window's parking; one moved elsewhere by its owner stays there.
+    void parkClosedInstance();
+    // Between the course window and its window's parking, from where the holder put it only.
+    void park();
+    void unpark();
+
     IGUISystem* m_guiSystem = nullptr;
     ViewInfo m_viewInfo;
     bool m_keepInstance;

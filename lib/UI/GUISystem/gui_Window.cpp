@@ -24,6 +24,13 @@ Window::~Window()
     takeCentralWidget();
 }
 
+PAWidget& Window::parking()
+{
+    if (m_parking == nullptr)
+        m_parking = std::make_unique<Window>(m_central.width(), m_central.height(), m_guiSystem);
+    return m_parking->centralPAWidget();
+}
+
 void Window::closeEvent(QCloseEvent* event)
 {
     const QMessageBox::StandardButton answer = QMessageBox::question(

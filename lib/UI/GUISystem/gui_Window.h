@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QCloseEvent;
 
 namespace UIWidgets {
@@ -22,6 +24,11 @@ public:
 
     IGUISystem* guiSystem() const { return m_guiSystem; }
     PAWidget& centralPAWidget() { return m_central; }
+    // Where the closed views of this window and those hidden under upper layers wait: the central
+    // widget of a hidden window of the same GUI system. A render of a window walks every widget
+    // below it, hidden ones included, so these views are kept out of the window's tree. Made when
+    // first asked for, never shown; it and what it holds go with this window.
+    PAWidget& parking();
 
 protected:
     // Asks "Quit this program?" (OK / Cancel).
@@ -30,6 +37,7 @@ protected:
 private:
     IGUISystem* m_guiSystem;
     PAWidget m_central;
+    std::unique_ptr<Window> m_parking;
 };
 
 } // namespace UIWidgets

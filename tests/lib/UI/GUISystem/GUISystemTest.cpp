@@ -349,6 +349,102 @@ TEST_F(GUISystemTest, ADeferredOpenAndCloseEndWhenTheViewSaysSo)
     EXPECT_NE(indexIn(m_log, "eventClosed:View_Main"), -1);
 }
 
+// A render of a window walks every widget below it, hidden ones too: a closed kept view waits
+// outside its window, once the close request is over, and comes back when it opens.
+TEST_F(GUISystemTest, AClosedKeptViewLeavesItsWindowUntilItOpensAgain)
+{
+    open("View_Main");
+    open("View_Top");
+    TestView* view = holder("View_Main").testView();
+    const int widgetsOpen = m_window.findChildren<QWidget*>().size();
+    m_system.closeView(QStringLiteral("LayerMain"), QString(), false);
+    EXPECT_EQ(view->window(), &m_window) << "the close request's hooks see the view where it was";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_NE(view->window(), &m_window);
+    EXPECT_EQ(m_window.findChildren<QWidget*>().size(), widgetsOpen - 1);
+    EXPECT_TRUE(view->isHidden());
+    EXPECT_EQ(&view->guiSystem(), &m_system) << "found through the window it waits in";
+    EXPECT_EQ(view->modelCollection(), &m_model);
+
+    m_log.clear();
+    open("View_Main");
+    EXPECT_EQ(holder("View_Main").testView(), view);
+    EXPECT_EQ(holder("View_Main").created, 1);
+    EXPECT_EQ(view->parentWidget(), &m_window.centralPAWidget());
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->geometry(), QRect(540, 341, 200, 100));
+    const EventLog expected = { "eventOpen:View_Main", "eventRefresh:View_Main", "eventOpened:View_Main",
+        "opened:View_Main" };
+    EXPECT_EQ(m_log, expected);
+    const QObjectList stack = m_window.centralPAWidget().children();
+    EXPECT_LT(stack.indexOf(view), stack.indexOf(holder("View_Top").testView())) << "still below the upper layer";
+}
+
+TEST_F(GUISystemTest, OnlyAViewThatStaysClosedWhereItsHolderPutItLeavesItsWindow)
+{
+    holder("View_Main").script.eventClose = 10;
+    open("View_Main");
+    TestView* deferred = holder("View_Main").testView();
+    m_system.closeView(QStringLiteral("LayerMain"), QString(), false);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(deferred->window(), &m_window) << "still closing";
+    EXPECT_TRUE(deferred->isVisible());
+    deferred->closed();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_NE(deferred->window(), &m_window);
+
+    open("View_ServiceScene");
+    TestView* reopened = holder("View_ServiceScene").testView();
+    m_system.closeView(QStringLiteral("LayerService"), QString(), false);
+    open("View_ServiceScene");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(reopened->window(), &m_window) << "opened again before the close request was over";
+    EXPECT_TRUE(reopened->isVisible());
+
+    open("View_Top");
+    TestView* moved = holder("View_Top").testView();
+    m_system.closeView(QStringLiteral("LayerTop"), QString(), false);
+    QWidget elsewhere(&m_window.centralPAWidget());
+    moved->setParent(&elsewhere);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(moved->parentWidget(), &elsewhere) << "its owner moved it";
+    open("View_Top");
+    EXPECT_EQ(moved->parentWidget(), &elsewhere);
+    moved->setParent(&m_window.centralPAWidget());
+
+    m_system.openView(QStringLiteral("View_Editor"), QVariantMap(), false);
+    TestView* outsideAGUIWindow = holder("View_Editor").testView();
+    m_system.closeView(QStringLiteral("LayerEditor"), QString(), false);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(outsideAGUIWindow->parentWidget(), &m_editorWindow);
+}
+
+TEST_F(GUISystemTest, AnOpenViewHiddenUnderUpperLayersWaitsOutsideItsWindowUntilShown)
+{
+    open("View_Main");
+    TestView* view = holder("View_Main").testView();
+    holder("View_Main").hideInstance();
+    EXPECT_FALSE(m_window.isAncestorOf(view));
+    EXPECT_TRUE(view->isHidden());
+    EXPECT_EQ(shown("LayerMain"), QStringLiteral("View_Main"));
+    EXPECT_TRUE(holder("View_Main").showInstance());
+    EXPECT_EQ(view->parentWidget(), &m_window.centralPAWidget());
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(holder("View_Main").showInstance()) << "shown already";
+
+    holder("View_Main").hideInstance();
+    m_log.clear();
+    m_system.closeView(QStringLiteral("LayerMain"), QString(), false);
+    QCoreApplication::sendPostedEvents();
+    open("View_Main");
+    EXPECT_EQ(view->parentWidget(), &m_window.centralPAWidget()) << "closed and opened while it waited";
+    EXPECT_TRUE(view->isVisible());
+
+    open("View_Confirmation");
+    holder("View_Confirmation").hideInstance();
+    EXPECT_TRUE(m_window.isAncestorOf(holder("View_Confirmation").testView())) << "not kept";
+}
+
 TEST_F(GUISystemTest, FailingHooksAreReported)
 {
     holder("View_Main").script.eventOpened = kFailed;
