@@ -266,12 +266,9 @@ void View_ServiceMeter::paintEvnentMeterBlock(UIWidgets::PAWidget& widget, QPain
     }
     QPainter painter(&widget);
     (void)UIWidgets::paintImage(painter, QPoint(0, 0), blockBackground(m_page, index));
-    for (const Strip& strip : strips(m_page, index)) {
-        const int32_t point = meterPointOf(strip.meterGroup, index, m_inputPoint, m_outputPoint);
-        (void)readFader(strip.kind, strip.index);
-        const ChannelLook* look = channelLook(strip.kind, strip.index);
-        paintStrip(painter, m_page, strip, m_images[static_cast<size_t>(m_page)], readLevels(strip, point), look);
-    }
+    for (const Strip& strip : strips(m_page, index))
+        paintStrip(painter, m_page, strip, m_images[static_cast<size_t>(m_page)], stripPicture(strip, index),
+            stripLook(strip));
 }
 
 void View_ServiceMeter::timerEvent(QTimerEvent* event)
@@ -288,41 +285,35 @@ void View_ServiceMeter::timerEvent(QTimerEvent* event)
         auto* background = qobject_cast<UIWidgets::PAWidget*>(button->findChildByTag(kFirstBlockTag + index, -1));
         if (background == nullptr)
             continue;
-        // A strip whose levels changed repaints its meter; one whose colour, name or fader
-        // changed, all of it. Strips that show what they showed paint nothing.
+        // A strip whose picture changed repaints the rows of its meter that changed; one whose
+        // colour, name or fader changed, all of it. Strips that show what they showed paint nothing.
         QRegion changed;
         for (const Strip& strip : list) {
-            ShownStrip now { stripLevels(strip, index), stripLook(strip) };
+            const StripPicture picture = stripPicture(strip, index);
+            const ChannelLook* look = stripLook(strip);
             ShownStrip& shown = m_shownStrips[&strip];
-            if (now.look != shown.look)
+            if (look != nullptr && *look != shown.look) {
                 changed += stripArea(m_page, strip);
-            else if (now.levels != shown.levels)
-                changed += meterArea(strip);
-            shown = std::move(now);
+                shown.look = *look;
+            } else if (picture != shown.picture) {
+                changed += changedArea(strip, shown.picture, picture);
+            }
+            shown.picture = picture;
         }
         if (!changed.isEmpty())
             background->update(changed);
     }
 }
 
-QByteArray View_ServiceMeter::stripLevels(const Strip& strip, int32_t block) const
+StripPicture View_ServiceMeter::stripPicture(const Strip& strip, int32_t block) const
 {
-    const StripLevels levels = readLevels(strip, meterPointOf(strip.meterGroup, block, m_inputPoint, m_outputPoint));
-    QByteArray picture;
-    picture.append(char(levels.level)).append(char(levels.held)).append(char(levels.sigma));
-    return picture;
+    return pictureOf(strip, readLevels(strip, meterPointOf(strip.meterGroup, block, m_inputPoint, m_outputPoint)));
 }
 
-QByteArray View_ServiceMeter::stripLook(const Strip& strip)
+const ChannelLook* View_ServiceMeter::stripLook(const Strip& strip)
 {
     (void)readFader(strip.kind, strip.index);
-    QByteArray picture;
-    if (const ChannelLook* look = channelLook(strip.kind, strip.index)) {
-        picture.append(char(look->faderRead)).append(char(look->atNominal));
-        picture.append(QByteArray::number(look->faderPosition)).append(' ');
-        picture.append(QByteArray::number(look->colour.rgba())).append(' ').append(look->name.toUtf8());
-    }
-    return picture;
+    return channelLook(strip.kind, strip.index);
 }
 
 int32_t View_ServiceMeter::centreBlock() const

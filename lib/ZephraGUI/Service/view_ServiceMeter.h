@@ -5,7 +5,6 @@
 #include "ZephraGUI/Service/util_MeterStrips.h"
 #include "ZephraGUI/Service/view_AbstractService.h"
 
-#include <QByteArray>
 #include <QHash>
 
 #include <array>
@@ -104,9 +103,10 @@ private:
     void applyMeteringPoint(bool input);
     void storeChangedLabel(uint32_t slot, ModelFramework::IModelData* modelData);
     void showPageTab(int32_t page);
-    // What a strip of a block shows now: its levels, and its fader marker, colour and name.
-    QByteArray stripLevels(const MeterScreen::Strip& strip, int32_t block) const;
-    QByteArray stripLook(const MeterScreen::Strip& strip);
+    // What a strip of a block shows now: the picture of its levels, and its fader marker, colour
+    // and name. The painting takes both from the same places.
+    MeterScreen::StripPicture stripPicture(const MeterScreen::Strip& strip, int32_t block) const;
+    const MeterScreen::ChannelLook* stripLook(const MeterScreen::Strip& strip);
 
     MMSFUNC::FieldCollectionForPZ m_fields;
     UIWidgets::PAButton* m_inputButton = nullptr;
@@ -128,8 +128,8 @@ private:
     int32_t m_timerId = 0;
     // What each strip (of the static strip tables) showed at its last repaint by the timer.
     struct ShownStrip {
-        QByteArray levels;
-        QByteArray look;
+        MeterScreen::StripPicture picture;
+        MeterScreen::ChannelLook look;
     };
     QHash<const MeterScreen::Strip*, ShownStrip> m_shownStrips;
 };
