@@ -19,6 +19,7 @@
 #include "klib/Report.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QTimerEvent>
@@ -92,18 +93,14 @@ namespace {
         return expression;
     }
 
-    bool readInfo(ModelFramework::IModelData& data, Expression::ValueInfo& info, KVariant& value)
+    void readRange(ModelFramework::IModelData& data, Expression::ValueInfo& info)
     {
         int32_t error = 0;
-        value = data.getValue(0, nullptr, &error);
-        if (error < 0 || !value.isValid())
-            return false;
         info.minimum = data.getMinimum(&error);
         info.maximum = data.getMaximum(&error);
         info.nominal = data.getNominal(&error);
         info.step = data.getStep(&error);
         info.scaling = static_cast<uint32_t>(data.getScaling(&error));
-        return true;
     }
 } // namespace
 
@@ -189,6 +186,15 @@ void View_ServiceMeter::bindHeld(ModelFramework::TempModelData& handle, const QS
         handle.hold();
 }
 
+void View_ServiceMeter::bindHeld(
+    ModelFramework::TempModelData& handle, const QString& path, Expression::ValueInfo& range)
+{
+    bindHeld(handle, path);
+    range = Expression::ValueInfo();
+    if (handle.get() != nullptr)
+        readRange(handle, range);
+}
+
 void View_ServiceMeter::releaseHeld(ModelFramework::TempModelData& handle)
 {
     if (handle.get() == nullptr)
@@ -227,8 +233,9 @@ int32_t View_ServiceMeter::loadChannelLabels()
             // The marker reads these in every paint: bound once here.
             if (label.fadingOn != nullptr)
                 bindHeld(channel->fadingOn, indexed(label.fadingOn, index));
-            bindHeld(channel->fader, indexed(label.fader, index) + QStringLiteral("Level:0"));
-            bindHeld(channel->fading, indexed(label.fading, index) + QStringLiteral("Level:0"));
+            bindHeld(channel->fader, indexed(label.fader, index) + QStringLiteral("Level:0"), channel->faderRange);
+            bindHeld(channel->fading, indexed(label.fading, index) + QStringLiteral("Level:0"), channel->fadingRange);
+            (void)readFader(label.kind, index);
         }
     }
     return UIWidgets::kResultOk;
@@ -244,9 +251,12 @@ bool View_ServiceMeter::readFader(int32_t kind, int32_t index)
     const bool fadingOn = channel->fadingOn.get() != nullptr
         && channel->fadingOn.getValue(0, nullptr, &error).toInt() != 0;
     ModelFramework::TempModelData& source = fadingOn ? channel->fading : channel->fader;
-    KVariant value;
-    Expression::ValueInfo info;
-    if (source.get() == nullptr || !readInfo(source, info, value))
+    const Expression::ValueInfo& info = fadingOn ? channel->fadingRange : channel->faderRange;
+    if (source.get() == nullptr)
+        return false;
+    int32_t valueError = 0;
+    const KVariant value = source.getValue(0, nullptr, &valueError);
+    if (valueError < 0 || !value.isValid())
         return false;
     uint32_t position = 0;
     if (levelExpression().toIndex(position, kFaderSteps, value, info) < 0)
@@ -257,7 +267,7 @@ bool View_ServiceMeter::readFader(int32_t kind, int32_t index)
     return true;
 }
 
-void View_ServiceMeter::paintEvnentMeterBlock(UIWidgets::PAWidget& widget, QPaintEvent&, bool& returnConsumed)
+void View_ServiceMeter::paintEvnentMeterBlock(UIWidgets::PAWidget& widget, QPaintEvent& event, bool& returnConsumed)
 {
     const int32_t index = widget.tag() - kFirstBlockTag;
     if (m_page < 0 || m_page >= PageCount || index < 0 || index >= kBlockCount) {
@@ -266,9 +276,13 @@ void View_ServiceMeter::paintEvnentMeterBlock(UIWidgets::PAWidget& widget, QPain
     }
     QPainter painter(&widget);
     (void)UIWidgets::paintImage(painter, QPoint(0, 0), blockBackground(m_page, index));
-    for (const Strip& strip : strips(m_page, index))
-        paintStrip(painter, m_page, strip, m_images[static_cast<size_t>(m_page)], stripPicture(strip, index),
-            stripLook(strip));
+    // A tick repaints a few rows of a few strips: the others are not read. The faders were read
+    // by the tick (or the opening) that asked for this paint.
+    for (const Strip& strip : strips(m_page, index)) {
+        if (event.region().intersects(stripArea(m_page, strip)))
+            paintStrip(painter, m_page, strip, m_images[static_cast<size_t>(m_page)], stripPicture(strip, index),
+                channelLook(strip.kind, strip.index));
+    }
 }
 
 void View_ServiceMeter::timerEvent(QTimerEvent* event)
