@@ -75,8 +75,8 @@ void meterScreenRepaint(benchmark::State& state)
             painter.drawPixmap(0, 0, s.backgrounds[static_cast<size_t>(block)]);
             for (const Meter::Strip& each : Meter::strips(Meter::PageX9, block)) {
                 const int32_t point = Meter::meterPointOf(each.meterGroup, block, kPoint, kPoint);
-                Meter::paintStrip(
-                    painter, Meter::PageX9, each, s.images, Meter::readLevels(each, point), &s.looks[strip++]);
+                Meter::paintStrip(painter, Meter::PageX9, each, s.images,
+                    Meter::pictureOf(each, Meter::readLevels(each, point)), &s.looks[strip++]);
             }
             painter.restore();
         }

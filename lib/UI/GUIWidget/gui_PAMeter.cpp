@@ -7,6 +7,7 @@
 
 #include "klib/Report.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 
@@ -262,6 +263,31 @@ QRect PAMeter::levelRect(const QRect& area, uint32_t level) const
     if (m_inverted)
         return QRect(area.left() + area.width() - w, area.top(), w, area.height());
     return QRect(area.left(), area.top(), w, area.height());
+}
+
+bool PAMeter::backgroundCovers(const QRect& area) const
+{
+    if (m_backgroundLayer.backgroundType != BackgroundImage) {
+        const QColor colour(sourceOf(m_backgroundLayer));
+        return colour.isValid() && colour.alpha() == 255;
+    }
+    return imageCovers(sourceOf(m_backgroundLayer), area.size());
+}
+
+bool PAMeter::imageCovers(const QString& path, const QSize& size)
+{
+    const QPixmap image = ResourceCache::instance().pixmap(path);
+    if (image.isNull() || image.width() < size.width() || image.height() < size.height())
+        return false;
+    if (!image.hasAlphaChannel())
+        return true;
+    const QImage pixels = image.toImage().copy(QRect(QPoint(0, 0), size)).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        if (std::any_of(line, line + pixels.width(), [](QRgb pixel) { return qAlpha(pixel) != 255; }))
+            return false;
+    }
+    return true;
 }
 
 QRect PAMeter::meterRect(const QRect& rect) const

@@ -72,6 +72,11 @@ public:
     // next tick (or owner's pass) shows the new look.
     void forgetReading();
     const FaceStyle& levelLayer() const { return m_levelLayer; }
+    // True when the background layer alone paints every pixel of `area`: an opaque colour, or an
+    // opaque image at least that large.
+    bool backgroundCovers(const QRect& area) const;
+    // True when the image loads, is at least `size` large and has no translucent pixel there.
+    static bool imageCovers(const QString& path, const QSize& size);
 
     // The length of `level` within `fullLength` pixels.
     int levelToPosition(uint32_t level, int fullLength) const;

@@ -6,6 +6,7 @@
 #include "ZephraCore/ZephraMeterPool.h"
 #include "meterpool/MeterGroup.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace ZEPHRA {
@@ -114,8 +115,54 @@ int32_t Widget_Meter::setMeterType(int32_t type, int32_t x, int32_t y, int32_t w
         }
     }
     setPositionTable(style.levelTable, style.tableLength);
+    noteCoverage();
     update();
     return UIWidgets::kResultOk;
+}
+
+bool Widget_Meter::paintsEveryPixel() const
+{
+    // A disabled meter paints translucent.
+    if (!isEnabled())
+        return false;
+    const QRect bar = meterRect(rect());
+    if (!backgroundCovers(bar))
+        return false;
+    if (bar == rect())
+        return true;
+    // The lamp takes the rows above the bar.
+    if (bar.left() != 0 || bar.right() != rect().right() || bar.bottom() != rect().bottom() || m_overImage.isEmpty())
+        return false;
+    const QSize lamp(width(), bar.top());
+    return imageCovers(m_overImage, lamp) && imageCovers(m_overOffImage, lamp);
+}
+
+void Widget_Meter::noteCoverage()
+{
+    if (metaObject() != &staticMetaObject)
+        return;
+    // Only a mark of its own is taken back: a meter its record marks opaque stays so.
+    if (paintsEveryPixel()) {
+        m_markedOpaque = m_markedOpaque || !isOpaquePaintEvent();
+        setOpaquePaintEvent(true);
+    } else if (m_markedOpaque) {
+        setOpaquePaintEvent(false);
+        m_markedOpaque = false;
+    }
+}
+
+void Widget_Meter::showEvent(QShowEvent* event)
+{
+    // The factory applies its record's flags after the type: the cover is noted again here.
+    noteCoverage();
+    PAMeter::showEvent(event);
+}
+
+void Widget_Meter::changeEvent(QEvent* event)
+{
+    if (event != nullptr && event->type() == QEvent::EnabledChange)
+        noteCoverage();
+    PAMeter::changeEvent(event);
 }
 
 QRect Widget_Meter::meterRect(const QRect& rect) const

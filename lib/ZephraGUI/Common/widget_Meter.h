@@ -78,13 +78,25 @@ public:
 
     QRect meterRect(const QRect& rect) const override;
     void paintOverFrame(QPainter& painter, const QRect& rect, bool over) override;
+    // Enabled, with its background and both lamp images covering the whole widget: nothing
+    // beneath it shows through.
+    bool paintsEveryPixel() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Marks the meter opaque while it paints every pixel, so that its repaints leave what lies
+    // beneath it alone. A meter painted by a subclass is left as it is.
+    void noteCoverage();
+
     ZephraMeterAccessor m_accessor;
     int32_t m_meterType = 0;
     QPoint m_barOffset;
     QString m_overImage;
     QString m_overOffImage;
+    bool m_markedOpaque = false;
 };
 
 } // namespace ZEPHRA

@@ -28,6 +28,12 @@ namespace MeterScreen {
         constexpr int32_t kNameWidth = 17;
         constexpr int32_t kNameFoot = 225;
 
+        // The held line of that height above the bar's foot.
+        QRect heldLine(const Strip& strip, int32_t held)
+        {
+            return QRect(strip.x, kBarBottom - kHeldLine - held, strip.width, kHeldLine);
+        }
+
         QRect nameArea(const Strip& strip)
         {
             return QRect(strip.x - kNameWidth, kNameFoot - kBarLength, kNameWidth, kBarLength);
@@ -50,6 +56,9 @@ namespace MeterScreen {
             int32_t meterType[2];
             int32_t sigmaY[2];
             int32_t overY[2];
+            // The lamp images of the x1 and x9 pages are as wide as a mono strip: a stereo half's
+            // lamp reaches into the gap beside it.
+            int32_t lampWidth[2];
             int32_t lampHeight;
             // Label rectangle and colour bar relative to the strip's x, per form.
             QRect label;
@@ -59,12 +68,12 @@ namespace MeterScreen {
         };
 
         const PageForm kForms[PageCount] = {
-            { { 16, 8 }, { 13, 14 }, { 41, 41 }, { 62, 62 }, 9, QRect(-10, 234, 34, 12),
+            { { 16, 8 }, { 13, 14 }, { 41, 41 }, { 62, 62 }, { 16, 16 }, 9, QRect(-10, 234, 34, 12),
                 { QRect(-7, 247, 30, 4), QRect(-7, 247, 30, 4) }, true, false },
-            { { 8, 4 }, { 15, 16 }, { 41, 42 }, { 62, 63 }, 9, QRect(-8, 234, 24, 12),
+            { { 8, 4 }, { 15, 16 }, { 41, 42 }, { 62, 63 }, { 8, 4 }, 9, QRect(-8, 234, 24, 12),
                 { QRect(-6, 247, 20, 4), QRect(-6, 247, 20, 4) }, true, false },
-            { { 6, 3 }, { 17, 18 }, { 44, 44 }, { 65, 65 }, 3, QRect(), { QRect(-1, 234, 8, 4), QRect(-1, 234, 5, 4) },
-                false, true },
+            { { 6, 3 }, { 17, 18 }, { 44, 44 }, { 65, 65 }, { 6, 6 }, 3, QRect(),
+                { QRect(-1, 234, 8, 4), QRect(-1, 234, 5, 4) }, false, true },
         };
 
         std::vector<Channel> monoRun(int32_t group, int32_t first, int32_t kind, int32_t count, const char* const* labels)
@@ -150,9 +159,10 @@ namespace MeterScreen {
                 const int32_t width = form.width[f];
                 const bool head = channel.mono || channel.label[0] != '\0' || form.rightHalfIsHead;
                 built.push_back({ channel.meterGroup, channel.position, channel.mono, form.meterType[f], x, width,
-                    QRect(x, form.sigmaY[f], width, form.lampHeight), QRect(x, form.overY[f], width, form.lampHeight),
-                    head, channel.kind, channel.index, QString::fromLatin1(channel.label),
-                    form.labels ? form.label.translated(x, 0) : QRect(), form.colourBar[f].translated(x, 0) });
+                    QRect(x, form.sigmaY[f], form.lampWidth[f], form.lampHeight),
+                    QRect(x, form.overY[f], form.lampWidth[f], form.lampHeight), head, channel.kind, channel.index,
+                    QString::fromLatin1(channel.label), form.labels ? form.label.translated(x, 0) : QRect(),
+                    form.colourBar[f].translated(x, 0) });
             }
             return built;
         }
@@ -276,6 +286,41 @@ namespace MeterScreen {
         return levels;
     }
 
+    StripPicture pictureOf(const Strip& strip, const StripLevels& levels)
+    {
+        StripPicture picture;
+        picture.bar = barHeight(strip.meterType, levels.level);
+        picture.sigma = levels.sigma;
+        picture.over = levels.level >= kLevelOver || levels.held >= kLevelOver;
+        if (levels.held >= 1 && levels.held < kLevelOver) {
+            picture.held = barHeight(strip.meterType, levels.held);
+            if (picture.held > 0)
+                picture.heldColour = levelColour(levels.held).rgb();
+        }
+        return picture;
+    }
+
+    QRegion changedArea(const Strip& strip, const StripPicture& before, const StripPicture& after)
+    {
+        QRegion changed;
+        if (before.bar != after.bar) {
+            const int32_t low = std::min(before.bar, after.bar);
+            const int32_t high = std::max(before.bar, after.bar);
+            changed += QRect(strip.x, kBarBottom - high, strip.width, high - low);
+        }
+        if (before.held != after.held || before.heldColour != after.heldColour) {
+            for (const int32_t held : { before.held, after.held }) {
+                if (held > 0)
+                    changed += heldLine(strip, held);
+            }
+        }
+        if (before.sigma != after.sigma)
+            changed += strip.sigma;
+        if (before.over != after.over)
+            changed += strip.over;
+        return changed;
+    }
+
     QRect meterArea(const Strip& strip)
     {
         return QRect(strip.x, kBarTop - kHeldLine, strip.width, kBarLength + kHeldLine) | strip.sigma | strip.over;
@@ -295,24 +340,19 @@ namespace MeterScreen {
     }
 
     void paintStrip(QPainter& painter, int32_t page, const Strip& strip, const PageImages& images,
-        const StripLevels& levels, const ChannelLook* look)
+        const StripPicture& picture, const ChannelLook* look)
     {
         const size_t form = strip.mono ? 0 : 1;
-        const int32_t d = barHeight(strip.meterType, levels.level);
+        const int32_t d = picture.bar;
         if (d < kBarLength)
             painter.drawPixmap(QPoint(strip.x, kBarTop), images.barUnlit[form], QRect(0, 0, strip.width, kBarLength - d));
         if (d != 0)
             painter.drawPixmap(QPoint(strip.x, kBarBottom - d), images.barLit[form],
                 QRect(0, kBarLength - d, strip.width, d));
-        painter.drawPixmap(strip.sigma.topLeft(), levels.sigma ? images.sigmaLit[form] : images.sigmaUnlit[form]);
-        const bool over = levels.level >= kLevelOver || levels.held >= kLevelOver;
-        painter.drawPixmap(strip.over.topLeft(), over ? images.overLit[form] : images.overUnlit[form]);
-        if (levels.held >= 1 && levels.held < kLevelOver) {
-            const int32_t t = barHeight(strip.meterType, levels.held);
-            if (t > 0)
-                painter.fillRect(
-                    QRect(strip.x, kBarBottom - kHeldLine - t, strip.width, kHeldLine), levelColour(levels.held));
-        }
+        painter.drawPixmap(strip.sigma.topLeft(), picture.sigma ? images.sigmaLit[form] : images.sigmaUnlit[form]);
+        painter.drawPixmap(strip.over.topLeft(), picture.over ? images.overLit[form] : images.overUnlit[form]);
+        if (picture.held > 0)
+            painter.fillRect(heldLine(strip, picture.held), QColor(picture.heldColour));
         if (look == nullptr)
             return;
         if (strip.head) {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPixmap>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 
 #include <array>
@@ -45,6 +46,7 @@ namespace MeterScreen {
         int32_t meterType;
         int32_t x;
         int32_t width;
+        // Where the lamps' images lie.
         QRect sigma;
         QRect over;
         bool head;
@@ -88,6 +90,13 @@ namespace MeterScreen {
         bool faderRead = false;
         int32_t faderPosition = 0;
         bool atNominal = false;
+
+        bool operator==(const ChannelLook& other) const
+        {
+            return colour == other.colour && name == other.name && faderRead == other.faderRead
+                && faderPosition == other.faderPosition && atNominal == other.atNominal;
+        }
+        bool operator!=(const ChannelLook& other) const { return !(*this == other); }
     };
 
     // The level and held bytes of a strip's position for a meter point (0 where the pool has
@@ -99,16 +108,38 @@ namespace MeterScreen {
     };
     StripLevels readLevels(const Strip& strip, int32_t meterPoint);
 
+    // What a strip's levels paint: the lit bar's height, the lamps, and the held line's height
+    // above the bar's foot (0 for none) and colour. Many level bytes paint the same picture: all
+    // below the first lit level light nothing, and neighbouring levels often the same rows.
+    struct StripPicture {
+        int32_t bar = 0;
+        bool sigma = false;
+        bool over = false;
+        int32_t held = 0;
+        QRgb heldColour = 0;
+
+        bool operator==(const StripPicture& other) const
+        {
+            return bar == other.bar && sigma == other.sigma && over == other.over && held == other.held
+                && heldColour == other.heldColour;
+        }
+        bool operator!=(const StripPicture& other) const { return !(*this == other); }
+    };
+    StripPicture pictureOf(const Strip& strip, const StripLevels& levels);
+    // Where a strip's meter differs between two pictures: the bar's rows between the two heights,
+    // both held lines when the line moved or changed colour, and each lamp that changed.
+    QRegion changedArea(const Strip& strip, const StripPicture& before, const StripPicture& after);
+
     // Where a strip's levels show on its block background: the bar with its held peak and the
     // lamps.
     QRect meterArea(const Strip& strip);
     // Where paintStrip may paint on a page: the meter, colour bar, texts and fader marker.
     QRect stripArea(int32_t page, const Strip& strip);
 
-    // Paints one strip (bar, lamps, held peak, colour bar, texts, marker) onto its block
+    // Paints one strip (the picture of its levels, colour bar, texts, marker) onto its block
     // background.
     void paintStrip(QPainter& painter, int32_t page, const Strip& strip, const PageImages& images,
-        const StripLevels& levels, const ChannelLook* look);
+        const StripPicture& picture, const ChannelLook* look);
 
 } // namespace MeterScreen
 

@@ -19,6 +19,7 @@
 #include "klib/Report.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QTimerEvent>
@@ -92,18 +93,14 @@ namespace {
         return expression;
     }
 
-    bool readInfo(ModelFramework::IModelData& data, Expression::ValueInfo& info, KVariant& value)
+    void readRange(ModelFramework::IModelData& data, Expression::ValueInfo& info)
     {
         int32_t error = 0;
-        value = data.getValue(0, nullptr, &error);
-        if (error < 0 || !value.isValid())
-            return false;
         info.minimum = data.getMinimum(&error);
         info.maximum = data.getMaximum(&error);
         info.nominal = data.getNominal(&error);
         info.step = data.getStep(&error);
         info.scaling = static_cast<uint32_t>(data.getScaling(&error));
-        return true;
     }
 } // namespace
 
@@ -189,6 +186,15 @@ void View_ServiceMeter::bindHeld(ModelFramework::TempModelData& handle, const QS
         handle.hold();
 }
 
+void View_ServiceMeter::bindHeld(
+    ModelFramework::TempModelData& handle, const QString& path, Expression::ValueInfo& range)
+{
+    bindHeld(handle, path);
+    range = Expression::ValueInfo();
+    if (handle.get() != nullptr)
+        readRange(handle, range);
+}
+
 void View_ServiceMeter::releaseHeld(ModelFramework::TempModelData& handle)
 {
     if (handle.get() == nullptr)
@@ -227,8 +233,9 @@ int32_t View_ServiceMeter::loadChannelLabels()
             // The marker reads these in every paint: bound once here.
             if (label.fadingOn != nullptr)
                 bindHeld(channel->fadingOn, indexed(label.fadingOn, index));
-            bindHeld(channel->fader, indexed(label.fader, index) + QStringLiteral("Level:0"));
-            bindHeld(channel->fading, indexed(label.fading, index) + QStringLiteral("Level:0"));
+            bindHeld(channel->fader, indexed(label.fader, index) + QStringLiteral("Level:0"), channel->faderRange);
+            bindHeld(channel->fading, indexed(label.fading, index) + QStringLiteral("Level:0"), channel->fadingRange);
+            (void)readFader(label.kind, index);
         }
     }
     return UIWidgets::kResultOk;
@@ -244,9 +251,12 @@ bool View_ServiceMeter::readFader(int32_t kind, int32_t index)
     const bool fadingOn = channel->fadingOn.get() != nullptr
         && channel->fadingOn.getValue(0, nullptr, &error).toInt() != 0;
     ModelFramework::TempModelData& source = fadingOn ? channel->fading : channel->fader;
-    KVariant value;
-    Expression::ValueInfo info;
-    if (source.get() == nullptr || !readInfo(source, info, value))
+    const Expression::ValueInfo& info = fadingOn ? channel->fadingRange : channel->faderRange;
+    if (source.get() == nullptr)
+        return false;
+    int32_t valueError = 0;
+    const KVariant value = source.getValue(0, nullptr, &valueError);
+    if (valueError < 0 || !value.isValid())
         return false;
     uint32_t position = 0;
     if (levelExpression().toIndex(position, kFaderSteps, value, info) < 0)
@@ -257,7 +267,7 @@ bool View_ServiceMeter::readFader(int32_t kind, int32_t index)
     return true;
 }
 
-void View_ServiceMeter::paintEvnentMeterBlock(UIWidgets::PAWidget& widget, QPaintEvent&, bool& returnConsumed)
+void View_ServiceMeter::paintEvnentMeterBlock(UIWidgets::PAWidget& widget, QPaintEvent& event, bool& returnConsumed)
 {
     const int32_t index = widget.tag() - kFirstBlockTag;
     if (m_page < 0 || m_page >= PageCount || index < 0 || index >= kBlockCount) {
@@ -266,11 +276,12 @@ void View_ServiceMeter::paintEvnentMeterBlock(UIWidgets::PAWidget& widget, QPain
     }
     QPainter painter(&widget);
     (void)UIWidgets::paintImage(painter, QPoint(0, 0), blockBackground(m_page, index));
+    // A tick repaints a few rows of a few strips: the others are not read. The faders were read
+    // by the tick (or the opening) that asked for this paint.
     for (const Strip& strip : strips(m_page, index)) {
-        const int32_t point = meterPointOf(strip.meterGroup, index, m_inputPoint, m_outputPoint);
-        (void)readFader(strip.kind, strip.index);
-        const ChannelLook* look = channelLook(strip.kind, strip.index);
-        paintStrip(painter, m_page, strip, m_images[static_cast<size_t>(m_page)], readLevels(strip, point), look);
+        if (event.region().intersects(stripArea(m_page, strip)))
+            paintStrip(painter, m_page, strip, m_images[static_cast<size_t>(m_page)], stripPicture(strip, index),
+                channelLook(strip.kind, strip.index));
     }
 }
 
@@ -288,41 +299,35 @@ void View_ServiceMeter::timerEvent(QTimerEvent* event)
         auto* background = qobject_cast<UIWidgets::PAWidget*>(button->findChildByTag(kFirstBlockTag + index, -1));
         if (background == nullptr)
             continue;
-        // A strip whose levels changed repaints its meter; one whose colour, name or fader
-        // changed, all of it. Strips that show what they showed paint nothing.
+        // A strip whose picture changed repaints the rows of its meter that changed; one whose
+        // colour, name or fader changed, all of it. Strips that show what they showed paint nothing.
         QRegion changed;
         for (const Strip& strip : list) {
-            ShownStrip now { stripLevels(strip, index), stripLook(strip) };
+            const StripPicture picture = stripPicture(strip, index);
+            const ChannelLook* look = stripLook(strip);
             ShownStrip& shown = m_shownStrips[&strip];
-            if (now.look != shown.look)
+            if (look != nullptr && *look != shown.look) {
                 changed += stripArea(m_page, strip);
-            else if (now.levels != shown.levels)
-                changed += meterArea(strip);
-            shown = std::move(now);
+                shown.look = *look;
+            } else if (picture != shown.picture) {
+                changed += changedArea(strip, shown.picture, picture);
+            }
+            shown.picture = picture;
         }
         if (!changed.isEmpty())
             background->update(changed);
     }
 }
 
-QByteArray View_ServiceMeter::stripLevels(const Strip& strip, int32_t block) const
+StripPicture View_ServiceMeter::stripPicture(const Strip& strip, int32_t block) const
 {
-    const StripLevels levels = readLevels(strip, meterPointOf(strip.meterGroup, block, m_inputPoint, m_outputPoint));
-    QByteArray picture;
-    picture.append(char(levels.level)).append(char(levels.held)).append(char(levels.sigma));
-    return picture;
+    return pictureOf(strip, readLevels(strip, meterPointOf(strip.meterGroup, block, m_inputPoint, m_outputPoint)));
 }
 
-QByteArray View_ServiceMeter::stripLook(const Strip& strip)
+const ChannelLook* View_ServiceMeter::stripLook(const Strip& strip)
 {
     (void)readFader(strip.kind, strip.index);
-    QByteArray picture;
-    if (const ChannelLook* look = channelLook(strip.kind, strip.index)) {
-        picture.append(char(look->faderRead)).append(char(look->atNominal));
-        picture.append(QByteArray::number(look->faderPosition)).append(' ');
-        picture.append(QByteArray::number(look->colour.rgba())).append(' ').append(look->name.toUtf8());
-    }
-    return picture;
+    return channelLook(strip.kind, strip.index);
 }
 
 int32_t View_ServiceMeter::centreBlock() const

@@ -4,8 +4,8 @@
 #include "ModelFramework/TempModelData.h"
 #include "ZephraGUI/Service/util_MeterStrips.h"
 #include "ZephraGUI/Service/view_AbstractService.h"
+#include "expression/ValueInfo.h"
 
-#include <QByteArray>
 #include <QHash>
 
 #include <array>
@@ -87,6 +87,10 @@ private:
         ModelFramework::TempModelData fadingOn;
         ModelFramework::TempModelData fader;
         ModelFramework::TempModelData fading;
+        // The ranges of the fader and the fading level, read when bound: every tick reads the
+        // values alone.
+        Expression::ValueInfo faderRange;
+        Expression::ValueInfo fadingRange;
     };
 
     int32_t buildControls();
@@ -96,6 +100,8 @@ private:
     Widget_PopupMenu* buildPointPopup(UIWidgets::PAButton* button, int32_t current);
     ChannelRecord* record(int32_t kind, int32_t index) const;
     void bindHeld(ModelFramework::TempModelData& handle, const QString& path);
+    // bindHeld, and the parameter's range into `range`.
+    void bindHeld(ModelFramework::TempModelData& handle, const QString& path, Expression::ValueInfo& range);
     static void releaseHeld(ModelFramework::TempModelData& handle);
     int32_t loadChannelLabels();
     int32_t switchPage();
@@ -104,9 +110,11 @@ private:
     void applyMeteringPoint(bool input);
     void storeChangedLabel(uint32_t slot, ModelFramework::IModelData* modelData);
     void showPageTab(int32_t page);
-    // What a strip of a block shows now: its levels, and its fader marker, colour and name.
-    QByteArray stripLevels(const MeterScreen::Strip& strip, int32_t block) const;
-    QByteArray stripLook(const MeterScreen::Strip& strip);
+    // What a strip of a block shows now: the picture of its levels, and (the fader read again) its
+    // fader marker, colour and name. The painting takes the picture from the same place and the
+    // look from the record the tick read.
+    MeterScreen::StripPicture stripPicture(const MeterScreen::Strip& strip, int32_t block) const;
+    const MeterScreen::ChannelLook* stripLook(const MeterScreen::Strip& strip);
 
     MMSFUNC::FieldCollectionForPZ m_fields;
     UIWidgets::PAButton* m_inputButton = nullptr;
@@ -128,8 +136,8 @@ private:
     int32_t m_timerId = 0;
     // What each strip (of the static strip tables) showed at its last repaint by the timer.
     struct ShownStrip {
-        QByteArray levels;
-        QByteArray look;
+        MeterScreen::StripPicture picture;
+        MeterScreen::ChannelLook look;
     };
     QHash<const MeterScreen::Strip*, ShownStrip> m_shownStrips;
 };

@@ -2,7 +2,7 @@
 // editor, offline and untouched, every paint event inside the console screen over many event ticks
 // lies within the rectangles of the widgets pulsing a focus or selected frame, and the pulse is
 // painted. Linked to a console streaming level meters, a screen without meters still paints
-// nothing beyond them, and the meter screen repaints only the meters whose level changed.
+// nothing beyond them, and the meter screen repaints only the meters whose picture changed.
 #include "ConsoleLink.h"
 #include "MainScreens.h"
 #include "RunningEditor.h"
@@ -231,12 +231,14 @@ TEST(IdleRepaintTest, LinkedWithMetersStreamingTheSetupScreenPaintsOnlyItsFocusF
     });
 }
 
-// The console moves the meter of every second channel and holds the others: the meter screen
-// repaints the strips of the moving meters, and those of the still ones not at all.
+// The console moves the meter of every second channel; the others flicker between two levels
+// below the first lit one, so their bytes change every interval but not their picture: the meter
+// screen repaints the meters of the moving channels, and those of the others not at all.
 TEST(IdleRepaintTest, LinkedWithMetersStreamingTheMeterScreenRepaintsOnlyTheMetersThatChanged)
 {
     constexpr uint32_t kMovingEvery = 2;
-    const QStringList options { QStringLiteral("--moving-every"), QString::number(kMovingEvery) };
+    const QStringList options { QStringLiteral("--moving-every"), QString::number(kMovingEvery),
+        QStringLiteral("--still-levels"), QStringLiteral("20,60") };
     withMetersStreaming("METER", options, [&](ZephraClientGUI& gui, QWidget& screen, const QRegion& meterKey) {
         auto* view = qobject_cast<ZEPHRA::View_ServiceMeter*>(gui.holder(QStringLiteral("View_ServiceMeter"))->instance());
         ASSERT_NE(view, nullptr);
@@ -251,7 +253,7 @@ TEST(IdleRepaintTest, LinkedWithMetersStreamingTheMeterScreenRepaintsOnlyTheMete
                 continue;
             for (const ZEPHRA::MeterScreen::Strip& strip : ZEPHRA::MeterScreen::strips(page, index)) {
                 if (strip.position % kMovingEvery == 0)
-                    moving += repaintOf(*background, screen, ZEPHRA::MeterScreen::stripArea(page, strip));
+                    moving += repaintOf(*background, screen, ZEPHRA::MeterScreen::meterArea(strip));
                 else
                     still += ZEPHRA::MeterScreen::meterArea(strip).translated(background->mapTo(&screen, QPoint()));
             }

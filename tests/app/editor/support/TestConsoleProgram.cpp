@@ -1,11 +1,12 @@
 // The test console as a program of its own: a peer for the running editor and for the idle
 // benchmark's connected run.
 //   tz8-test-console [--address A] [--port P] [--meter-port M] [--moving-every N]
-//                    [--product NAME] [--scenes FOLDER] [--pace MS]
+//                    [--still-levels L1,L2] [--product NAME] [--scenes FOLDER] [--pace MS]
 // listens on A (127.0.0.1) and P (a free port of 127.0.0.1), says "listening <port>" on its output,
 // answers the editor as SyncTestConsole does, a "TZ8" (or NAME) with the password "abcd1234", and
 // streams level meters to the editor's unicast meter port (or M) once asked: every meter moves,
-// or with N only every N-th element of each meter point while the others hold. With a scene folder,
+// or with N only every N-th element of each meter point while the others hold (or, with L1,L2,
+// alternate between the two levels). With a scene folder,
 // its scene bank A holds the folder's scene files, named in its slots from 0 on; with a pace, its
 // banks go to the editor at that pace once it asks for them. Runs until its input ends.
 #include "SyncTestConsole.h"
@@ -28,13 +29,15 @@ struct Options {
     uint16_t port = 0;
     uint16_t meterPort = 0;
     uint32_t movingEvery = 1;
+    // The levels the held elements alternate between; none when both are the same.
+    uint8_t stillLevels[2] = { 0, 0 };
     std::string product;
     std::string scenes;
     uint32_t paceMs = 0;
 };
 
 constexpr const char* kUsage = "usage: %s [--address A] [--port P] [--meter-port M] [--moving-every N]"
-                               " [--product NAME] [--scenes FOLDER] [--pace MS]\n";
+                               " [--still-levels L1,L2] [--product NAME] [--scenes FOLDER] [--pace MS]\n";
 
 // A whole decimal number up to the limit; false for anything else.
 bool readNumber(const char* text, unsigned long limit, unsigned long* value)
@@ -55,6 +58,21 @@ bool readPort(const char* text, uint16_t* port)
     return true;
 }
 
+// Two level bytes "L1,L2".
+bool readLevelPair(const char* text, uint8_t* levels)
+{
+    const std::string pair = text != nullptr ? text : "";
+    const size_t comma = pair.find(',');
+    unsigned long first = 0;
+    unsigned long second = 0;
+    if (comma == std::string::npos || !readNumber(pair.substr(0, comma).c_str(), 0xFF, &first)
+        || !readNumber(pair.substr(comma + 1).c_str(), 0xFF, &second))
+        return false;
+    levels[0] = static_cast<uint8_t>(first);
+    levels[1] = static_cast<uint8_t>(second);
+    return true;
+}
+
 bool readOption(const std::string& name, const char* value, Options* options)
 {
     unsigned long number = 0;
@@ -72,6 +90,8 @@ bool readOption(const std::string& name, const char* value, Options* options)
         options->paceMs = static_cast<uint32_t>(number);
     else if (name == "--moving-every" && readNumber(value, 0xFFFFFFFFul, &number) && number != 0)
         options->movingEvery = static_cast<uint32_t>(number);
+    else if (name == "--still-levels")
+        return readLevelPair(value, options->stillLevels);
     else
         return false;
     return true;
@@ -125,7 +145,12 @@ int main(int argc, char** argv)
         console.streamMeters(true);
         if (options.movingEvery > 1) {
             const uint32_t every = options.movingEvery;
-            console.meters().setLevels([every](uint32_t point, uint32_t element, uint32_t round) {
+            const uint8_t still[2] = { options.stillLevels[0], options.stillLevels[1] };
+            const bool flicker = still[0] != still[1];
+            console.meters().setLevels([every, still, flicker](uint32_t point, uint32_t element, uint32_t round) {
+                // Not a period of two: the editor reads every second interval.
+                if (element % every != 0 && flicker)
+                    return still[round % 3 == 0 ? 0 : 1];
                 return SyncTest::MeterStreamer::movingLevel(point, element, element % every == 0 ? round : 0);
             });
         }

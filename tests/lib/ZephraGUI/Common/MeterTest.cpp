@@ -6,6 +6,10 @@
 #include "UI/GUISystem/gui_Result.h"
 #include "ZephraCore/ZephraMeterPool.h"
 
+#include <QImage>
+#include <QPalette>
+#include <QWidget>
+
 #include <vector>
 
 using ZEPHRA::Widget_Meter;
@@ -226,6 +230,54 @@ TEST_F(MeterTest, ABadTypeChangesNothingAndANewTypeDropsTheOldLamp)
     EXPECT_EQ(m_meter.geometry(), QRect(10, 20, 8, 225));
     EXPECT_EQ(m_meter.barOffset(), QPoint(0, 0));
     EXPECT_TRUE(m_meter.overImage().isEmpty());
+}
+
+// A meter whose layers cover it paints every pixel itself: it is marked opaque, so that its
+// repaints leave what lies beneath alone, and it looks the same as over what lies beneath. One
+// that lets what lies beneath show through is not marked.
+TEST_F(MeterTest, AMeterIsMarkedOpaqueOnlyWhileItPaintsEveryPixel)
+{
+    struct Row {
+        const char* name;
+        int32_t backgroundType;
+        const char* background;
+        bool enabled;
+        bool opaque;
+    };
+    const std::vector<Row> rows {
+        { "bar and lamp images", UIWidgets::BackgroundImage, kBackgroundImage, true, true },
+        { "an opaque colour under the bar", UIWidgets::BackgroundColour, "#102030", true, true },
+        { "a translucent colour under the bar", UIWidgets::BackgroundColour, "#80102030", true, false },
+        { "disabled, painted translucent", UIWidgets::BackgroundImage, kBackgroundImage, false, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget beneath;
+        beneath.resize(40, 260);
+        beneath.setAutoFillBackground(true);
+        QPalette palette = beneath.palette();
+        palette.setColor(QPalette::Window, Qt::magenta);
+        beneath.setPalette(palette);
+        Widget_Meter meter(&beneath, kGroup, kPoint, kPosition);
+        meter.setLevelImage(UIWidgets::BackgroundImage, kLevelImage);
+        meter.setBackgroundImage(row.backgroundType, row.background);
+        ASSERT_EQ(meter.setMeterType(10, 10, 20, 8, 215), 0);
+        // As the layout records of the channel views leave their meters.
+        meter.setOpaquePaintEvent(false);
+        beneath.show();
+        meter.setEnabled(row.enabled);
+        EXPECT_EQ(meter.testAttribute(Qt::WA_OpaquePaintEvent), row.opaque);
+        if (!row.opaque)
+            continue;
+        for (uint8_t level : { 0, 100, 127 }) {
+            setLevel(level, level);
+            QImage alone(meter.size(), QImage::Format_ARGB32);
+            alone.fill(Qt::transparent);
+            meter.render(&alone, QPoint(), QRegion(), QWidget::RenderFlags());
+            EXPECT_EQ(alone, beneath.grab(meter.geometry()).toImage().convertToFormat(QImage::Format_ARGB32))
+                << "level " << int(level);
+        }
+    }
 }
 
 TEST_F(MeterTest, TheAccessorReadsItsPositionAndNothingOutsideThePool)

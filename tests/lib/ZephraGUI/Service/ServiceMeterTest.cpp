@@ -13,6 +13,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 
 #include <memory>
 
@@ -256,7 +257,7 @@ TEST_F(ServiceMeterTest, EveryByteValuePaintsInsideTheTables)
             look.faderPosition = value % 156;
             QPainter painter(&image);
             for (const MeterScreen::Strip& strip : MeterScreen::strips(page, 2))
-                MeterScreen::paintStrip(painter, page, strip, images, levels, &look);
+                MeterScreen::paintStrip(painter, page, strip, images, MeterScreen::pictureOf(strip, levels), &look);
         }
     }
     EXPECT_EQ(MeterScreen::barHeight(13, 255), MeterScreen::barHeight(13, 126));
@@ -267,6 +268,53 @@ TEST_F(ServiceMeterTest, EveryByteValuePaintsInsideTheTables)
     EXPECT_EQ(MeterScreen::levelColour(106).rgb(), QColor(0xD29A0D).rgb());
     EXPECT_EQ(MeterScreen::levelColour(123).rgb(), QColor(0xD9570D).rgb());
     EXPECT_EQ(MeterScreen::levelColour(400).rgb(), MeterScreen::levelColour(126).rgb());
+}
+
+// The timer repaints a strip where its picture changed. Between any two readings, every pixel
+// that differs lies in the repainted rows and lamps, and readings that paint the same pixels (all
+// levels below the first lit one, whatever the bytes) repaint nothing.
+TEST_F(ServiceMeterTest, AReadingRepaintsOnlyThePixelsItChanged)
+{
+    const uint8_t levels[] = { 0, 20, 60, 65, 66, 67, 90, 105, 106, 122, 123, 126, 127, 200 };
+    for (int32_t page : { MeterScreen::PageX1, MeterScreen::PageX9 }) {
+        const MeterScreen::PageImages images = MeterScreen::loadPageImages(page);
+        // A mono strip and the first half of a stereo pair.
+        for (const MeterScreen::Strip* strip : { &MeterScreen::strips(page, 0)[0], &MeterScreen::strips(page, 2)[0] }) {
+            const auto paint = [&](const MeterScreen::StripPicture& picture) {
+                QImage painted(320, 256, QImage::Format_ARGB32);
+                painted.fill(Qt::black);
+                QPainter painter(&painted);
+                MeterScreen::paintStrip(painter, page, *strip, images, picture, nullptr);
+                return painted;
+            };
+            for (uint8_t before : levels) {
+                for (uint8_t after : levels) {
+                    SCOPED_TRACE(testing::Message()
+                        << "page " << page << " x " << strip->x << " level " << int(before) << " to " << int(after));
+                    // Held peaks as a console sends them: at the level, or one above it.
+                    const MeterScreen::StripPicture from = MeterScreen::pictureOf(*strip, { before, before, false });
+                    const MeterScreen::StripPicture to
+                        = MeterScreen::pictureOf(*strip, { after, uint8_t(after + 1), after == 200 });
+                    const QImage a = paint(from);
+                    const QImage b = paint(to);
+                    const QRegion repainted = MeterScreen::changedArea(*strip, from, to);
+                    EXPECT_EQ(a == b, from == to);
+                    EXPECT_EQ(repainted.isEmpty(), from == to);
+                    int32_t outside = 0;
+                    for (int y = 0; y < a.height(); ++y) {
+                        for (int x = 0; x < a.width(); ++x) {
+                            if (a.pixel(x, y) != b.pixel(x, y) && !repainted.contains(QPoint(x, y)))
+                                ++outside;
+                        }
+                    }
+                    EXPECT_EQ(outside, 0);
+                }
+            }
+        }
+    }
+    // Levels that light nothing paint the same picture, whatever their bytes.
+    const MeterScreen::Strip& strip = MeterScreen::strips(MeterScreen::PageX9, 0)[0];
+    EXPECT_EQ(MeterScreen::pictureOf(strip, { 20, 60, false }), MeterScreen::pictureOf(strip, { 60, 20, false }));
 }
 
 TEST_F(ServiceMeterTest, TheFaderMarkerIsWideAndWhiteOnlyAtNominal)
