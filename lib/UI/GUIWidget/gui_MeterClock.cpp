@@ -107,8 +107,9 @@ void MeterClock::timerEvent(QTimerEvent* event)
         QObject::timerEvent(event);
         return;
     }
-    // A timer fired may stop or start others: each id is looked up again.
-    for (int id : m_schedule.takeDue(m_clock.elapsed()))
+    // A timer fired may stop or start others: each id is looked up again. A repaint waiting for
+    // this frame draws it anyway.
+    for (int id : m_schedule.takeDue(m_clock.elapsed(), !m_pendingUpdates.empty()))
         fire(id);
     flushPendingUpdates();
 }

@@ -18,7 +18,8 @@ class PAMeter;
 
 // The refresh timers of everything that shows meters. One frame timer at the console's meter
 // interval serves every meter timer due on that frame, so meters of different intervals change
-// the window in one frame instead of one frame each; every timer keeps its interval on average.
+// the window in one frame instead of one frame each; a frame drawn anyway also serves the timers
+// due before the next one (see MeterSchedule). Every timer keeps its interval on average.
 // Shown meters of one interval are read in one pass. GUI thread only.
 class MeterClock : public QObject {
 public:

@@ -32,19 +32,24 @@ bool MeterSchedule::contains(int id) const
     return std::any_of(m_entries.begin(), m_entries.end(), [id](const Entry& entry) { return entry.id == id; });
 }
 
-std::vector<int> MeterSchedule::takeDue(int64_t nowMs)
+std::vector<int> MeterSchedule::takeDue(int64_t nowMs, bool busy)
 {
-    // A frame serves the due times up to half a frame ahead: each lands on its nearest frame.
-    const int64_t horizon = nowMs + m_frameMs / 2;
+    // A timer due by now fires: on the next frame it would be a whole frame late. Once the frame
+    // is drawn, the timers due before the next frame come along instead of drawing that one.
+    const bool anyDue
+        = busy || std::any_of(m_entries.begin(), m_entries.end(), [nowMs](const Entry& entry) { return entry.dueMs <= nowMs; });
+    if (!anyDue)
+        return {};
+    const int64_t horizon = nowMs + m_frameMs;
     std::vector<int> due;
     for (Entry& entry : m_entries) {
-        if (entry.dueMs > horizon)
+        if (entry.dueMs >= horizon)
             continue;
         due.push_back(entry.id);
         entry.dueMs += entry.intervalMs;
         // Frames missed (a busy loop) are not made up for.
-        if (entry.dueMs <= horizon)
-            entry.dueMs = nextMultiple(entry.intervalMs, horizon);
+        if (entry.dueMs <= nowMs)
+            entry.dueMs = nextMultiple(entry.intervalMs, nowMs);
     }
     return due;
 }

@@ -14,6 +14,7 @@ namespace {
 constexpr int kFrameMs = 30;
 
 // The frames (by time) on which each timer fired, over frames every kFrameMs from fromMs to toMs.
+// A frame on which nothing fired is not drawn.
 std::map<int, std::vector<int64_t>> run(MeterSchedule& schedule, int64_t fromMs, int64_t toMs)
 {
     std::map<int, std::vector<int64_t>> fired;
@@ -28,7 +29,7 @@ std::map<int, std::vector<int64_t>> run(MeterSchedule& schedule, int64_t fromMs,
 
 } // namespace
 
-TEST(MeterScheduleTest, EachTimerKeepsItsIntervalAndFiresWithinHalfAFrameOfItsTime)
+TEST(MeterScheduleTest, EachTimerKeepsItsIntervalAndFiresWithinAFrameOfItsTime)
 {
     const struct {
         int intervalMs;
@@ -43,7 +44,7 @@ TEST(MeterScheduleTest, EachTimerKeepsItsIntervalAndFiresWithinHalfAFrameOfItsTi
         for (size_t i = 0; i < frames.size(); ++i) {
             const int64_t time = frames[i];
             const int64_t nearest = (time + row.intervalMs / 2) / row.intervalMs * row.intervalMs;
-            EXPECT_LE(std::abs(time - nearest), kFrameMs / 2) << row.intervalMs << " at " << time;
+            EXPECT_LT(std::abs(time - nearest), kFrameMs) << row.intervalMs << " at " << time;
             if (i > 0)
                 EXPECT_GT(time, frames[i - 1]);
         }
@@ -66,6 +67,39 @@ TEST(MeterScheduleTest, TimersOfOneIntervalShareTheirFramesWhereverTheyStarted)
         if (frame >= fired[3].front())
             EXPECT_NE(std::find(fired[3].begin(), fired[3].end(), frame), fired[3].end()) << frame;
     }
+}
+
+// The strips' 50 ms meters and the 60 ms meters of the tool bar and the screens: drawn on frames
+// of their own they would take 8 frames of every 10. Each row's timers need no more frames than
+// its fastest one fires.
+TEST(MeterScheduleTest, TimersOfDifferentIntervalsShareTheirFrames)
+{
+    const std::vector<std::vector<int>> rows = { { 50, 60 }, { 60, 100 }, { 50, 60, 100 }, { 45, 90 } };
+    for (const std::vector<int>& intervals : rows) {
+        MeterSchedule schedule(kFrameMs);
+        for (size_t id = 0; id < intervals.size(); ++id)
+            schedule.add(int(id), intervals[id], 0);
+        const auto fired = run(schedule, kFrameMs, 6000);
+        std::set<int64_t> frames;
+        for (const auto& timer : fired)
+            frames.insert(timer.second.begin(), timer.second.end());
+        const int fastest = *std::min_element(intervals.begin(), intervals.end());
+        EXPECT_LE(frames.size(), size_t(6000 / fastest)) << intervals.size() << " timers, fastest " << fastest;
+    }
+}
+
+// A frame drawn for another repaint takes the timers due before the next frame; a frame with
+// nothing due and nothing else to draw takes none.
+TEST(MeterScheduleTest, AFrameDrawnAnywayTakesTheTimersDueBeforeTheNext)
+{
+    MeterSchedule schedule(kFrameMs);
+    schedule.add(1, 50, 0);
+    schedule.add(2, 100, 0);
+    EXPECT_TRUE(schedule.takeDue(30).empty());
+    EXPECT_EQ(schedule.takeDue(30, true), (std::vector<int> { 1 }));
+    EXPECT_TRUE(schedule.takeDue(60).empty()) << "fired a frame early";
+    EXPECT_TRUE(schedule.takeDue(90).empty());
+    EXPECT_EQ(schedule.takeDue(120), (std::vector<int> { 1, 2 })) << "both due at 100 wait for the frame after";
 }
 
 TEST(MeterScheduleTest, AStalledClockFiresOnceAndResumesThePaceAndAStoppedTimerNeverFires)
