@@ -14,12 +14,13 @@ namespace {
 constexpr int kFrameMs = 30;
 
 // The frames (by time) on which each timer fired, over frames every kFrameMs from fromMs to toMs.
-// A frame on which nothing fired is not drawn.
-std::map<int, std::vector<int64_t>> run(MeterSchedule& schedule, int64_t fromMs, int64_t toMs)
+// A frame on which nothing fired is not drawn. With a lateness, frames come up to that many ms
+// late, each by another amount (a busy machine).
+std::map<int, std::vector<int64_t>> run(MeterSchedule& schedule, int64_t fromMs, int64_t toMs, int64_t lateMs = 0)
 {
     std::map<int, std::vector<int64_t>> fired;
     for (int64_t now = fromMs; now <= toMs; now += kFrameMs) {
-        const std::vector<int> due = schedule.takeDue(now);
+        const std::vector<int> due = schedule.takeDue(now + (lateMs > 0 ? now * 7919 % (lateMs + 1) : 0));
         EXPECT_EQ(std::set<int>(due.begin(), due.end()).size(), due.size()) << "a timer fired twice on one frame";
         for (int id : due)
             fired[id].push_back(now);
@@ -71,20 +72,22 @@ TEST(MeterScheduleTest, TimersOfOneIntervalShareTheirFramesWhereverTheyStarted)
 
 // The strips' 50 ms meters and the 60 ms meters of the tool bar and the screens: drawn on frames
 // of their own they would take 8 frames of every 10. Each row's timers need no more frames than
-// its fastest one fires.
+// its fastest one fires, also when the frames come late.
 TEST(MeterScheduleTest, TimersOfDifferentIntervalsShareTheirFrames)
 {
     const std::vector<std::vector<int>> rows = { { 50, 60 }, { 60, 100 }, { 50, 60, 100 }, { 45, 90 } };
+    for (const int64_t lateMs : { 0, 4, 14 })
     for (const std::vector<int>& intervals : rows) {
         MeterSchedule schedule(kFrameMs);
         for (size_t id = 0; id < intervals.size(); ++id)
             schedule.add(int(id), intervals[id], 0);
-        const auto fired = run(schedule, kFrameMs, 6000);
+        const auto fired = run(schedule, kFrameMs, 6000, lateMs);
         std::set<int64_t> frames;
         for (const auto& timer : fired)
             frames.insert(timer.second.begin(), timer.second.end());
         const int fastest = *std::min_element(intervals.begin(), intervals.end());
-        EXPECT_LE(frames.size(), size_t(6000 / fastest)) << intervals.size() << " timers, fastest " << fastest;
+        EXPECT_LE(frames.size(), size_t(6000 / fastest))
+            << intervals.size() << " timers, fastest " << fastest << ", frames " << lateMs << " ms late";
     }
 }
 
