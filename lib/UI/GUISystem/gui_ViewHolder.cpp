@@ -164,7 +164,8 @@ void ViewHolder::park()
 
 void ViewHolder::unpark()
 {
-    QWidget* courseWindow = guiSystem().courseOfView(m_viewInfo.viewName()).window();
+    const ViewCourse& course = guiSystem().courseOfView(m_viewInfo.viewName());
+    QWidget* courseWindow = course.window();
     if (courseWindow == nullptr || m_instance->parentWidget() == courseWindow)
         return;
     PAWidget* parking = parkingOf(courseWindow);
@@ -175,10 +176,28 @@ void ViewHolder::unpark()
     const bool shown = isShownOnItsOwn(*m_instance);
     QPointer<QWidget> focused = m_instance->focusWidget();
     m_instance->setParent(courseWindow);
+    stackUnderUpperLayers(course);
     if (shown)
         m_instance->show();
     if (focused != nullptr && m_instance->isAncestorOf(focused))
         focused->setFocus(Qt::OtherFocusReason);
+}
+
+void ViewHolder::stackUnderUpperLayers(const ViewCourse& course)
+{
+    bool above = false;
+    for (const ViewLayer* each : course.layers()) {
+        if (!above) {
+            above = each->name() == m_viewInfo.layerName();
+            continue;
+        }
+        const ViewHolder* upper = each->hasView() ? guiSystem().holder(each->currentView()) : nullptr;
+        QWidget* view = upper != nullptr ? upper->instance() : nullptr;
+        if (view != nullptr && view != m_instance && view->parentWidget() == m_instance->parentWidget()) {
+            m_instance->stackUnder(view);
+            return;
+        }
+    }
 }
 
 void ViewHolder::instanceDestroyed(QObject* pDestroyedWidget)

@@ -14,6 +14,7 @@ namespace UIWidgets {
 
 class IGUISystem;
 class View;
+class ViewCourse;
 
 // The per-view-name factory registered with the GUI system: creates the view the first time it
 // is opened, keeps it after close or lets it be deleted (so every open creates a new one), and
@@ -64,6 +65,9 @@ private:
     // Between the course window and its window's parking, from where the holder put it only.
     void park();
     void unpark();
+    // A move puts the widget on top: back under the lowest view of the layers above its own, where
+    // the GUI system stacked it.
+    void stackUnderUpperLayers(const ViewCourse& course);
 
     IGUISystem* m_guiSystem = nullptr;
     ViewInfo m_viewInfo;

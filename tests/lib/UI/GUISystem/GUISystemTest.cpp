@@ -422,6 +422,7 @@ TEST_F(GUISystemTest, OnlyAViewThatStaysClosedWhereItsHolderPutItLeavesItsWindow
 TEST_F(GUISystemTest, AnOpenViewHiddenUnderUpperLayersWaitsOutsideItsWindowUntilShown)
 {
     open("View_Main");
+    open("View_Top");
     TestView* view = holder("View_Main").testView();
     holder("View_Main").hideInstance();
     EXPECT_FALSE(m_window.isAncestorOf(view));
@@ -430,6 +431,8 @@ TEST_F(GUISystemTest, AnOpenViewHiddenUnderUpperLayersWaitsOutsideItsWindowUntil
     EXPECT_TRUE(holder("View_Main").showInstance());
     EXPECT_EQ(view->parentWidget(), &m_window.centralPAWidget());
     EXPECT_TRUE(view->isVisible());
+    const QObjectList stack = m_window.centralPAWidget().children();
+    EXPECT_LT(stack.indexOf(view), stack.indexOf(holder("View_Top").testView())) << "back under the upper layer";
     EXPECT_FALSE(holder("View_Main").showInstance()) << "shown already";
 
     holder("View_Main").hideInstance();
