@@ -10,9 +10,12 @@
 #include "klib/Report.h"
 #include "os/os.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kThreadSource = "AbstractThread.cpp";
+static_assert(TMS::AbstractThread::kNoTickDue == TMS::TimerWatch::kNeverDue, "a thread's tick is never due as its timers");
 
 const char* const kStatusNames[]
     = { "UNINITIALIZED", "OPENING", "STOP", "RUN", "PAUSE", "CLOSING", "CLOSED", "DESTROY" };
@@ -368,6 +371,10 @@ int32_t AbstractThread::checkTick(uint32_t nowMs)
     if (interval == 0 || nowMs - m_LastTickTime.load() < interval)
         return TMS_OK;
     m_LastTickTime.store(nowMs);
+    // The tick's work is checking the object timers and bringing back events held while the
+    // thread was stopped: without either the thread sleeps on.
+    if (!m_HoldsEvents.load() && !m_ObjectTimers.watch().mayBeDue(nowMs))
+        return TMS_OK;
     return wakeSelf(EVENT_TICK);
 }
 
@@ -378,7 +385,11 @@ uint32_t AbstractThread::msUntilTick(uint32_t nowMs) const
     if (state == UNINITIALIZED || state == OPENING || interval == 0)
         return kNoTickDue;
     const uint32_t elapsed = nowMs - m_LastTickTime.load();
-    return elapsed >= interval ? 0 : interval - elapsed;
+    const uint32_t untilTick = elapsed >= interval ? 0 : interval - elapsed;
+    if (m_HoldsEvents.load())
+        return untilTick;
+    // A tick before a timer can be due would not wake the thread.
+    return std::max(untilTick, m_ObjectTimers.watch().msUntilDue(nowMs));
 }
 
 int32_t AbstractThread::notifyStatusChanged(bool self)
@@ -417,6 +428,7 @@ void AbstractThread::loop()
             m_HeldEvents = events & EVENT_ALL & ~kEventsWhileHeld;
             events &= kEventsWhileHeld;
         }
+        m_HoldsEvents.store(m_HeldEvents != 0);
 
         if (events & EVENT_USER)
             handleUserEvents();

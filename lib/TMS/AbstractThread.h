@@ -89,11 +89,13 @@ public:
     // Up to 100 attempts, 100 ms apart, while the ring is full; then 0x80000003.
     virtual int32_t sendMessageWithWaiting(const AbstractMessage& message);
 
-    // Called on the tick timer's 10 ms rounds: raises the tick when the interval has passed.
+    // Called on the tick timer's 10 ms rounds: raises the tick when the interval has passed and
+    // the tick has work: an object timer may be due, or events held while stopped wait for it.
     // 0x80000000 before STOP; 0x80000004 when the wake-up fails.
     virtual int32_t checkTick(uint32_t nowMs);
-    // Milliseconds from now until checkTick would raise the tick (0: at once); kNoTickDue while
-    // no tick can come (no tick interval, or before STOP) until the state changes.
+    // Milliseconds from now until checkTick would raise a tick that wakes the thread (0: at
+    // once); kNoTickDue while no tick can come (no tick interval, before STOP, no object timer
+    // running and no event held) until the state changes or a timer starts.
     uint32_t msUntilTick(uint32_t nowMs) const;
     static constexpr uint32_t kNoTickDue = UINT32_MAX;
 
@@ -211,6 +213,8 @@ private:
     std::atomic<uint32_t> m_LoopRoundCount { 0 };
     std::atomic<uint32_t> m_ListedRoundCount { 0 };
     uint32_t m_HeldEvents = 0; // bits held back while STOP or PAUSE; loop only
+    // Whether m_HeldEvents is not empty: the next tick brings them back, so it must wake the thread.
+    std::atomic<bool> m_HoldsEvents { false };
 };
 
 } // namespace TMS

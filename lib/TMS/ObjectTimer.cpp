@@ -2,6 +2,7 @@
 
 #include "TMS/IObjectTimerObserver.h"
 #include "TMS/TMSResult.h"
+#include "TMS/TimerWatch.h"
 #include "klib/Format.h"
 #include "os/os.h"
 
@@ -9,7 +10,8 @@
 
 namespace TMS {
 
-int32_t ObjectTimer::setup(int32_t id, uint32_t intervalMs, bool oneShot, IObjectTimerObserver* observer)
+int32_t ObjectTimer::setup(
+    int32_t id, uint32_t intervalMs, bool oneShot, IObjectTimerObserver* observer, TimerWatch* watch)
 {
     if (intervalMs == 0)
         return TMS_E_BAD_ARGUMENT;
@@ -20,6 +22,7 @@ int32_t ObjectTimer::setup(int32_t id, uint32_t intervalMs, bool oneShot, IObjec
     m_State = STOPPED;
     m_PrevTime = 0;
     m_Count = 0;
+    m_Watch = watch;
     return TMS_OK;
 }
 
@@ -46,6 +49,8 @@ int32_t ObjectTimer::start()
     m_State = RUNNING;
     m_PrevTime = osGetMilliseconds();
     m_Count = 0;
+    if (m_Watch)
+        m_Watch->timerStarted();
     return TMS_OK;
 }
 

@@ -5,6 +5,7 @@
 namespace TMS {
 
 class IObjectTimerObserver;
+class TimerWatch;
 
 // A timer checked at the ticks of its thread. A late check calls the observer once and then
 // skips the expiries it missed, keeping in phase with the start time.
@@ -27,14 +28,18 @@ public:
     // Prints "[id, count] m_PrevTime = XXXXXXXX" on the standard output.
     void dump() const override;
 
-    // 0x80000002 for an interval of 0 (nothing changes); otherwise stopped with the new values.
-    int32_t setup(int32_t id, uint32_t intervalMs, bool oneShot, IObjectTimerObserver* observer);
+    // 0x80000002 for an interval of 0 (nothing changes); otherwise stopped with the new values,
+    // its starts told to the watch.
+    int32_t setup(int32_t id, uint32_t intervalMs, bool oneShot, IObjectTimerObserver* observer,
+        TimerWatch* watch = nullptr);
     // Stopped, with the id and no interval (0xFFFFFFFF) or observer.
     void reset(int32_t id);
     // Not created, id -1.
     void clear();
     // Calls the observer when the timer is due; 0, or 0x80000000 when not created.
     int32_t check();
+    // When a running timer expires next.
+    uint32_t nextDue() const { return m_PrevTime + m_Interval; }
 
 private:
     int32_t m_Id = -1;
@@ -44,6 +49,7 @@ private:
     State m_State = NOT_CREATED;
     uint32_t m_PrevTime = 0; // the start time plus a whole number of intervals
     uint32_t m_Count = 0;
+    TimerWatch* m_Watch = nullptr;
 };
 
 } // namespace TMS

@@ -42,7 +42,7 @@ int32_t ObjectTimerList::setTimer(int32_t id, uint32_t intervalMs, bool oneShot,
     auto it = find(id);
     if (it == m_Timers.end())
         it = m_Timers.emplace(m_Timers.end());
-    it->setup(id, intervalMs, oneShot, observer);
+    it->setup(id, intervalMs, oneShot, observer, &m_Watch);
     return TMS_OK;
 }
 
@@ -85,6 +85,7 @@ int32_t ObjectTimerList::checkTimers()
     if (!hasValidLock())
         return TMS_E_NOT_AVAILABLE;
     TMSMutexLocker locker(m_Lock);
+    m_Watch.beginCheck();
     // An observer may change the list, so each timer is looked up again by its id.
     std::vector<int32_t> ids;
     ids.reserve(m_Timers.size());
@@ -97,7 +98,23 @@ int32_t ObjectTimerList::checkTimers()
         if (it != m_Timers.end())
             it->check();
     }
+    publishNextDue();
     return TMS_OK;
+}
+
+void ObjectTimerList::publishNextDue()
+{
+    bool anyRunning = false;
+    uint32_t nextDue = 0;
+    for (const ObjectTimer& timer : m_Timers) {
+        if (!timer.isRunning())
+            continue;
+        // The millisecond clock wraps: the earlier expiry is the one behind the other.
+        if (!anyRunning || static_cast<int32_t>(timer.nextDue() - nextDue) < 0)
+            nextDue = timer.nextDue();
+        anyRunning = true;
+    }
+    m_Watch.endCheck(anyRunning, nextDue);
 }
 
 int32_t ObjectTimerList::clearAll()

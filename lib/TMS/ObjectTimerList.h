@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TMS/ObjectTimer.h"
+#include "TMS/TimerWatch.h"
 
 #include <cstdint>
 #include <list>
@@ -35,13 +36,19 @@ public:
     // stop and remove timers, their own included.
     int32_t checkTimers();
     int32_t clearAll();
+    // Read by the tick timer's thread without the lock.
+    const TimerWatch& watch() const { return m_Watch; }
 
 private:
     bool hasValidLock() const;
     Timers::iterator find(int32_t id);
 
+    // Under the lock, after a check: what the watch tells the tick timer.
+    void publishNextDue();
+
     TMSMutex* m_Lock = nullptr;
     Timers m_Timers;
+    TimerWatch m_Watch;
 };
 
 } // namespace TMS

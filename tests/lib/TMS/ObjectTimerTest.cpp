@@ -202,3 +202,48 @@ TEST_F(ObjectTimerTest, ListWithoutLockRefuses)
 }
 
 } // namespace
+
+// The tick timer reads the watch to decide whether waking the thread is worth it and how long it
+// may sleep: a tick it skips must find no timer due, once the timers were checked a tick it raises
+// must find one, and the next one due is where it said.
+TEST_F(ObjectTimerTest, TheWatchSaysExactlyWhenATickFindsATimerDue)
+{
+    struct Case {
+        const char* name;
+        uint32_t start;
+    };
+    const Case cases[] = { { "plain clock", 1000 }, { "clock wrapping", 0xFFFFFF00u } };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        ObjectTimerList list;
+        list.attach(&m_Lock);
+        RecordingObserver observer;
+        at(each.start);
+        EXPECT_FALSE(list.watch().mayBeDue(each.start)) << "no timer runs";
+        EXPECT_EQ(list.watch().msUntilDue(each.start), TimerWatch::kNeverDue);
+        list.setTimer(1, 50, false, &observer);
+        list.setTimer(2, 120, false, &observer);
+        list.setTimer(3, 30, false, &observer); // never started
+        EXPECT_FALSE(list.watch().mayBeDue(each.start)) << "none started";
+        list.getTimer(1).start();
+        at(each.start + 10);
+        list.getTimer(2).start();
+        EXPECT_TRUE(list.watch().mayBeDue(each.start + 10)) << "a start is looked at on the next tick";
+        list.checkTimers();
+        uint32_t nextDue = each.start + 10 + list.watch().msUntilDue(each.start + 10);
+
+        for (uint32_t tick = 20; tick <= 600; tick += 10) {
+            const uint32_t now = each.start + tick;
+            const bool said = list.watch().mayBeDue(now);
+            const size_t before = observer.calls.size();
+            at(now);
+            list.checkTimers();
+            const bool fired = observer.calls.size() > before;
+            EXPECT_EQ(said, fired) << "at +" << tick;
+            EXPECT_EQ(fired, now == nextDue) << "at +" << tick;
+            if (fired)
+                nextDue = now + list.watch().msUntilDue(now);
+        }
+        EXPECT_EQ(observer.calls.size(), 12u + 4u) << "every 50 ms, every 120 ms";
+    }
+}

@@ -156,6 +156,21 @@ TEST_F(ThreadTest, UserEventsWaitWhileStoppedAndArriveLowestBitFirstAfterRun)
     ASSERT_EQ(thread.release(), 0);
 }
 
+// A thread without object timers sleeps through its ticks, except while it holds events back:
+// after RUN its next tick brings them, with nothing else waking it.
+TEST_F(ThreadTest, EventsHeldWhileStoppedComeBackWithTheFirstTickAfterRun)
+{
+    TestThread thread;
+    ASSERT_EQ(thread.init("Holder", 0, 100), 0);
+    ASSERT_TRUE(reaches(thread, AbstractThread::STOP));
+    ASSERT_EQ(thread.setUserEvent(4), 0);
+    ASSERT_TRUE(thread.runOnThread([] {})) << "a round in STOP";
+    ASSERT_EQ(thread.start(AbstractMessage::emptyParameters()), 0);
+    ASSERT_TRUE(reaches(thread, AbstractThread::RUN));
+    EXPECT_TRUE(eventually([&] { return thread.userEvents() == std::vector<uint32_t> { 4 }; }));
+    ASSERT_EQ(thread.release(), 0);
+}
+
 TEST_F(ThreadTest, RingOfOneAnswersBusyAndWaitingSendSucceedsOnceTaken)
 {
     TestThread receiver(1);
@@ -303,8 +318,13 @@ TEST_F(ThreadTest, TicksDriveTheObjectTimersOnlyWithATickInterval)
 {
     TestThread ticking;
     TestThread silent;
+    TestThread idle;
     ASSERT_EQ(ticking.init("Ticking", 0, 100), 0);
     ASSERT_EQ(silent.init("Silent", 0, 0), 0);
+    ASSERT_EQ(idle.init("Idle", 0, 100), 0);
+    ASSERT_TRUE(reaches(idle, AbstractThread::STOP));
+    EXPECT_EQ(idle.msUntilTick(osGetMilliseconds() + 1000), AbstractThread::kNoTickDue)
+        << "ticks without a running timer find nothing to do";
     for (TestThread* thread : { &ticking, &silent }) {
         ASSERT_TRUE(reaches(*thread, AbstractThread::STOP));
         ASSERT_EQ(thread->start(AbstractMessage::emptyParameters()), 0);
@@ -339,6 +359,7 @@ TEST_F(ThreadTest, TicksDriveTheObjectTimersOnlyWithATickInterval)
     EXPECT_EQ(unborn.msUntilTick(osGetMilliseconds()), AbstractThread::kNoTickDue);
     ASSERT_EQ(ticking.release(), 0);
     ASSERT_EQ(silent.release(), 0);
+    ASSERT_EQ(idle.release(), 0);
 }
 
 TEST_F(ThreadTest, LoopCountsItsRounds)
