@@ -314,7 +314,9 @@ void Widget_EditorChStripSlider::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     if (m_cache) {
         if (m_cacheDirty) {
-            m_cache->fill(Qt::transparent);
+            // Black, the strip's ground, where the background leaves a pixel uncovered: an opaque
+            // cache is copied, not blended, on every meter repaint.
+            m_cache->fill(Qt::black);
             QPainter cachePainter(m_cache.get());
             paintBackground(cachePainter);
             m_cacheDirty = false;
@@ -341,7 +343,6 @@ void Widget_EditorChStripSlider::resizeEvent(QResizeEvent* event)
 {
     Widget_Slider::resizeEvent(event);
     m_cache = std::make_unique<QPixmap>(size());
-    m_cache->fill(Qt::transparent);
     const QSize meterSize(kMeterWidth, std::max(0, height() - kMeterHeightMargin));
     for (Widget_EditorChStripMeter* meter : m_meters) {
         if (meter != nullptr)

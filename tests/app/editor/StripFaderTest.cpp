@@ -370,6 +370,36 @@ TEST_F(StripFaderTest, AMeterPassRepaintsOnlyTheChangedMetersWithoutTheName)
     EXPECT_GT(changed, 0);
 }
 
+// The fader is marked opaque, so nothing under it is painted: its own picture must cover every
+// pixel, whatever it shows (a working, a faded, a stereo and a channel-less fader, before and after a
+// meter pass).
+TEST_F(StripFaderTest, TheFaderCoversEveryPixelOfItself)
+{
+    const struct {
+        ZephraChInfo channel;
+        bool enabled;
+    } rows[] = { { ZephraChInfo(ZephraChInfo::kInput, 0), true }, { ZephraChInfo(ZephraChInfo::kInput, 0), false },
+        { ZephraChInfo(ZephraChInfo::kStereoInput, 0), true }, { ZephraChInfo(ZephraChInfo::kNone, -1), true } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.channel.getKind() * 1000 + row.channel.getNumber() * 10 + (row.enabled ? 1 : 0));
+        const auto slider = fader(row.channel);
+        slider->setEnabled(row.enabled);
+        slider->invalidateCache();
+        ASSERT_TRUE(slider->testAttribute(Qt::WA_OpaquePaintEvent));
+        for (int pass = 0; pass < 2; ++pass) {
+            const QImage image = render(*slider);
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    ASSERT_EQ(qAlpha(image.pixel(x, y)), 255) << x << "," << y << " pass " << pass;
+            }
+            for (int i = 0; i < 3; ++i) {
+                if (slider->meter(i) != nullptr && slider->meter(i)->isShown())
+                    setMeterLevel(*slider->meter(i), 127);
+            }
+        }
+    }
+}
+
 TEST_F(StripFaderTest, TheKnobTakesTheTargetsColourWhereTheTargetSendsFromThisStrip)
 {
     write(kMixColour.c_str(), KVariant("Red", 3));
