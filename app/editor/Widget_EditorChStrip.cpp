@@ -16,6 +16,7 @@
 #include <QFocusEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QRegion>
 #include <QResizeEvent>
 
@@ -395,9 +396,15 @@ void Widget_EditorChStrip::paintFocusEvent(UIWidgets::PAWidget& widget, QPaintEv
         QRegion frame(widget.rect());
         if (m_namePlate != nullptr)
             frame -= m_namePlate->kindTextRect().translated(m_namePlate->pos() - widget.pos());
-        painter.setClipRegion(frame);
-        UIWidgets::paintBackground(painter, widget.rect(), UIWidgets::BackgroundNinePatch, QLatin1String(kStripFocus));
-        painter.setClipping(false);
+        // Its pieces are copied without scaling: only an unscaled copy of them is the same picture.
+        if (painter.deviceTransform().type() <= QTransform::TxTranslate) {
+            painter.drawPixmap(0, 0, selectionFrame(widget.size(), frame));
+        } else {
+            painter.setClipRegion(frame);
+            UIWidgets::paintBackground(
+                painter, widget.rect(), UIWidgets::BackgroundNinePatch, QLatin1String(kStripFocus));
+            painter.setClipping(false);
+        }
     }
     const double opacity = blinkOpacity(m_focusBlink.currentValue());
     if (m_valueBox != nullptr && m_valueBox->hasFocus()) {
@@ -410,6 +417,20 @@ void Widget_EditorChStrip::paintFocusEvent(UIWidgets::PAWidget& widget, QPaintEv
         UIWidgets::paintBackground(
             painter, m_fader->geometry(), UIWidgets::BackgroundNinePatch, QLatin1String(kSliderFocus));
     }
+}
+
+const QPixmap& Widget_EditorChStrip::selectionFrame(const QSize& size, const QRegion& shape)
+{
+    if (m_selectionFrame == nullptr || m_selectionFrame->size() != size || m_selectionFrameShape != shape) {
+        m_selectionFrame = std::make_unique<QPixmap>(size);
+        m_selectionFrame->fill(Qt::transparent);
+        QPainter painter(m_selectionFrame.get());
+        painter.setClipRegion(shape);
+        UIWidgets::paintBackground(
+            painter, QRect(QPoint(0, 0), size), UIWidgets::BackgroundNinePatch, QLatin1String(kStripFocus));
+        m_selectionFrameShape = shape;
+    }
+    return *m_selectionFrame;
 }
 
 void Widget_EditorChStrip::paintEvent(QPaintEvent*)

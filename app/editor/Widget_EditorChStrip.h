@@ -3,13 +3,16 @@
 #include "UI/GUISystem/gui_PAWidget.h"
 #include "ZephraCore/ZephraChInfo.h"
 
+#include <QRegion>
 #include <QString>
 #include <QTimeLine>
 
 #include <cstdint>
+#include <memory>
 
 class QFocusEvent;
 class QPaintEvent;
+class QPixmap;
 
 namespace UIWidgets {
 class PABase;
@@ -86,6 +89,8 @@ private:
     void buildChildren();
     // Shows the focus overlay only while it has a frame to draw.
     void updateFocusOverlay();
+    // The selection frame over `size`, drawn only inside `shape`; made again when either changes.
+    const QPixmap& selectionFrame(const QSize& size, const QRegion& shape);
     bool isMonitor() const { return m_channel.getKind() == ZephraChInfo::kMonitor; }
 
     ZephraChInfo m_channel;
@@ -99,6 +104,10 @@ private:
     uint8_t m_masterFlag;
     uint8_t m_focusId = 0;
     QTimeLine m_focusBlink;
+    // The selection frame is tiled from many pieces: the fader's meters repaint under it many times
+    // a second, so it is drawn once and copied.
+    std::unique_ptr<QPixmap> m_selectionFrame;
+    QRegion m_selectionFrameShape;
 };
 
 } // namespace ZEPHRA
