@@ -243,8 +243,11 @@ void Widget_EditorChStripSlider::updateMeterRegion()
 {
     QRegion region;
     for (Widget_EditorChStripMeter* meter : m_meters) {
-        if (meter != nullptr && meter->needsRepaint())
-            region += meter->geometry();
+        if (meter == nullptr)
+            continue;
+        const QRect change = meter->takeChange();
+        if (!change.isEmpty())
+            region += change.translated(meter->pos());
     }
     m_meterRegion = region;
     // The strips' meters and the window's other meters of this round are drawn in one frame.
@@ -330,7 +333,7 @@ void Widget_EditorChStripSlider::paintEvent(QPaintEvent* event)
         paintName(painter);
     for (Widget_EditorChStripMeter* meter : m_meters) {
         if (meter != nullptr && hasValidChannel())
-            meter->paintBar(painter, meter->geometry());
+            meter->paintBar(painter, meter->geometry(), event->region());
     }
     painter.save();
     if (isFaded())

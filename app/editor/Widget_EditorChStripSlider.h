@@ -25,7 +25,7 @@ class Widget_EditorChStripMeter;
 // The fader of an editor channel strip: the channel's name along it, a knob coloured by the
 // sends-on-fader target and up to three thin meters, mono or a stereo pair as the channel's link
 // says. Background, groove, value bar and meter backgrounds are drawn once into a cache; the
-// strip unit's meter pass repaints only the meters whose level changed. GUI thread only.
+// strip unit's meter pass repaints only the rows of the meters whose picture changed. GUI thread only.
 class Widget_EditorChStripSlider : public Widget_Slider {
     Q_OBJECT
 public:
@@ -42,7 +42,7 @@ public:
     // 0; 0x80000000 for a channel kind outside 0..15.
     int32_t updateMeters();
     int32_t updateKnobColour();
-    // Asks for a repaint of exactly the meters whose level changed.
+    // Asks for a repaint of exactly the rows of the meters whose picture changed.
     void updateMeterRegion();
 
     const ZephraChInfo& channel() const { return m_channel; }

@@ -342,32 +342,48 @@ TEST(StripMeterBar, GreenTakesTwentyFourAndYellowTwentyFiveFortyNinthsRedTheRest
     }
 }
 
-TEST_F(StripFaderTest, AMeterPassRepaintsOnlyTheChangedMetersWithoutTheName)
+// A meter pass repaints only the rows of a meter whose picture changed, never the name; the picture
+// it leaves is the one a whole repaint draws, also after a repaint that reached only part of the
+// rows a pass asked for.
+TEST_F(StripFaderTest, AMeterPassRepaintsOnlyTheChangedRowsWithoutTheName)
 {
     write(kName, KVariant("Kick drum", 9));
     const auto slider = fader(ZephraChInfo(ZephraChInfo::kInput, 0));
-    const QImage before = render(*slider);
+    // Reads the pool afresh on every render: the picture a whole repaint draws.
+    const auto reference = fader(ZephraChInfo(ZephraChInfo::kInput, 0));
     Widget_EditorChStripMeter& meter = *slider->meter(0);
-    setMeterLevel(meter, 120);
-    EXPECT_TRUE(meter.needsRepaint());
-    slider->updateMeterRegion();
-    EXPECT_EQ(slider->meterRegion(), QRegion(meter.geometry()));
-    // The repaint the pass asks for, as the window system would deliver it.
-    QImage after = before.copy();
-    slider->render(&after, slider->meterRegion().boundingRect().topLeft(), slider->meterRegion(), QWidget::RenderFlags());
-    EXPECT_FALSE(meter.needsRepaint()) << "the repaint drew the new level";
-    slider->updateMeterRegion();
-    EXPECT_TRUE(slider->meterRegion().isEmpty()) << "nothing changed since";
-    int changed = 0;
-    for (int y = 0; y < before.height(); ++y) {
-        for (int x = 0; x < before.width(); ++x) {
-            if (!meter.geometry().contains(x, y))
-                ASSERT_EQ(before.pixel(x, y), after.pixel(x, y)) << x << "," << y;
-            else
-                changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
+    QImage screen = render(*slider);
+    // Up to `rows` rows (131 of bar under the 6 of the OVER mark; -1: any); `cut` delivers only the
+    // top row of the repaint the pass asked for.
+    const struct {
+        uint8_t level;
+        int rows;
+        bool cut;
+    } steps[] = { { 120, 109, false }, { 121, 5, false }, { 90, 82, false }, { 127, -1, false }, { 126, 6, false },
+        { 50, 131, false }, { 60, 0, false }, { 110, -1, true }, { 111, -1, false }, { 112, 3, false } };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(int(step.level));
+        setMeterLevel(meter, step.level);
+        setMeterLevel(*reference->meter(0), step.level);
+        slider->updateMeterRegion();
+        const QRegion region = slider->meterRegion();
+        EXPECT_TRUE((region - meter.geometry()).isEmpty());
+        if (step.rows >= 0)
+            EXPECT_EQ(region.boundingRect().height(), step.rows);
+        const QRect delivered = step.cut ? region.boundingRect().adjusted(0, 0, 0, 1 - region.boundingRect().height())
+                                         : region.boundingRect();
+        if (!delivered.isEmpty())
+            slider->render(&screen, delivered.topLeft(), delivered, QWidget::RenderFlags());
+        if (step.cut)
+            continue;
+        const QImage truth = render(*reference);
+        for (int y = 0; y < truth.height(); ++y) {
+            for (int x = 0; x < truth.width(); ++x)
+                ASSERT_EQ(screen.pixel(x, y), truth.pixel(x, y)) << x << "," << y;
         }
     }
-    EXPECT_GT(changed, 0);
+    slider->updateMeterRegion();
+    EXPECT_TRUE(slider->meterRegion().isEmpty()) << "nothing changed since";
 }
 
 // The fader is marked opaque, so nothing under it is painted: its own picture must cover every
