@@ -335,6 +335,13 @@ void Widget_EditorChStripSlider::paintEvent(QPaintEvent* event)
         if (meter != nullptr && hasValidChannel())
             meter->paintBar(painter, meter->geometry(), event->region());
     }
+    // Only a paint beyond a meter pass's rows can come with a moved knob, so a pass alone reads no
+    // fader value: it paints the knob only where its rows meet the knob's.
+    const bool meterPassOnly = !m_meterRegion.isEmpty() && (event->region() - m_meterRegion).isEmpty();
+    if (!meterPassOnly)
+        m_knobRows = QRect(0, height() - knobSize().height() - position(), width(), knobSize().height());
+    if (meterPassOnly && !event->region().intersects(m_knobRows))
+        return;
     painter.save();
     if (isFaded())
         painter.setOpacity(UIWidgets::kDisabledOpacity);

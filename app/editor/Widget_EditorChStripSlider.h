@@ -4,6 +4,7 @@
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraGUI/Common/widget_Slider.h"
 
+#include <QRect>
 #include <QRegion>
 
 #include <array>
@@ -73,6 +74,8 @@ private:
     ZephraChInfo m_channel;
     std::array<Widget_EditorChStripMeter*, 3> m_meters {};
     QRegion m_meterRegion;
+    // The rows the knob lies in, as the last paint beyond a meter pass found them.
+    QRect m_knobRows;
     // Every knob image used so far; the knob face points into it.
     std::set<std::string> m_knobImages;
     MMSFUNC::FieldCollectionForPZ m_fields;

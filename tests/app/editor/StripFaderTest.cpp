@@ -342,9 +342,9 @@ TEST(StripMeterBar, GreenTakesTwentyFourAndYellowTwentyFiveFortyNinthsRedTheRest
     }
 }
 
-// A meter pass repaints only the rows of a meter whose picture changed, never the name; the picture
-// it leaves is the one a whole repaint draws, also after a repaint that reached only part of the
-// rows a pass asked for.
+// A meter pass repaints only the rows of a meter whose picture changed, never the name, and the knob
+// only where those rows meet it; the picture it leaves is the one a whole repaint draws, also after
+// a repaint that reached only part of the rows a pass asked for, and after the knob moved.
 TEST_F(StripFaderTest, AMeterPassRepaintsOnlyTheChangedRowsWithoutTheName)
 {
     write(kName, KVariant("Kick drum", 9));
@@ -354,15 +354,25 @@ TEST_F(StripFaderTest, AMeterPassRepaintsOnlyTheChangedRowsWithoutTheName)
     Widget_EditorChStripMeter& meter = *slider->meter(0);
     QImage screen = render(*slider);
     // Up to `rows` rows (131 of bar under the 6 of the OVER mark; -1: any); `cut` delivers only the
-    // top row of the repaint the pass asked for.
+    // top row of the repaint the pass asked for; `fader` moves the knob first (from the bottom, where
+    // the lowest rows meet it, to the nominal level, where the highest do).
     const struct {
         uint8_t level;
         int rows;
         bool cut;
-    } steps[] = { { 120, 109, false }, { 121, 5, false }, { 90, 82, false }, { 127, -1, false }, { 126, 6, false },
-        { 50, 131, false }, { 60, 0, false }, { 110, -1, true }, { 111, -1, false }, { 112, 3, false } };
+        bool fader;
+    } steps[] = { { 120, 109, false, false }, { 121, 5, false, false }, { 90, 82, false, false },
+        { 127, -1, false, false }, { 126, 6, false, false }, { 50, 131, false, false }, { 60, 0, false, false },
+        { 110, -1, true, false }, { 111, -1, false, false }, { 112, 3, false, false }, { 126, 54, false, true },
+        { 100, 83, false, false } };
     for (const auto& step : steps) {
         SCOPED_TRACE(int(step.level));
+        if (step.fader) {
+            write(kLevel, KVariant(0));
+            ASSERT_EQ(level(), 0);
+            // The repaint the move asks for, as the window system would deliver it.
+            slider->render(&screen, QPoint(), QRegion(), QWidget::RenderFlags());
+        }
         setMeterLevel(meter, step.level);
         setMeterLevel(*reference->meter(0), step.level);
         slider->updateMeterRegion();
