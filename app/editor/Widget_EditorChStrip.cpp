@@ -392,15 +392,11 @@ void Widget_EditorChStrip::paintFocusEvent(UIWidgets::PAWidget& widget, QPaintEv
     returnConsumed = true;
     QPainter painter(&widget);
     if (isSelectedChannel()) {
-        // The plate's kind label is as wide as the strip: the frame breaks round it rather than cross it.
-        QRegion frame(widget.rect());
-        if (m_namePlate != nullptr)
-            frame -= m_namePlate->kindTextRect().translated(m_namePlate->pos() - widget.pos());
         // Its pieces are copied without scaling: only an unscaled copy of them is the same picture.
         if (painter.deviceTransform().type() <= QTransform::TxTranslate) {
-            painter.drawPixmap(0, 0, selectionFrame(widget.size(), frame));
+            painter.drawPixmap(0, 0, selectionFrame());
         } else {
-            painter.setClipRegion(frame);
+            painter.setClipRegion(selectionFrameShape());
             UIWidgets::paintBackground(
                 painter, widget.rect(), UIWidgets::BackgroundNinePatch, QLatin1String(kStripFocus));
             painter.setClipping(false);
@@ -419,16 +415,25 @@ void Widget_EditorChStrip::paintFocusEvent(UIWidgets::PAWidget& widget, QPaintEv
     }
 }
 
-const QPixmap& Widget_EditorChStrip::selectionFrame(const QSize& size, const QRegion& shape)
+QRegion Widget_EditorChStrip::selectionFrameShape() const
 {
-    if (m_selectionFrame == nullptr || m_selectionFrame->size() != size || m_selectionFrameShape != shape) {
-        m_selectionFrame = std::make_unique<QPixmap>(size);
+    // The plate's kind label is as wide as the strip: the frame breaks round it rather than cross it.
+    QRegion frame(rect());
+    if (m_namePlate != nullptr)
+        frame -= m_namePlate->kindTextRect().translated(m_namePlate->pos());
+    return frame;
+}
+
+const QPixmap& Widget_EditorChStrip::selectionFrame()
+{
+    const QRect plate = m_namePlate != nullptr ? m_namePlate->geometry() : QRect();
+    if (m_selectionFrame == nullptr || m_selectionFrame->size() != size() || m_selectionFramePlate != plate) {
+        m_selectionFrame = std::make_unique<QPixmap>(size());
         m_selectionFrame->fill(Qt::transparent);
         QPainter painter(m_selectionFrame.get());
-        painter.setClipRegion(shape);
-        UIWidgets::paintBackground(
-            painter, QRect(QPoint(0, 0), size), UIWidgets::BackgroundNinePatch, QLatin1String(kStripFocus));
-        m_selectionFrameShape = shape;
+        painter.setClipRegion(selectionFrameShape());
+        UIWidgets::paintBackground(painter, rect(), UIWidgets::BackgroundNinePatch, QLatin1String(kStripFocus));
+        m_selectionFramePlate = plate;
     }
     return *m_selectionFrame;
 }

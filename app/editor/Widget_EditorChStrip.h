@@ -3,7 +3,7 @@
 #include "UI/GUISystem/gui_PAWidget.h"
 #include "ZephraCore/ZephraChInfo.h"
 
-#include <QRegion>
+#include <QRect>
 #include <QString>
 #include <QTimeLine>
 
@@ -13,6 +13,7 @@
 class QFocusEvent;
 class QPaintEvent;
 class QPixmap;
+class QRegion;
 
 namespace UIWidgets {
 class PABase;
@@ -89,8 +90,11 @@ private:
     void buildChildren();
     // Shows the focus overlay only while it has a frame to draw.
     void updateFocusOverlay();
-    // The selection frame over `size`, drawn only inside `shape`; made again when either changes.
-    const QPixmap& selectionFrame(const QSize& size, const QRegion& shape);
+    // Where the selection frame is drawn: the strip but the plate's kind label.
+    QRegion selectionFrameShape() const;
+    // The selection frame, made again when the strip's size or the plate's place changed (the
+    // plate's kind label is its channel's, fixed for the strip).
+    const QPixmap& selectionFrame();
     bool isMonitor() const { return m_channel.getKind() == ZephraChInfo::kMonitor; }
 
     ZephraChInfo m_channel;
@@ -107,7 +111,7 @@ private:
     // The selection frame is tiled from many pieces: the fader's meters repaint under it many times
     // a second, so it is drawn once and copied.
     std::unique_ptr<QPixmap> m_selectionFrame;
-    QRegion m_selectionFrameShape;
+    QRect m_selectionFramePlate;
 };
 
 } // namespace ZEPHRA
