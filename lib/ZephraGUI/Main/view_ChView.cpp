@@ -498,8 +498,11 @@ void View_ChView::timerEvent(QTimerEvent* event)
         View_AbstractMain::timerEvent(event);
         return;
     }
-    for (Widget_AbstractModuleThumb* thumb : allThumbs())
-        (void)thumb->updateOverlay();
+    // The lists as they are: a tick allocates nothing.
+    for (const QList<Widget_AbstractModuleThumb*>* thumbs : { &m_mainThumbs, &m_sideThumbs }) {
+        for (Widget_AbstractModuleThumb* thumb : *thumbs)
+            (void)thumb->updateOverlay();
+    }
 }
 
 int32_t View_ChView::setDefaultFocus()

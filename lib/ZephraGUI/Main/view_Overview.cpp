@@ -323,9 +323,9 @@ int32_t View_Overview::eventOpen(const QRect& rect, const QVariantMap& propertie
             m_rememberedOffset = offset;
     }
     guiSystem().closeView(QStringLiteral("LayerNavigation"), QString(), false);
-    if (m_meterTimer != 0)
-        UIWidgets::MeterClock::instance().stopMeterTimer(m_meterTimer);
-    m_meterTimer = UIWidgets::MeterClock::instance().startMeterTimer(this, kMeterTickMs);
+    m_metering = 1;
+    stopMeters();
+    startMeters();
 
     if (m_floating == nullptr)
         return result;
@@ -385,10 +385,8 @@ int32_t View_Overview::eventRefresh()
 
 int32_t View_Overview::eventClose()
 {
-    if (m_meterTimer != 0) {
-        UIWidgets::MeterClock::instance().stopMeterTimer(m_meterTimer);
-        m_meterTimer = 0;
-    }
+    m_metering = 0;
+    stopMeters();
     for (Widget_ChBar* bar : qAsConst(m_strips)) {
         if (bar != nullptr)
             bar->resetThumbs();

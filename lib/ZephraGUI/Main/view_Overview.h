@@ -157,6 +157,8 @@ public slots:
 
 protected:
     void timerEvent(QTimerEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -164,6 +166,10 @@ protected:
 private:
     using SpareCells = std::map<ZephraChInfo, UIWidgets::PATableCell*>;
 
+    // The meters tick while the view is open and shown: covered by another screen it shows none.
+    void startMeters();
+    void stopMeters();
+    void tickMeters();
     // Construction.
     void buildChannelList();
     void prebuildBars();
@@ -217,6 +223,7 @@ private:
     ZephraMMSLinkControl m_linkControl;
     SpareCells m_spareCells;
     int m_meterTimer = 0;
+    uint8_t m_metering = 0;
     QList<Widget_ChBar*> m_strips;
     Widget_ChBar* m_visibleFirstBar = nullptr;
     QList<ZephraChInfo> m_channelList;

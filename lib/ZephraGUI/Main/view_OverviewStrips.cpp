@@ -2,6 +2,7 @@
 // focus, paging and the common vertical offset.
 #include "ZephraGUI/Main/view_Overview.h"
 
+#include "UI/GUIWidget/gui_MeterClock.h"
 #include "UI/GUIWidget/gui_PAMeter.h"
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUIWidget/gui_PATableCell.h"
@@ -522,12 +523,48 @@ void View_Overview::timerEvent(QTimerEvent* event)
         View_AbstractMain::timerEvent(event);
         return;
     }
+    tickMeters();
+}
+
+void View_Overview::tickMeters()
+{
     const int32_t first = pageFirstStrip();
     const int32_t end = first + pageStripCount();
     for (int32_t i = first; i < end; ++i) {
         if (Widget_ChBar* bar = m_strips.at(i))
             bar->updateMeters();
     }
+}
+
+void View_Overview::startMeters()
+{
+    if (m_metering == 0 || m_meterTimer != 0 || !isVisible())
+        return;
+    m_meterTimer = UIWidgets::MeterClock::instance().startMeterTimer(this, kMeterTickMs);
+}
+
+void View_Overview::stopMeters()
+{
+    UIWidgets::MeterClock::instance().stopMeterTimer(m_meterTimer);
+    m_meterTimer = 0;
+}
+
+void View_Overview::showEvent(QShowEvent* event)
+{
+    View_AbstractMain::showEvent(event);
+    if (m_metering == 0 || m_meterTimer != 0)
+        return;
+    // The meters' last readings are from before the view was covered: read them before the
+    // first paint, so that a tick compares with what that paint shows.
+    if (m_animating == 0)
+        tickMeters();
+    startMeters();
+}
+
+void View_Overview::hideEvent(QHideEvent* event)
+{
+    stopMeters();
+    View_AbstractMain::hideEvent(event);
 }
 
 // ---- Drags ----------------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include "wmsg/ShowWarning.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
 
+#include <QByteArray>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegion>
@@ -419,26 +420,7 @@ void View_ToolBar::confirmStateChangeEvent(UIWidgets::PAButton*, bool& accept)
 void View_ToolBar::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_meterTimer) {
-        // Offline, in silence and between two lit pixels nothing moves: the tick then paints
-        // nothing; otherwise the meters that changed.
-        std::vector<QRect> places;
-        QByteArray picture = meterPicture(places);
-        if (m_meterButton == nullptr || picture == m_meterPicture)
-            return;
-        QRegion changed;
-        const bool sameLayout = picture.size() == m_meterPicture.size();
-        for (int i = 0; i < picture.size(); ++i) {
-            if (sameLayout && picture.at(i) == m_meterPicture.at(i))
-                continue;
-            const QRect& place = places[static_cast<size_t>(i)];
-            if (!sameLayout || place.isEmpty()) {
-                changed = m_meterButton->rect();
-                break;
-            }
-            changed += place;
-        }
-        m_meterPicture = std::move(picture);
-        m_meterButton->update(changed);
+        tickMeters();
         return;
     }
     if (event->timerId() == m_loadTimer) {
@@ -446,6 +428,29 @@ void View_ToolBar::timerEvent(QTimerEvent* event)
         return;
     }
     UIWidgets::View::timerEvent(event);
+}
+
+void View_ToolBar::tickMeters()
+{
+    // Offline, in silence and between two lit pixels nothing moves: the tick then paints
+    // nothing; otherwise the meters that changed.
+    meterPicture(m_meterReading, m_meterPlaces);
+    if (m_meterButton == nullptr || m_meterReading == m_meterPicture)
+        return;
+    QRegion changed;
+    const bool sameLayout = m_meterReading.size() == m_meterPicture.size();
+    for (size_t i = 0; i < m_meterReading.size(); ++i) {
+        if (sameLayout && m_meterReading[i] == m_meterPicture[i])
+            continue;
+        const QRect& place = m_meterPlaces[i];
+        if (!sameLayout || place.isEmpty()) {
+            changed = m_meterButton->rect();
+            break;
+        }
+        changed += place;
+    }
+    m_meterPicture.swap(m_meterReading);
+    m_meterButton->update(changed);
 }
 
 void View_ToolBar::takeLoadSample()
@@ -562,17 +567,18 @@ void View_ToolBar::paintMeter(UIWidgets::PAWidget& widget, QPaintEvent&, bool&)
         painter.fillRect(line, kSeparatorColour);
 }
 
-QByteArray View_ToolBar::meterPicture(std::vector<QRect>& places) const
+void View_ToolBar::meterPicture(std::vector<uint8_t>& picture, std::vector<QRect>& places) const
 {
-    QByteArray picture;
-    const auto add = [&picture, &places](char byte, const QRect& place) {
-        picture.append(byte);
+    picture.clear();
+    places.clear();
+    const auto add = [&picture, &places](int32_t byte, const QRect& place) {
+        picture.push_back(static_cast<uint8_t>(byte));
         places.push_back(place);
     };
-    add(char(services()), QRect());
+    add(services(), QRect());
     for (int32_t group = 0; group < kMeterGroupCount; ++group) {
         const MeterSource& source = meterSource(group);
-        add(char(source.drawn ? (source.stereo ? 2 : 1) : 0), QRect());
+        add(source.drawn ? (source.stereo ? 2 : 1) : 0, QRect());
         const METERPOOL::MeterGroup* block
             = ZephraMeterPool::getInstance().group(static_cast<uint32_t>(m_meterBlocks[static_cast<size_t>(group)]));
         if (!source.drawn || block == nullptr)
@@ -583,11 +589,10 @@ QByteArray View_ToolBar::meterPicture(std::vector<QRect>& places) const
         for (size_t i = 0; i < positions.size(); ++i) {
             const uint8_t level = block->level(static_cast<uint32_t>(i));
             const int32_t lit = litHeight(table, level);
-            add(char(lit | (level >= kOverLevel ? kOverBit : 0)),
+            add(lit | (level >= kOverLevel ? kOverBit : 0),
                 QRect(positions[i], kOverTop, width, kMeterBottom + 1 - kOverTop));
         }
     }
-    return picture;
 }
 
 void View_ToolBar::paintMeterGroup(QPainter& painter, int32_t group)

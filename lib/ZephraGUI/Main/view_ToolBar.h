@@ -7,7 +7,6 @@
 #include "ZephraGUI/Main/view_ToolBarLayout.h"
 #include "ZephraGUI/ZephraSceneFacade.h"
 
-#include <QByteArray>
 #include <QRect>
 #include <QString>
 #include <QTimeLine>
@@ -118,8 +117,9 @@ private:
     void paintMeterGroup(QPainter& painter, int32_t group);
     // What the meter key shows: the services state, the drawn groups and, for every drawn
     // position, its lit height and over lamp. Beside each byte, where it shows in the key (an
-    // empty rectangle for the whole key).
-    QByteArray meterPicture(std::vector<QRect>& places) const;
+    // empty rectangle for the whole key). Both are filled anew, their storage kept.
+    void meterPicture(std::vector<uint8_t>& picture, std::vector<QRect>& places) const;
+    void tickMeters();
     void paintSceneTitle(QPainter& painter, const QRect& area, const QString& suffix);
     void paintRecorder(QPainter& painter);
     int32_t services() const;
@@ -138,8 +138,11 @@ private:
     std::array<std::vector<int32_t>, ToolBarLayout::kMeterGroupCount> m_meterPositions;
     std::unique_ptr<CpuLoadSampler> m_sampler;
     int32_t m_lastLoad = CpuLoadSampler::kNoLoad;
-    // meterPicture at the last repaint the meter tick asked for.
-    QByteArray m_meterPicture;
+    // meterPicture at the last repaint the meter tick asked for; the tick's own reading and
+    // places, kept so that a tick allocates nothing.
+    std::vector<uint8_t> m_meterPicture;
+    std::vector<uint8_t> m_meterReading;
+    std::vector<QRect> m_meterPlaces;
 };
 
 } // namespace ZEPHRA
