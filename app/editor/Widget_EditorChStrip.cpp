@@ -16,6 +16,7 @@
 #include <QFocusEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QRegion>
 #include <QResizeEvent>
 
@@ -391,13 +392,15 @@ void Widget_EditorChStrip::paintFocusEvent(UIWidgets::PAWidget& widget, QPaintEv
     returnConsumed = true;
     QPainter painter(&widget);
     if (isSelectedChannel()) {
-        // The plate's kind label is as wide as the strip: the frame breaks round it rather than cross it.
-        QRegion frame(widget.rect());
-        if (m_namePlate != nullptr)
-            frame -= m_namePlate->kindTextRect().translated(m_namePlate->pos() - widget.pos());
-        painter.setClipRegion(frame);
-        UIWidgets::paintBackground(painter, widget.rect(), UIWidgets::BackgroundNinePatch, QLatin1String(kStripFocus));
-        painter.setClipping(false);
+        // Its pieces are copied without scaling: only an unscaled copy of them is the same picture.
+        if (painter.deviceTransform().type() <= QTransform::TxTranslate) {
+            painter.drawPixmap(0, 0, selectionFrame());
+        } else {
+            painter.setClipRegion(selectionFrameShape());
+            UIWidgets::paintBackground(
+                painter, widget.rect(), UIWidgets::BackgroundNinePatch, QLatin1String(kStripFocus));
+            painter.setClipping(false);
+        }
     }
     const double opacity = blinkOpacity(m_focusBlink.currentValue());
     if (m_valueBox != nullptr && m_valueBox->hasFocus()) {
@@ -410,6 +413,29 @@ void Widget_EditorChStrip::paintFocusEvent(UIWidgets::PAWidget& widget, QPaintEv
         UIWidgets::paintBackground(
             painter, m_fader->geometry(), UIWidgets::BackgroundNinePatch, QLatin1String(kSliderFocus));
     }
+}
+
+QRegion Widget_EditorChStrip::selectionFrameShape() const
+{
+    // The plate's kind label is as wide as the strip: the frame breaks round it rather than cross it.
+    QRegion frame(rect());
+    if (m_namePlate != nullptr)
+        frame -= m_namePlate->kindTextRect().translated(m_namePlate->pos());
+    return frame;
+}
+
+const QPixmap& Widget_EditorChStrip::selectionFrame()
+{
+    const QRect plate = m_namePlate != nullptr ? m_namePlate->geometry() : QRect();
+    if (m_selectionFrame == nullptr || m_selectionFrame->size() != size() || m_selectionFramePlate != plate) {
+        m_selectionFrame = std::make_unique<QPixmap>(size());
+        m_selectionFrame->fill(Qt::transparent);
+        QPainter painter(m_selectionFrame.get());
+        painter.setClipRegion(selectionFrameShape());
+        UIWidgets::paintBackground(painter, rect(), UIWidgets::BackgroundNinePatch, QLatin1String(kStripFocus));
+        m_selectionFramePlate = plate;
+    }
+    return *m_selectionFrame;
 }
 
 void Widget_EditorChStrip::paintEvent(QPaintEvent*)

@@ -3,13 +3,17 @@
 #include "UI/GUISystem/gui_PAWidget.h"
 #include "ZephraCore/ZephraChInfo.h"
 
+#include <QRect>
 #include <QString>
 #include <QTimeLine>
 
 #include <cstdint>
+#include <memory>
 
 class QFocusEvent;
 class QPaintEvent;
+class QPixmap;
+class QRegion;
 
 namespace UIWidgets {
 class PABase;
@@ -86,6 +90,11 @@ private:
     void buildChildren();
     // Shows the focus overlay only while it has a frame to draw.
     void updateFocusOverlay();
+    // Where the selection frame is drawn: the strip but the plate's kind label.
+    QRegion selectionFrameShape() const;
+    // The selection frame, made again when the strip's size or the plate's place changed (the
+    // plate's kind label is its channel's, fixed for the strip).
+    const QPixmap& selectionFrame();
     bool isMonitor() const { return m_channel.getKind() == ZephraChInfo::kMonitor; }
 
     ZephraChInfo m_channel;
@@ -99,6 +108,10 @@ private:
     uint8_t m_masterFlag;
     uint8_t m_focusId = 0;
     QTimeLine m_focusBlink;
+    // The selection frame is tiled from many pieces: the fader's meters repaint under it many times
+    // a second, so it is drawn once and copied.
+    std::unique_ptr<QPixmap> m_selectionFrame;
+    QRect m_selectionFramePlate;
 };
 
 } // namespace ZEPHRA

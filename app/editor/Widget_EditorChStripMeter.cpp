@@ -6,8 +6,10 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace ZEPHRA {
 
@@ -87,6 +89,7 @@ Widget_EditorChStripMeter::~Widget_EditorChStripMeter() = default;
 void Widget_EditorChStripMeter::setBarSize(const QSize& size)
 {
     resize(size);
+    m_lastLevelWhole = false;
     m_bar = std::make_unique<QPixmap>(size);
     m_bar->fill(Qt::transparent);
     if (size.height() > kOverHeight)
@@ -116,7 +119,27 @@ int Widget_EditorChStripMeter::pictureOf(uint8_t level) const
 
 bool Widget_EditorChStripMeter::needsRepaint()
 {
-    return m_shown && pictureOf(currentLevel()) != pictureOf(m_lastLevel);
+    return m_shown && (!m_lastLevelWhole || pictureOf(currentLevel()) != pictureOf(m_lastLevel));
+}
+
+QRect Widget_EditorChStripMeter::changedArea(uint8_t from, uint8_t to) const
+{
+    QRect area;
+    const int litFrom = litPixels(from);
+    const int litTo = litPixels(to);
+    if (litFrom != litTo)
+        area = QRect(0, height() - std::max(litFrom, litTo), width(), std::abs(litFrom - litTo));
+    if ((from == kOver) != (to == kOver))
+        area |= QRect(0, 0, width(), kOverHeight);
+    return area;
+}
+
+QRect Widget_EditorChStripMeter::takeChange()
+{
+    if (!m_shown)
+        return QRect();
+    m_nextLevel = currentLevel();
+    return m_lastLevelWhole ? changedArea(m_lastLevel, m_nextLevel) : rect();
 }
 
 void Widget_EditorChStripMeter::paintMeter(QPainter& painter, const QRect& rect)
@@ -126,10 +149,26 @@ void Widget_EditorChStripMeter::paintMeter(QPainter& painter, const QRect& rect)
 
 void Widget_EditorChStripMeter::paintBar(QPainter& painter, const QRect& rect)
 {
+    paintBar(painter, rect, QRegion(rect));
+}
+
+void Widget_EditorChStripMeter::paintBar(QPainter& painter, const QRect& rect, const QRegion& exposed)
+{
     if (!m_shown)
         return;
-    const uint8_t level = currentLevel();
-    m_lastLevel = level;
+    if ((QRegion(rect) - exposed).isEmpty()) {
+        m_nextLevel = currentLevel();
+        m_lastLevelWhole = true;
+    } else {
+        const QRect change = m_lastLevelWhole ? changedArea(m_lastLevel, m_nextLevel) : this->rect();
+        m_lastLevelWhole = (QRegion(change.translated(rect.topLeft())) - exposed).isEmpty();
+    }
+    m_lastLevel = m_nextLevel;
+    drawLevel(painter, rect, m_nextLevel);
+}
+
+void Widget_EditorChStripMeter::drawLevel(QPainter& painter, const QRect& rect, uint8_t level) const
+{
     if (level == 0 || !m_bar)
         return;
     const QRect bar = rect.adjusted(0, kOverHeight, 0, 0);

@@ -2,12 +2,14 @@
 
 #include "ZephraGUI/Common/widget_Meter.h"
 
+#include <QRect>
 #include <QSize>
 
 #include <cstdint>
 #include <memory>
 
 class QPixmap;
+class QRegion;
 
 namespace ZEPHRA {
 
@@ -27,11 +29,17 @@ public:
     void setShown(bool shown) { m_shown = shown; }
     // Resizes the meter and draws its bar pixmap again.
     void setBarSize(const QSize& size);
-    // Only a shown meter paints.
+    // Only a shown meter paints: the pool's level over the whole meter at `rect`.
     void paintBar(QPainter& painter, const QRect& rect);
+    // Where `exposed` (in the painter's coordinates) covers the whole meter, as above; where it
+    // covers part of it, the level the last takeChange read, whose changed rows it repaints.
+    void paintBar(QPainter& painter, const QRect& rect, const QRegion& exposed);
     void paintMeterBackground(QPainter& painter, const QRect& rect);
     // The level would light other pixels or another over mark than the one last drawn.
     bool needsRepaint();
+    // Reads the pool's level for the next paint and gives the part of the meter (its own
+    // coordinates) whose picture then differs from the one on screen; empty when none.
+    QRect takeChange();
     // The pool's byte, 127 for any byte with bit 7 set.
     uint8_t currentLevel();
     uint8_t lastLevel() const { return m_lastLevel; }
@@ -44,9 +52,16 @@ private:
     int litPixels(uint8_t level) const;
     // What a level shows: lit pixels and the over mark.
     int pictureOf(uint8_t level) const;
+    // The rows whose picture differs between two levels, in the meter's coordinates.
+    QRect changedArea(uint8_t from, uint8_t to) const;
+    void drawLevel(QPainter& painter, const QRect& rect, uint8_t level) const;
 
     bool m_shown = false;
     uint8_t m_lastLevel = 0;
+    // Whether the screen shows m_lastLevel over the whole meter; after a repaint of part of it
+    // that missed rows of the change, the next pass repaints the whole meter.
+    bool m_lastLevelWhole = false;
+    uint8_t m_nextLevel = 0;
     std::unique_ptr<QPixmap> m_bar;
 };
 

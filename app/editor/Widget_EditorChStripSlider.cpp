@@ -243,8 +243,11 @@ void Widget_EditorChStripSlider::updateMeterRegion()
 {
     QRegion region;
     for (Widget_EditorChStripMeter* meter : m_meters) {
-        if (meter != nullptr && meter->needsRepaint())
-            region += meter->geometry();
+        if (meter == nullptr)
+            continue;
+        const QRect change = meter->takeChange();
+        if (!change.isEmpty())
+            region += change.translated(meter->pos());
     }
     m_meterRegion = region;
     // The strips' meters and the window's other meters of this round are drawn in one frame.
@@ -314,7 +317,9 @@ void Widget_EditorChStripSlider::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     if (m_cache) {
         if (m_cacheDirty) {
-            m_cache->fill(Qt::transparent);
+            // Black, the strip's ground, where the background leaves a pixel uncovered: an opaque
+            // cache is copied, not blended, on every meter repaint.
+            m_cache->fill(Qt::black);
             QPainter cachePainter(m_cache.get());
             paintBackground(cachePainter);
             m_cacheDirty = false;
@@ -328,8 +333,15 @@ void Widget_EditorChStripSlider::paintEvent(QPaintEvent* event)
         paintName(painter);
     for (Widget_EditorChStripMeter* meter : m_meters) {
         if (meter != nullptr && hasValidChannel())
-            meter->paintBar(painter, meter->geometry());
+            meter->paintBar(painter, meter->geometry(), event->region());
     }
+    // Only a paint beyond a meter pass's rows can come with a moved knob, so a pass alone reads no
+    // fader value: it paints the knob only where its rows meet the knob's.
+    const bool meterPassOnly = !m_meterRegion.isEmpty() && (event->region() - m_meterRegion).isEmpty();
+    if (!meterPassOnly)
+        m_knobRows = QRect(0, height() - knobSize().height() - position(), width(), knobSize().height());
+    if (meterPassOnly && !event->region().intersects(m_knobRows))
+        return;
     painter.save();
     if (isFaded())
         painter.setOpacity(UIWidgets::kDisabledOpacity);
@@ -341,7 +353,6 @@ void Widget_EditorChStripSlider::resizeEvent(QResizeEvent* event)
 {
     Widget_Slider::resizeEvent(event);
     m_cache = std::make_unique<QPixmap>(size());
-    m_cache->fill(Qt::transparent);
     const QSize meterSize(kMeterWidth, std::max(0, height() - kMeterHeightMargin));
     for (Widget_EditorChStripMeter* meter : m_meters) {
         if (meter != nullptr)

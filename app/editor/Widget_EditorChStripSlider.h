@@ -4,6 +4,7 @@
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraGUI/Common/widget_Slider.h"
 
+#include <QRect>
 #include <QRegion>
 
 #include <array>
@@ -25,7 +26,7 @@ class Widget_EditorChStripMeter;
 // The fader of an editor channel strip: the channel's name along it, a knob coloured by the
 // sends-on-fader target and up to three thin meters, mono or a stereo pair as the channel's link
 // says. Background, groove, value bar and meter backgrounds are drawn once into a cache; the
-// strip unit's meter pass repaints only the meters whose level changed. GUI thread only.
+// strip unit's meter pass repaints only the rows of the meters whose picture changed. GUI thread only.
 class Widget_EditorChStripSlider : public Widget_Slider {
     Q_OBJECT
 public:
@@ -42,7 +43,7 @@ public:
     // 0; 0x80000000 for a channel kind outside 0..15.
     int32_t updateMeters();
     int32_t updateKnobColour();
-    // Asks for a repaint of exactly the meters whose level changed.
+    // Asks for a repaint of exactly the rows of the meters whose picture changed.
     void updateMeterRegion();
 
     const ZephraChInfo& channel() const { return m_channel; }
@@ -73,6 +74,8 @@ private:
     ZephraChInfo m_channel;
     std::array<Widget_EditorChStripMeter*, 3> m_meters {};
     QRegion m_meterRegion;
+    // The rows the knob lies in, as the last paint beyond a meter pass found them.
+    QRect m_knobRows;
     // Every knob image used so far; the knob face points into it.
     std::set<std::string> m_knobImages;
     MMSFUNC::FieldCollectionForPZ m_fields;

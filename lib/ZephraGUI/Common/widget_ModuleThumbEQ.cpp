@@ -230,16 +230,21 @@ void Widget_ModuleThumbEQ::drawOneKnob(QPainter& painter)
 
 int32_t Widget_ModuleThumbEQ::paintContent(QPainter& painter)
 {
-    painter.save();
     QRect area = rect();
     if (isChViewStyle())
         area.setHeight(kThumbHeight);
-    painter.setClipRect(area.adjusted(11, 8, -11, -8));
-    const QPixmap scaleLines = UIWidgets::ResourceCache::instance().pixmap(QString::fromLatin1(kScaleLines));
-    for (int x : kScaleLineX)
-        painter.drawPixmap(x, kScaleLineY, scaleLines);
-    drawCurves(painter);
-    painter.restore();
+    const QRect graph = area.adjusted(11, 8, -11, -8);
+    // A meter beside the thumb repaints a ring along its edge on every tick: the graph, which it
+    // does not reach, is then left as it is.
+    if (!painter.hasClipping() || painter.clipRegion().intersects(graph)) {
+        painter.save();
+        painter.setClipRect(graph, Qt::IntersectClip);
+        const QPixmap scaleLines = UIWidgets::ResourceCache::instance().pixmap(QString::fromLatin1(kScaleLines));
+        for (int x : kScaleLineX)
+            painter.drawPixmap(x, kScaleLineY, scaleLines);
+        drawCurves(painter);
+        painter.restore();
+    }
     if (isOneKnobOn())
         drawOneKnob(painter);
     return UIWidgets::kResultOk;

@@ -35,9 +35,9 @@ namespace {
         QPoint(5, 7) };
     const QRect kPatchLabelBox(15, 0, 54, 14);
 
-    void drawImage(QPainter& painter, const QPoint& at, const char* path)
+    QPixmap arcImage()
     {
-        painter.drawPixmap(at, UIWidgets::ResourceCache::instance().pixmap(QString::fromLatin1(path)));
+        return UIWidgets::ResourceCache::instance().pixmap(QStringLiteral(":/ModuleThumb/Input/input_arc_bg"));
     }
 
     QString dantePath(const char* pattern, const PatchInfo& source)
@@ -223,7 +223,7 @@ void Widget_ModuleThumbInput_TROV::paintGainArc(QPainter& painter, int32_t e, bo
 {
     const Layout& layout = isChViewStyle() ? kChViewLayout : kBarLayout;
     const QRect& box = layout.arcBox;
-    drawImage(painter, box.topLeft(), ":/ModuleThumb/Input/input_arc_bg");
+    painter.drawPixmap(box.topLeft(), arcImage());
     const QRect arc(box.x() + 5, box.y() + 7, box.width() - 10, box.height() - 14);
     painter.setRenderHint(QPainter::Antialiasing, true);
     int start = 0;
@@ -257,28 +257,41 @@ void Widget_ModuleThumbInput_TROV::paintPatchLabel(QPainter& painter)
 int32_t Widget_ModuleThumbInput_TROV::paintContent(QPainter& painter)
 {
     const Layout& layout = isChViewStyle() ? kChViewLayout : kBarLayout;
+    // Only the parts the paint reaches are drawn: a meter beside the thumb repaints a ring along
+    // the thumb's edge on every tick, and reaches none of them.
+    const QRegion reached = painter.hasClipping() ? painter.clipRegion() : QRegion(rect());
+    const auto drawReached = [&painter, &reached](const QPoint& at, const char* path) {
+        const QPixmap image = UIWidgets::ResourceCache::instance().pixmap(QString::fromLatin1(path));
+        if (reached.intersects(QRect(at, image.size())))
+            painter.drawPixmap(at, image);
+    };
     painter.save();
-    if (!isChViewStyle())
+    // A long source name runs beyond its box: the label's whole row counts.
+    if (!isChViewStyle() && reached.intersects(QRect(0, kPatchLabelBox.y(), width(), kPatchLabelBox.height())))
         paintPatchLabel(painter);
     if (modelData(SlotPhase) != nullptr)
-        drawImage(painter, layout.phase,
+        drawReached(layout.phase,
             isSlotOn(SlotPhase) ? ":/ModuleThumb/Input/input_phase_on_orange" : ":/ModuleThumb/Input/input_phase_off");
     const bool analog = hasHeadAmp();
-    const uint32_t gainSlot = analog ? SlotHeadAmpGain : SlotDigitalGain;
-    ModelFramework::IModelData* gain = modelData(gainSlot);
-    const Expression::IExpression* gainExpression = gain != nullptr ? expression(gainSlot) : nullptr;
-    paintGainArc(painter, static_cast<int32_t>(m_value.valuePosition(gain, gainExpression)), analog);
-    QString text;
-    (void)m_value.valueText(text, gain, gainExpression, 0);
-    painter.setPen(Qt::white);
-    painter.setFont(UIWidgets::ResourceCache::instance().font(kGainFont));
-    painter.drawText(layout.gainText, Qt::AlignCenter, text);
+    // The arc, its image and the gain text centred under it (a few digits) lie within the arc's box.
+    const QRect gainArea = layout.arcBox.united(QRect(layout.arcBox.topLeft(), arcImage().size()));
+    if (reached.intersects(gainArea)) {
+        const uint32_t gainSlot = analog ? SlotHeadAmpGain : SlotDigitalGain;
+        ModelFramework::IModelData* gain = modelData(gainSlot);
+        const Expression::IExpression* gainExpression = gain != nullptr ? expression(gainSlot) : nullptr;
+        paintGainArc(painter, static_cast<int32_t>(m_value.valuePosition(gain, gainExpression)), analog);
+        QString text;
+        (void)m_value.valueText(text, gain, gainExpression, 0);
+        painter.setPen(Qt::white);
+        painter.setFont(UIWidgets::ResourceCache::instance().font(kGainFont));
+        painter.drawText(layout.gainText, Qt::AlignCenter, text);
+    }
     if (analog && modelData(SlotPhantom) != nullptr)
-        drawImage(painter, layout.phantom,
+        drawReached(layout.phantom,
             isSlotOn(SlotPhantom) ? ":/ModuleThumb/Input/input_48V_on" : ":/ModuleThumb/Input/input_48V_off");
     const int32_t shown = indicator();
     if (shown != NoIndicator)
-        drawImage(painter, layout.indicator,
+        drawReached(layout.indicator,
             shown == ErrorIndicator ? ":/ModuleThumb/Input/input_ind_error" : ":/ModuleThumb/Input/input_ind_warning");
     painter.restore();
     return UIWidgets::kResultOk;

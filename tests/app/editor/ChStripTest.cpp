@@ -4,6 +4,7 @@
 
 #include "UI/GUISystem/gui_GUIEventTypes.h"
 #include "UI/GUISystem/gui_HUIButtonEvent.h"
+#include "UI/GUISystem/gui_Painting.h"
 #include "UI/GUISystem/gui_ResourceCache.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraCoreServices/ZephraChStripCollection.h"
@@ -34,6 +35,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <string>
 
 using ZEPHRA::ChStripEntry;
 using ZEPHRA::View_EditorChStrip;
@@ -359,6 +361,49 @@ namespace {
         EXPECT_EQ(static_cast<uint32_t>(integer(kSelectedCh)), ZephraChInfo(ZephraChInfo::kInput, 5).toId());
         strip->releaseEditorChNamePlate(nullptr);
         EXPECT_EQ(static_cast<uint32_t>(integer(kSelectedCh)), ZephraChInfo(ZephraChInfo::kInput, 5).toId());
+    }
+
+    // The selection frame is the strip focus picture over the whole strip, broken round the plate's
+    // kind label; it follows the strip's height and the label of the channel's kind.
+    TEST_F(ChStripTest, TheSelectionFrameIsTheFocusPictureRoundThePlatesKindLabel)
+    {
+        const struct {
+            ZephraChInfo channel;
+            int height;
+        } rows[] = { { ZephraChInfo(ZephraChInfo::kInput, 5), 292 }, { ZephraChInfo(ZephraChInfo::kInput, 5), 340 },
+            { ZephraChInfo(ZephraChInfo::kMix, 1), 340 }, { ZephraChInfo(ZephraChInfo::kStereoInput, 0), 292 } };
+        std::unique_ptr<Widget_EditorChStrip> strip;
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.channel.getName(ZephraChInfo::kNameDebug) + " " + std::to_string(row.height));
+            if (strip == nullptr || !(strip->channel() == row.channel))
+                strip = makeStrip(row.channel);
+            ASSERT_NE(strip, nullptr);
+            strip->resize(Widget_EditorChStrip::kWidth, row.height);
+            write(kSelectedCh, KVariant(row.channel.toId()));
+            ASSERT_TRUE(strip->isSelectedChannel());
+            auto* overlay = strip->findChild<QWidget*>(QStringLiteral("ChStripFocus"));
+            ASSERT_NE(overlay, nullptr);
+            strip->refresh();
+            ASSERT_TRUE(overlay->isVisibleTo(strip.get()));
+            // Over an opaque ground, in premultiplied colours, as in the window.
+            QImage framed(strip->size(), QImage::Format_ARGB32_Premultiplied);
+            framed.fill(QColor(40, 90, 140));
+            QImage expected = framed.copy();
+            overlay->render(&framed, QPoint(), QRegion(), QWidget::RenderFlags());
+            {
+                QPainter painter(&expected);
+                QRegion frame(strip->rect());
+                frame -= strip->namePlate()->kindTextRect().translated(strip->namePlate()->pos());
+                painter.setClipRegion(frame);
+                UIWidgets::paintBackground(painter, strip->rect(), UIWidgets::BackgroundNinePatch,
+                    QStringLiteral(":/Editor/ChStrip/chstrip_focus"));
+            }
+            ASSERT_EQ(framed.size(), expected.size());
+            for (int y = 0; y < framed.height(); ++y) {
+                for (int x = 0; x < framed.width(); ++x)
+                    ASSERT_EQ(framed.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+            }
+        }
     }
 
     TEST_F(ChStripTest, FocusOnTheFaderBlinksUntilItLeaves)

@@ -342,32 +342,88 @@ TEST(StripMeterBar, GreenTakesTwentyFourAndYellowTwentyFiveFortyNinthsRedTheRest
     }
 }
 
-TEST_F(StripFaderTest, AMeterPassRepaintsOnlyTheChangedMetersWithoutTheName)
+// A meter pass repaints only the rows of a meter whose picture changed, never the name, and the knob
+// only where those rows meet it; the picture it leaves is the one a whole repaint draws, also after
+// a repaint that reached only part of the rows a pass asked for, and after the knob moved.
+TEST_F(StripFaderTest, AMeterPassRepaintsOnlyTheChangedRowsWithoutTheName)
 {
     write(kName, KVariant("Kick drum", 9));
     const auto slider = fader(ZephraChInfo(ZephraChInfo::kInput, 0));
-    const QImage before = render(*slider);
+    // Reads the pool afresh on every render: the picture a whole repaint draws.
+    const auto reference = fader(ZephraChInfo(ZephraChInfo::kInput, 0));
     Widget_EditorChStripMeter& meter = *slider->meter(0);
-    setMeterLevel(meter, 120);
-    EXPECT_TRUE(meter.needsRepaint());
-    slider->updateMeterRegion();
-    EXPECT_EQ(slider->meterRegion(), QRegion(meter.geometry()));
-    // The repaint the pass asks for, as the window system would deliver it.
-    QImage after = before.copy();
-    slider->render(&after, slider->meterRegion().boundingRect().topLeft(), slider->meterRegion(), QWidget::RenderFlags());
-    EXPECT_FALSE(meter.needsRepaint()) << "the repaint drew the new level";
-    slider->updateMeterRegion();
-    EXPECT_TRUE(slider->meterRegion().isEmpty()) << "nothing changed since";
-    int changed = 0;
-    for (int y = 0; y < before.height(); ++y) {
-        for (int x = 0; x < before.width(); ++x) {
-            if (!meter.geometry().contains(x, y))
-                ASSERT_EQ(before.pixel(x, y), after.pixel(x, y)) << x << "," << y;
-            else
-                changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
+    QImage screen = render(*slider);
+    // Up to `rows` rows (131 of bar under the 6 of the OVER mark; -1: any); `cut` delivers only the
+    // top row of the repaint the pass asked for; `fader` moves the knob first (from the bottom, where
+    // the lowest rows meet it, to the nominal level, where the highest do).
+    const struct {
+        uint8_t level;
+        int rows;
+        bool cut;
+        bool fader;
+    } steps[] = { { 120, 109, false, false }, { 121, 5, false, false }, { 90, 82, false, false },
+        { 127, -1, false, false }, { 126, 6, false, false }, { 50, 131, false, false }, { 60, 0, false, false },
+        { 110, -1, true, false }, { 111, -1, false, false }, { 112, 3, false, false }, { 126, 54, false, true },
+        { 100, 83, false, false } };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(int(step.level));
+        if (step.fader) {
+            write(kLevel, KVariant(0));
+            ASSERT_EQ(level(), 0);
+            // The repaint the move asks for, as the window system would deliver it.
+            slider->render(&screen, QPoint(), QRegion(), QWidget::RenderFlags());
+        }
+        setMeterLevel(meter, step.level);
+        setMeterLevel(*reference->meter(0), step.level);
+        slider->updateMeterRegion();
+        const QRegion region = slider->meterRegion();
+        EXPECT_TRUE((region - meter.geometry()).isEmpty());
+        if (step.rows >= 0)
+            EXPECT_EQ(region.boundingRect().height(), step.rows);
+        const QRect delivered = step.cut ? region.boundingRect().adjusted(0, 0, 0, 1 - region.boundingRect().height())
+                                         : region.boundingRect();
+        if (!delivered.isEmpty())
+            slider->render(&screen, delivered.topLeft(), delivered, QWidget::RenderFlags());
+        if (step.cut)
+            continue;
+        const QImage truth = render(*reference);
+        for (int y = 0; y < truth.height(); ++y) {
+            for (int x = 0; x < truth.width(); ++x)
+                ASSERT_EQ(screen.pixel(x, y), truth.pixel(x, y)) << x << "," << y;
         }
     }
-    EXPECT_GT(changed, 0);
+    slider->updateMeterRegion();
+    EXPECT_TRUE(slider->meterRegion().isEmpty()) << "nothing changed since";
+}
+
+// The fader is marked opaque, so nothing under it is painted: its own picture must cover every
+// pixel, whatever it shows (a working, a faded, a stereo and a channel-less fader, before and after a
+// meter pass).
+TEST_F(StripFaderTest, TheFaderCoversEveryPixelOfItself)
+{
+    const struct {
+        ZephraChInfo channel;
+        bool enabled;
+    } rows[] = { { ZephraChInfo(ZephraChInfo::kInput, 0), true }, { ZephraChInfo(ZephraChInfo::kInput, 0), false },
+        { ZephraChInfo(ZephraChInfo::kStereoInput, 0), true }, { ZephraChInfo(ZephraChInfo::kNone, -1), true } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.channel.getKind() * 1000 + row.channel.getNumber() * 10 + (row.enabled ? 1 : 0));
+        const auto slider = fader(row.channel);
+        slider->setEnabled(row.enabled);
+        slider->invalidateCache();
+        ASSERT_TRUE(slider->testAttribute(Qt::WA_OpaquePaintEvent));
+        for (int pass = 0; pass < 2; ++pass) {
+            const QImage image = render(*slider);
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    ASSERT_EQ(qAlpha(image.pixel(x, y)), 255) << x << "," << y << " pass " << pass;
+            }
+            for (int i = 0; i < 3; ++i) {
+                if (slider->meter(i) != nullptr && slider->meter(i)->isShown())
+                    setMeterLevel(*slider->meter(i), 127);
+            }
+        }
+    }
 }
 
 TEST_F(StripFaderTest, TheKnobTakesTheTargetsColourWhereTheTargetSendsFromThisStrip)

@@ -676,6 +676,32 @@ TEST_F(ChannelThumbsTest, TheInputThumbnailStepsTheGainOfItsSource)
     EXPECT_FALSE(bar.panelEncoderEvent(&elsewhere));
 }
 
+// CH VIEW's thumbnail paints without a cache: a repaint of part of it (the ring a meter beside it
+// repaints, a part of its own) leaves out what it does not reach, and draws what it reaches as a
+// whole paint does.
+TEST_F(ChannelThumbsTest, APaintOfPartOfTheChannelViewInputThumbnailDrawsThatPartAsAWholePaintDoes)
+{
+    using Input = ZEPHRA::Widget_ModuleThumbInput_TROV;
+    const uint32_t builtIn = sourceId(ZEPHRA::PatchValue::kBuiltInInput, 1);
+    add(addressOf(kInput) + "/Patch:0/Source:0", static_cast<int32_t>(builtIn));
+    add(sourceAddress(builtIn) + "/HeadAmp:0/Gain:0", 20).maximum = KVariant(static_cast<int32_t>(100));
+    add(sourceAddress(builtIn) + "/HeadAmp:0/48V:0", 1);
+    add(addressOf(kInput) + "/Input:0/Phase:0", 1);
+    Input thumb(&m_host, ZEPHRA::ThumbChView);
+    ASSERT_EQ(thumb.setThumbStyle(ZEPHRA::ThumbChView), 0);
+    ASSERT_EQ(thumb.setThumbChInfo(kInput), 0);
+    m_host.show();
+    const QImage whole = picture(thumb);
+    for (const QRect& part : { QRect(74, 12, 7, 54), QRect(93, 0, 4, 108), QRect(40, 30, 6, 6), QRect(22, 10, 6, 6), QRect(60, 66, 4, 4),
+             QRect(16, 66, 4, 4), QRect(0, 0, 97, 2), QRect(0, 50, 97, 4) }) {
+        SCOPED_TRACE(QString::fromLatin1("%1,%2").arg(part.x()).arg(part.y()).toStdString());
+        QImage painted(thumb.size(), QImage::Format_ARGB32);
+        painted.fill(Qt::black);
+        thumb.render(&painted, part.topLeft(), QRegion(part));
+        EXPECT_EQ(painted.copy(part), whole.copy(part));
+    }
+}
+
 // ---- Effect thumbnail -------------------------------------------------------------------------
 
 TEST_F(ChannelThumbsTest, TheEffectSendBarImageFollowsBypassSendAndBusColour)

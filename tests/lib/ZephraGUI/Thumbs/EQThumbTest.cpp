@@ -98,6 +98,28 @@ TEST_F(EQThumbTest, IsAnEQTileThatOpensTheEQView)
     EXPECT_FALSE(m_thumb->acceptsFocus());
 }
 
+// CH VIEW's thumbnail paints without a cache: a repaint of part of it (the ring a meter beside it
+// repaints, a part of the graph) draws what it reaches as a whole paint does.
+TEST_F(EQThumbTest, APaintOfPartOfTheChannelViewThumbnailDrawsThatPartAsAWholePaintDoes)
+{
+    set("Band:0/Gain:0", 120, 10);
+    ASSERT_EQ(m_thumb->setThumbStyle(ZEPHRA::ThumbChView), 0);
+    QImage whole(m_thumb->size(), QImage::Format_ARGB32);
+    whole.fill(Qt::black);
+    m_thumb->render(&whole);
+    QImage blank(QSize(40, 20), QImage::Format_ARGB32);
+    blank.fill(Qt::black);
+    ASSERT_NE(whole.copy(QRect(QPoint(30, 20), blank.size())), blank) << "the graph shows";
+    for (const QRect& part : { QRect(0, 0, 4, 62), QRect(93, 0, 4, 62), QRect(0, 0, 97, 9), QRect(40, 20, 12, 12),
+             QRect(8, 30, 6, 6) }) {
+        SCOPED_TRACE(QString::fromLatin1("%1,%2").arg(part.x()).arg(part.y()).toStdString());
+        QImage painted(m_thumb->size(), QImage::Format_ARGB32);
+        painted.fill(Qt::black);
+        m_thumb->render(&painted, part.topLeft(), QRegion(part));
+        EXPECT_EQ(painted.copy(part), whole.copy(part));
+    }
+}
+
 TEST_F(EQThumbTest, TheCurveSitsOnZeroDecibelsAndAPeakReachesItsGain)
 {
     // Flat: every vertex on the 0 dB line, the last drawn point one short of 20 kHz.

@@ -1,0 +1,169 @@
+// The strips' meters repaint only the rows whose picture changed: the screen then shows, over the
+// strips' faders, what a whole repaint of the editor window shows. Only at 100 %: scaled, a repaint
+// of part of the window differs from a whole one in single pixels at its edges, with whole meters
+// repainted as well.
+#include "RunningEditor.h"
+
+#include "UI/GUIWidget/gui_PABase.h"
+#include "ZephraCore/ZephraMeterPool.h"
+#include "editor/Widget_EditorChStripMeter.h"
+#include "editor/Widget_EditorChStripSlider.h"
+#include "editor/ZephraClientGUI.h"
+#include "editor/ZephraClientWindow.h"
+#include "editor/ZephraGraphicsView.h"
+
+#include <QGraphicsProxyWidget>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleOptionGraphicsItem>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using EditorTest::spinUntil;
+using EditorTest::withRunningEditor;
+using ZEPHRA::Widget_EditorChStripMeter;
+using ZEPHRA::Widget_EditorChStripSlider;
+
+namespace {
+
+std::vector<Widget_EditorChStripSlider*> shownFaders(QWidget& editorWindow)
+{
+    std::vector<Widget_EditorChStripSlider*> shown;
+    for (Widget_EditorChStripSlider* fader : editorWindow.findChildren<Widget_EditorChStripSlider*>()) {
+        if (fader->isVisible() && !fader->visibleRegion().isEmpty())
+            shown.push_back(fader);
+    }
+    return shown;
+}
+
+std::vector<Widget_EditorChStripMeter*> shownMeters(const std::vector<Widget_EditorChStripSlider*>& faders)
+{
+    std::vector<Widget_EditorChStripMeter*> meters;
+    for (Widget_EditorChStripSlider* fader : faders) {
+        for (int i = 0; i < 3; ++i) {
+            if (fader->meter(i) != nullptr && fader->meter(i)->isShown())
+                meters.push_back(fader->meter(i));
+        }
+    }
+    return meters;
+}
+
+// Every shown meter of the strips at one level.
+void setLevels(const std::vector<Widget_EditorChStripMeter*>& meters, uint8_t level)
+{
+    ZEPHRA::ZephraMeterPool& pool = ZEPHRA::ZephraMeterPool::getInstance();
+    pool.resetLevels();
+    for (Widget_EditorChStripMeter* meter : meters) {
+        ASSERT_EQ(pool.setMeterValue(static_cast<uint32_t>(meter->accessor().blockIndex()),
+                      static_cast<uint32_t>(meter->accessor().position()), level, false),
+            0);
+    }
+}
+
+class Screen {
+public:
+    explicit Screen(ZEPHRA::ZephraClientWindow& window)
+        : m_window(window)
+        , m_view(*window.graphicsView())
+        , m_proxy(*window.getEditorArea()->window()->graphicsProxyWidget())
+    {
+    }
+
+    // Whether the screen shows, over the faders' visible parts, what a whole repaint of the editor
+    // window draws (the item's picture at the view's scale, as the view draws it).
+    bool showsWholeRepaint(const std::vector<Widget_EditorChStripSlider*>& faders, QString& where) const
+    {
+        int compared = 0;
+        const QTransform toDevice = m_proxy.sceneTransform() * m_view.viewportTransform();
+        const QRect item = toDevice.mapRect(m_proxy.boundingRect()).toAlignedRect();
+        QImage whole(item.size(), QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter painter(&whole);
+            painter.setRenderHints(m_view.renderHints());
+            painter.setWorldTransform(toDevice * QTransform::fromTranslate(-item.x(), -item.y()));
+            QStyleOptionGraphicsItem option;
+            option.exposedRect = m_proxy.boundingRect();
+            m_proxy.paint(&painter, &option, nullptr);
+        }
+        QWidget* editorWindow = m_proxy.widget();
+        const QPoint viewportInWindow = m_view.viewport()->mapTo(&m_window, QPoint(0, 0));
+        for (Widget_EditorChStripSlider* fader : faders) {
+            const QPoint inEditor = fader->mapTo(editorWindow, QPoint(0, 0));
+            for (const QRect& part : fader->visibleRegion()) {
+                // Pixels the fader covers only in part blend with its neighbours: only whole ones count.
+                const QRect device = toDevice.mapRect(QRectF(part.translated(inEditor))).toRect().adjusted(1, 1, -1, -1)
+                    & m_view.viewport()->rect();
+                if (device.isEmpty())
+                    continue;
+                const QImage shown = QGuiApplication::primaryScreen()
+                                         ->grabWindow(m_window.winId(), device.x() + viewportInWindow.x(),
+                                             device.y() + viewportInWindow.y(), device.width(), device.height())
+                                         .toImage()
+                                         .convertToFormat(QImage::Format_RGB32);
+                const QImage drawn = whole.copy(device.translated(-item.topLeft())).convertToFormat(QImage::Format_RGB32);
+                if (shown.size() != drawn.size())
+                    return false;
+                compared += shown.width() * shown.height();
+                for (int y = 0; y < shown.height(); ++y) {
+                    for (int x = 0; x < shown.width(); ++x) {
+                        if (shown.pixel(x, y) != drawn.pixel(x, y)) {
+                            where = QStringLiteral("%1 at %2,%3").arg(fader->channel().getName(ZEPHRA::ZephraChInfo::kNameDebug).c_str()).arg(x).arg(y);
+                            return false;
+                        }
+                    }
+                }
+            }
+        }
+        where = QStringLiteral("no fader on screen");
+        return compared > 0;
+    }
+
+    // Scrolls the view, as its scroll bars do, until the fader is on screen.
+    void show(const QWidget& fader) const
+    {
+        const QPoint inEditor = fader.mapTo(m_proxy.widget(), QPoint(0, 0));
+        m_view.ensureVisible(m_proxy.mapRectToScene(QRectF(QRect(inEditor, fader.size()))));
+    }
+
+private:
+    ZEPHRA::ZephraClientWindow& m_window;
+    ZEPHRA::ZephraGraphicsView& m_view;
+    QGraphicsProxyWidget& m_proxy;
+};
+
+TEST(StripMetersTest, TheScreenShowsWhatAWholeRepaintShows)
+{
+    withRunningEditor([](ZEPHRA::ZephraClientGUI& gui) {
+        ZEPHRA::ZephraClientWindow& window = *gui.mainWindow();
+        // Refused only for the zoom in force.
+        window.setZoom(0);
+        ASSERT_EQ(window.scale(), 1.0F);
+        const Screen screen(window);
+        const std::vector<Widget_EditorChStripSlider*> faders = shownFaders(*window.getEditorArea()->window());
+        const std::vector<Widget_EditorChStripMeter*> meters = shownMeters(faders);
+        ASSERT_FALSE(meters.empty());
+        screen.show(*faders.front());
+        const auto settled = [&meters] {
+            for (Widget_EditorChStripMeter* meter : meters) {
+                if (meter->needsRepaint())
+                    return false;
+            }
+            return true;
+        };
+        // Rising, a step of a few rows, falling, the OVER mark on and off, falling to nothing lit.
+        for (const uint8_t level : { 120, 121, 90, 127, 126, 50 }) {
+            SCOPED_TRACE(int(level));
+            setLevels(meters, level);
+            QString where;
+            EXPECT_TRUE(spinUntil([&] { return settled() && screen.showsWholeRepaint(faders, where); }))
+                << where.toStdString();
+        }
+    });
+}
+
+} // namespace
