@@ -1,6 +1,5 @@
 #include "vcom/ReadyHandlers.h"
 
-#include "vcom/EventOutbox.h"
 #include "vcom/SocketInterface.h"
 #include "vcom/SocketSystem.h"
 #include "vcom/vsock.h"
@@ -86,22 +85,7 @@ void ReadyHandlers::dispatch(int32_t number, const SocketReadiness& readiness)
     }
 }
 
-void ReadyHandlers::deliver(int32_t number, int32_t code, int32_t value)
-{
-    m_outbox.add(m_sockets.slot(number), number, code, value);
-}
-
 void ReadyHandlers::receiveDatagram(int32_t number)
-{
-    // Datagrams come in bursts (a console's meters are several per interval): one wake-up takes
-    // what has arrived, up to a bound that keeps a flood from starving the other sockets.
-    for (int taken = 0; taken < kDatagramsPerWakeup; ++taken) {
-        if (!receiveOneDatagram(number))
-            return;
-    }
-}
-
-bool ReadyHandlers::receiveOneDatagram(int32_t number)
 {
     SocketSlot& slot = m_sockets.slot(number);
     sockaddr_in from {};
@@ -111,22 +95,21 @@ bool ReadyHandlers::receiveOneDatagram(int32_t number)
         reinterpret_cast<sockaddr*>(&from), &fromLength);
     if (length < 0) {
         if (errno == ECONNREFUSED)
-            return true; // a port-unreachable report counts as an empty datagram
+            return; // a port-unreachable report counts as an empty datagram
         const int32_t error = lastSocketError(SocketCall::RecvFrom);
         if (error != VSOCK_E_WOULDBLOCK)
-            deliver(number, VSOCK_EVENT_RECVFROM, error);
-        return false;
+            m_sockets.deliver(number, VSOCK_EVENT_RECVFROM, error);
+        return;
     }
     if (length == 0)
-        return true;
+        return;
     if (static_cast<size_t>(length) > sizeof(slot.datagramBuffer)) {
-        deliver(number, VSOCK_EVENT_RECVFROM, mapSocketError(SocketCall::RecvFrom, EMSGSIZE));
-        return true;
+        m_sockets.deliver(number, VSOCK_EVENT_RECVFROM, mapSocketError(SocketCall::RecvFrom, EMSGSIZE));
+        return;
     }
     const bool stored
         = slot.datagrams.append(fromSocketAddress(from), slot.datagramBuffer, static_cast<uint32_t>(length));
-    deliver(number, VSOCK_EVENT_RECVFROM, stored ? static_cast<int32_t>(length) : VSOCK_E_RESOURCE);
-    return stored; // a full ring leaves the rest in the socket until the owner reads
+    m_sockets.deliver(number, VSOCK_EVENT_RECVFROM, stored ? static_cast<int32_t>(length) : VSOCK_E_RESOURCE);
 }
 
 void ReadyHandlers::sendDatagram(int32_t number)
@@ -136,7 +119,7 @@ void ReadyHandlers::sendDatagram(int32_t number)
     if (sending.state == OperationState::Finished) {
         sending.state = OperationState::Idle;
         sending.timer.clear();
-        deliver(number, VSOCK_EVENT_SENDTO, static_cast<int32_t>(sending.sent));
+        m_sockets.deliver(number, VSOCK_EVENT_SENDTO, static_cast<int32_t>(sending.sent));
         return;
     }
     const sockaddr_in destination = toSocketAddress(sending.destination);
@@ -148,7 +131,7 @@ void ReadyHandlers::sendDatagram(int32_t number)
             return;
         sending.state = OperationState::Idle;
         sending.timer.clear();
-        deliver(number, VSOCK_EVENT_SENDTO, error);
+        m_sockets.deliver(number, VSOCK_EVENT_SENDTO, error);
         return;
     }
     sending.sent = static_cast<uint32_t>(sent);
@@ -218,7 +201,7 @@ void ReadyHandlers::finishAccept(int32_t number, int32_t value)
     AcceptOperation& accepting = m_sockets.slot(number).accept;
     accepting.state = OperationState::Idle;
     accepting.timer.clear();
-    deliver(number, VSOCK_EVENT_ACCEPT, value);
+    m_sockets.deliver(number, VSOCK_EVENT_ACCEPT, value);
 }
 
 void ReadyHandlers::receive(int32_t number)
@@ -234,7 +217,7 @@ void ReadyHandlers::receive(int32_t number)
     }
     receiving.state = OperationState::Idle;
     receiving.timer.clear();
-    deliver(number, VSOCK_EVENT_RECV, value);
+    m_sockets.deliver(number, VSOCK_EVENT_RECV, value);
 }
 
 void ReadyHandlers::send(int32_t number)
@@ -244,7 +227,7 @@ void ReadyHandlers::send(int32_t number)
     if (sending.state == OperationState::Finished) {
         sending.state = OperationState::Idle;
         sending.timer.clear();
-        deliver(number, VSOCK_EVENT_SEND, static_cast<int32_t>(sending.sent));
+        m_sockets.deliver(number, VSOCK_EVENT_SEND, static_cast<int32_t>(sending.sent));
         return;
     }
     // As much as the socket takes now, so a large send needs few rounds.
@@ -259,7 +242,7 @@ void ReadyHandlers::send(int32_t number)
                 return;
             sending.state = OperationState::Idle;
             sending.timer.clear();
-            deliver(number, VSOCK_EVENT_SEND, error);
+            m_sockets.deliver(number, VSOCK_EVENT_SEND, error);
             return;
         }
         sending.sent += static_cast<uint32_t>(sent);
@@ -279,7 +262,7 @@ void ReadyHandlers::completeConnect(int32_t number)
         return; // still in progress
     slot.connect.state = OperationState::Idle;
     slot.connect.timer.clear();
-    deliver(number, VSOCK_EVENT_CONNECT, result);
+    m_sockets.deliver(number, VSOCK_EVENT_CONNECT, result);
 }
 
 } // namespace VCOM

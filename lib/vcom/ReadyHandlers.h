@@ -4,7 +4,6 @@
 
 namespace VCOM {
 
-class EventOutbox;
 class SocketInterface;
 struct SocketSlot;
 
@@ -27,25 +26,18 @@ struct SocketReadiness {
 };
 
 // Completes the slot's operations that the readiness allows, on the task and
-// under the interface lock; each completion goes to the outbox, for the slot's
-// callback once the lock is released.
+// under the interface lock; each completion goes to the slot's callback.
 class ReadyHandlers {
 public:
-    ReadyHandlers(SocketInterface& sockets, EventOutbox& outbox)
+    explicit ReadyHandlers(SocketInterface& sockets)
         : m_sockets(sockets)
-        , m_outbox(outbox)
     {
     }
 
     void dispatch(int32_t slot, const SocketReadiness& readiness);
 
 private:
-    static constexpr int kDatagramsPerWakeup = 16;
-
-    void deliver(int32_t slot, int32_t code, int32_t value);
     void receiveDatagram(int32_t slot);
-    // False once the socket has nothing more to give, failed, or the ring is full.
-    bool receiveOneDatagram(int32_t slot);
     void sendDatagram(int32_t slot);
     void accept(int32_t slot);
     void receive(int32_t slot);
@@ -58,7 +50,6 @@ private:
     int32_t adoptConnection(int32_t server, int entry);
 
     SocketInterface& m_sockets;
-    EventOutbox& m_outbox;
 };
 
 } // namespace VCOM

@@ -65,8 +65,6 @@ int32_t closeSlot(SocketInterface& sockets, int32_t number)
     SocketSlot& slot = sockets.slot(number);
     if (slot.kind == SlotKind::TcpServer && slot.accept.openConnections > 0)
         return VSOCK_E_OBJ;
-    // Events the task found before this close reach the callback before its cancellations.
-    sockets.handOutGate().pass();
 
     sockets.releaseHandle(slot);
     if (slot.kind == SlotKind::Accepted)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "vcom/HandOutGate.h"
 #include "vcom/HandleTable.h"
 #include "vcom/SocketSlot.h"
 #include "vcom/TaskWaker.h"
@@ -26,8 +25,6 @@ public:
     HandleTable& handles() { return m_handles; }
     // Open while the service runs; usable from any thread.
     TaskWaker& waker() { return m_waker; }
-    // Held by the task while it hands out events; usable from any thread.
-    HandOutGate& handOutGate() { return m_handOutGate; }
     int fdOf(const SocketSlot& slot) const;
 
     // -1 when every slot is taken.
@@ -43,7 +40,7 @@ public:
 
     // Closes the slot's socket and frees its handle entry.
     void releaseHandle(SocketSlot& slot);
-    // Calls the slot's callback with the event, on the calling thread.
+    // Calls the slot's callback with the event.
     void deliver(int32_t number, int32_t code, int32_t value);
 
 private:
@@ -53,7 +50,6 @@ private:
     SocketSlot m_slots[VSOCK_SLOT_COUNT];
     HandleTable m_handles;
     TaskWaker m_waker;
-    HandOutGate m_handOutGate;
 };
 
 } // namespace VCOM

@@ -49,31 +49,23 @@ uint32_t SocketPoller::collect()
 
 void SocketPoller::dispatch(uint32_t count)
 {
-    ReadyHandlers handlers(m_sockets, m_outbox);
+    ReadyHandlers handlers(m_sockets);
     for (uint32_t i = 0; i < count; ++i) {
         const short reported = m_fds[1 + i].revents;
         if (reported == 0)
             continue;
-        std::unique_lock<std::mutex> handingOut;
-        {
-            InterfaceLock lock;
-            if (!lock.isHeld() || !m_sockets.isInitialised())
-                return;
-            // The slot may have been closed (and its descriptor reused) since the wait.
-            const HandleTable::Entry& entry = m_sockets.handles().entry(m_watched[i].entry);
-            if (!entry.inUse || entry.generation != m_watched[i].generation || entry.slot < 0)
-                continue;
-            SocketReadiness readiness;
-            readiness.readable = (reported & (POLLIN | POLLHUP | POLLERR)) != 0;
-            readiness.writable = (reported & (POLLOUT | POLLHUP | POLLERR)) != 0;
-            readiness.failed = (reported & (POLLERR | POLLHUP)) != 0;
-            handlers.dispatch(entry.slot, readiness);
-            if (m_outbox.isEmpty())
-                continue;
-            // Taken before the lock is released, so a close cannot slip in between.
-            handingOut = m_sockets.handOutGate().hold();
-        }
-        m_outbox.handOut();
+        InterfaceLock lock;
+        if (!lock.isHeld() || !m_sockets.isInitialised())
+            return;
+        // The slot may have been closed (and its descriptor reused) since the wait.
+        const HandleTable::Entry& entry = m_sockets.handles().entry(m_watched[i].entry);
+        if (!entry.inUse || entry.generation != m_watched[i].generation || entry.slot < 0)
+            continue;
+        SocketReadiness readiness;
+        readiness.readable = (reported & (POLLIN | POLLHUP | POLLERR)) != 0;
+        readiness.writable = (reported & (POLLOUT | POLLHUP | POLLERR)) != 0;
+        readiness.failed = (reported & (POLLERR | POLLHUP)) != 0;
+        handlers.dispatch(entry.slot, readiness);
     }
 }
 

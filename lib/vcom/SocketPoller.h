@@ -1,6 +1,5 @@
 #pragma once
 
-#include "vcom/EventOutbox.h"
 #include "vcom/vsock.h"
 
 #include <cstdint>
@@ -12,8 +11,7 @@ class SocketInterface;
 
 // One round of the task: collects the sockets whose slots wait for something,
 // waits for them and for the waker without a time-out, and dispatches what
-// became ready, one slot at a time under the interface lock; the slot's events
-// go to its callback after the lock is released.
+// became ready, one slot at a time under the interface lock.
 class SocketPoller {
 public:
     explicit SocketPoller(SocketInterface& sockets)
@@ -37,7 +35,6 @@ private:
     // The waker first, then the watched sockets.
     pollfd m_fds[1 + VSOCK_MAX_SOCKETS] = {};
     Watched m_watched[VSOCK_MAX_SOCKETS] = {};
-    EventOutbox m_outbox;
 };
 
 } // namespace VCOM

@@ -5,10 +5,8 @@
 // in the operating system; an operation that cannot finish at once answers
 // VSOCK_E_WOULDBLOCK and completes later as an event.
 //
-// Callbacks run on the task, after it released the interface lock, so an owner
-// they wake can call the service at once; they only record the event and wake
-// their owner, and never call back into the service. A slot's events reach the
-// callback in order and before vsockClose of the slot returns, none after.
+// Callbacks run on the task while it holds the interface lock: they only
+// record the event and wake their owner, and never call back into the service.
 
 #include <cstdint>
 
