@@ -37,6 +37,8 @@ namespace {
 constexpr int kIdleMs = 5000;
 // Opening animations (the overview's fade, the navigation's slide) end well within this.
 constexpr int kSettleMs = 1500;
+// The link's message slides in and out after the link comes up: not the connected editor's idle work.
+constexpr int kLinkSettleMs = 6000;
 
 // Counts the paint events of one widget: each is a frame of the window.
 class FrameCounter : public QObject {
@@ -132,6 +134,7 @@ void connectedScreens(benchmark::State& state, ZephraClientGUI& gui, uint16_t me
         state.SkipWithError("the editor did not connect to the test console");
         return;
     }
+    EditorTest::settle(kLinkSettleMs);
     idleScreens(state, gui, "connected");
 }
 
