@@ -396,10 +396,7 @@ void Widget_EditorChStrip::paintFocusEvent(UIWidgets::PAWidget& widget, QPaintEv
         if (painter.deviceTransform().type() <= QTransform::TxTranslate) {
             painter.drawPixmap(0, 0, selectionFrame());
         } else {
-            painter.setClipRegion(selectionFrameShape());
-            UIWidgets::paintBackground(
-                painter, widget.rect(), UIWidgets::BackgroundNinePatch, QLatin1String(kStripFocus));
-            painter.setClipping(false);
+            paintSelectionFrame(painter);
         }
     }
     const double opacity = blinkOpacity(m_focusBlink.currentValue());
@@ -424,6 +421,13 @@ QRegion Widget_EditorChStrip::selectionFrameShape() const
     return frame;
 }
 
+void Widget_EditorChStrip::paintSelectionFrame(QPainter& painter) const
+{
+    painter.setClipRegion(selectionFrameShape());
+    UIWidgets::paintBackground(painter, rect(), UIWidgets::BackgroundNinePatch, QLatin1String(kStripFocus));
+    painter.setClipping(false);
+}
+
 const QPixmap& Widget_EditorChStrip::selectionFrame()
 {
     const QRect plate = m_namePlate != nullptr ? m_namePlate->geometry() : QRect();
@@ -431,8 +435,7 @@ const QPixmap& Widget_EditorChStrip::selectionFrame()
         m_selectionFrame = std::make_unique<QPixmap>(size());
         m_selectionFrame->fill(Qt::transparent);
         QPainter painter(m_selectionFrame.get());
-        painter.setClipRegion(selectionFrameShape());
-        UIWidgets::paintBackground(painter, rect(), UIWidgets::BackgroundNinePatch, QLatin1String(kStripFocus));
+        paintSelectionFrame(painter);
         m_selectionFramePlate = plate;
     }
     return *m_selectionFrame;

@@ -12,6 +12,7 @@
 
 class QFocusEvent;
 class QPaintEvent;
+class QPainter;
 class QPixmap;
 class QRegion;
 
@@ -92,6 +93,7 @@ private:
     void updateFocusOverlay();
     // Where the selection frame is drawn: the strip but the plate's kind label.
     QRegion selectionFrameShape() const;
+    void paintSelectionFrame(QPainter& painter) const;
     // The selection frame, made again when the strip's size or the plate's place changed (the
     // plate's kind label is its channel's, fixed for the strip).
     const QPixmap& selectionFrame();
