@@ -49,6 +49,8 @@ namespace {
     // The meters leave 27 pixels of the fader's height.
     constexpr int kMeterHeightMargin = 27;
     constexpr int kMeterX[] = { 12, 10, 14 };
+    // A zoomed view repaints a pixel or two round each place it was asked to.
+    constexpr int kPassMargin = 2;
     constexpr int32_t kNameFont = 7;
     // The name reads upwards from just above the knob at its lowest (18 high), not under it.
     constexpr int kNameX = kKnobHeight + 1;
@@ -156,7 +158,9 @@ Widget_EditorChStripMeter* Widget_EditorChStripSlider::meter(int index) const
 int32_t Widget_EditorChStripSlider::modelValueChanged(uint32_t slot, ModelFramework::IModelData* modelData)
 {
     const int32_t result = Widget_Slider::modelValueChanged(slot, modelData);
-    if (slot == kRelationSlot || slot == kMeterPointSlot)
+    if (slot == kLevelSlot)
+        m_knobKnown = false;
+    else if (slot == kRelationSlot || slot == kMeterPointSlot)
         updateMeters();
     else if (slot == kTargetColourSlot || slot == kTargetSlot)
         updateKnobColour();
@@ -166,6 +170,7 @@ int32_t Widget_EditorChStripSlider::modelValueChanged(uint32_t slot, ModelFramew
 int32_t Widget_EditorChStripSlider::invalidateCache()
 {
     m_cacheDirty = true;
+    m_knobKnown = false;
     updateMeters();
     updateKnobColour();
     update();
@@ -214,6 +219,7 @@ int32_t Widget_EditorChStripSlider::updateMeters()
         if (shown)
             meter->setMeterPoint(group, point, blockIndex, positions[i] + offset);
     }
+    updateMeterArea();
     if (shownChanged && !m_cacheDirty) {
         m_cacheDirty = true;
         update();
@@ -237,6 +243,15 @@ int32_t Widget_EditorChStripSlider::updateKnobColour()
     setKnobStyle(0, "white", nullptr, nullptr, UIWidgets::BackgroundImage, knob, knob);
     update();
     return UIWidgets::kResultOk;
+}
+
+void Widget_EditorChStripSlider::updateMeterArea()
+{
+    m_meterArea = QRegion();
+    for (Widget_EditorChStripMeter* meter : m_meters) {
+        if (meter != nullptr && meter->isShown())
+            m_meterArea += meter->geometry().adjusted(-kPassMargin, -kPassMargin, kPassMargin, kPassMargin);
+    }
 }
 
 void Widget_EditorChStripSlider::updateMeterRegion()
@@ -335,17 +350,22 @@ void Widget_EditorChStripSlider::paintEvent(QPaintEvent* event)
         if (meter != nullptr && hasValidChannel())
             meter->paintBar(painter, meter->geometry(), event->region());
     }
-    // Only a paint beyond a meter pass's rows can come with a moved knob, so a pass alone reads no
-    // fader value: it paints the knob only where its rows meet the knob's.
-    const bool meterPassOnly = !m_meterRegion.isEmpty() && (event->region() - m_meterRegion).isEmpty();
-    if (!meterPassOnly)
-        m_knobRows = QRect(0, height() - knobSize().height() - position(), width(), knobSize().height());
-    if (meterPassOnly && !event->region().intersects(m_knobRows))
+    // A paint within the meters is a meter pass: it reads no fader value and paints the knob, where
+    // its rows meet the knob's, at the place the last other paint found. A move of the knob repaints
+    // the knob's width, wider than the meters, and a change of the level forgets the place.
+    const bool meterPassOnly = m_knobKnown && (event->region() - m_meterArea).isEmpty();
+    if (!meterPassOnly) {
+        m_knobOffset = position();
+        m_knobKnown = true;
+    }
+    const int knobHeight = knobSize().height();
+    const QRect knobRows(0, height() - knobHeight - m_knobOffset, width(), knobHeight);
+    if (meterPassOnly && !event->region().intersects(knobRows))
         return;
     painter.save();
     if (isFaded())
         painter.setOpacity(UIWidgets::kDisabledOpacity);
-    paintKnob(painter, rect());
+    paintStripKnob(painter, m_knobOffset);
     painter.restore();
 }
 
@@ -358,7 +378,9 @@ void Widget_EditorChStripSlider::resizeEvent(QResizeEvent* event)
         if (meter != nullptr)
             meter->setBarSize(meterSize);
     }
+    updateMeterArea();
     m_cacheDirty = true;
+    m_knobKnown = false;
     update();
 }
 

@@ -63,6 +63,7 @@ protected:
 private:
     bool isFaded() const;
     bool hasValidChannel() const;
+    void updateMeterArea();
     void paintBackground(QPainter& painter);
     // Where the name is painted.
     QRect nameRect() const;
@@ -74,8 +75,11 @@ private:
     ZephraChInfo m_channel;
     std::array<Widget_EditorChStripMeter*, 3> m_meters {};
     QRegion m_meterRegion;
-    // The rows the knob lies in, as the last paint beyond a meter pass found them.
-    QRect m_knobRows;
+    // Where a meter pass repaints: the shown meters and the margin a zoomed view adds.
+    QRegion m_meterArea;
+    // The knob's place as the last paint beyond a meter pass read it; forgotten when it may move.
+    int m_knobOffset = 0;
+    bool m_knobKnown = false;
     // Every knob image used so far; the knob face points into it.
     std::set<std::string> m_knobImages;
     MMSFUNC::FieldCollectionForPZ m_fields;

@@ -104,6 +104,13 @@ void Widget_Slider::paintNominalMark(QPainter& painter)
     }
 }
 
+void Widget_Slider::paintStripKnob(QPainter& painter, int offset)
+{
+    const QSize knob = knobSize();
+    const QRect area(kStripColumnX, height() - knob.height() - offset, knob.width(), knob.height());
+    UIWidgets::paintFace(painter, area, knobTextAlignment(), knobText(), knobFace(), isHandled(), false, -1);
+}
+
 void Widget_Slider::paintKnob(QPainter& painter, const QRect& rect)
 {
     if (m_kind == 0) {
@@ -112,9 +119,7 @@ void Widget_Slider::paintKnob(QPainter& painter, const QRect& rect)
     }
     const QSize knob = knobSize();
     if (m_kind == 6) {
-        const int offset = knobOffset(static_cast<uint32_t>(travelLength() + 1));
-        const QRect area(kStripColumnX, height() - knob.height() - offset, knob.width(), knob.height());
-        UIWidgets::paintFace(painter, area, knobTextAlignment(), knobText(), knobFace(), isHandled(), false, -1);
+        paintStripKnob(painter, knobOffset(static_cast<uint32_t>(travelLength() + 1)));
         return;
     }
     if (!isKnobInside())

@@ -38,6 +38,8 @@ signals:
 protected:
     void paintGroove(QPainter& painter, const QRect& rect) override;
     void paintKnob(QPainter& painter, const QRect& rect) override;
+    // The editor strip's knob (kind 6), `offset` pixels above the bottom of its travel.
+    void paintStripKnob(QPainter& painter, int offset);
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 

@@ -81,6 +81,18 @@ int heightOf(int level)
     return height;
 }
 
+// Where two pictures of one size first differ ("x,y"); empty when they are the same.
+std::string firstDifference(const QImage& shown, const QImage& expected)
+{
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            if (shown.pixel(x, y) != expected.pixel(x, y))
+                return std::to_string(x) + "," + std::to_string(y);
+        }
+    }
+    return std::string();
+}
+
 class StripFaderTest : public ModelRunningFixture {
 protected:
     void SetUp() override
@@ -394,6 +406,41 @@ TEST_F(StripFaderTest, AMeterPassRepaintsOnlyTheChangedRowsWithoutTheName)
     }
     slider->updateMeterRegion();
     EXPECT_TRUE(slider->meterRegion().isEmpty()) << "nothing changed since";
+}
+
+// A zoomed view repaints a pixel or two round each row a pass asked for. Such a repaint still reads
+// no fader value: the fader is hidden here, so it is not told of the level written between a
+// whole paint and the pass, and the pass draws the knob where that paint put it. Once a paint
+// beyond the meters came (a moved knob repaints its width), the knob is right under the next pass.
+TEST_F(StripFaderTest, AMeterPassOfAZoomedViewReadsNoFaderValue)
+{
+    const auto slider = fader(ZephraChInfo(ZephraChInfo::kInput, 0));
+    Widget_EditorChStripMeter& meter = *slider->meter(0);
+    QImage screen = render(*slider);
+    // The knob rests on rows 146..163 at minus infinity and on rows 29..46 at 0 dB; the levels light
+    // rows the knob covers there.
+    const struct {
+        int margin;
+        int32_t before;
+        int32_t written;
+        uint8_t meterLevel;
+    } passes[] = { { 1, -32768, 0, 66 }, { 2, -32768, 0, 70 }, { 1, 0, -32768, 122 }, { 2, 0, -32768, 121 } };
+    for (const auto& pass : passes) {
+        SCOPED_TRACE(testing::Message() << "margin " << pass.margin << ", meter " << int(pass.meterLevel));
+        write(kLevel, KVariant(pass.before));
+        slider->render(&screen, QPoint(), QRegion(), QWidget::RenderFlags());
+        setMeterLevel(meter, pass.meterLevel);
+        // A fader built afresh has read nothing yet.
+        const QImage truth = render(*fader(ZephraChInfo(ZephraChInfo::kInput, 0)));
+        write(kLevel, KVariant(pass.written));
+        slider->updateMeterRegion();
+        ASSERT_FALSE(slider->meterRegion().isEmpty());
+        QRegion delivered;
+        for (const QRect& rows : slider->meterRegion())
+            delivered += rows.adjusted(-pass.margin, -pass.margin, pass.margin, pass.margin);
+        slider->render(&screen, delivered.boundingRect().topLeft(), delivered, QWidget::RenderFlags());
+        ASSERT_EQ(firstDifference(screen, truth), "");
+    }
 }
 
 // The fader is marked opaque, so nothing under it is painted: its own picture must cover every

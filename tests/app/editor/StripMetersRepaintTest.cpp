@@ -1,8 +1,9 @@
 // The strips' meters repaint only the rows whose picture changed: the screen then shows, over the
-// strips' faders, what a whole repaint of the editor window shows. Only at 100 %: scaled, a repaint
-// of part of the window differs from a whole one in single pixels at its edges, with whole meters
-// repainted as well.
+// strips' faders, what a whole repaint of the editor window shows, also after a fader was dragged
+// and its knob lies over the meters' changing rows. Only at 100 %: scaled, a repaint of part of the
+// window differs from a whole one in single pixels at its edges, with whole meters repainted as well.
 #include "RunningEditor.h"
+#include "UserInput.h"
 
 #include "UI/GUIWidget/gui_PABase.h"
 #include "ZephraCore/ZephraMeterPool.h"
@@ -13,9 +14,11 @@
 #include "editor/ZephraGraphicsView.h"
 
 #include <QGraphicsProxyWidget>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStyleOptionGraphicsItem>
 
@@ -62,6 +65,14 @@ void setLevels(const std::vector<Widget_EditorChStripMeter*>& meters, uint8_t le
                       static_cast<uint32_t>(meter->accessor().position()), level, false),
             0);
     }
+}
+
+QImage picture(QWidget& widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    widget.render(&image);
+    return image;
 }
 
 class Screen {
@@ -156,13 +167,37 @@ TEST(StripMetersTest, TheScreenShowsWhatAWholeRepaintShows)
             return true;
         };
         // Rising, a step of a few rows, falling, the OVER mark on and off, falling to nothing lit.
-        for (const uint8_t level : { 120, 121, 90, 127, 126, 50 }) {
-            SCOPED_TRACE(int(level));
-            setLevels(meters, level);
-            QString where;
-            EXPECT_TRUE(spinUntil([&] { return settled() && screen.showsWholeRepaint(faders, where); }))
-                << where.toStdString();
-        }
+        const auto passLevels = [&] {
+            for (const uint8_t level : { 120, 121, 90, 127, 126, 50 }) {
+                SCOPED_TRACE(int(level));
+                setLevels(meters, level);
+                QString where;
+                EXPECT_TRUE(spinUntil([&] { return settled() && screen.showsWholeRepaint(faders, where); }))
+                    << where.toStdString();
+            }
+        };
+        passLevels();
+        // The knob from the bottom up into the rows the levels above change (rows 39..120).
+        Widget_EditorChStripSlider& fader = *faders.front();
+        const int from = fader.position();
+        EditorTest::PointerDrag drag(gui, &fader, QPoint(24, fader.height() - 9 - from));
+        // The fader follows the pointer's travel from the press, whichever moves it takes.
+        EXPECT_TRUE(spinUntil([&] {
+            drag.moveBy(QPoint(0, -2));
+            return fader.position() >= from + 60;
+        }));
+        drag.release();
+        SCOPED_TRACE("after a drag");
+        passLevels();
+        // A whole repaint draws the knob where a fader built afresh on the strip, which has read
+        // nothing yet, draws it.
+        Widget_EditorChStripSlider fresh(fader.parentWidget(), fader.channel(), 0);
+        fresh.setEnabled(fader.isEnabled());
+        fresh.setGeometry(fader.geometry());
+        QResizeEvent resized(fresh.size(), QSize());
+        QApplication::sendEvent(&fresh, &resized);
+        fresh.invalidateCache();
+        EXPECT_TRUE(picture(fader) == picture(fresh));
     });
 }
 
