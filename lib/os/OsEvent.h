@@ -1,11 +1,12 @@
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
-#include <mutex>
 
 // An event object in the manner of the platform's: signalled or not, woken
 // waiters consume the signal (automatic reset) or leave it set (manual reset).
+// Waiters sleep on the signal word itself, so a wake-up costs the woken thread
+// no lock to take back afterwards.
 class OsEvent {
 public:
     enum class Reset { Automatic, Manual };
@@ -21,8 +22,10 @@ public:
     WaitResult wait(uint32_t timeoutMs);
 
 private:
+    // Takes the signal (automatic reset) or sees it (manual reset).
+    bool take();
+
     const Reset mode_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool signalled_ = false;
+    std::atomic<uint32_t> signalled_ { 0 }; // 1 while signalled
+    std::atomic<uint32_t> waiters_ { 0 }; // threads inside wait()
 };
