@@ -153,13 +153,18 @@ void ViewHolder::parkClosedInstance()
         park();
 }
 
+PAWidget* ViewHolder::parking() const
+{
+    return parkingOf(guiSystem().courseOfView(m_viewInfo.viewName()).window());
+}
+
 void ViewHolder::park()
 {
     QWidget* courseWindow = guiSystem().courseOfView(m_viewInfo.viewName()).window();
     if (!m_keepInstance || courseWindow == nullptr || m_instance->parentWidget() != courseWindow)
         return;
-    if (PAWidget* parking = parkingOf(courseWindow))
-        m_instance->setParent(parking);
+    if (PAWidget* waiting = parking())
+        m_instance->setParent(waiting);
 }
 
 void ViewHolder::unpark()
@@ -168,8 +173,8 @@ void ViewHolder::unpark()
     QWidget* courseWindow = course.window();
     if (courseWindow == nullptr || m_instance->parentWidget() == courseWindow)
         return;
-    PAWidget* parking = parkingOf(courseWindow);
-    if (parking == nullptr || m_instance->parentWidget() != parking)
+    const PAWidget* waiting = parking();
+    if (waiting == nullptr || m_instance->parentWidget() != waiting)
         return;
     // A move hides the widget and takes the focus from inside it: the focus given while it waited
     // comes along.

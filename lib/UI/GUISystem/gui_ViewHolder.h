@@ -13,6 +13,7 @@ class QWidget;
 namespace UIWidgets {
 
 class IGUISystem;
+class PAWidget;
 class View;
 class ViewCourse;
 
@@ -52,6 +53,10 @@ public:
     ViewInfo& viewInfo() { return m_viewInfo; }
     const ViewInfo& viewInfo() const { return m_viewInfo; }
     bool keepInstance() const { return m_keepInstance; }
+    // Where the holder's kept view waits outside its window, and the parts of it that the view
+    // keeps out of the window's tree: the parking of the course window's window. Null outside a
+    // GUI window.
+    PAWidget* parking() const;
     // The live view, or null.
     View* instance() const { return m_instance; }
 

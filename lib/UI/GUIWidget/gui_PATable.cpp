@@ -6,6 +6,7 @@
 #include "UI/GUIWidget/gui_PATableCell.h"
 
 #include <QRect>
+#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -43,6 +44,88 @@ PATable::PATable(QWidget* parent, int32_t orientation, int32_t cellCount, ICallB
         setGeometry(parent->rect());
     attachContent(&m_contentBase);
     PATable::createCells();
+}
+
+PATable::~PATable()
+{
+    for (const QPointer<PATableCell>& current : m_cells) {
+        if (current != nullptr && isParked(current))
+            delete current;
+    }
+}
+
+void PATable::setParking(PAWidget* parking)
+{
+    if (parking == m_parking)
+        return;
+    for (const QPointer<PATableCell>& current : m_cells) {
+        if (current != nullptr && isParked(current))
+            unpark(current);
+    }
+    m_parking = parking;
+    placeCells(offsetValue());
+}
+
+bool PATable::isParked(const PATableCell* cell) const
+{
+    return cell != nullptr && m_parking != nullptr && cell->parentWidget() == m_parking;
+}
+
+void PATable::placeCells(int32_t offset)
+{
+    if (m_parking == nullptr)
+        return;
+    const int32_t end = offset + viewportLength();
+    for (const QPointer<PATableCell>& current : m_cells) {
+        if (current == nullptr)
+            continue;
+        const QRect place = current->geometry();
+        const int start = m_cellOrientation == kHorizontal ? place.x() : place.y();
+        const int length = m_cellOrientation == kHorizontal ? place.width() : place.height();
+        const bool inView = start < end && start + length > offset;
+        if (inView && isParked(current))
+            unpark(current);
+        else if (!inView && current->parentWidget() == &m_contentBase)
+            park(current);
+    }
+}
+
+void PATable::park(PATableCell* cell)
+{
+    // The keyboard focus stays where it is: the cell holding it waits in the content.
+    const QWidget* focused = window()->focusWidget();
+    if (focused != nullptr && cell->isAncestorOf(focused))
+        return;
+    const bool shown = !cell->isHidden();
+    // Moved as a plain widget: it keeps its collections and bindings.
+    cell->QWidget::setParent(m_parking);
+    // Shown in a hidden window: it waits as the owner left it.
+    if (shown)
+        cell->show();
+}
+
+void PATable::unpark(PATableCell* cell)
+{
+    // A control given the focus while it waited takes it now.
+    QWidget* given = cell->focusWidget();
+    const bool shown = !cell->isHidden();
+    cell->QWidget::setParent(&m_contentBase);
+    if (shown)
+        cell->show();
+    if (given != nullptr && cell->isAncestorOf(given))
+        given->setFocus(Qt::OtherFocusReason);
+}
+
+int32_t PATable::offsetAboutToChange(int32_t newOffset)
+{
+    placeCells(newOffset);
+    return PAScrollArea::offsetAboutToChange(newOffset);
+}
+
+void PATable::resizeEvent(QResizeEvent* event)
+{
+    PAScrollArea::resizeEvent(event);
+    placeCells(offsetValue());
 }
 
 PATableCell* PATable::newCell(int32_t index)
@@ -137,6 +220,7 @@ int32_t PATable::layoutCells()
         m_contentBase.resize(cross, length);
     chooseFlickDecay();
     emit contentResized();
+    placeCells(offsetValue());
     return kResultOk;
 }
 
@@ -224,7 +308,10 @@ int32_t PATable::setCell(int32_t index, PATableCell* replacement, bool relayout)
     if (index < 0 || static_cast<size_t>(index) >= m_cells.size())
         return kResultBadArgument;
     m_cells[static_cast<size_t>(index)] = replacement;
-    return relayout ? layoutCells() : kResultOk;
+    if (relayout)
+        return layoutCells();
+    placeCells(offsetValue());
+    return kResultOk;
 }
 
 int32_t PATable::clearCells()
@@ -239,7 +326,8 @@ int32_t PATable::updateVisibleCells()
     m_contentBase.update();
     const QRect visible = rect();
     for (const QPointer<PATableCell>& current : m_cells) {
-        if (current != nullptr && QRect(current->mapTo(this, QPoint(0, 0)), current->size()).intersects(visible))
+        if (current != nullptr && !isParked(current)
+            && QRect(current->mapTo(this, QPoint(0, 0)), current->size()).intersects(visible))
             current->update();
     }
     chooseFlickDecay();

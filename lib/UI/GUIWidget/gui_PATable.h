@@ -33,6 +33,15 @@ public:
 
     // A negative count makes no cells; the callback is not owned.
     PATable(QWidget* parent, int32_t orientation, int32_t cellCount, ICallBack* callback);
+    // Deletes the cells waiting in the parking.
+    ~PATable() override;
+
+    // Cells wholly outside the window wait in `parking`, a widget outside this window's tree (a
+    // render of the window walks every widget below it, hidden ones too), and come back before
+    // the content moves them into view. A cell keeps its place and its shown state; the one that
+    // holds the keyboard focus stays in the content. Null brings every cell back.
+    void setParking(PAWidget* parking);
+    bool isParked(const PATableCell* cell) const;
 
     // Grows or shrinks the cells to `count` and updates the rest; a negative count keeps the
     // count and updates every cell. 0.
@@ -67,6 +76,10 @@ public:
 
     bool panelEncoderEvent(HUIEncoderEvent* event) override;
 
+protected:
+    int32_t offsetAboutToChange(int32_t newOffset) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 signals:
     void changeSelected();
 
@@ -82,12 +95,17 @@ private:
     // Moves the selection one step backwards or forwards and scrolls it into view.
     void stepSelection(bool forwards, int32_t acceleration);
     void scrollIntoView(int32_t index);
+    // Parks the cells outside the window at `offset` and brings back those inside it.
+    void placeCells(int32_t offset);
+    void park(PATableCell* cell);
+    void unpark(PATableCell* cell);
 
     int32_t m_cellCount = 0;
     int32_t m_cellOrientation = kHorizontal;
     ICallBack* m_callback = nullptr;
     PAWidget m_contentBase;
     std::vector<QPointer<PATableCell>> m_cells;
+    QPointer<PAWidget> m_parking;
 };
 
 } // namespace UIWidgets

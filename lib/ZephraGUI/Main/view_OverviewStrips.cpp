@@ -4,6 +4,7 @@
 
 #include "UI/GUIWidget/gui_MeterClock.h"
 #include "UI/GUIWidget/gui_PAMeter.h"
+#include "UI/GUISystem/gui_IGUISystem.h"
 #include "UI/GUISystem/gui_Result.h"
 #include "UI/GUIWidget/gui_PATableCell.h"
 #include "ZephraCoreServices/ZephraChStripCollection.h"
@@ -245,6 +246,9 @@ int32_t View_Overview::rebuildStrips(bool recompute)
         connect(m_table, &UIWidgets::PAScrollArea::animationFinished, this, &View_Overview::updateVisibleChBar);
         if (m_scrollBar != nullptr)
             m_scrollBar->setBuddy(m_table);
+        // The bars of the pages out of view take no part in the window's frames.
+        UIWidgets::ViewHolder* holder = viewInfo() != nullptr ? guiSystem().holder(viewInfo()->viewName()) : nullptr;
+        m_table->setParking(holder != nullptr ? holder->parking() : nullptr);
     }
     collectStrips();
     updateVisibleChBar();
@@ -348,9 +352,15 @@ void View_Overview::hideTableMeters()
 {
     if (m_table == nullptr)
         return;
-    for (UIWidgets::PAMeter* meter : m_table->findChildren<UIWidgets::PAMeter*>()) {
-        meter->hide();
-        meter->setUpdateInterval(0);
+    // Cells of the pages out of view wait outside the table.
+    for (int32_t i = 0; i < m_table->cellCount(); ++i) {
+        UIWidgets::PATableCell* cell = m_table->cell(i);
+        if (cell == nullptr)
+            continue;
+        for (UIWidgets::PAMeter* meter : cell->findChildren<UIWidgets::PAMeter*>()) {
+            meter->hide();
+            meter->setUpdateInterval(0);
+        }
     }
 }
 

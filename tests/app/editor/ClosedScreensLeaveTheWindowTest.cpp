@@ -1,7 +1,7 @@
 // Each frame of the editor window renders through a walk of every widget below the window, hidden
 // ones too: a screen the user closed or covered leaves the window's widget tree, and comes back as
 // it was when the user opens it again with the tool bar's keys. A covered screen's meters do not
-// tick, and show the levels of the moment it comes back.
+// tick, and show the levels of the moment it comes back. So do the overview's pages out of view.
 #include "RunningEditor.h"
 #include "UserInput.h"
 
@@ -14,6 +14,7 @@
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Common/widget_ModuleThumbInput.h"
 #include "ZephraGUI/Common/widget_Slider.h"
+#include "ZephraGUI/Main/view_Overview.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientWindow.h"
 #include "editor/ZephraEditorWindow.h"
@@ -21,6 +22,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
+#include <QPointer>
 #include <QStringList>
 #include <QTimerEvent>
 
@@ -100,6 +102,110 @@ QImage onScreen(ZephraClientGUI& gui, const QWidget& widget)
 {
     const QRect place(placeOf(gui, &widget, QPoint(0, 0)), placeOf(gui, &widget, widget.rect().bottomRight()));
     return screen(gui)->grab().toImage().copy(place);
+}
+
+// The paint events of the widgets below a set of widgets.
+class PaintsBelow : public QObject {
+public:
+    explicit PaintsBelow(QList<QWidget*> tops)
+        : m_tops(std::move(tops))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PaintsBelow() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        for (QWidget* top : m_tops) {
+            if (top == widget || top->isAncestorOf(widget))
+                ++m_count;
+        }
+        return false;
+    }
+
+private:
+    QList<QWidget*> m_tops;
+    int m_count = 0;
+};
+
+TEST(ClosedScreensLeaveTheWindow, TheOverviewsPagesOutOfViewLeaveTheWindowAndShowTheLevelsWhenScrolledIn)
+{
+    constexpr uint8_t kLow = 40;
+    constexpr uint8_t kHigh = 110;
+    withRunningEditor([](ZephraClientGUI& gui) {
+        ASSERT_TRUE(screenSettled(gui));
+        QWidget& window = *gui.mainWindow()->editorWindow();
+        auto* overview = qobject_cast<View_Overview*>(viewOf(gui, "View_Overview"));
+        QWidget* toolBar = viewOf(gui, "View_ToolBar");
+        ASSERT_TRUE(overview != nullptr && toolBar != nullptr && overview->table() != nullptr);
+        ASSERT_GT(overview->strips().size(), 2 * View_Overview::kStripsPerPage);
+        const auto page = [&](int number) {
+            QList<QWidget*> bars;
+            for (int i = number * View_Overview::kStripsPerPage; i < (number + 1) * View_Overview::kStripsPerPage; ++i)
+                bars.append(overview->strips().at(i));
+            return bars;
+        };
+        // The pages the window holds: those the user sees. The strip holding the keyboard focus (the
+        // selected strip's pan) stays as well, so that the keys still reach it.
+        const auto pagesInWindow = [&] {
+            QList<int> pages;
+            const QWidget* focused = window.focusWidget();
+            for (int i = 0; i < overview->strips().size(); ++i) {
+                const Widget_ChBar* bar = overview->strips().at(i);
+                const int number = i / View_Overview::kStripsPerPage;
+                if (window.isAncestorOf(bar) && !(focused != nullptr && bar->isAncestorOf(focused))
+                    && !pages.contains(number))
+                    pages.append(number);
+            }
+            return pages;
+        };
+        MeterTicks toolBarTicks(*toolBar);
+        const auto ticksPass = [&](int ticks) {
+            toolBarTicks.reset();
+            return spinUntil([&] { return toolBarTicks.count() >= ticks; });
+        };
+        EXPECT_EQ(pagesInWindow(), QList<int>({ 0 }));
+
+        // The levels change while the second page is out of view: it paints nothing.
+        PaintsBelow secondPagePaints(page(1));
+        setAllLevels(kHigh);
+        ASSERT_TRUE(ticksPass(5));
+        EXPECT_EQ(secondPagePaints.count(), 0);
+
+        // The user drags the strips by a page, from the outer margin of the page's first strip.
+        QPointer<QWidget> focused = window.focusWidget();
+        const auto dragPage = [&](int from, int direction) {
+            Widget_ChBar* first = overview->strips().at(from * View_Overview::kStripsPerPage);
+            PointerDrag dragged(gui, first, QPoint(4, first->height() / 2));
+            for (int step = 0; step < 8; ++step)
+                dragged.moveBy(QPoint(-direction * 60, 0));
+            dragged.release();
+        };
+        dragPage(0, 1);
+        ASSERT_TRUE(spinUntil([&] { return overview->table()->offsetValue() == View_Overview::kPageWidth; }));
+        EXPECT_EQ(pagesInWindow(), QList<int>({ 1 }));
+        auto* input = overview->strips().at(View_Overview::kStripsPerPage)->findChild<Widget_ModuleThumbInput_TROV*>();
+        ASSERT_NE(input, nullptr);
+        ASSERT_TRUE(input->isVisible());
+        ASSERT_TRUE(ticksPass(3));
+        const QImage high = onScreen(gui, *input);
+        // What it shows is the pool's level: it follows it away and back.
+        setAllLevels(kLow);
+        EXPECT_TRUE(spinUntil([&] { return onScreen(gui, *input) != high; })) << "the meter stands still";
+        setAllLevels(kHigh);
+        EXPECT_TRUE(spinUntil([&] { return onScreen(gui, *input) == high; })) << "the meter showed another level";
+
+        dragPage(1, -1);
+        ASSERT_TRUE(spinUntil([&] { return overview->table()->offsetValue() == 0; }));
+        EXPECT_EQ(pagesInWindow(), QList<int>({ 0 }));
+        EXPECT_EQ(window.focusWidget(), focused) << "paging moved the focus";
+        setAllLevels(0);
+    });
 }
 
 TEST(ClosedScreensLeaveTheWindow, ACoveredOverviewReadsNoMetersAndFollowsTheLevelsAgainWhenItComesBack)

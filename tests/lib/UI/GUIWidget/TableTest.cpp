@@ -6,8 +6,10 @@
 #include "UI/GUIWidget/gui_PATableCell.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -255,6 +257,64 @@ TEST_F(TableTest, EncoderOfAnotherControlIsLeftAlone)
     auto empty = makeTable(0);
     EXPECT_TRUE(turn(*empty, 1, 1));
     EXPECT_EQ(empty->selectedIndex(), -1);
+}
+
+// Cells out of the window wait in the parking, outside the table's window, and come back in
+// place before the content moves them into view.
+TEST_F(TableTest, CellsOutOfTheWindowWaitInTheParking)
+{
+    auto table = makeTable(10);
+    PAWidget parking;
+    const auto inContent = [&] {
+        std::vector<int32_t> indexes;
+        for (int32_t i = 0; i < table->cellCount(); ++i) {
+            PATableCell* cell = table->cell(i);
+            if (cell->parentWidget() == &table->contentBase()) {
+                indexes.push_back(i);
+                EXPECT_EQ(cell->pos(), QPoint(0, i * kCellLength)) << i;
+            } else {
+                EXPECT_TRUE(table->isParked(cell)) << i;
+            }
+        }
+        return indexes;
+    };
+    table->cell(6)->hide();
+    table->setParking(&parking);
+    EXPECT_EQ(inContent(), (std::vector<int32_t> { 0, 1, 2, 3, 4 }));
+    // A cell reaching into the window by a pixel is in view; the owner's hidden cell stays hidden.
+    struct Row {
+        int32_t offset;
+        std::vector<int32_t> cells;
+    };
+    for (const Row& row : std::vector<Row> { { 100, { 2, 3, 4, 5, 6, 7 } }, { 119, { 2, 3, 4, 5, 6, 7 } },
+             { 120, { 3, 4, 5, 6, 7 } }, { 200, { 5, 6, 7, 8, 9 } }, { 0, { 0, 1, 2, 3, 4 } } }) {
+        SCOPED_TRACE(row.offset);
+        table->setOffsetValue(row.offset);
+        EXPECT_EQ(inContent(), row.cells);
+        EXPECT_FALSE(table->cell(6)->isVisible());
+        EXPECT_TRUE(table->cell(5)->isVisible() == (std::find(row.cells.begin(), row.cells.end(), 5) != row.cells.end()));
+    }
+
+    // The focus stays: the cell holding it stays in the content; one given while parked takes it back.
+    QApplication::setActiveWindow(table.get());
+    table->cell(1)->setFocusPolicy(Qt::StrongFocus);
+    table->cell(9)->setFocusPolicy(Qt::StrongFocus);
+    table->cell(1)->setFocus();
+    table->setOffsetValue(200);
+    EXPECT_EQ(inContent(), (std::vector<int32_t> { 1, 5, 6, 7, 8, 9 }));
+    table->setOffsetValue(0);
+    table->cell(9)->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), table->cell(1));
+    table->setOffsetValue(200);
+    EXPECT_EQ(QApplication::focusWidget(), table->cell(9));
+
+    QPointer<PATableCell> parked = table->cell(0);
+    table->setParking(nullptr);
+    EXPECT_EQ(inContent(), (std::vector<int32_t> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }));
+    table->setParking(&parking);
+    ASSERT_TRUE(table->isParked(parked));
+    table.reset();
+    EXPECT_TRUE(parked.isNull()) << "the table's parked cells go with it";
 }
 
 } // namespace

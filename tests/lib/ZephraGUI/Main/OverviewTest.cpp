@@ -478,11 +478,13 @@ namespace {
         ASSERT_EQ(view->changeFaderBank(2), 0);
         ASSERT_EQ(view->scrollToStrip(10), 0);
         ASSERT_EQ(view->focusedStrip(), 10);
-        view->table()->setOffsetValue(0);
         auto* delay = view->strips().at(10)->findChild<ZEPHRA::Widget_AbstractModuleThumb*>(QStringLiteral("Delay"));
         ASSERT_NE(delay, nullptr);
         QApplication::setActiveWindow(&m_screen.window());
         delay->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), delay);
+        // Paged away, the strip keeps the focus.
+        view->table()->setOffsetValue(0);
         ASSERT_EQ(QApplication::focusWidget(), delay);
 
         UIWidgets::PanelId encoder;
