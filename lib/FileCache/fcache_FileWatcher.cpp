@@ -26,4 +26,9 @@ void FileWatcher::update()
     m_impl->update();
 }
 
+int FileWatcher::changeDescriptor() const
+{
+    return m_impl->changeDescriptor();
+}
+
 } // namespace FW

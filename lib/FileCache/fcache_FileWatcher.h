@@ -21,6 +21,8 @@ public:
     WatchID addWatch(const std::string& directory, FileWatchListener* listener);
     void removeWatch(WatchID watchId);
     void update();
+    // Polls readable while changes wait for update(); -1 when there is none.
+    int changeDescriptor() const;
 
 private:
     std::unique_ptr<FileWatcherImpl> m_impl;

@@ -21,6 +21,7 @@ public:
     void removeWatch(WatchID watchId) override;
     void removeWatch(const std::string& directory) override;
     void update() override;
+    int changeDescriptor() const override { return m_descriptor; }
     // Maps inotify's event mask onto the actions; other events are dropped.
     void handleAction(WatchRecord* record, const std::string& fileName, uint32_t systemAction) override;
 

@@ -251,13 +251,15 @@ int32_t TaskRegistry::setStopNotifier(uint16_t id, OSStopNotifier notifier, void
     return OS_OK;
 }
 
-int32_t TaskRegistry::wake(uint16_t id, uint32_t bits)
+int32_t TaskRegistry::wake(uint16_t id, uint32_t bits, OsEvent** wakeUp)
 {
     Task& task = table_.at(id);
     if (!task.created)
         return OS_E_NOT_CREATED;
-    task.wakeUp.signal();
     task.eventWord |= bits;
+    // The record outlives its task: a signal that reaches a later task of the id only makes it
+    // look at its bits once more.
+    *wakeUp = &task.wakeUp;
     return OS_OK;
 }
 

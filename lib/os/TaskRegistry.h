@@ -31,7 +31,9 @@ public:
     // Ends the calling thread; returns only when it is not a task thread.
     int32_t exitCallingTask(Lock& hold);
     int32_t setStopNotifier(uint16_t id, OSStopNotifier notifier, void* argument);
-    int32_t wake(uint16_t id, uint32_t bits);
+    // Sets the bits; the task's wake-up event comes back for the caller to signal once it let go
+    // of the layer's lock, which the woken task takes first thing.
+    int32_t wake(uint16_t id, uint32_t bits, OsEvent** wakeUp);
     int32_t waitEvent(uint32_t* bits, uint32_t wantedBits, uint32_t timeoutMs, Lock& hold);
     // The calling thread's task id; 0 for a thread not started here, one that left its task with
     // osExitTask, or one whose record went to a new task. Takes no lock: the thread keeps its id

@@ -4,6 +4,7 @@
 #include "os/ForeignThreadSlots.h"
 #include "os/SemaphoreRegistry.h"
 #include "os/TaskRegistry.h"
+#include "os/TaskWakeHold.h"
 
 #include <atomic>
 #include <memory>
@@ -188,7 +189,11 @@ int32_t osWakeTask(uint16_t id, uint32_t bits)
 {
     if (!TaskRegistry::isValidId(id))
         return OS_E_BAD_ARGUMENT;
-    return withTables([&](OsLayer& os, Lock&) { return os.tasks.wake(id, bits); });
+    OsEvent* wakeUp = nullptr;
+    const int32_t result = withTables([&](OsLayer& os, Lock&) { return os.tasks.wake(id, bits, &wakeUp); });
+    if (wakeUp != nullptr)
+        TaskWakeHold::signal(*wakeUp);
+    return result;
 }
 
 int32_t osWaitTaskEvent(uint32_t* bits, uint32_t wantedBits, uint32_t timeoutMs)

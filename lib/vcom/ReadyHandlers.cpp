@@ -1,5 +1,6 @@
 #include "vcom/ReadyHandlers.h"
 
+#include "vcom/DatagramBatch.h"
 #include "vcom/SocketInterface.h"
 #include "vcom/SocketSystem.h"
 #include "vcom/vsock.h"
@@ -53,7 +54,7 @@ void ReadyHandlers::dispatch(int32_t number, const SocketReadiness& readiness)
     switch (slot.kind) {
     case SlotKind::Udp:
         if (readiness.readable && interest.read)
-            receiveDatagram(number);
+            receiveDatagrams(number);
         if (readiness.writable && interest.write)
             sendDatagram(number);
         break;
@@ -85,15 +86,10 @@ void ReadyHandlers::dispatch(int32_t number, const SocketReadiness& readiness)
     }
 }
 
-void ReadyHandlers::receiveDatagram(int32_t number)
+void ReadyHandlers::receiveDatagrams(int32_t number)
 {
-    SocketSlot& slot = m_sockets.slot(number);
-    sockaddr_in from {};
-    socklen_t fromLength = sizeof(from);
-    // MSG_TRUNC gives the datagram's real length, so one over the buffer is noticed.
-    const ssize_t length = recvfrom(m_sockets.fdOf(slot), slot.datagramBuffer, sizeof(slot.datagramBuffer), MSG_TRUNC,
-        reinterpret_cast<sockaddr*>(&from), &fromLength);
-    if (length < 0) {
+    const int count = m_batch.receive(m_sockets.fdOf(m_sockets.slot(number)));
+    if (count < 0) {
         if (errno == ECONNREFUSED)
             return; // a port-unreachable report counts as an empty datagram
         const int32_t error = lastSocketError(SocketCall::RecvFrom);
@@ -101,14 +97,22 @@ void ReadyHandlers::receiveDatagram(int32_t number)
             m_sockets.deliver(number, VSOCK_EVENT_RECVFROM, error);
         return;
     }
+    // The callbacks must not call back into the service: the slot stays open throughout.
+    for (int index = 0; index < count; ++index)
+        storeDatagram(number, static_cast<uint32_t>(index));
+}
+
+void ReadyHandlers::storeDatagram(int32_t number, uint32_t index)
+{
+    const uint32_t length = m_batch.length(index);
     if (length == 0)
         return;
-    if (static_cast<size_t>(length) > sizeof(slot.datagramBuffer)) {
+    if (length > VSOCK_MAX_DATAGRAM) {
         m_sockets.deliver(number, VSOCK_EVENT_RECVFROM, mapSocketError(SocketCall::RecvFrom, EMSGSIZE));
         return;
     }
     const bool stored
-        = slot.datagrams.append(fromSocketAddress(from), slot.datagramBuffer, static_cast<uint32_t>(length));
+        = m_sockets.slot(number).datagrams.append(fromSocketAddress(m_batch.sender(index)), m_batch.data(index), length);
     m_sockets.deliver(number, VSOCK_EVENT_RECVFROM, stored ? static_cast<int32_t>(length) : VSOCK_E_RESOURCE);
 }
 

@@ -4,6 +4,7 @@
 
 namespace VCOM {
 
+class DatagramBatch;
 class SocketInterface;
 struct SocketSlot;
 
@@ -29,15 +30,18 @@ struct SocketReadiness {
 // under the interface lock; each completion goes to the slot's callback.
 class ReadyHandlers {
 public:
-    explicit ReadyHandlers(SocketInterface& sockets)
+    ReadyHandlers(SocketInterface& sockets, DatagramBatch& batch)
         : m_sockets(sockets)
+        , m_batch(batch)
     {
     }
 
     void dispatch(int32_t slot, const SocketReadiness& readiness);
 
 private:
-    void receiveDatagram(int32_t slot);
+    // Every datagram waiting, up to a batch, each with its own event.
+    void receiveDatagrams(int32_t slot);
+    void storeDatagram(int32_t slot, uint32_t index);
     void sendDatagram(int32_t slot);
     void accept(int32_t slot);
     void receive(int32_t slot);
@@ -50,6 +54,7 @@ private:
     int32_t adoptConnection(int32_t server, int entry);
 
     SocketInterface& m_sockets;
+    DatagramBatch& m_batch;
 };
 
 } // namespace VCOM

@@ -1,5 +1,6 @@
 #include "vcom/SocketPoller.h"
 
+#include "os/TaskWakeHold.h"
 #include "vcom/InterfaceLock.h"
 #include "vcom/ReadyHandlers.h"
 #include "vcom/SocketInterface.h"
@@ -49,7 +50,10 @@ uint32_t SocketPoller::collect()
 
 void SocketPoller::dispatch(uint32_t count)
 {
-    ReadyHandlers handlers(m_sockets);
+    // The owners the callbacks wake run once the round let go of the interface lock, which
+    // their first call into the service takes.
+    const TaskWakeHold wakes;
+    ReadyHandlers handlers(m_sockets, m_batch);
     for (uint32_t i = 0; i < count; ++i) {
         const short reported = m_fds[1 + i].revents;
         if (reported == 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vcom/DatagramBatch.h"
 #include "vcom/vsock.h"
 
 #include <cstdint>
@@ -35,6 +36,7 @@ private:
     // The waker first, then the watched sockets.
     pollfd m_fds[1 + VSOCK_MAX_SOCKETS] = {};
     Watched m_watched[VSOCK_MAX_SOCKETS] = {};
+    DatagramBatch m_batch;
 };
 
 } // namespace VCOM

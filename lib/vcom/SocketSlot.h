@@ -66,7 +66,6 @@ struct SocketSlot {
     ConnectOperation connect;
     AcceptOperation accept;
     DatagramRing datagrams;
-    uint8_t datagramBuffer[VSOCK_MAX_DATAGRAM] = {};
     DatagramSendOperation datagramSend;
 
     bool isOpen() const { return state == SlotState::Open; }

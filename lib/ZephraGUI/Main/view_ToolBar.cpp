@@ -13,22 +13,20 @@
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "UI/GUIWidget/gui_MeterClock.h"
 #include "UI/GUIWidget/gui_PAButton.h"
-#include "ZephraCore/ZephraMeterPool.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCoreServices/ZephraSceneList.h"
 #include "ZephraCoreServices/ZephraSceneListFacade.h"
 #include "ZephraCoreServices/ZephraUserLevelFacade.h"
 #include "ZephraGUI/Common/widget_FocusPulse.h"
-#include "ZephraGUI/Common/widget_Meter.h"
 #include "ZephraGUI/Service/RecorderItemCacheList.h"
 #include "ZephraGUI/ZephraWidgetFactory.h"
 #include "klib/Report.h"
-#include "meterpool/MeterGroup.h"
 #include "wmsg/ShowWarning.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
 
 #include <QByteArray>
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QRegularExpression>
@@ -61,24 +59,9 @@ namespace {
         "View_ServiceRecorder", "View_ServiceMonitor", "View_SettingMenu", "View_SettingLogin" };
     constexpr int32_t kServiceCount = 8;
 
-    // Meter images: lit, over, unlit, over unlit; mono then stereo of each.
-    enum MeterImage { kLit, kLitStereo, kOver, kOverStereo, kUnlit, kUnlitStereo, kOverOff, kOverOffStereo };
-    const char* const kMeterImagePaths[] = { ":/ToolBar/toolbar_meter_mono", ":/ToolBar/toolbar_meter_stereo",
-        ":/ToolBar/toolbar_meter_over_mono", ":/ToolBar/toolbar_meter_over_stereo",
-        ":/ToolBar/toolbar_meter_mono_off", ":/ToolBar/toolbar_meter_stereo_off",
-        ":/ToolBar/toolbar_meter_over_mono_off", ":/ToolBar/toolbar_meter_over_stereo_off" };
-    constexpr int32_t kMeterPixels = 32;
-    constexpr int32_t kMeterTop = 12;
-    constexpr int32_t kMeterBottom = 44;
-    constexpr int32_t kOverTop = 5;
-    constexpr int32_t kOverHeight = 4;
-    constexpr uint8_t kOverLevel = 127;
     const QColor kSeparatorColour(QStringLiteral("#787878"));
     const QRect kSeparators[] = { QRect(0, 1, 1, 44), QRect(177, 5, 1, 40), QRect(294, 1, 1, 44) };
-    // Meter point settings 0..2 to tap points.
-    const int32_t kInputPoints[] = { 2, 19, 20 };
-    const int32_t kOutputPoints[] = { 4, 19, 20 };
-    constexpr int32_t kPointSettings = 3;
+    const QPoint kBackgroundAt(600, 0);
 
     constexpr uint32_t kLabelFont = 2;
     constexpr uint32_t kSceneFont = 15;
@@ -112,31 +95,6 @@ namespace {
     constexpr int32_t kPlaying = 1;
     constexpr int32_t kRecording = 2;
 
-    // The lit height of a level: the table's entry, its last one past its end, 0 without a table.
-    // Beside the lit height (at most kMeterPixels) in a meter's picture byte.
-    constexpr int32_t kOverBit = 0x40;
-
-    int32_t meterWidth(bool stereo)
-    {
-        return stereo ? 4 : 5;
-    }
-
-    int32_t litHeight(const std::vector<uint16_t>& table, uint8_t level)
-    {
-        if (table.empty())
-            return 0;
-        const size_t index = std::min(static_cast<size_t>(level), table.size() - 1);
-        return std::min<int32_t>(table[index], kMeterPixels);
-    }
-
-    std::vector<uint16_t> levelTableOf(int32_t meterType)
-    {
-        const MeterStyle& style = Widget_Meter::meterStyle(meterType);
-        if (style.levelTable == nullptr)
-            return {};
-        return std::vector<uint16_t>(style.levelTable, style.levelTable + style.tableLength);
-    }
-
     int32_t readInt(UIWidgets::PAWidget& widget, const char* path)
     {
         ModelFramework::TempModelData data;
@@ -169,16 +127,14 @@ View_ToolBar::View_ToolBar(UIWidgets::ViewInfo* viewInfo, QWidget* parent, const
     for (uint32_t i = 0; i < sizeof kSlotPaths / sizeof kSlotPaths[0]; ++i)
         setParameterName(QString::fromLatin1(kSlotPaths[i]), kServicesSlot + i, false);
 
-    m_levelTables[0] = levelTableOf(1);
-    m_levelTables[1] = levelTableOf(2);
-    for (int32_t group = 0; group < kMeterGroupCount; ++group) {
-        m_meterPositions[static_cast<size_t>(group)] = ToolBarLayout::meterPositions(group);
-        m_meterBlocks[static_cast<size_t>(group)] = ZephraMeterPool::kNoCategory;
-    }
-    UIWidgets::ResourceCache::instance().registerPixmap(kBackground, true);
-    for (size_t i = 0; i < m_meterImages.size(); ++i) {
-        m_meterImages[i] = QString::fromLatin1(kMeterImagePaths[i]);
-        UIWidgets::ResourceCache::instance().registerPixmap(m_meterImages[i], true);
+    UIWidgets::ResourceCache& cache = UIWidgets::ResourceCache::instance();
+    cache.registerPixmap(kBackground, true);
+    m_background = cache.pixmap(kBackground);
+    // The pictures the bar draws as they are named: the tabs' and the recorder's.
+    for (const int32_t index : { 1, 2, 3, 4, 5, 6, 7, kImageUsb, kImageTablet, kImagePlay, kImageRec }) {
+        const Image* entry = image(index);
+        if (entry != nullptr && entry->path != nullptr)
+            m_pictures[static_cast<size_t>(index)] = cache.pixmap(QString::fromLatin1(entry->path));
     }
     if (isEditor()) {
         if (auto* access = findChild<UIWidgets::PAButton*>(QStringLiteral("Access")))
@@ -241,7 +197,15 @@ void View_ToolBar::repaintButton(const char* name)
 
 int32_t View_ToolBar::services() const
 {
-    return parameterInt(kServicesSlot);
+    // Read on every meter tick and frame: the parameter is read again only when it was told to
+    // have changed (or bound anew).
+    ModelFramework::IModelData* data = modelData(kServicesSlot);
+    if (!m_servicesKnown || data != m_servicesData) {
+        m_services = parameterInt(kServicesSlot);
+        m_servicesData = data;
+        m_servicesKnown = true;
+    }
+    return m_services;
 }
 
 int32_t View_ToolBar::eventOpen(const QRect& rect, const QVariantMap& properties)
@@ -305,6 +269,7 @@ int32_t View_ToolBar::modelValueChanged(uint32_t slot, ModelFramework::IModelDat
     int32_t result = UIWidgets::kResultOk;
     switch (slot) {
     case kServicesSlot:
+        m_servicesKnown = false;
         if (modelData == nullptr) {
             result = UIWidgets::kResultFailed;
         } else {
@@ -358,23 +323,7 @@ int32_t View_ToolBar::refreshSceneText()
 
 int32_t View_ToolBar::refreshMeterSources()
 {
-    const int32_t input = parameterInt(kInputPointSlot);
-    const int32_t output = parameterInt(kOutputPointSlot);
-    int32_t result = UIWidgets::kResultOk;
-    for (int32_t group = 0; group < kMeterGroupCount; ++group) {
-        const MeterSource& source = meterSource(group);
-        const int32_t setting = source.outputSide ? output : input;
-        int32_t point = source.fixedPoint;
-        if (point < 0) {
-            if (setting < 0 || setting >= kPointSettings) {
-                result = UIWidgets::kResultFailed;
-                continue;
-            }
-            point = source.outputSide ? kOutputPoints[setting] : kInputPoints[setting];
-        }
-        m_meterBlocks[static_cast<size_t>(group)] = ZephraMeterPool::getMeterIndex(source.poolGroup, point);
-    }
-    return result;
+    return m_meters.refreshSources(parameterInt(kInputPointSlot), parameterInt(kOutputPointSlot));
 }
 
 int32_t View_ToolBar::drawImage(QPainter& painter, int32_t index, const QString& suffix) const
@@ -432,25 +381,11 @@ void View_ToolBar::timerEvent(QTimerEvent* event)
 
 void View_ToolBar::tickMeters()
 {
-    // Offline, in silence and between two lit pixels nothing moves: the tick then paints
-    // nothing; otherwise the meters that changed.
-    meterPicture(m_meterReading, m_meterPlaces);
-    if (m_meterButton == nullptr || m_meterReading == m_meterPicture)
+    if (m_meterButton == nullptr)
         return;
-    QRegion changed;
-    const bool sameLayout = m_meterReading.size() == m_meterPicture.size();
-    for (size_t i = 0; i < m_meterReading.size(); ++i) {
-        if (sameLayout && m_meterReading[i] == m_meterPicture[i])
-            continue;
-        const QRect& place = m_meterPlaces[i];
-        if (!sameLayout || place.isEmpty()) {
-            changed = m_meterButton->rect();
-            break;
-        }
-        changed += place;
-    }
-    m_meterPicture.swap(m_meterReading);
-    m_meterButton->update(changed);
+    const QRegion changed = m_meters.takeChanges(services(), m_meterButton->rect());
+    if (!changed.isEmpty())
+        m_meterButton->update(changed);
 }
 
 void View_ToolBar::takeLoadSample()
@@ -468,34 +403,56 @@ void View_ToolBar::takeLoadSample()
         m_cpuButton->update();
 }
 
-void View_ToolBar::paintEvent(QPaintEvent*)
+QRect View_ToolBar::pictureArea(int32_t index) const
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    UIWidgets::paintImage(painter, QPoint(600, 0), kBackground);
-    const int32_t service = services();
-    if (service >= 1 && service < kServiceCount)
-        drawImage(painter, service);
-    paintRecorder(painter);
+    const Image* entry = image(index);
+    if (entry == nullptr)
+        return QRect();
+    return QRect(QPoint(entry->x, entry->y), m_pictures[static_cast<size_t>(index)].size());
 }
 
-void View_ToolBar::paintRecorder(QPainter& painter)
+void View_ToolBar::drawPicture(QPainter& painter, int32_t index, const QRegion& exposed) const
 {
-    if (!RecorderItemCacheList::getInstance()->hasUsableMedium())
+    const QRect area = pictureArea(index);
+    if (exposed.intersects(area))
+        painter.drawPixmap(area.topLeft(), m_pictures[static_cast<size_t>(index)]);
+}
+
+void View_ToolBar::paintEvent(QPaintEvent* event)
+{
+    // A meter frame of a zoomed view repaints a pixel round the meter key as well: only the
+    // pictures that reach there are drawn.
+    const QRegion& exposed = event->region();
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    if (exposed.intersects(QRect(kBackgroundAt, m_background.size())))
+        painter.drawPixmap(kBackgroundAt, m_background);
+    const int32_t service = services();
+    if (service >= 1 && service < kServiceCount)
+        drawPicture(painter, service, exposed);
+    paintRecorder(painter, exposed);
+}
+
+void View_ToolBar::paintRecorder(QPainter& painter, const QRegion& exposed)
+{
+    const int32_t pictures[] = { kImageUsb, kImageTablet, kImagePlay, kImageRec };
+    const bool reached = std::any_of(std::begin(pictures), std::end(pictures),
+        [this, &exposed](int32_t index) { return exposed.intersects(pictureArea(index)); });
+    if (!reached || !RecorderItemCacheList::getInstance()->hasUsableMedium())
         return;
     RecPlay::RecPlayData* state = m_recorder.getRecPlayData();
     if (state == nullptr || state->getDeviceKind() != kRecorderReady)
         return;
     const int32_t mode = state->getMode();
     if (mode == kModeUsbStorage) {
-        drawImage(painter, kImageUsb);
+        drawPicture(painter, kImageUsb, exposed);
         const int32_t transport = state->getTransport();
         if (transport == kPlaying)
-            drawImage(painter, kImagePlay);
+            drawPicture(painter, kImagePlay, exposed);
         else if (transport == kRecording)
-            drawImage(painter, kImageRec);
+            drawPicture(painter, kImageRec, exposed);
     } else if (mode == kModeTablet && state->getiOSConnectStatus() == kTabletConnected) {
-        drawImage(painter, kImageTablet);
+        drawPicture(painter, kImageTablet, exposed);
     }
 }
 
@@ -553,89 +510,17 @@ void View_ToolBar::paintCpuMeter(UIWidgets::PAWidget& widget, QPaintEvent&, bool
         -1, nullptr, false);
 }
 
-void View_ToolBar::paintMeter(UIWidgets::PAWidget& widget, QPaintEvent&, bool&)
+void View_ToolBar::paintMeter(UIWidgets::PAWidget& widget, QPaintEvent& event, bool&)
 {
+    // A meter frame exposes the meters that changed: only they are drawn over the ground.
+    const QRegion& exposed = event.region();
     QPainter painter(&widget);
     painter.fillRect(widget.rect(), Qt::black);
     if (services() == 2)
-        drawImage(painter, kImageMeterOn);
-    for (int32_t group = 0; group < kMeterGroupCount; ++group) {
-        if (meterSource(group).drawn)
-            paintMeterGroup(painter, group);
-    }
+        drawPicture(painter, kImageMeterOn, exposed);
+    m_meters.paint(painter, exposed);
     for (const QRect& line : kSeparators)
         painter.fillRect(line, kSeparatorColour);
-}
-
-void View_ToolBar::meterPicture(std::vector<uint8_t>& picture, std::vector<QRect>& places) const
-{
-    picture.clear();
-    places.clear();
-    const auto add = [&picture, &places](int32_t byte, const QRect& place) {
-        picture.push_back(static_cast<uint8_t>(byte));
-        places.push_back(place);
-    };
-    add(services(), QRect());
-    for (int32_t group = 0; group < kMeterGroupCount; ++group) {
-        const MeterSource& source = meterSource(group);
-        add(source.drawn ? (source.stereo ? 2 : 1) : 0, QRect());
-        const METERPOOL::MeterGroup* block
-            = ZephraMeterPool::getInstance().group(static_cast<uint32_t>(m_meterBlocks[static_cast<size_t>(group)]));
-        if (!source.drawn || block == nullptr)
-            continue;
-        const std::vector<uint16_t>& table = m_levelTables[source.stereo ? 1 : 0];
-        const int32_t width = meterWidth(source.stereo);
-        const std::vector<int32_t>& positions = m_meterPositions[static_cast<size_t>(group)];
-        for (size_t i = 0; i < positions.size(); ++i) {
-            const uint8_t level = block->level(static_cast<uint32_t>(i));
-            const int32_t lit = litHeight(table, level);
-            add(lit | (level >= kOverLevel ? kOverBit : 0),
-                QRect(positions[i], kOverTop, width, kMeterBottom + 1 - kOverTop));
-        }
-    }
-}
-
-void View_ToolBar::paintMeterGroup(QPainter& painter, int32_t group)
-{
-    const std::vector<int32_t>& positions = m_meterPositions[static_cast<size_t>(group)];
-    const METERPOOL::MeterGroup* block
-        = ZephraMeterPool::getInstance().group(static_cast<uint32_t>(m_meterBlocks[static_cast<size_t>(group)]));
-    if (positions.empty() || block == nullptr || !block->hasLevels() || block->count() == 0)
-        return;
-    const bool stereo = meterSource(group).stereo;
-    const int32_t width = meterWidth(stereo);
-    const std::vector<uint16_t>& table = m_levelTables[stereo ? 1 : 0];
-    UIWidgets::ResourceCache& cache = UIWidgets::ResourceCache::instance();
-    const QPixmap unlit = cache.pixmap(m_meterImages[stereo ? kUnlitStereo : kUnlit]);
-    const QPixmap lit = cache.pixmap(m_meterImages[stereo ? kLitStereo : kLit]);
-    const QPixmap overOff = cache.pixmap(m_meterImages[stereo ? kOverOffStereo : kOverOff]);
-    const QPixmap over = cache.pixmap(m_meterImages[stereo ? kOverStereo : kOver]);
-    for (size_t i = 0; i < positions.size(); ++i) {
-        const int32_t x = positions[i];
-        const uint8_t level = block->level(static_cast<uint32_t>(i));
-        const int32_t b = litHeight(table, level);
-        if (b < kMeterPixels) {
-            const QRect target(x, kMeterTop, width, kMeterPixels - b);
-            if (unlit.isNull())
-                painter.fillRect(target, Qt::gray);
-            else
-                painter.drawPixmap(target, unlit, QRect(0, 0, width, kMeterPixels - b));
-        }
-        if (b > 0) {
-            const QRect target(x, kMeterBottom - b, width, b + 1);
-            if (lit.isNull())
-                painter.fillRect(target, Qt::yellow);
-            else
-                painter.drawPixmap(target, lit, QRect(0, kMeterPixels - b, width, b + 1));
-        }
-        const bool isOver = level >= kOverLevel;
-        const QPixmap& lamp = isOver ? over : overOff;
-        const QRect lampArea(x, kOverTop, width, kOverHeight);
-        if (lamp.isNull())
-            painter.fillRect(lampArea, isOver ? QColor(Qt::magenta) : QColor(Qt::gray));
-        else
-            painter.drawPixmap(lampArea, lamp, QRect(0, 0, width, kOverHeight));
-    }
 }
 
 QString View_ToolBar::titleLines(const QString& title, int32_t width)

@@ -5,8 +5,10 @@
 #include "UI/GUISystem/gui_View.h"
 #include "ZephraGUI/Main/util_CpuLoadSampler.h"
 #include "ZephraGUI/Main/view_ToolBarLayout.h"
+#include "ZephraGUI/Main/view_ToolBarMeters.h"
 #include "ZephraGUI/ZephraSceneFacade.h"
 
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QTimeLine>
@@ -17,8 +19,11 @@
 #include <vector>
 
 class QPainter;
-class QPixmap;
+class QRegion;
 
+namespace ModelFramework {
+class IModelData;
+}
 namespace UIWidgets {
 class PAButton;
 class PAWidget;
@@ -72,11 +77,8 @@ public:
 
     const QString& sceneText() const { return m_sceneText; }
     const QTimeLine& blinkTimeLine() const { return m_blink; }
-    int32_t meterBlock(int32_t group) const { return m_meterBlocks[static_cast<size_t>(group)]; }
-    const std::vector<int32_t>& meterPositions(int32_t group) const
-    {
-        return m_meterPositions[static_cast<size_t>(group)];
-    }
+    int32_t meterBlock(int32_t group) const { return m_meters.block(group); }
+    const std::vector<int32_t>& meterPositions(int32_t group) const { return m_meters.positions(group); }
     bool hasLoadSampler() const { return m_sampler != nullptr; }
     bool isMeterTimerRunning() const { return m_meterTimer != 0; }
     bool isLoadTimerRunning() const { return m_loadTimer != 0; }
@@ -114,14 +116,14 @@ private:
     int32_t openService(int32_t service);
     void repaintButton(const char* name);
     void paintIndicator(UIWidgets::PAWidget& widget, bool on, const char* image);
-    void paintMeterGroup(QPainter& painter, int32_t group);
-    // What the meter key shows: the services state, the drawn groups and, for every drawn
-    // position, its lit height and over lamp. Beside each byte, where it shows in the key (an
-    // empty rectangle for the whole key). Both are filled anew, their storage kept.
-    void meterPicture(std::vector<uint8_t>& picture, std::vector<QRect>& places) const;
     void tickMeters();
+    // Where picture `index` of the bar's table is drawn; empty for none.
+    QRect pictureArea(int32_t index) const;
+    // Draws picture `index` of the bar's table when it meets `exposed`.
+    void drawPicture(QPainter& painter, int32_t index, const QRegion& exposed) const;
     void paintSceneTitle(QPainter& painter, const QRect& area, const QString& suffix);
-    void paintRecorder(QPainter& painter);
+    void paintRecorder(QPainter& painter, const QRegion& exposed);
+    // The service selection, read again only when it changed or its binding did.
     int32_t services() const;
     static bool isEditor();
 
@@ -130,19 +132,18 @@ private:
     int m_loadTimer = 0;
     QString m_sceneText;
     QTimeLine m_blink;
-    std::array<QString, 8> m_meterImages;
     UIWidgets::PAButton* m_meterButton = nullptr;
     UIWidgets::PAButton* m_cpuButton = nullptr;
-    std::array<std::vector<uint16_t>, 2> m_levelTables;
-    std::array<int32_t, ToolBarLayout::kMeterGroupCount> m_meterBlocks {};
-    std::array<std::vector<int32_t>, ToolBarLayout::kMeterGroupCount> m_meterPositions;
+    ToolBarMeters m_meters;
+    // The bar's own pictures: the background, then those of the table by index.
+    QPixmap m_background;
+    std::array<QPixmap, ToolBarLayout::kImageCount> m_pictures;
     std::unique_ptr<CpuLoadSampler> m_sampler;
     int32_t m_lastLoad = CpuLoadSampler::kNoLoad;
-    // meterPicture at the last repaint the meter tick asked for; the tick's own reading and
-    // places, kept so that a tick allocates nothing.
-    std::vector<uint8_t> m_meterPicture;
-    std::vector<uint8_t> m_meterReading;
-    std::vector<QRect> m_meterPlaces;
+    // The service selection as last read, and the binding it was read from.
+    mutable int32_t m_services = 0;
+    mutable ModelFramework::IModelData* m_servicesData = nullptr;
+    mutable bool m_servicesKnown = false;
 };
 
 } // namespace ZEPHRA

@@ -361,8 +361,7 @@ int32_t AbstractUnit::tick(uint32_t elapsedMs)
         return kNotInitialized;
     for (uint32_t i = 0; i < m_fileCount; ++i)
         m_fileTransferers[i].tick(elapsedMs);
-    for (uint32_t i = 0; i < m_directoryCount; ++i)
-        m_directorySynchronizers[i].tick(elapsedMs);
+    m_folderChanges.tick(m_directorySynchronizers.get(), m_directoryCount, elapsedMs);
     return kResultOk;
 }
 

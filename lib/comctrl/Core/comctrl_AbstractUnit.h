@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comctrl/Core/comctrl_FileTransferer.h"
+#include "comctrl/Core/comctrl_FolderChangePoll.h"
 #include "comctrl/Core/comctrl_UnitComponent.h"
 #include "vcom/VComSocketAddress.h"
 
@@ -153,6 +154,7 @@ private:
     std::unique_ptr<MmsSynchronizer[]> m_modelSynchronizers;
     std::unique_ptr<FileTransferer[]> m_fileTransferers;
     std::unique_ptr<DirectorySynchronizer[]> m_directorySynchronizers;
+    FolderChangePoll m_folderChanges;
     uint32_t m_channelCount = 0;
     uint32_t m_eventCount = 0;
     uint32_t m_modelCount = 0;

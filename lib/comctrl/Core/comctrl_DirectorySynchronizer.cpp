@@ -295,13 +295,13 @@ void DirectorySynchronizer::runChanges()
     }
 }
 
-int32_t DirectorySynchronizer::tick(uint32_t elapsedMs)
+int32_t DirectorySynchronizer::tick(uint32_t elapsedMs, bool folderMayHaveChanged)
 {
     if (!isBound())
         return kResultOtherCommand;
     for (uint32_t i = 0; i < m_transfererCount; ++i)
         m_transferers[i].tick(elapsedMs);
-    if (m_directory.isWatching())
+    if (m_directory.isWatching() && folderMayHaveChanged)
         m_directory.checkModification();
     if (m_state == kRunning) {
         runInitialPass();

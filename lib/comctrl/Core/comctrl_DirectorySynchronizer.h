@@ -65,7 +65,12 @@ public:
     // The first transferer with a current file; an empty name when none.
     int32_t getDirectorySyncProgress(
         std::string* fileName, bool* receiving, uint32_t* bytesDone, uint32_t* fileSize) const;
-    int32_t tick(uint32_t elapsedMs);
+    // The folder is read for changes only when it may have changed (its change descriptor polled
+    // readable, or it has none).
+    int32_t tick(uint32_t elapsedMs, bool folderMayHaveChanged = true);
+    // Polls readable while the watched folder has changes to hand out; -1 when not watching or
+    // when only a read of the watch tells.
+    int changeDescriptor() const { return m_directory.changeDescriptor(); }
 
     void reset() override;
     int32_t produce(uint8_t* out, uint32_t capacity, uint32_t* length, bool* more) override;

@@ -1,11 +1,15 @@
-// The strips' meters repaint only the rows whose picture changed: the screen then shows, over the
-// strips' faders, what a whole repaint of the editor window shows, also after a fader was dragged
-// and its knob lies over the meters' changing rows. Only at 100 %: scaled, a repaint of part of the
-// window differs from a whole one in single pixels at its edges, with whole meters repainted as well.
+// The strips' meters repaint only the rows whose picture changed, the tool bar's meter key only the
+// meters that changed: the screen then shows, over the strips' faders and the key, what a whole
+// repaint of the editor window shows, also after a fader was dragged and its knob lies over the
+// meters' changing rows. Only at 100 %: scaled, a repaint of part of the window differs from a
+// whole one in single pixels at its edges, with whole meters repainted as well.
 #include "RunningEditor.h"
 #include "UserInput.h"
 
+#include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUIWidget/gui_PABase.h"
+#include "UI/GUIWidget/gui_PAButton.h"
+#include "ZephraGUI/Main/view_ToolBar.h"
 #include "ZephraCore/ZephraMeterPool.h"
 #include "editor/Widget_EditorChStripMeter.h"
 #include "editor/Widget_EditorChStripSlider.h"
@@ -84,9 +88,10 @@ public:
     {
     }
 
-    // Whether the screen shows, over the faders' visible parts, what a whole repaint of the editor
+    // Whether the screen shows, over the widgets' visible parts, what a whole repaint of the editor
     // window draws (the item's picture at the view's scale, as the view draws it).
-    bool showsWholeRepaint(const std::vector<Widget_EditorChStripSlider*>& faders, QString& where) const
+    template <typename Widget>
+    bool showsWholeRepaint(const std::vector<Widget*>& widgets, QString& where) const
     {
         int compared = 0;
         const QTransform toDevice = m_proxy.sceneTransform() * m_view.viewportTransform();
@@ -103,10 +108,10 @@ public:
         }
         QWidget* editorWindow = m_proxy.widget();
         const QPoint viewportInWindow = m_view.viewport()->mapTo(&m_window, QPoint(0, 0));
-        for (Widget_EditorChStripSlider* fader : faders) {
-            const QPoint inEditor = fader->mapTo(editorWindow, QPoint(0, 0));
-            for (const QRect& part : fader->visibleRegion()) {
-                // Pixels the fader covers only in part blend with its neighbours: only whole ones count.
+        for (const QWidget* widget : widgets) {
+            const QPoint inEditor = widget->mapTo(editorWindow, QPoint(0, 0));
+            for (const QRect& part : widget->visibleRegion()) {
+                // Pixels the widget covers only in part blend with its neighbours: only whole ones count.
                 const QRect device = toDevice.mapRect(QRectF(part.translated(inEditor))).toRect().adjusted(1, 1, -1, -1)
                     & m_view.viewport()->rect();
                 if (device.isEmpty())
@@ -123,14 +128,17 @@ public:
                 for (int y = 0; y < shown.height(); ++y) {
                     for (int x = 0; x < shown.width(); ++x) {
                         if (shown.pixel(x, y) != drawn.pixel(x, y)) {
-                            where = QStringLiteral("%1 at %2,%3").arg(fader->channel().getName(ZEPHRA::ZephraChInfo::kNameDebug).c_str()).arg(x).arg(y);
+                            where = QStringLiteral("%1 %2 at %3,%4")
+                                        .arg(widget->objectName(), QString::number(quintptr(widget), 16))
+                                        .arg(x)
+                                        .arg(y);
                             return false;
                         }
                     }
                 }
             }
         }
-        where = QStringLiteral("no fader on screen");
+        where = QStringLiteral("nothing of them on screen");
         return compared > 0;
     }
 
@@ -198,6 +206,45 @@ TEST(StripMetersTest, TheScreenShowsWhatAWholeRepaintShows)
         QApplication::sendEvent(&fresh, &resized);
         fresh.invalidateCache();
         EXPECT_TRUE(picture(fader) == picture(fresh));
+    });
+}
+
+// The tool bar's meter key repaints only the meters whose picture changed: the screen shows there
+// what a whole repaint shows, also where meters of two groups overlap and beside meters that stayed.
+TEST(ToolBarMetersTest, TheMeterKeyShowsWhatAWholeRepaintShows)
+{
+    withRunningEditor([](ZEPHRA::ZephraClientGUI& gui) {
+        ZEPHRA::ZephraClientWindow& window = *gui.mainWindow();
+        window.setZoom(0);
+        ASSERT_EQ(window.scale(), 1.0F);
+        const Screen screen(window);
+        UIWidgets::ViewHolder* holder = gui.holder(QStringLiteral("View_ToolBar"));
+        ASSERT_NE(holder, nullptr);
+        auto* toolBar = qobject_cast<ZEPHRA::View_ToolBar*>(holder->instance());
+        ASSERT_NE(toolBar, nullptr);
+        const std::vector<QWidget*> key { toolBar->findChild<UIWidgets::PAButton*>(QStringLiteral("Meter")) };
+        ASSERT_NE(key.front(), nullptr);
+        screen.show(*key.front());
+        ZEPHRA::ZephraMeterPool& pool = ZEPHRA::ZephraMeterPool::getInstance();
+        pool.resetLevels();
+        // Each step moves every other meter (alternating by group and by eight, so that of two
+        // meters of different groups side by side or on the same place one moves), the others stay:
+        // up, the over lamp on and off, down to dark.
+        const uint8_t levels[] = { 110, 127, 126, 90, 0, 120 };
+        for (size_t step = 0; step < sizeof levels; ++step) {
+            SCOPED_TRACE(int(levels[step]));
+            for (int32_t group = 0; group < ZEPHRA::ToolBarLayout::kMeterGroupCount; ++group) {
+                const size_t count = toolBar->meterPositions(group).size();
+                for (size_t i = 0; i < count; ++i) {
+                    if ((i + i / 8 + static_cast<size_t>(group) + step) % 2 == 0)
+                        pool.setMeterValue(static_cast<uint32_t>(toolBar->meterBlock(group)),
+                            static_cast<uint32_t>(i), levels[step], false);
+                }
+            }
+            QString where;
+            EXPECT_TRUE(spinUntil([&] { return screen.showsWholeRepaint(key, where); })) << where.toStdString();
+        }
+        pool.resetLevels();
     });
 }
 

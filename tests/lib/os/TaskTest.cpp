@@ -1,13 +1,17 @@
 #include "OsLayerFixture.h"
 
+#include "os/TaskWakeHold.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 #include <ostream>
 #include <pthread.h>
 #include <set>
 #include <string>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -184,6 +188,62 @@ TEST_F(Task, AWakeWithUnwantedBitsDoesNotEndTheWait)
     ASSERT_TRUE(done.waitFor(kPatience));
     EXPECT_EQ(OS_OK, result);
     EXPECT_EQ(0x60000u, bits);
+}
+
+// Whether the thread (0: not known yet) sleeps in the kernel.
+bool isAsleep(pid_t thread)
+{
+    if (thread == 0)
+        return false;
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t nameEnd = line.rfind(')');
+    return nameEnd != std::string::npos && nameEnd + 2 < line.size() && line[nameEnd + 2] == 'S';
+}
+
+// A thread holding its wakes sets the bits at once and signals each waiting task when its
+// outermost hold ends: no task misses its wake, however many were woken and however often.
+TEST_F(Task, WakesHeldByAThreadReachEveryWaitingTaskWhenTheHoldEnds)
+{
+    struct Waiter {
+        std::atomic<pid_t> thread { 0 };
+        uint32_t bits = 0;
+        Signal done;
+    };
+    for (const size_t taskCount : { size_t { 1 }, size_t { 20 } }) { // 20: more than a hold keeps
+        std::vector<std::shared_ptr<Waiter>> waiters;
+        std::vector<uint16_t> ids;
+        for (size_t i = 0; i < taskCount; ++i) {
+            auto waiter = std::make_shared<Waiter>();
+            waiters.push_back(waiter);
+            ids.push_back(runTask([waiter] {
+                waiter->thread = static_cast<pid_t>(syscall(SYS_gettid));
+                EXPECT_EQ(OS_OK, osWaitTaskEvent(&waiter->bits, 0x2, OS_WAIT_FOREVER));
+                waiter->done.raise();
+            }));
+        }
+        // Asleep, all at once, they wait for their wakes: none holds the layer's lock then.
+        const auto giveUp = steady_clock::now() + kPatience;
+        while (!std::all_of(waiters.begin(), waiters.end(),
+            [](const std::shared_ptr<Waiter>& waiter) { return isAsleep(waiter->thread.load()); })) {
+            ASSERT_LT(steady_clock::now(), giveUp);
+            std::this_thread::yield();
+        }
+        {
+            const TaskWakeHold outer;
+            for (const uint16_t id : ids)
+                ASSERT_EQ(OS_OK, osWakeTask(id, 0x1));
+            const TaskWakeHold inner;
+            for (const uint16_t id : ids)
+                ASSERT_EQ(OS_OK, osWakeTask(id, 0x2));
+        }
+        for (size_t i = 0; i < taskCount; ++i) {
+            ASSERT_TRUE(waiters[i]->done.waitFor(kPatience)) << "task " << i << " of " << taskCount;
+            EXPECT_EQ(0x3u, waiters[i]->bits);
+            EXPECT_EQ(OS_OK, osDeleteTask(ids[i]));
+        }
+    }
 }
 
 TEST_F(Task, WaitAndExitAreOnlyForTasksOfTheLayer)

@@ -308,6 +308,47 @@ TEST_F(VsockServiceTest, DatagramRingHandsOutWhatFits)
     EXPECT_EQ(vsockClose(udp), VSOCK_OK);
 }
 
+// While the test holds the interface lock the task cannot take the burst: it finds it waiting
+// whole, more datagrams than it reads in one go, and still reports each one, in order.
+TEST_F(VsockServiceTest, ABurstArrivesWholeAndInOrderWithAnEventPerDatagram)
+{
+    const uint16_t port = VsockTest::freeLoopbackPort(SOCK_DGRAM);
+    const int32_t udp = openSlot(VSOCK_ROLE_UDP, loopback(port));
+    ASSERT_GE(udp, 0);
+    struct Row {
+        size_t length;
+        int32_t event; // 0: none
+    };
+    const std::vector<Row> burst = { { 1400, 1400 }, { 961, 961 }, { 0, 0 }, { 3000, VSOCK_E_ARGUMENT },
+        { 2048, 2048 }, { 1, 1 }, { 20, 20 }, { 21, 21 }, { 22, 22 }, { 23, 23 }, { 24, 24 }, { 7, 7 } };
+    const auto contentOf = [](size_t index, size_t length) {
+        return std::vector<uint8_t>(length, static_cast<uint8_t>(index + 1));
+    };
+
+    PlainSocket peer(SOCK_DGRAM);
+    ASSERT_EQ(vsockLockInterrupt(0, 1), VSOCK_OK);
+    for (size_t i = 0; i < burst.size(); ++i)
+        EXPECT_TRUE(peer.sendTo(port, contentOf(i, burst[i].length))) << i;
+    ASSERT_EQ(vsockLockInterrupt(0, 0), VSOCK_OK);
+
+    uint8_t received[VSOCK_MAX_DATAGRAM];
+    VSockAddress sender {};
+    for (size_t i = 0; i < burst.size(); ++i) {
+        if (burst[i].event == 0)
+            continue;
+        int32_t value = 0;
+        ASSERT_TRUE(EventLog::take(udp, VSOCK_EVENT_RECVFROM, &value)) << i;
+        EXPECT_EQ(value, burst[i].event) << i;
+        if (value < 0)
+            continue;
+        ASSERT_EQ(vsockRecvFrom(udp, received, sizeof(received), &sender), value) << i;
+        EXPECT_EQ(std::vector<uint8_t>(received, received + value), contentOf(i, burst[i].length)) << i;
+    }
+    EXPECT_EQ(vsockRecvFrom(udp, received, sizeof(received), &sender), VSOCK_E_NODATA);
+    EXPECT_EQ(EventLog::entriesOf(udp).size(), burst.size() - 1);
+    EXPECT_EQ(vsockClose(udp), VSOCK_OK);
+}
+
 TEST_F(VsockServiceTest, DatagramsBetweenTwoSlotsAndCancelOnClose)
 {
     const uint16_t firstPort = VsockTest::freeLoopbackPort(SOCK_DGRAM);

@@ -12,10 +12,13 @@
 
 #include <QFile>
 #include <QFontMetrics>
+#include <QImage>
 #include <QMouseEvent>
+#include <QRegion>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -257,6 +260,44 @@ TEST_F(ToolBarTest, AServiceSelectionOpensItsViewUnlessWrittenQuietly)
     EXPECT_EQ(button(*bar, "Scene")->state(), 0);
     param(kServices).value = KVariant(static_cast<int32_t>(1));
     EXPECT_EQ(button(*bar, "Scene")->state(), 1);
+}
+
+// The selected service's tab picture lights on the bar and, for the meter service, on the meter key
+// (at 51, 0 of each), and goes dark again. A repaint of the two pixels round the meter key, which a
+// zoomed view adds to the key's meter frames, draws there what a whole repaint of the bar draws.
+TEST_F(ToolBarTest, TheSelectedServiceLightsItsTabAndARepaintRoundTheMeterKeyMatchesAWholeOne)
+{
+    auto bar = makeBar();
+    UIWidgets::PAButton* key = button(*bar, "Meter");
+    ASSERT_NE(key, nullptr);
+    const QImage meterOn = UIWidgets::ResourceCache::instance()
+                               .pixmap(":/ToolBar/toolbar_meter_on")
+                               .toImage()
+                               .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(meterOn.isNull());
+    const QPoint probe(100, 20);
+    ASSERT_NE(qAlpha(meterOn.pixel(probe)), 0);
+    const QRgb black = QColor(Qt::black).rgba();
+    const QRegion edge = QRegion(key->geometry().adjusted(-2, -2, 2, 2)) - key->geometry();
+    for (const int32_t service : { 2, 0, 5, 2, 0 }) {
+        SCOPED_TRACE(service);
+        change(*bar, View_ToolBar::kServicesSlot, kServices, KVariant(service));
+        const QRgb onKey = paintedImage(*key).pixel(probe + QPoint(51, 0));
+        EXPECT_EQ(onKey != black, service == 2);
+        QImage whole(bar->size(), QImage::Format_ARGB32);
+        whole.fill(Qt::transparent);
+        bar->render(&whole, QPoint(), QRegion(), QWidget::RenderFlags());
+        EXPECT_EQ(whole.pixel(probe + QPoint(51, 0)), service == 2 ? onKey : black);
+        QImage round(bar->size(), QImage::Format_ARGB32);
+        round.fill(Qt::transparent);
+        bar->render(&round, edge.boundingRect().topLeft(), edge, QWidget::RenderFlags());
+        for (const QRect& part : edge) {
+            for (int y = std::max(0, part.top()); y <= std::min(part.bottom(), bar->height() - 1); ++y) {
+                for (int x = part.left(); x <= part.right(); ++x)
+                    ASSERT_EQ(round.pixel(x, y), whole.pixel(x, y)) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST_F(ToolBarTest, ATabWritesItsValueAndTheSelectedTabWritesZeroOnRelease)

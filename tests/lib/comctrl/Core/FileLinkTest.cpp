@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -366,6 +367,30 @@ TEST_F(FileLinkTest, AReceivedFileIsSentBackOnlyWhenChangedLater)
     settle();
     EXPECT_EQ(readBytes(editorCopy), patternBytes(10)); // and not sent back again
     EXPECT_EQ(m_consoleSide.observer.unitEvents, consoleEvents + 1);
+}
+
+// One look over all the banks' folder watches per tick: a change in either bank, or in both, is
+// handed to that bank's transferer by the next tick, and a bank without one stays quiet.
+TEST_F(FileLinkTest, AChangeInAnyBankIsHandedOverByTheNextTick)
+{
+    startSync(kSceneA, kEditorToConsole);
+    startSync(kSceneB, kEditorToConsole);
+    m_ticking = false;
+    const std::vector<std::vector<uint32_t>> rounds = { { kSceneB }, { kSceneA }, { kSceneA, kSceneB } };
+    for (size_t round = 0; round < rounds.size(); ++round) {
+        const std::vector<uint32_t>& changed = rounds[round];
+        const std::string name = "round" + std::to_string(round) + ".tz8s";
+        for (const uint32_t bank : changed)
+            writeBytes(m_editorSide.bank(bank) + "/" + name, patternBytes(10));
+        ASSERT_EQ(m_editor.tick(1), 0);
+        for (const uint32_t bank : { kSceneA, kSceneB }) {
+            ComControl::FileTransferProgress progress;
+            ASSERT_EQ(m_editor.getDirectorySyncProgress(&progress, bank), 0);
+            const bool expected = std::find(changed.begin(), changed.end(), bank) != changed.end();
+            EXPECT_EQ(progress.fileName, expected ? name : "") << "round " << round << ", bank " << bank;
+        }
+        ASSERT_TRUE(pumpUntil([&] { return banksIdle(kSceneA) && banksIdle(kSceneB); }));
+    }
 }
 
 TEST(FileUnitTest, OperationsCheckTheUnitIndexAndNames)
