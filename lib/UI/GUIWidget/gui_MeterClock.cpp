@@ -18,13 +18,11 @@ MeterClock& MeterClock::instance()
 
 int MeterClock::schedule(int intervalMs)
 {
-    if (m_schedule.empty()) {
-        // The frames start on the clock's grid: due times then sit mid-frame, not on its edge.
+    if (m_schedule.empty())
         m_clock.start();
-        m_frames.start(kFrameMs, Qt::PreciseTimer, this);
-    }
     m_lastId = m_lastId > -0x7fffffff ? m_lastId - 1 : -1;
     m_schedule.add(m_lastId, intervalMs, m_clock.elapsed());
+    armFrame();
     return m_lastId;
 }
 
@@ -35,6 +33,23 @@ void MeterClock::unschedule(int id)
         return;
     m_frames.stop();
     flushPendingUpdates();
+}
+
+void MeterClock::armFrame()
+{
+    if (m_schedule.empty()) {
+        m_frames.stop();
+        return;
+    }
+    const int64_t now = m_clock.elapsed();
+    int64_t due = std::max(now, m_schedule.nextDueMs());
+    if (!m_pendingUpdates.empty())
+        due = std::min(due, now + kFrameMs);
+    // Already set for then, or earlier: a restart would only move it.
+    if (m_frames.isActive() && m_frameDueMs <= due)
+        return;
+    m_frameDueMs = due;
+    m_frames.start(static_cast<int>(due - now), Qt::PreciseTimer, this);
 }
 
 void MeterClock::flushPendingUpdates()
@@ -73,6 +88,7 @@ void MeterClock::updateOnNextFrame(QWidget* widget)
     }
     if (std::find(m_pendingUpdates.begin(), m_pendingUpdates.end(), widget) == m_pendingUpdates.end())
         m_pendingUpdates.emplace_back(widget);
+    armFrame();
 }
 
 void MeterClock::join(PAMeter* meter, int intervalMs)
@@ -109,9 +125,11 @@ void MeterClock::timerEvent(QTimerEvent* event)
     }
     // A timer fired may stop or start others: each id is looked up again. A repaint waiting for
     // this frame draws it anyway.
+    m_frames.stop();
     for (int id : m_schedule.takeDue(m_clock.elapsed(), !m_pendingUpdates.empty()))
         fire(id);
     flushPendingUpdates();
+    armFrame();
 }
 
 void MeterClock::fire(int id)

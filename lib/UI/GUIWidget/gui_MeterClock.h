@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -16,10 +17,11 @@ namespace UIWidgets {
 
 class PAMeter;
 
-// The refresh timers of everything that shows meters. One frame timer at the console's meter
-// interval serves every meter timer due on that frame, so meters of different intervals change
-// the window in one frame instead of one frame each; a frame drawn anyway also serves the timers
-// due before the next one (see MeterSchedule). Every timer keeps its interval on average.
+// The refresh timers of everything that shows meters. One frame timer serves every meter timer
+// due on that frame, so meters of different intervals change the window in one frame instead of
+// one frame each; a frame also serves the timers due within a frame after it (see MeterSchedule).
+// The frame timer wakes when the earliest timer is due, or a frame after a repaint was asked for
+// the next frame: never for a frame that fires nothing. Every timer keeps its interval on average.
 // Shown meters of one interval are read in one pass. GUI thread only.
 class MeterClock : public QObject {
 public:
@@ -54,10 +56,14 @@ private:
     void unschedule(int id);
     void fire(int id);
     void flushPendingUpdates();
+    // Sets the frame timer to the next frame, or stops it without timers.
+    void armFrame();
 
     MeterSchedule m_schedule { kFrameMs };
     QElapsedTimer m_clock;
     QBasicTimer m_frames;
+    // When the frame timer is set to fire, in ms of m_clock.
+    int64_t m_frameDueMs = 0;
     int m_lastId = 0;
     std::map<int, QPointer<QObject>> m_owners;
     // By interval.

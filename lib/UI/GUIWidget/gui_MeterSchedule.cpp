@@ -1,6 +1,7 @@
 #include "UI/GUIWidget/gui_MeterSchedule.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace UIWidgets {
 
@@ -30,6 +31,14 @@ void MeterSchedule::remove(int id)
 bool MeterSchedule::contains(int id) const
 {
     return std::any_of(m_entries.begin(), m_entries.end(), [id](const Entry& entry) { return entry.id == id; });
+}
+
+int64_t MeterSchedule::nextDueMs() const
+{
+    int64_t next = std::numeric_limits<int64_t>::max();
+    for (const Entry& entry : m_entries)
+        next = std::min(next, entry.dueMs);
+    return next;
 }
 
 std::vector<int> MeterSchedule::takeDue(int64_t nowMs, bool busy)

@@ -19,6 +19,9 @@ public:
     void remove(int id);
     bool contains(int id) const;
     bool empty() const { return m_entries.empty(); }
+    // The earliest due time, INT64_MAX without timers: a clock that wakes then, instead of on every
+    // frame, skips the frames that would fire nothing.
+    int64_t nextDueMs() const;
     // The timers to fire on a frame at nowMs, and the next due time of each taken. A busy frame
     // (drawn for other reasons) also takes the timers due before the next frame.
     std::vector<int> takeDue(int64_t nowMs, bool busy = false);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 #include <vector>
@@ -122,4 +123,31 @@ TEST(MeterScheduleTest, AStalledClockFiresOnceAndResumesThePaceAndAStoppedTimerN
     EXPECT_EQ(run(schedule, 1560, 3000).count(1), 0u);
     schedule.remove(2);
     EXPECT_TRUE(schedule.empty());
+}
+
+// A clock that sleeps until the next due time fires something on every wake, keeps every timer's
+// pace and wakes no more often than a clock ticking every frame would draw.
+TEST(MeterScheduleTest, WakingAtTheNextDueTimeFiresOnEveryWake)
+{
+    const std::vector<std::vector<int>> rows = { { 60 }, { 50, 60 }, { 60, 100 }, { 50, 60, 100 }, { 30, 45 } };
+    for (const std::vector<int>& intervals : rows) {
+        SCOPED_TRACE(intervals.size());
+        MeterSchedule schedule(kFrameMs);
+        EXPECT_EQ(schedule.nextDueMs(), std::numeric_limits<int64_t>::max());
+        for (size_t id = 0; id < intervals.size(); ++id)
+            schedule.add(int(id), intervals[id], 7);
+        std::map<int, int> fires;
+        int wakes = 0;
+        for (int64_t now = schedule.nextDueMs(); now <= 6000; now = schedule.nextDueMs()) {
+            const std::vector<int> due = schedule.takeDue(now);
+            EXPECT_FALSE(due.empty()) << "woke for nothing at " << now;
+            for (int id : due)
+                ++fires[id];
+            ++wakes;
+        }
+        for (size_t id = 0; id < intervals.size(); ++id)
+            EXPECT_NEAR(fires[int(id)], 6000 / intervals[id], 1.0) << intervals[id];
+        const int fastest = *std::min_element(intervals.begin(), intervals.end());
+        EXPECT_LE(wakes, 6000 / fastest + 1);
+    }
 }

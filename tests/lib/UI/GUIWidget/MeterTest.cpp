@@ -316,14 +316,17 @@ TEST_F(MeterTest, ARepaintForTheNextFrameWaitsForTheMeterClock)
 }
 
 // Shown meters of one interval are read in one pass of one timer: an idle window wakes once per
-// interval, not once per meter; every shown meter is still read on every tick.
+// interval, not once per meter nor once per frame; every shown meter is read on every tick.
 TEST_F(MeterTest, ShownMetersOfOneIntervalAreReadInOnePass)
 {
+    constexpr int32_t kConsoleMeterMs = 60;
     FixedLevels second;
     PAMeter other;
     other.setDebuggable(false);
     other.resize(10, 126);
     other.setAccessor(&second);
+    ASSERT_EQ(m_meter.setUpdateInterval(kConsoleMeterMs), 0);
+    ASSERT_EQ(other.setUpdateInterval(kConsoleMeterMs), 0);
     FixedLevels unseen;
     PAMeter hidden;
     hidden.setAccessor(&unseen);
