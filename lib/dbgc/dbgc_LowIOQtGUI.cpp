@@ -86,7 +86,9 @@ void LowIOQtGUI::onKeyInput(QByteArray data)
         std::lock_guard<std::mutex> guard(m_mutex);
         if (m_user == nullptr)
             return;
-        m_pending.append(data);
+        // Copied, not shared: a buffer shared with the caller's array would be freed by whichever
+        // thread lets go of it last, through a count inside Qt that the sanitizer cannot see.
+        m_pending.append(data.constData(), data.size());
         attached = m_user;
     }
     attached->requestService(this);
