@@ -90,17 +90,10 @@ int32_t Widget_EditorChStripSlider::meterPointOf(
 {
     if (group == kMonitorGroup)
         return 19;
-    if (!pointBound || pointSetting < 0 || pointSetting > 2)
+    const int32_t point = ZephraMeterPool::pointOfSetting(channel.isOutputSide(), pointSetting);
+    if (!pointBound || point < 0 || !(channel.isInputSide() || channel.isOutputSide()))
         return kUndefinedPoint;
-    if (channel.isInputSide()) {
-        const int32_t points[] = { 2, 19, 20 };
-        return points[pointSetting];
-    }
-    if (channel.isOutputSide()) {
-        const int32_t points[] = { 4, 19, 20 };
-        return points[pointSetting];
-    }
-    return kUndefinedPoint;
+    return point;
 }
 
 Widget_EditorChStripSlider::Widget_EditorChStripSlider(QWidget* parent, const ZephraChInfo& channel, uint8_t masterFlag)

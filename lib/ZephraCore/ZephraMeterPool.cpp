@@ -84,6 +84,15 @@ int32_t ZephraMeterPool::getMeterIndex(int32_t channelClass, int32_t point)
     return kPointMap[point][channelClass];
 }
 
+int32_t ZephraMeterPool::pointOfSetting(bool outputSide, int32_t setting)
+{
+    constexpr int32_t kInputPoints[] = { 2, 19, 20 };
+    constexpr int32_t kOutputPoints[] = { 4, 19, 20 };
+    if (setting < 0 || setting > 2)
+        return -1;
+    return outputSide ? kOutputPoints[setting] : kInputPoints[setting];
+}
+
 bool ZephraMeterPool::isOver(int32_t channelClass, int32_t position) const
 {
     if (channelClass < 0 || channelClass >= kTableClasses || position < 0)

@@ -21,6 +21,9 @@ public:
     // oscillator) by point 0..20; classes 10..23 have one category each; anything else
     // kNoCategory.
     static int32_t getMeterIndex(int32_t channelClass, int32_t point);
+    // The metering point a point setting 0..2 taps on a channel's input or output side; -1 for any
+    // other setting.
+    static int32_t pointOfSetting(bool outputSide, int32_t setting);
     // Whether any metering point of a class 0..9 reads over (127) at the position.
     bool isOver(int32_t channelClass, int32_t position) const;
 

@@ -45,8 +45,6 @@ namespace {
     constexpr int32_t kMonitorMeterPoint = 19;
     // A point setting outside 0..2 or a channel of neither side.
     constexpr int32_t kUnknownMeterPoint = 22;
-    const int32_t kInputPoints[] = { 2, 19, 20 };
-    const int32_t kOutputPoints[] = { 4, 19, 20 };
 
     // The meter group of each channel kind; 24 has no meter.
     constexpr int32_t kMeterGroups[ZephraChInfo::kKindCount]
@@ -220,13 +218,9 @@ int32_t Widget_ModuleThumbFader::meterPointOf(int32_t meterGroup) const
         return kUnknownMeterPoint;
     int32_t error = 0;
     const int64_t setting = selection->getValue(0, nullptr, &error).getInteger();
-    if (setting < 0 || setting > 2)
+    if (setting < 0 || setting > 2 || !(chInfo().isInputSide() || chInfo().isOutputSide()))
         return kUnknownMeterPoint;
-    if (chInfo().isInputSide())
-        return kInputPoints[setting];
-    if (chInfo().isOutputSide())
-        return kOutputPoints[setting];
-    return kUnknownMeterPoint;
+    return ZephraMeterPool::pointOfSetting(chInfo().isOutputSide(), static_cast<int32_t>(setting));
 }
 
 Widget_Meter* Widget_ModuleThumbFader::attachMeter(const char* name, const ZephraChInfo& channel, QRect& area)

@@ -27,10 +27,6 @@ namespace {
     constexpr int32_t kOverTop = 5;
     constexpr int32_t kOverHeight = 4;
     constexpr uint8_t kOverLevel = 127;
-    // Meter point settings 0..2 to tap points.
-    const int32_t kInputPoints[] = { 2, 19, 20 };
-    const int32_t kOutputPoints[] = { 4, 19, 20 };
-    constexpr int32_t kPointSettings = 3;
     // Beside the lit height (at most kMeterPixels) in a meter's picture byte.
     constexpr int32_t kOverBit = 0x40;
 
@@ -90,13 +86,11 @@ int32_t ToolBarMeters::refreshSources(int32_t inputSetting, int32_t outputSettin
     for (int32_t group = 0; group < kMeterGroupCount; ++group) {
         const MeterSource& source = meterSource(group);
         const int32_t setting = source.outputSide ? outputSetting : inputSetting;
-        int32_t point = source.fixedPoint;
+        const int32_t point
+            = source.fixedPoint >= 0 ? source.fixedPoint : ZephraMeterPool::pointOfSetting(source.outputSide, setting);
         if (point < 0) {
-            if (setting < 0 || setting >= kPointSettings) {
-                result = UIWidgets::kResultFailed;
-                continue;
-            }
-            point = source.outputSide ? kOutputPoints[setting] : kInputPoints[setting];
+            result = UIWidgets::kResultFailed;
+            continue;
         }
         m_blocks[static_cast<size_t>(group)] = ZephraMeterPool::getMeterIndex(source.poolGroup, point);
     }

@@ -11,6 +11,7 @@
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PAScrollArea.h"
 #include "ZephraCore/ZephraChInfo.h"
+#include "ZephraCore/ZephraMeterPool.h"
 #include "ZephraGUI/Common/widget_PopupMenu.h"
 #include "ZephraGUI/Common/widget_ScrollBar.h"
 #include "ZephraGUI/ZephraGUIUtil.h"
@@ -39,9 +40,6 @@ namespace {
     const char* const kPageParameter = "/ConsoleStatus/GUI:0/View_ServiceMeter:0/Tab:0/Page:0";
     const char* const kSlotNames[] = { kPageParameter, "/ConsoleSetup/Common:0/SelectedCH:0",
         "/Setup/Meter:0/Input:0/Point:0", "/Setup/Meter:0/Output:0/Point:0" };
-
-    constexpr int32_t kInputPoints[kMenuRows] = { 2, 19, 20 };
-    constexpr int32_t kOutputPoints[kMenuRows] = { 4, 19, 20 };
 
     // Channels with a record, and how many.
     constexpr int32_t kRecordCounts[ZephraChInfo::kKindCount]
@@ -440,7 +438,7 @@ void View_ServiceMeter::applyMeteringPoint(bool input)
     const int32_t value = parameterInt(input ? SlotInputPoint : SlotOutputPoint);
     if (value < 0 || value >= kMenuRows || m_page < 0 || m_page >= PageCount)
         return;
-    const int32_t point = input ? kInputPoints[value] : kOutputPoints[value];
+    const int32_t point = ZephraMeterPool::pointOfSetting(!input, value);
     int32_t& stored = input ? m_inputPoint : m_outputPoint;
     if (point == stored)
         return;

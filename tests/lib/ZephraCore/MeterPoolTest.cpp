@@ -42,6 +42,20 @@ const MeterGroup& category(int32_t id)
     return *group;
 }
 
+// PRE HPF / PRE EQ, PRE FADER and POST ON; nothing outside the three settings.
+TEST(ZephraMeterPool, APointSettingTapsItsSidesPoint)
+{
+    const struct {
+        int32_t setting;
+        int32_t input;
+        int32_t output;
+    } rows[] = { { -1, -1, -1 }, { 0, 2, 4 }, { 1, 19, 19 }, { 2, 20, 20 }, { 3, -1, -1 } };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ZephraMeterPool::pointOfSetting(false, row.setting), row.input) << row.setting;
+        EXPECT_EQ(ZephraMeterPool::pointOfSetting(true, row.setting), row.output) << row.setting;
+    }
+}
+
 TEST(ZephraMeterPool, DefinesTheNinetyOneCategories)
 {
     ZephraMeterPool& pool = ZephraMeterPool::getInstance();
