@@ -348,7 +348,7 @@ void Widget_EditorChStripSlider::paintEvent(QPaintEvent* event)
     // the knob's width, wider than the meters, and a change of the level forgets the place.
     const bool meterPassOnly = m_knobKnown && (event->region() - m_meterArea).isEmpty();
     if (!meterPassOnly) {
-        m_knobOffset = position();
+        m_knobOffset = stripKnobOffset();
         m_knobKnown = true;
     }
     const int knobHeight = knobSize().height();

@@ -111,6 +111,11 @@ void Widget_Slider::paintStripKnob(QPainter& painter, int offset)
     UIWidgets::paintFace(painter, area, knobTextAlignment(), knobText(), knobFace(), isHandled(), false, -1);
 }
 
+int Widget_Slider::stripKnobOffset() const
+{
+    return knobOffset(static_cast<uint32_t>(travelLength() + 1));
+}
+
 void Widget_Slider::paintKnob(QPainter& painter, const QRect& rect)
 {
     if (m_kind == 0) {
@@ -119,7 +124,7 @@ void Widget_Slider::paintKnob(QPainter& painter, const QRect& rect)
     }
     const QSize knob = knobSize();
     if (m_kind == 6) {
-        paintStripKnob(painter, knobOffset(static_cast<uint32_t>(travelLength() + 1)));
+        paintStripKnob(painter, stripKnobOffset());
         return;
     }
     if (!isKnobInside())

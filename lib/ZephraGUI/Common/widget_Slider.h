@@ -40,6 +40,8 @@ protected:
     void paintKnob(QPainter& painter, const QRect& rect) override;
     // The editor strip's knob (kind 6), `offset` pixels above the bottom of its travel.
     void paintStripKnob(QPainter& painter, int offset);
+    // Where the model's value puts the strip's knob: its offset above the bottom of the travel.
+    int stripKnobOffset() const;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
