@@ -351,7 +351,7 @@ TEST_F(InputGoesWhereTheUserIsTest, ALibraryButtonActsOnTheFirstClickAfterAClick
             ASSERT_NE(button, nullptr);
             ASSERT_TRUE(spinUntil([&] { return button->isEnabled(); }));
             click(gui, button);
-            EXPECT_TRUE(spinUntil([&] { return gui.layer("LayerLibrarySub").currentView() == "View_KeyboardLibrary"; }, 3000))
+            EXPECT_TRUE(spinUntil([&] { return gui.layer("LayerLibrarySub").currentView() == "View_KeyboardLibrary"; }))
                 << "the first click on " << row.button << " opens no keyboard";
             gui.closeView("LayerLibrarySub", QString(), false);
             ASSERT_TRUE(spinUntil([&] { return gui.layer("LayerLibrarySub").currentView().isEmpty(); }));
@@ -390,7 +390,7 @@ TEST_F(InputGoesWhereTheUserIsTest, ASystemMessageLetsTheClickThroughToTheButton
         ASSERT_TRUE(bannerPlace.contains(recallPlace)) << "the message does not cover the Recall button";
 
         click(gui, recall, QPoint(recall->width() / 2, recall->height() - 4));
-        EXPECT_TRUE(spinUntil([&] { return gui.layer("LayerConfirmation").currentView() == "View_ConfirmScene"; }, 3000))
+        EXPECT_TRUE(spinUntil([&] { return gui.layer("LayerConfirmation").currentView() == "View_ConfirmScene"; }))
             << "the message took the click meant for Recall";
     });
 }
@@ -446,7 +446,7 @@ TEST_F(InputGoesWhereTheUserIsTest, TheNamePlateActsOnTheFirstClickAfterChViewCl
                 ASSERT_TRUE(spinUntil([&] { return selectedChannel(gui) == channel && plate->panSlider()->hasFocus(); }));
             }
             click(gui, plate);
-            ASSERT_TRUE(spinUntil([&] { return chViewShown(gui); }, 5000))
+            ASSERT_TRUE(spinUntil([&] { return chViewShown(gui); }))
                 << "a click on the selected channel's name plate opens no CH VIEW";
             UIWidgets::PAButton* close = chViewClose(gui);
             ASSERT_NE(close, nullptr);
