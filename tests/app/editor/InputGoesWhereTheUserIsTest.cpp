@@ -445,6 +445,9 @@ TEST_F(InputGoesWhereTheUserIsTest, TheNamePlateActsOnTheFirstClickAfterChViewCl
                 click(gui, plate);
                 ASSERT_TRUE(spinUntil([&] { return selectedChannel(gui) == channel && plate->panSlider()->hasFocus(); }));
             }
+            // The user clicks on the plate once it shows its focus again: after CH VIEW closed the
+            // mark follows the focus event, which may still be on its way when the layer is empty.
+            ASSERT_TRUE(spinUntil([&] { return plate->focusFlag(); })) << "the selected plate shows no focus";
             click(gui, plate);
             ASSERT_TRUE(spinUntil([&] { return chViewShown(gui); }))
                 << "a click on the selected channel's name plate opens no CH VIEW";
