@@ -241,6 +241,9 @@ protected:
     void unobserve(ModelFramework::IModelData*& modelData);
     // The console view a layer shows, null when none or another kind of view.
     ZephraView* consoleViewIn(const QString& layerName) const;
+    // The shown console view of the top layer that shows one (a box, a page, a screen), null
+    // when none is shown.
+    ZephraView* frontView() const;
     bool isThisConsole() const;
     bool onPanelButtonEvent(UIWidgets::HUIButtonEvent* event);
     bool routeByRunMode(UIWidgets::HUIEvent* event, bool encoder);
@@ -257,8 +260,8 @@ protected:
     QString homeTarget(const QString& mainView, bool closedSomething, uint32_t mode) const;
     int32_t overviewMode() const;
     bool sendPanelKey(int32_t panelId, bool press);
-    // While a box of "LayerConfirmation" is up it takes every key (Escape and Return answer it);
-    // false when no box is up.
+    // The view in front answers the key first: a box takes every key (Escape and Return answer
+    // it), a page with Cancel takes Escape; false when the key keeps its console meaning.
     bool keyAnsweredByBox(const QKeyEvent& event) const;
     int32_t grabCourses(QPixmap& picture) const;
 

@@ -470,8 +470,8 @@ bool ZephraGUISystem::sendPanelKey(int32_t panelId, bool press)
 
 bool ZephraGUISystem::keyAnsweredByBox(const QKeyEvent& event) const
 {
-    ZephraView* box = consoleViewIn(QStringLiteral("LayerConfirmation"));
-    return box != nullptr && box->isVisible() && box->answerKey(event);
+    ZephraView* front = frontView();
+    return front != nullptr && front->answerKey(event);
 }
 
 bool ZephraGUISystem::onKeyPress(QKeyEvent* event)

@@ -71,6 +71,16 @@ ZephraView* ZephraGUISystem::consoleViewIn(const QString& layerName) const
     return viewHolder ? qobject_cast<ZephraView*>(viewHolder->instance()) : nullptr;
 }
 
+ZephraView* ZephraGUISystem::frontView() const
+{
+    for (const QString& layerName : currentViewLayers()) {
+        ZephraView* view = consoleViewIn(layerName);
+        if (view != nullptr && view->isVisible())
+            return view;
+    }
+    return nullptr;
+}
+
 bool ZephraGUISystem::topViewInLayers(const QStringList& layers, QString& viewName) const
 {
     for (const QString& layerName : layers) {

@@ -12,6 +12,7 @@
 #include "ZephraGUI/ZephraWidgetRecord.h"
 #include "klib/Report.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -166,6 +167,22 @@ int32_t View_AbstractIncoming::eventRefresh()
 bool View_AbstractIncoming::isBookmarkable() const
 {
     return false;
+}
+
+bool View_AbstractIncoming::answerKey(const QKeyEvent& key)
+{
+    if (key.key() != Qt::Key_Escape || (key.modifiers() & Qt::ControlModifier) != 0)
+        return false;
+    if (key.type() != QEvent::KeyPress || key.isAutoRepeat())
+        return true;
+    // As a click would: a hidden or locked button does nothing.
+    for (UIWidgets::PAButton* button : { m_cancelButton, m_closeButton }) {
+        if (button != nullptr && button->isVisible() && button->isClickable()) {
+            cancel(button);
+            break;
+        }
+    }
+    return true;
 }
 
 int32_t View_AbstractIncoming::executeCancel()

@@ -32,6 +32,9 @@ public:
     int32_t eventClose() override;
     // A pop-in is never recorded as a bookmark.
     bool isBookmarkable() const override;
+    // Escape is the pop-in's Cancel (Close on a pop-in without Cancel): it closes the pop-in
+    // alone. Every other key keeps its meaning.
+    bool answerKey(const QKeyEvent& key) override;
     virtual int32_t executeCancel();
     virtual int32_t executeOk();
 

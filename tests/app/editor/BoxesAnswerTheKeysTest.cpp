@@ -1,6 +1,8 @@
 // A box of the console screen answers the keyboard as it answers its buttons: Escape is Cancel
 // (Close on a box without a question), Return is OK (Close), and the screen behind the box sees
-// neither key. Keys go where the toolkit delivers them, buttons are clicked at their places.
+// neither key. A page with Cancel and OK takes Escape as its Cancel. Keys go where the toolkit
+// delivers them, buttons are clicked at their places.
+#include "MainScreens.h"
 #include "RunningEditor.h"
 #include "UserInput.h"
 
@@ -8,16 +10,24 @@
 #include "MMSFunc/mmsf_MMSAddress.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "UI/GUIWidget/gui_PAButton.h"
+#include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCoreServices/ZephraSceneList.h"
 #include "ZephraCoreServices/ZephraSceneListFacade.h"
+#include "ZephraGUI/Common/view_KeyboardLibrary.h"
+#include "ZephraGUI/Common/widget_LineEdit.h"
+#include "ZephraGUI/Common/widget_Picker.h"
+#include "ZephraGUI/Service/view_ServiceLibrary.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientWindow.h"
 #include "klib/KVariant.h"
 #include "wmsg/ShowWarning.h"
 
 #include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace ZEPHRA;
 using namespace EditorTest;
@@ -25,6 +35,11 @@ using namespace EditorTest;
 namespace {
 
 const char* const kLevel = "/Mixing/InputChannel:0/Fader:0/Level:0";
+
+UIWidgets::PAButton* buttonOf(QWidget* view, const char* name)
+{
+    return view != nullptr ? view->findChild<UIWidgets::PAButton*>(QString::fromLatin1(name)) : nullptr;
+}
 
 // The scene list open with A01 selected, A01 holding CH1's fader as it was, the fader moved
 // since: a recall shows in the fader.
@@ -67,11 +82,6 @@ protected:
         QWidget* scenes = viewOf(gui, "View_ServiceScene");
         return gui.layer("LayerService").currentView() == "View_ServiceScene" && scenes != nullptr
             && scenes->isVisible();
-    }
-
-    static UIWidgets::PAButton* buttonOf(QWidget* view, const char* name)
-    {
-        return view != nullptr ? view->findChild<UIWidgets::PAButton*>(QString::fromLatin1(name)) : nullptr;
     }
 
     // The box's buttons shown and free to press: the box takes its keys.
@@ -160,6 +170,151 @@ TEST_F(BoxesAnswerTheKeysTest, TheFailureBoxClosesFromTheKeyboardAndTheScreenBeh
         // With no box up, Escape is HOME again.
         key(Qt::Key_Escape);
         EXPECT_TRUE(spinUntil([&] { return !sceneListShown(gui); })) << "Escape no longer acts as HOME";
+    });
+}
+
+// ---- pages with Cancel and OK -------------------------------------------------------------
+
+const char* const kFadeTime = "/ConsoleStatus/GUI:0/View_ServiceScene:0/Fading:0/FadeTime:0";
+const char* const kKeyFunction = "/ConsoleSetup/UserDefinedKeys:0/Bank:0/Key:0/Function:0";
+// A scene number the test editor holds no scene under.
+const char* const kFreeScene = "A02";
+
+bool shownIn(ZephraClientGUI& gui, const char* view)
+{
+    QWidget* instance = viewOf(gui, view);
+    return gui.layerOfView(QString::fromLatin1(view)).currentView() == QLatin1String(view) && instance != nullptr
+        && instance->isVisible();
+}
+
+// A button of a screen pressed once it shows and takes clicks.
+void press(ZephraClientGUI& gui, const char* view, const char* button)
+{
+    UIWidgets::PAButton* shown = buttonOf(viewOf(gui, view), button);
+    ASSERT_NE(shown, nullptr) << button;
+    ASSERT_TRUE(spinUntil([&] { return shown->isVisible() && shown->isEnabled(); })) << button;
+    click(gui, shown);
+}
+
+// A text box of the page clicked as the user clicks it, then typed into from the keyboard.
+void typeInto(ZephraClientGUI& gui, Widget_LineEdit* box, const char* text)
+{
+    ASSERT_NE(box, nullptr);
+    click(gui, box);
+    ASSERT_TRUE(spinUntil([&] { return box->hasFocusWithin(); })) << "a click does not focus the text box";
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
+    ASSERT_EQ(box->text(), QString::fromLatin1(text));
+}
+
+int libraryRows(ZephraClientGUI& gui)
+{
+    auto* library = qobject_cast<View_ServiceLibrary*>(viewOf(gui, "View_ServiceLibrary"));
+    return library != nullptr ? library->list().rowCount() : -1;
+}
+
+// A page with Cancel and OK over a screen: how the user reaches it and enters something there,
+// and what the model holds of what the page edits (read before the page opens and after it
+// closed).
+struct CancelledPage {
+    const char* name;
+    MainScreen behind;
+    const char* page;
+    std::function<void(ZephraClientGUI&)> open;
+    std::function<void(ZephraClientGUI&, QWidget& page)> enter;
+    std::function<KVariant(ZephraClientGUI&)> held;
+};
+
+// Escape on the page is its Cancel: the page closes, the screen behind stays, and nothing typed
+// or chosen there is written.
+TEST_F(BoxesAnswerTheKeysTest, EscapeCancelsAPageAndTheScreenBehindStays)
+{
+    const auto openStore = [](ZephraClientGUI& gui) { press(gui, "View_ServiceScene", "BaseButtonStore"); };
+    const CancelledPage rows[] = {
+        { "scene title typed", { "SCENE", "View_ServiceScene", {} }, "View_KeyboardScene", openStore,
+            [](ZephraClientGUI& gui, QWidget& page) {
+                typeInto(gui, page.findChild<Widget_LineEdit*>(QStringLiteral("Title")), "kick");
+            },
+            [](ZephraClientGUI&) {
+                ZephraSceneList* bank = ZephraSceneListFacade().getSceneList(0);
+                return KVariant(int32_t(bank != nullptr && bank->getHandleByKey(kFreeScene).isValid() ? 1 : 0));
+            } },
+        { "fade time typed", { "SCENE", "View_ServiceScene", {} }, "View_KeyboardScene", openStore,
+            [](ZephraClientGUI& gui, QWidget& page) {
+                QWidget* label = page.findChild<QWidget*>(QStringLiteral("FadeTimeLabel"));
+                auto* edit = page.findChild<Widget_LineEdit*>(QStringLiteral("FadeTimeLineEdit"));
+                ASSERT_NE(label, nullptr);
+                ASSERT_NE(edit, nullptr);
+                click(gui, label);
+                ASSERT_TRUE(spinUntil([&] { return label->hasFocus() || edit->hasFocusWithin(); }));
+                key(Qt::Key_7);
+                ASSERT_TRUE(spinUntil([&] { return edit->isVisible() && edit->text().contains('7'); }))
+                    << "the fade time field takes no digit";
+            },
+            [](ZephraClientGUI& gui) { return gui.getParameterValue(kFadeTime); } },
+        { "key assignment chosen", { "KEYS", "View_SettingUserDefined", {} }, "View_SettingUserDefinedKey",
+            [](ZephraClientGUI& gui) {
+                ASSERT_TRUE(openMainScreen(
+                    gui, MainScreen { "KEY 1", "View_SettingUserDefinedKey", { { QStringLiteral("_Index"), 0u } } }));
+            },
+            [](ZephraClientGUI& gui, QWidget& page) {
+                auto* functions = page.findChild<Widget_Picker*>(QStringLiteral("PickerFunc"));
+                ASSERT_NE(functions, nullptr);
+                click(gui, functions);
+                ASSERT_TRUE(spinUntil([&] { return functions->hasFocus(); }));
+                const int32_t chosen = functions->currentIndex();
+                wheel(gui, functions, -1);
+                ASSERT_TRUE(spinUntil([&] { return functions->currentIndex() != chosen; }))
+                    << "the function list takes no choice";
+            },
+            [](ZephraClientGUI& gui) { return gui.getParameterValue(kKeyFunction); } },
+        { "library title typed", { "LIBRARY", "View_ServiceLibrary", {} }, "View_KeyboardLibrary",
+            [](ZephraClientGUI& gui) { press(gui, "View_ServiceLibrary", "ButtonUpdate"); },
+            [](ZephraClientGUI& gui, QWidget& page) {
+                auto* library = qobject_cast<View_KeyboardLibrary*>(&page);
+                ASSERT_NE(library, nullptr);
+                typeInto(gui, library->titleEdit(), "kick");
+            },
+            [](ZephraClientGUI& gui) { return KVariant(int32_t(libraryRows(gui))); } },
+    };
+    withRunningEditor([&](ZephraClientGUI& gui) {
+        ASSERT_TRUE(screenSettled(gui));
+        ASSERT_TRUE(activate(*gui.mainWindow()));
+        gui.setParameterValue("/ConsoleSetup/Scene:0/SelectedScene:0", KVariant(kFreeScene, 3));
+        gui.setParameterValue("/ConsoleSetup/UserDefinedKeys:0/BankSelect:0", KVariant(int32_t(0)));
+        gui.setParameterValue(
+            "/ConsoleSetup/Common:0/SelectedCH:0", KVariant(ZephraChInfo(ZephraChInfo::kInput, 0).toId()));
+        for (const CancelledPage& row : rows) {
+            SCOPED_TRACE(row.name);
+            // Opened again, a screen would close the page it is about to open.
+            if (!shownIn(gui, row.behind.view))
+                ASSERT_TRUE(openMainScreen(gui, row.behind));
+            ASSERT_TRUE(spinUntil([&] { return shownIn(gui, row.behind.view); }));
+            const KVariant before = row.held(gui);
+            row.open(gui);
+            if (HasFatalFailure())
+                return;
+            // The page slides in from below: the user works it once it stands in its layer.
+            QWidget* page = nullptr;
+            ASSERT_TRUE(spinUntil([&] {
+                page = viewOf(gui, row.page);
+                return shownIn(gui, row.page)
+                    && page->pos() == gui.layerOfView(QString::fromLatin1(row.page)).rect().topLeft();
+            })) << "the page does not open";
+            row.enter(gui, *page);
+            if (HasFatalFailure())
+                return;
+
+            key(Qt::Key_Escape);
+            EXPECT_TRUE(spinUntil([&] {
+                return gui.layerOfView(QString::fromLatin1(row.page)).currentView().isEmpty() && !page->isVisible();
+            })) << "Escape leaves the page up";
+            EXPECT_TRUE(shownIn(gui, row.behind.view)) << "Escape closed the screen behind the page";
+            EditorTest::settle(200);
+            EXPECT_EQ(row.held(gui), before) << "what was entered on the page was written";
+        }
+        // With no page up, Escape is HOME again.
+        key(Qt::Key_Escape);
+        EXPECT_TRUE(spinUntil([&] { return !shownIn(gui, "View_ServiceLibrary"); })) << "Escape no longer acts as HOME";
     });
 }
 
