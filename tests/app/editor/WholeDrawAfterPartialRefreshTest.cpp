@@ -1,0 +1,144 @@
+// The screen shows after a partial refresh what the editor window's widget tree drawn whole shows
+// (children clipped to their parents): a screen opened over another, a popup opened and closed over
+// it, the connection popup coming back by itself when the link drops. Controls that the layout
+// places past their panel's edge are clipped by that panel in both.
+#include "RunningEditor.h"
+#include "WholeDrawPicture.h"
+
+#include "UI/GUISystem/gui_View.h"
+#include "UI/GUISystem/gui_ViewHolder.h"
+#include "UI/GUISystem/gui_ViewLayer.h"
+#include "ZephraCore/ZephraChInfo.h"
+#include "ZephraGUI/Main/view_Overview.h"
+#include "editor/ZephraClientGUI.h"
+#include "editor/ZephraClientWindow.h"
+
+#include <QApplication>
+#include <QEvent>
+
+#include <gtest/gtest.h>
+
+using EditorTest::spinUntil;
+using EditorTest::withRunningEditor;
+using ZEPHRA::ZephraClientGUI;
+
+namespace {
+
+const QString kPopupLayer = QStringLiteral("LayerEditorPopup");
+
+// The paint events a widget and its children take.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget& widget)
+        : m_widget(widget)
+    {
+        QApplication::instance()->installEventFilter(this);
+    }
+    ~PaintCount() override { QApplication::instance()->removeEventFilter(this); }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && (watched == &m_widget || m_widget.isAncestorOf(static_cast<QWidget*>(watched))))
+            ++m_count;
+        return false;
+    }
+
+private:
+    QWidget& m_widget;
+    int m_count = 0;
+};
+
+// The view is current on its layer and shown, the overview's fade in over.
+bool shows(ZephraClientGUI& gui, const QString& view)
+{
+    return spinUntil([&] {
+        UIWidgets::ViewHolder* holder = gui.holder(view);
+        UIWidgets::View* shown = holder != nullptr ? holder->instance() : nullptr;
+        const auto* overview = qobject_cast<ZEPHRA::View_Overview*>(shown);
+        return gui.layerOfView(view).currentView() == view && shown != nullptr && shown->isVisible()
+            && (overview == nullptr || !overview->isFading());
+    });
+}
+
+bool popupGone(ZephraClientGUI& gui)
+{
+    return spinUntil([&] { return gui.layer(kPopupLayer).currentView().isEmpty(); });
+}
+
+void expectWholeDraw(const EditorTest::WholeDrawPicture& picture, const QString& name)
+{
+    QString why;
+    EXPECT_TRUE(picture.showsWholeDraw(name, why)) << why.toStdString();
+}
+
+// Each screen, opened over another (its own area refreshed) and then under a popup opened and
+// closed again (the whole window refreshed). The FX rack's FX1 key, the SEND page's header and the
+// PATCH screen's ninth cell reach past their panels.
+TEST(WholeDrawAfterPartialRefresh, ScreensAfterTheyOpenAndAfterAPopup)
+{
+    withRunningEditor([](ZephraClientGUI& gui) {
+        ZEPHRA::ZephraClientWindow& window = *gui.mainWindow();
+        // Refused only for the zoom in force.
+        (void)window.setZoom(0);
+        ASSERT_EQ(window.scale(), 1.0F);
+        const EditorTest::WholeDrawPicture picture(window);
+        (void)gui.closeView(QStringLiteral("LayerChView"), QString(), false);
+        const QVariantMap firstFxBus { { QStringLiteral("_SelectedChannel"),
+            ZEPHRA::ZephraChInfo(ZEPHRA::ZephraChInfo::kFxBus, 0).toId() } };
+        const struct {
+            const char* view;
+            QVariantMap properties;
+        } screens[] = { { "View_ServiceFx", firstFxBus }, { "View_Overview", {} }, { "View_SelChToAUX", {} },
+            { "View_SettingPatch", {} } };
+        for (const auto& screen : screens) {
+            SCOPED_TRACE(screen.view);
+            const QString name = QString::fromLatin1(screen.view);
+            (void)gui.openView(name, screen.properties, true);
+            ASSERT_TRUE(shows(gui, name));
+            expectWholeDraw(picture, name + QStringLiteral("-opened"));
+            (void)gui.openView(QStringLiteral("View_EditorPopupDisconnect"), {}, true);
+            ASSERT_TRUE(shows(gui, QStringLiteral("View_EditorPopupDisconnect")));
+            expectWholeDraw(picture, name + QStringLiteral("-under-a-popup"));
+            (void)gui.closeView(kPopupLayer, QString(), true);
+            ASSERT_TRUE(popupGone(gui));
+            expectWholeDraw(picture, name + QStringLiteral("-popup-closed"));
+            // Screens of the service layer lie under the main one's.
+            (void)gui.closeView(gui.layerOfView(name).name(), QString(), false);
+        }
+    });
+}
+
+// The connection popup on opening, and when it comes back by itself after the link dropped.
+TEST(WholeDrawAfterPartialRefresh, TheConnectionPopupOpenedAndBackAfterTheLinkDropped)
+{
+    withRunningEditor([](ZephraClientGUI& gui) {
+        ZEPHRA::ZephraClientWindow& window = *gui.mainWindow();
+        // Refused only for the zoom in force.
+        (void)window.setZoom(0);
+        ASSERT_EQ(window.scale(), 1.0F);
+        const EditorTest::WholeDrawPicture picture(window);
+        const QString popup = QStringLiteral("View_EditorPopupConnect");
+        (void)gui.openView(popup, {}, true);
+        ASSERT_TRUE(shows(gui, popup));
+        expectWholeDraw(picture, QStringLiteral("connect-popup-opened"));
+        // Linked: the popup closes itself; the link drops and the panel brings it back.
+        (void)gui.notifyView({ { QStringLiteral("_EditorState"), 6 } }, kPopupLayer, popup, false);
+        ASSERT_TRUE(popupGone(gui));
+        const QString panelLayer = QStringLiteral("LayerEditorConnect");
+        const QString panel = QStringLiteral("View_EditorConnect");
+        (void)gui.notifyView({ { QStringLiteral("_EditorState"), 6 } }, panelLayer, panel, false);
+        (void)gui.notifyView({ { QStringLiteral("_EditorState"), 0 } }, panelLayer, panel, false);
+        ASSERT_TRUE(shows(gui, popup));
+        // The password box repaints part of the window a few times: its cursor blinks.
+        QWidget* password = gui.holder(popup)->instance()->findChild<QWidget*>(QStringLiteral("Password"));
+        ASSERT_NE(password, nullptr);
+        PaintCount repaints(*password);
+        ASSERT_TRUE(spinUntil([&] { return repaints.count() >= 3; }));
+        expectWholeDraw(picture, QStringLiteral("connect-popup-back"));
+    });
+}
+
+} // namespace
