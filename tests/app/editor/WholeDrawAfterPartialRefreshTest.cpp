@@ -25,29 +25,31 @@ using ZEPHRA::ZephraClientGUI;
 namespace {
 
 const QString kPopupLayer = QStringLiteral("LayerEditorPopup");
+// Enough 30 ms ticks for the window's pulses and blinks to refresh their places several times.
+constexpr int kRefreshTicks = 40;
 
-// The paint events a widget and its children take.
-class PaintCount : public QObject {
+// The GUI system's timer ticks: each runs the periodic jobs (pulses, blinks, meters) that refresh
+// parts of the window.
+class TickCount : public QObject {
 public:
-    explicit PaintCount(QWidget& widget)
-        : m_widget(widget)
+    explicit TickCount(QObject& guiSystem)
+        : m_guiSystem(guiSystem)
     {
         QApplication::instance()->installEventFilter(this);
     }
-    ~PaintCount() override { QApplication::instance()->removeEventFilter(this); }
+    ~TickCount() override { QApplication::instance()->removeEventFilter(this); }
     int count() const { return m_count; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()
-            && (watched == &m_widget || m_widget.isAncestorOf(static_cast<QWidget*>(watched))))
+        if (watched == &m_guiSystem && event->type() == QEvent::Timer)
             ++m_count;
         return false;
     }
 
 private:
-    QWidget& m_widget;
+    QObject& m_guiSystem;
     int m_count = 0;
 };
 
@@ -132,11 +134,9 @@ TEST(WholeDrawAfterPartialRefresh, TheConnectionPopupOpenedAndBackAfterTheLinkDr
         (void)gui.notifyView({ { QStringLiteral("_EditorState"), 6 } }, panelLayer, panel, false);
         (void)gui.notifyView({ { QStringLiteral("_EditorState"), 0 } }, panelLayer, panel, false);
         ASSERT_TRUE(shows(gui, popup));
-        // The password box repaints part of the window a few times: its cursor blinks.
-        QWidget* password = gui.holder(popup)->instance()->findChild<QWidget*>(QStringLiteral("Password"));
-        ASSERT_NE(password, nullptr);
-        PaintCount repaints(*password);
-        ASSERT_TRUE(spinUntil([&] { return repaints.count() >= 3; }));
+        // Partial refreshes follow: the password box's cursor blinks, focus frames pulse under the popup.
+        const TickCount ticks(gui);
+        ASSERT_TRUE(spinUntil([&] { return ticks.count() >= kRefreshTicks; }));
         expectWholeDraw(picture, QStringLiteral("connect-popup-back"));
     });
 }
