@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using EditorTest::spinUntil;
 using EditorTest::withRunningEditor;
 using ZEPHRA::ZephraClientGUI;
@@ -83,9 +85,6 @@ TEST(WholeDrawAfterPartialRefresh, ScreensAfterTheyOpenAndAfterAPopup)
 {
     withRunningEditor([](ZephraClientGUI& gui) {
         ZEPHRA::ZephraClientWindow& window = *gui.mainWindow();
-        // Refused only for the zoom in force.
-        (void)window.setZoom(0);
-        ASSERT_EQ(window.scale(), 1.0F);
         const EditorTest::WholeDrawPicture picture(window);
         (void)gui.closeView(QStringLiteral("LayerChView"), QString(), false);
         const QVariantMap firstFxBus { { QStringLiteral("_SelectedChannel"),
@@ -95,20 +94,31 @@ TEST(WholeDrawAfterPartialRefresh, ScreensAfterTheyOpenAndAfterAPopup)
             QVariantMap properties;
         } screens[] = { { "View_ServiceFx", firstFxBus }, { "View_Overview", {} }, { "View_SelChToAUX", {} },
             { "View_SettingPatch", {} } };
-        for (const auto& screen : screens) {
-            SCOPED_TRACE(screen.view);
-            const QString name = QString::fromLatin1(screen.view);
-            (void)gui.openView(name, screen.properties, true);
-            ASSERT_TRUE(shows(gui, name));
-            expectWholeDraw(picture, name + QStringLiteral("-opened"));
-            (void)gui.openView(QStringLiteral("View_EditorPopupDisconnect"), {}, true);
-            ASSERT_TRUE(shows(gui, QStringLiteral("View_EditorPopupDisconnect")));
-            expectWholeDraw(picture, name + QStringLiteral("-under-a-popup"));
-            (void)gui.closeView(kPopupLayer, QString(), true);
-            ASSERT_TRUE(popupGone(gui));
-            expectWholeDraw(picture, name + QStringLiteral("-popup-closed"));
-            // Screens of the service layer lie under the main one's.
-            (void)gui.closeView(gui.layerOfView(name).name(), QString(), false);
+        const struct {
+            int32_t index;
+            float scale;
+            const char* name;
+        } zooms[] = { { 0, 1.0F, "100" }, { 1, 1.5F, "150" } };
+        for (const auto& zoom : zooms) {
+            // Refused only for the zoom in force.
+            (void)window.setZoom(zoom.index);
+            ASSERT_EQ(window.scale(), zoom.scale);
+            for (const auto& screen : screens) {
+                SCOPED_TRACE(std::string(screen.view) + " at " + zoom.name + " %");
+                const QString name = QString::fromLatin1(screen.view);
+                const QString shot = name + QLatin1Char('-') + QLatin1String(zoom.name);
+                (void)gui.openView(name, screen.properties, true);
+                ASSERT_TRUE(shows(gui, name));
+                expectWholeDraw(picture, shot + QStringLiteral("-opened"));
+                (void)gui.openView(QStringLiteral("View_EditorPopupDisconnect"), {}, true);
+                ASSERT_TRUE(shows(gui, QStringLiteral("View_EditorPopupDisconnect")));
+                expectWholeDraw(picture, shot + QStringLiteral("-under-a-popup"));
+                (void)gui.closeView(kPopupLayer, QString(), true);
+                ASSERT_TRUE(popupGone(gui));
+                expectWholeDraw(picture, shot + QStringLiteral("-popup-closed"));
+                // Screens of the service layer lie under the main one's.
+                (void)gui.closeView(gui.layerOfView(name).name(), QString(), false);
+            }
         }
     });
 }
