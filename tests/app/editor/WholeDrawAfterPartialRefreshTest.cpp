@@ -78,9 +78,9 @@ void expectWholeDraw(const EditorTest::WholeDrawPicture& picture, const QString&
     EXPECT_TRUE(picture.showsWholeDraw(name, why)) << why.toStdString();
 }
 
-// Each screen, opened over another (its own area refreshed) and then under a popup opened and
-// closed again (the whole window refreshed). The FX rack's FX1 key, the SEND page's header and the
-// PATCH screen's ninth cell reach past their panels.
+// Each screen, opened over another (its own area refreshed), under a popup and after the popup
+// closed again (the whole window refreshed), at 100 and 150 %. The FX rack's FX1 key and its effect
+// header, the overview strips' bars and the PATCH screen's ninth cell reach past their panels.
 TEST(WholeDrawAfterPartialRefresh, ScreensAfterTheyOpenAndAfterAPopup)
 {
     withRunningEditor([](ZephraClientGUI& gui) {
