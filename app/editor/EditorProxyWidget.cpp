@@ -55,7 +55,13 @@ void EditorProxyWidget::paint(QPainter* painter, const QStyleOptionGraphicsItem*
     const QRegion places = exposedPlaces(*painter, (option->exposedRect & rect()).toAlignedRect());
     if (places.isEmpty())
         return;
+    // The toolkit narrows its clip to each widget and its parents only when the painter carries
+    // none of its own: a refresh of part of the cache would let a widget draw past its parent's edge.
+    // The places given to the render keep the drawing inside them.
+    const bool clipped = painter->hasClipping();
+    painter->setClipping(false);
     window->render(painter, places.boundingRect().topLeft(), places);
+    painter->setClipping(clipped);
     // The view's painter is set to this item's coordinates while the cache refreshes.
     if (m_viewPainter != nullptr && painter->hasClipping())
         m_viewPainter->setClipRegion(places, Qt::IntersectClip);
