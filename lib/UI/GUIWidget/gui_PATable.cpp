@@ -54,7 +54,7 @@ PATable::~PATable()
     }
 }
 
-void PATable::setParking(PAWidget* parking)
+void PATable::setParking(QWidget* parking)
 {
     if (parking == m_parking)
         return;

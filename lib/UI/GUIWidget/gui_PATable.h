@@ -39,8 +39,10 @@ public:
     // Cells wholly outside the window wait in `parking`, a widget outside this window's tree (a
     // render of the window walks every widget below it, hidden ones too), and come back before
     // the content moves them into view. A cell keeps its place and its shown state; the one that
-    // holds the keyboard focus stays in the content. Null brings every cell back.
-    void setParking(PAWidget* parking);
+    // holds the keyboard focus stays in the content. Null brings every cell back. The table may
+    // lie inside the parking and go with it: it keeps the parking only as a plain widget, whose
+    // identity stays sound while the parking's own destructor deletes its children.
+    void setParking(QWidget* parking);
     bool isParked(const PATableCell* cell) const;
 
     // Grows or shrinks the cells to `count` and updates the rest; a negative count keeps the
@@ -105,7 +107,7 @@ private:
     ICallBack* m_callback = nullptr;
     PAWidget m_contentBase;
     std::vector<QPointer<PATableCell>> m_cells;
-    QPointer<PAWidget> m_parking;
+    QPointer<QWidget> m_parking;
 };
 
 } // namespace UIWidgets

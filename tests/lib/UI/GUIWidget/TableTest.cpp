@@ -318,3 +318,47 @@ TEST_F(TableTest, CellsOutOfTheWindowWaitInTheParking)
 }
 
 } // namespace
+
+// The table may lie inside the parking it names (a closed view waits there too): whichever of the
+// two goes first, the other is destroyed soundly and the parked cells go with one of them.
+TEST_F(TableTest, TableAndParkingGoInEitherOrder)
+{
+    enum class First { Parking, Table };
+    struct Row {
+        const char* name;
+        bool tableInsideParking;
+        First first;
+    };
+    for (const Row& row : std::vector<Row> { { "inside, parking first", true, First::Parking },
+             { "inside, table first", true, First::Table }, { "outside, parking first", false, First::Parking },
+             { "outside, table first", false, First::Table } }) {
+        SCOPED_TRACE(row.name);
+        auto* parking = new PAWidget(nullptr);
+        PATable* table = makeTable(10).release();
+        if (row.tableInsideParking)
+            table->setParent(parking);
+        table->setParking(parking);
+        table->setOffsetValue(200);
+        QPointer<PATableCell> parked = table->cell(0);
+        QPointer<PATableCell> shown = table->cell(6);
+        ASSERT_TRUE(table->isParked(parked));
+        ASSERT_FALSE(table->isParked(shown));
+        QPointer<PATable> tableAlive = table;
+        if (row.first == First::Parking) {
+            delete parking;
+            EXPECT_TRUE(parked.isNull());
+            EXPECT_EQ(tableAlive.isNull(), row.tableInsideParking);
+            if (tableAlive != nullptr) {
+                // The table goes on without it: every cell left stays in the content.
+                table->setOffsetValue(0);
+                EXPECT_EQ(shown->parentWidget(), &table->contentBase());
+                delete table;
+            }
+        } else {
+            delete table;
+            EXPECT_TRUE(parked.isNull());
+            delete parking;
+        }
+        EXPECT_TRUE(shown.isNull());
+    }
+}
