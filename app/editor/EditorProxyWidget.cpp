@@ -23,17 +23,37 @@ namespace {
             QPixmapCache::setCacheLimit(needed);
     }
 
-    // The places to repaint, in item coordinates: the cache's clip holds each of them. Mapped
-    // back through a zoom a clip can lose a pixel at its edges, so each place grows by one.
-    QRegion exposedPlaces(const QPainter& painter, const QRect& exposed)
+    // The places to repaint, in item coordinates: the window pixels under every device pixel the
+    // cache asks for. At a zoom a device pixel shows parts of two window pixels; the painter's clip
+    // mapped back through the zoom would lose such a pixel at its edges, and it would stay empty
+    // in the cache: a dark seam. The asked pixels are therefore read in device coordinates.
+    QRegion exposedPlaces(QPainter& painter, const QRect& exposed)
     {
         if (!painter.hasClipping())
             return exposed;
-        const QRegion clip = painter.clipRegion();
-        if (painter.worldTransform().type() <= QTransform::TxTranslate)
-            return clip & exposed;
+        const QTransform toDevice = painter.worldTransform();
+        if (toDevice.type() <= QTransform::TxTranslate)
+            return painter.clipRegion() & exposed;
+        painter.setWorldTransform(QTransform());
+        const QRegion asked = painter.clipRegion();
+        painter.setWorldTransform(toDevice);
+        const QTransform toItem = toDevice.inverted();
+        QRegion places;
+        for (const QRect& pixels : asked)
+            places += toItem.mapRect(QRectF(pixels)).toAlignedRect();
+        return places & exposed;
+    }
+
+    // What the window is asked to draw for those places. Some widgets draw only the parts of their
+    // picture that their paint event's region reaches; zoomed, a part's smoothed edge reaches a
+    // device pixel of the next window pixel as well. The window is then asked for one pixel more
+    // round the places, so every part that reaches an asked device pixel is drawn.
+    QRegion askedOf(const QRegion& places, const QRect& exposed, bool zoomed)
+    {
+        if (!zoomed)
+            return places;
         QRegion grown;
-        for (const QRect& place : clip)
+        for (const QRect& place : places)
             grown += place.adjusted(-1, -1, 1, 1);
         return grown & exposed;
     }
@@ -52,18 +72,26 @@ void EditorProxyWidget::paint(QPainter* painter, const QStyleOptionGraphicsItem*
         return;
     if (painter->device() != nullptr)
         keepRoomFor(*painter->device());
-    const QRegion places = exposedPlaces(*painter, (option->exposedRect & rect()).toAlignedRect());
+    const QRect exposed = (option->exposedRect & rect()).toAlignedRect();
+    const bool partial = painter->hasClipping();
+    const QRegion places = exposedPlaces(*painter, exposed);
     if (places.isEmpty())
         return;
-    // The toolkit narrows its clip to each widget and its parents only when the painter carries
-    // none of its own: a refresh of part of the cache would let a widget draw past its parent's edge.
-    // The places given to the render keep the drawing inside them.
-    const bool clipped = painter->hasClipping();
+    const bool zoomed = painter->worldTransform().type() > QTransform::TxTranslate;
+    const QRegion asked = askedOf(places, exposed, zoomed);
+    painter->save();
+    // Each widget then clips to its own place, as in a whole draw: a clip left on the painter would
+    // stand for all of theirs, and a child would paint past its parent's edge.
     painter->setClipping(false);
-    window->render(painter, places.boundingRect().topLeft(), places);
-    painter->setClipping(clipped);
+    // Zoomed, the paint engine scales a picture the quick way only under a one-rectangle clip and
+    // the smoothing way under any other, with other edges; a repaint of some places clips a widget
+    // to several rectangles where a whole draw clips it to one. Always smoothing, both draw alike.
+    if (zoomed)
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    window->render(painter, asked.boundingRect().topLeft(), asked);
+    painter->restore();
     // The view's painter is set to this item's coordinates while the cache refreshes.
-    if (m_viewPainter != nullptr && painter->hasClipping())
+    if (m_viewPainter != nullptr && partial)
         m_viewPainter->setClipRegion(places, Qt::IntersectClip);
 }
 
