@@ -20,6 +20,7 @@
 #include "editor/EditorConnectInputs.h"
 #include "editor/EditorConnectionLayout.h"
 #include "editor/IEditorConnectionHost.h"
+#include "editor/NetworkInterfaceChoices.h"
 #include "editor/Widget_EditorProgressIndicator.h"
 #include "editor/Widget_EditorPopupConnectCell.h"
 #include "editor/ZephraEditorSetting.h"
@@ -517,14 +518,11 @@ void View_EditorPopupConnect::updateNetworkInterfaceLabel()
     auto* label = qobject_cast<UIWidgets::PALabel*>(m_interfaceLabel);
     if (label == nullptr)
         return;
-    // A typed address is reached over whichever adapter the computer routes it to.
-    if (m_directIP) {
-        label->setText(QStringLiteral("Any (by route)"));
-        return;
-    }
+    // The link goes from the chosen adapter's address whether the console was listed or typed in:
+    // the row names that adapter in both modes, from the list the Setup menu shows.
     QString name;
     if (IEditorConnectionHost* host = findEditorConnectionHost())
-        name = host->getNetworkInterfaceName(host->networkInterfaceName());
+        name = chosenNetworkInterfaceName(*host);
     label->setText(name.isEmpty() ? QStringLiteral("----") : name);
 }
 

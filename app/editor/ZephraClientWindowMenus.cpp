@@ -8,6 +8,7 @@
 #include "TMS/ThreadRepository.h"
 #include "UI/GUISystem/gui_IGUISystem.h"
 #include "ZephraCore/ZephraNetworkPorts.h"
+#include "editor/NetworkInterfaceChoices.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientSystemThread.h"
 #include "editor/ZephraEditorAboutDlg.h"
@@ -387,24 +388,19 @@ void ZephraClientWindow::onMenuNetworkIFShow()
     if (m_networkMenu == nullptr || m_networkGroup == nullptr || gui == nullptr)
         return;
     const bool locked = isSyncSynchronized() || ZephraEditorSetting::getInstance().directAddressMode;
-    const QString current = gui->networkInterfaceName();
     for (QAction* action : m_networkMenu->actions()) {
         m_networkMenu->removeAction(action);
         delete action;
     }
-    std::vector<OSSUPPORT::InterfaceName> list;
-    if (!readInterfaces(list))
+    std::vector<NetworkInterfaceChoice> choices;
+    if (!readNetworkInterfaceChoices(*gui, choices))
         return;
-    for (size_t i = 0; i < list.size(); ++i) {
-        const QString systemName = QString::fromStdString(list[i].systemName);
-        const QString readable = gui->getNetworkInterfaceName(systemName);
-        if (readable.isEmpty())
-            continue;
-        QAction* action = m_networkMenu->addAction(QStringLiteral("&%1").arg(readable));
+    for (const NetworkInterfaceChoice& choice : choices) {
+        QAction* action = m_networkMenu->addAction(QStringLiteral("&%1").arg(choice.readableName));
         m_networkGroup->addAction(action);
-        action->setData(static_cast<uint32_t>(i));
+        action->setData(choice.listIndex);
         action->setCheckable(true);
-        action->setChecked(systemName == current);
+        action->setChecked(choice.chosen);
         action->setEnabled(!locked);
     }
 }

@@ -1,14 +1,19 @@
-// The icon a user chooses for a channel is the one every plate shows: the overview tile and the
-// strip under the fader show the figure the Ch Names list shows for it, and no two icons of the
-// list look alike. Runs the whole editor offscreen and reads the pixels the plates paint.
+// The icon a user chooses for a channel is the one every plate shows: the overview tile, the strip
+// under the fader and CH VIEW's plate, with nothing over it, show the figure the Ch Names list
+// shows for it, and no two icons of the list look alike. Runs the whole editor offscreen and reads
+// the pixels the plates paint and the screen shows.
+#include "MainScreens.h"
 #include "RunningEditor.h"
+#include "UserInput.h"
 
 #include "UI/GUISystem/gui_View.h"
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraGUI/Common/widget_ChBar.h"
+#include "ZephraGUI/Common/view_KeyboardChAttribute.h"
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
+#include "ZephraGUI/Main/view_ChViewLayout.h"
 #include "editor/ChNames/ChNamesIconTable.h"
 #include "editor/ChNames/ZephraEditorChNamesComboBox.h"
 #include "editor/ChNames/ZephraEditorChNamesInputTablePage.h"
@@ -18,6 +23,10 @@
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientWindow.h"
 #include "editor/widget_EditorChNamePlate.h"
+#include "UI/GUISystem/gui_PAWidget.h"
+#include "UI/GUIWidget/gui_PABase.h"
+#include "UI/GUIWidget/gui_PAButton.h"
+#include "UI/GUIWidget/gui_PAScrollArea.h"
 #include "klib/KVariant.h"
 
 #include <QAbstractItemView>
@@ -29,6 +38,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <string>
@@ -162,9 +172,10 @@ QImage paintedBy(QWidget* plate)
     return image;
 }
 
-// The icon a plate shows: the figure of what it paints lighter now than with the blank icon (a light
-// icon on the plates' dark ground, in the plate's shade of the channel colour), taking what is at
-// least half as much lighter as the icon's lightest pixel, matched against the Ch Names list.
+// The icon a plate shows: the figure of what it paints apart from what it paints with the blank icon
+// (the icon in the plate's shade of the channel colour, lighter than a dark ground, darker than a
+// light one), taking what is at least half as far apart as the icon's farthest pixel, matched
+// against the Ch Names list.
 QString shownIcon(QWidget* plate, const QImage& withBlank)
 {
     if (plate == nullptr)
@@ -172,14 +183,14 @@ QString shownIcon(QWidget* plate, const QImage& withBlank)
     const QImage shot = paintedBy(plate);
     if (shot.size() != withBlank.size())
         return QStringLiteral("(plate resized)");
-    const auto lighter = [&](int x, int y) { return qGray(shot.pixel(x, y)) - qGray(withBlank.pixel(x, y)); };
+    const auto apart = [&](int x, int y) { return std::abs(qGray(shot.pixel(x, y)) - qGray(withBlank.pixel(x, y))); };
     int most = 0;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
-            most = std::max(most, lighter(x, y));
+            most = std::max(most, apart(x, y));
     if (most < 20)
         return QString();
-    const Figure shown = figureOf(shot, [&](int x, int y) { return lighter(x, y) > most / 2; });
+    const Figure shown = figureOf(shot, [&](int x, int y) { return apart(x, y) > most / 2; });
     return nearestListIcon(shown);
 }
 
@@ -249,6 +260,77 @@ TEST(ChosenIconTest, TheIconChosenInChNamesShowsOnTheTileAndTheFaderStrip)
             EXPECT_TRUE(spinUntil([&] { return shownIcon(faderPlate(channel), faderBlank) == value; }))
                 << "the fader strip shows " << shownIcon(faderPlate(channel), faderBlank).toStdString();
         }
+    });
+}
+
+// The pixels of the plate's icon (where it paints otherwise than with the blank icon) that the
+// screen shows otherwise than the plate paints them: what lies over the icon.
+int coveredIconPixels(ZephraClientGUI& gui, QWidget* plate, const QImage& withBlank)
+{
+    const QImage painted = paintedBy(plate);
+    const QImage shown = EditorTest::onScreen(gui, *plate);
+    if (painted.size() != withBlank.size() || shown.size() != painted.size())
+        return -1;
+    const auto apart = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 24;
+    };
+    int covered = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            if (apart(painted.pixel(x, y), withBlank.pixel(x, y)) && apart(shown.pixel(x, y), painted.pixel(x, y)))
+                ++covered;
+    return covered;
+}
+
+// F2, the icon key and "Inst" on the attribute page as a user works them, then the page's Close:
+// CH VIEW's plate shows the chosen icon, and nothing of the view lies over it.
+TEST(ChosenIconTest, TheIconChosenOnTheAttributePageShowsUncoveredInChView)
+{
+    using EditorTest::click;
+    withRunningEditor([&](ZephraClientGUI& gui) {
+        ASSERT_TRUE(EditorTest::screenSettled(gui));
+        ASSERT_TRUE(EditorTest::activate(*gui.mainWindow()));
+        constexpr int32_t kNumber = 2;
+        const ZephraChInfo channel(ZephraChInfo::kInput, kNumber);
+        ASSERT_EQ(gui.setParameterValue(iconPath(kNumber), KVariant("Blank", 5)), 0);
+        ASSERT_EQ(gui.setParameterValue(QStringLiteral("/ConsoleSetup/Common:0/SelectedCH:0"), KVariant(channel.toId())), 0);
+        ASSERT_TRUE(EditorTest::openMainScreen(gui, { "CHVIEW", "View_ChView", {} }));
+        auto* chView = qobject_cast<UIWidgets::PAWidget*>(EditorTest::viewOf(gui, "View_ChView"));
+        ASSERT_NE(chView, nullptr);
+        auto* plate = qobject_cast<Widget_ChNamePlate*>(chView->findChildByTag(ChViewLayout::TagNamePlate, -1));
+        ASSERT_NE(plate, nullptr);
+        ASSERT_TRUE(spinUntil([&] { return plate->isVisible() && plate->chInfo() == channel; }));
+        EditorTest::settle(200);
+        const QImage withBlank = paintedBy(plate);
+
+        EditorTest::key(Qt::Key_F2);
+        View_KeyboardChAttribute* page = nullptr;
+        ASSERT_TRUE(spinUntil([&] {
+            page = qobject_cast<View_KeyboardChAttribute*>(EditorTest::viewOf(gui, "View_KeyboardChAttribute"));
+            return page != nullptr && page->isVisible() && page->pageChannel() == channel
+                && page->slideAnimation().state() == QAbstractAnimation::Stopped;
+        }));
+        auto* iconKey = page->findChild<UIWidgets::PAButton*>(QStringLiteral("attribute_button_sel_icon"));
+        ASSERT_NE(iconKey, nullptr);
+        ASSERT_TRUE(spinUntil([&] { return iconKey->isVisible(); }));
+        click(gui, iconKey);
+        auto* inst = page->iconContent()->findChild<UIWidgets::PAButton*>(QStringLiteral("InstMic"));
+        ASSERT_NE(inst, nullptr);
+        ASSERT_TRUE(spinUntil([&] { return inst->isVisible() && !page->iconTable()->isScrolling(); }));
+        ASSERT_EQ(inst->text(), QStringLiteral("Inst"));
+        click(gui, inst);
+        ASSERT_TRUE(spinUntil([&] { return iconOf(gui, kNumber) == QLatin1String("InstMic"); }))
+            << iconOf(gui, kNumber).toStdString();
+        auto* close = page->findChild<UIWidgets::PAButton*>(QStringLiteral("CloseButton"));
+        ASSERT_NE(close, nullptr);
+        ASSERT_TRUE(spinUntil([&] { return close->isVisible() && close->isClickable(); }));
+        click(gui, close);
+        ASSERT_TRUE(spinUntil([&] { return !page->isVisible() && chView->isVisible(); }));
+
+        EXPECT_TRUE(spinUntil([&] { return shownIcon(plate, withBlank) == QLatin1String("InstMic"); }))
+            << "the plate shows " << shownIcon(plate, withBlank).toStdString();
+        EXPECT_TRUE(spinUntil([&] { return coveredIconPixels(gui, plate, withBlank) == 0; }))
+            << coveredIconPixels(gui, plate, withBlank) << " pixels of the icon are covered";
     });
 }
 

@@ -97,13 +97,6 @@ void setAllLevels(uint8_t level)
     }
 }
 
-// What the editor's screen shows where the widget lies.
-QImage onScreen(ZephraClientGUI& gui, const QWidget& widget)
-{
-    const QRect place(placeOf(gui, &widget, QPoint(0, 0)), placeOf(gui, &widget, widget.rect().bottomRight()));
-    return screen(gui)->grab().toImage().copy(place);
-}
-
 // The paint events of the widgets below a set of widgets.
 class PaintsBelow : public QObject {
 public:

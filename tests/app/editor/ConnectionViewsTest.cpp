@@ -10,6 +10,7 @@
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "UI/GUIWidget/gui_PALabel.h"
 #include "UI/GUIWidget/gui_PATableCell.h"
+#include "ZephraCore/ZephraNetworkPorts.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "editor/EditorConnectInputs.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"
@@ -25,6 +26,7 @@
 #include "editor/ZephraEditorWindow.h"
 #include "editor/ZephraEditorSetting.h"
 #include "editor/ZephraGraphicsView.h"
+#include "ossupport/NetworkInterfaces.h"
 
 #include <QApplication>
 #include <QAction>
@@ -625,8 +627,34 @@ TEST_F(ConnectionViewsTest, DirectAddressConnectsToTheTypedAddress)
     ZEPHRA::ZephraEditorSetting::getInstance().directAddressMode = false;
 }
 
+// The machine's interfaces replaced for as long as it lives.
+class ListedInterfaces {
+public:
+    explicit ListedInterfaces(ZEPHRA::InterfaceListSource source)
+        : m_previous(ZEPHRA::setInterfaceListSource(source))
+    {
+    }
+    ~ListedInterfaces() { ZEPHRA::setInterfaceListSource(m_previous); }
+    void list(ZEPHRA::InterfaceListSource source) { ZEPHRA::setInterfaceListSource(source); }
+
+private:
+    ZEPHRA::InterfaceListSource m_previous;
+};
+
+int32_t listSeventhAdapter(std::vector<OSSUPPORT::InterfaceName>* list)
+{
+    list->push_back({ "eth7", "eth7" });
+    return 0;
+}
+
+int32_t listNoAdapter(std::vector<OSSUPPORT::InterfaceName>*)
+{
+    return 0;
+}
+
 TEST_F(ConnectionViewsTest, TheInterfaceLabelNamesTheChosenAdapter)
 {
+    ListedInterfaces machine(listSeventhAdapter);
     auto* popup = open<View_EditorPopupConnect>("View_EditorPopupConnect");
     ASSERT_NE(popup, nullptr);
     auto* label = child<UIWidgets::PALabel>(popup, "LabelNetworkIFName");
@@ -635,11 +663,15 @@ TEST_F(ConnectionViewsTest, TheInterfaceLabelNamesTheChosenAdapter)
     m_gui.setNetworkInterfaceName(QStringLiteral("eth7"));
     popup->updateNetworkInterfaceLabel();
     EXPECT_EQ(label->text(), QStringLiteral("Wired <b>7</b>"));
-    // A typed address goes over the adapter the computer routes it to, and the row says so.
-    click(child<UIWidgets::PAButton>(popup, "Direct IP"));
-    EXPECT_EQ(label->text(), QStringLiteral("Any (by route)"));
+    // A typed address goes from the same adapter's address: the row still names it.
     click(child<UIWidgets::PAButton>(popup, "Direct IP"));
     EXPECT_EQ(label->text(), QStringLiteral("Wired <b>7</b>"));
+    click(child<UIWidgets::PAButton>(popup, "Direct IP"));
+    EXPECT_EQ(label->text(), QStringLiteral("Wired <b>7</b>"));
+    // An adapter the machine no longer lists is no choice, as in the Setup menu.
+    machine.list(listNoAdapter);
+    popup->updateNetworkInterfaceLabel();
+    EXPECT_EQ(label->text(), QStringLiteral("----"));
     ZEPHRA::ZephraEditorSetting::getInstance().directAddressMode = false;
 }
 

@@ -13,6 +13,7 @@
 #include "editor/ZephraGraphicsView.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QStyleHints>
 #include <QTest>
 #include <QWheelEvent>
@@ -164,6 +165,14 @@ bool screenSettled(ZephraClientGUI& gui)
             && gui.layer("LayerSysMessage").currentView() == "View_SystemMessage" && fade != nullptr
             && fade->isHidden();
     });
+}
+
+QImage onScreen(ZephraClientGUI& gui, const QWidget& widget)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QRect place(placeOf(gui, &widget, QPoint(0, 0)), placeOf(gui, &widget, widget.rect().bottomRight()));
+    return screen(gui)->grab().toImage().copy(place);
 }
 
 } // namespace EditorTest

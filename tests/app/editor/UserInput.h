@@ -1,6 +1,7 @@
 #pragma once
 
 #include <qnamespace.h>
+#include <QImage>
 #include <QPoint>
 #include <QVector>
 
@@ -58,5 +59,7 @@ ZEPHRA::Widget_ChBar* overviewTile(ZEPHRA::ZephraClientGUI& gui, int32_t number)
 // The overview in front, its opening fade over and the system-message banner open: no later
 // opening moves the focus or lies over the strips.
 bool screenSettled(ZEPHRA::ZephraClientGUI& gui);
+// What the editor's screen shows where the widget lies, once the posted repaints have run.
+QImage onScreen(ZEPHRA::ZephraClientGUI& gui, const QWidget& widget);
 
 } // namespace EditorTest
