@@ -12,8 +12,8 @@
 #include "ZephraCoreServices/ZephraFacadeCollection.h"
 #include "comctrl/Core/comctrl_AbstractUnit.h"
 #include "comctrl/Core/comctrl_EventMessenger.h"
-#include "comctrl/Core/comctrl_FileAccessor.h"
 #include "editor/ConsoleShowArrival.h"
+#include "editor/LinkBankFileAccessor.h"
 #include "klib/KVariant.h"
 #include "ossupport/IIPAddressWatcherObserver.h"
 #include "vcom/IVComWakeupFunction.h"
@@ -160,7 +160,7 @@ protected:
 private:
     struct BankObjects {
         ZephraDirSyncStrategy strategy;
-        ComControl::FileAccessor fileAccessor;
+        LinkBankFileAccessor fileAccessor;
     };
     // The model addresses the thread reads while the model is up, bound once.
     struct ModelAddresses {

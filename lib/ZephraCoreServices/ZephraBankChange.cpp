@@ -212,6 +212,14 @@ int32_t ZephraBankChange::run(Banks banks, const std::function<int32_t()>& opera
     return change.isReady() ? change.end(operation()) : change.m_refusal;
 }
 
+int32_t ZephraBankChange::runForLink(const std::function<int32_t()>& operation)
+{
+    const std::unique_lock<std::recursive_mutex> held(state().lock);
+    if (takenByAnother(state()))
+        return operation();
+    return run(Banks::kScenes, operation);
+}
+
 ZephraBankChange::ZephraBankChange(Banks banks)
     : m_lock(state().lock)
 {

@@ -65,6 +65,11 @@ public:
     // The operation as one change; refused (0x80000000, or the full disk's code) when the change
     // cannot be prepared, and with 0x80000001 while another operation's turn holds the banks.
     static int32_t run(Banks banks, const std::function<int32_t()>& operation);
+    // A bank file the console link writes or deletes, as one change: it waits for a change of
+    // another thread to end, so that change's undo never takes it away. While another thread's
+    // turn holds the banks (a console's show arriving into folders set aside) it belongs to that
+    // operation and runs without a journal of its own. The operation's result, or the refusal.
+    static int32_t runForLink(const std::function<int32_t()>& operation);
 
     explicit ZephraBankChange(Banks banks);
     // Ends the change when end() was not called.

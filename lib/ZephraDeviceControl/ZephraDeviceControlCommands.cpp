@@ -516,6 +516,9 @@ void ZephraDeviceControlThread::endConsoleShow(bool arrived)
         return;
     }
     const std::unique_ptr<ZephraMemoryFolders> kept = std::move(m_ShowKeptForConsole);
+    // A watch follows its folder when it moves: left on, the lists would see the console's
+    // files of the editor's names removed with the folder they came into, and drop those slots.
+    prepareLists(0);
     kept->putBack();
     restoreShowImages();
     afterShowPutBack();
@@ -541,7 +544,8 @@ int32_t ZephraDeviceControlThread::restoreShowImages()
 
 void ZephraDeviceControlThread::afterShowPutBack()
 {
-    reloadLists();
+    // Watching the folders put back, and reading them again.
+    prepareLists(1);
     sendNumberedEvent(kRecalled);
     announceListChanges();
     log("[W] ZephraDeviceControlThread::endConsoleShow - the console's show did not arrive whole, the editor's "

@@ -11,6 +11,8 @@
 #include "FileCache/fcache_BackgroundRemoval.h"
 #include "KMDP/kmdp_ports.h"
 #include "KSDP/ksdp_ports.h"
+#include "ZephraCoreServices/ZephraLibraryList.h"
+#include "ZephraCoreServices/ZephraLibraryListFacade.h"
 #include "ZephraCoreServices/ZephraSceneList.h"
 #include "ZephraCoreServices/ZephraSceneListFacade.h"
 #include "editor/ZephraClientSyncThread.h"
@@ -449,5 +451,180 @@ TEST_F(ConsoleShowArrivesWholeFully, AWholeSynchronisationReplacesTheShowWithEve
     EXPECT_EQ(m_Warnings.count("WMID_SYNC_ERROR"), 0);
     EXPECT_NE(consoles, mine);
 }
+
+// What the lists of the banks show the user, as the screens read them: per scene slot of banks
+// A and B its file, whether it holds a scene, its protect mark, title, comment and date, and
+// whether it recalls; per library bank each preset with its date and whether it opens.
+class ACutLeavesTheListTrue : public ConsoleShowLink,
+                              public ::testing::WithParamInterface<std::tuple<Cut, bool>> {
+protected:
+    using Lists = std::map<std::string, std::string>;
+
+    static Lists listsTheUserSees()
+    {
+        static constexpr const char* kColumns[] = { "DataType", "Protect", "Title", "Comment", "TimeStamp/Year",
+            "TimeStamp/Month", "TimeStamp/Day", "TimeStamp/Hour", "TimeStamp/Minute", "TimeStamp/Second" };
+        Lists lists;
+        MMSFUNC::MMSAddress name(fields(), FC::kSceneListRow, nullptr, "Bank/Info/FileName");
+        for (int32_t bank = 0; bank < ZEPHRA::ZephraSceneListFacade::kBankCount; ++bank) {
+            ZEPHRA::ZephraSceneList* list = ZEPHRA::ZephraSceneListFacade().getSceneList(bank);
+            for (int32_t number = 0; number < 100; ++number) {
+                name.setIndices(bank, number, 0, 0, 0);
+                std::string row = textOf(name.value());
+                for (const char* column : kColumns) {
+                    MMSFUNC::MMSAddress cell(
+                        fields(), FC::kSceneStatusRow, nullptr, (std::string("Bank/Info/") + column).c_str());
+                    cell.setIndices(bank, number, 0, 0, 0);
+                    row += " " + textOf(cell.value());
+                }
+                char key[8];
+                std::snprintf(key, sizeof key, "%c%02d", 'A' + bank, number);
+                if (list->getHandleByKey(key).isValid())
+                    row += " recalls";
+                if (row.find_first_not_of(" 0") != std::string::npos)
+                    lists["scene " + std::to_string(bank) + "/" + std::to_string(number)] = row;
+            }
+        }
+        for (int32_t bank = 0; bank < ZEPHRA::ZephraLibraryListFacade::kBankCount; ++bank) {
+            ZEPHRA::ZephraLibraryList* list = ZEPHRA::ZephraLibraryListFacade().getLibraryList(bank);
+            for (int32_t position = 0; position < static_cast<int32_t>(list->getSlotCount()); ++position) {
+                const MMSFUNC::ListItemHandle item = list->getHandle(position);
+                if (!item.isValid())
+                    continue;
+                FILECACHE::FileTimeStamp stamp;
+                list->getTimeStamp(item, stamp, false);
+                lists["library " + std::to_string(bank) + "/" + list->getFileName(item)]
+                    = std::to_string(stamp.year) + "-" + std::to_string(stamp.month) + "-" + std::to_string(stamp.day)
+                    + " " + std::to_string(stamp.hour) + ":" + std::to_string(stamp.minute) + ":"
+                    + std::to_string(stamp.second) + (list->isItemInitialized(item) ? " opens" : "");
+            }
+        }
+        return lists;
+    }
+
+    Lists onDeviceControl(const std::function<void()>& first = {})
+    {
+        Lists lists;
+        EXPECT_TRUE(m_DeviceControl->runOnThread([&] {
+            if (first)
+                first();
+            lists = listsTheUserSees();
+        }));
+        return lists;
+    }
+
+    // What the lists show once the folders' changes have reached them.
+    Lists listsAfterTheirWatches()
+    {
+        FILECACHE::BackgroundRemoval::instance().waitUntilIdle();
+        return onDeviceControl([] {
+            for (int32_t bank = 0; bank < ZEPHRA::ZephraSceneListFacade::kBankCount; ++bank)
+                ZEPHRA::ZephraSceneListFacade().getSceneList(bank)->checkModification(0);
+            for (int32_t bank = 0; bank < ZEPHRA::ZephraLibraryListFacade::kBankCount; ++bank)
+                ZEPHRA::ZephraLibraryListFacade().getLibraryList(bank)->checkModification();
+        });
+    }
+
+    // The lists read again from the disk, as a start reads them.
+    Lists listsReadAgain()
+    {
+        return onDeviceControl([] {
+            for (int32_t bank = 0; bank < ZEPHRA::ZephraSceneListFacade::kBankCount; ++bank)
+                ZEPHRA::ZephraSceneListFacade().getSceneList(bank)->reload();
+            for (int32_t bank = 0; bank < ZEPHRA::ZephraLibraryListFacade::kBankCount; ++bank)
+                ZEPHRA::ZephraLibraryListFacade().getLibraryList(bank)->reload();
+        });
+    }
+
+    // The editor holds the console's show already, as after an earlier synchronisation from it:
+    // its scenes in the same slots under the same names, and its presets.
+    void editorWithTheConsolesNames()
+    {
+        startEditor();
+        storeScene(1, "Console Two");
+        storeScene(4, "Console Five");
+        storePreset("Console Preset");
+        for (const auto& [bank, copy] : { std::make_pair(0, "console"), std::make_pair(1, "consolePresets") }) {
+            fs::create_directories(m_Scratch / copy);
+            for (const auto& entry : fs::directory_iterator(m_User / kBanks[bank]))
+                fs::copy_file(entry.path(), m_Scratch / copy / entry.path().filename());
+        }
+        stopEditor();
+        std::ofstream(m_User / kBanks[1] / "Console.tz8p") << "console";
+        ComctrlTest::writeBytes((m_User / kBanks[1] / kLargePreset).string(), ComctrlTest::patternBytes(64 * 1024));
+        startEditor();
+    }
+
+    // Every scene file of bank A is named by a slot: none is left for the next start to remove.
+    std::vector<std::string> unnamedSceneFiles()
+    {
+        std::set<std::string> named;
+        for (const auto& [slot, row] : onDeviceControl())
+            if (slot.rfind("scene 0/", 0) == 0)
+                named.insert(row.substr(0, row.find(' ')));
+        std::vector<std::string> unnamed;
+        for (const std::string& file : ComctrlTest::entryNames((m_User / kBanks[0]).string()))
+            if (named.count(file) == 0 && file.find('.') != std::string::npos)
+                unnamed.push_back(file);
+        return unnamed;
+    }
+};
+
+// Cut at any step before the console's show has arrived whole, with an editor show of its own
+// names or of the console's: every list shows what it showed before the synchronisation began,
+// as a start reads it from the disk, and a store into a slot that held a scene replaces it.
+TEST_P(ACutLeavesTheListTrue, EveryListShowsWhatItShowedBefore)
+{
+    const auto& [cut, consolesNames] = GetParam();
+    if (consolesNames) {
+        editorWithTheConsolesNames();
+    } else {
+        makeConsoleScenes();
+        editorShow();
+        storePreset("Mine Preset");
+    }
+    const Lists before = onDeviceControl();
+    ASSERT_EQ(before.size(), 3u) << "two scenes and a preset" << describe(before);
+    const bool middle = cut.step == Step::MiddleOfAFile;
+    const uint32_t files = cut.step == Step::Memories ? 0
+        : cut.step == Step::FirstFile                 ? 2
+        : middle                                      ? SyncTestConsole::kAllFiles
+                                                      : consolesNames ? 5
+                                                                      : 4;
+    ASSERT_NO_FATAL_FAILURE(consoleWithItsShow(files));
+    // The console's preset of the editor's name goes with its others.
+    for (const std::string& name : ComctrlTest::entryNames((m_Scratch / "consolePresets").string()))
+        fs::copy_file(m_Scratch / "consolePresets" / name, m_Console->bankFolder(2) + "/" + name,
+            fs::copy_options::skip_existing);
+    if (middle)
+        m_Console->pauseInFile(kLargePreset);
+    ASSERT_NO_FATAL_FAILURE(connect());
+    // Files of the editor's names count as arrived only once its own are aside.
+    ASSERT_TRUE(eventually([&] { return keptOnDisk(); }));
+    ASSERT_NO_FATAL_FAILURE(reach(cut.step));
+    ASSERT_NO_FATAL_FAILURE(end(cut.end));
+    EXPECT_TRUE(toldKept(1));
+
+    EXPECT_EQ(listsAfterTheirWatches(), before);
+    EXPECT_EQ(listsReadAgain(), before);
+
+    const std::string replaced = before.count("scene 0/1") ? "scene 0/1" : "scene 0/0";
+    ASSERT_EQ(before.count(replaced), 1u) << "a slot with a scene";
+    storeScene(static_cast<uint32_t>(std::stoi(replaced.substr(8))), "Stored Over");
+    EXPECT_EQ(unnamedSceneFiles(), std::vector<std::string>());
+    EXPECT_NE(onDeviceControl().at(replaced).find("Stored Over"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(CutAt, ACutLeavesTheListTrue,
+    ::testing::Combine(
+        ::testing::Values(Cut { "BeforeTheFirstFile", Step::Memories, End::UserDisconnects },
+            Cut { "AfterSomeFiles", Step::FirstFile, End::ConsoleDropsTheLink },
+            Cut { "InAFile", Step::MiddleOfAFile, End::ConsoleKilled },
+            Cut { "AfterTheLastFileBeforeTheCommit", Step::LastFileBeforeTheCounters, End::ConsoleFallsSilent }),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<Cut, bool>>& info) {
+        return std::string(std::get<0>(info.param).name)
+            + (std::get<1>(info.param) ? "WithTheConsolesNames" : "WithItsOwnNames");
+    });
 
 } // namespace

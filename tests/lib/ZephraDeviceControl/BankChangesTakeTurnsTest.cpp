@@ -70,16 +70,6 @@ protected:
         screen.join();
         return results;
     }
-
-    void storePreset(const char* title)
-    {
-        ASSERT_TRUE(m_DeviceControl->runOnThread([title] {
-            MMSFUNC::ListItemHandle stored;
-            EXPECT_EQ(ZEPHRA::ZephraLibraryListFacade().getLibraryList(0)->store(
-                          &stored, nullptr, "CH", 0, title, "", "", "", 0, 0),
-                0);
-        }));
-    }
 };
 
 // An operation that owns the banks as a whole, as the editor asks for it.

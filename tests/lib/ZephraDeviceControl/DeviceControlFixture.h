@@ -17,6 +17,8 @@
 #include "ZephraDeviceControl/ZephraMMSWakeupFunction.h"
 #include "ZephraCoreServices/ZephraFileListFacade.h"
 #include "ZephraCoreServices/ZephraInitialValues.h"
+#include "ZephraCoreServices/ZephraLibraryList.h"
+#include "ZephraCoreServices/ZephraLibraryListFacade.h"
 #include "ZephraCoreServices/ZephraNetworkSettings.h"
 #include "ZephraCoreServices/ZephraSaveLoadProgress.h"
 #include "devctrl/IFacade.h"
@@ -222,6 +224,17 @@ protected:
             if (entry.path().filename() != leftOut)
                 fs::create_symlink(entry.path(), target);
         }
+    }
+
+    // A channel preset of library bank A under a new name, stored on "DeviceControl".
+    void storePreset(const char* title)
+    {
+        ASSERT_TRUE(m_DeviceControl->runOnThread([title] {
+            MMSFUNC::ListItemHandle stored;
+            EXPECT_EQ(ZEPHRA::ZephraLibraryListFacade().getLibraryList(0)->store(
+                          &stored, nullptr, "CH", 0, title, "", "", "", 0, 0),
+                0);
+        }));
     }
 
     // A test that runs the real link names the recording stand-in of "Sync" otherwise and adds
