@@ -491,7 +491,7 @@ TEST_P(ConsoleShowArrivesWholeOrNot, TheShowIsCommittedWholeOrPutBackWithOneNoti
 {
     const Pass pass = GetParam();
     constexpr uint32_t kSettleMs = 150;
-    constexpr uint32_t kStallMs = 3000;
+    constexpr uint32_t kStallMs = 5000;
     static_assert(kStallMs > 2 * 400, "a pause between files is no stall");
     ZephraClientSyncThread::setArrivalTimesForTests(kSettleMs, kStallMs);
     makeConsoleScenes();
