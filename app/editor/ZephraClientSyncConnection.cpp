@@ -381,7 +381,7 @@ void ZephraClientSyncThread::runEntryAction(uint32_t state)
         deleteClearedFilesAtConsole();
         // The editor's show goes only once the console's has arrived whole, banks included.
         if (m_Direction == kServerToClient)
-            m_Arrival.begin(osGetMilliseconds());
+            beginArrival();
         else
             sendSynchronized();
         openMeterClient();
@@ -599,8 +599,6 @@ int32_t ZephraClientSyncThread::onUnitEvent(int32_t)
 {
     // A synchroniser moved on: a step of the synchronisation.
     m_LastStepMs = osGetMilliseconds();
-    if (m_Arrival.isWatching())
-        m_Arrival.noteMovement(m_LastStepMs);
     return setUserEvent(kUnitEvent);
 }
 

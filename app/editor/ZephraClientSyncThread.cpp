@@ -208,7 +208,10 @@ void ZephraClientSyncThread::onModelChanged()
         && isSwitchOn(m_Addresses.syncSelectedToConsole)
         && static_cast<uint8_t>(m_Addresses.selectedChannel.value().toInt()) < kNoChannel)
         sendSelectedChannel();
-    m_Unit->sendModelChanges();
+    // While a console's show arrives the user's edits are held: sent as live changes they would
+    // outlast a put-back on the console alone. They go once the show has arrived.
+    if (!m_Arrival.isWatching())
+        m_Unit->sendModelChanges();
 }
 
 int32_t ZephraClientSyncThread::sendSelectedChannel()
@@ -433,7 +436,7 @@ int32_t ZephraClientSyncThread::execute(uint32_t originId, const char* name, con
         return handleUpdateSelectedScene(m_Fields, originId, arguments);
     if (event == "NotifySyncStatus") {
         if (m_Arrival.isWatching())
-            m_Arrival.noteMovement(osGetMilliseconds());
+            m_Arrival.noteCounters(osGetMilliseconds());
         return handleNotifySyncStatus(m_Fields, originId, arguments);
     }
     if (event == "onRecalledScene")

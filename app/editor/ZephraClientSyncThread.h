@@ -113,6 +113,8 @@ public:
     static void setConsolePortForTests(uint16_t port);
     static void setRefusalPauseForTests(uint32_t milliseconds);
     static void setWarningPosterForTests(WarningPoster poster);
+    // The settling and stall times of a console's show arriving (0 returns to the defaults).
+    static void setArrivalTimesForTests(uint32_t settleMs, uint32_t stallMs);
     static uint16_t consolePort();
 
     // Connection and editor states; all answer 0 or 0x80000000.
@@ -202,8 +204,11 @@ private:
     // Between the connection and "Synchronized", nothing moved on for kStepTimeoutMs.
     bool hasStalled(uint32_t now) const;
     // Console to editor: once the console's show has arrived whole, "DeviceControl" is told
-    // "Synchronized" and lets the editor's own show go.
+    // "Synchronized" and lets the editor's own show go; a show that cannot arrive whole ends the
+    // link, whose end brings the editor's show back. Until then the user's edits are held.
+    void beginArrival();
     void watchArrival();
+    void lookAtBanks(ConsoleShowArrival::Bank (&banks)[ConsoleShowArrival::kBanks]) const;
     int32_t sendSynchronized();
     void onPreparedToSync(const TMS::AbstractMessage& reply);
     // Scene files the garbage clearing removes before the banks synchronise are deleted at the

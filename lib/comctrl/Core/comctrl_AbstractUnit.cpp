@@ -502,6 +502,11 @@ int32_t AbstractUnit::getDirectorySyncProgress(FileTransferProgress* record, uin
     return fillProgress(record, fileName, receiving, bytesDone, fileSize);
 }
 
+int32_t AbstractUnit::getDirectorySyncReceptions(DirectorySyncReceptions* receptions, uint32_t index) const
+{
+    return readState(receptions, index, m_directoryCount, [&] { return m_directorySynchronizers[index].receptions(); });
+}
+
 int32_t AbstractUnit::stopDirectorySync(uint32_t index)
 {
     const int32_t checked = checkIndex(index, m_directoryCount);

@@ -21,6 +21,7 @@ class IEventExecutor;
 class IFileAccessor;
 class MmsSynchronizer;
 struct DirectorySyncOptions;
+struct DirectorySyncReceptions;
 
 // The owner's callbacks of a unit.
 class IUnitConnectObserver {
@@ -94,6 +95,7 @@ public:
     virtual int32_t getDirectorySyncState(int32_t* state, uint32_t index) const;
     virtual int32_t getDirectorySyncCounts(uint32_t* initial, uint32_t* pending, uint32_t index) const;
     virtual int32_t getDirectorySyncProgress(FileTransferProgress* record, uint32_t index) const;
+    int32_t getDirectorySyncReceptions(DirectorySyncReceptions* receptions, uint32_t index) const;
     virtual int32_t stopDirectorySync(uint32_t index);
     // A file removed from the directory before its synchronisation started: deleted at the peer.
     int32_t deleteAtPeer(uint32_t index, const char* fileName);
@@ -128,8 +130,8 @@ private:
         uint32_t bytesDone, uint32_t fileSize) const;
     int32_t checkIndex(uint32_t index, uint32_t count) const;
     // The state of the component at index of a kind with count components.
-    template <typename Read>
-    int32_t readState(int32_t* state, uint32_t index, uint32_t count, Read read) const
+    template <typename Value, typename Read>
+    int32_t readState(Value* state, uint32_t index, uint32_t count, Read read) const
     {
         const int32_t checked = checkIndex(index, count);
         if (checked < 0)

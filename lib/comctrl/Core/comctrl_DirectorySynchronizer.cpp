@@ -516,6 +516,8 @@ void DirectorySynchronizer::onFileDone(const char* fileName, int32_t kind)
 {
     if (m_state != kRunning)
         return;
+    if (kind == kTransferReceive)
+        ++m_receptions.arrived;
     if (kind == kTransferReceive || kind == kTransferDelete) {
         const auto queued = std::find(m_pendingFiles.begin(), m_pendingFiles.end(), fileName);
         if (queued != m_pendingFiles.end())
@@ -530,6 +532,8 @@ void DirectorySynchronizer::onFileFailed(const char* fileName, int32_t kind, int
 {
     if (m_state != kRunning)
         return;
+    if (kind == kTransferReceive)
+        ++m_receptions.failed;
     const uint32_t low = lowBits(error);
     if (kind == kTransferSend && error < 0
         && (low == 2 || low == 4 || low == lowBits(kFileLocked) || (low == 5 && m_serverSide)))

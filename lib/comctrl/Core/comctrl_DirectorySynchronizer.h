@@ -28,6 +28,13 @@ public:
     virtual void onFileFailed(const char* fileName, int32_t kind, int32_t error) = 0;
 };
 
+// The files a running synchroniser has received from its peer so far, and those offered that
+// did not arrive (turned away or failed on the way); both only grow.
+struct DirectorySyncReceptions {
+    uint32_t arrived = 0;
+    uint32_t failed = 0;
+};
+
 // What the owner may add to a directory synchroniser's binding.
 struct DirectorySyncOptions {
     bool useMap = false; // remember received files by time stamp instead of for one tick
@@ -62,6 +69,7 @@ public:
     // once running. kNotQueued when not started, when the directory lists the name or when it is
     // a name never sent.
     int32_t deleteAtPeer(const std::string& name);
+    DirectorySyncReceptions receptions() const { return m_receptions; }
     // The first transferer with a current file; an empty name when none.
     int32_t getDirectorySyncProgress(
         std::string* fileName, bool* receiving, uint32_t* bytesDone, uint32_t* fileSize) const;
@@ -142,6 +150,7 @@ private:
     uint32_t m_pendingCode = 0; // frame to build in produce, 0 for none
     uint32_t m_pendingStatus = 0;
     uint32_t m_pendingTag = 0;
+    DirectorySyncReceptions m_receptions;
 };
 
 } // namespace ComControl

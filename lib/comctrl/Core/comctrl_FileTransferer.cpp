@@ -403,6 +403,17 @@ int32_t FileTransferer::onPutFile(const CnpTaggedFrame& frame, Reply* reply)
         return kResultOtherCommand;
     if (m_state != kIdle && !answersOurGet)
         return kResultRange;
+    const int32_t result = takeReception(frame);
+    // A file the peer offered and this side turned away never arrives: the owner is told, as of
+    // a reception that failed on the way.
+    if (result < 0 && m_state == kIdle && m_monitor != nullptr)
+        m_monitor->onTransferFailed(textOf(frame.second), kTransferReceive, result);
+    (void)reply;
+    return result;
+}
+
+int32_t FileTransferer::takeReception(const CnpTaggedFrame& frame)
+{
     if (m_state == kIdle && !isPlainTransferName(frame.second)) {
         reportRefusedName(frame.second);
         return kFileFailed;
@@ -421,7 +432,6 @@ int32_t FileTransferer::onPutFile(const CnpTaggedFrame& frame, Reply* reply)
     m_idleTime = 0;
     if (m_monitor != nullptr)
         m_monitor->onTransferStarted(m_fileName.c_str(), kTransferReceive, m_fileSize);
-    (void)reply;
     return kResultOk;
 }
 

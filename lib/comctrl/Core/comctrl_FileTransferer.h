@@ -107,6 +107,8 @@ private:
     bool sameFile(const char* name) const;
 
     int32_t onPutFile(const CnpTaggedFrame& frame, Reply* reply);
+    // Checks an offered file and opens its temporary file: state receiving, or the refusal.
+    int32_t takeReception(const CnpTaggedFrame& frame);
     int32_t onGetFile(const CnpTaggedFrame& frame, Reply* reply);
     int32_t onFileData(const CnpTaggedFrame& frame, Reply* reply);
     void onDelete(const CnpTaggedFrame& frame, Reply* reply);

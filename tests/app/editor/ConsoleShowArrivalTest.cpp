@@ -1,5 +1,6 @@
-// When a console's show counts as arrived whole: the banks running as the console's sinks, nothing
-// in transfer, the console's counters at 0, and all of it settled.
+// When a console's show counts as arrived whole, and when it cannot: the console's word that its
+// pass is over, the banks running as its sinks, nothing in transfer, all of it settled; a file
+// that did not arrive or a pass that stops moving fails.
 #include "editor/ConsoleShowArrival.h"
 
 #include <gtest/gtest.h>
@@ -10,68 +11,115 @@ namespace {
 
 using ZEPHRA::ConsoleShowArrival;
 using ZEPHRA::DirSyncCounters;
+using Verdict = ConsoleShowArrival::Verdict;
 
 using Banks = ConsoleShowArrival::Bank[ConsoleShowArrival::kBanks];
+
+constexpr uint32_t kStart = 1000;
+constexpr ConsoleShowArrival::Times kTimes { 300, 5000 };
 
 void allRunning(Banks& banks)
 {
     for (ConsoleShowArrival::Bank& bank : banks)
-        bank = { true, false };
+        bank = { true, false, 0, 0, 0 };
 }
 
-TEST(ConsoleShowArrival, ArrivesOnlyOnceEverythingSettled)
+// What a look finds changed from all banks running, quiet, with the counters at 0.
+using Change = std::function<void(Banks&, DirSyncCounters&)>;
+
+// The look at the banks at a time after the start, with the counters the console reported.
+struct Look {
+    uint32_t atMs;
+    Change change;
+    bool countersReported; // "NotifySyncStatus" came just before this look
+};
+
+TEST(ConsoleShowArrival, ArrivesOnTheConsolesWordAndFailsOnALostFileOrAStall)
 {
-    constexpr uint32_t kSettle = ConsoleShowArrival::kSettleMs;
-    DirSyncCounters toGo;
-    toGo.banks[3].initSync = 2;
-    DirSyncCounters requested;
-    requested.banks[0].requested = 1;
+    const Change none = [](Banks&, DirSyncCounters&) {};
+    const Change toGo = [](Banks&, DirSyncCounters& counts) { counts.banks[3].initSync = 2; };
+    const Change oneArrived = [](Banks& banks, DirSyncCounters&) { banks[0].arrived = 1; };
+    const Change arrivedAndToGo = [&](Banks& banks, DirSyncCounters& counts) {
+        oneArrived(banks, counts);
+        toGo(banks, counts);
+    };
+    const Change lastInTransfer = [](Banks& banks, DirSyncCounters&) { banks[0] = { true, true, 2048, 0, 0 }; };
+    const Change bankNotRunning = [](Banks& banks, DirSyncCounters&) { banks[4].running = false; };
+    const Change askedFor = [](Banks&, DirSyncCounters& counts) { counts.banks[0].requested = 1; };
+    const Change lost = [](Banks& banks, DirSyncCounters&) { banks[2].failed = 1; };
     const struct {
         const char* what;
-        std::function<void(Banks&, DirSyncCounters&)> change;
-        bool arrives;
+        std::vector<Look> looks;
+        Verdict last; // at the last look; every look before it waits
     } rows[] = {
-        { "all quiet", [](Banks&, DirSyncCounters&) {}, true },
-        { "a bank not running yet", [](Banks& banks, DirSyncCounters&) { banks[4].running = false; }, false },
-        { "a file in transfer", [](Banks& banks, DirSyncCounters&) { banks[1].receiving = true; }, false },
-        { "files still to come", [&](Banks&, DirSyncCounters& counts) { counts = toGo; }, false },
-        { "a file asked for", [&](Banks&, DirSyncCounters& counts) { counts = requested; }, false },
+        { "a console with nothing to send: no counters, no file", { { 10, none, false }, { 310, none, false } },
+            Verdict::kArrived },
+        { "not settled yet", { { 10, none, false }, { 200, none, false } }, Verdict::kWaiting },
+        { "a bank not running yet", { { 10, bankNotRunning, false }, { 400, bankNotRunning, false } },
+            Verdict::kWaiting },
+        { "the counters fell to 0 and the last file came",
+            { { 10, toGo, true }, { 100, oneArrived, true }, { 450, oneArrived, false } }, Verdict::kArrived },
+        { "the counters at 0, the last file still in transfer",
+            { { 10, toGo, true }, { 100, lastInTransfer, true }, { 900, lastInTransfer, false } }, Verdict::kWaiting },
+        { "files still to come, however long the pause between files",
+            { { 10, toGo, true }, { 100, arrivedAndToGo, false }, { 4000, arrivedAndToGo, false } },
+            Verdict::kWaiting },
+        { "files and no counters: the pass has not said it is over",
+            { { 10, oneArrived, false }, { 4000, oneArrived, false } }, Verdict::kWaiting },
+        { "files and the counters late",
+            { { 10, oneArrived, false }, { 600, oneArrived, true }, { 950, oneArrived, false } }, Verdict::kArrived },
+        { "a file asked for", { { 10, askedFor, true }, { 400, askedFor, false } }, Verdict::kWaiting },
+        { "a file that did not arrive", { { 10, lost, false } }, Verdict::kFailed },
+        { "a pass that stopped with files to go", { { 10, toGo, true }, { 5010, toGo, false } }, Verdict::kFailed },
+        { "files without counters, then nothing", { { 10, oneArrived, false }, { 5010, oneArrived, false } },
+            Verdict::kFailed },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
+        Banks before;
+        allRunning(before);
+        before[0].running = false; // the banks start as the watch begins
         ConsoleShowArrival arrival;
-        arrival.begin(1000);
-        Banks banks;
-        allRunning(banks);
-        DirSyncCounters counts;
-        row.change(banks, counts);
-        EXPECT_FALSE(arrival.check(banks, counts, 1000 + kSettle - 1)) << "not settled yet";
-        EXPECT_EQ(arrival.check(banks, counts, 1000 + kSettle + 1), row.arrives);
-        EXPECT_EQ(arrival.isWatching(), !row.arrives);
+        arrival.begin(kStart, kTimes, before);
+        for (size_t i = 0; i < row.looks.size(); ++i) {
+            const Look& look = row.looks[i];
+            Banks banks;
+            allRunning(banks);
+            DirSyncCounters counts;
+            look.change(banks, counts);
+            if (look.countersReported)
+                arrival.noteCounters(kStart + look.atMs);
+            const Verdict verdict = arrival.check(banks, counts, kStart + look.atMs);
+            EXPECT_EQ(verdict, i + 1 == row.looks.size() ? row.last : Verdict::kWaiting) << "look " << i;
+        }
+        EXPECT_EQ(arrival.isWatching(), row.last == Verdict::kWaiting);
     }
 }
 
-// Every movement starts the settling again; the answer comes once, across a wrapping clock.
-TEST(ConsoleShowArrival, EachMovementStartsTheSettlingAgain)
+// A file in transfer that moves keeps the watch alive past the stall time; the answer comes once,
+// across a wrapping clock.
+TEST(ConsoleShowArrival, MovingBytesAreNoStallAndTheAnswerComesOnce)
 {
-    constexpr uint32_t kSettle = ConsoleShowArrival::kSettleMs;
     const uint32_t start = 0xFFFFFFFFu - 100;
-    ConsoleShowArrival arrival;
-    arrival.begin(start);
     Banks banks;
     allRunning(banks);
+    ConsoleShowArrival arrival;
+    arrival.begin(start, kTimes, banks);
     DirSyncCounters counts;
-    counts.banks[0].initSync = 1;
-    EXPECT_FALSE(arrival.check(banks, counts, start + 10));
-    counts.banks[0].initSync = 0;
-    // The counts fell to 0: a movement.
-    EXPECT_FALSE(arrival.check(banks, counts, start + 20));
-    EXPECT_FALSE(arrival.check(banks, counts, start + 20 + kSettle - 1));
-    arrival.noteMovement(start + 20 + kSettle - 1);
-    EXPECT_FALSE(arrival.check(banks, counts, start + 20 + kSettle + 1));
-    EXPECT_TRUE(arrival.check(banks, counts, start + 20 + 2 * kSettle));
-    EXPECT_FALSE(arrival.check(banks, counts, start + 20 + 3 * kSettle)) << "once";
-    arrival.end();
+    counts.banks[2].initSync = 1;
+    arrival.noteCounters(start + 10);
+    EXPECT_EQ(arrival.check(banks, counts, start + 10), Verdict::kWaiting);
+    counts.banks[2].initSync = 0;
+    banks[2].receiving = true;
+    for (uint32_t at = 1000; at <= 3 * kTimes.stallMs; at += 1000) {
+        banks[2].bytesDone += 2048;
+        EXPECT_EQ(arrival.check(banks, counts, start + at), Verdict::kWaiting) << at;
+    }
+    banks[2] = { true, false, 0, 1, 0 };
+    const uint32_t done = start + 3 * kTimes.stallMs + 100;
+    EXPECT_EQ(arrival.check(banks, counts, done), Verdict::kWaiting);
+    EXPECT_EQ(arrival.check(banks, counts, done + kTimes.settleMs), Verdict::kArrived);
+    EXPECT_EQ(arrival.check(banks, counts, done + 2 * kTimes.settleMs), Verdict::kWaiting) << "once";
     EXPECT_FALSE(arrival.isWatching());
 }
 

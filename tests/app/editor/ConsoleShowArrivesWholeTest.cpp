@@ -23,6 +23,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -89,6 +90,7 @@ protected:
         DeviceControlTest::TearDown();
         m_Link.reset();
         ZephraClientSyncThread::setConsolePortForTests(0);
+        ZephraClientSyncThread::setArrivalTimesForTests(0, 0);
         osSetTimeHook(nullptr);
     }
 
@@ -313,6 +315,21 @@ protected:
             && m_DeviceControl->runOnThread([] {}) && m_Warnings.count("WMID_SYNC_ERROR") == times;
     }
 
+    // The editor's fader changes the console was sent, gathered since the console began.
+    bool consoleHasTheFaderFromTheEditor()
+    {
+        for (const std::string& change : m_Console->changesFromEditor())
+            m_ChangesAtConsole.push_back(change);
+        return std::any_of(m_ChangesAtConsole.begin(), m_ChangesAtConsole.end(),
+            [](const std::string& path) { return path.find("Fader/Level") != std::string::npos; });
+    }
+
+    int keepAlivesAtConsole() const
+    {
+        const std::vector<std::string> events = m_Console->events();
+        return static_cast<int>(std::count(events.begin(), events.end(), "KeepAlive"));
+    }
+
     bool keptOnDisk() const
     {
         // A set put back or given up leaves the one it replaced for removal in the background.
@@ -340,13 +357,31 @@ protected:
     std::unique_ptr<ZephraClientSyncThread> m_Link;
     std::unique_ptr<SyncTestConsole> m_Console;
     Finding m_ConsoleScenes;
+    std::vector<std::string> m_ChangesAtConsole;
     SyncTest::LoopbackQuery m_Query { { "lan" } };
     OSSUPPORT::NetworkInterfaces m_Interfaces { m_Query, &vsockGetInterfaces, &SyncTest::editorApplication };
     WmsgTest::WarningRecorder m_Warnings;
 };
 
+// How a console sends its show, and how the synchronisation must end.
+struct Pass {
+    const char* name;
+    uint32_t paceMs;
+    uint32_t files; // handed over before it stops, the link kept alive
+    uint32_t countersAfterFiles; // SyncTestConsole::kAllFiles: never
+    uint32_t extraDanteFiles; // beyond what the editor's bank may hold
+    bool arrives; // committed whole, or put back with one notice
+};
+
+void PrintTo(const Pass& pass, std::ostream* out)
+{
+    *out << pass.name;
+}
+
 class ConsoleShowArrivesWhole : public ConsoleShowLink, public ::testing::WithParamInterface<Cut> { };
 class ConsoleShowArrivesWholeFully : public ConsoleShowLink { };
+class ConsoleShowArrivesWholeOrNot : public ConsoleShowLink, public ::testing::WithParamInterface<Pass> { };
+class ConsoleShowArrivesWholeEdits : public ConsoleShowLink, public ::testing::WithParamInterface<bool> { };
 
 // Cut at the step, the editor's show comes back whole, on the screens and after a crash there.
 TEST_P(ConsoleShowArrivesWhole, TheEditorsShowComesBackWholeAndTheUserIsToldOnce)
@@ -626,5 +661,79 @@ INSTANTIATE_TEST_SUITE_P(CutAt, ACutLeavesTheListTrue,
         return std::string(std::get<0>(info.param).name)
             + (std::get<1>(info.param) ? "WithTheConsolesNames" : "WithItsOwnNames");
     });
+
+// However the console paces its files and its counters, the show ends committed whole or put back
+// with one notice: never committed half-arrived, never left waiting.
+TEST_P(ConsoleShowArrivesWholeOrNot, TheShowIsCommittedWholeOrPutBackWithOneNotice)
+{
+    const Pass pass = GetParam();
+    constexpr uint32_t kSettleMs = 150;
+    constexpr uint32_t kStallMs = 5000;
+    static_assert(kStallMs > 2 * 400, "a pause between files is no stall");
+    ZephraClientSyncThread::setArrivalTimesForTests(kSettleMs, kStallMs);
+    makeConsoleScenes();
+    const Finding mine = editorShow();
+    ASSERT_NO_FATAL_FAILURE(consoleWithItsShow(pass.files));
+    m_Console->sendBanks(pass.paceMs, pass.files);
+    m_Console->reportCountersAfter(pass.countersAfterFiles);
+    for (uint32_t i = 0; i <= pass.extraDanteFiles; ++i)
+        std::ofstream(m_Console->bankFolder(4) + "/Dante" + std::to_string(i) + ".tz8p") << "dante";
+    ASSERT_NO_FATAL_FAILURE(connect());
+
+    if (pass.arrives) {
+        ASSERT_TRUE(eventually([&] { return !keptOnDisk(); })) << linkLog();
+        EXPECT_TRUE(everyFileArrived());
+        EXPECT_EQ(editorState(), 6);
+        EXPECT_EQ(whatTheUserFinds().at("fader"), "-300");
+        EXPECT_EQ(m_Warnings.count("WMID_SYNC_ERROR"), 0);
+    } else {
+        EXPECT_TRUE(eventually([&] { return editorState() == 0; })) << linkLog();
+        EXPECT_TRUE(toldKept(1));
+        EXPECT_EQ(m_Warnings.lastText("WMID_SYNC_ERROR"), "Sync Error! [Not Completed, Show Kept]");
+        EXPECT_EQ(whatTheUserFinds(), mine) << describe(whatTheUserFinds());
+        EXPECT_FALSE(keptOnDisk());
+    }
+    EXPECT_EQ(m_Console->changesFromEditor(), std::vector<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, ConsoleShowArrivesWholeOrNot,
+    ::testing::Values(Pass { "PausesLongerThanTheSettle", 400, SyncTestConsole::kAllFiles, 0, 0, true },
+        Pass { "CountersLateAndPausesLongerThanTheSettle", 400, SyncTestConsole::kAllFiles, 2, 0, true },
+        Pass { "CountersWithheld", 200, SyncTestConsole::kAllFiles, SyncTestConsole::kAllFiles, 0, false },
+        Pass { "StallsWithTheLinkAlive", 100, 2, 0, 0, false },
+        Pass { "AFileFailsToArrive", 50, SyncTestConsole::kAllFiles, 0, 20, false }),
+    [](const ::testing::TestParamInfo<Pass>& info) { return std::string(info.param.name); });
+
+// A fader moved while the console's show arrives is held: it reaches the console once the show
+// has arrived, or goes with it when a cut puts the editor's show back; neither end has it alone.
+TEST_P(ConsoleShowArrivesWholeEdits, AFaderMovedWhileTheShowArrivesIsHeldUntilItHasArrived)
+{
+    const bool arrives = GetParam();
+    makeConsoleScenes();
+    const Finding mine = editorShow();
+    ASSERT_NO_FATAL_FAILURE(consoleWithItsShow(1));
+    ASSERT_NO_FATAL_FAILURE(connect());
+    ASSERT_NO_FATAL_FAILURE(reach(Step::FirstFile));
+    setFader(-150);
+    // The editor has gone on sending (two keep-alives) since: the move was not sent meanwhile.
+    const int keepAlives = keepAlivesAtConsole();
+    ASSERT_TRUE(eventually([&] { return keepAlivesAtConsole() >= keepAlives + 2; }));
+    EXPECT_FALSE(consoleHasTheFaderFromTheEditor());
+
+    if (arrives) {
+        m_Console->sendBanks(kPaceMs, SyncTestConsole::kAllFiles);
+        ASSERT_TRUE(eventually([&] { return !keptOnDisk(); })) << linkLog();
+        EXPECT_TRUE(eventually([&] { return consoleHasTheFaderFromTheEditor(); }));
+        EXPECT_EQ(whatTheUserFinds().at("fader"), "-150");
+    } else {
+        ASSERT_NO_FATAL_FAILURE(end(End::UserDisconnects));
+        EXPECT_TRUE(toldKept(1));
+        EXPECT_EQ(whatTheUserFinds(), mine) << describe(whatTheUserFinds());
+        EXPECT_FALSE(consoleHasTheFaderFromTheEditor());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingIn, ConsoleShowArrivesWholeEdits, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "Arrival" : "Cut"); });
 
 } // namespace

@@ -163,7 +163,7 @@ void SyncTestConsole::stepBanks()
 {
     const uint32_t pace = m_bankPaceMs;
     const auto now = std::chrono::steady_clock::now();
-    if (pace == 0 || m_banksStopped || !m_console.isConnected() || now < m_nextStep)
+    if (pace == 0 || !m_console.isConnected() || now < m_nextStep)
         return;
     std::string report;
     uint32_t toSend = 0;
@@ -181,11 +181,10 @@ void SyncTestConsole::stepBanks()
     if (!m_passBegun)
         return;
     m_nextStep = now + std::chrono::milliseconds(pace);
-    if (m_filesSent >= m_filesAllowed && m_reported) {
-        m_banksStopped = true;
+    if (m_filesSent >= m_filesAllowed && m_reported)
         return;
-    }
-    if (report != m_lastReport && m_console.sendEvent(0, 0, "NotifySyncStatus", report.c_str()) == 0)
+    if (m_filesSent >= m_countersAfterFiles && report != m_lastReport
+        && m_console.sendEvent(0, 0, "NotifySyncStatus", report.c_str()) == 0)
         m_lastReport = report;
     m_reported = true;
     if (m_filesSent < m_filesAllowed)

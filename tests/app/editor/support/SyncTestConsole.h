@@ -77,9 +77,12 @@ public:
     // The console's banks go to the editor as a console sends them, after "Synchronized": once its
     // initial pass has begun, every pace it reports its counters with "NotifySyncStatus" (when
     // they changed), then hands its next files over. With files handed over, it stops: its last
-    // report stands. Without a call its banks send nothing.
+    // report stands; a later call with more files goes on. Without a call its banks send nothing.
     static constexpr uint32_t kAllFiles = 0xFFFFFFFFu;
     void sendBanks(uint32_t paceMs, uint32_t files = kAllFiles);
+    // Its counters go with "NotifySyncStatus" only once that many files were handed over (kAllFiles:
+    // never); before any call, from the start.
+    void reportCountersAfter(uint32_t files) { m_countersAfterFiles = files; }
     // The console pauses once it has read that file past its first chunk.
     void pauseInFile(const std::string& name);
     uint32_t filesSent() const { return m_filesSent; }
@@ -127,12 +130,12 @@ private:
     std::atomic<uint32_t> m_bankPaceMs { 0 };
     std::atomic<uint32_t> m_filesAllowed { kAllFiles };
     std::atomic<uint32_t> m_filesSent { 0 };
+    std::atomic<uint32_t> m_countersAfterFiles { 0 };
     std::string m_pauseIn; // set before the banks are sent
     // The bank pass, its task only.
     std::chrono::steady_clock::time_point m_nextStep;
     bool m_passBegun = false;
     bool m_reported = false;
-    bool m_banksStopped = false;
     std::string m_lastReport;
     std::mutex m_unitMutex; // held while the task runs the unit
     mutable std::mutex m_mutex;
