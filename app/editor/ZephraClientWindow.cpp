@@ -178,7 +178,8 @@ bool ZephraClientWindow::eventFilter(QObject* watched, QEvent* event)
 int32_t ZephraClientWindow::updateWindowTitle()
 {
     QString file = m_currentFile.isFile() ? m_currentFile.completeBaseName() : QStringLiteral("Untitled");
-    if (m_currentFile.isFile() && m_showEdited)
+    // Unsaved changes are marked whether the show has a file yet or not.
+    if (m_showEdited)
         file += QLatin1Char('*');
     const QString model
         = QString::fromLatin1(ZephraProductInfo::getInstance().getMixerTypeName(ZephraProductInfo::kCurrentType));

@@ -1,7 +1,7 @@
 // The window's title names a file only while the show in memory is that file's: a change marks
-// it, a save or load of the file clears the mark, and a start after a change that was not saved
-// is "Untitled", so that Ctrl+S asks where the show goes instead of writing what the user
-// declined to save into the file.
+// it (a show without a file as well), a save or load of the file clears the mark, and a start
+// after a change that was not saved is "Untitled", so that Ctrl+S asks where the show goes
+// instead of writing what the user declined to save into the file.
 #include "DialogScript.h"
 #include "UserInput.h"
 #include "RunningEditor.h"
@@ -117,6 +117,26 @@ TEST(TheTitleTellsTheTruth, AChangeMarksTheTitleUntilTheFileIsSavedOrLoadedAndNo
         EXPECT_EQ(DialogScript::prompts.last(), "TZ8 Editor|Save to a File before Exiting TZ8 Editor ?");
         EXPECT_TRUE(recordedFile().isEmpty()) << "the next start would name a file the show no longer is";
     });
+}
+
+// A show with no file yet is marked as a named one: a change marks "Untitled", and saving the
+// show into a file names that file unmarked.
+TEST(TheTitleTellsTheTruth, AChangeMarksAnUntitledShowUntilItIsSaved)
+{
+    ForgetsTheRecordedFile forget;
+    QTemporaryDir folder;
+    const QString show = QDir(folder.path()).filePath("show.tz8f");
+    withRunningEditor(
+        [&](ZephraClientGUI& gui) {
+            ZephraClientWindow& window = *gui.mainWindow();
+            ASSERT_TRUE(titleIs(window, "Untitled")) << window.windowTitle().toStdString();
+            ASSERT_TRUE(switchChannelOne(gui));
+            ASSERT_TRUE(titleIs(window, "Untitled*")) << window.windowTitle().toStdString();
+            DialogScript::savePaths.push_back(show);
+            ASSERT_TRUE(EditorTest::chooseFromFileMenu(window, QStringLiteral("Save As")));
+            ASSERT_TRUE(titleIs(window, "show")) << window.windowTitle().toStdString();
+        },
+        [] { ZephraEditorSetting::getInstance().recordCurrentFile(QString(), QString()); });
 }
 
 // The start after that Exit: the memory holds the declined change, the window names no file, and
