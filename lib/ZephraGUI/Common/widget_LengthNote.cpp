@@ -56,6 +56,8 @@ void Widget_LengthNote::showCount(const Watched& watched)
     const int length = watched.box->text().length();
     setText(tr("%1: %2 of %3 characters").arg(watched.name).arg(length).arg(watched.limit));
     setTextColor(QColor(QLatin1String(length >= watched.limit ? kFullColour : kRoomColour)));
+    // The label only keeps what it shows; a key repaints the box typed into, not this note.
+    update();
 }
 
 } // namespace ZEPHRA

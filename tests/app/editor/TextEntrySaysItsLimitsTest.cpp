@@ -24,6 +24,8 @@
 #include "klib/KVariant.h"
 
 #include <QApplication>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -61,8 +63,46 @@ QString noteOf(QWidget& page)
     return note != nullptr && note->isVisible() ? note->text() : QStringLiteral("<no note>");
 }
 
+// What the note showed on the screen when it was last painted whole.
+class PaintedNote : public QObject {
+public:
+    explicit PaintedNote(QWidget& page)
+        : m_note(page.findChild<UIWidgets::PALabel*>(QStringLiteral("LengthNote")))
+    {
+        if (m_note == nullptr)
+            return;
+        m_note->installEventFilter(this);
+        // Painted once whole from here on: what the screen shows before the first key.
+        m_note->update();
+    }
+    ~PaintedNote() override
+    {
+        if (m_note != nullptr)
+            m_note->removeEventFilter(this);
+    }
+    bool shows(const QString& text) const
+    {
+        return spinUntil([&] { return m_painted == text; });
+    }
+    const QString& painted() const { return m_painted; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A paint of a strip of the note (the box beside it repainted) leaves the count as it was.
+        if (watched == m_note && event->type() == QEvent::Paint
+            && QRegion(m_note->rect()).subtracted(static_cast<QPaintEvent*>(event)->region()).isEmpty())
+            m_painted = m_note->text();
+        return false;
+    }
+
+private:
+    UIWidgets::PALabel* m_note;
+    QString m_painted;
+};
+
 // Typing into each box of a page: the note names the focused box and counts its characters up
-// to its limit, where further keys add nothing.
+// to its limit, where further keys add nothing; the screen shows each count as it is typed.
 void typeIntoBoxes(ZephraClientGUI& gui, QWidget& page, Widget_LineEdit& title, Widget_LineEdit& comment)
 {
     const struct {
@@ -70,14 +110,25 @@ void typeIntoBoxes(ZephraClientGUI& gui, QWidget& page, Widget_LineEdit& title, 
         Widget_LineEdit* box;
         int limit;
     } boxes[] = { { "Title", &title, 16 }, { "Comment", &comment, 32 } };
+    // The page slides in from below and repaints whole meanwhile: the user types once it stands.
+    const QPoint inPlace = gui.layerOfView(page.objectName()).rect().topLeft();
+    ASSERT_TRUE(spinUntil([&] { return page.pos() == inPlace; })) << "the page does not come in place";
+    PaintedNote painted(page);
     for (const auto& each : boxes) {
         SCOPED_TRACE(each.name);
         focusEmpty(gui, *each.box);
+        // The screen as the user sees it before a key: the focus repainted the page.
+        ASSERT_TRUE(painted.shows(QStringLiteral("%1: 0 of %2 characters").arg(each.name).arg(each.limit)))
+            << "the screen shows " << painted.painted().toStdString();
         typeText("kick");
-        EXPECT_EQ(noteOf(page), QStringLiteral("%1: 4 of %2 characters").arg(each.name).arg(each.limit));
+        const QString four = QStringLiteral("%1: 4 of %2 characters").arg(each.name).arg(each.limit);
+        EXPECT_EQ(noteOf(page), four);
+        EXPECT_TRUE(painted.shows(four)) << "the screen shows " << painted.painted().toStdString();
         typeText(std::string(static_cast<size_t>(each.limit), 'x'));
         EXPECT_EQ(each.box->text().length(), each.limit);
-        EXPECT_EQ(noteOf(page), QStringLiteral("%1: %2 of %2 characters").arg(each.name).arg(each.limit));
+        const QString full = QStringLiteral("%1: %2 of %2 characters").arg(each.name).arg(each.limit);
+        EXPECT_EQ(noteOf(page), full);
+        EXPECT_TRUE(painted.shows(full)) << "the screen shows " << painted.painted().toStdString();
     }
 }
 
