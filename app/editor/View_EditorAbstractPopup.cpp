@@ -48,8 +48,16 @@ View_EditorAbstractPopup::View_EditorAbstractPopup(UIWidgets::ViewInfo* viewInfo
 
 View_EditorAbstractPopup::~View_EditorAbstractPopup() = default;
 
+QWidget* View_EditorAbstractPopup::editorFocus() const
+{
+    return window()->focusWidget();
+}
+
 int32_t View_EditorAbstractPopup::eventOpen(const QRect& rect, const QVariantMap& properties)
 {
+    QWidget* focused = editorFocus();
+    if (focused != this && !isAncestorOf(focused))
+        m_focusBeforeOpen = focused;
     const int32_t result = ZephraView::eventOpen(rect, properties);
     if (result < 0)
         return result;
@@ -71,6 +79,11 @@ int32_t View_EditorAbstractPopup::eventClose()
         return result;
     if (IEditorConnectionHost* host = findEditorConnectionHost())
         host->setMenuEnabled(true);
+    QWidget* previous = m_focusBeforeOpen;
+    m_focusBeforeOpen = nullptr;
+    QWidget* focused = editorFocus();
+    if (previous != nullptr && (focused == nullptr || focused == this || isAncestorOf(focused)))
+        previous->setFocus(Qt::OtherFocusReason);
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ZephraGUI/ZephraView.h"
 
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -14,16 +15,17 @@ class IGUISystem;
 namespace ZEPHRA {
 
 // The base of the editor's connection popups in "LayerEditorPopup": fills its layer, dims the
-// editor behind it and keeps the main window's menus off while it is open.
+// editor behind it and keeps the main window's menus off while it is open; the control that had
+// the focus when it opened has it again when it closes.
 class View_EditorAbstractPopup : public ZephraView {
     Q_OBJECT
 public:
     View_EditorAbstractPopup(UIWidgets::ViewInfo* viewInfo, QWidget* parent);
     ~View_EditorAbstractPopup() override;
 
-    // The base open, the main window's central area filled, then the menus off.
+    // The focus noted, the base open, the main window's central area filled, then the menus off.
     int32_t eventOpen(const QRect& rect, const QVariantMap& properties) override;
-    // The base close, then the menus on.
+    // The base close, the menus on, then the focus back where it was when the popup opened.
     int32_t eventClose() override;
 
     bool dimsBackground() const { return m_dim; }
@@ -37,6 +39,9 @@ protected:
 
     // Where a panel of that size sits centred in an area of that size.
     static QRect centredPanel(const QSize& area, const QSize& panel);
+    // The control with the focus in the editor window: the toolkit's own focus widget is the
+    // graphics view that shows the window. Null when none.
+    QWidget* editorFocus() const;
     // Closes whatever "LayerEditorPopup" shows (posted), then tells canceled.
     void closePopupLayer();
     // Asked to close since it was last opened; the posted close has not run yet.
@@ -48,6 +53,9 @@ protected:
 private:
     bool m_dim = true;
     bool m_closePending = false;
+    // Outside the popup: a click on the control after the popup closed acts as the first one
+    // before it opened would have.
+    QPointer<QWidget> m_focusBeforeOpen;
 };
 
 // The application's GUI system; the null one when there is none.

@@ -26,7 +26,6 @@
 #include "editor/ZephraEditorSetting.h"
 #include "klib/Report.h"
 
-#include <QApplication>
 #include <QRegExpValidator>
 #include <QPainter>
 #include <QResizeEvent>
@@ -299,7 +298,6 @@ void View_EditorPopupConnect::placePanel()
 
 int32_t View_EditorPopupConnect::eventOpen(const QRect& rect, const QVariantMap& properties)
 {
-    m_focusBeforeOpen = QApplication::focusWidget();
     const int32_t result = View_EditorAbstractPopup::eventOpen(rect, properties);
     placePanel();
     updateNetworkInterfaceLabel();
@@ -331,8 +329,6 @@ int32_t View_EditorPopupConnect::eventClose()
     stopTimer(m_listTimer);
     setConnecting(false);
     m_focusBeforeConnecting = nullptr;
-    if (m_focusBeforeOpen != nullptr)
-        m_focusBeforeOpen->setFocus(Qt::OtherFocusReason);
     return result;
 }
 
@@ -480,7 +476,7 @@ void View_EditorPopupConnect::setConnecting(bool on)
     if (on) {
         stopTimer(m_busyTimer);
         m_busyTimer = startTimer(kBusyDelayMs);
-        m_focusBeforeConnecting = QApplication::focusWidget();
+        m_focusBeforeConnecting = editorFocus();
         setFocus(Qt::OtherFocusReason);
     } else {
         stopTimer(m_busyTimer);

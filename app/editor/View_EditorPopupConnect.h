@@ -124,7 +124,6 @@ private:
     // The typed address of the attempt under way; kept as the last one once synchronised.
     QString m_directTarget;
     QPointer<QWidget> m_focusBeforeConnecting;
-    QPointer<QWidget> m_focusBeforeOpen;
 };
 
 } // namespace ZEPHRA

@@ -8,7 +8,6 @@
 #include "editor/EditorConnectionLayout.h"
 #include "klib/Report.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QResizeEvent>
 
@@ -114,21 +113,7 @@ int32_t View_EditorPopupDisconnect::eventOpen(const QRect& rect, const QVariantM
 int32_t View_EditorPopupDisconnect::eventOpened()
 {
     const int32_t result = View_EditorAbstractPopup::eventOpened();
-    if (!hasFocus())
-        m_focusBeforeOpen = QApplication::focusWidget();
     setFocus(Qt::OtherFocusReason);
-    return result;
-}
-
-int32_t View_EditorPopupDisconnect::eventClose()
-{
-    const int32_t result = View_EditorAbstractPopup::eventClose();
-    if (result < 0)
-        return result;
-    QWidget* previous = m_focusBeforeOpen;
-    m_focusBeforeOpen = nullptr;
-    if (previous != nullptr && hasFocus())
-        previous->setFocus(Qt::OtherFocusReason);
     return result;
 }
 

@@ -2,8 +2,6 @@
 
 #include "editor/View_EditorAbstractPopup.h"
 
-#include <QPointer>
-
 class QKeyEvent;
 class QResizeEvent;
 
@@ -25,10 +23,8 @@ public:
 
     // Shows the question.
     int32_t eventOpen(const QRect& rect, const QVariantMap& properties) override;
-    // Takes the keyboard: Return confirms, Escape cancels.
+    // Takes the keyboard (the base gives it back at the close): Return confirms, Escape cancels.
     int32_t eventOpened() override;
-    // Gives the keyboard back to where it was.
-    int32_t eventClose() override;
 
     UIWidgets::PAWidget* panel() const { return m_base; }
     QString message() const;
@@ -45,7 +41,6 @@ protected:
 private:
     void answer(const QString& buttonName);
 
-    QPointer<QWidget> m_focusBeforeOpen;
     UIWidgets::PAWidget* m_base = nullptr;
     UIWidgets::PALabel* m_messageLabel = nullptr;
 };

@@ -175,7 +175,9 @@ void ZephraClientWindow::onShowEdited()
 
 void ZephraClientWindow::onShowSettled(QString filePath)
 {
-    if (m_currentFile.filePath().isEmpty() || m_currentFile.absoluteFilePath().toUtf8() != filePath.toUtf8())
+    // Another file than the window's own leaves the window's file behind the show; a show
+    // without a file of its own has nothing unsaved once a file holds it or it came from one.
+    if (!m_currentFile.filePath().isEmpty() && m_currentFile.absoluteFilePath().toUtf8() != filePath.toUtf8())
         return;
     m_showEdited = false;
     recordCurrentFile();
@@ -419,6 +421,8 @@ void ZephraClientWindow::onLoadFinished(const QString& filename, uint32_t result
     const bool whole = outcome.items.empty();
     if (requested)
         ZephraEditorSetting::getInstance().setProjectFolder(m_requestedFile.absolutePath());
+    // The show is what the file brought: nothing unsaved, also before the console's own notice.
+    m_showEdited = false;
     setCurrentFile(requested && whole ? m_requestedFile : QFileInfo(),
         requested && whole ? m_requestedStamp : ProjectFileStamp());
     ModelFramework::IModelData* direction = nullptr;

@@ -28,6 +28,7 @@
 #include "ZephraGUI/Main/view_Overview.h"
 #include "ZephraGUI/Service/LibraryItemCacheList.h"
 #include "ZephraGUI/Service/view_ServiceLibrary.h"
+#include "editor/LibSceneManager/ZephraEditorLibrarySceneManagerWnd.h"
 #include "editor/Widget_EditorChStrip.h"
 #include "editor/Widget_EditorChStripSlider.h"
 #include "editor/ZephraClientGUI.h"
@@ -132,6 +133,19 @@ protected:
         ASSERT_EQ(gui.setParameterValue(kSelectedChannel, KVariant(channel.toId())), 0);
         ASSERT_EQ(gui.doOpenView("View_ChView", QVariantMap()), 0);
         ASSERT_TRUE(spinUntil([&] { return chViewShown(gui); }));
+    }
+
+    // One click on the selected channel's name plate opens its CH VIEW; its × closes it again.
+    static void clickOpensChViewThenClose(ZephraClientGUI& gui, Widget_ChNamePlate& plate)
+    {
+        click(gui, &plate);
+        ASSERT_TRUE(spinUntil([&] { return chViewShown(gui); }))
+            << "a click on the selected channel's name plate opens no CH VIEW";
+        UIWidgets::PAButton* close = chViewClose(gui);
+        ASSERT_NE(close, nullptr);
+        ASSERT_TRUE(spinUntil([&] { return close->isVisible() && close->isEnabled(); }));
+        click(gui, close);
+        ASSERT_TRUE(spinUntil([&] { return chViewClosed(gui); })) << "the × leaves CH VIEW open";
     }
 
     Widget_Slider* m_pan = nullptr;
@@ -448,14 +462,131 @@ TEST_F(InputGoesWhereTheUserIsTest, TheNamePlateActsOnTheFirstClickAfterChViewCl
             // The user clicks on the plate once it shows its focus again: after CH VIEW closed the
             // mark follows the focus event, which may still be on its way when the layer is empty.
             ASSERT_TRUE(spinUntil([&] { return plate->focusFlag(); })) << "the selected plate shows no focus";
-            click(gui, plate);
-            ASSERT_TRUE(spinUntil([&] { return chViewShown(gui); }))
-                << "a click on the selected channel's name plate opens no CH VIEW";
-            UIWidgets::PAButton* close = chViewClose(gui);
-            ASSERT_NE(close, nullptr);
-            ASSERT_TRUE(spinUntil([&] { return close->isVisible() && close->isEnabled(); }));
-            click(gui, close);
-            ASSERT_TRUE(spinUntil([&] { return chViewClosed(gui); })) << "the × leaves CH VIEW open";
+            clickOpensChViewThenClose(gui, *plate);
+            if (HasFatalFailure())
+                return;
+        }
+    });
+}
+
+// A popup, a box or another window over the overview, opened and closed as the user does: once
+// it is gone, the selected channel's name plate shows its focus again and one click on it opens
+// its CH VIEW.
+TEST_F(InputGoesWhereTheUserIsTest, TheNamePlateActsOnTheFirstClickAfterAPopupOrWindowClosedOverIt)
+{
+    const auto popupShown = [](ZephraClientGUI& gui, const char* view) {
+        QWidget* popup = viewOf(gui, view);
+        return gui.layer("LayerEditorPopup").currentView() == QLatin1String(view) && popup != nullptr
+            && popup->isVisible();
+    };
+    // The popup's Cancel pressed once it takes clicks; the popup gone.
+    const auto cancelPopup = [](ZephraClientGUI& gui, const char* view) {
+        QWidget* popup = viewOf(gui, view);
+        ASSERT_NE(popup, nullptr);
+        auto* cancel = popup->findChild<UIWidgets::PAButton*>(QStringLiteral("Cancel"));
+        ASSERT_NE(cancel, nullptr);
+        ASSERT_TRUE(spinUntil([&] { return cancel->isVisible() && cancel->isEnabled(); }));
+        click(gui, cancel);
+        ASSERT_TRUE(spinUntil([&] { return gui.layer("LayerEditorPopup").currentView().isEmpty(); }))
+            << "Cancel leaves the popup up";
+    };
+    const struct {
+        const char* name;
+        std::function<void(ZephraClientGUI&)> openAndClose;
+    } rows[] = {
+        { "the connection popup",
+            [&](ZephraClientGUI& gui) {
+                QWidget* panel = viewOf(gui, "View_EditorConnect");
+                auto* offline = panel != nullptr
+                    ? panel->findChild<UIWidgets::PAButton*>(QStringLiteral("ButtonConnect"))
+                    : nullptr;
+                ASSERT_NE(offline, nullptr);
+                click(gui, offline);
+                ASSERT_TRUE(spinUntil([&] { return popupShown(gui, "View_EditorPopupConnect"); }))
+                    << "OFFLINE opens no connection popup";
+                cancelPopup(gui, "View_EditorPopupConnect");
+            } },
+        // As ONLINE opens it while a console is connected.
+        { "the disconnect popup",
+            [&](ZephraClientGUI& gui) {
+                gui.openView(QStringLiteral("View_EditorPopupDisconnect"),
+                    { { QStringLiteral("_MixerName"), QStringLiteral("TZ8") } }, true);
+                ASSERT_TRUE(spinUntil([&] { return popupShown(gui, "View_EditorPopupDisconnect"); }));
+                cancelPopup(gui, "View_EditorPopupDisconnect");
+            } },
+        { "the manager window",
+            [](ZephraClientGUI& gui) {
+                ZephraClientWindow& window = *gui.mainWindow();
+                QMenuBar* bar = window.menuBar();
+                QMenu* file = window.fileMenu();
+                QTest::mouseClick(
+                    bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(file->menuAction()).center());
+                ASSERT_TRUE(spinUntil([&] { return QApplication::activePopupWidget() == file; }));
+                QAction* manage = nullptr;
+                for (QAction* action : file->actions()) {
+                    if (action->text().remove(QLatin1Char('&')) == QLatin1String("Manage Library/Scene"))
+                        manage = action;
+                }
+                ASSERT_NE(manage, nullptr);
+                QTest::mouseClick(file, Qt::LeftButton, Qt::NoModifier, file->actionGeometry(manage).center());
+                QWidget* manager = nullptr;
+                ASSERT_TRUE(spinUntil([&] {
+                    manager = window.libSceneManager();
+                    return manager != nullptr && manager->isVisible();
+                })) << "the manager window does not open";
+                ASSERT_TRUE(activate(*manager));
+                // Its × as the window system sends it; the window system then activates the main
+                // window again, which the offscreen platform leaves to the user.
+                manager->close();
+                ASSERT_TRUE(spinUntil([&] { return !manager->isVisible(); }));
+                ASSERT_TRUE(activate(window));
+            } },
+        { "a failure box",
+            [](ZephraClientGUI& gui) {
+                ASSERT_EQ(showWarning("WMID_FILE_FORMAT_ERROR"), 0);
+                UIWidgets::PAButton* close = nullptr;
+                // The user clicks once the box's panel has slid up into its place.
+                ASSERT_TRUE(spinUntil([&] {
+                    QWidget* box = viewOf(gui, "View_ConfirmWarning");
+                    QWidget* panel = box != nullptr ? box->findChild<QWidget*>(QStringLiteral("Base")) : nullptr;
+                    close = box != nullptr ? box->findChild<UIWidgets::PAButton*>(QStringLiteral("CloseButton"))
+                                           : nullptr;
+                    return gui.isWarningBoxShown() && panel != nullptr
+                        && panel->y() == (box->height() - panel->height()) / 2 && close != nullptr && close->isVisible()
+                        && close->isEnabled();
+                }));
+                click(gui, close);
+                // It slides away before it is gone.
+                ASSERT_TRUE(spinUntil([&] {
+                    QWidget* box = viewOf(gui, "View_ConfirmWarning");
+                    return !gui.isWarningBoxShown() && (box == nullptr || !box->isVisible());
+                })) << "Close leaves the box up";
+            } },
+    };
+    withRunningEditor([&](ZephraClientGUI& gui) {
+        ASSERT_TRUE(screenSettled(gui));
+        ASSERT_TRUE(activate(*gui.mainWindow()));
+        const ZephraChInfo channel(ZephraChInfo::kInput, 2);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.name);
+            Widget_ChBar* tile = overviewTile(gui, 2);
+            ASSERT_NE(tile, nullptr);
+            Widget_ChNamePlate* plate = tile->namePlate();
+            ASSERT_NE(plate, nullptr);
+            ASSERT_TRUE(spinUntil([&] { return !plate->visibleRegion().isEmpty(); }));
+            // The strip selected and its plate focused, as a first click leaves them.
+            if (!(selectedChannel(gui) == channel) || !plate->focusFlag()) {
+                click(gui, plate);
+                ASSERT_TRUE(spinUntil([&] { return selectedChannel(gui) == channel && plate->focusFlag(); }));
+            }
+            row.openAndClose(gui);
+            if (HasFatalFailure())
+                return;
+            ASSERT_TRUE(spinUntil([&] { return plate->focusFlag(); }))
+                << "the selected plate shows no focus once " << row.name << " is gone";
+            clickOpensChViewThenClose(gui, *plate);
+            if (HasFatalFailure())
+                return;
         }
     });
 }
