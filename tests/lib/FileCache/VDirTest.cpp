@@ -5,9 +5,13 @@
 #include "FileCache/fcache_VDir.h"
 #include "FileCache/fcache_VDirTreeItem.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -318,6 +322,56 @@ TEST_F(VDirTest, AllWatchesShareOneInstanceAndEachHandsOutItsOwnFolder)
     ASSERT_FALSE(callbacks.back().events.empty());
     EXPECT_EQ(callbacks.back().events.front(), (RecordingCallback::Event { 1, "later" }));
     EXPECT_EQ(inotifyInstances(), 1u);
+}
+
+// Watches polled on threads of their own, as the synchronisers and the lists poll theirs: each
+// gets every change of its folder and none of another's, however their reads of the instance
+// interleave.
+TEST_F(VDirTest, WatchesOnSeveralThreadsEachGetTheirOwnFolder)
+{
+    constexpr int kThreads = 4;
+    constexpr int kFiles = 20;
+    std::vector<std::set<std::string>> added(kThreads);
+    std::vector<std::vector<std::string>> foreign(kThreads);
+    std::atomic<int> watching { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        const std::string folder = "threads/" + std::to_string(t);
+        makeDirectory(folder);
+        threads.emplace_back([&, t, folder] {
+            VDir dir;
+            RecordingCallback callback;
+            const bool started = dir.open(path(folder).c_str(), kFiles + 10) == 0
+                && dir.startWatching(&callback, false) == 0;
+            ++watching;
+            const std::string own = std::to_string(t) + "-";
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (started && added[t].size() < kFiles && std::chrono::steady_clock::now() < deadline) {
+                dir.checkModification();
+                for (const RecordingCallback::Event& event : callback.events) {
+                    if (event.name.compare(0, own.size(), own) != 0)
+                        foreign[t].push_back(event.name);
+                    else if (event.event == 1)
+                        added[t].insert(event.name);
+                }
+                callback.events.clear();
+                std::this_thread::yield();
+            }
+        });
+    }
+    while (watching.load() < kThreads)
+        std::this_thread::yield();
+    for (int i = 0; i < kFiles; ++i) {
+        for (int t = 0; t < kThreads; ++t)
+            writeFile("threads/" + std::to_string(t) + "/" + std::to_string(t) + "-" + std::to_string(i), "x");
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(added[t].size(), static_cast<size_t>(kFiles));
+        EXPECT_TRUE(foreign[t].empty()) << foreign[t].front();
+    }
 }
 
 TEST_F(VDirTest, WatchingAFolderThatIsGoneFails)
