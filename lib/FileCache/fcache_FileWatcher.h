@@ -21,7 +21,8 @@ public:
     WatchID addWatch(const std::string& directory, FileWatchListener* listener);
     void removeWatch(WatchID watchId);
     void update();
-    // Polls readable while changes wait for update(); -1 when there is none.
+    // Polls readable while changes may wait for update(); -1 when there is none or when changes
+    // already wait.
     int changeDescriptor() const;
 
 private:

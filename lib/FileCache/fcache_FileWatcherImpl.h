@@ -19,7 +19,8 @@ public:
     virtual void removeWatch(const std::string& directory) = 0;
     // Hands every change collected since the last call to the listeners; never blocks.
     virtual void update() = 0;
-    // A descriptor that polls readable while changes wait for update(); -1 when there is none.
+    // A descriptor that polls readable while changes may wait for update(); -1 when there is
+    // none or when changes already wait.
     virtual int changeDescriptor() const = 0;
     virtual void handleAction(WatchRecord* record, const std::string& fileName, uint32_t systemAction) = 0;
 };

@@ -4,7 +4,6 @@
 #include "FileCache/fcache_FileWatchException.h"
 
 #include <sys/inotify.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -21,27 +20,19 @@ struct WatchRecord {
 
 namespace {
 
-    constexpr size_t kBufferSize = 32768;
     constexpr uint32_t kWatchedEvents
         = IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR;
-
-    struct PendingEvent {
-        int watchDescriptor;
-        uint32_t mask;
-        std::string name;
-    };
 
 } // namespace
 
 FileWatcherInotify::FileWatcherInotify()
-    : m_descriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
 {
+    SharedInotify::instance().attach(m_inbox);
 }
 
 FileWatcherInotify::~FileWatcherInotify()
 {
-    if (m_descriptor >= 0)
-        ::close(m_descriptor);
+    SharedInotify::instance().detach(m_inbox);
 }
 
 WatchID FileWatcherInotify::addWatch(const std::string& directory, FileWatchListener* listener)
@@ -49,11 +40,10 @@ WatchID FileWatcherInotify::addWatch(const std::string& directory, FileWatchList
     const WatchID id = ++m_lastId;
     bool isDirectory = false;
     // The file layer checks the path (strict UTF-8) before the system sees it.
-    if (m_descriptor < 0
-        || FILECACHE::FileAccessor::getAttributes(directory.c_str(), nullptr, nullptr, nullptr, &isDirectory) < 0
+    if (FILECACHE::FileAccessor::getAttributes(directory.c_str(), nullptr, nullptr, nullptr, &isDirectory) < 0
         || !isDirectory)
         throw FileNotFoundException(directory);
-    const int watchDescriptor = inotify_add_watch(m_descriptor, directory.c_str(), kWatchedEvents);
+    const int watchDescriptor = SharedInotify::instance().addWatch(m_inbox, directory, kWatchedEvents);
     if (watchDescriptor < 0)
         throw FileNotFoundException(directory);
     std::unique_ptr<WatchRecord> record(new WatchRecord());
@@ -72,12 +62,7 @@ void FileWatcherInotify::removeWatch(WatchID watchId)
         return;
     const int watchDescriptor = found->second->watchDescriptor;
     m_records.erase(found);
-    // inotify gives one descriptor per directory: keep it while another record uses it.
-    for (const auto& entry : m_records) {
-        if (entry.second->watchDescriptor == watchDescriptor)
-            return;
-    }
-    inotify_rm_watch(m_descriptor, watchDescriptor);
+    SharedInotify::instance().removeWatch(m_inbox, watchDescriptor);
 }
 
 void FileWatcherInotify::removeWatch(const std::string& directory)
@@ -90,35 +75,23 @@ void FileWatcherInotify::removeWatch(const std::string& directory)
     }
 }
 
+int FileWatcherInotify::changeDescriptor() const
+{
+    return SharedInotify::instance().changeDescriptor(m_inbox);
+}
+
 void FileWatcherInotify::update()
 {
-    if (m_descriptor < 0 || m_records.empty())
+    if (m_records.empty())
         return;
-    std::vector<PendingEvent> events;
-    alignas(inotify_event) char buffer[kBufferSize];
-    for (;;) {
-        const ssize_t got = ::read(m_descriptor, buffer, sizeof(buffer));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK)
-                break;
-            throw Exception(std::string("inotify read failed: ") + std::strerror(errno));
-        }
-        if (got == 0)
-            break;
-        for (ssize_t offset = 0; offset + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
-            const std::string name = event->len > 0 ? std::string(event->name) : std::string();
-            events.push_back({ event->wd, event->mask, name });
-            offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        }
-    }
+    std::vector<InotifyEvent> events;
+    if (!SharedInotify::instance().take(m_inbox, events))
+        throw Exception(std::string("inotify read failed: ") + std::strerror(errno));
     // Listeners may add or remove watches while they are told: look each record up anew.
     std::vector<WatchID> ids;
     for (const auto& entry : m_records)
         ids.push_back(entry.first);
-    for (const PendingEvent& event : events) {
+    for (const InotifyEvent& event : events) {
         for (const WatchID id : ids) {
             const auto found = m_records.find(id);
             if (found == m_records.end())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileCache/fcache_FileWatcherImpl.h"
+#include "FileCache/fcache_SharedInotify.h"
 
 #include <map>
 #include <memory>
@@ -8,8 +9,8 @@
 
 namespace FW {
 
-// One non-blocking inotify descriptor for every watched directory (no
-// subtrees); changes wait in the kernel's queue until update() drains it.
+// Directories (no subtrees) watched through the process's one inotify instance; changes wait
+// there, or in this watcher's inbox once another watcher read them, until update() hands them on.
 class FileWatcherInotify : public FileWatcherImpl {
 public:
     FileWatcherInotify();
@@ -21,12 +22,12 @@ public:
     void removeWatch(WatchID watchId) override;
     void removeWatch(const std::string& directory) override;
     void update() override;
-    int changeDescriptor() const override { return m_descriptor; }
+    int changeDescriptor() const override;
     // Maps inotify's event mask onto the actions; other events are dropped.
     void handleAction(WatchRecord* record, const std::string& fileName, uint32_t systemAction) override;
 
 private:
-    int m_descriptor = -1;
+    InotifyInbox m_inbox;
     WatchID m_lastId = 0;
     std::map<WatchID, std::unique_ptr<WatchRecord>> m_records;
 };

@@ -51,8 +51,9 @@ public:
     int32_t startWatching(IVDirTreeCallback* callback, bool refreshFirst);
     int32_t stopWatching();
     int32_t checkModification();
-    // While watching, a descriptor that polls readable when checkModification() has changes to
-    // hand out; -1 when not watching or when the watch has none (then only a check tells).
+    // While watching, a descriptor that polls readable when checkModification() may have changes
+    // to hand out (the process's watches share it); -1 when not watching, when the watch has none
+    // or when changes already wait (then only a check tells).
     int changeDescriptor() const { return isWatching() ? m_watcher.changeDescriptor() : -1; }
     int32_t clearItems();
 

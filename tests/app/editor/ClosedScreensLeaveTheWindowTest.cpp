@@ -15,6 +15,7 @@
 #include "ZephraGUI/Common/widget_ModuleThumbInput.h"
 #include "ZephraGUI/Common/widget_Slider.h"
 #include "ZephraGUI/Main/view_Overview.h"
+#include "ZephraGUI/ZephraGUIBridgeThread.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientWindow.h"
 #include "editor/ZephraEditorWindow.h"
@@ -26,6 +27,9 @@
 #include <QStringList>
 #include <QTimerEvent>
 
+#include "TMS/AbstractThread.h"
+#include "TMS/ThreadRepository.h"
+#include "klib/KVariant.h"
 #include "meterpool/MeterGroup.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +56,21 @@ QImage pictureOf(QWidget& view)
 {
     constexpr int kCorner = 8;
     return view.grab(view.rect().adjusted(kCorner, kCorner, -kCorner, -kCorner)).toImage();
+}
+
+// The system's state at start has reached the GUI and the refresh of every view it asks for has
+// run: that refresh puts the overview back on the selected strip's page, so a page turned before
+// it would be turned back.
+bool startStateTaken()
+{
+    TMS::AbstractThread* bridge = TMS::ThreadRepository::findThread(ZEPHRA::ZephraGUIBridgeThread::kName);
+    KVariant state;
+    const bool taken = spinUntil([&] {
+        return bridge != nullptr && bridge->getSystemInfo(state, "DebugState", 0) == 0
+            && !bridge->isSystemInfoChanged("DebugState", 0, false);
+    });
+    QCoreApplication::sendPostedEvents();
+    return taken;
 }
 
 int widgetsIn(const QWidget& widget)
@@ -132,6 +151,7 @@ TEST(ClosedScreensLeaveTheWindow, TheOverviewsPagesOutOfViewLeaveTheWindowAndSho
     constexpr uint8_t kHigh = 110;
     withRunningEditor([](ZephraClientGUI& gui) {
         ASSERT_TRUE(screenSettled(gui));
+        ASSERT_TRUE(startStateTaken());
         QWidget& window = *gui.mainWindow()->editorWindow();
         auto* overview = qobject_cast<View_Overview*>(viewOf(gui, "View_Overview"));
         QWidget* toolBar = viewOf(gui, "View_ToolBar");

@@ -329,7 +329,11 @@ TEST_F(InputGoesWhereTheUserIsTest, AFailureBoxHoldsEveryClickKeyAndWheelOfTheCo
         // The box's own button still works; afterwards the console takes the click again.
         auto* close = box->findChild<UIWidgets::PAButton*>(QStringLiteral("CloseButton"));
         ASSERT_NE(close, nullptr);
-        ASSERT_TRUE(spinUntil([&] { return close->isEnabled() && close->isVisible(); }));
+        // The box slides up from below the screen: the user clicks its key where the key shows,
+        // which may be before the slide ends but not before the key is inside the box.
+        ASSERT_TRUE(spinUntil([&] {
+            return close->isEnabled() && close->visibleRegion().contains(close->rect().center());
+        }));
         click(gui, close);
         ASSERT_TRUE(spinUntil([&] { return !gui.isWarningBoxShown(); }));
         click(gui, on);

@@ -5,7 +5,13 @@
 #include "FileCache/fcache_VDir.h"
 #include "FileCache/fcache_VDirTreeItem.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -34,6 +40,18 @@ public:
 std::ostream& operator<<(std::ostream& out, const RecordingCallback::Event& event)
 {
     return out << "{" << event.event << ", " << event.name << "}";
+}
+
+// The inotify instances this process holds, as the system counts them against the user's limit.
+size_t inotifyInstances()
+{
+    size_t count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        if (std::filesystem::read_symlink(entry.path(), error).string() == "anon_inode:inotify")
+            ++count;
+    }
+    return count;
 }
 
 class VDirTest : public FileCacheFixture {
@@ -258,6 +276,102 @@ TEST_F(VDirTest, WatchReportsCreateModifyRenameAndDelete)
     writeFile("root/unseen.txt", "");
     ASSERT_EQ(dir.checkModification(), 0);
     EXPECT_EQ(callback.events.size(), 1u);
+}
+
+// However many folders are watched, the process holds one inotify instance (the system grants a
+// user few), and each watch hands out the changes of its own folder only, whichever watch read
+// the instance first; two watches of one folder both see it, also after the other stopped.
+TEST_F(VDirTest, AllWatchesShareOneInstanceAndEachHandsOutItsOwnFolder)
+{
+    constexpr int kFolders = 40;
+    std::vector<std::unique_ptr<VDir>> dirs;
+    std::vector<RecordingCallback> callbacks(kFolders + 1);
+    for (int i = 0; i <= kFolders; ++i) {
+        const std::string folder = "watched/" + std::to_string(i % kFolders);
+        makeDirectory(folder);
+        dirs.emplace_back(new VDir());
+        ASSERT_EQ(dirs.back()->open(path(folder).c_str(), 20), 0);
+        ASSERT_EQ(dirs.back()->startWatching(&callbacks[i], false), 0);
+    }
+    VDir& second = *dirs.back(); // watches folder 0 as well
+    EXPECT_EQ(inotifyInstances(), 1u);
+    EXPECT_GE(second.changeDescriptor(), 0);
+    EXPECT_EQ(dirs.front()->changeDescriptor(), second.changeDescriptor());
+
+    for (int i = 0; i < kFolders; ++i)
+        writeFile("watched/" + std::to_string(i) + "/f" + std::to_string(i), "x");
+    ASSERT_EQ(second.checkModification(), 0);
+    ASSERT_FALSE(callbacks.back().events.empty());
+    EXPECT_EQ(callbacks.back().events.front(), (RecordingCallback::Event { 1, "f0" }));
+    for (int i = 0; i < kFolders; ++i) {
+        SCOPED_TRACE(i);
+        const std::string name = "f" + std::to_string(i);
+        EXPECT_EQ(dirs[i]->changeDescriptor(), -1) << "the changes waiting here are not told";
+        ASSERT_EQ(dirs[i]->checkModification(), 0);
+        ASSERT_FALSE(callbacks[i].events.empty());
+        EXPECT_EQ(callbacks[i].events.front(), (RecordingCallback::Event { 1, name }));
+        for (const RecordingCallback::Event& event : callbacks[i].events)
+            EXPECT_EQ(event.name, name);
+        EXPECT_NE(dirs[i]->findItem(VDirTreeItem::kFile, name.c_str()), dirs[i]->end());
+    }
+
+    ASSERT_EQ(dirs.front()->stopWatching(), 0);
+    callbacks.back().events.clear();
+    writeFile("watched/0/later", "");
+    ASSERT_EQ(second.checkModification(), 0);
+    ASSERT_FALSE(callbacks.back().events.empty());
+    EXPECT_EQ(callbacks.back().events.front(), (RecordingCallback::Event { 1, "later" }));
+    EXPECT_EQ(inotifyInstances(), 1u);
+}
+
+// Watches polled on threads of their own, as the synchronisers and the lists poll theirs: each
+// gets every change of its folder and none of another's, however their reads of the instance
+// interleave.
+TEST_F(VDirTest, WatchesOnSeveralThreadsEachGetTheirOwnFolder)
+{
+    constexpr int kThreads = 4;
+    constexpr int kFiles = 20;
+    std::vector<std::set<std::string>> added(kThreads);
+    std::vector<std::vector<std::string>> foreign(kThreads);
+    std::atomic<int> watching { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        const std::string folder = "threads/" + std::to_string(t);
+        makeDirectory(folder);
+        threads.emplace_back([&, t, folder] {
+            VDir dir;
+            RecordingCallback callback;
+            const bool started = dir.open(path(folder).c_str(), kFiles + 10) == 0
+                && dir.startWatching(&callback, false) == 0;
+            ++watching;
+            const std::string own = std::to_string(t) + "-";
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (started && added[t].size() < kFiles && std::chrono::steady_clock::now() < deadline) {
+                dir.checkModification();
+                for (const RecordingCallback::Event& event : callback.events) {
+                    if (event.name.compare(0, own.size(), own) != 0)
+                        foreign[t].push_back(event.name);
+                    else if (event.event == 1)
+                        added[t].insert(event.name);
+                }
+                callback.events.clear();
+                std::this_thread::yield();
+            }
+        });
+    }
+    while (watching.load() < kThreads)
+        std::this_thread::yield();
+    for (int i = 0; i < kFiles; ++i) {
+        for (int t = 0; t < kThreads; ++t)
+            writeFile("threads/" + std::to_string(t) + "/" + std::to_string(t) + "-" + std::to_string(i), "x");
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(added[t].size(), static_cast<size_t>(kFiles));
+        EXPECT_TRUE(foreign[t].empty()) << foreign[t].front();
+    }
 }
 
 TEST_F(VDirTest, WatchingAFolderThatIsGoneFails)
