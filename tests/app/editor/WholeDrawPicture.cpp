@@ -99,13 +99,12 @@ bool WholeDrawPicture::showsWholeDraw(const QString& name, QString& why) const
                 shownNow = shown();
                 drawn = drawnWhole();
                 return !shownNow.isNull() && shownNow == drawn;
-            },
-            5000))
+            }))
         return true;
     int count = 0;
     QPoint first;
     const QImage marked = shownNow.size() == drawn.size() ? difference(shownNow, drawn, count, first) : QImage();
-    const QString stem = QDir::temp().filePath(QStringLiteral("tz8-whole-draw-") + name);
+    const QString stem = QDir::current().absoluteFilePath(QStringLiteral("whole-draw-") + name);
     (void)shownNow.save(stem + QStringLiteral("-shown.png"));
     (void)drawn.save(stem + QStringLiteral("-drawn.png"));
     if (!marked.isNull())

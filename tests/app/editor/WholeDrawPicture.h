@@ -26,7 +26,7 @@ public:
     QImage drawnWhole() const;
     // Waits for the partial refreshes under way; false when the screen never came to show the
     // window drawn whole. Then both pictures and their difference (the differing pixels white) are
-    // saved in the temporary folder under the name, and why says where and how much differs.
+    // saved in the working folder under the name, and why says where and how much differs.
     bool showsWholeDraw(const QString& name, QString& why) const;
 
 private:
