@@ -136,6 +136,14 @@ namespace ProjectFileQuestions {
                 .arg(fileName, folder));
     }
 
+    void tellShowPutBack(QWidget* parent, const QString& title, const QString& headline, const QString& operation)
+    {
+        tell(parent, QMessageBox::Warning, title,
+            tr("%1\n%2 was under way when the editor last ended and did not finish: the show from before it is "
+               "back, whole.")
+                .arg(headline, operation));
+    }
+
 } // namespace ProjectFileQuestions
 
 } // namespace ZEPHRA

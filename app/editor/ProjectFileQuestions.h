@@ -12,7 +12,7 @@ namespace ZEPHRA {
 
 // The questions and notices of project saves and loads that guard a show on disk: a file
 // changed since this editor last loaded or saved it, a show of the other console model, items a
-// load left out and a load kept from starting. Each is a message box the user answers; each is
+// load left out, a load kept from starting and a show a start put back. Each is a message box the user answers; each is
 // written to the run log. GUI thread only.
 namespace ProjectFileQuestions {
 
@@ -30,6 +30,9 @@ namespace ProjectFileQuestions {
     void tellItemsNotLoaded(
         QWidget* parent, const QString& title, const QString& fileName, const std::vector<MMSFUNC::UnloadedItem>& items);
     void tellInterruptedLoadKept(QWidget* parent, const QString& title, const QString& fileName, const QString& folder);
+    // The start put the show of before back: the operation ("A project load") that a crash
+    // cut short, below the headline the console gives it.
+    void tellShowPutBack(QWidget* parent, const QString& title, const QString& headline, const QString& operation);
 
     // "Scene A05 "Intro"", "Library bank B preset "Vox.tz8l"", ...
     QString itemText(const MMSFUNC::UnloadedItem& item);

@@ -268,13 +268,13 @@ int32_t ZephraClientGUI::onChangeMMSState(int32_t state)
 void ZephraClientGUI::startModelServices()
 {
     PeelParameterFacade::getInstance().start();
-    const auto* application = qobject_cast<ZephraApplication*>(QCoreApplication::instance());
-    if (application != nullptr && !application->projectFilePath().isEmpty() && m_mainWindow != nullptr)
-        m_mainWindow->loadProject(application->projectFilePath());
     connect(this, &ZephraClientGUI::changedNetworkInterfaces, this, &ZephraClientGUI::onChangedNetworkInterfaces,
         Qt::UniqueConnection);
     if (m_interfacePollTimer == 0)
         m_interfacePollTimer = QObject::startTimer(kInterfacePollMs, Qt::CoarseTimer);
+    const auto* application = qobject_cast<ZephraApplication*>(QCoreApplication::instance());
+    if (m_mainWindow != nullptr)
+        m_mainWindow->startWith(application != nullptr ? application->projectFilePath() : QString());
 }
 
 void ZephraClientGUI::stopModelServices()
@@ -295,7 +295,7 @@ void ZephraClientGUI::onReceiveMessage(TMS::AbstractMessage message)
         return;
     }
     if (commandName == QStringLiteral("Re:Initialize")) {
-        onMemoryInitialized(message.getParameter("Target"));
+        onMemoryInitialized(message.getParameter("Target"), message.getParameter("Result"));
         return;
     }
     if (commandName != QStringLiteral("Disconnected"))
@@ -316,13 +316,15 @@ void ZephraClientGUI::onReceiveMessage(TMS::AbstractMessage message)
 
 // However it was asked for (menu, console screen, debug console), an initialised memory no longer
 // holds the show the window names.
-void ZephraClientGUI::onMemoryInitialized(const KVariant& target)
+void ZephraClientGUI::onMemoryInitialized(const KVariant& target, const KVariant& result)
 {
     const QString name = target.getType() == KVariant::TypeString ? QString::fromUtf8(target.getString()) : QString();
     if (m_mainWindow == nullptr || (name != QStringLiteral("All") && name != QStringLiteral("Current")))
         return;
     m_mainWindow->forgetCurrentFile();
     m_mainWindow->endInitializing();
+    if (result.getInteger() < 0)
+        m_mainWindow->tellInitializationFailed();
 }
 
 int32_t ZephraClientGUI::onFacadeDataChanged()

@@ -160,7 +160,7 @@ private:
     void endConnectAttempt(const KVariant& attempt);
     // The system-message banner above an open editor popup.
     void liftBanner();
-    void onMemoryInitialized(const KVariant& target);
+    void onMemoryInitialized(const KVariant& target, const KVariant& result);
     void setWarningBoxShown(bool shown);
     void buildConsoleCourse();
     void buildEditorCourse();

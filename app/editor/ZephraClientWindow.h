@@ -108,6 +108,8 @@ public:
     // The busy screen of a memory initialisation this window asked for, until it has ended.
     void showInitializing();
     void endInitializing();
+    // An initialisation, however it was asked for, did not finish: one box says so.
+    void tellInitializationFailed();
 
     // Index 0, 1, 2: 100, 150, 200 %. 0x80000000 for another index, without view or for the zoom
     // in force.
@@ -159,6 +161,10 @@ public:
     // user agrees (0x80000000 when not).
     int32_t loadProject(const QString& path);
     int32_t saveProject(const QString& path, const QString& oldFileName);
+    // Once the model is up: what the start put back of a load or initialisation a crash cut
+    // short is told first, in a box nothing displaces, then the project named on the command
+    // line (when there is one) loads.
+    void startWith(const QString& projectPath);
     bool showLoadDialog();
     bool showSaveAsDialog();
     int32_t pendingAction() const { return m_pendingAction; }
@@ -253,6 +259,8 @@ private:
     void runCommand(PendingAction action);
     void runPendingAction();
     void showSaveFailure(const QString& filePath, int32_t code);
+    // The line that says why a save failed, for a user to act on; empty when unknown.
+    static QString saveFailureCause(const QFileInfo& file, int32_t code);
     // The progress view of a load or save.
     void openProgressView(const QString& message);
     void closeProgressView();

@@ -10,6 +10,7 @@
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraDeviceControl/ZephraFileFailureWarnings.h"
 #include "ZephraDeviceControl/ZephraLoadOutcome.h"
+#include "ZephraDeviceControl/ZephraShowRecovery.h"
 #include "ZephraCoreServices/ZephraCoreRequests.h"
 #include "ZephraCoreServices/ZephraFileListFacade.h"
 #include "ZephraGUI/ZephraGUIBridgeThread.h"
@@ -22,6 +23,7 @@
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraEditorSetting.h"
 #include "editor/ZephraRunLog.h"
+#include "klib/Report.h"
 #include "wmsg/ApplicationWarningRecords.h"
 #include "wmsg/ShowWarning.h"
 #include "wmsg/WarningMessageRecord.h"
@@ -29,6 +31,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstring>
@@ -40,6 +43,9 @@ namespace {
     constexpr int32_t kFailed = static_cast<int32_t>(0x80000000u);
     constexpr uint32_t kLoadType = 0;
     constexpr int32_t kSaveType = 1;
+    // The causes of a failed save a user can act on, as the file layer tells them.
+    constexpr int32_t kDiskFull = static_cast<int32_t>(0x80000014u);
+    constexpr int32_t kAccessDenied = static_cast<int32_t>(0x80000005u);
     // No file was chosen in the Save As dialog.
     constexpr int32_t kNoFileChosen = 1;
     const char* const kDirectionPath = "/StaticSetup/Editor:0/Synchronize:0/Direction:0";
@@ -135,6 +141,13 @@ void ZephraClientWindow::endInitializing()
     m_initializing = false;
     // Posted as the opening was: never before it.
     m_guiSystem->closeView(QStringLiteral("LayerConfirmation"), QString::fromLatin1(kProgressView), true);
+}
+
+void ZephraClientWindow::tellInitializationFailed()
+{
+    EditorDialogs::showCritical(this, applicationName(),
+        QStringLiteral("%1\n%2").arg(warningText("WMID_OPERATION_FAILED"),
+            tr("The memory initialisation did not finish: some memories may not hold their initial values.")));
 }
 
 void ZephraClientWindow::forgetCurrentFile()
@@ -307,11 +320,26 @@ int32_t ZephraClientWindow::saveAsChosenFile()
 
 // ---- Requests and their completion -----------------------------------------------------------
 
+void ZephraClientWindow::startWith(const QString& projectPath)
+{
+    const uint32_t undone = ZephraShowRecovery::takeUntold();
+    if (const char* warning = ZephraShowRecovery::warningFor(undone)) {
+        const bool load = (undone & ZephraShowRecovery::kLoadUndone) != 0;
+        ProjectFileQuestions::tellShowPutBack(
+            this, applicationName(), warningText(warning), load ? tr("A project load") : tr("A memory initialisation"));
+    }
+    if (!projectPath.isEmpty())
+        loadProject(projectPath);
+}
+
 int32_t ZephraClientWindow::loadProject(const QString& path)
 {
     const QFileInfo file(path);
     const QString suffix = file.suffix().toLower();
     if (suffix != QStringLiteral("tz8f") && suffix != QStringLiteral("pzf")) {
+        reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__,
+            "[E] ZephraClientWindow::loadProject - [%s] is no project file: not loaded!\n",
+            file.absoluteFilePath().toUtf8().constData());
         EditorDialogs::showCritical(this, applicationName(), tr("Unsupported File!"));
         return kFailed;
     }
@@ -477,16 +505,32 @@ bool ZephraClientWindow::askAboutOtherModel(const QFileInfo& file, const QString
     return agreed;
 }
 
-// The console says why in a passing message; the box holds it until read, with what matters
-// most: the show on disk is as it was.
+// The console says why in a passing message; the box holds it until read, with the cause the
+// user can act on and what matters most: the show on disk is as it was.
 void ZephraClientWindow::showSaveFailure(const QString& filePath, int32_t code)
 {
-    const QString name = QFileInfo(filePath).fileName();
+    const QFileInfo file(filePath);
+    const QString name = file.fileName();
     const QString kept = m_requestedFileExisted
         ? tr("Nothing was saved: \"%1\" on disk is unchanged.").arg(name)
         : tr("Nothing was saved: no file \"%1\" was made.").arg(name);
-    EditorDialogs::showCritical(this, applicationName(),
-        QStringLiteral("%1\n%2").arg(warningText(fileFailureWarning(kSaveType, code)), kept));
+    QStringList lines { warningText(fileFailureWarning(kSaveType, code)) };
+    const QString cause = saveFailureCause(file, code);
+    if (!cause.isEmpty())
+        lines << cause;
+    lines << kept;
+    EditorDialogs::showCritical(this, applicationName(), lines.join(QLatin1Char('\n')));
+}
+
+QString ZephraClientWindow::saveFailureCause(const QFileInfo& file, int32_t code)
+{
+    if (code == kDiskFull)
+        return tr("Disk full: make room on the disk, or save to another one.");
+    if (code == kAccessDenied)
+        return tr("Read-only or no permission: save under another name, or in a folder you may write to.");
+    if (!file.absoluteDir().exists())
+        return tr("Folder gone: \"%1\" no longer exists; save to a folder that does.").arg(file.absolutePath());
+    return QString();
 }
 
 // ---- Tool windows ----------------------------------------------------------------------------

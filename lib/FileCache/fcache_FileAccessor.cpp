@@ -255,7 +255,8 @@ int32_t FileAccessor::read(void* buffer, uint32_t count, uint32_t* bytesRead)
         *bytesRead = 0;
     if (!isOpen())
         return kWrongState;
-    const int32_t flushed = m_handle->writePending();
+    // The writes held back go first: their failure is a write's, a full disk among them.
+    const int32_t flushed = noteWrite(m_handle->writePending());
     if (flushed < 0)
         return flushed;
     if (!buffer)
@@ -312,7 +313,8 @@ int32_t FileAccessor::seek(int32_t origin, int32_t offset)
         return kWrongState;
     if (origin < FSW_SEEK_BEGIN || origin > FSW_SEEK_END)
         return FSW_E_BAD_ARGUMENT;
-    const int32_t flushed = m_handle->writePending();
+    // The writes held back go first: their failure is a write's, a full disk among them.
+    const int32_t flushed = noteWrite(m_handle->writePending());
     if (flushed < 0)
         return flushed;
     if (m_handle->aheadCount > 0)

@@ -325,10 +325,12 @@ int32_t MBDF::writeFile(const char* path, const std::atomic<uint8_t>* abortFlag,
         return kResultFailed;
     m_path = path;
     SafeSaveFile file(path);
-    if (file.open() < 0 || file.accessor().seek(0, 0) < 0)
-        return kResultAccess;
+    // A full disk is said as such: the user can make room, which no other failure tells. It may
+    // refuse the new file itself.
+    const int32_t opened = file.open();
+    if (opened < 0 || file.accessor().seek(0, 0) < 0)
+        return opened == FSW_E_DISK_FULL ? opened : kResultAccess;
     FileAccessor& accessor = file.accessor();
-    // A full disk is said as such: the user can make room, which no other failure tells.
     const auto failure = [&accessor](int32_t result) {
         return accessor.writeFailure() == FSW_E_DISK_FULL ? FSW_E_DISK_FULL : result;
     };

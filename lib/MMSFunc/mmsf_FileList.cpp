@@ -1,6 +1,7 @@
 #include "MMSFunc/mmsf_FileList.h"
 
 #include "FileCache/fcache_FileAccessor.h"
+#include "FileCache/fcache_IMBDFObserver.h"
 #include "FileCache/fcache_PathText.h"
 #include "FileCache/fcache_VDirTreeItem.h"
 #include "MMSFunc/mmsf_ItemFileName.h"
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <cctype>
 #include <new>
+#include <string>
+#include <utility>
 
 namespace MMSFUNC {
 
@@ -57,6 +60,38 @@ namespace {
                 return candidate;
         }
     }
+
+    // Tells a save written under a temporary name as a save of the file it becomes: the user
+    // never meets the temporary.
+    class ReportedAs : public FILECACHE::IMBDFObserver {
+    public:
+        ReportedAs(FILECACHE::IMBDFObserver* target, std::string written, std::string reported)
+            : m_target(target)
+            , m_written(std::move(written))
+            , m_reported(std::move(reported))
+        {
+        }
+
+        void onMBDFProgressChanged(int32_t direction, uint32_t position, uint32_t total, const char* path,
+            const char* text, bool finished) override
+        {
+            if (m_target)
+                m_target->onMBDFProgressChanged(direction, position, total, nameOf(path), text, finished);
+        }
+
+        void onMBDFFailed(int32_t direction, const char* path, int32_t result) override
+        {
+            if (m_target)
+                m_target->onMBDFFailed(direction, nameOf(path), result);
+        }
+
+    private:
+        const char* nameOf(const char* path) const { return path && m_written == path ? m_reported.c_str() : path; }
+
+        FILECACHE::IMBDFObserver* m_target;
+        const std::string m_written;
+        const std::string m_reported;
+    };
 
 } // namespace
 
@@ -272,7 +307,10 @@ int32_t FileList::save(ListItemHandle* handle, const ListItemHandle* replace, co
         return kResultFailed;
     // The replaced project goes only once the new one is complete, which is written aside.
     const std::string writeName = replaced ? temporaryName(m_dir.path(), fileName) : fileName;
-    if (project->save(writeName.c_str(), comment, ownerName, abortFlag, observer, writeOrigin, option) < 0)
+    ReportedAs reports(observer, pathOf(writeName), pathOf(fileName));
+    if (project->save(
+            writeName.c_str(), comment, ownerName, abortFlag, observer ? &reports : nullptr, writeOrigin, option)
+        < 0)
         return kResultFailed;
     if (replaced) {
         if (removeItem(*replace) < 0

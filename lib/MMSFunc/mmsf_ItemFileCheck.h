@@ -8,8 +8,10 @@ class FieldCollection;
 
 // Whether a scene or library preset file that a load put into a bank reads whole as its item; a
 // file that does not (its header, field table or length damaged) is removed, so that a bank never
-// holds it. True when the file stays.
-bool keepSceneFileIfWhole(FieldCollection* fields, const std::string& folder, const std::string& name);
+// holds it. True when the file stays. A scene that goes leaves in title what its own record
+// gives when that much of it reads, else "".
+bool keepSceneFileIfWhole(
+    FieldCollection* fields, const std::string& folder, const std::string& name, std::string* title = nullptr);
 bool keepPresetFileIfWhole(FieldCollection* fields, const std::string& folder, const std::string& name);
 
 } // namespace MMSFUNC

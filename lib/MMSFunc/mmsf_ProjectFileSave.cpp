@@ -158,15 +158,17 @@ namespace {
             && !directory;
     }
 
-    // What a failed save tells the user: a read-only target (FSW_E_ACCESS_DENIED) and a full disk
-    // (FSW_E_DISK_FULL) by name; a memory failure, whose code the file layer uses for access,
-    // as a plain failure.
-    int32_t saveFailureCause(const std::string& target, int32_t reported)
+    // What a failed save tells the user: a read-only target or a folder the system refuses to
+    // write (FSW_E_ACCESS_DENIED) and a full disk (FSW_E_DISK_FULL) by name; a memory failure,
+    // whose code the file layer uses for access, as a plain failure.
+    int32_t saveFailureCause(const std::string& folder, const std::string& target, int32_t reported)
     {
         if (isReadOnlyFile(target))
             return FSW_E_ACCESS_DENIED;
         if (reported == FSW_E_DISK_FULL)
             return reported;
+        if (fsw_checkWritableFolder(folder.c_str()) == FSW_E_ACCESS_DENIED)
+            return FSW_E_ACCESS_DENIED;
         return reported == kResultExhausted || reported >= 0 ? kResultFailed : reported;
     }
 
@@ -350,7 +352,7 @@ int32_t ProjectFile::save(const char* fileName, const char* comment, const char*
         moved = FileAccessor::moveFile(pathOf(writeName).c_str(), target.c_str());
     const bool replaced = moved >= 0;
     reports.finish(written && replaced, !written && isAborted(abortFlag),
-        saveFailureCause(target, !written ? reports.failure() : moved));
+        saveFailureCause(m_folder, target, !written ? reports.failure() : moved));
     const bool failed = !written || !replaced;
     if (failed) {
         // Only what this call created goes.

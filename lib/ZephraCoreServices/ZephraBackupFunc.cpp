@@ -113,7 +113,8 @@ int32_t ZephraBackupFunc::restoreMMS()
             "[i] ZephraBackupFunc::restoreMMS - Backup file was corruped when previous power-off. Memories were "
             "restored from old backup file.\n");
     backupTwice();
-    return kOk;
+    // Neither image came back: the memories are not what they held.
+    return oldRead < 0 ? kFailed : kOk;
 }
 
 int32_t ZephraBackupFunc::backupTwice()

@@ -35,7 +35,8 @@ public:
     // set while it writes stays: the image may have been taken before that change.
     int32_t backupMMS();
     // Settles what a crash left of a write, restores from the image, else from ".old", then
-    // writes fresh generations; 0, or 0x80000000 before setup.
+    // writes fresh generations; 0 (also at a first start, without images), or 0x80000000 before
+    // setup or when neither image could be read.
     int32_t restoreMMS();
     // Two writes, so that the image and ".old" both hold the current memories; 0, or 0x80000000
     // before setup.

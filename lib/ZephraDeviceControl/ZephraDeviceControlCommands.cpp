@@ -1,15 +1,11 @@
 #include "FileCache/fcache_FileAccessor.h"
 #include "MMSFunc/ChannelLink/mmsf_ChannelLinkManager.h"
 #include "MMSFunc/mmsf_ExclusiveFileList.h"
-#include "MMSFunc/mmsf_FileList.h"
 #include "MMSFunc/mmsf_ListItemHandle.h"
-#include "MMSFunc/mmsf_LoadItemSelector.h"
 #include "TMS/AbstractMessage.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraDeviceControl/ZephraDeviceControlMessages.h"
 #include "ZephraDeviceControl/ZephraDeviceControlThread.h"
-#include "ZephraDeviceControl/ZephraFileFailureWarnings.h"
-#include "ZephraDeviceControl/ZephraLoadOutcome.h"
 #include "ZephraDeviceControl/ZephraDeviceHooks.h"
 #include "ZephraDeviceControl/ZephraShowRecovery.h"
 #include "ZephraCoreServices/ZephraBankChange.h"
@@ -18,10 +14,8 @@
 #include "ZephraCoreServices/ZephraLibraryList.h"
 #include "ZephraCoreServices/ZephraLibraryListFacade.h"
 #include "ZephraCoreServices/ZephraNetworkSettings.h"
-#include "ZephraCoreServices/ZephraSaveLoadProgress.h"
 #include "ZephraCoreServices/ZephraSceneList.h"
 #include "ZephraCoreServices/ZephraSceneListFacade.h"
-#include "ZephraCoreServices/ZephraShowEdits.h"
 #include "ZephraCoreServices/ZephraStoreWarning.h"
 #include "dbgc/config/dbgc_DiagCommand.h"
 #include "klib/KVariant.h"
@@ -51,18 +45,7 @@ namespace {
         return ZephraProductInfo::getInstance();
     }
 
-    // The text of a string parameter; "" when absent or not a text.
-    std::string textOf(const TMS::AbstractMessage& message, const char* name)
-    {
-        const char* text = message.getParameter(name).getString();
-        return text ? text : "";
-    }
-
-    // Null when the message does not carry the parameter.
-    const char* optionalTextOf(const TMS::AbstractMessage& message, const char* name)
-    {
-        return message.getParameter(name).getString();
-    }
+    using DeviceControlMessages::textOf;
 
     int32_t integerOf(const TMS::AbstractMessage& message, const char* name)
     {
@@ -252,107 +235,6 @@ int32_t ZephraDeviceControlThread::resetNetworkSettings()
         OSSUPPORT::parseIPv4Text("255.255.255.0"), OSSUPPORT::parseIPv4Text("192.168.0.1"));
     result |= console.completeRequest();
     return result;
-}
-
-int32_t ZephraDeviceControlThread::onLoadProject(const TMS::AbstractMessage& message)
-{
-    const ZephraBankChange::Turn turn;
-    sendIfRunning(command("Disconnect"), "Sync");
-    m_Addresses[kOscillatorOn].setValue(KVariant(0), 0);
-    int32_t result = m_Backups[kCurrent].backupMMS() | m_Backups[kCurrentList].backupMMS();
-    prepareLists(0);
-    MMSFUNC::LoadItemSelector selection(message);
-    // Without the project-file list the load itself is skipped; everything around it still runs.
-    const ZephraFileListFacade files;
-    const std::string fileName = textOf(message, "FileName");
-    const char* folder = optionalTextOf(message, "Path");
-    m_SaveLoadCompleted = false;
-    m_ItemsNotLoaded = 0;
-    const bool editedBefore = m_ShowEdited;
-    ZephraLoadOutcome::begin();
-    int32_t loaded = kFailed;
-    if (MMSFUNC::ExclusiveFileList* list = files.getFileList()) {
-        MMSFUNC::LoadItemSelector* selector = selection.hasSelectors() ? &selection : nullptr;
-        if (folder)
-            loaded = list->loadFrom(folder, fileName.c_str(), files.getAbortFlag(), selector, this, 0);
-        else
-            loaded = list->load(list->findHandle(fileName.c_str()), files.getAbortFlag(), selector, this, 0);
-        result |= loaded;
-    }
-    const std::string path = folder ? std::string(folder) + "/" + fileName : fileName;
-    completeSaveLoad(0, path, loaded);
-    refreshSceneLists();
-    refreshLibraryLists();
-    if (!selection.hasSelectors() || loaded < 0) {
-        // A whole project replaced the memories that the images hold; a failed load put its
-        // files back, and the images written before it hold the memories of before.
-        result |= m_Backups[kCurrent].restoreMMS();
-        result |= m_Backups[kCurrentList].restoreMMS();
-    }
-    sendNumberedEvent(kRecalled);
-    sendNumberedEvent(kProjectChanged);
-    onUserAccessChanged();
-    raiseOnNamedThreads(kUserAccessChanged);
-    prepareLists(1);
-    announceListChanges();
-    if (result < 0)
-        log("[E] ZephraDeviceControlThread::onReceiveMessage - load project file failed!\n");
-    sendRecallEndNotice();
-    // A loaded show is the file's; a failed load put back the show of before, as it was.
-    takeChangesAsOwn(loaded < 0 && editedBefore);
-    if (loaded >= 0)
-        notifyShowSettled(path.c_str());
-    sendIfRunning(command("Connect"), "Sync");
-    return result;
-}
-
-int32_t ZephraDeviceControlThread::onSaveProject(const TMS::AbstractMessage& message)
-{
-    const ZephraFileListFacade files;
-    MMSFUNC::ExclusiveFileList* list = files.getFileList();
-    const std::string name = textOf(message, "FileNameWithoutExtension");
-    const char* folder = optionalTextOf(message, "Path");
-    const std::string path = (folder ? std::string(folder) + "/" : std::string()) + name + "."
-        + MMSFUNC::FileList::kExtension;
-    m_SaveLoadCompleted = false;
-    if (!list) {
-        completeSaveLoad(1, path, kFailed);
-        return kOk;
-    }
-    // The file holds the banks and images of one moment.
-    const ZephraBankChange::Turn turn;
-    int32_t result = m_Backups[kCurrent].backupMMS() | m_Backups[kCurrentList].backupMMS();
-    const std::string comment = textOf(message, "Comment");
-    int32_t saved = kFailed;
-    if (folder) {
-        saved = list->saveAs(folder, name.c_str(), comment.c_str(), "", files.getAbortFlag(), this, 0, 0);
-    } else {
-        const char* oldFileName = optionalTextOf(message, "OldFileName");
-        const MMSFUNC::ListItemHandle replaced = oldFileName ? list->findHandle(oldFileName) : MMSFUNC::ListItemHandle();
-        MMSFUNC::ListItemHandle item;
-        saved = list->save(&item, &replaced, name.c_str(), comment.c_str(), "", files.getAbortFlag(), this, 0, 0);
-    }
-    result |= saved;
-    completeSaveLoad(1, path, saved);
-    // The file holds the show as it is now; a change the watch has yet to see counts after it.
-    if (saved >= 0) {
-        m_ShowEdited = false;
-        notifyShowSettled(path.c_str());
-    }
-    // Failures reach the user through the progress warnings.
-    return result;
-}
-
-void ZephraDeviceControlThread::completeSaveLoad(int32_t direction, const std::string& path, int32_t result)
-{
-    if (m_SaveLoadCompleted)
-        return;
-    m_SaveLoadCompleted = true;
-    // The file list did not report this failure.
-    if (result < 0)
-        logSaveLoadFailure(direction, path.c_str(), result);
-    notifySaveLoadProgress(
-        static_cast<uint32_t>(direction), 0, 0, path.c_str(), nullptr, 1, static_cast<uint32_t>(result < 0 ? result : 0));
 }
 
 void ZephraDeviceControlThread::prepareLists(int32_t moment)
@@ -667,65 +549,6 @@ int32_t ZephraDeviceControlThread::onDiagResult(const TMS::AbstractMessage& mess
         hardwareHook(kHookFanOn);
     }
     return kOk;
-}
-
-// ---- Project load and save progress --------------------------------------------------------
-
-void ZephraDeviceControlThread::onMBDFProgressChanged(
-    int32_t direction, uint32_t position, uint32_t total, const char* path, const char* text, bool finished)
-{
-    notifySaveLoadProgress(static_cast<uint32_t>(direction), position, total, path, text, finished ? 1 : 0, 0);
-    if (!finished)
-        return;
-    m_SaveLoadCompleted = true;
-    const bool saving = direction == 1;
-    if (position == total) {
-        // The editor tells a load that left items out in a message of its own.
-        if (saving || m_ItemsNotLoaded == 0 || !isEditor())
-            showWarning(saving ? "WMID_FILE_SAVE_FINISH" : "WMID_FILE_LOAD_FINISH");
-        return;
-    }
-    log(saving ? "[E] ZephraDeviceControlThread::onMBDFProgressChanged - save project file failed!\n"
-               : "[E] ZephraDeviceControlThread::onMBDFProgressChanged - load project file failed!\n");
-    showWarning(saving ? "WMID_FILE_SAVE_ABORT" : "WMID_FILE_LOAD_ABORT");
-}
-
-void ZephraDeviceControlThread::logSaveLoadFailure(int32_t direction, const char* path, int32_t code)
-{
-    log("[E] ZephraDeviceControlThread - %s [%s] failed (0x%08X)!\n", direction == 1 ? "save of" : "load of",
-        path ? path : "", static_cast<unsigned>(code));
-}
-
-void ZephraDeviceControlThread::onMBDFFailed(int32_t direction, const char* path, int32_t code)
-{
-    if (code >= 0)
-        return;
-    m_SaveLoadCompleted = true;
-    logSaveLoadFailure(direction, path, code);
-    notifySaveLoadProgress(static_cast<uint32_t>(direction), 0, 0, path, nullptr, 1, static_cast<uint32_t>(code));
-    // The editor's main window tells a failed save, why and that the file is unchanged, in one
-    // message of its own.
-    if (direction != 1 || !isEditor())
-        showWarning(fileFailureWarning(direction, code));
-}
-
-void ZephraDeviceControlThread::onItemNotLoaded(const MMSFUNC::UnloadedItem& item)
-{
-    log("[E] ZephraDeviceControlThread::onItemNotLoaded - kind %d, bank %u, number %d [%s] not loaded!\n",
-        static_cast<int>(item.kind), static_cast<unsigned>(item.bank), static_cast<int>(item.number), item.name.c_str());
-    ++m_ItemsNotLoaded;
-    ZephraLoadOutcome::addItem(item);
-    if (!isEditor())
-        showWarning("WMID_FILE_ACCESS_ERROR");
-}
-
-void ZephraDeviceControlThread::onInterruptedLoadKept(const std::string& folder)
-{
-    log("[E] ZephraDeviceControlThread::onInterruptedLoadKept - an earlier load's files stay in [%s]!\n",
-        folder.c_str());
-    ZephraLoadOutcome::setKeptFolder(folder);
-    if (!isEditor())
-        showWarning("WMID_FILE_ACCESS_ERROR");
 }
 
 } // namespace ZEPHRA

@@ -24,4 +24,15 @@ TMS::AbstractMessage command(const char* commandName)
     return message;
 }
 
+std::string textOf(const TMS::AbstractMessage& message, const char* name)
+{
+    const char* text = message.getParameter(name).getString();
+    return text ? text : "";
+}
+
+const char* optionalTextOf(const TMS::AbstractMessage& message, const char* name)
+{
+    return message.getParameter(name).getString();
+}
+
 } // namespace ZEPHRA::DeviceControlMessages

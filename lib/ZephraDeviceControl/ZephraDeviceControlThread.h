@@ -9,6 +9,7 @@
 #include "ZephraCoreServices/IZephraNetworkSettingsObserver.h"
 #include "ZephraCoreServices/IZephraStorageMountCallback.h"
 #include "ZephraCoreServices/ZephraBackupFunc.h"
+#include "ZephraDeviceControl/ZephraLoadEnd.h"
 #include "ZephraMMS/ZephraMMSLinkPluginManager.h"
 #include "devctrl/IBrokerNotifier.h"
 #include "devctrl/devctrl_MMSMutex.h"
@@ -229,7 +230,10 @@ private:
     int32_t initializeTarget(const char* target);
     int32_t onLoadProject(const TMS::AbstractMessage& message);
     int32_t onSaveProject(const TMS::AbstractMessage& message);
-    // A load or save that ended before the file list said so still ends in one completion.
+    // Tells the end of a load once, from what the file layer said, the load's result and the
+    // memories' restore; true when the show on screen is the file's.
+    bool endLoad(const std::string& path, int32_t loaded, int32_t restored);
+    // A save that ended before the file list said so still ends in one completion.
     void completeSaveLoad(int32_t direction, const std::string& path, int32_t result);
     // One "[E]" line per failed save or load: which file, and the code.
     void logSaveLoadFailure(int32_t direction, const char* path, int32_t code);
@@ -289,8 +293,11 @@ private:
     bool m_ModelAnnounced = false;
     std::atomic<bool> m_ReleasePublished { false };
     std::atomic<int32_t> m_PublishedState { 0 };
-    // Set when the file list reports the end of a load or save (this task only).
+    // Set when the file list reports the end of a save (this task only).
     bool m_SaveLoadCompleted = false;
+    // A project load runs in the file list: its end is held until the memories followed it.
+    bool m_LoadingProject = false;
+    ZephraLoadEnd m_LoadEnd;
     // Items the running load could not read.
     uint32_t m_ItemsNotLoaded = 0;
     // The show changed since it was last loaded or saved (told once until the next settle).

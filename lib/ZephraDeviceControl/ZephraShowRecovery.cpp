@@ -1,6 +1,7 @@
 #include "ZephraDeviceControl/ZephraShowRecovery.h"
 
 #include "FileCache/fcache_DurablePoint.h"
+#include "FileCache/fcache_FileAccessor.h"
 #include "MMSFunc/config/mmsf_SelectedItemLoaderForPZ.h"
 #include "MMSFunc/mmsf_PrivateWorkFolder.h"
 #include "MMSFunc/mmsf_SelectedItemLoader.h"
@@ -8,6 +9,7 @@
 #include "klib/KVariant.h"
 #include "wmsg/ShowWarning.h"
 
+#include <atomic>
 #include <cstring>
 #include <utility>
 
@@ -36,6 +38,13 @@ namespace {
         if (loader == nullptr || loader->temporaryDirectory(folder) < 0 || folder.empty())
             return std::string();
         return folder + "/HeldByChange";
+    }
+
+    // Written by the device-control thread at its start, taken by the GUI thread.
+    std::atomic<uint32_t>& untold()
+    {
+        static std::atomic<uint32_t> bits { 0 };
+        return bits;
     }
 
 } // namespace
@@ -97,6 +106,10 @@ uint32_t ZephraShowRecovery::recoverAtStart()
     const std::string changes = bankChangeFolder();
     if (!changes.empty())
         ZephraBankChange::recover(changes);
+    // What a store a crash cut short left beside the banks is a copy of a scene the banks hold.
+    for (const std::string& leftover : bankChangeSetup(std::string()).leftovers)
+        if (FILECACHE::FileAccessor::exists(leftover.c_str()))
+            FILECACHE::FileAccessor::remove(leftover.c_str(), false);
     // Every folder a whole load, an initialisation or a console's show sets aside lies in the
     // folders of "All".
     const uint32_t putBack = MMSFUNC::LocationsSetAside::recover(ZephraMemoryFolders::foldersOf("All"));
@@ -113,7 +126,13 @@ uint32_t ZephraShowRecovery::recoverAtStart()
             recovered |= kLoadUndone;
 
     MMSFUNC::PrivateWorkFolder::removeLeftovers();
+    untold().store(recovered);
     return recovered;
+}
+
+uint32_t ZephraShowRecovery::takeUntold()
+{
+    return untold().exchange(kNothing);
 }
 
 ZephraBankChange::Setup ZephraShowRecovery::bankChangeSetup(const std::string& listImage)
@@ -131,6 +150,8 @@ ZephraBankChange::Setup ZephraShowRecovery::bankChangeSetup(const std::string& l
             for (const char* number : { "1", "2", "3" })
                 setup.leftovers.push_back(found->second + "/" + number);
     }
+    // Where a store moves the scene it replaces on the way to its undo copy.
+    setup.leftovers.push_back(userFolder(4, "temp"));
     setup.images.push_back(listImage);
     return setup;
 }

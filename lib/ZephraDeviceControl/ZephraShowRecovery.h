@@ -50,6 +50,9 @@ public:
     static uint32_t recoverAtStart();
     // The warning that tells the user once what came back, or null.
     static const char* warningFor(uint32_t recovered);
+    // What the last recoverAtStart brought back that the editor has not told in a box of its own
+    // yet; told once: the bits are cleared.
+    static uint32_t takeUntold();
     // The journal of the bank changes over the console's banks and the scene-list image; the
     // functions are the caller's.
     static ZephraBankChange::Setup bankChangeSetup(const std::string& listImage);

@@ -118,6 +118,10 @@ int32_t fsw_getAttributes(uint32_t* attributes, const char* path);
 // state gives FSW_E_ACCESS_DENIED; system, archive and temporary have no
 // meaning here and are ignored, as is the directory bit.
 int32_t fsw_setAttributes(uint32_t attributes, const char* path);
+// Whether the system lets this process make and replace files in the folder, as it would
+// decide a write: FSW_OK, FSW_E_NOT_FOUND for a folder that is gone, FSW_E_ACCESS_DENIED for a
+// read-only file system, a protected folder or no permission.
+int32_t fsw_checkWritableFolder(const char* path);
 // Universal times; null outputs are skipped (all three null: bad argument).
 int32_t fsw_getFileTimes(FswDateTime* creation, FswDateTime* lastAccess, FswDateTime* lastWrite, const char* path);
 // FSW_E_FAILED, with 2000-01-01 00:00:00 stored, for a date-time that does not exist.

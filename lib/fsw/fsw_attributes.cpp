@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -75,4 +76,17 @@ int32_t fsw_setAttributes(uint32_t attributes, const char* path)
     if (mode == (status.st_mode & 07777))
         return FSW_OK;
     return ::chmod(nativePath.get(), mode) == 0 ? FSW_OK : FSW::lastSystemError();
+}
+
+int32_t fsw_checkWritableFolder(const char* path)
+{
+    if (path == nullptr)
+        return FSW_E_BAD_ARGUMENT;
+    FSW::NativePath nativePath(path);
+    if (!nativePath.isValid())
+        return nativePath.result();
+    // The kernel's own answer: read-only mounts and protected folders refuse even a superuser.
+    if (::access(nativePath.get(), W_OK | X_OK) != 0)
+        return FSW::lastSystemError();
+    return FSW_OK;
 }

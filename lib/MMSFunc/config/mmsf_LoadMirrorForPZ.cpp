@@ -35,14 +35,26 @@ namespace {
         return path;
     }
 
-    // The hidden names beside a mirror that it waits for its removal under.
-    std::string discardedPrefixOf(const std::string& mirror)
-    {
-        const fs::path path(mirror);
-        return (path.parent_path() / ("." + path.filename().string() + ".discarded")).string();
-    }
-
 } // namespace
+
+// The hidden names a mirror waits for its removal under: directly in the temporary folder, so
+// that the folders it lies in are empty at once and go with it.
+std::string LoadMirrorForPZ::discardedPrefixOf(const std::string& mirror) const
+{
+    return m_temporaryFolder + "/." + fs::path(mirror).filename().string() + ".discarded";
+}
+
+// The folders made for a mirror mirror its whole path: once empty, each goes, up to the
+// temporary folder itself. One that still holds something (another mirror) stays.
+void LoadMirrorForPZ::removeEmptyParents(const std::string& mirror) const
+{
+    std::error_code error;
+    for (fs::path folder = fs::path(mirror).parent_path(); isStrictlyBelow(folder.string());
+         folder = folder.parent_path()) {
+        if (!fs::remove(folder, error))
+            return;
+    }
+}
 
 // A link on the way down would lead a removal out of the temporary folder.
 bool LoadMirrorForPZ::passesLink(const std::string& path) const
@@ -135,7 +147,10 @@ int32_t LoadMirrorForPZ::remove(const std::string& mirror) const
         return kResultBadArgument;
     std::error_code error;
     fs::remove_all(mirror, error);
-    return fs::exists(fs::symlink_status(mirror, error)) ? kResultNoAccess : 0;
+    if (fs::exists(fs::symlink_status(mirror, error)))
+        return kResultNoAccess;
+    removeEmptyParents(mirror);
+    return 0;
 }
 
 int32_t LoadMirrorForPZ::removeLater(const std::string& mirror) const
@@ -144,8 +159,10 @@ int32_t LoadMirrorForPZ::removeLater(const std::string& mirror) const
         return kResultBadArgument;
     std::error_code error;
     if (!fs::exists(fs::symlink_status(mirror, error))
-        || FILECACHE::BackgroundRemoval::instance().moveAndRemoveLater(mirror, discardedPrefixOf(mirror)))
+        || FILECACHE::BackgroundRemoval::instance().moveAndRemoveLater(mirror, discardedPrefixOf(mirror))) {
+        removeEmptyParents(mirror);
         return 0;
+    }
     return remove(mirror);
 }
 
@@ -159,8 +176,13 @@ int32_t LoadMirrorForPZ::removeLeftover(const std::string& mirror) const
 
 void LoadMirrorForPZ::removeLeftDiscarded(const std::string& mirror) const
 {
-    if (!passesLink(mirror))
-        FILECACHE::BackgroundRemoval::instance().removeLeftOver(discardedPrefixOf(mirror));
+    if (passesLink(mirror))
+        return;
+    FILECACHE::BackgroundRemoval& removals = FILECACHE::BackgroundRemoval::instance();
+    removals.removeLeftOver(discardedPrefixOf(mirror));
+    // Where an earlier version of the editor left them: beside the mirror.
+    const fs::path path(mirror);
+    removals.removeLeftOver((path.parent_path() / ("." + path.filename().string() + ".discarded")).string());
 }
 
 } // namespace MMSFUNC

@@ -32,11 +32,13 @@ public:
     // The mirror folder with its missing parents, owner-only, keeping what is there; codes as
     // prepare.
     int32_t make(const std::string& mirror) const;
-    // Removes the mirror with everything below it (links are removed, never followed); 0, or
+    // Removes the mirror with everything below it (links are removed, never followed), and the
+    // folders it lies in that are then empty, up to the temporary folder; 0, or
     // 0x80000001 outside the temporary folder or below a link, 0x80000004 when something stays.
     int32_t remove(const std::string& mirror) const;
-    // Moves the mirror to a hidden name beside it and removes it there on a thread of its own
-    // (what it holds may be many files); removed at once when it cannot be moved. Codes as
+    // Moves the mirror to a hidden name in the temporary folder and removes it there on a thread
+    // of its own (what it holds may be many files), the folders it lay in at once when empty;
+    // removed at once when it cannot be moved. Codes as
     // remove. Left over when the process ends first, it goes with the next prepare of the mirror.
     int32_t removeLater(const std::string& mirror) const;
     // Removes the mirror and what an earlier removeLater of it left; codes as remove.
@@ -44,6 +46,8 @@ public:
 
 private:
     bool passesLink(const std::string& path) const;
+    std::string discardedPrefixOf(const std::string& mirror) const;
+    void removeEmptyParents(const std::string& mirror) const;
     void removeLeftDiscarded(const std::string& mirror) const;
 
     std::string m_temporaryFolder;

@@ -362,8 +362,8 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
             item.name = title;
             notLoaded(item, kResultNoAccess);
         };
-        sources.keepIfWhole = [this](uint32_t bank, const std::string& fileName) {
-            return !m_checksItems || keepSceneFileIfWhole(m_fields, location(kSceneTags[bank]), fileName);
+        sources.keepIfWhole = [this](uint32_t bank, const std::string& fileName, std::string& title) {
+            return !m_checksItems || keepSceneFileIfWhole(m_fields, location(kSceneTags[bank]), fileName, &title);
         };
         const int32_t scenes = import.loadSceneBanks(
             project, openedProject, sources, [this] { m_progress.step("", "scene loading...", false); });

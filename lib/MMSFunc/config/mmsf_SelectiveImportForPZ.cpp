@@ -456,22 +456,26 @@ int32_t SelectiveImportForPZ::loadSceneBanks(FILECACHE::MBDF& project, FILECACHE
             SceneFiles* files = sources.files[bank];
             const auto found = name.empty() || files == nullptr ? SceneFiles::iterator() : files->find(name);
             if (!name.empty() && files != nullptr && found != files->end()) {
+                std::string recordedTitle;
                 if (take
                     && (extractSceneFile(
                             project, openedProject, offsets, found->second, sources.bankFolders[bank], session)
                             < 0
-                        || (sources.keepIfWhole && !sources.keepIfWhole(bank, name)))) {
-                    reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__,
-                        "[E] SelectedItemLoader - cannot load scene file [%s]!\n", name.c_str());
+                        || (sources.keepIfWhole && !sources.keepIfWhole(bank, name, recordedTitle)))) {
                     if (sources.notLoaded) {
-                        // The project keeps a scene's title only in its file: the console's title
-                        // names it only while the console holds that very file at that number.
+                        // The project keeps a scene's title only in its file: the record of the
+                        // file as far as it reads, else the console's title while the console
+                        // holds that very file at that number.
                         title.setIndices(static_cast<int32_t>(bank), static_cast<int32_t>(number), 0, 0, 0);
                         consoleFileName.setIndices(static_cast<int32_t>(bank), static_cast<int32_t>(number), 0, 0, 0);
                         const KVariant value = title.value();
                         const bool sameFile = plainSceneName(consoleFileName.value()) == name;
-                        sources.notLoaded(bank, number, sameFile && value.getString() ? value.getString() : "");
+                        if (recordedTitle.empty() && sameFile && value.getString())
+                            recordedTitle = value.getString();
+                        sources.notLoaded(bank, number, recordedTitle);
                     } else {
+                        reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__,
+                            "[E] SelectedItemLoader - cannot load scene file [%s]!\n", name.c_str());
                         refused = true;
                     }
                 }

@@ -44,8 +44,9 @@ public:
         // it; without it such a slot makes the result 0x80000004.
         std::function<void(uint32_t bank, uint32_t number, const std::string& title)> notLoaded;
         // Asked of each scene file written into a bank: false when it does not read whole and was
-        // taken out again (the slot then counts as not written). Without it every file stays.
-        std::function<bool(uint32_t bank, const std::string& fileName)> keepIfWhole;
+        // taken out again (the slot then counts as not written), with the title its own record
+        // gives when that much reads. Without it every file stays.
+        std::function<bool(uint32_t bank, const std::string& fileName, std::string& title)> keepIfWhole;
     };
 
     // The selector and the fields are borrowed for the importer's life.

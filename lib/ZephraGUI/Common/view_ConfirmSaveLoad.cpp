@@ -123,10 +123,21 @@ namespace {
             && MMSFUNC::isPlainFileName((name + QLatin1String(kProjectExtension)).toUtf8().constData());
     }
 
+    const char* const kProgressView = "View_ConfirmProgressBarSaveLoad";
+
+    // Opened at once, before the request goes: the request's end, which may come at once, finds
+    // it open. Posted, it could open after the failure's box and, displacing the box, take its
+    // warning with it. It takes this dialog's place on the layer.
     void openProgress(UIWidgets::IGUISystem& gui, const char* message)
     {
-        gui.openView(QStringLiteral("View_ConfirmProgressBarSaveLoad"),
-            { { QStringLiteral("_Message"), QString::fromLatin1(message) } }, true);
+        gui.openView(QString::fromLatin1(kProgressView),
+            { { QStringLiteral("_Message"), QString::fromLatin1(message) } }, false);
+    }
+
+    // A request that was not sent has no end to close the progress view.
+    void closeProgress(UIWidgets::IGUISystem& gui)
+    {
+        gui.closeView(QStringLiteral("LayerConfirmation"), QString::fromLatin1(kProgressView), false);
     }
 } // namespace
 
@@ -343,13 +354,18 @@ int32_t View_ConfirmSaveLoad::executeOk()
     case kSave: {
         const QByteArray name = m_name.toUtf8();
         const QByteArray oldName = (m_name + QLatin1String(kProjectExtension)).toUtf8();
+        const QByteArray comment = m_comment.toUtf8();
         // A name that would leave its folder or name another file is refused before anything is sent.
-        const bool sent = isPlainProjectName(m_name) && m_handle.isValid()
-            && files.saveProject(nullptr, name.constData(), m_comment.toUtf8().constData(), oldName.constData()) >= 0;
-        if (sent)
-            openProgress(guiSystem(), "Saving...");
-        else
+        if (!isPlainProjectName(m_name) || !m_handle.isValid()) {
             showWarning("WMID_FILE_SAVE_ABORT");
+            break;
+        }
+        UIWidgets::IGUISystem& gui = guiSystem();
+        openProgress(gui, "Saving...");
+        if (files.saveProject(nullptr, name.constData(), comment.constData(), oldName.constData()) < 0) {
+            closeProgress(gui);
+            showWarning("WMID_FILE_SAVE_ABORT");
+        }
         break;
     }
     case kPaste:
@@ -374,12 +390,17 @@ int32_t View_ConfirmSaveLoad::executeOk()
         const QByteArray fileName = QByteArray(m_item.getKey().getString());
         if (m_item.handle.isValid() && !mayLoad(fileName))
             break;
-        const bool sent
-            = m_item.handle.isValid() && files.loadProject(nullptr, fileName.constData(), &m_loadSelector) >= 0;
-        if (sent)
-            openProgress(guiSystem(), "Loading...");
-        else
+        if (!m_item.handle.isValid()) {
             showWarning("WMID_OPERATION_FAILED");
+            break;
+        }
+        UIWidgets::IGUISystem& gui = guiSystem();
+        const MMSFUNC::LoadItemSelectorForPZ selector = m_loadSelector;
+        openProgress(gui, "Loading...");
+        if (files.loadProject(nullptr, fileName.constData(), &selector) < 0) {
+            closeProgress(gui);
+            showWarning("WMID_OPERATION_FAILED");
+        }
         break;
     }
     case kConfirmFormat: {

@@ -253,6 +253,44 @@ TEST_F(EditorProcessTest, AKilledEditorDoesNotStopTheNextStart)
     EXPECT_FALSE(instanceFilesLeft());
 }
 
+// A load a kill cut short is undone at the next start, and the user is told so in a box before
+// the project named on the command line loads: its busy screen never takes the box's place.
+TEST_F(EditorProcessTest, ALoadCutShortIsToldAtTheNextStartBeforeTheCommandLinesProjectLoads)
+{
+    {
+        EditorProcess first(m_Home.path(), m_Runtime.path(), "TZ8");
+        ASSERT_TRUE(first.start(m_StartFolder.path()));
+        ASSERT_TRUE(first.waitForLog("open View_Overview: 0x00000000")) << first.log().toStdString();
+        first.signal(SIGTERM);
+        ASSERT_EQ(first.finish(), 0);
+    }
+    // What a load killed midway leaves beside the memories' folder: the folder it replaced, kept
+    // under the load's marker.
+    QDirIterator images(
+        m_Home.path(), { "CurrentBackupFile.bup" }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    ASSERT_TRUE(images.hasNext());
+    const QFileInfo image(images.next());
+    const QDir parent(image.dir().absolutePath() + "/..");
+    const QString name = image.dir().dirName();
+    ASSERT_TRUE(parent.mkdir("." + name + ".aside.kept"));
+    ASSERT_TRUE(QFile::copy(image.filePath(), parent.filePath("." + name + ".aside.kept/" + image.fileName())));
+    QFile marker(parent.filePath("." + name + ".aside.loading"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    QFile project(QDir(m_StartFolder.path()).filePath("Show.tz8f"));
+    ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+    project.close();
+
+    EditorProcess next(m_Home.path(), m_Runtime.path(), "TZ8");
+    ASSERT_TRUE(next.start(m_StartFolder.path(), { "Show.tz8f" }));
+    ASSERT_TRUE(next.waitForLog("notice: Loading Aborted")) << next.log().toStdString();
+    const QString show = QFileInfo(project).absoluteFilePath();
+    EXPECT_FALSE(next.waitForLog("load " + show + ": 0x00000000", 2000)) << "the load waits for the box";
+    next.signal(SIGTERM);
+    EXPECT_EQ(next.finish(), 0);
+    EXPECT_FALSE(QFileInfo::exists(parent.filePath("." + name + ".aside.loading")));
+}
+
 TEST_F(EditorProcessTest, ASecondStartHandsItsProjectOverAndEnds)
 {
     EditorProcess first(m_Home.path(), m_Runtime.path(), "TZ8");

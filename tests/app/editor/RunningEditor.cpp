@@ -217,9 +217,10 @@ void nameApplication()
 int runEditorTests(int argc, char** argv)
 {
     const FreshHome home;
+    // The test's own flags are no project file for the editor to load.
+    ::testing::InitGoogleTest(&argc, argv);
     ZephraApplication application(argc, argv);
     nameApplication();
-    ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
 

@@ -1,18 +1,14 @@
 // What a restart leaves of the show's file: a show keeps its model (a restart in the other model
 // names no file, no save writes over the other model's show unasked, the console screen's Load
 // asks as File > Load does), and after a crash the save-first prompt saves where the title says.
+#include "ConsoleFileQuestion.h"
 #include "DialogScript.h"
 #include "MessageBoxAnswers.h"
 #include "RunningEditor.h"
-#include "UserInput.h"
 
 #include "MMSFunc/mmsf_ExclusiveFileList.h"
-#include "UI/GUISystem/gui_ViewHolder.h"
-#include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraCore/ZephraProductInfo.h"
 #include "ZephraCoreServices/ZephraFileListFacade.h"
-#include "ZephraGUI/Common/view_ConfirmSaveLoad.h"
-#include "ZephraGUI/Service/FileItemCache.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientWindow.h"
 #include "editor/ZephraEditorSetting.h"
@@ -102,31 +98,7 @@ TEST(AShowKeepsItsModel, ARestartInTheOtherModelIsUntitledAndNoSaveWritesOverThe
 // The console screen's question before a load of a project of its storage list, answered OK.
 bool loadFromConsoleScreen(ZephraClientGUI& gui, const QString& fileName)
 {
-    MMSFUNC::ExclusiveFileList* list = ZephraFileListFacade().getFileList();
-    const QByteArray name = fileName.toUtf8();
-    if (list == nullptr || !spinUntil([&] { return list->findHandle(name.constData()).isValid(); }))
-        return false;
-    FileItemCache item;
-    item.setKey(KVariant(name.constData(), static_cast<uint32_t>(name.size())));
-    item.displayName = KVariant(name.constData(), static_cast<uint32_t>(name.size()));
-    item.handle = list->findHandle(name.constData());
-    const QString view = QStringLiteral("View_ConfirmSaveLoad");
-    if (gui.doOpenView(view, { { QStringLiteral("_Mode"), QStringLiteral("load") },
-                                 { QStringLiteral("_ItemCache"), QVariant::fromValue(item) } })
-        != 0)
-        return false;
-    UIWidgets::ViewHolder* holder = gui.holder(view);
-    auto* dialog = holder != nullptr ? qobject_cast<View_ConfirmSaveLoad*>(holder->instance()) : nullptr;
-    auto* ok = dialog != nullptr ? dialog->findChild<UIWidgets::PAButton*>(QStringLiteral("OKButton")) : nullptr;
-    // Pressed once the panel has slid in.
-    if (ok == nullptr
-        || !spinUntil([&] {
-               return ok->isVisible() && ok->isEnabled()
-                   && dialog->slideAnimation().state() != QAbstractAnimation::Running;
-           }))
-        return false;
-    EditorTest::click(gui, ok);
-    return true;
+    return EditorTest::answerConsoleFileQuestion(gui, EditorTest::consoleLoadQuestion(fileName));
 }
 
 TEST(AShowKeepsItsModel, TheConsoleScreensLoadAsksAboutAShowOfTheOtherModel)

@@ -166,8 +166,9 @@ TEST(ShowNeverLostSaveTest, LeftoversOfCutShortSavesGoAtTheNextSaveAndAtStart)
         lastSaved);
 }
 
-// A read-only show and a full disk are told apart, each with the console's own text, and the
-// box says that the show on disk is as it was: one message, no notice beside it.
+// A read-only show and a full disk are told apart, each with the console's own text and the cause
+// a user acts on, and the box says that the show on disk is as it was: one message, no notice
+// beside it.
 TEST(ShowNeverLostSaveTest, AReadOnlyTargetAndAFullDiskAreToldApartAndTheFileIsUnchanged)
 {
     withRunningEditor([](ZephraClientGUI& gui) {
@@ -180,8 +181,11 @@ TEST(ShowNeverLostSaveTest, AReadOnlyTargetAndAFullDiskAreToldApartAndTheFileIsU
             const char* cause;
             const char* warning;
             const char* text;
-        } rows[] = { { "read-only", "WMID_FILE_PROTECTED_ERROR", "File Protected!" },
-            { "full disk", "WMID_STORAGE_FULL_ERROR", "Storage Full!" } };
+        } rows[] = { { "read-only", "WMID_FILE_PROTECTED_ERROR",
+                         "File Protected!\nRead-only or no permission: save under another name, or in a folder you may "
+                         "write to." },
+            { "full disk", "WMID_STORAGE_FULL_ERROR",
+                "Storage Full!\nDisk full: make room on the disk, or save to another one." } };
         for (const auto& row : rows) {
             SCOPED_TRACE(row.cause);
             const bool readOnly = std::string(row.cause) == "read-only";

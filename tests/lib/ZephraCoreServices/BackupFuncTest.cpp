@@ -140,7 +140,7 @@ TEST_F(BackupFuncTest, WithBothFilesUnreadableTheErrorNamesTheImage)
     damageImage();
     damageImage(".old");
     g_Reports.clear();
-    ASSERT_EQ(m_Backup.restoreMMS(), 0);
+    EXPECT_EQ(m_Backup.restoreMMS(), ConsoleTest::kFailed) << "the memories did not come back";
     EXPECT_NE(g_Reports.find("[E] ZephraBackupFunc::restoreMMS - Cannot restore memories from backup "
                              "file(CurrentBackupFile.bup)"),
         std::string::npos)

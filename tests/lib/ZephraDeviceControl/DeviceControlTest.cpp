@@ -1,5 +1,6 @@
 #include "DeviceControlFixture.h"
 
+#include "FileCache/fcache_PathText.h"
 #include "MMSFunc/ChannelLink/mmsf_ChannelLinkAPI.h"
 #include "MMSFunc/mmsf_ListItemHandle.h"
 #include "ZephraCoreServices/ZephraSceneList.h"
@@ -358,6 +359,10 @@ TEST_F(DeviceControlTest, AFailedSaveOrLoadSaysWhichFileFailedInOneErrorLine)
     const RecordedProgress progress;
     start();
     const std::string missing = (m_Scratch / "missing").string();
+    // A project of the list is named by its whole path.
+    MMSFUNC::ExclusiveFileList* list = ZEPHRA::ZephraFileListFacade().getFileList();
+    ASSERT_NE(list, nullptr);
+    const std::string absent = FILECACHE::joinPath(list->getFolder(), "Absent.tz8f");
     const struct {
         const char* command;
         std::vector<std::pair<const char*, const char*>> texts;
@@ -370,7 +375,7 @@ TEST_F(DeviceControlTest, AFailedSaveOrLoadSaysWhichFileFailedInOneErrorLine)
             "- save of [../Out.tz8f] failed (0x80000000)!" },
         { "LoadProject", { { "Path", missing.c_str() }, { "FileName", "Gone.tz8f" } }, 0,
             "- load of [" + missing + "/Gone.tz8f] failed (0x8000" },
-        { "LoadProject", { { "FileName", "Absent.tz8f" } }, 0, "- load of [Absent.tz8f] failed (0x80000000)!" },
+        { "LoadProject", { { "FileName", "Absent.tz8f" } }, 0, "- load of [" + absent + "] failed (0x80000000)!" },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line);

@@ -105,6 +105,26 @@ TEST_P(ShowNeverLostStoreTest, ALibraryStoreTheDiskRefusesSaysWhy)
     expectEachRefusalTold(storePreset);
 }
 
+// A kill between the two renames of a store leaves the scene it replaced beside the banks, on
+// its way to its undo copy: the next start takes it away.
+using StoreLeftovers = DeviceControlTest;
+
+TEST_F(StoreLeftovers, AStoreKilledBetweenItsRenamesLeavesNothingAfterTheNextStart)
+{
+    start();
+    ASSERT_EQ(ZEPHRA::ZephraSceneListFacade().getSceneList(0)->store("A03", "Old", "", "", 0, 0), 0);
+    stop();
+    const fs::path scenes = ZEPHRA::ZephraProductInfo::getInstance().getDataFolder(4, 0);
+    fs::path stored;
+    for (const auto& entry : fs::directory_iterator(scenes / "BankA"))
+        stored = entry.path();
+    ASSERT_FALSE(stored.empty());
+    fs::copy_file(stored, scenes / "temp");
+    start();
+    EXPECT_FALSE(fs::exists(scenes / "temp"));
+    EXPECT_TRUE(fs::exists(stored)) << "the bank keeps its scene";
+}
+
 const RefusalCase kRefusals[] = {
     { "DiskFull", FSW_E_DISK_FULL, true, "WMID_STORAGE_FULL_ERROR", "Storage Full!" },
     { "AccessDenied", FSW_E_ACCESS_DENIED, false, "WMID_CANNOT_STORE", "Cannot Store!" },

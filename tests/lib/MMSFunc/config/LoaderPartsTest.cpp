@@ -174,9 +174,9 @@ TEST_F(LoadMirrorTest, PreparingStartsEmptyAndOwnerOnlyAndRemovingNeverLeavesThe
     EXPECT_TRUE(fs::exists(temporary()));
 }
 
-// A mirror removed later is gone from its name at once and from the disk once the removals are
-// done; one left by an ended process goes with the next prepare of that mirror. Links are never
-// followed.
+// A mirror removed later is gone from its name at once, with the folders it lay in, and from the
+// disk once the removals are done; one left by an ended process goes with the next prepare of
+// that mirror. Links are never followed.
 TEST_F(LoadMirrorTest, RemovingLaterFreesTheNameAtOnceAndLeftoversGoWithTheNextPrepare)
 {
     FILECACHE::BackgroundRemoval& removals = FILECACHE::BackgroundRemoval::instance();
@@ -186,7 +186,8 @@ TEST_F(LoadMirrorTest, RemovingLaterFreesTheNameAtOnceAndLeftoversGoWithTheNextP
     ASSERT_EQ(m_mirror.removeLater(mirror), 0);
     EXPECT_FALSE(fs::exists(mirror));
     removals.waitUntilIdle();
-    EXPECT_TRUE(fs::is_empty(temporary() + "/data"));
+    EXPECT_FALSE(fs::exists(temporary() + "/data")) << "nor the folders it lay in";
+    EXPECT_TRUE(fs::is_empty(temporary()));
 
     const std::string left = temporary() + "/data/.Current.discarded4";
     fs::create_directories(left);

@@ -56,7 +56,9 @@ bool leavesNoMirror(const std::string& temporary, const std::string& dataRoot)
     for (const auto& entry : fs::recursive_directory_iterator(temporary, error))
         if (!entry.is_directory())
             return false;
-    return !fs::exists(temporary + dataRoot) && !fs::exists(temporary + "/HeldByLoad");
+    // Nor the folders a mirror lay in, which mirror the data root's whole path.
+    const fs::path firstMirrored = *fs::path(dataRoot).relative_path().begin();
+    return !fs::exists(fs::path(temporary) / firstMirrored) && !fs::exists(temporary + "/HeldByLoad");
 }
 
 std::set<std::string> entries(const std::string& folder)
