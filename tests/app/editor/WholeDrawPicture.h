@@ -25,7 +25,7 @@ public:
     // The editor window drawn whole there.
     QImage drawnWhole() const;
     // Waits for the partial refreshes under way; false when the screen never came to show the
-    // window drawn whole. Then both pictures and their difference (the differing pixels white) are
+    // window drawn whole (zoomed, within the smoothing's rounding of a few steps of 255). Then both pictures and their difference (the differing pixels white) are
     // saved in the temporary folder under the name, and why says where and how much differs.
     bool showsWholeDraw(const QString& name, QString& why) const;
 
