@@ -217,6 +217,7 @@ TEST(PartialRefreshEqualsFullDraw, TheViewShowsTheWindowDrawnWhole)
         { "SCENE", "View_ServiceScene", C::DragScroll },
         { "SCENE", "View_ServiceScene", C::WheelScroll },
         { "SCENE", "View_ServiceScene", C::KeyScroll },
+        { "SCENE", "View_ServiceScene", C::BoxOver },
         { "SCENE", "View_ServiceScene", C::Recall },
         { "LIBRARY", "View_ServiceLibrary", C::Pulse },
         { "SETUP", "View_SettingMenu", C::Hover },
