@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace ZEPHRA {
 
@@ -23,16 +24,25 @@ namespace {
             QPixmapCache::setCacheLimit(needed);
     }
 
+    // Whether the item's pixels lie on whole device pixels: not zoomed and not moved by a fraction
+    // of a pixel (the view centres the window, which can put it half a pixel off).
+    bool onWholePixels(const QTransform& toDevice)
+    {
+        return toDevice.type() <= QTransform::TxTranslate && toDevice.dx() == std::floor(toDevice.dx())
+            && toDevice.dy() == std::floor(toDevice.dy());
+    }
+
     // The places to repaint, in item coordinates: the window pixels under every device pixel the
-    // cache asks for. At a zoom a device pixel shows parts of two window pixels; the painter's clip
-    // mapped back through the zoom would lose such a pixel at its edges, and it would stay empty
-    // in the cache: a dark seam. The asked pixels are therefore read in device coordinates.
+    // cache asks for. Off whole pixels a device pixel shows parts of two window pixels; the
+    // painter's clip mapped back to the item would lose such a pixel at its edges, and it would
+    // stay empty in the cache: a dark seam. The asked pixels are therefore read in device
+    // coordinates.
     QRegion exposedPlaces(QPainter& painter, const QRect& exposed)
     {
         if (!painter.hasClipping())
             return exposed;
         const QTransform toDevice = painter.worldTransform();
-        if (toDevice.type() <= QTransform::TxTranslate)
+        if (onWholePixels(toDevice))
             return painter.clipRegion() & exposed;
         painter.setWorldTransform(QTransform());
         const QRegion asked = painter.clipRegion();
@@ -45,12 +55,12 @@ namespace {
     }
 
     // What the window is asked to draw for those places. Some widgets draw only the parts of their
-    // picture that their paint event's region reaches; zoomed, a part's smoothed edge reaches a
-    // device pixel of the next window pixel as well. The window is then asked for one pixel more
-    // round the places, so every part that reaches an asked device pixel is drawn.
-    QRegion askedOf(const QRegion& places, const QRect& exposed, bool zoomed)
+    // picture that their paint event's region reaches; off whole pixels, a part's smoothed edge
+    // reaches a device pixel of the next window pixel as well. The window is then asked for one
+    // pixel more round the places, so every part that reaches an asked device pixel is drawn.
+    QRegion askedOf(const QRegion& places, const QRect& exposed, bool wholePixels)
     {
-        if (!zoomed)
+        if (wholePixels)
             return places;
         QRegion grown;
         for (const QRect& place : places)
@@ -78,18 +88,19 @@ void EditorProxyWidget::paint(QPainter* painter, const QStyleOptionGraphicsItem*
     if (places.isEmpty())
         return;
     const bool zoomed = painter->worldTransform().type() > QTransform::TxTranslate;
-    const QRegion asked = askedOf(places, exposed, zoomed);
-    painter->save();
+    const QRegion asked = askedOf(places, exposed, onWholePixels(painter->worldTransform()));
     // Each widget then clips to its own place, as in a whole draw: a clip left on the painter would
     // stand for all of theirs, and a child would paint past its parent's edge.
     painter->setClipping(false);
     // Zoomed, the paint engine scales a picture the quick way only under a one-rectangle clip and
     // the smoothing way under any other, with other edges; a repaint of some places clips a widget
     // to several rectangles where a whole draw clips it to one. Always smoothing, both draw alike.
+    const bool smoothed = painter->testRenderHint(QPainter::SmoothPixmapTransform);
     if (zoomed)
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
     window->render(painter, asked.boundingRect().topLeft(), asked);
-    painter->restore();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, smoothed);
+    painter->setClipping(partial);
     // The view's painter is set to this item's coordinates while the cache refreshes.
     if (m_viewPainter != nullptr && partial)
         m_viewPainter->setClipRegion(places, Qt::IntersectClip);

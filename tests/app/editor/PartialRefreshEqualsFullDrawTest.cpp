@@ -3,15 +3,15 @@
 // the focus pulse, the pointer over a key, a box opened and closed over the screen, the scene list
 // scrolled by drag, wheel and keys, a value changed, a scene recalled and a meter frame. The
 // reference is the editor window's widget tree drawn whole at the view's scale, never the view's
-// cache. A case that fails leaves both pictures and their difference in a temporary folder named
-// in its message.
+// cache. A case that fails leaves both pictures and their difference in the temporary folder, as
+// its message says.
 #include "MainScreens.h"
 #include "RunningEditor.h"
 #include "UserInput.h"
+#include "WholeDrawPicture.h"
 
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
-#include "UI/GUIWidget/gui_PABase.h"
 #include "UI/GUIWidget/gui_PATable.h"
 #include "ZephraCore/ZephraMeterPool.h"
 #include "ZephraCoreServices/ZephraSceneList.h"
@@ -22,22 +22,12 @@
 #include "klib/KVariant.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QGraphicsProxyWidget>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QScreen>
-#include <QStyleOptionGraphicsItem>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <utility>
 
 using EditorTest::spinUntil;
 using EditorTest::withRunningEditor;
@@ -86,114 +76,6 @@ protected:
 private:
     QObject& m_guiSystem;
     int m_ticks = 0;
-};
-
-// Zoomed, the paint engine's smoothing steps along a row of pixels from where its clip begins: a
-// repaint of a part rounds a smoothed pixel a few steps of 255 away from a whole draw. A seam, a
-// stale row or an edge drawn twice differs by far more.
-constexpr int kZoomedRounding = 16;
-
-bool differ(QRgb shown, QRgb whole, int tolerance)
-{
-    return std::abs(qRed(shown) - qRed(whole)) > tolerance || std::abs(qGreen(shown) - qGreen(whole)) > tolerance
-        || std::abs(qBlue(shown) - qBlue(whole)) > tolerance;
-}
-
-// The view's picture and the editor window drawn whole at the view's transform, over the pixels
-// the window covers whole.
-class Pictures {
-public:
-    explicit Pictures(ZEPHRA::ZephraClientWindow& window)
-        : m_window(window)
-        , m_view(*window.graphicsView())
-        , m_proxy(*window.getEditorArea()->window()->graphicsProxyWidget())
-    {
-    }
-
-    bool agree()
-    {
-        // Repaints asked for before now reach the screen: the scene's, then the view's.
-        for (int pass = 0; pass < 3; ++pass)
-            QCoreApplication::sendPostedEvents();
-        const QTransform toDevice = m_proxy.sceneTransform() * m_view.viewportTransform();
-        m_place = toDevice.mapRect(m_proxy.boundingRect()).toAlignedRect().adjusted(1, 1, -1, -1)
-            & m_view.viewport()->rect();
-        const QPoint viewport = m_view.viewport()->mapTo(&m_window, QPoint(0, 0));
-        m_shown = QGuiApplication::primaryScreen()
-                      ->grabWindow(m_window.winId(), viewport.x() + m_place.x(), viewport.y() + m_place.y(),
-                          m_place.width(), m_place.height())
-                      .toImage()
-                      .convertToFormat(QImage::Format_RGB32);
-        // Drawn on a clear picture and copied onto black, as the view copies the window's picture.
-        QImage drawn(m_place.size(), QImage::Format_ARGB32_Premultiplied);
-        drawn.fill(Qt::transparent);
-        {
-            QPainter painter(&drawn);
-            painter.setRenderHints(m_view.renderHints());
-            painter.setWorldTransform(toDevice * QTransform::fromTranslate(-m_place.x(), -m_place.y()));
-            QStyleOptionGraphicsItem option;
-            option.exposedRect = m_proxy.boundingRect();
-            m_proxy.paint(&painter, &option, nullptr);
-        }
-        m_whole = QImage(m_place.size(), QImage::Format_RGB32);
-        m_whole.fill(Qt::black);
-        {
-            QPainter painter(&m_whole);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(0, 0, drawn);
-        }
-        m_tolerance = toDevice.type() > QTransform::TxTranslate ? kZoomedRounding : 0;
-        return !m_place.isEmpty() && differing().first == 0;
-    }
-
-    // How many pixels differ, and the first of them.
-    std::pair<int, QPoint> differing() const
-    {
-        if (m_shown.size() != m_whole.size())
-            return { -1, QPoint() };
-        int count = 0;
-        QPoint first(-1, -1);
-        for (int y = 0; y < m_shown.height(); ++y) {
-            const auto* shown = reinterpret_cast<const QRgb*>(m_shown.constScanLine(y));
-            const auto* whole = reinterpret_cast<const QRgb*>(m_whole.constScanLine(y));
-            for (int x = 0; x < m_shown.width(); ++x) {
-                if (differ(shown[x], whole[x], m_tolerance) && count++ == 0)
-                    first = QPoint(x, y);
-            }
-        }
-        return { count, first };
-    }
-
-    // Both pictures and their difference (red where they differ) in a folder kept for the reader.
-    std::string keep(const std::string& name) const
-    {
-        QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/PartialRefreshEqualsFullDraw-XXXXXX"));
-        folder.setAutoRemove(false);
-        QImage difference = m_whole.copy();
-        for (int y = 0; y < difference.height() && m_shown.size() == m_whole.size(); ++y) {
-            for (int x = 0; x < difference.width(); ++x) {
-                const bool apart = differ(m_shown.pixel(x, y), m_whole.pixel(x, y), m_tolerance);
-                difference.setPixel(x, y, apart ? qRgb(255, 0, 0) : qRgb(qGray(m_whole.pixel(x, y)) / 3, 0, 0));
-            }
-        }
-        const auto [count, first] = differing();
-        const QString base = QString::fromStdString(name).replace(QLatin1Char(' '), QLatin1Char('-'));
-        m_shown.save(folder.filePath(base + QStringLiteral("-shown.png")));
-        m_whole.save(folder.filePath(base + QStringLiteral("-whole.png")));
-        difference.save(folder.filePath(base + QStringLiteral("-difference.png")));
-        return std::to_string(count) + " pixels differ, the first at " + std::to_string(first.x() + m_place.x())
-            + "," + std::to_string(first.y() + m_place.y()) + " of the viewport; pictures in "
-            + folder.path().toStdString();
-    }
-
-private:
-    ZEPHRA::ZephraClientWindow& m_window;
-    ZEPHRA::ZephraGraphicsView& m_view;
-    QGraphicsProxyWidget& m_proxy;
-    QRect m_place;
-    QImage m_shown;
-    QImage m_whole;
-    int m_tolerance = 0;
 };
 
 UIWidgets::PATable* sceneTable(ZephraClientGUI& gui)
@@ -293,7 +175,7 @@ bool make(ZephraClientGUI& gui, const Case& row, TickCounter& ticks)
 void runCase(ZephraClientGUI& gui, const Case& row, TickCounter& ticks)
 {
     ZEPHRA::ZephraClientWindow& window = *gui.mainWindow();
-    Pictures pictures(window);
+    const EditorTest::WholeDrawPicture pictures(window);
     const auto chosen = std::find_if(EditorTest::mainScreens().begin(), EditorTest::mainScreens().end(),
         [&row](const EditorTest::MainScreen& each) { return std::strcmp(each.name, row.screen) == 0; });
     const EditorTest::MainScreen screen
@@ -308,9 +190,9 @@ void runCase(ZephraClientGUI& gui, const Case& row, TickCounter& ticks)
         ASSERT_TRUE(ticks.passed(kTicks));
         ASSERT_TRUE(make(gui, row, ticks)) << "the change could not be made";
         ASSERT_TRUE(ticks.passed(kTicks));
-        // A pulse or a meter may be on its way to the screen; a wrong picture stays wrong.
-        const bool agree = spinUntil([&] { return pictures.agree(); }, 3000);
-        EXPECT_TRUE(agree) << pictures.keep(name);
+        QString why;
+        EXPECT_TRUE(pictures.showsWholeDraw(QString::fromStdString(name).replace(QLatin1Char(' '), QLatin1Char('-')), why))
+            << why.toStdString();
     }
 }
 
