@@ -37,11 +37,12 @@ void ZephraGraphicsView::drawBackground(QPainter* painter, const QRectF& rect)
 {
     const QTransform toDevice = painter->worldTransform();
     QRegion uncovered(toDevice.mapRect(rect).toAlignedRect());
-    if (m_proxy != nullptr && m_proxy->isVisible()) {
-        // A pixel the editor window covers only in part is filled as well.
-        const QRect covered = toDevice.mapRect(m_proxy->sceneBoundingRect()).toAlignedRect();
-        uncovered -= covered.adjusted(1, 1, -1, -1);
-    }
+    // The editor window's cache is copied over every pixel it reaches, those it covers only in part
+    // as well. A repaint of the places that changed clips that copy to them: a pixel filled here
+    // outside them, such as the window's edge row within the view's margin round a change, would
+    // stay black where it showed the window.
+    if (m_proxy != nullptr && m_proxy->isVisible())
+        uncovered -= toDevice.mapRect(m_proxy->sceneBoundingRect()).toAlignedRect();
     painter->resetTransform();
     for (const QRect& place : uncovered)
         painter->fillRect(place, backgroundBrush());

@@ -62,7 +62,6 @@ namespace {
 
 WholeDrawPicture::WholeDrawPicture(ZEPHRA::ZephraClientWindow& window)
     : m_window(window)
-    , m_leftOut(window.getConsoleScreenArea()->mapTo(window.getEditorArea()->window(), QPoint(600, 0)), QSize(200, 1))
 {
 }
 
@@ -130,13 +129,6 @@ bool WholeDrawPicture::showsWholeDraw(const QString& name, QString& why) const
                 drawn = drawnWhole();
                 if (shownNow.isNull() || shownNow.size() != drawn.size())
                     return false;
-                if (!m_leftOut.isEmpty()) {
-                    const QRect left = toDevice(m_window).mapRect(QRectF(m_leftOut)).toAlignedRect().translated(
-                        -shownPlace().topLeft());
-                    QPainter over(&shownNow);
-                    over.setCompositionMode(QPainter::CompositionMode_Source);
-                    over.drawImage(left.topLeft(), drawn.copy(left));
-                }
                 (void)difference(shownNow, drawn, tolerance, count, first);
                 return count == 0;
             }))

@@ -32,9 +32,6 @@ public:
 
 private:
     ZEPHRA::ZephraClientWindow& m_window;
-    // Known fault, not yet traced: at 100 % some refreshes leave the tool bar's top row over its
-    // service keys black where the window drawn whole shows its picture. Not compared.
-    QRect m_leftOut;
 };
 
 } // namespace EditorTest

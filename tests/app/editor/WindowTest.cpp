@@ -369,6 +369,40 @@ TEST(EditorViewTest, AGrabWhilePlacesChangeShowsTheWholeWindow)
     EXPECT_EQ(shown.pixelColor(100, 50), QColor(Qt::gray));
 }
 
+// A place that changes at the window's corner leaves the window's edge rows as they were: the view
+// repaints a margin round the place, over which the window's picture stays.
+TEST(EditorViewTest, APlaceChangingAtTheCornerLeavesTheEdgesAsTheyWere)
+{
+    setUpEditorEnvironment();
+    auto* editor = new QWidget;
+    editor->resize(200, 100);
+    const QColor ground(90, 90, 90);
+    editor->setStyleSheet(QStringLiteral("background: %1").arg(ground.name()));
+    auto* place = new QWidget(editor);
+    place->setGeometry(1, 1, 20, 20);
+    HostedEditor hosted(editor);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hosted.view));
+    const QRect window = hosted.view.mapFromScene(hosted.proxy->sceneBoundingRect()).boundingRect();
+    const auto shown = [&] {
+        const QPoint at = hosted.view.viewport()->mapTo(&hosted.view, window.topLeft());
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(hosted.view.winId(), at.x(), at.y(), window.width(), window.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown().pixelColor(0, 0) == ground; }, 10000));
+    for (const QColor& colour : { QColor(Qt::yellow), QColor(Qt::cyan) }) {
+        place->setStyleSheet(QStringLiteral("background: %1").arg(colour.name()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown().pixelColor(10, 10) == colour; }, 10000));
+        const QImage picture = shown();
+        int changedEdgePixels = 0;
+        for (int along = 0; along < 40; ++along)
+            changedEdgePixels += int(picture.pixelColor(along, 0) != ground)
+                + int(picture.pixelColor(0, along) != ground);
+        EXPECT_EQ(changedEdgePixels, 0) << colour.name().toStdString();
+    }
+}
+
 // Records the touch events it is sent.
 class TouchTarget : public QWidget {
 public:
