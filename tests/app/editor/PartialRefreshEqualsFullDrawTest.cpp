@@ -206,6 +206,7 @@ TEST(PartialRefreshEqualsFullDraw, TheViewShowsTheWindowDrawnWhole)
         { "overview-upper", "View_Overview", C::Value },
         { "overview-upper", "View_Overview", C::Recall },
         { "overview-lower", "View_Overview", C::Pulse },
+        { "overview-lower", "View_Overview", C::MeterFrame },
         { "CHVIEW", "View_ChView", C::Value },
         { "CHVIEW", "View_ChView", C::MeterFrame },
         { "INPUT", "View_SelChInput", C::BoxOver },
