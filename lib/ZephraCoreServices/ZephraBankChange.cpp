@@ -217,7 +217,13 @@ int32_t ZephraBankChange::runForLink(const std::function<int32_t()>& operation)
     const std::unique_lock<std::recursive_mutex> held(state().lock);
     if (takenByAnother(state()))
         return operation();
-    return run(Banks::kScenes, operation);
+    int32_t done = 0;
+    const int32_t result = run(Banks::kScenes, [&] { return done = operation(); });
+    if (result >= 0 || result == done)
+        return result;
+    // Read as the operation's own answer, a change's failure would look like a locked file the
+    // link waits out and tries again as a whole change every tick.
+    return result == MMSFUNC::kResultDiskFull ? result : MMSFUNC::kResultFailed;
 }
 
 ZephraBankChange::ZephraBankChange(Banks banks)

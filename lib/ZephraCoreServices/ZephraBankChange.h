@@ -68,7 +68,9 @@ public:
     // A bank file the console link writes or deletes, as one change: it waits for a change of
     // another thread to end, so that change's undo never takes it away. While another thread's
     // turn holds the banks (a console's show arriving into folders set aside) it belongs to that
-    // operation and runs without a journal of its own. The operation's result, or the refusal.
+    // operation and runs without a journal of its own. The operation's result; when the change
+    // could not be prepared or made durable (the operation undone), 0x80000000, or the full
+    // disk's code.
     static int32_t runForLink(const std::function<int32_t()>& operation);
 
     explicit ZephraBankChange(Banks banks);

@@ -21,6 +21,9 @@ namespace {
     constexpr int32_t kFileLocked = static_cast<int32_t>(0x80002001u);
     constexpr int32_t kFolderFull = static_cast<int32_t>(0x80002009u); // as a full disk answers
     constexpr uint32_t kRequestKind = 0x01;
+    // A reception that failed on the way is asked for once more; a peer busy with another file
+    // is asked again on later ticks, this many times in all.
+    constexpr uint32_t kAskTries = 20;
     constexpr uint32_t kReplyKind = 0x10;
 
     uint32_t replyCodeOf(uint32_t request)
@@ -34,6 +37,12 @@ namespace {
     }
 
 } // namespace
+
+void DirectorySynchronizer::FileMonitor::onTransferStarted(const char* fileName, int32_t kind, uint32_t)
+{
+    if (fileName != nullptr)
+        m_observer.onFileStarted(fileName, kind);
+}
 
 void DirectorySynchronizer::FileMonitor::onTransferProgress(const char* fileName, int32_t kind, uint32_t, bool finished)
 {
@@ -295,6 +304,44 @@ void DirectorySynchronizer::runChanges()
     }
 }
 
+// A file lost on its way in (a failed write, a rename that could not be made durable, a
+// partial file someone else removed) is asked for with Get file; the peer sends it as a Put.
+void DirectorySynchronizer::askAgain()
+{
+    while (!m_toAsk.empty()) {
+        FileTransferer* const transferer = freeTransferer();
+        if (transferer == nullptr)
+            return;
+        const std::string name = m_toAsk.front();
+        m_toAsk.pop_front();
+        const int32_t asked = transferer->startFileTransfer(true, name.c_str());
+        if (asked < 0)
+            giveUp(name, asked);
+    }
+}
+
+void DirectorySynchronizer::giveUp(const std::string& name, int32_t error)
+{
+    m_asked.erase(name);
+    ++m_receptions.failed;
+    m_receptions.lastFailedFile = name;
+    m_receptions.lastFailure = error;
+}
+
+void DirectorySynchronizer::forgetReceptions()
+{
+    m_receiving.clear();
+    m_toAsk.clear();
+    m_asked.clear();
+}
+
+DirectorySyncReceptions DirectorySynchronizer::receptions() const
+{
+    DirectorySyncReceptions receptions = m_receptions;
+    receptions.asking = static_cast<uint32_t>(m_asked.size());
+    return receptions;
+}
+
 int32_t DirectorySynchronizer::tick(uint32_t elapsedMs, bool folderMayHaveChanged)
 {
     if (!isBound())
@@ -306,6 +353,7 @@ int32_t DirectorySynchronizer::tick(uint32_t elapsedMs, bool folderMayHaveChange
     if (m_state == kRunning) {
         runInitialPass();
         runChanges();
+        askAgain();
     }
     if (m_state == kStopping) {
         if (m_abortPending) {
@@ -336,6 +384,7 @@ void DirectorySynchronizer::becomeIdle()
         m_directory.stopWatching();
     m_listingCursor.clear();
     m_pendingFiles.clear();
+    forgetReceptions();
 }
 
 void DirectorySynchronizer::beginStopping()
@@ -512,12 +561,21 @@ void DirectorySynchronizer::onDirTreeChanged(int32_t event, const char* name)
     }
 }
 
+void DirectorySynchronizer::onFileStarted(const char* fileName, int32_t kind)
+{
+    if (m_state == kRunning && kind == kTransferReceive)
+        m_receiving.insert(fileName);
+}
+
 void DirectorySynchronizer::onFileDone(const char* fileName, int32_t kind)
 {
     if (m_state != kRunning)
         return;
-    if (kind == kTransferReceive)
+    if (kind == kTransferReceive) {
         ++m_receptions.arrived;
+        m_receiving.erase(fileName);
+        m_asked.erase(fileName);
+    }
     if (kind == kTransferReceive || kind == kTransferDelete) {
         const auto queued = std::find(m_pendingFiles.begin(), m_pendingFiles.end(), fileName);
         if (queued != m_pendingFiles.end())
@@ -532,9 +590,19 @@ void DirectorySynchronizer::onFileFailed(const char* fileName, int32_t kind, int
 {
     if (m_state != kRunning)
         return;
-    if (kind == kTransferReceive)
-        ++m_receptions.failed;
     const uint32_t low = lowBits(error);
+    if (kind == kTransferReceive) {
+        // Turned away when offered, it would be turned away again: only one that began is asked for.
+        const bool began = m_receiving.erase(fileName) > 0;
+        const auto asked = m_asked.find(fileName);
+        const bool peerBusy = asked != m_asked.end() && error < 0 && low == 2;
+        if ((began && asked == m_asked.end()) || (peerBusy && asked->second < kAskTries)) {
+            ++m_asked[fileName];
+            m_toAsk.push_back(fileName);
+        } else {
+            giveUp(fileName, error);
+        }
+    }
     if (kind == kTransferSend && error < 0
         && (low == 2 || low == 4 || low == lowBits(kFileLocked) || (low == 5 && m_serverSide)))
         queueFile(fileName, true);

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace FILECACHE {
@@ -24,15 +26,20 @@ class IReceivedItemStrategy;
 class IFileObserver {
 public:
     virtual ~IFileObserver() = default;
+    virtual void onFileStarted(const char* fileName, int32_t kind) = 0;
     virtual void onFileDone(const char* fileName, int32_t kind) = 0;
     virtual void onFileFailed(const char* fileName, int32_t kind, int32_t error) = 0;
 };
 
 // The files a running synchroniser has received from its peer so far, and those offered that
-// did not arrive (turned away or failed on the way); both only grow.
+// did not arrive (turned away, or failed on the way and again when asked for once more); both
+// only grow. The last file that did not arrive is named with the transferer's error.
 struct DirectorySyncReceptions {
     uint32_t arrived = 0;
     uint32_t failed = 0;
+    uint32_t asking = 0; // receptions that failed on the way, asked for again and not yet in
+    std::string lastFailedFile;
+    int32_t lastFailure = 0;
 };
 
 // What the owner may add to a directory synchroniser's binding.
@@ -69,7 +76,7 @@ public:
     // once running. kNotQueued when not started, when the directory lists the name or when it is
     // a name never sent.
     int32_t deleteAtPeer(const std::string& name);
-    DirectorySyncReceptions receptions() const { return m_receptions; }
+    DirectorySyncReceptions receptions() const;
     // The first transferer with a current file; an empty name when none.
     int32_t getDirectorySyncProgress(
         std::string* fileName, bool* receiving, uint32_t* bytesDone, uint32_t* fileSize) const;
@@ -86,6 +93,7 @@ public:
         uint8_t* flags) override;
 
     void onDirTreeChanged(int32_t event, const char* name) override;
+    void onFileStarted(const char* fileName, int32_t kind) override;
     void onFileDone(const char* fileName, int32_t kind) override;
     void onFileFailed(const char* fileName, int32_t kind, int32_t error) override;
     int32_t admitReception(const char* fileName) override;
@@ -98,7 +106,7 @@ private:
             : m_observer(observer)
         {
         }
-        void onTransferStarted(const char*, int32_t, uint32_t) override { }
+        void onTransferStarted(const char* fileName, int32_t kind, uint32_t) override;
         void onTransferProgress(const char* fileName, int32_t kind, uint32_t bytes, bool finished) override;
         void onTransferFailed(const char* fileName, int32_t kind, int32_t error) override;
 
@@ -120,6 +128,10 @@ private:
     void advanceCursor();
     void runInitialPass();
     void runChanges();
+    void askAgain();
+    // A reception that will not arrive: counted and named.
+    void giveUp(const std::string& name, int32_t error);
+    void forgetReceptions();
     void beginStopping();
     void becomeIdle();
     void startWatching();
@@ -151,6 +163,9 @@ private:
     uint32_t m_pendingStatus = 0;
     uint32_t m_pendingTag = 0;
     DirectorySyncReceptions m_receptions;
+    std::set<std::string> m_receiving; // receptions under way
+    std::deque<std::string> m_toAsk; // asked for at the next free transferer
+    std::map<std::string, uint32_t> m_asked; // receptions asked for again, with the tries
 };
 
 } // namespace ComControl

@@ -713,6 +713,11 @@ void FileTransferer::retryIncomplete()
                 m_monitor->onTransferProgress(target, kTransferReceive, 0, true);
         } else if (mapFileError(result) == kFileLocked) {
             kept.push_back(parked);
+        } else {
+            // It will not take its name: the file did not arrive, and nothing is left of it.
+            m_accessor->deleteFile(kHandle, parked.c_str());
+            if (m_monitor != nullptr)
+                m_monitor->onTransferFailed(target, kTransferReceive, mapFileError(result));
         }
     }
     m_incomplete.swap(kept);

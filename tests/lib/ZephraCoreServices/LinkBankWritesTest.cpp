@@ -143,6 +143,8 @@ TEST_P(LinkBankWritesByRow, TheWriteIsAChangeOrTheTurnHoldersOwn)
     if (holder.joinable())
         holder.join();
     EXPECT_EQ(received >= 0, row.succeeds) << received;
+    if (!row.succeeds)
+        EXPECT_NE(received, MMSFUNC::kResultNoAccess) << "a locked file, which the link would try every tick";
     EXPECT_EQ(m_JournalledInside.load(), row.journalled);
     EXPECT_EQ(m_ImagesWritten - written, row.journalled ? 1 : 0);
     EXPECT_EQ(inBank("Console.tz8s"), row.stays);

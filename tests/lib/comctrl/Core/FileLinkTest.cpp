@@ -338,6 +338,57 @@ TEST_F(FileLinkTest, CountsFollowTheInitialPassOneFileAtATime)
     EXPECT_EQ(syncState(m_editor, kSceneA), 2);
 }
 
+// A file lost on its way in (its rename into place failing, not for a lock: a change that could
+// not be made durable, a partial file removed meanwhile) is asked for once more and arrives; lost
+// again it is given up once, named, and not tried again. A parked file that then fails the same
+// way is asked for too.
+TEST_F(FileLinkTest, AFileLostOnItsWayInIsAskedForOnceMoreThenGivenUpOnce)
+{
+    constexpr int32_t kNotWritten = static_cast<int32_t>(0x80000000u);
+    const struct {
+        const char* name;
+        std::vector<int32_t> answers; // of its renames into place, before one that works
+        int locks;
+        bool arrives;
+    } rows[] = {
+        { "lost-once.tz8s", { kNotWritten }, 0, true },
+        { "parked-then-lost.tz8s", { kNotWritten }, 1, true },
+        { "lost-twice.tz8s", { kNotWritten, kNotWritten, kNotWritten }, 0, false },
+    };
+    startSync(kSceneB, kConsoleToEditor);
+    ComctrlTest::LockingAccessor& accessor = m_editorSide.bankAccessors[kSceneB];
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ComControl::DirectorySyncReceptions before;
+        ASSERT_EQ(m_editor.getDirectorySyncReceptions(&before, kSceneB), 0);
+        accessor.lockedTarget = row.name;
+        accessor.answers = row.answers;
+        accessor.locks = row.locks;
+        accessor.renames = 0;
+        writeBytes(m_consoleSide.bank(kSceneB) + "/" + row.name, patternBytes(3000));
+        ComControl::DirectorySyncReceptions after;
+        ASSERT_TRUE(pumpUntil([&] {
+            return m_editor.getDirectorySyncReceptions(&after, kSceneB) == 0
+                && after.arrived + after.failed > before.arrived + before.failed && banksIdle(kSceneB);
+        }));
+        settle();
+        ASSERT_EQ(m_editor.getDirectorySyncReceptions(&after, kSceneB), 0);
+        EXPECT_EQ(after.asking, 0u);
+        EXPECT_EQ(after.arrived - before.arrived, row.arrives ? 1u : 0u);
+        EXPECT_EQ(after.failed - before.failed, row.arrives ? 0u : 1u);
+        EXPECT_EQ(accessor.renames, row.locks + 2) << "asked for once more, no further try";
+        if (row.arrives) {
+            EXPECT_EQ(readBytes(m_editorSide.bank(kSceneB) + "/" + row.name), patternBytes(3000));
+        } else {
+            EXPECT_EQ(after.lastFailedFile, row.name);
+            EXPECT_LT(after.lastFailure, 0);
+        }
+        // Nothing partial is left behind.
+        for (const std::string& name : entryNames(m_editorSide.bank(kSceneB)))
+            EXPECT_EQ(name.find("TMP"), std::string::npos) << name;
+    }
+}
+
 TEST_F(FileLinkTest, AReceivedFileIsSentBackOnlyWhenChangedLater)
 {
     // The editor's first rename into place finds the target locked: parked, renamed on a later tick.

@@ -56,14 +56,26 @@ class LockingAccessor : public ComControl::FileAccessor {
 public:
     int32_t rename(uint32_t handle, const char* from, const char* to) override
     {
-        if (lockedTarget == to && locks > 0) {
+        if (lockedTarget != to)
+            return FileAccessor::rename(handle, from, to);
+        ++renames;
+        if (locks > 0) {
             --locks;
             return static_cast<int32_t>(0x80000004u);
+        }
+        if (!answers.empty()) {
+            const int32_t answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
         }
         return FileAccessor::rename(handle, from, to);
     }
     std::string lockedTarget;
     int locks = 0;
+    // After the locks, renames onto the target answer these in turn.
+    std::vector<int32_t> answers;
+    // Renames onto the target asked for.
+    int renames = 0;
 };
 
 } // namespace ComctrlTest
