@@ -13,6 +13,7 @@
 #include "comctrl/Core/comctrl_ServerUnit.h"
 #include "devctrl/IFacade.h"
 #include "editor/ConsoleAddress.h"
+#include "editor/LinkFailureText.h"
 #include "klib/Report.h"
 #include "os/os.h"
 #include "ossupport/IPv4Address.h"
@@ -41,11 +42,6 @@ namespace {
     std::atomic<uint32_t> g_RefusalPauseMs { kDefaultRefusalPauseMs };
     std::atomic<ZephraClientSyncThread::WarningPoster> g_WarningPoster { &showWarning };
     std::atomic<const OSSUPPORT::NetworkInterfaces*> g_Interfaces { nullptr };
-
-    int32_t postWarning(const char* key)
-    {
-        return g_WarningPoster.load()(key);
-    }
 
     uint32_t textLength(const char* text)
     {
@@ -109,10 +105,12 @@ namespace {
         return message.sendWithWaitingTo(threadName) == 0 ? 0 : ZephraClientSyncThread::kFailed;
     }
 
-    int32_t sendSceneOperation(const char* operation)
+    int32_t sendSceneOperation(const char* operation, const char* cause = nullptr)
     {
         TMS::AbstractMessage message = DeviceControlMessages::command("Scene");
         message.setStringParameter("Operation", operation);
+        if (cause != nullptr)
+            message.setStringParameter("Cause", cause);
         return sendTo(message, "DeviceControl");
     }
 
@@ -149,6 +147,11 @@ void ZephraClientSyncThread::setRefusalPauseForTests(uint32_t milliseconds)
 void ZephraClientSyncThread::setWarningPosterForTests(WarningPoster poster)
 {
     g_WarningPoster = poster == nullptr ? &showWarning : poster;
+}
+
+int32_t ZephraClientSyncThread::postWarning(const char* key)
+{
+    return g_WarningPoster.load()(key);
 }
 
 uint16_t ZephraClientSyncThread::consolePort()
@@ -378,6 +381,11 @@ void ZephraClientSyncThread::runEntryAction(uint32_t state)
         log("[i] Started to Synchronize Scenes and Libraries\n");
         postWarning("WMID_EDITOR_CONNECTED");
         startDirectorySyncs(0, kBankCount - 1, m_Direction);
+        for (uint32_t bank = 0; bank < kBankCount; ++bank) {
+            ComControl::DirectorySyncReceptions receptions;
+            m_FailuresSeen[bank]
+                = m_Unit->getDirectorySyncReceptions(&receptions, bank) == 0 ? receptions.failed : 0;
+        }
         deleteClearedFilesAtConsole();
         // The editor's show goes only once the console's has arrived whole, banks included.
         if (m_Direction == kServerToClient)
@@ -565,6 +573,11 @@ int32_t ZephraClientSyncThread::onDisconnected(int32_t unitId)
     ZephraMeterPool::getInstance().resetLevels();
     setEditorState(kNotConnected);
     m_Arrival.end();
+    // The unit is detached now: nothing held can reach the console any more.
+    m_HoldingEdits = false;
+    m_SelectionHeld = false;
+    const std::string cause = m_DropCause.empty() ? LinkFailureText::kLinkCut : m_DropCause;
+    m_DropCause.clear();
     const int32_t direction = m_Direction;
     m_Direction = kNoDirection;
     const DirSyncCounters zero;
@@ -577,7 +590,7 @@ int32_t ZephraClientSyncThread::onDisconnected(int32_t unitId)
     clearConsolePassword();
     m_Password = KVariant();
     if (direction == kServerToClient)
-        sendSceneOperation("ListCompensation");
+        sendSceneOperation("ListCompensation", cause.c_str());
     // An attempt that never reached "Synchronized" was no link: the log says it failed.
     postWarning(m_AttemptPending ? "WMID_EDITOR_CONNECT_FAILED" : "WMID_EDITOR_DISCONNECTED");
     if (m_AttemptPending)
@@ -616,12 +629,13 @@ void ZephraClientSyncThread::supervise()
         if (hasStalled(now)) {
             log("[W] ZephraClientSyncThread::supervise - no synchronisation step for %u ms, link dropped\n",
                 static_cast<unsigned>(elapsedTime(now, m_LastStepMs)));
-            disconnectConsole();
+            dropLink(LinkFailureText::kConsoleSilent);
         } else if (elapsedTime(now, m_Unit->getLastReceiveTime()) >= kReceiveTimeoutMs)
-            disconnectConsole();
+            dropLink(LinkFailureText::kConsoleSilent);
         else if (elapsedTime(now, m_Unit->getLastSendTime()) >= kKeepAliveAfterMs)
             sendEvent(ZephraEventMaker::makeKeepAlive(name, arguments), name, arguments);
         watchArrival();
+        tellLostFiles();
     } else if (m_EditorState == kConnecting && elapsedTime(now, m_ConnectStartMs) >= kConnectTimeoutMs) {
         // The pending attempt is given up, so it cannot report later.
         m_Unit->disconnect();

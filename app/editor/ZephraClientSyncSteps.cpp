@@ -7,7 +7,9 @@
 #include "ZephraDeviceControl/ZephraDeviceControlMessages.h"
 #include "comctrl/Core/comctrl_DirectorySynchronizer.h"
 #include "comctrl/Core/comctrl_ServerUnit.h"
+#include "editor/LinkFailureText.h"
 #include "os/os.h"
+#include "wmsg/ShowWarning.h"
 
 #include <algorithm>
 #include <atomic>
@@ -72,11 +74,32 @@ void ZephraClientSyncThread::lookAtBanks(ConsoleShowArrival::Bank (&banks)[Conso
         const bool read = m_Unit->getDirectorySyncProgress(&transfer, bank) == 0
             && m_Unit->getDirectorySyncReceptions(&receptions, bank) == 0;
         banks[bank].running = m_Unit->getDirectorySyncState(&state, bank) == 0 && state == 2;
-        banks[bank].receiving = !read || !transfer.fileName.empty();
+        banks[bank].receiving = !read || !transfer.fileName.empty() || receptions.asking > 0;
         banks[bank].bytesDone = transfer.bytesDone;
         banks[bank].arrived = receptions.arrived;
         banks[bank].failed = receptions.failed;
+        banks[bank].failedFile = receptions.lastFailedFile;
+        banks[bank].failure = receptions.lastFailure;
     }
+}
+
+bool ZephraClientSyncThread::areNamedScenesIn() const
+{
+    MMSFUNC::MMSAddress name(&m_Fields, MMSFUNC::FieldCollectionForPZ::kSceneListRow, nullptr, "Bank/Info/FileName");
+    if (name.field() == nullptr)
+        return true;
+    for (uint32_t bank = 0; bank < kSceneBankCount; ++bank) {
+        const std::string folder = bankFolder(bank);
+        for (int32_t slot = name.getMinIndex(1); slot <= name.getMaxIndex(1); ++slot) {
+            name.setIndices(static_cast<int32_t>(bank), slot, 0, 0, 0);
+            bool isText = false;
+            const KVariant value = name.value();
+            const char* file = value.getString(&isText);
+            if (isText && file != nullptr && file[0] != '\0' && !isPresent(folder + "/" + file))
+                return false;
+        }
+    }
+    return true;
 }
 
 void ZephraClientSyncThread::beginArrival()
@@ -87,6 +110,7 @@ void ZephraClientSyncThread::beginArrival()
     times.settleMs = g_ArrivalSettleMs;
     times.stallMs = g_ArrivalStallMs;
     m_Arrival.begin(osGetMilliseconds(), times, banks);
+    m_HoldingEdits = true;
 }
 
 void ZephraClientSyncThread::watchArrival()
@@ -99,22 +123,59 @@ void ZephraClientSyncThread::watchArrival()
     DirSyncCounters fromConsole;
     if (fromConsole.readFromModel(m_Fields, 0, DirSyncCounters::kFromConsole) != 0)
         return;
-    switch (m_Arrival.check(banks, fromConsole, osGetMilliseconds())) {
+    switch (m_Arrival.check(banks, fromConsole, areNamedScenesIn(), osGetMilliseconds())) {
     case ConsoleShowArrival::Verdict::kArrived:
         log("[i] The console's show has arrived whole\n");
         sendSynchronized();
         // The edits held while it arrived go now, onto the show they were made on.
+        m_HoldingEdits = false;
         m_Unit->sendModelChanges();
+        if (m_SelectionHeld)
+            sendSelectedChannel();
+        m_SelectionHeld = false;
         break;
-    case ConsoleShowArrival::Verdict::kFailed:
-        // The link's end brings the editor's show back and tells the user once.
+    case ConsoleShowArrival::Verdict::kFailed: {
+        // The link's end brings the editor's show back and tells the user once, with the cause.
+        const std::string cause = LinkFailureText::causeOf(m_Arrival.failure());
         log("[W] ZephraClientSyncThread::watchArrival - the console's show cannot arrive whole (%s), link dropped\n",
-            m_Arrival.failure());
-        disconnectConsole();
+            cause.c_str());
+        dropLink(cause);
         break;
+    }
     case ConsoleShowArrival::Verdict::kWaiting:
         break;
     }
+}
+
+void ZephraClientSyncThread::dropLink(const std::string& cause)
+{
+    if (m_EditorState == kNotConnected)
+        return;
+    // The first cause stands: a Disconnect while the link closes for another does not replace it.
+    if (m_DropCause.empty())
+        m_DropCause = cause;
+    disconnectConsole();
+}
+
+void ZephraClientSyncThread::tellLostFiles()
+{
+    if (m_EditorState != kSynchronized || !m_Unit)
+        return;
+    std::string lost;
+    for (uint32_t bank = 0; bank < kBankCount; ++bank) {
+        ComControl::DirectorySyncReceptions receptions;
+        if (m_Unit->getDirectorySyncReceptions(&receptions, bank) != 0 || receptions.failed == m_FailuresSeen[bank])
+            continue;
+        m_FailuresSeen[bank] = receptions.failed;
+        // Within an arrival the put-back tells it.
+        if (!m_Arrival.isWatching())
+            lost = LinkFailureText::fileNotArrived(receptions.lastFailedFile, receptions.lastFailure);
+    }
+    if (lost.empty())
+        return;
+    log("[W] ZephraClientSyncThread::tellLostFiles - a console file did not arrive: %s\n", lost.c_str());
+    const KVariant what(lost.c_str(), static_cast<uint32_t>(lost.size() + 1));
+    showWarningWithArgs("WMID_SYNC_ERROR", &what);
 }
 
 int32_t ZephraClientSyncThread::sendSynchronized()

@@ -206,11 +206,16 @@ void ZephraClientSyncThread::onModelChanged()
     const uint32_t subscriber = getTaskId() + kSubscriberOffset;
     if (m_Addresses.selectedChannel.field() != nullptr && m_Addresses.selectedChannel.isChanged(1, subscriber)
         && isSwitchOn(m_Addresses.syncSelectedToConsole)
-        && static_cast<uint8_t>(m_Addresses.selectedChannel.value().toInt()) < kNoChannel)
-        sendSelectedChannel();
+        && static_cast<uint8_t>(m_Addresses.selectedChannel.value().toInt()) < kNoChannel) {
+        if (m_HoldingEdits)
+            m_SelectionHeld = true;
+        else
+            sendSelectedChannel();
+    }
     // While a console's show arrives the user's edits are held: sent as live changes they would
-    // outlast a put-back on the console alone. They go once the show has arrived.
-    if (!m_Arrival.isWatching())
+    // outlast a put-back on the console alone. They go once the show has arrived; after a
+    // failed arrival, not before the link is detached.
+    if (!m_HoldingEdits)
         m_Unit->sendModelChanges();
 }
 
@@ -267,7 +272,7 @@ void ZephraClientSyncThread::runCommand(const TMS::AbstractMessage& message)
     else if (isText(command, "Connect"))
         onConnectCommand(message);
     else if (isText(command, "Disconnect"))
-        disconnectConsole();
+        dropLink(textParameter(message, "Cause"));
     else if (isText(command, "LibSync"))
         onLibSync(message);
     else if (isText(command, "Scene"))
@@ -327,7 +332,10 @@ void ZephraClientSyncThread::onSceneCommand(const TMS::AbstractMessage& message)
     std::string name;
     std::string arguments;
     const KVariant& operation = message.getParameter("Operation");
-    if (isText(operation, "Recall") && isText(message.getParameter("Status"), "Start"))
+    if (isText(operation, "Recall") && isText(message.getParameter("Status"), "Start") && m_HoldingEdits)
+        // Recalled on the console while its show arrives, it would outlast a put-back there alone.
+        postWarning("WMID_SCENEOPE_REFUSED");
+    else if (isText(operation, "Recall") && isText(message.getParameter("Status"), "Start"))
         sendEvent(ZephraEventMaker::makeRecallScene(name, arguments, textParameter(message, "NumberString")), name,
             arguments);
     else if (isText(operation, "UpdateSelect"))

@@ -188,6 +188,8 @@ private:
     };
 
     // Connection (ZephraClientSyncConnection.cpp).
+    // Through the poster tests may set.
+    static int32_t postWarning(const char* key);
     void runEntryAction(uint32_t state);
     void startFieldsOfKind(int32_t kind, int32_t direction);
     int32_t buildUnit(const std::string& localAddress);
@@ -208,7 +210,13 @@ private:
     // link, whose end brings the editor's show back. Until then the user's edits are held.
     void beginArrival();
     void watchArrival();
+    // Ends the link for a reason the put-back of the console's show names.
+    void dropLink(const std::string& cause);
+    // A console file that did not arrive outside an arrival is told once.
+    void tellLostFiles();
     void lookAtBanks(ConsoleShowArrival::Bank (&banks)[ConsoleShowArrival::kBanks]) const;
+    // Every scene file the console's scene lists name (they came with the memories) is in its bank.
+    bool areNamedScenesIn() const;
     int32_t sendSynchronized();
     void onPreparedToSync(const TMS::AbstractMessage& reply);
     // Scene files the garbage clearing removes before the banks synchronise are deleted at the
@@ -273,6 +281,15 @@ private:
     std::string m_AttemptNumber;
     DirSyncCounters m_PublishedCounts;
     ConsoleShowArrival m_Arrival;
+    // From the arrival's start until it has arrived or the link is detached: the user's edits
+    // wait, and a recall is refused.
+    bool m_HoldingEdits = false;
+    // A selection the user made meanwhile, sent once the show has arrived.
+    bool m_SelectionHeld = false;
+    // Why the link is being dropped, for the put-back's box; empty: it was cut.
+    std::string m_DropCause;
+    // Per bank, the receptions that failed and were told (or belonged to an arrival).
+    uint32_t m_FailuresSeen[kBankCount] = {};
     KVariant m_Password;
     uint32_t m_MMSState = 0;
     uint32_t m_ProductState = 0;

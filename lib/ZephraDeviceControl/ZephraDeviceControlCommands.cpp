@@ -283,7 +283,7 @@ int32_t ZephraDeviceControlThread::onSceneCommand(const TMS::AbstractMessage& me
     } else if (operation == "ListCompensation" || operation == "ClearGarbageFiles") {
         // After a link that ended before the console's show had arrived, the editor's comes back.
         if (operation == "ListCompensation")
-            endConsoleShow(false);
+            endConsoleShow(false, textOf(message, "Cause"));
         for (int32_t bank = 0; bank < ZephraSceneListFacade::kBankCount; ++bank) {
             ZephraSceneList* each = scenes.getSceneList(bank);
             if (each && operation == "ListCompensation")
@@ -377,7 +377,7 @@ int32_t ZephraDeviceControlThread::keepShowForConsole()
     return kOk;
 }
 
-void ZephraDeviceControlThread::endConsoleShow(bool arrived)
+void ZephraDeviceControlThread::endConsoleShow(bool arrived, const std::string& cause)
 {
     if (!m_ShowKeptForConsole)
         return;
@@ -394,7 +394,9 @@ void ZephraDeviceControlThread::endConsoleShow(bool arrived)
         // Put back while linked, the editor's show would reach the console as live changes and
         // its banks: the link ends first, and its end brings the show back.
         log("[E] ZephraDeviceControlThread::endConsoleShow - the console's show cannot be kept, link dropped\n");
-        sendIfRunning(command("Disconnect"), "Sync");
+        TMS::AbstractMessage disconnect = command("Disconnect");
+        disconnect.setStringParameter("Cause", "Show Not Written");
+        sendIfRunning(disconnect, "Sync");
         return;
     }
     const std::unique_ptr<ZephraMemoryFolders> kept = std::move(m_ShowKeptForConsole);
@@ -403,7 +405,7 @@ void ZephraDeviceControlThread::endConsoleShow(bool arrived)
     prepareLists(0);
     kept->putBack();
     restoreShowImages();
-    afterShowPutBack();
+    afterShowPutBack(cause);
 }
 
 void ZephraDeviceControlThread::reloadLists()
@@ -424,7 +426,7 @@ int32_t ZephraDeviceControlThread::restoreShowImages()
         | m_Backups[kCurrentUnloadable].restoreMMS();
 }
 
-void ZephraDeviceControlThread::afterShowPutBack()
+void ZephraDeviceControlThread::afterShowPutBack(const std::string& cause)
 {
     // Watching the folders put back, and reading them again.
     prepareLists(1);
@@ -432,7 +434,7 @@ void ZephraDeviceControlThread::afterShowPutBack()
     announceListChanges();
     log("[W] ZephraDeviceControlThread::endConsoleShow - the console's show did not arrive whole, the editor's "
         "was kept\n");
-    ZephraShowRecovery::tellSynchronisationUndone();
+    ZephraShowRecovery::tellSynchronisationUndone(cause);
 }
 
 // ---- Diagnosis -----------------------------------------------------------------------------

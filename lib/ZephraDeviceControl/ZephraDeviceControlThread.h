@@ -247,11 +247,12 @@ private:
     // A console's show replaces the editor's: the memories and every bank stay aside until it has
     // arrived whole (endConsoleShow true), else they come back. 0, or 0x80000000 with nothing set aside.
     int32_t keepShowForConsole();
-    void endConsoleShow(bool arrived);
+    // A show put back is told with the cause the link gave, if any.
+    void endConsoleShow(bool arrived, const std::string& cause = std::string());
     int32_t restoreShowImages();
     // Every scene and library bank reads its folder again.
     void reloadLists();
-    void afterShowPutBack();
+    void afterShowPutBack(const std::string& cause);
     int32_t onDiagCommand(const TMS::AbstractMessage& message);
     int32_t onDiagResult(const TMS::AbstractMessage& message);
     void sendRecallEndNotice();

@@ -165,9 +165,10 @@ const char* ZephraShowRecovery::warningFor(uint32_t recovered)
     return nullptr;
 }
 
-int32_t ZephraShowRecovery::tellSynchronisationUndone()
+int32_t ZephraShowRecovery::tellSynchronisationUndone(const std::string& cause)
 {
-    const KVariant what("Not Completed, Show Kept", 64);
+    const std::string text = cause.empty() ? "Not Completed, Show Kept" : "Not Completed, Show Kept: " + cause;
+    const KVariant what(text.c_str(), static_cast<uint32_t>(text.size() + 1));
     return showWarningWithArgs("WMID_SYNC_ERROR", &what);
 }
 

@@ -56,8 +56,9 @@ public:
     // The journal of the bank changes over the console's banks and the scene-list image; the
     // functions are the caller's.
     static ZephraBankChange::Setup bankChangeSetup(const std::string& listImage);
-    // Tells the user that a console's show did not arrive whole and the editor's was kept.
-    static int32_t tellSynchronisationUndone();
+    // Tells the user that a console's show did not arrive whole and the editor's was kept, and
+    // why when the cause is known.
+    static int32_t tellSynchronisationUndone(const std::string& cause = std::string());
 };
 
 } // namespace ZEPHRA

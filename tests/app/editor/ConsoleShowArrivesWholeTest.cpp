@@ -24,6 +24,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <regex>
 #include <set>
 
 namespace {
@@ -307,6 +308,13 @@ protected:
         ASSERT_TRUE(eventually([&] { return editorState() == 0; }));
     }
 
+    // What the box says when the link ended that way before the console's show had arrived.
+    static std::string toldOn(End how)
+    {
+        return std::string("Sync Error! [Not Completed, Show Kept: ")
+            + (how == End::ConsoleFallsSilent ? "Console Not Answering" : "Link Cut") + "]";
+    }
+
     // The user was told the editor's show was kept, and the last word of "DeviceControl" on it
     // has come.
     bool toldKept(int times)
@@ -370,7 +378,9 @@ struct Pass {
     uint32_t files; // handed over before it stops, the link kept alive
     uint32_t countersAfterFiles; // SyncTestConsole::kAllFiles: never
     uint32_t extraDanteFiles; // beyond what the editor's bank may hold
-    bool arrives; // committed whole, or put back with one notice
+    uint32_t startsAfterMs; // after "Synchronized", on the editor's clock: the console's pass begins
+    uint32_t settleMs; // the editor's; 0 for its own
+    const char* told; // committed whole (null), or put back with one notice saying this
 };
 
 void PrintTo(const Pass& pass, std::ostream* out)
@@ -410,7 +420,7 @@ TEST_P(ConsoleShowArrivesWhole, TheEditorsShowComesBackWholeAndTheUserIsToldOnce
 
     ASSERT_NO_FATAL_FAILURE(end(cut.end));
     EXPECT_TRUE(toldKept(1));
-    EXPECT_EQ(m_Warnings.lastText("WMID_SYNC_ERROR"), "Sync Error! [Not Completed, Show Kept]");
+    EXPECT_EQ(m_Warnings.lastText("WMID_SYNC_ERROR"), toldOn(cut.end));
     EXPECT_EQ(whatTheUserFinds(), mine) << describe(whatTheUserFinds());
     EXPECT_FALSE(keptOnDisk());
     if (m_Console)
@@ -485,6 +495,29 @@ TEST_F(ConsoleShowArrivesWholeFully, AWholeSynchronisationReplacesTheShowWithEve
     EXPECT_EQ(whatTheUserFinds(), consoles);
     EXPECT_EQ(m_Warnings.count("WMID_SYNC_ERROR"), 0);
     EXPECT_NE(consoles, mine);
+}
+
+// After the arrival, a console file the editor turns away (a bank over its limit) is told once,
+// named, and the link and the console's show stay.
+TEST_F(ConsoleShowArrivesWholeFully, AFileTurnedAwayLaterIsToldOnceAndTheLinkStays)
+{
+    makeConsoleScenes();
+    editorShow();
+    ASSERT_NO_FATAL_FAILURE(consoleWithItsShow(SyncTestConsole::kAllFiles));
+    for (int i = 0; i < 20; ++i)
+        std::ofstream(m_Console->bankFolder(4) + "/Dante" + std::to_string(i) + ".tz8p") << "dante";
+    ASSERT_NO_FATAL_FAILURE(connect());
+    ASSERT_TRUE(eventually([&] { return !keptOnDisk(); })) << linkLog();
+
+    std::ofstream(m_Console->bankFolder(4) + "/Dante20.tz8p") << "dante";
+    ASSERT_TRUE(eventually([&] { return m_Warnings.count("WMID_SYNC_ERROR") >= 1; })) << linkLog();
+    EXPECT_EQ(m_Warnings.lastText("WMID_SYNC_ERROR"), "Sync Error! [Dante20.tz8p Refused, No Room]");
+    // Told once: the editor has gone on (two keep-alives) since.
+    const int keepAlives = keepAlivesAtConsole();
+    ASSERT_TRUE(eventually([&] { return keepAlivesAtConsole() >= keepAlives + 2; }));
+    EXPECT_EQ(m_Warnings.count("WMID_SYNC_ERROR"), 1);
+    EXPECT_EQ(editorState(), 6);
+    EXPECT_EQ(whatTheUserFinds().at("fader"), "-300");
 }
 
 // What the lists of the banks show the user, as the screens read them: per scene slot of banks
@@ -639,6 +672,7 @@ TEST_P(ACutLeavesTheListTrue, EveryListShowsWhatItShowedBefore)
     ASSERT_NO_FATAL_FAILURE(reach(cut.step));
     ASSERT_NO_FATAL_FAILURE(end(cut.end));
     EXPECT_TRUE(toldKept(1));
+    EXPECT_EQ(m_Warnings.lastText("WMID_SYNC_ERROR"), toldOn(cut.end));
 
     EXPECT_EQ(listsAfterTheirWatches(), before);
     EXPECT_EQ(listsReadAgain(), before);
@@ -667,20 +701,30 @@ INSTANTIATE_TEST_SUITE_P(CutAt, ACutLeavesTheListTrue,
 TEST_P(ConsoleShowArrivesWholeOrNot, TheShowIsCommittedWholeOrPutBackWithOneNotice)
 {
     const Pass pass = GetParam();
-    constexpr uint32_t kSettleMs = 150;
     constexpr uint32_t kStallMs = 5000;
     static_assert(kStallMs > 2 * 400, "a pause between files is no stall");
-    ZephraClientSyncThread::setArrivalTimesForTests(kSettleMs, kStallMs);
+    ZephraClientSyncThread::setArrivalTimesForTests(pass.settleMs, pass.startsAfterMs > 0 ? 0 : kStallMs);
     makeConsoleScenes();
     const Finding mine = editorShow();
     ASSERT_NO_FATAL_FAILURE(consoleWithItsShow(pass.files));
-    m_Console->sendBanks(pass.paceMs, pass.files);
+    m_Console->sendBanks(pass.startsAfterMs > 0 ? 0 : pass.paceMs, pass.files);
     m_Console->reportCountersAfter(pass.countersAfterFiles);
     for (uint32_t i = 0; i <= pass.extraDanteFiles; ++i)
         std::ofstream(m_Console->bankFolder(4) + "/Dante" + std::to_string(i) + ".tz8p") << "dante";
     ASSERT_NO_FATAL_FAILURE(connect());
+    if (pass.startsAfterMs > 0) {
+        // Past the editor's settling time, within its stall bound: the editor has kept watching
+        // (the console has had keep-alives since), its show not committed empty.
+        const int keepAlives = keepAlivesAtConsole();
+        SyncTest::g_clockOffset += pass.startsAfterMs;
+        ASSERT_TRUE(eventually([&] { return keepAlivesAtConsole() >= keepAlives + 2; }));
+        // What "Sync" told "DeviceControl" meanwhile has been handled.
+        ASSERT_TRUE(m_DeviceControl->runOnThread([] {}));
+        EXPECT_TRUE(keptOnDisk()) << linkLog();
+        m_Console->sendBanks(pass.paceMs, pass.files);
+    }
 
-    if (pass.arrives) {
+    if (pass.told == nullptr) {
         ASSERT_TRUE(eventually([&] { return !keptOnDisk(); })) << linkLog();
         EXPECT_TRUE(everyFileArrived());
         EXPECT_EQ(editorState(), 6);
@@ -689,7 +733,8 @@ TEST_P(ConsoleShowArrivesWholeOrNot, TheShowIsCommittedWholeOrPutBackWithOneNoti
     } else {
         EXPECT_TRUE(eventually([&] { return editorState() == 0; })) << linkLog();
         EXPECT_TRUE(toldKept(1));
-        EXPECT_EQ(m_Warnings.lastText("WMID_SYNC_ERROR"), "Sync Error! [Not Completed, Show Kept]");
+        EXPECT_TRUE(std::regex_match(m_Warnings.lastText("WMID_SYNC_ERROR"), std::regex(pass.told)))
+            << m_Warnings.lastText("WMID_SYNC_ERROR");
         EXPECT_EQ(whatTheUserFinds(), mine) << describe(whatTheUserFinds());
         EXPECT_FALSE(keptOnDisk());
     }
@@ -697,15 +742,20 @@ TEST_P(ConsoleShowArrivesWholeOrNot, TheShowIsCommittedWholeOrPutBackWithOneNoti
 }
 
 INSTANTIATE_TEST_SUITE_P(Paces, ConsoleShowArrivesWholeOrNot,
-    ::testing::Values(Pass { "PausesLongerThanTheSettle", 400, SyncTestConsole::kAllFiles, 0, 0, true },
-        Pass { "CountersLateAndPausesLongerThanTheSettle", 400, SyncTestConsole::kAllFiles, 2, 0, true },
-        Pass { "CountersWithheld", 200, SyncTestConsole::kAllFiles, SyncTestConsole::kAllFiles, 0, false },
-        Pass { "StallsWithTheLinkAlive", 100, 2, 0, 0, false },
-        Pass { "AFileFailsToArrive", 50, SyncTestConsole::kAllFiles, 0, 20, false }),
+    ::testing::Values(Pass { "PausesLongerThanTheSettle", 400, SyncTestConsole::kAllFiles, 0, 0, 0, 150, nullptr },
+        // Without counters the end of its files is its word: the settle is longer than its pauses.
+        Pass { "CountersLate", 400, SyncTestConsole::kAllFiles, 2, 0, 0, 1500, nullptr },
+        Pass { "CountersWithheld", 100, SyncTestConsole::kAllFiles, SyncTestConsole::kAllFiles, 0, 0, 1500, nullptr },
+        Pass { "StartsThreeSecondsLate", 100, SyncTestConsole::kAllFiles, 0, 0, 3000, 0, nullptr },
+        Pass { "StallsWithTheLinkAlive", 100, 2, 0, 0, 0, 150,
+            R"(Sync Error! \[Not Completed, Show Kept: Console Not Answering\])" },
+        Pass { "AFileIsTurnedAway", 50, SyncTestConsole::kAllFiles, 0, 20, 0, 150,
+            R"(Sync Error! \[Not Completed, Show Kept: Dante\d+\.tz8p Refused, No Room\])" }),
     [](const ::testing::TestParamInfo<Pass>& info) { return std::string(info.param.name); });
 
 // A fader moved while the console's show arrives is held: it reaches the console once the show
 // has arrived, or goes with it when a cut puts the editor's show back; neither end has it alone.
+// A recall asked for meanwhile is refused like a store: the console never recalls it.
 TEST_P(ConsoleShowArrivesWholeEdits, AFaderMovedWhileTheShowArrivesIsHeldUntilItHasArrived)
 {
     const bool arrives = GetParam();
@@ -715,6 +765,16 @@ TEST_P(ConsoleShowArrivesWholeEdits, AFaderMovedWhileTheShowArrivesIsHeldUntilIt
     ASSERT_NO_FATAL_FAILURE(connect());
     ASSERT_NO_FATAL_FAILURE(reach(Step::FirstFile));
     setFader(-150);
+    // As a scene list asks the link for a recall on the console.
+    const int refused = m_Warnings.count("WMID_SCENEOPE_REFUSED");
+    ASSERT_EQ(command("Scene", { { "Operation", "Recall" }, { "Status", "Start" }, { "NumberString", "A01" } })
+                  .sendWithWaitingTo("Sync"),
+        0);
+    EXPECT_TRUE(eventually([&] { return m_Warnings.count("WMID_SCENEOPE_REFUSED") > refused; }));
+    const auto recalledAtConsole = [&] {
+        const std::vector<std::string> events = m_Console->events();
+        return std::count(events.begin(), events.end(), "RecallScene") > 0;
+    };
     // The editor has gone on sending (two keep-alives) since: the move was not sent meanwhile.
     const int keepAlives = keepAlivesAtConsole();
     ASSERT_TRUE(eventually([&] { return keepAlivesAtConsole() >= keepAlives + 2; }));
@@ -725,11 +785,13 @@ TEST_P(ConsoleShowArrivesWholeEdits, AFaderMovedWhileTheShowArrivesIsHeldUntilIt
         ASSERT_TRUE(eventually([&] { return !keptOnDisk(); })) << linkLog();
         EXPECT_TRUE(eventually([&] { return consoleHasTheFaderFromTheEditor(); }));
         EXPECT_EQ(whatTheUserFinds().at("fader"), "-150");
+        EXPECT_FALSE(recalledAtConsole());
     } else {
         ASSERT_NO_FATAL_FAILURE(end(End::UserDisconnects));
         EXPECT_TRUE(toldKept(1));
         EXPECT_EQ(whatTheUserFinds(), mine) << describe(whatTheUserFinds());
         EXPECT_FALSE(consoleHasTheFaderFromTheEditor());
+        EXPECT_FALSE(recalledAtConsole());
     }
 }
 

@@ -2,13 +2,16 @@
 // benchmark's connected run.
 //   tz8-test-console [--address A] [--port P] [--meter-port M] [--moving-every N]
 //                    [--still-levels L1,L2] [--product NAME] [--scenes FOLDER] [--pace MS]
+//                    [--counters never] [--start later]
 // listens on A (127.0.0.1) and P (a free port of 127.0.0.1), says "listening <port>" on its output,
 // answers the editor as SyncTestConsole does, a "TZ8" (or NAME) with the password "abcd1234", and
 // streams level meters to the editor's unicast meter port (or M) once asked: every meter moves,
 // or with N only every N-th element of each meter point while the others hold (or, with L1,L2,
 // alternate between the two levels). With a scene folder,
 // its scene bank A holds the folder's scene files, named in its slots from 0 on; with a pace, its
-// banks go to the editor at that pace once it asks for them. Runs until its input ends.
+// banks go to the editor at that pace once it asks for them (with "--start later" only once a
+// line "start" comes on its input), and "--counters never" sends them without ever reporting its
+// counters. Runs until its input ends.
 #include "SyncTestConsole.h"
 
 #include "KMDP/kmdp_ports.h"
@@ -34,10 +37,13 @@ struct Options {
     std::string product;
     std::string scenes;
     uint32_t paceMs = 0;
+    bool withholdCounters = false;
+    bool startLater = false;
 };
 
 constexpr const char* kUsage = "usage: %s [--address A] [--port P] [--meter-port M] [--moving-every N]"
-                               " [--still-levels L1,L2] [--product NAME] [--scenes FOLDER] [--pace MS]\n";
+                               " [--still-levels L1,L2] [--product NAME] [--scenes FOLDER] [--pace MS]"
+                               " [--counters never] [--start later]\n";
 
 // A whole decimal number up to the limit; false for anything else.
 bool readNumber(const char* text, unsigned long limit, unsigned long* value)
@@ -92,6 +98,10 @@ bool readOption(const std::string& name, const char* value, Options* options)
         options->movingEvery = static_cast<uint32_t>(number);
     else if (name == "--still-levels")
         return readLevelPair(value, options->stillLevels);
+    else if (name == "--counters" && std::string(value) == "never")
+        options->withholdCounters = true;
+    else if (name == "--start" && std::string(value) == "later")
+        options->startLater = true;
     else
         return false;
     return true;
@@ -163,7 +173,9 @@ int main(int argc, char** argv)
         } else if (!options.scenes.empty() && !loadScenes(console, options.scenes, &scenes)) {
             std::fprintf(stderr, "the scenes of %s could not be taken\n", options.scenes.c_str());
         } else {
-            if (options.paceMs != 0)
+            if (options.withholdCounters)
+                console.reportCountersAfter(SyncTest::SyncTestConsole::kAllFiles);
+            if (options.paceMs != 0 && !options.startLater)
                 console.sendBanks(options.paceMs);
             std::printf("listening %u\n", static_cast<unsigned>(console.port()));
             if (!options.scenes.empty())
@@ -171,6 +183,8 @@ int main(int argc, char** argv)
             std::fflush(stdout);
             std::string line;
             while (std::getline(std::cin, line)) {
+                if (line == "start" && options.paceMs != 0)
+                    console.sendBanks(options.paceMs);
             }
             result = 0;
         }
