@@ -401,9 +401,9 @@ bool damageSceneFile(const fs::path& project, const std::string& name)
     return false;
 }
 
-// A scene whose data the project holds damaged is named by its number, and by its title while the
-// console still holds that scene (the project keeps the title only inside the damaged file, never
-// the title of another scene); the rest of the project loads.
+// A scene whose data the project holds damaged is named by its number and by the title of its
+// own record, which comes before the damage in the project's data, whatever scene the console
+// holds at that number; the rest of the project loads.
 class ShowNeverLostDamagedSceneTest : public ShowNeverLostTest, public ::testing::WithParamInterface<const char*> { };
 
 TEST_P(ShowNeverLostDamagedSceneTest, ADamagedSceneIsNamedAndTheRestLoads)
@@ -420,7 +420,7 @@ TEST_P(ShowNeverLostDamagedSceneTest, ADamagedSceneIsNamedAndTheRestLoads)
     ASSERT_TRUE(damageSceneFile(m_Scratch / "projects" / "Show.tz8f", stored.listed[1]));
     setFader(-200);
     initialize(GetParam());
-    // After Initialize All another scene at that number lends it no title.
+    // After Initialize All another scene at that number, which lends it no title.
     if (!sceneKept)
         storeScene(5, "Another");
     const int told = m_Warnings.count("WMID_FILE_ACCESS_ERROR");
@@ -431,7 +431,7 @@ TEST_P(ShowNeverLostDamagedSceneTest, ADamagedSceneIsNamedAndTheRestLoads)
     EXPECT_EQ(outcome.items[0].kind, MMSFUNC::UnloadedItem::kScene);
     EXPECT_EQ(outcome.items[0].bank, 0u);
     EXPECT_EQ(outcome.items[0].number, 5);
-    EXPECT_EQ(outcome.items[0].name, sceneKept ? "Intro" : "");
+    EXPECT_EQ(outcome.items[0].name, "Intro");
     const Show found = show();
     EXPECT_EQ(found.fader, -100);
     EXPECT_EQ(found.files.count("SceneList/BankA/" + stored.listed[0]), 1u);
