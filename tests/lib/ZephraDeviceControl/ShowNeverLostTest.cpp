@@ -524,7 +524,8 @@ TEST_F(ShowNeverLostTest, ALoadRefusedForAnEarlierOneNamesItsFolder)
 namespace {
 
 // The banks as a user finds them: the title in each scene slot of both banks, the titles of
-// library bank A, and the files of the scene banks that no slot holds.
+// library bank A, and the files of the banks that no slot or preset holds (a store's temporary,
+// or the scene it set aside on the way to its undo copy).
 struct Banks {
     std::map<std::string, std::string> scenes;
     std::multiset<std::string> presets;
@@ -636,13 +637,21 @@ public:
                         found.strays.insert(entry.path().filename().string());
             }
             ZEPHRA::ZephraLibraryList& presets = library(0);
+            std::set<std::string> held;
             for (uint32_t position = 0; position < presets.getSlotCount(); ++position) {
                 const MMSFUNC::ListItemHandle handle = presets.getHandle(static_cast<int32_t>(position));
                 KVariant title;
                 if (handle.isValid() && presets.getInfo(handle, "Info/Title", nullptr, 0, title, 0) == 0)
                     found.presets.insert(title.getString() ? title.getString() : "<no title>");
+                if (handle.isValid())
+                    held.insert(presets.getFileName(handle));
             }
+            for (const auto& entry : fs::directory_iterator(presets.getFolder()))
+                if (held.count(entry.path().filename().string()) == 0)
+                    found.strays.insert("Library/" + entry.path().filename().string());
         }));
+        if (fs::exists(m_User / "SceneList" / "temp"))
+            found.strays.insert("SceneList/temp");
         return found;
     }
 
@@ -691,20 +700,21 @@ private:
     }
 };
 
-// Each sync of the actions is a point a crash can cut them at: the next start finds the banks
-// as before an action or after it, each slot with its old item or its new one, whole, and no
-// copy beside them. A kill right after the last action, or an orderly end, keeps all of them.
-TEST_P(ShowNeverLostBankTest, ACrashAtAnySyncLeavesTheOldOrTheNewItemsWhole)
+// Each sync and each rename of the actions is a point a crash can cut them at: the next start
+// finds the banks as before an action or after it, each slot with its old item or its new one,
+// whole, and no copy or temporary beside them. A kill right after the last action, or an orderly
+// end, keeps all of them.
+TEST_P(ShowNeverLostBankTest, ACrashAtAnySyncOrRenameLeavesTheOldOrTheNewItemsWhole)
 {
     std::vector<Banks> states;
     std::vector<int> lastSyncs;
     const DiskImage before = recordActions(states, lastSyncs);
-    const int syncs = lastSyncs.back();
     EXPECT_TRUE(states.back().strays.empty()) << states.back();
     restart();
     EXPECT_EQ(banks(), states.back()) << "after an orderly end";
-    ASSERT_GT(syncs, 0);
-    for (int crashAt = 1; crashAt <= syncs + 1; ++crashAt) {
+    ASSERT_GT(lastSyncs.back(), 0);
+    bool pastTheLast = false;
+    for (int crashAt = 1; !pastTheLast; ++crashAt) {
         SCOPED_TRACE(crashAt);
         stop();
         before.bringBack();
@@ -712,22 +722,27 @@ TEST_P(ShowNeverLostBankTest, ACrashAtAnySyncLeavesTheOldOrTheNewItemsWhole)
         ASSERT_EQ(banks(), states.front());
         DiskImage crash = diskImage("crash");
         {
-            CountedSyncs counted;
-            counted.onSync = [&] {
-                if (counted.count() == crashAt)
+            int steps = 0;
+            const auto step = [&] {
+                if (++steps == crashAt)
                     crash.take();
             };
+            CountedSyncs syncs;
+            CountedRenames renames;
+            syncs.onSync = step;
+            renames.onSync = step;
             act();
         }
-        // Past the last sync: killed right after the actions ended.
-        if (!crash.taken())
+        // Past the last step: killed right after the actions ended.
+        pastTheLast = !crash.taken();
+        if (pastTheLast)
             crash.take();
         stop();
         crash.bringBack();
         start();
         const Banks found = banks();
         EXPECT_NE(std::find(states.begin(), states.end(), found), states.end()) << found;
-        if (crashAt > syncs)
+        if (pastTheLast)
             EXPECT_EQ(found, states.back());
     }
 }
