@@ -48,6 +48,12 @@ namespace {
         return bits;
     }
 
+    std::atomic<bool>& toldByHost()
+    {
+        static std::atomic<bool> host { false };
+        return host;
+    }
+
 } // namespace
 
 ZephraMemoryFolders::ZephraMemoryFolders(const std::string& target, MMSFUNC::LocationsSetAside::Operation operation)
@@ -138,6 +144,16 @@ uint32_t ZephraShowRecovery::recoverAtStart()
 uint32_t ZephraShowRecovery::takeUntold()
 {
     return untold().exchange(kNothing);
+}
+
+void ZephraShowRecovery::setToldByHost(bool told)
+{
+    toldByHost().store(told);
+}
+
+bool ZephraShowRecovery::isToldByHost()
+{
+    return toldByHost().load();
 }
 
 ZephraBankChange::Setup ZephraShowRecovery::bankChangeSetup(const std::string& listImage)

@@ -9,6 +9,7 @@
 #include "ZephraCoreServices/ZephraSceneList.h"
 #include "ZephraCoreServices/ZephraSceneListFacade.h"
 #include "ZephraDeviceControl/ZephraLoadOutcome.h"
+#include "ZephraDeviceControl/ZephraShowRecovery.h"
 
 #include <fstream>
 #include <map>
@@ -67,6 +68,30 @@ TEST_P(ShowNeverLostLoadTest, ACrashRightAfterACompletedLoadStartsOnTheLoadedSho
 
 INSTANTIATE_TEST_SUITE_P(Roads, ShowNeverLostLoadTest, ::testing::Values(Road::Selection, Road::Whole),
     [](const ::testing::TestParamInfo<Road>& info) { return info.param == Road::Selection ? "Selection" : "Whole"; });
+
+// The editor's window tells what a start brought back in a box of its own: the console's
+// warning stays away then, and the window finds what to tell.
+TEST_F(ShowNeverLostTest, ALoadPutBackAtAStartIsToldOnceByTheHostThatTellsIt)
+{
+    start();
+    Show old;
+    Show loaded;
+    ASSERT_NO_FATAL_FAILURE(prepareShows(old, loaded, Road::Selection));
+    ZEPHRA::ZephraShowRecovery::setToldByHost(true);
+    const struct Reset {
+        ~Reset() { ZEPHRA::ZephraShowRecovery::setToldByHost(false); }
+    } reset;
+    ZEPHRA::ZephraShowRecovery::takeUntold();
+    const int before = m_Warnings.count("WMID_FILE_LOAD_ABORT");
+    bool cut = false;
+    int syncs = 1;
+    for (int crashAt = 1; !cut && crashAt <= syncs; ++crashAt)
+        cut = crashDuringLoad(Road::Selection, crashAt, syncs);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(show(), old);
+    EXPECT_EQ(m_Warnings.count("WMID_FILE_LOAD_ABORT"), before);
+    EXPECT_NE(ZEPHRA::ZephraShowRecovery::takeUntold() & ZEPHRA::ZephraShowRecovery::kLoadUndone, 0u);
+}
 
 // A load that follows a crashed one without a start between puts the held files back first:
 // it never removes them with its own leftovers.
