@@ -144,6 +144,14 @@ namespace ProjectFileQuestions {
                 .arg(headline, operation));
     }
 
+    void tellFolderGone(QWidget* parent, const QString& title, const QString& fileName, const QString& folder)
+    {
+        tell(parent, QMessageBox::Information, title,
+            tr("\"%1\" cannot be saved where it was: its folder \"%2\" no longer exists.\nChoose where to save the "
+               "show.")
+                .arg(fileName, folder));
+    }
+
 } // namespace ProjectFileQuestions
 
 } // namespace ZEPHRA

@@ -12,8 +12,8 @@ namespace ZEPHRA {
 
 // The questions and notices of project saves and loads that guard a show on disk: a file
 // changed since this editor last loaded or saved it, a show of the other console model, items a
-// load left out, a load kept from starting and a show a start put back. Each is a message box the user answers; each is
-// written to the run log. GUI thread only.
+// load left out, a load kept from starting, a show a start put back and a folder gone before a
+// save. Each is a message box the user answers; each is written to the run log. GUI thread only.
 namespace ProjectFileQuestions {
 
     enum class ChangedOnDisk { SaveAs, Overwrite, Cancel };
@@ -33,6 +33,8 @@ namespace ProjectFileQuestions {
     // The start put the show of before back: the operation ("A project load") that a crash
     // cut short, below the headline the console gives it.
     void tellShowPutBack(QWidget* parent, const QString& title, const QString& headline, const QString& operation);
+    // Save found the folder of the window's file gone: said before the Save dialog asks where to.
+    void tellFolderGone(QWidget* parent, const QString& title, const QString& fileName, const QString& folder);
 
     // "Scene A05 "Intro"", "Library bank B preset "Vox.tz8l"", ...
     QString itemText(const MMSFUNC::UnloadedItem& item);

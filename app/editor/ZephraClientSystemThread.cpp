@@ -2,6 +2,7 @@
 
 #include "TMS/AbstractMessage.h"
 #include "ZephraCore/ZephraSystemInfoItems.h"
+#include "ZephraDeviceControl/ZephraShowRecovery.h"
 #include "klib/KVariant.h"
 
 namespace ZEPHRA {
@@ -37,6 +38,8 @@ int32_t ZephraClientSystemThread::onInitialize(const TMS::ParameterMap& paramete
 {
     if (declareSystemInfoItems(*this) != 0)
         return kFailed;
+    // The main window tells what a start brought back in a box of its own.
+    ZephraShowRecovery::setToldByHost(true);
     initializeChildren();
     return TMS::SystemThread::onInitialize(parameters);
 }

@@ -31,6 +31,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -46,6 +48,20 @@ namespace {
     // The causes of a failed save a user can act on, as the file layer tells them.
     constexpr int32_t kDiskFull = static_cast<int32_t>(0x80000014u);
     constexpr int32_t kAccessDenied = static_cast<int32_t>(0x80000005u);
+
+    // The file itself may refuse a change that its permissions allow (protected against any
+    // change, the superuser's included): an open to append writes nothing and tells.
+    bool refusesWrites(const QFileInfo& file)
+    {
+        if (!file.isFile())
+            return false;
+        QFile probe(file.absoluteFilePath());
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
+            return true;
+        probe.close();
+        return false;
+    }
+
     // No file was chosen in the Save As dialog.
     constexpr int32_t kNoFileChosen = 1;
     const char* const kDirectionPath = "/StaticSetup/Editor:0/Synchronize:0/Direction:0";
@@ -242,9 +258,17 @@ bool ZephraClientWindow::saveShow()
 {
     const QString path = m_currentFile.absoluteFilePath();
     const ProjectFileStamp onDisk = ProjectFileStamp::of(path);
-    // The file may have gone since it was loaded or saved.
-    if (m_currentFile == QFileInfo() || !onDisk.isValid())
+    // The file may have gone since it was loaded or saved; with its folder, the Save dialog
+    // cannot start there: the user hears why first.
+    if (m_currentFile == QFileInfo() || !onDisk.isValid()) {
+        if (m_currentFile != QFileInfo() && !m_currentFile.absoluteDir().exists()) {
+            if (ZephraClientGUI* gui = controller())
+                gui->setMenuEnabled(false, false);
+            ProjectFileQuestions::tellFolderGone(
+                this, applicationName(), m_currentFile.fileName(), m_currentFile.absolutePath());
+        }
         return saveAsChosenFile() == 0;
+    }
     // Another editor, or anything else, may have written it since: that work is not replaced
     // unasked.
     if (onDisk != m_currentStamp) {
@@ -526,7 +550,7 @@ QString ZephraClientWindow::saveFailureCause(const QFileInfo& file, int32_t code
 {
     if (code == kDiskFull)
         return tr("Disk full: make room on the disk, or save to another one.");
-    if (code == kAccessDenied)
+    if (code == kAccessDenied || refusesWrites(file))
         return tr("Read-only or no permission: save under another name, or in a folder you may write to.");
     if (!file.absoluteDir().exists())
         return tr("Folder gone: \"%1\" no longer exists; save to a folder that does.").arg(file.absolutePath());

@@ -328,8 +328,8 @@ std::string MBDFFileBlock::targetPath(const char* targetDirectory) const
     return joinPath(targetDirectory, path().c_str());
 }
 
-int32_t MBDFFileBlock::restoreFile(
-    const std::string& fullPath, ExtractionSession& session, const ContentFill& fill, bool* nameTaken) const
+int32_t MBDFFileBlock::restoreFile(const std::string& fullPath, ExtractionSession& session, const ContentFill& fill,
+    bool* nameTaken, OnFailure onFailure) const
 {
     // Entries need not come after their folders, but most land in one that is there already:
     // the missing levels (below the target: the path passed the entry-name rule) are made only
@@ -366,7 +366,8 @@ int32_t MBDFFileBlock::restoreFile(
         result = kResultAccess;
     if (result < 0) {
         // A file that failed is no file: nothing half-restored or unchecked stays behind.
-        FileAccessor::remove(fullPath.c_str(), false);
+        if (onFailure == OnFailure::kRemove)
+            FileAccessor::remove(fullPath.c_str(), false);
         return result;
     }
     // The file was opened for writing, so it is writable: only a read-only entry changes it.
@@ -392,7 +393,15 @@ int32_t MBDFFileBlock::extractAsNewFile(const char* targetDirectory, ExtractionS
     return extractEntry(targetDirectory, session, &nameTaken);
 }
 
-int32_t MBDFFileBlock::extractEntry(const char* targetDirectory, ExtractionSession& session, bool* nameTaken)
+int32_t MBDFFileBlock::extractReadablePart(const char* targetDirectory, ExtractionSession& session)
+{
+    if (isDirectory())
+        return kResultMissing;
+    return extractEntry(targetDirectory, session, nullptr, OnFailure::kKeepPart);
+}
+
+int32_t MBDFFileBlock::extractEntry(
+    const char* targetDirectory, ExtractionSession& session, bool* nameTaken, OnFailure onFailure)
 {
     if (!isValid()) {
         K_DBGBRK();
@@ -418,7 +427,7 @@ int32_t MBDFFileBlock::extractEntry(const char* targetDirectory, ExtractionSessi
             // Content held in memory that cannot be written back counts as damaged.
             return unpacker.feed(dataB(), header().lengthB()) < 0 ? kResultFormat : 0;
         },
-        nameTaken);
+        nameTaken, onFailure);
 }
 
 int32_t MBDFFileBlock::extractFromFile(const char* targetDirectory, FileAccessor& accessor)
@@ -446,7 +455,8 @@ int32_t MBDFFileBlock::extractFromFile(const char* targetDirectory, FileAccessor
         return result;
     return restoreFile(
         targetPath(targetDirectory), session,
-        [&](FileContentUnpacker& unpacker) { return streamContentFrom(accessor, unpacker, session); }, nullptr);
+        [&](FileContentUnpacker& unpacker) { return streamContentFrom(accessor, unpacker, session); }, nullptr,
+        OnFailure::kRemove);
 }
 
 int32_t MBDFFileBlock::streamContentFrom(

@@ -70,6 +70,9 @@ public:
     // Restores a file entry only as a new file: when its name is taken, nothing
     // is touched, the answer is 0x80000004 and nameTaken is set.
     int32_t extractAsNewFile(const char* targetDirectory, ExtractionSession& session, bool& nameTaken);
+    // Restores a file entry as far as its content reads: what comes before damage stays in the
+    // file, to read what a damaged entry still holds. 0 when it read whole, else the failure.
+    int32_t extractReadablePart(const char* targetDirectory, ExtractionSession& session);
     // Restores the entry, streaming part B from the archive file when it is not
     // in memory; the accessor stands at the block's first byte.
     int32_t extractFromFile(const char* targetDirectory, FileAccessor& accessor);
@@ -91,10 +94,14 @@ private:
     // The entry-name rule on the stored path, and the warning for reserved bytes.
     int32_t checkStoredEntry(ExtractionSession& session) const;
     std::string targetPath(const char* targetDirectory) const;
+    // What a restore that fails leaves of its file.
+    enum class OnFailure { kRemove, kKeepPart };
+
     // nameTaken: null to replace a file of that name, else set when one is there.
-    int32_t extractEntry(const char* targetDirectory, ExtractionSession& session, bool* nameTaken);
-    int32_t restoreFile(
-        const std::string& fullPath, ExtractionSession& session, const ContentFill& fill, bool* nameTaken) const;
+    int32_t extractEntry(const char* targetDirectory, ExtractionSession& session, bool* nameTaken,
+        OnFailure onFailure = OnFailure::kRemove);
+    int32_t restoreFile(const std::string& fullPath, ExtractionSession& session, const ContentFill& fill,
+        bool* nameTaken, OnFailure onFailure) const;
     void applyAttributes(const std::string& fullPath) const;
     int32_t writeStreamed(FileAccessor& accessor);
     int32_t streamContentFrom(FileAccessor& archive, FileContentUnpacker& unpacker, ExtractionSession& session);

@@ -6,6 +6,7 @@
 #include "fsw/fsw_api.h"
 
 #include <cstdio>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -113,6 +114,18 @@ int32_t SafeSaveFile::removeTemporariesOf(const std::string& targetPath)
     const size_t slash = targetPath.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : targetPath.substr(0, slash);
     const std::string name = slash == std::string::npos ? targetPath : targetPath.substr(slash + 1);
+    return removeTemporaries(
+        folder, [&name](const std::string& target) { return target == name || target == "." + name; });
+}
+
+int32_t SafeSaveFile::removeTemporariesIn(const std::string& folder)
+{
+    return removeTemporaries(folder, [](const std::string&) { return true; });
+}
+
+int32_t SafeSaveFile::removeTemporaries(
+    const std::string& folder, const std::function<bool(const std::string& target)>& ofTarget)
+{
     DirectoryListing listing;
     const int32_t opened = listing.open(folder.c_str());
     if (opened < 0)
@@ -122,7 +135,7 @@ int32_t SafeSaveFile::removeTemporariesOf(const std::string& targetPath)
     DirectoryListing::Step step;
     while ((step = listing.next(entry)) == DirectoryListing::Step::Name) {
         const std::string target = targetOfTemporary(entry);
-        if (!target.empty() && (target == name || target == "." + name))
+        if (!target.empty() && ofTarget(target))
             leftovers.push_back(entry);
     }
     int32_t result = step == DirectoryListing::Step::End ? listing.close() : kResultFailed;

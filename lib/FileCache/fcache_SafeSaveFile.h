@@ -3,6 +3,7 @@
 #include "FileCache/fcache_FileAccessor.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace FILECACHE {
@@ -35,8 +36,13 @@ public:
     // Removes the temporaries a crash left of saves of targetPath; how many, or the file layer's
     // code when the folder cannot be listed or one stays.
     static int32_t removeTemporariesOf(const std::string& targetPath);
+    // The same for the temporaries of every file of the folder.
+    static int32_t removeTemporariesIn(const std::string& folder);
 
 private:
+    static int32_t removeTemporaries(
+        const std::string& folder, const std::function<bool(const std::string& target)>& ofTarget);
+
     std::string m_target;
     std::string m_temporary;
     FileAccessor m_accessor;

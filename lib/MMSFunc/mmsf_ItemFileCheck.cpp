@@ -39,35 +39,33 @@ namespace {
         return nullptr;
     }
 
-    // The title the file's own record gives: the record is its first block, read as far as the
-    // file reads. Empty when not even the record is whole.
-    std::string recordedTitle(FieldCollection* fields, const std::string& folder, const std::string& name)
-    {
-        const FieldInfo* row = fields ? sceneInfoRow(*fields) : nullptr;
-        if (row == nullptr)
-            return std::string();
-        FILECACHE::MBDF archive;
-        // Fails at the damage: the blocks before it stay read.
-        archive.load(FILECACHE::joinPath(folder, name).c_str(), true, nullptr, nullptr);
-        for (auto position = archive.begin(); position != archive.end(); ++position) {
-            const FILECACHE::MBDFAbstractBlock& block = archive.blockAt(position);
-            if (block.signature() != MBDFMMSFieldBlock::kSignature || block.name() != row->shortName
-                || !block.isDataBLoaded())
-                continue;
-            DataSnapshot record;
-            SceneItem scene;
-            KVariant title;
-            if (record.setData(fields->facade(row->index), nullptr, block.dataB(), static_cast<uint32_t>(block.sizeB()))
-                    < 0
-                || scene.initialize(fields, folder.c_str()) < 0 || scene.setInfoSnapshot(record) < 0
-                || scene.getValue("Info/Title", nullptr, 0, title, 0) < 0 || title.getString() == nullptr)
-                return std::string();
-            return title.getString();
-        }
-        return std::string();
-    }
-
 } // namespace
+
+// The record is the file's first block.
+std::string sceneTitleAsFarAsItReads(FieldCollection* fields, const std::string& folder, const std::string& name)
+{
+    const FieldInfo* row = fields ? sceneInfoRow(*fields) : nullptr;
+    if (row == nullptr)
+        return std::string();
+    FILECACHE::MBDF archive;
+    // Fails at the damage: the blocks before it stay read.
+    archive.load(FILECACHE::joinPath(folder, name).c_str(), true, nullptr, nullptr);
+    for (auto position = archive.begin(); position != archive.end(); ++position) {
+        const FILECACHE::MBDFAbstractBlock& block = archive.blockAt(position);
+        if (block.signature() != MBDFMMSFieldBlock::kSignature || block.name() != row->shortName
+            || !block.isDataBLoaded())
+            continue;
+        DataSnapshot record;
+        SceneItem scene;
+        KVariant title;
+        if (record.setData(fields->facade(row->index), nullptr, block.dataB(), static_cast<uint32_t>(block.sizeB())) < 0
+            || scene.initialize(fields, folder.c_str()) < 0 || scene.setInfoSnapshot(record) < 0
+            || scene.getValue("Info/Title", nullptr, 0, title, 0) < 0 || title.getString() == nullptr)
+            return std::string();
+        return title.getString();
+    }
+    return std::string();
+}
 
 bool keepSceneFileIfWhole(
     FieldCollection* fields, const std::string& folder, const std::string& name, std::string* title)
@@ -75,7 +73,7 @@ bool keepSceneFileIfWhole(
     SceneItem scene;
     const bool whole = scene.initialize(fields, folder.c_str()) >= 0 && scene.load(nullptr, name.c_str(), false) >= 0;
     if (!whole && title != nullptr)
-        *title = recordedTitle(fields, folder, name);
+        *title = sceneTitleAsFarAsItReads(fields, folder, name);
     return keepIfWhole(whole, folder, name);
 }
 

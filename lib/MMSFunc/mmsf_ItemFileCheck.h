@@ -12,6 +12,9 @@ class FieldCollection;
 // gives when that much of it reads, else "".
 bool keepSceneFileIfWhole(
     FieldCollection* fields, const std::string& folder, const std::string& name, std::string* title = nullptr);
+// The title a scene file's own record gives, read as far as the file reads; "" when not even the
+// record is whole.
+std::string sceneTitleAsFarAsItReads(FieldCollection* fields, const std::string& folder, const std::string& name);
 bool keepPresetFileIfWhole(FieldCollection* fields, const std::string& folder, const std::string& name);
 
 } // namespace MMSFUNC

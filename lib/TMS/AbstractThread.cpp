@@ -264,7 +264,9 @@ int32_t AbstractThread::waitStatus(int32_t target)
     while (m_State.load() != target) {
         osSleep(kStatusPollMs);
         const uint32_t now = osGetMilliseconds();
-        if (now - lastReport >= kNoResponseReportMs) {
+        if (m_ChangingStatus.load()) {
+            lastReport = now;
+        } else if (now - lastReport >= kNoResponseReportMs) {
             log("[E] AbstractThread[%s]::waitStatus(%s->%s) - no response for status change!\n", getName(),
                 statusName(m_State.load()), statusName(target));
             lastReport = now;
@@ -281,8 +283,10 @@ int32_t AbstractThread::setStatus(int32_t state, const ParameterMap& parameters)
         return TMS_OK;
     if (state == RUN)
         m_LastTickTime.store(osGetMilliseconds());
+    m_ChangingStatus.store(true);
     onChangeStatus(state, parameters);
     m_State.store(state);
+    m_ChangingStatus.store(false);
     // The new state may make a tick due before the tick timer's next planned round.
     OSTimer::getInstance().wakeForWork();
     notifyStatusChanged(false);

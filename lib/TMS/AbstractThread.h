@@ -197,6 +197,9 @@ private:
     ParameterMap m_InitParameters;
     std::atomic<uint32_t> m_LastTickTime { 0 };
     std::atomic<int32_t> m_State { UNINITIALIZED };
+    // While the thread carries a status change out (its onChangeStatus may take long, such as a
+    // start that reads and writes files): it has responded.
+    std::atomic<bool> m_ChangingStatus { false };
     std::atomic<AbstractThread*> m_Parent { nullptr };
     uint32_t m_MessageRingLength;
     ThreadMessageStream m_MessageStream;

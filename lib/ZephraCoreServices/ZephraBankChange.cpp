@@ -121,35 +121,64 @@ namespace {
         return 0;
     }
 
+    void removeLeftovers(const ZephraBankChange::Setup& setup)
+    {
+        for (const std::string& leftover : setup.leftovers)
+            if (FileAccessor::exists(leftover.c_str()))
+                FileAccessor::remove(leftover.c_str(), false);
+    }
+
+    // An operation that failed on its way may have left a scene only in a copy set aside (a
+    // store whose move to the undo copy broke off): that change is never made durable.
+    bool failedWithACopySetAside(const ZephraBankChange::Setup& setup, int32_t result)
+    {
+        if (result >= 0)
+            return false;
+        for (const std::string& leftover : setup.leftovers)
+            if (FileAccessor::exists(leftover.c_str()))
+                return true;
+        return false;
+    }
+
     int32_t finish(State& shared, int32_t result)
     {
         if (!shared.journal)
             return result;
         const ZephraBankChange::Setup& setup = shared.setup;
         const std::unique_ptr<LoadJournal> journal = std::move(shared.journal);
-        for (const std::string& leftover : setup.leftovers)
-            if (FileAccessor::exists(leftover.c_str()))
-                FileAccessor::remove(leftover.c_str(), false);
-        const int32_t written = setup.writeImages ? setup.writeImages() : 0;
-        FILECACHE::DurablePoint durable;
-        for (const LoadJournal::Bank& bank : setup.banks)
-            durable.add(bank.folder);
-        for (const std::string& image : setup.images)
-            durable.add(fs::path(image).parent_path().string());
-        const int32_t synced = written < 0 ? written : durable.commit();
-        if (synced >= 0 && journal->commit() >= 0) {
-            emptyHeldFolder(setup.heldFolder);
-            return result;
+        int32_t written = 0;
+        int32_t synced = 0;
+        const bool brokeOff = failedWithACopySetAside(setup, result);
+        if (brokeOff) {
+            BANKCHANGE_REPORT("[E] ZephraBankChange - the change broke off with a copy set aside, it is undone.\n");
+        } else {
+            removeLeftovers(setup);
+            written = setup.writeImages ? setup.writeImages() : 0;
+            FILECACHE::DurablePoint durable;
+            for (const LoadJournal::Bank& bank : setup.banks)
+                durable.add(bank.folder);
+            for (const std::string& image : setup.images)
+                durable.add(fs::path(image).parent_path().string());
+            synced = written < 0 ? written : durable.commit();
+            if (synced >= 0 && journal->commit() >= 0) {
+                emptyHeldFolder(setup.heldFolder);
+                return result;
+            }
+            BANKCHANGE_REPORT("[E] ZephraBankChange - the change could not be made durable, it is undone.\n");
         }
-        BANKCHANGE_REPORT("[E] ZephraBankChange - the change could not be made durable, it is undone.\n");
-        // What could not go back stays held: the next turn or change tries once more first.
-        if (journal->rollBack() >= 0)
+        // What could not go back stays held, with the copies set aside: the next turn or change
+        // tries once more first.
+        if (journal->rollBack() >= 0) {
+            removeLeftovers(setup);
             emptyHeldFolder(setup.heldFolder);
+        }
         if (setup.rereadImages)
             setup.rereadImages();
         // A full disk is told whichever step met it: the user can make room.
         if (result == MMSFUNC::kResultDiskFull || synced == MMSFUNC::kResultDiskFull)
             return MMSFUNC::kResultDiskFull;
+        if (brokeOff)
+            return result;
         return written < 0 ? written : MMSFUNC::kResultNoAccess;
     }
 

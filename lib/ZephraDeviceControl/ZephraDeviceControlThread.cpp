@@ -239,7 +239,8 @@ int32_t ZephraDeviceControlThread::startUp()
     takeChangesAsOwn(false);
     m_ModelAnnounced = true;
     publishModelState(kModelBuilt);
-    if (const char* warning = ZephraShowRecovery::warningFor(recovered))
+    const char* warning = ZephraShowRecovery::warningFor(recovered);
+    if (warning != nullptr && !ZephraShowRecovery::isToldByHost())
         showWarning(warning);
     if (recovered & ZephraShowRecovery::kSynchronisationUndone)
         ZephraShowRecovery::tellSynchronisationUndone();

@@ -2,6 +2,7 @@
 
 #include "FileCache/fcache_DurablePoint.h"
 #include "FileCache/fcache_FileAccessor.h"
+#include "FileCache/fcache_SafeSaveFile.h"
 #include "MMSFunc/config/mmsf_SelectedItemLoaderForPZ.h"
 #include "MMSFunc/mmsf_PrivateWorkFolder.h"
 #include "MMSFunc/mmsf_SelectedItemLoader.h"
@@ -45,6 +46,12 @@ namespace {
     {
         static std::atomic<uint32_t> bits { 0 };
         return bits;
+    }
+
+    std::atomic<bool>& toldByHost()
+    {
+        static std::atomic<bool> host { false };
+        return host;
     }
 
 } // namespace
@@ -104,15 +111,19 @@ uint32_t ZephraShowRecovery::recoverAtStart()
     // It goes back first, in the folders it listed: a change made while an initialisation or a
     // console's show had the old folders aside listed the fresh ones, which go with them below.
     const std::string changes = bankChangeFolder();
-    if (!changes.empty())
-        ZephraBankChange::recover(changes);
-    // What a store a crash cut short left beside the banks is a copy of a scene the banks hold.
-    for (const std::string& leftover : bankChangeSetup(std::string()).leftovers)
-        if (FILECACHE::FileAccessor::exists(leftover.c_str()))
-            FILECACHE::FileAccessor::remove(leftover.c_str(), false);
+    // What a store a crash cut short left beside the banks is a copy of a scene the banks hold
+    // once the change went back; while it could not, it may be the only one.
+    if (changes.empty() || ZephraBankChange::recover(changes) >= 0)
+        for (const std::string& leftover : bankChangeSetup(std::string()).leftovers)
+            if (FILECACHE::FileAccessor::exists(leftover.c_str()))
+                FILECACHE::FileAccessor::remove(leftover.c_str(), false);
     // Every folder a whole load, an initialisation or a console's show sets aside lies in the
     // folders of "All".
-    const uint32_t putBack = MMSFUNC::LocationsSetAside::recover(ZephraMemoryFolders::foldersOf("All"));
+    const MMSFUNC::ProjectLocations all = ZephraMemoryFolders::foldersOf("All");
+    const uint32_t putBack = MMSFUNC::LocationsSetAside::recover(all);
+    // A file write a crash cut short left its temporary beside the file, which stays as it was.
+    for (const auto& folder : all)
+        FILECACHE::SafeSaveFile::removeTemporariesIn(folder.second);
     uint32_t recovered = kNothing;
     if (putBack & MMSFUNC::LocationsSetAside::kLoad)
         recovered |= kLoadUndone;
@@ -133,6 +144,16 @@ uint32_t ZephraShowRecovery::recoverAtStart()
 uint32_t ZephraShowRecovery::takeUntold()
 {
     return untold().exchange(kNothing);
+}
+
+void ZephraShowRecovery::setToldByHost(bool told)
+{
+    toldByHost().store(told);
+}
+
+bool ZephraShowRecovery::isToldByHost()
+{
+    return toldByHost().load();
 }
 
 ZephraBankChange::Setup ZephraShowRecovery::bankChangeSetup(const std::string& listImage)

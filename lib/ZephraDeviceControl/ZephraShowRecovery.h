@@ -50,6 +50,10 @@ public:
     static uint32_t recoverAtStart();
     // The warning that tells the user once what came back, or null.
     static const char* warningFor(uint32_t recovered);
+    // Set by a host that tells what came back in a box of its own (takeUntold) before the
+    // device-control thread starts: the console's warning then stays away, so it is told once.
+    static void setToldByHost(bool toldByHost);
+    static bool isToldByHost();
     // What the last recoverAtStart brought back that the editor has not told in a box of its own
     // yet; told once: the bits are cleared.
     static uint32_t takeUntold();

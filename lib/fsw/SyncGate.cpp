@@ -13,23 +13,47 @@ namespace {
         void* context;
     };
 
-    std::atomic<const Gate*> g_gate { nullptr };
-    Gate g_slot { nullptr, nullptr };
+    struct GateSlot {
+        std::atomic<const Gate*> gate { nullptr };
+        Gate slot { nullptr, nullptr };
+
+        void set(SyncGate check, void* context)
+        {
+            gate.store(nullptr);
+            slot = Gate { check, context };
+            if (check != nullptr)
+                gate.store(&slot);
+        }
+        int32_t pass() const
+        {
+            const Gate* current = gate.load();
+            return current == nullptr ? FSW_OK : current->check(current->context);
+        }
+    };
+
+    GateSlot g_syncs;
+    GateSlot g_renames;
 
 } // namespace
 
 void setSyncGate(SyncGate gate, void* context)
 {
-    g_gate.store(nullptr);
-    g_slot = Gate { gate, context };
-    if (gate != nullptr)
-        g_gate.store(&g_slot);
+    g_syncs.set(gate, context);
 }
 
 int32_t passSyncGate()
 {
-    const Gate* gate = g_gate.load();
-    return gate == nullptr ? FSW_OK : gate->check(gate->context);
+    return g_syncs.pass();
+}
+
+void setRenameGate(SyncGate gate, void* context)
+{
+    g_renames.set(gate, context);
+}
+
+int32_t passRenameGate()
+{
+    return g_renames.pass();
 }
 
 } // namespace FSW

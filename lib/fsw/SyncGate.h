@@ -15,4 +15,11 @@ void setSyncGate(SyncGate gate, void* context);
 // FSW_OK, or the gate's code for a sync that must not be made.
 int32_t passSyncGate();
 
+// Every rename the layer makes passes this gate first, the same way: tests see the disk as it is
+// before each one, or make it fail.
+void setRenameGate(SyncGate gate, void* context);
+
+// FSW_OK, or the gate's code for a rename that must not be made.
+int32_t passRenameGate();
+
 } // namespace FSW

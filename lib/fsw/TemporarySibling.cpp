@@ -58,6 +58,9 @@ int32_t TemporarySibling::replaceTarget()
     m_fd = -1;
     if (closed != 0)
         return lastSystemError();
+    const int32_t renaming = passRenameGate();
+    if (renaming != FSW_OK)
+        return renaming;
     if (::rename(m_path.get(), m_target) != 0)
         return lastSystemError();
     m_exists = false;

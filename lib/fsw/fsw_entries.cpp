@@ -11,6 +11,7 @@
 #include "fsw/NativePath.h"
 #include "fsw/PosixEntry.h"
 #include "fsw/PosixFile.h"
+#include "fsw/SyncGate.h"
 #include "fsw/TemporarySibling.h"
 #include "fsw/fsw_api.h"
 
@@ -107,6 +108,9 @@ int32_t fsw_rename(const char* source, const char* target)
     const int32_t kept = FSW::refuseReadOnlyFile(paths.to.get(), false);
     if (kept != FSW_OK)
         return kept;
+    const int32_t allowed = FSW::passRenameGate();
+    if (allowed != FSW_OK)
+        return allowed;
     return ::rename(paths.from.get(), paths.to.get()) == 0 ? FSW_OK : FSW::lastSystemError();
 }
 
@@ -117,6 +121,9 @@ int32_t fsw_renameToNewName(const char* source, const char* target)
     const NativePathPair paths(source, target);
     if (paths.result() != FSW_OK)
         return paths.result();
+    const int32_t allowed = FSW::passRenameGate();
+    if (allowed != FSW_OK)
+        return allowed;
     // One call that checks and moves: no look at the target before, no window in which another
     // entry of that name could be replaced.
     if (::renameat2(AT_FDCWD, paths.from.get(), AT_FDCWD, paths.to.get(), RENAME_NOREPLACE) == 0)

@@ -441,8 +441,11 @@ int32_t SceneItemImplForPZ::moveToBackup(int32_t number)
     deleteFile(temp);
     if (isFailure(fsw_rename(pathOf(m_fileName).c_str(), temp.c_str())))
         return kDeleteFailed;
-    if (isFailure(fsw_rename(temp.c_str(), pathOf(std::to_string(number)).c_str())))
+    if (isFailure(fsw_rename(temp.c_str(), pathOf(std::to_string(number)).c_str()))) {
+        // The scene stays under its own name: "temp" is no place for the only copy of it.
+        fsw_rename(temp.c_str(), pathOf(m_fileName).c_str());
         return kMoveFailed;
+    }
     return 0;
 }
 

@@ -365,6 +365,10 @@ int32_t SelectedItemLoaderForPZ::load(const char* projectPath, FILECACHE::FileAc
         sources.keepIfWhole = [this](uint32_t bank, const std::string& fileName, std::string& title) {
             return !m_checksItems || keepSceneFileIfWhole(m_fields, location(kSceneTags[bank]), fileName, &title);
         };
+        sources.scratchFolder = mirrorRoot + "/DamagedScenes";
+        sources.titleOf = [this](const std::string& folder, const std::string& fileName) {
+            return sceneTitleAsFarAsItReads(m_fields, folder, fileName);
+        };
         const int32_t scenes = import.loadSceneBanks(
             project, openedProject, sources, [this] { m_progress.step("", "scene loading...", false); });
         if (isFailure(scenes))

@@ -18,6 +18,7 @@
 #include "FileCache/fcache_MBDF.h"
 #include "FileCache/fcache_MBDFFileBlock.h"
 #include "FileCache/fcache_MBDFTopBlock.h"
+#include "FileCache/fcache_PathText.h"
 #include "klib/KVariant.h"
 #include "klib/Report.h"
 #include "mms/IField.h"
@@ -439,8 +440,6 @@ int32_t SelectiveImportForPZ::loadSceneBanks(FILECACHE::MBDF& project, FILECACHE
 
     MMSAddress protect(statusField, nullptr, "Bank/Info/Protect");
     MMSAddress fileName(projectList, nullptr, "Bank/Info/FileName");
-    MMSAddress consoleFileName(listField, nullptr, "Bank/Info/FileName");
-    MMSAddress title(projectStatus, nullptr, "Bank/Info/Title");
     const std::vector<uint64_t> offsets = project.blockOffsets();
     FILECACHE::ExtractionSession session;
     bool refused = false;
@@ -457,21 +456,17 @@ int32_t SelectiveImportForPZ::loadSceneBanks(FILECACHE::MBDF& project, FILECACHE
             const auto found = name.empty() || files == nullptr ? SceneFiles::iterator() : files->find(name);
             if (!name.empty() && files != nullptr && found != files->end()) {
                 std::string recordedTitle;
-                if (take
-                    && (extractSceneFile(
-                            project, openedProject, offsets, found->second, sources.bankFolders[bank], session)
-                            < 0
-                        || (sources.keepIfWhole && !sources.keepIfWhole(bank, name, recordedTitle)))) {
+                const bool extracted = !take
+                    || extractSceneFile(
+                           project, openedProject, offsets, found->second, sources.bankFolders[bank], session)
+                        >= 0;
+                if (!extracted || (take && sources.keepIfWhole && !sources.keepIfWhole(bank, name, recordedTitle))) {
                     if (sources.notLoaded) {
                         // The project keeps a scene's title only in its file: the record of the
-                        // file as far as it reads, else the console's title while the console
-                        // holds that very file at that number.
-                        title.setIndices(static_cast<int32_t>(bank), static_cast<int32_t>(number), 0, 0, 0);
-                        consoleFileName.setIndices(static_cast<int32_t>(bank), static_cast<int32_t>(number), 0, 0, 0);
-                        const KVariant value = title.value();
-                        const bool sameFile = plainSceneName(consoleFileName.value()) == name;
-                        if (recordedTitle.empty() && sameFile && value.getString())
-                            recordedTitle = value.getString();
+                        // file as far as it reads, never another file's title.
+                        if (!extracted)
+                            recordedTitle
+                                = titleOfReadablePart(project, openedProject, offsets, found->second, sources);
                         sources.notLoaded(bank, number, recordedTitle);
                     } else {
                         reportErrorAt(KLIB::sourceBaseName(__FILE__), __LINE__,
@@ -514,6 +509,27 @@ int32_t extractSceneFile(FILECACHE::MBDF& project, FILECACHE::FileAccessor& open
     const int32_t extracted = loaded < 0 ? loaded : block->extract(folder.c_str(), session);
     const int32_t unloaded = project.unloadBlock(position);
     return loaded < 0 || extracted < 0 || unloaded < 0 ? kResultNoAccess : kResultOk;
+}
+
+std::string titleOfReadablePart(FILECACHE::MBDF& project, FILECACHE::FileAccessor& openedProject,
+    const std::vector<uint64_t>& offsets, size_t index, const SelectiveImportForPZ::SceneBankSources& sources)
+{
+    if (sources.scratchFolder.empty() || !sources.titleOf || index >= offsets.size())
+        return std::string();
+    const auto position = project.begin() + static_cast<std::ptrdiff_t>(index);
+    FILECACHE::MBDFFileBlock* block = project.fileBlockAt(position);
+    if (block == nullptr)
+        return std::string();
+    FILECACHE::ExtractionSession session;
+    if (project.loadBlockAt(position, offsets[index], &openedProject) >= 0)
+        block->extractReadablePart(sources.scratchFolder.c_str(), session);
+    project.unloadBlock(position);
+    const std::string name = block->path();
+    const std::string part = FILECACHE::joinPath(sources.scratchFolder, name);
+    const std::string title = sources.titleOf(sources.scratchFolder, name);
+    if (FILECACHE::FileAccessor::exists(part.c_str()))
+        FILECACHE::FileAccessor::remove(part.c_str(), false);
+    return title;
 }
 
 int32_t readFieldImage(uint8_t* buffer, uint32_t length, MMS::IField* field, bool clearMarks)

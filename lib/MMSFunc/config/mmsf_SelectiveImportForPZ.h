@@ -47,6 +47,11 @@ public:
         // taken out again (the slot then counts as not written), with the title its own record
         // gives when that much reads. Without it every file stays.
         std::function<bool(uint32_t bank, const std::string& fileName, std::string& title)> keepIfWhole;
+        // A scene file the project cannot give whole is named by what of it still reads: that
+        // goes into this scratch folder for titleOf, and away again. Without them such a slot has
+        // no title.
+        std::string scratchFolder;
+        std::function<std::string(const std::string& folder, const std::string& fileName)> titleOf;
     };
 
     // The selector and the fields are borrowed for the importer's life.
@@ -88,6 +93,10 @@ private:
 int32_t extractSceneFile(FILECACHE::MBDF& project, FILECACHE::FileAccessor& openedProject,
     const std::vector<uint64_t>& offsets, size_t index, const std::string& folder,
     FILECACHE::ExtractionSession& session);
+// The title the first blocks of a scene file of the project give when the file does not read
+// whole (see SceneBankSources::titleOf); "" without them.
+std::string titleOfReadablePart(FILECACHE::MBDF& project, FILECACHE::FileAccessor& openedProject,
+    const std::vector<uint64_t>& offsets, size_t index, const SelectiveImportForPZ::SceneBankSources& sources);
 // A field's whole image into the buffer of exactly that length (0x80000001 for a null buffer
 // or length 0); with clearMarks every filter mark of the copy is cleared.
 int32_t readFieldImage(uint8_t* buffer, uint32_t length, MMS::IField* field, bool clearMarks);

@@ -61,13 +61,14 @@ QString fixtureFolder(const char* name)
     return root + "/" + name;
 }
 
-// A folder refuses a save as a disk does: full, read-only or not to be written by this user.
-enum class Refusal { None, Full, ReadOnly, NoPermission };
+// A folder refuses a save as a disk does: full, read-only or not to be written by this user; or
+// the show's file itself is protected.
+enum class Refusal { None, Full, ReadOnly, NoPermission, ImmutableFile };
 
-// The folder's protection against any change, the superuser's included.
-bool setImmutable(const QByteArray& folder, bool immutable)
+// The protection of a folder or file against any change, the superuser's included.
+bool setImmutable(const QByteArray& entry, bool immutable)
 {
-    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+    const int descriptor = ::open(entry.constData(), O_RDONLY);
     int flags = 0;
     bool done = descriptor >= 0 && ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
     if (done && ((flags & FS_IMMUTABLE_FL) != 0) != immutable) {
@@ -88,6 +89,7 @@ bool refuse(const QString& folder, Refusal refusal)
     case Refusal::None: {
         ::mount(nullptr, path.constData(), nullptr, MS_REMOUNT, nullptr);
         setImmutable(path, false);
+        setImmutable(QFile::encodeName(folder + "/show.tz8f"), false);
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QFile::remove(folder + "/filler");
         return QFileInfo(folder).isWritable() || ::getuid() == 0;
@@ -109,6 +111,8 @@ bool refuse(const QString& folder, Refusal refusal)
             return QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         return setImmutable(path, true);
     }
+    case Refusal::ImmutableFile:
+        return setImmutable(QFile::encodeName(folder + "/show.tz8f"), true);
     }
     return false;
 }
@@ -186,6 +190,8 @@ struct Failure {
     const char* says;
     // A load that left an item out names no file: the window is untitled then.
     const char* titleAfter;
+    // A notice that comes before the request's box (the Save dialog's why), or null.
+    const char* noticeFirst = nullptr;
 };
 
 bool saveAs(ZephraClientWindow& window, const QString& path)
@@ -306,6 +312,8 @@ const Failure kFailures[] = {
     { "ReadOnly/ConsoleScreen", "readonly", Refusal::ReadOnly, &saveOnTheConsoleScreen, kToldRefused, "show" },
     { "NoPermission/FileMenu", "denied", Refusal::NoPermission, &saveAsNewFile, kToldRefused, "show" },
     { "NoPermission/CtrlS", "denied", Refusal::NoPermission, &pressCtrlS, kToldRefused, "show" },
+    { "ImmutableFile/CtrlS", "", Refusal::ImmutableFile, &pressCtrlS,
+        "Couldn't Write File\nRead-only or no permission: ", "show" },
     { "FolderGone/CtrlS", "", Refusal::None,
         [](ZephraClientGUI& gui, const QString& folder) {
             // The window's file goes with its folder: Save asks where to, and the place chosen
@@ -317,7 +325,7 @@ const Failure kFailures[] = {
             DialogScript::savePaths.push_back(gone + "/show.tz8f");
             return EditorTest::pressSave(window);
         },
-        "Couldn't Write File\nFolder gone: ", "show" },
+        "Couldn't Write File\nFolder gone: ", "show", "its folder" },
 };
 
 // Runs each failure in the running editor, from a show saved where the row says.
@@ -336,21 +344,32 @@ TEST(EveryFailureIsSaid, OneBoxWithTheCauseOneErrorLineAndTheTitleAsItWas)
             }
             ASSERT_TRUE(refuse(folder, Refusal::None));
             ASSERT_TRUE(savedAs(window, folder + "/show.tz8f"));
-            ASSERT_TRUE(refuse(folder, failure.refusal));
+            if (!refuse(folder, failure.refusal)) {
+                ASSERT_EQ(failure.refusal, Refusal::ImmutableFile);
+                std::printf("[  SKIPPED ] %s: this file system keeps no immutable flag on a file\n", failure.name);
+                continue;
+            }
             {
                 Told told(gui);
                 const bool asked = failure.ask(gui, folder);
                 EXPECT_TRUE(asked);
                 if (asked) {
-                    ASSERT_TRUE(spinUntil([&] { return !told.boxes().isEmpty(); })) << told.errors().toStdString();
+                    // The request's box comes after the notice that may come first (a critical box
+                    // is listed before the notice).
+                    const int expected = failure.noticeFirst ? 2 : 1;
+                    ASSERT_TRUE(spinUntil([&] { return told.boxes().size() >= expected; }))
+                        << told.errors().toStdString();
                     // Anything else the request would tell comes in the same turn of the console.
                     ASSERT_TRUE(spinUntil([&] {
                         return gui.layer("LayerConfirmation").currentView() != "View_ConfirmProgressBarSaveLoad";
                     }));
                     QTest::qWait(500);
                     const QStringList boxes = told.boxes();
-                    ASSERT_EQ(boxes.size(), 1) << boxes.join("\n---\n").toStdString();
+                    ASSERT_EQ(boxes.size(), expected) << boxes.join("\n---\n").toStdString();
                     EXPECT_TRUE(boxes[0].contains(QString::fromUtf8(failure.says))) << boxes[0].toStdString();
+                    if (failure.noticeFirst)
+                        EXPECT_TRUE(boxes[1].contains(QString::fromUtf8(failure.noticeFirst)))
+                            << boxes[1].toStdString();
                     EXPECT_EQ(told.errorLines(), 1) << told.errors().toStdString();
                     EXPECT_EQ(window.windowTitle(), titleOf(failure.titleAfter));
                 }

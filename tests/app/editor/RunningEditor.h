@@ -17,8 +17,9 @@ class ZephraClientWindow;
 // definitions and the standard dialogs answered from DialogScript.
 namespace EditorTest {
 
-// Waits (letting events and timers run) until the condition holds; false after maxMs.
-bool spinUntil(const std::function<bool()>& condition, int maxMs = 30000);
+// Waits (letting events and timers run) until the condition holds; false after maxMs. The default
+// is a bound only a hang reaches: with every core busy a whole editor runs many times slower.
+bool spinUntil(const std::function<bool()>& condition, int maxMs = 180000);
 // Lets events and timers run for ms.
 void settle(int ms);
 // The program's folder without the program: settings, definitions, storage scripts and factory presets.

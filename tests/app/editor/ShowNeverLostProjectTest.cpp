@@ -128,11 +128,15 @@ TEST(ShowNeverLostProjectTest, ASaveOverAFileAnotherEditorWroteAsksFirst)
 }
 
 // Where a scene is damaged: its file in the bank before the save (the project's block is then
-// whole, holding the damaged file), or the project's compressed data after it.
+// whole, holding the damaged file), or the project's compressed data after it; whether its own
+// record still reads, which alone gives its title; and what the bank holds at that number when
+// the project is loaded, which never lends its title.
 struct SceneDamage {
     const char* name;
     bool inTheFile;
     std::function<bool(QByteArray&)> damage;
+    bool recordReads;
+    std::function<bool(ZephraSceneList&)> bankAfterSave = nullptr;
 };
 
 QString sceneBankA()
@@ -173,6 +177,8 @@ TEST_P(DamagedSceneTest, AProjectWithADamagedSceneNamesItAndLeavesTheWindowUntit
         }
         gui.setParameterValue(kFader, KVariant(int32_t(-1500)));
         ASSERT_TRUE(saveAs(window, show, "show"));
+        if (GetParam().bankAfterSave)
+            ASSERT_TRUE(GetParam().bankAfterSave(*bank));
         if (!GetParam().inTheFile) {
             QByteArray bytes = fileBytes(show);
             ASSERT_TRUE(GetParam().damage(bytes));
@@ -187,7 +193,8 @@ TEST_P(DamagedSceneTest, AProjectWithADamagedSceneNamesItAndLeavesTheWindowUntit
         DialogScript::openPaths.push_back(show);
         ASSERT_TRUE(EditorTest::chooseFromFileMenu(window, QStringLiteral("Load")));
         ASSERT_TRUE(spinUntil([&] { return boxes.texts.size() == 1; }));
-        EXPECT_TRUE(boxes.texts[0].contains("Scene A05 \"Intro\"")) << boxes.texts[0].toStdString();
+        EXPECT_TRUE(boxes.texts[0].contains(GetParam().recordReads ? "Scene A05 \"Intro\"" : "Scene A05\n"))
+            << boxes.texts[0].toStdString();
         EXPECT_TRUE(boxes.texts[0].contains("The rest of the show was loaded"));
         EXPECT_EQ(gui.getParameterValue(kFader), KVariant(int32_t(-1500))) << "the rest of the show";
         EXPECT_EQ(window.windowTitle(), titleOf("Untitled"));
@@ -231,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedSceneTest,
                               for (int i = 0; i < 4 && i < bytes.size(); ++i)
                                   bytes[i] = static_cast<char>(bytes[i] ^ 0x20);
                               return bytes.size() > 4;
-                          } },
+                          },
+                          false },
         // Five bytes of the lengths in the header of the first field's block.
         SceneDamage { "FieldTable", true,
             [](QByteArray& bytes) {
@@ -241,14 +249,25 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedSceneTest,
                 for (int i = at + 24; i < at + 29; ++i)
                     bytes[i] = static_cast<char>(~bytes[i]);
                 return true;
-            } },
+            },
+            false },
         SceneDamage { "Truncated", true,
             [](QByteArray& bytes) {
                 const bool longer = bytes.size() > 20000;
                 bytes.truncate(20000);
                 return longer;
+            },
+            true },
+        SceneDamage { "CompressedData", false, &damageCompressedScene, true },
+        SceneDamage { "CompressedDataTheBankRetitled", false, &damageCompressedScene, true,
+            [](ZephraSceneList& bank) {
+                const MMSFUNC::ListItemHandle scene = bank.getHandleByKey("A05");
+                const std::string file = bank.getFileName(scene);
+                return bank.setInfoText(scene, "Info/Title", nullptr, 0, "Retitled", 0) == 0
+                    && bank.getFileName(bank.getHandleByKey("A05")) == file;
             } },
-        SceneDamage { "CompressedData", false, &damageCompressedScene }),
+        SceneDamage { "CompressedDataTheBankHoldsAnother", false, &damageCompressedScene, true,
+            [](ZephraSceneList& bank) { return bank.store("A05", "Other", "", "", 0, 0) == 0; } }),
     [](const ::testing::TestParamInfo<SceneDamage>& info) { return std::string(info.param.name); });
 
 // The editor models the TZ8; a show saved as a TZ8 STANDARD show is asked about, its own not.

@@ -57,8 +57,9 @@ constexpr int32_t kRunId = 0x7FFF;
 // The editor's own pause after a console refused it.
 constexpr uint32_t kRefusalPauseMs = 500;
 
+// The default patience is a bound only a hang reaches, also with every core busy.
 inline bool eventually(
-    const std::function<bool()>& condition, std::chrono::milliseconds patience = std::chrono::seconds(20))
+    const std::function<bool()>& condition, std::chrono::milliseconds patience = std::chrono::seconds(180))
 {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (std::chrono::steady_clock::now() < deadline) {

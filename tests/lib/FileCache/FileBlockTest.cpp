@@ -272,6 +272,38 @@ TEST_F(FileBlockTest, DamagedDeflateStreamFailsTheExtraction)
     EXPECT_EQ(entry->extractFromFile(path("out").c_str(), accessor), kFormat);
 }
 
+// Damage in the middle of a deflated entry: a plain extraction leaves no file, a look at what
+// still reads keeps the content before the damage.
+TEST_F(FileBlockTest, TheReadablePartOfADamagedEntryIsWhatComesBeforeTheDamage)
+{
+    const std::string content = repeatedText(200000);
+    Bytes packed(compressBound(content.size()));
+    uLongf packedSize = packed.size();
+    ASSERT_EQ(
+        compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(content.data()), content.size(), 6), Z_OK);
+    packed.resize(packedSize);
+    for (size_t at = packed.size() / 2; at < packed.size() / 2 + 8; ++at)
+        packed[at] = static_cast<uint8_t>(~packed[at]);
+    Bytes partA { 0, 5, 0, 0, 0, 0, 0, MBDFFileBlock::kCompressed };
+    for (const char c : std::string("x.txt"))
+        partA.push_back(static_cast<uint8_t>(c));
+    writeBytes("crafted.bin", concat({ topBlock(), block(tag("#FILE", 12, ""), partA, packed), endBlock() }));
+    MBDF archive;
+    ASSERT_EQ(archive.load(path("crafted.bin").c_str(), true, nullptr, nullptr), 0);
+    MBDFFileBlock* entry = archive.fileBlockAt(archive.begin());
+    ASSERT_NE(entry, nullptr);
+    FILECACHE::ExtractionSession session;
+    EXPECT_EQ(entry->extract(path("whole").c_str(), session), kFormat);
+    EXPECT_FALSE(FileAccessor::exists(path("whole/x.txt").c_str()));
+    EXPECT_EQ(entry->extractReadablePart(path("part").c_str(), session), kFormat);
+    // The inflater may give a few bytes past the damage before it sees it.
+    const std::string part = readFile("part/x.txt");
+    const size_t same = static_cast<size_t>(
+        std::mismatch(part.begin(), part.end(), content.begin(), content.end()).first - part.begin());
+    EXPECT_GT(same, content.size() / 4);
+    EXPECT_LT(part.size(), content.size());
+}
+
 TEST_F(FileBlockTest, CopiesResetTheSourceLevel)
 {
     MBDFFileBlock block;

@@ -294,6 +294,35 @@ TEST_F(ThreadTest, PauseAskedOfAStoppedThreadKeepsTheCallerWaitingAndLogging)
     ASSERT_EQ(thread.release(), 0);
 }
 
+// A start the thread carries out for longer than the report interval (its start-up reads and
+// writes files on a slow disk) has responded: the waiting caller logs nothing.
+TEST_F(ThreadTest, AStatusChangeUnderWayLongerThanTheReportIntervalLogsNoMissingResponse)
+{
+    TestThread thread;
+    std::atomic<bool> release { false };
+    thread.onChangeStatusHook = [&](int32_t newState) {
+        while (newState == AbstractThread::RUN && !release.load())
+            std::this_thread::sleep_for(1ms);
+    };
+    ASSERT_EQ(thread.init("Slow"), 0);
+    ASSERT_TRUE(reaches(thread, AbstractThread::STOP));
+    std::atomic<bool> returned { false };
+    std::thread caller([&] {
+        thread.start(AbstractMessage::emptyParameters());
+        returned = true;
+    });
+    // The change lasts past the interval in which a missing response would be reported.
+    const uint32_t begun = osGetMilliseconds();
+    while (osGetMilliseconds() - begun < 2 * AbstractThread::kNoResponseReportMs + 500)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE(returned.load());
+    release = true;
+    caller.join();
+    EXPECT_EQ(thread.getStatus(), AbstractThread::RUN);
+    EXPECT_FALSE(logContains(thread, "no response for status change"));
+    ASSERT_EQ(thread.release(), 0);
+}
+
 TEST_F(ThreadTest, WaitingSendGivesUpAfterOneHundredBusyTries)
 {
     TestThread receiver(1);

@@ -193,6 +193,8 @@ int32_t TestThread::onChangeStatus(int32_t newState, const TMS::ParameterMap& pa
 {
     if (m_Journal)
         m_Journal->add(std::string(statusName(newState)) + ":" + getName());
+    if (onChangeStatusHook)
+        onChangeStatusHook(newState);
     return TMS::AbstractThread::onChangeStatus(newState, parameters);
 }
 

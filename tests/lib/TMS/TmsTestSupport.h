@@ -80,6 +80,8 @@ public:
     int systemInfoChanges() const;
 
     std::function<void()> onInitializeHook;
+    // Runs on the thread inside each status change, before the new state holds.
+    std::function<void(int32_t newState)> onChangeStatusHook;
     std::function<void(const TMS::AbstractMessage&)> onMessageHook;
     std::function<void(int32_t timerId, uint32_t count)> onTimerHook;
 

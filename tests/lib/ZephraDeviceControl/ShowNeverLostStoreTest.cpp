@@ -125,6 +125,50 @@ TEST_F(StoreLeftovers, AStoreKilledBetweenItsRenamesLeavesNothingAfterTheNextSta
     EXPECT_TRUE(fs::exists(stored)) << "the bank keeps its scene";
 }
 
+// The second rename of the move to the undo copy refused by the disk (a folder stands where the
+// copy goes): the store fails and the scene it would replace stays, under its own name, now and
+// after a start.
+TEST_F(StoreLeftovers, AStoreWhoseMoveToTheUndoCopyFailsKeepsTheSceneItWouldReplace)
+{
+    start();
+    const fs::path scenes = ZEPHRA::ZephraProductInfo::getInstance().getDataFolder(4, 0);
+    // On the device-control thread, as the console screen stores; the list is made anew by each start.
+    const auto atA03 = [this](const char* storedTitle, std::string& title, std::string& file) {
+        int32_t stored = 0;
+        EXPECT_TRUE(m_DeviceControl->runOnThread([&] {
+            ZEPHRA::ZephraSceneList& bank = *ZEPHRA::ZephraSceneListFacade().getSceneList(0);
+            if (storedTitle != nullptr)
+                stored = bank.store("A03", storedTitle, "", "", 0, 0);
+            const MMSFUNC::ListItemHandle handle = bank.getHandleByKey("A03");
+            KVariant value;
+            const bool titled = handle.isValid() && bank.getInfo(handle, "Info/Title", nullptr, 0, value, 0) == 0
+                && value.getString() != nullptr;
+            title = titled ? value.getString() : "<none>";
+            file = handle.isValid() ? bank.getFileName(handle) : std::string();
+        }));
+        return stored;
+    };
+    std::string title;
+    std::string stored;
+    ASSERT_EQ(atA03("Old", title, stored), 0);
+    fs::create_directory(scenes / "BankA" / "1");
+    std::string file;
+    EXPECT_LT(atA03("New", title, file), 0);
+    EXPECT_EQ(title, "Old");
+    EXPECT_EQ(file, stored);
+    EXPECT_TRUE(fs::exists(scenes / "BankA" / stored));
+    EXPECT_FALSE(fs::exists(scenes / "temp"));
+    std::error_code ignored;
+    fs::remove(scenes / "BankA" / "1", ignored);
+    stop();
+    start();
+    atA03(nullptr, title, file);
+    EXPECT_EQ(title, "Old");
+    EXPECT_EQ(file, stored);
+    EXPECT_TRUE(fs::exists(scenes / "BankA" / stored));
+    EXPECT_FALSE(fs::exists(scenes / "temp"));
+}
+
 const RefusalCase kRefusals[] = {
     { "DiskFull", FSW_E_DISK_FULL, true, "WMID_STORAGE_FULL_ERROR", "Storage Full!" },
     { "AccessDenied", FSW_E_ACCESS_DENIED, false, "WMID_CANNOT_STORE", "Cannot Store!" },

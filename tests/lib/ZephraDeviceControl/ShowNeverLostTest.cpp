@@ -9,6 +9,7 @@
 #include "ZephraCoreServices/ZephraSceneList.h"
 #include "ZephraCoreServices/ZephraSceneListFacade.h"
 #include "ZephraDeviceControl/ZephraLoadOutcome.h"
+#include "ZephraDeviceControl/ZephraShowRecovery.h"
 
 #include <fstream>
 #include <map>
@@ -67,6 +68,30 @@ TEST_P(ShowNeverLostLoadTest, ACrashRightAfterACompletedLoadStartsOnTheLoadedSho
 
 INSTANTIATE_TEST_SUITE_P(Roads, ShowNeverLostLoadTest, ::testing::Values(Road::Selection, Road::Whole),
     [](const ::testing::TestParamInfo<Road>& info) { return info.param == Road::Selection ? "Selection" : "Whole"; });
+
+// The editor's window tells what a start brought back in a box of its own: the console's
+// warning stays away then, and the window finds what to tell.
+TEST_F(ShowNeverLostTest, ALoadPutBackAtAStartIsToldOnceByTheHostThatTellsIt)
+{
+    start();
+    Show old;
+    Show loaded;
+    ASSERT_NO_FATAL_FAILURE(prepareShows(old, loaded, Road::Selection));
+    ZEPHRA::ZephraShowRecovery::setToldByHost(true);
+    const struct Reset {
+        ~Reset() { ZEPHRA::ZephraShowRecovery::setToldByHost(false); }
+    } reset;
+    ZEPHRA::ZephraShowRecovery::takeUntold();
+    const int before = m_Warnings.count("WMID_FILE_LOAD_ABORT");
+    bool cut = false;
+    int syncs = 1;
+    for (int crashAt = 1; !cut && crashAt <= syncs; ++crashAt)
+        cut = crashDuringLoad(Road::Selection, crashAt, syncs);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(show(), old);
+    EXPECT_EQ(m_Warnings.count("WMID_FILE_LOAD_ABORT"), before);
+    EXPECT_NE(ZEPHRA::ZephraShowRecovery::takeUntold() & ZEPHRA::ZephraShowRecovery::kLoadUndone, 0u);
+}
 
 // A load that follows a crashed one without a start between puts the held files back first:
 // it never removes them with its own leftovers.
@@ -401,9 +426,9 @@ bool damageSceneFile(const fs::path& project, const std::string& name)
     return false;
 }
 
-// A scene whose data the project holds damaged is named by its number, and by its title while the
-// console still holds that scene (the project keeps the title only inside the damaged file, never
-// the title of another scene); the rest of the project loads.
+// A scene whose data the project holds damaged is named by its number and by the title of its
+// own record, which comes before the damage in the project's data, whatever scene the console
+// holds at that number; the rest of the project loads.
 class ShowNeverLostDamagedSceneTest : public ShowNeverLostTest, public ::testing::WithParamInterface<const char*> { };
 
 TEST_P(ShowNeverLostDamagedSceneTest, ADamagedSceneIsNamedAndTheRestLoads)
@@ -420,7 +445,7 @@ TEST_P(ShowNeverLostDamagedSceneTest, ADamagedSceneIsNamedAndTheRestLoads)
     ASSERT_TRUE(damageSceneFile(m_Scratch / "projects" / "Show.tz8f", stored.listed[1]));
     setFader(-200);
     initialize(GetParam());
-    // After Initialize All another scene at that number lends it no title.
+    // After Initialize All another scene at that number, which lends it no title.
     if (!sceneKept)
         storeScene(5, "Another");
     const int told = m_Warnings.count("WMID_FILE_ACCESS_ERROR");
@@ -431,7 +456,7 @@ TEST_P(ShowNeverLostDamagedSceneTest, ADamagedSceneIsNamedAndTheRestLoads)
     EXPECT_EQ(outcome.items[0].kind, MMSFUNC::UnloadedItem::kScene);
     EXPECT_EQ(outcome.items[0].bank, 0u);
     EXPECT_EQ(outcome.items[0].number, 5);
-    EXPECT_EQ(outcome.items[0].name, sceneKept ? "Intro" : "");
+    EXPECT_EQ(outcome.items[0].name, "Intro");
     const Show found = show();
     EXPECT_EQ(found.fader, -100);
     EXPECT_EQ(found.files.count("SceneList/BankA/" + stored.listed[0]), 1u);
@@ -524,7 +549,8 @@ TEST_F(ShowNeverLostTest, ALoadRefusedForAnEarlierOneNamesItsFolder)
 namespace {
 
 // The banks as a user finds them: the title in each scene slot of both banks, the titles of
-// library bank A, and the files of the scene banks that no slot holds.
+// library bank A, and the files of the banks that no slot or preset holds (a store's temporary,
+// or the scene it set aside on the way to its undo copy).
 struct Banks {
     std::map<std::string, std::string> scenes;
     std::multiset<std::string> presets;
@@ -636,13 +662,21 @@ public:
                         found.strays.insert(entry.path().filename().string());
             }
             ZEPHRA::ZephraLibraryList& presets = library(0);
+            std::set<std::string> held;
             for (uint32_t position = 0; position < presets.getSlotCount(); ++position) {
                 const MMSFUNC::ListItemHandle handle = presets.getHandle(static_cast<int32_t>(position));
                 KVariant title;
                 if (handle.isValid() && presets.getInfo(handle, "Info/Title", nullptr, 0, title, 0) == 0)
                     found.presets.insert(title.getString() ? title.getString() : "<no title>");
+                if (handle.isValid())
+                    held.insert(presets.getFileName(handle));
             }
+            for (const auto& entry : fs::directory_iterator(presets.getFolder()))
+                if (held.count(entry.path().filename().string()) == 0)
+                    found.strays.insert("Library/" + entry.path().filename().string());
         }));
+        if (fs::exists(m_User / "SceneList" / "temp"))
+            found.strays.insert("SceneList/temp");
         return found;
     }
 
@@ -691,20 +725,21 @@ private:
     }
 };
 
-// Each sync of the actions is a point a crash can cut them at: the next start finds the banks
-// as before an action or after it, each slot with its old item or its new one, whole, and no
-// copy beside them. A kill right after the last action, or an orderly end, keeps all of them.
-TEST_P(ShowNeverLostBankTest, ACrashAtAnySyncLeavesTheOldOrTheNewItemsWhole)
+// Each sync and each rename of the actions is a point a crash can cut them at: the next start
+// finds the banks as before an action or after it, each slot with its old item or its new one,
+// whole, and no copy or temporary beside them. A kill right after the last action, or an orderly
+// end, keeps all of them.
+TEST_P(ShowNeverLostBankTest, ACrashAtAnySyncOrRenameLeavesTheOldOrTheNewItemsWhole)
 {
     std::vector<Banks> states;
     std::vector<int> lastSyncs;
     const DiskImage before = recordActions(states, lastSyncs);
-    const int syncs = lastSyncs.back();
     EXPECT_TRUE(states.back().strays.empty()) << states.back();
     restart();
     EXPECT_EQ(banks(), states.back()) << "after an orderly end";
-    ASSERT_GT(syncs, 0);
-    for (int crashAt = 1; crashAt <= syncs + 1; ++crashAt) {
+    ASSERT_GT(lastSyncs.back(), 0);
+    bool pastTheLast = false;
+    for (int crashAt = 1; !pastTheLast; ++crashAt) {
         SCOPED_TRACE(crashAt);
         stop();
         before.bringBack();
@@ -712,22 +747,27 @@ TEST_P(ShowNeverLostBankTest, ACrashAtAnySyncLeavesTheOldOrTheNewItemsWhole)
         ASSERT_EQ(banks(), states.front());
         DiskImage crash = diskImage("crash");
         {
-            CountedSyncs counted;
-            counted.onSync = [&] {
-                if (counted.count() == crashAt)
+            int steps = 0;
+            const auto step = [&] {
+                if (++steps == crashAt)
                     crash.take();
             };
+            CountedSyncs syncs;
+            CountedRenames renames;
+            syncs.onSync = step;
+            renames.onSync = step;
             act();
         }
-        // Past the last sync: killed right after the actions ended.
-        if (!crash.taken())
+        // Past the last step: killed right after the actions ended.
+        pastTheLast = !crash.taken();
+        if (pastTheLast)
             crash.take();
         stop();
         crash.bringBack();
         start();
         const Banks found = banks();
         EXPECT_NE(std::find(states.begin(), states.end(), found), states.end()) << found;
-        if (crashAt > syncs)
+        if (pastTheLast)
             EXPECT_EQ(found, states.back());
     }
 }

@@ -6,29 +6,29 @@
 #include "fsw/SyncGate.h"
 #include "fsw/fsw_api.h"
 
-// Counts the file layer's syncs while it lives; from the sync numbered
-// failFrom (1 is the first) on, each is refused with failure instead.
-class CountedSyncs {
+// Counts the file layer's syncs (or renames) while it lives; from the one numbered failFrom (1 is
+// the first) on, each is refused with failure instead.
+template <void (*SetGate)(FSW::SyncGate, void*)> class CountedGate {
 public:
-    explicit CountedSyncs(int failFrom = 0, int32_t failure = FSW_E_DISK_FULL)
+    explicit CountedGate(int failFrom = 0, int32_t failure = FSW_E_DISK_FULL)
         : m_failFrom(failFrom)
         , m_failure(failure)
     {
-        FSW::setSyncGate(&CountedSyncs::check, this);
+        SetGate(&CountedGate::check, this);
     }
-    ~CountedSyncs() { FSW::setSyncGate(nullptr, nullptr); }
-    CountedSyncs(const CountedSyncs&) = delete;
-    CountedSyncs& operator=(const CountedSyncs&) = delete;
+    ~CountedGate() { SetGate(nullptr, nullptr); }
+    CountedGate(const CountedGate&) = delete;
+    CountedGate& operator=(const CountedGate&) = delete;
 
     int count() const { return m_count; }
 
-    // Called at every sync, before it is made or refused: what is on the disk then.
+    // Called at every sync or rename, before it is made or refused: what is on the disk then.
     std::function<void()> onSync;
 
 private:
     static int32_t check(void* context)
     {
-        auto* self = static_cast<CountedSyncs*>(context);
+        auto* self = static_cast<CountedGate*>(context);
         ++self->m_count;
         if (self->onSync)
             self->onSync();
@@ -39,3 +39,6 @@ private:
     int32_t m_failure;
     int m_count = 0;
 };
+
+using CountedSyncs = CountedGate<&FSW::setSyncGate>;
+using CountedRenames = CountedGate<&FSW::setRenameGate>;
