@@ -327,8 +327,9 @@ int32_t View_EditorPopupConnect::eventClose()
 {
     const int32_t result = View_EditorAbstractPopup::eventClose();
     stopTimer(m_listTimer);
-    setConnecting(false);
+    // Forgotten first: the focus went back behind the popup, not into its own password box.
     m_focusBeforeConnecting = nullptr;
+    setConnecting(false);
     return result;
 }
 

@@ -394,6 +394,8 @@ int32_t ZephraClientGUI::setMenuEnabled(bool enabled, bool force)
 namespace {
 
     const char* const kWarningBoxView = "View_ConfirmWarning";
+    const char* const kConfirmationLayer = "LayerConfirmation";
+    const char* const kPopupLayer = "LayerEditorPopup";
 
     // The failures a project load or save reports in the warning box.
     bool isFileFailure(const char* name)
@@ -441,12 +443,12 @@ bool ZephraClientGUI::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (!isFilteredInput(type))
         return ZephraGUISystem::eventFilter(watched, event);
-    if (m_warningBoxShown) {
-        UIWidgets::ViewHolder* box = holder(QString::fromLatin1(kWarningBoxView));
-        if (!EditorInputGate::heldByBox(m_mainWindow, box != nullptr ? box->instance() : nullptr, watched))
+    QWidget* box = nullptr;
+    if (boxHoldsInput(box)) {
+        if (!EditorInputGate::heldByBox(m_mainWindow, box, watched))
             return false;
-        // The keys the console would take answer the box instead.
-        if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
+        // The keys the console would take answer the box instead; a box on its way takes none.
+        if (box != nullptr && (type == QEvent::KeyPress || type == QEvent::KeyRelease))
             keyAnsweredByBox(*static_cast<QKeyEvent*>(event));
         return true;
     }
@@ -460,6 +462,17 @@ bool ZephraClientGUI::eventFilter(QObject* watched, QEvent* event)
     if (keyOrWheel && !EditorInputGate::reachesConsole(m_mainWindow, watched))
         return QObject::eventFilter(watched, event);
     return ZephraGUISystem::eventFilter(watched, event);
+}
+
+bool ZephraClientGUI::boxHoldsInput(QWidget*& box) const
+{
+    // Shown, from the start of its slide until it is closed.
+    box = currentViewOfLayer(QString::fromLatin1(kConfirmationLayer));
+    if (box != nullptr)
+        return true;
+    // Asked for: the box is not there yet and holds the whole window.
+    return isWarningBoxAsked() || isOpenPosted(QString::fromLatin1(kConfirmationLayer))
+        || isOpenPosted(QString::fromLatin1(kPopupLayer));
 }
 
 bool ZephraClientGUI::onKeyPress(QKeyEvent* event)

@@ -162,6 +162,10 @@ private:
     void liftBanner();
     void onMemoryInitialized(const KVariant& target, const KVariant& result);
     void setWarningBoxShown(bool shown);
+    // Whether a box holds the editor window's input: a box of the console screen shown and not
+    // closed (then `box`, the rest of the window held) or a box or popup asked for and not there
+    // yet (`box` null, the whole window held).
+    bool boxHoldsInput(QWidget*& box) const;
     void buildConsoleCourse();
     void buildEditorCourse();
     int32_t openLogged(const QString& viewName);

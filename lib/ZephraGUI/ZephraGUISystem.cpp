@@ -61,6 +61,8 @@ namespace {
 
     const QString kNotificationType = QStringLiteral("_NotificationType");
     const QString kWarningBox = QStringLiteral("View_ConfirmWarning");
+    // The warnings the box shows; lower codes are messages of the banner.
+    constexpr int32_t kFirstBoxCode = 10;
     const QString kViewEvent = QStringLiteral("_View_Event");
     const QString kLayerDiag = QStringLiteral("LayerDiag");
     const QString kLayerDiagUpper = QStringLiteral("LayerDiagUpper");
@@ -694,24 +696,35 @@ int32_t ZephraGUISystem::updateWarnings()
     WMSG::WarningManager* manager = WMSG::WarningManager::getInstance();
     if (!manager->onTimer())
         return 0;
+    // Read after the change was taken: every warning counted is in the list read below.
+    const uint32_t asked = m_boxWarningsAsked.load();
     if (!manager->hasWarnings()) {
+        answerBoxWarnings(asked);
         emit emptiedWarningMessage();
         return 0;
     }
     char name[40] = {};
     if (manager->getCurrentHighName(name, sizeof name) != 0) {
+        answerBoxWarnings(asked);
         emit notifyWarningMessage();
         return 0;
     }
     int32_t code = 0;
     char text[128] = {};
-    if (manager->getActiveText(&code, nullptr, text, sizeof text, name) != 0 || code < 10) {
+    if (manager->getActiveText(&code, nullptr, text, sizeof text, name) != 0 || code < kFirstBoxCode) {
+        answerBoxWarnings(asked);
         emit notifyWarningMessage();
         return 0;
     }
     // Posted, and decided when it runs: by then the user may have closed the box, or the box may
     // show this warning already.
-    QMetaObject::invokeMethod(this, [this] { showCurrentWarning(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, asked] {
+            showCurrentWarning();
+            answerBoxWarnings(asked);
+        },
+        Qt::QueuedConnection);
     return 0;
 }
 
@@ -722,7 +735,7 @@ void ZephraGUISystem::showCurrentWarning()
     int32_t code = 0;
     char text[128] = {};
     if (manager->getCurrentHighName(name, sizeof name) != 0
-        || manager->getActiveText(&code, nullptr, text, sizeof text, name) != 0 || code < 10)
+        || manager->getActiveText(&code, nullptr, text, sizeof text, name) != 0 || code < kFirstBoxCode)
         return;
     const QString warning = QString::fromUtf8(name) + QLatin1Char('\n') + QString::fromUtf8(text);
     // Opened again, the box would first close, and its closing removes the warning it shows.
@@ -736,8 +749,10 @@ void ZephraGUISystem::showCurrentWarning()
 }
 
 // Runs under the warning manager's lock: never the waiting send, which could hold it for 10 s.
-void ZephraGUISystem::onWarningShown(const char* key, int32_t /*code*/, uint32_t /*displayTimeMs*/, const char* text)
+void ZephraGUISystem::onWarningShown(const char* key, int32_t code, uint32_t /*displayTimeMs*/, const char* text)
 {
+    if (code >= kFirstBoxCode)
+        ++m_boxWarningsAsked;
     if (!key || ZephraProductInfo::getInstance().getApplicationType() == ZephraProductInfo::kEditor)
         return;
     const WMSG::WarningMessageRecord* record = m_warningTable ? m_warningTable->find(key) : nullptr;

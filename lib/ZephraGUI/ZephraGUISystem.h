@@ -154,6 +154,9 @@ public:
     int32_t refreshViews();
     int32_t sendPageChanged(const QString& openClose, const QString& layerName, const QString& viewName);
     int32_t updateWarnings();
+    // A warning of codes 10 and above was shown and the warning box has not taken it up yet: the
+    // box is on its way (only while the warnings are polled). GUI thread.
+    bool isWarningBoxAsked() const { return m_warningTimer != 0 && m_boxWarningsAsked.load() != m_boxWarningsAnswered; }
 
     // Top views (layers searched in a fixed order, see the .cpp).
     bool topViewInLayers(const QStringList& layers, QString& viewName) const;
@@ -231,6 +234,8 @@ protected:
     int32_t notifyAllViews(const QVariantMap& properties);
     // Opens the warning box with the current warning of codes 10 and above, unless it shows it.
     void showCurrentWarning();
+    // The warnings for the box counted up to `asked` are taken up: shown or found not to be shown.
+    void answerBoxWarnings(uint32_t asked) { m_boxWarningsAnswered = asked; }
     int32_t runEvent(int32_t id);
     void startTimer(int& timerId, int intervalMs);
     void stopTimer(int& timerId);
@@ -289,6 +294,9 @@ protected:
     int m_warningTimer = 0;
     // The name and text of the warning the box was last opened with.
     QString m_warningInBox;
+    // Warnings of codes 10 and above shown (any thread) and taken up by the box (GUI thread).
+    std::atomic<uint32_t> m_boxWarningsAsked { 0 };
+    uint32_t m_boxWarningsAnswered = 0;
     ZephraView* m_currentView = nullptr;
     QString m_bookmark;
     ZephraDebugConsoleWindow* m_debugConsoleWindow = nullptr;

@@ -508,11 +508,14 @@ bool ZephraGUISystem::onKeyPress(QKeyEvent* event)
         }
     }
     const bool press = event->type() == QEvent::KeyPress;
-    if (key == Qt::Key_Escape && !ctrl)
-        return sendPanelKey(kHomePanelId, press);
-    if (key == Qt::Key_L && ctrl && !shift)
-        return sendPanelKey(kLibraryPanelId, press);
-    return false;
+    const int32_t panelKey = key == Qt::Key_Escape && !ctrl ? kHomePanelId
+        : key == Qt::Key_L && ctrl && !shift                ? kLibraryPanelId
+                                                            : 0;
+    if (panelKey == 0)
+        return false;
+    // A panel key pressed and held is one press: the keyboard's repeats would act again on what
+    // the first press left in front (HOME closing the screen behind a page it cancelled).
+    return event->isAutoRepeat() || sendPanelKey(panelKey, press);
 }
 
 bool ZephraGUISystem::event(QEvent* event)

@@ -81,6 +81,17 @@ void GUISystem::runPostedRequest()
     QCoreApplication::sendEvent(this, request.get());
 }
 
+bool GUISystem::isOpenPosted(const QString& layerName) const
+{
+    std::lock_guard<std::mutex> lock(m_postedMutex);
+    for (const std::unique_ptr<QEvent>& request : m_posted) {
+        const auto* open = dynamic_cast<const GUIOpenViewEvent*>(request.get());
+        if (open != nullptr && layerOfView(open->viewName()).name() == layerName)
+            return true;
+    }
+    return false;
+}
+
 int32_t GUISystem::openView(const QString& viewName, const QVariantMap& properties, bool post)
 {
     if (post) {

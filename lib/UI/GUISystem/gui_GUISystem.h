@@ -73,6 +73,8 @@ public:
     int32_t doCloseLayer(const QString& layerName, const QString& viewName);
     int32_t doRefreshView(const QString& viewName);
     int32_t doNotifyView(const QVariantMap& properties, const QString& layerName, const QString& viewName);
+    // Whether a posted request to open a view of that layer waits to run. GUI thread.
+    bool isOpenPosted(const QString& layerName) const;
 
     bool event(QEvent* event) override;
 
@@ -115,7 +117,7 @@ private:
     QMap<QString, ViewHolder*> m_holders;
     QMap<QString, int32_t> m_ids;
     bool m_closing = false;
-    std::mutex m_postedMutex;
+    mutable std::mutex m_postedMutex;
     std::deque<std::unique_ptr<QEvent>> m_posted;
 };
 

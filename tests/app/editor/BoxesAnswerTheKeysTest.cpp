@@ -13,9 +13,11 @@
 #include "ZephraCore/ZephraChInfo.h"
 #include "ZephraCoreServices/ZephraSceneList.h"
 #include "ZephraCoreServices/ZephraSceneListFacade.h"
+#include "ZephraGUI/Common/view_AbstractConfirmation.h"
 #include "ZephraGUI/Common/view_KeyboardLibrary.h"
 #include "ZephraGUI/Common/widget_LineEdit.h"
 #include "ZephraGUI/Common/widget_Picker.h"
+#include "ZephraGUI/Main/view_Overview.h"
 #include "ZephraGUI/Service/view_ServiceLibrary.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientWindow.h"
@@ -23,6 +25,7 @@
 #include "wmsg/ShowWarning.h"
 
 #include <QApplication>
+#include <QPropertyAnimation>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -319,3 +322,74 @@ TEST_F(BoxesAnswerTheKeysTest, EscapeCancelsAPageAndTheScreenBehindStays)
 }
 
 } // namespace
+
+// ---- a held key -------------------------------------------------------------------------------
+
+bool overviewIn(ZephraClientGUI& gui, View_Overview::OverviewMode half)
+{
+    auto* overview = qobject_cast<View_Overview*>(viewOf(gui, "View_Overview"));
+    return shownIn(gui, "View_Overview") && overview->overviewMode() == half;
+}
+
+// Escape held down acts once, as a tap does: the keyboard's repeats after the first press never
+// reach what lay behind what it closed (the scene list behind a page or a box; the overview's
+// halves, which HOME on the overview toggles, behind the scene list).
+TEST_F(BoxesAnswerTheKeysTest, AHeldEscapeActsOnceAndWhatLayBehindStays)
+{
+    const struct {
+        const char* name;
+        std::function<void(ZephraClientGUI&)> open;
+        // What Escape closes.
+        const char* view;
+        bool homesToOverview;
+    } rows[] = {
+        { "a recall question", [](ZephraClientGUI& gui) { press(gui, "View_ServiceScene", "BaseButtonRecall"); },
+            "View_ConfirmScene", false },
+        { "a page", [](ZephraClientGUI& gui) { press(gui, "View_ServiceScene", "BaseButtonStore"); },
+            "View_KeyboardScene", false },
+        { "the failure box", [](ZephraClientGUI&) { ASSERT_EQ(showWarning("WMID_FILE_FORMAT_ERROR"), 0); },
+            "View_ConfirmWarning", false },
+        // HOME last: it leaves the overview.
+        { "the scene list, HOME", [](ZephraClientGUI&) {}, "View_ServiceScene", true },
+    };
+    withRunningEditor([&](ZephraClientGUI& gui) {
+        const auto* overview = qobject_cast<View_Overview*>(viewOf(gui, "View_Overview"));
+        ASSERT_NE(overview, nullptr);
+        const View_Overview::OverviewMode half = overview->overviewMode();
+        openSceneList(gui);
+        if (HasFatalFailure())
+            return;
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.name);
+            moveFader(gui);
+            if (HasFatalFailure())
+                return;
+            row.open(gui);
+            if (HasFatalFailure())
+                return;
+            // Escape once it stands in front and takes its keys.
+            const UIWidgets::ViewLayer& layer = gui.layerOfView(QString::fromLatin1(row.view));
+            ASSERT_TRUE(spinUntil([&] {
+                auto* confirmation = qobject_cast<View_AbstractConfirmation*>(viewOf(gui, row.view));
+                return shownIn(gui, row.view) && viewOf(gui, row.view)->pos() == layer.rect().topLeft()
+                    && (confirmation == nullptr
+                        || confirmation->slideAnimation().state() == QAbstractAnimation::Stopped);
+            })) << row.view << " does not open";
+
+            holdKey(Qt::Key_Escape, 5, [&] { return layer.currentView() != QLatin1String(row.view); });
+            EXPECT_NE(layer.currentView(), QLatin1String(row.view)) << "the held Escape leaves it open";
+            // It slides away before it is gone: until then it still takes the clicks.
+            ASSERT_TRUE(spinUntil([&] {
+                QWidget* view = viewOf(gui, row.view);
+                return view == nullptr || !view->isVisible();
+            }));
+            if (row.homesToOverview) {
+                EXPECT_TRUE(spinUntil([&] { return overviewIn(gui, half); }))
+                    << "the held Escape toggled the overview's halves after HOME";
+            } else {
+                EXPECT_TRUE(sceneListShown(gui)) << "the held Escape closed the scene list behind";
+                EXPECT_EQ(gui.getParameterValue(kLevel), m_moved) << "the held Escape recalled";
+            }
+        }
+    });
+}

@@ -55,6 +55,21 @@ TEST_F(ConnectingAsAUserTest, AStateZeroThatCameBeforeConnectingIsNotLost)
     EXPECT_EQ(popupShown(), QStringLiteral("View_EditorPopupConnect"));
 }
 
+// Connect closes the popup once synchronised: the control the user had focused behind it has the
+// focus again (a click on a selected name plate then opens CH VIEW at once), not the popup's own
+// password box, which took it while connecting.
+TEST_F(ConnectingAsAUserTest, AConnectThatClosesThePopupGivesTheFocusBackBehindIt)
+{
+    QLineEdit behind(panel());
+    behind.show();
+    behind.setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(behind.window()->focusWidget(), &behind);
+    connectFully("127.0.0.1");
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(behind.window()->focusWidget(), &behind) << "the focus stays with the closed popup";
+}
+
 class ConnectingWithoutAClientTest : public ConnectingAsAUserTest {
 protected:
     bool startsClient() const override { return false; }

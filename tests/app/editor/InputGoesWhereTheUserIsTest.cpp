@@ -3,6 +3,7 @@
 // toolkit delivers a key), never by calling a slot. Keys and the wheel change nothing behind a
 // menu, a box or another window; the encoder turns only a control the user sees focused; a box
 // holds the whole console; buttons act on the first click, also under a system message.
+#include "ChViewSteps.h"
 #include "DialogScript.h"
 #include "MainScreens.h"
 #include "RunningEditor.h"
@@ -58,45 +59,6 @@ using namespace EditorTest;
 
 namespace {
 
-const char* const kSelectedChannel = "/ConsoleSetup/Common:0/SelectedCH:0";
-
-QString onPath(int32_t number)
-{
-    return QStringLiteral("/Mixing/InputChannel:%1/Fader:0/On:0").arg(number);
-}
-
-Widget_EditorChStrip* editorStrip(int32_t channel)
-{
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* each = qobject_cast<Widget_EditorChStrip*>(widget);
-        if (each != nullptr && each->isVisible() && each->channel() == ZephraChInfo(ZephraChInfo::kInput, channel))
-            return each;
-    }
-    return nullptr;
-}
-
-ZephraChInfo selectedChannel(ZephraClientGUI& gui)
-{
-    return ZephraChInfo(static_cast<uint32_t>(gui.getParameterValue(kSelectedChannel).getInteger()));
-}
-
-bool chViewShown(ZephraClientGUI& gui)
-{
-    QWidget* chView = viewOf(gui, "View_ChView");
-    return gui.layer("LayerChView").currentView() == "View_ChView" && chView != nullptr && chView->isVisible();
-}
-
-bool chViewClosed(ZephraClientGUI& gui)
-{
-    return gui.layer("LayerChView").currentView().isEmpty();
-}
-
-UIWidgets::PAButton* chViewClose(ZephraClientGUI& gui)
-{
-    QWidget* chView = viewOf(gui, "View_ChView");
-    return chView != nullptr ? chView->findChild<UIWidgets::PAButton*>(QStringLiteral("Close")) : nullptr;
-}
-
 // The overview in front, the main window active, a pan focused as the user focuses it (CH2's
 // unless said): a click on the name plate of a strip not selected yet selects the strip and
 // focuses its pan (a click on the selected strip's plate opens its CH VIEW); the pan's value
@@ -133,19 +95,6 @@ protected:
         ASSERT_EQ(gui.setParameterValue(kSelectedChannel, KVariant(channel.toId())), 0);
         ASSERT_EQ(gui.doOpenView("View_ChView", QVariantMap()), 0);
         ASSERT_TRUE(spinUntil([&] { return chViewShown(gui); }));
-    }
-
-    // One click on the selected channel's name plate opens its CH VIEW; its × closes it again.
-    static void clickOpensChViewThenClose(ZephraClientGUI& gui, Widget_ChNamePlate& plate)
-    {
-        click(gui, &plate);
-        ASSERT_TRUE(spinUntil([&] { return chViewShown(gui); }))
-            << "a click on the selected channel's name plate opens no CH VIEW";
-        UIWidgets::PAButton* close = chViewClose(gui);
-        ASSERT_NE(close, nullptr);
-        ASSERT_TRUE(spinUntil([&] { return close->isVisible() && close->isEnabled(); }));
-        click(gui, close);
-        ASSERT_TRUE(spinUntil([&] { return chViewClosed(gui); })) << "the × leaves CH VIEW open";
     }
 
     Widget_Slider* m_pan = nullptr;

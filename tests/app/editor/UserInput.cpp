@@ -118,15 +118,44 @@ void wheel(ZephraClientGUI& gui, const QWidget* widget, int notches, Qt::Keyboar
     QApplication::sendEvent(screen(gui), &event);
 }
 
+namespace {
+
+    // Where the toolkit delivers a key: an open menu, else the focus widget of the active window.
+    QWidget* keyTarget()
+    {
+        QWidget* target = QApplication::activePopupWidget();
+        if (target == nullptr)
+            target = QApplication::focusWidget();
+        return target != nullptr ? target : QApplication::activeWindow();
+    }
+
+    void sendKey(Qt::Key pressed, bool press, bool repeated)
+    {
+        QWidget* target = keyTarget();
+        ASSERT_NE(target, nullptr);
+        QTest::simulateEvent(target, press, pressed, Qt::NoModifier, QString(), repeated);
+    }
+
+} // namespace
+
 void key(Qt::Key pressed, Qt::KeyboardModifiers modifiers)
 {
-    QWidget* target = QApplication::activePopupWidget();
-    if (target == nullptr)
-        target = QApplication::focusWidget();
-    if (target == nullptr)
-        target = QApplication::activeWindow();
+    QWidget* target = keyTarget();
     ASSERT_NE(target, nullptr);
     QTest::keyClick(target, pressed, modifiers);
+}
+
+void holdKey(Qt::Key pressed, int repeats, const std::function<bool()>& answered)
+{
+    sendKey(pressed, true, false);
+    EXPECT_TRUE(spinUntil(answered)) << "the press is not answered";
+    for (int i = 0; i < repeats; ++i) {
+        sendKey(pressed, false, true);
+        sendKey(pressed, true, true);
+        QApplication::processEvents();
+    }
+    sendKey(pressed, false, false);
+    QApplication::processEvents();
 }
 
 bool activate(QWidget& window)

@@ -51,6 +51,10 @@ void wheel(ZEPHRA::ZephraClientGUI& gui, const QWidget* widget, int notches,
     Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // A key where the toolkit delivers it: an open menu, else the focus widget of the active window.
 void key(Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A key held down where the toolkit delivers it: its press; once `answered` holds (the
+// keyboard's repeats come after the editor took the press) `repeats` repeats, each a release and
+// a press marked as repeated as the window system sends them; then its release.
+void holdKey(Qt::Key pressed, int repeats, const std::function<bool()>& answered);
 bool activate(QWidget& window);
 // The instance of a registered view, null when it has none.
 QWidget* viewOf(ZEPHRA::ZephraClientGUI& gui, const char* name);
