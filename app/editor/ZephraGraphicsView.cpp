@@ -14,6 +14,16 @@
 #include <QPainter>
 #include <QTouchEvent>
 
+// The view's item cache repaints the places that changed through a picture as large as their
+// bounding rectangle, made anew for each frame; zoomed to 200 %, a meter frame's picture is some
+// 13 MB. The allocator by default hands such a block back to the system when it is freed, and
+// the next frame's picture then faults in every page afresh: several times the frame's own drawing.
+// Freed pages are therefore kept for the next allocation. (Read by the allocator at its start.)
+extern "C" {
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the allocator's own name.
+const char* malloc_conf = "dirty_decay_ms:-1";
+}
+
 namespace ZEPHRA {
 
 namespace {

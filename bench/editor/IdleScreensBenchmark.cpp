@@ -2,19 +2,29 @@
 // nothing touched. For 5 s on each screen it prints the process's CPU time per second of wall
 // time (all threads, getrusage) and the frames the window painted per second, first with the
 // console offline, then linked to the test console (a program of its own) streaming level meters
-// at a console's rate:
+// at a console's rate, each at 100, 150 and 200 % (the zoomed rows carry the zoom):
 //   idle <screen> <cpu %> <paints/s>
-//   connected <screen> <cpu %> <paints/s>
-// and first the floor: the same window holding a static picture of the same size.
+//   connected <screen>@200 <cpu %> <paints/s>
+// and first the floor: the same window holding a static picture of the same size. At each zoom it
+// also prints the median wait of a switch between the overview and CH VIEW and, offline, of a
+// scene recall on the overview, from the request until the editor sleeps again with the answer
+// painted:
+//   idle wait-recall@150 <s>
+//   connected wait-switch <s>
 #include "ConsoleLink.h"
 #include "MainScreens.h"
 #include "RunningEditor.h"
 
+#include "UI/GUISystem/gui_ViewLayer.h"
+#include "ZephraCoreServices/ZephraSceneList.h"
+#include "ZephraCoreServices/ZephraSceneListFacade.h"
+#include "core/ZephraApplication.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientWindow.h"
-#include "core/ZephraApplication.h"
 #include "editor/ZephraGraphicsView.h"
+#include "klib/KVariant.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -27,8 +37,11 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 using ZEPHRA::ZephraClientGUI;
 
@@ -39,6 +52,10 @@ constexpr int kIdleMs = 5000;
 constexpr int kSettleMs = 1500;
 // The link's message slides in and out after the link comes up: not the connected editor's idle work.
 constexpr int kLinkSettleMs = 6000;
+constexpr int kWaitRepeats = 5;
+// Only a wait that never ends reaches this.
+constexpr int kWaitMaxMs = 30000;
+const char* const kLevel = "/Mixing/InputChannel:0/Fader:0/Level:0";
 
 // Counts the paint events of one widget: each is a frame of the window.
 class FrameCounter : public QObject {
@@ -113,17 +130,132 @@ IdleCost measureFloor(ZEPHRA::ZephraGraphicsView& view)
     return cost;
 }
 
-void idleScreens(benchmark::State& state, ZephraClientGUI& gui, const char* run)
+// Seconds from the request until the event loop is about to sleep with the answer there and a frame
+// painted since the request: what a user waits for the screen to show it. -1 when it never came.
+double secondsUntilShown(QObject* viewport, const std::function<void()>& request, const std::function<bool()>& answered)
+{
+    const FrameCounter counter(viewport);
+    QElapsedTimer wall;
+    qint64 shownNs = -1;
+    const QMetaObject::Connection sleeping
+        = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] {
+              if (shownNs < 0 && counter.frames() > 0 && answered())
+                  shownNs = wall.nsecsElapsed();
+          });
+    wall.start();
+    request();
+    while (shownNs < 0 && wall.elapsed() < kWaitMaxMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QObject::disconnect(sleeping);
+    return shownNs < 0 ? -1.0 : double(shownNs) / 1e9;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1.0 : values[values.size() / 2];
+}
+
+const EditorTest::MainScreen* screenNamed(const char* name)
+{
+    const auto& screens = EditorTest::mainScreens();
+    const auto screen = std::find_if(screens.begin(), screens.end(),
+        [name](const EditorTest::MainScreen& each) { return std::string(each.name) == name; });
+    return screen != screens.end() ? &*screen : nullptr;
+}
+
+// A switch from the overview to CH VIEW and back, each way kWaitRepeats times.
+double switchWait(ZephraClientGUI& gui)
+{
+    QObject* viewport = gui.mainWindow()->graphicsView()->viewport();
+    std::vector<double> waits;
+    for (int repeat = 0; repeat < kWaitRepeats; ++repeat) {
+        for (const char* name : { "CHVIEW", "overview-upper" }) {
+            const EditorTest::MainScreen* screen = screenNamed(name);
+            if (screen == nullptr)
+                return -1.0;
+            const QString view = QString::fromLatin1(screen->view);
+            waits.push_back(secondsUntilShown(
+                viewport, [&] { (void)gui.openView(view, screen->properties, true); },
+                [&] { return gui.layerOfView(view).currentView() == view; }));
+            EditorTest::settle(kSettleMs);
+        }
+    }
+    return median(waits);
+}
+
+// A recall of a scene that puts the first channel's fader back, on the overview.
+double recallWait(ZephraClientGUI& gui)
+{
+    ZEPHRA::ZephraSceneList* bank = ZEPHRA::ZephraSceneListFacade().getSceneList(0);
+    const EditorTest::MainScreen* overview = screenNamed("overview-upper");
+    if (bank == nullptr || overview == nullptr || !EditorTest::openMainScreen(gui, *overview)
+        || bank->store("A01", "A01", "", "", 0, 0) < 0
+        || !EditorTest::spinUntil([&] { return bank->getHandleByKey("A01").isValid(); }))
+        return -1.0;
+    const KVariant stored = gui.getParameterValue(kLevel);
+    const KVariant moved(int32_t(stored.getInteger() == -3000 ? -2000 : -3000));
+    QObject* viewport = gui.mainWindow()->graphicsView()->viewport();
+    std::vector<double> waits;
+    for (int repeat = 0; repeat < kWaitRepeats; ++repeat) {
+        if (gui.setParameterValue(kLevel, moved) != 0
+            || !EditorTest::spinUntil([&] { return gui.getParameterValue(kLevel) == moved; }))
+            return -1.0;
+        EditorTest::settle(kSettleMs);
+        waits.push_back(secondsUntilShown(
+            viewport, [&] { (void)bank->recall(bank->getHandleByKey("A01"), 0); },
+            [&] { return gui.getParameterValue(kLevel) == stored; }));
+    }
+    return median(waits);
+}
+
+void reportWait(const char* run, const std::string& what, double seconds)
+{
+    std::printf("%s %s %.3f\n", run, what.c_str(), seconds);
+    std::fflush(stdout);
+}
+
+// The view's zooms; a zoomed row's screen name carries its suffix.
+struct Zoom {
+    int32_t index;
+    const char* suffix;
+};
+constexpr Zoom kZooms[] = { { 0, "" }, { 1, "@150" }, { 2, "@200" } };
+
+// False when the window refused the zoom or never came to show it.
+bool zoomTo(ZephraClientGUI& gui, const Zoom& zoom)
+{
+    ZEPHRA::ZephraClientWindow& window = *gui.mainWindow();
+    const qreal scale = 1.0 + 0.5 * zoom.index;
+    if (window.graphicsView()->transform().m11() != scale)
+        (void)window.setZoom(zoom.index);
+    return EditorTest::spinUntil([&window, scale] { return window.graphicsView()->transform().m11() == scale; });
+}
+
+// Linked, the console carries out a recall, and the test console's never puts the fader back:
+// only the offline run recalls.
+void idleScreens(benchmark::State& state, ZephraClientGUI& gui, const char* run, bool recalls)
 {
     ZEPHRA::ZephraGraphicsView* view = gui.mainWindow()->graphicsView();
-    for (const EditorTest::MainScreen& screen : EditorTest::mainScreens()) {
-        if (!EditorTest::openMainScreen(gui, screen)) {
-            std::printf("%s %s did-not-open\n", run, screen.name);
+    for (const Zoom& zoom : kZooms) {
+        if (!zoomTo(gui, zoom)) {
+            std::printf("%s zoom%s refused\n", run, zoom.suffix);
             continue;
         }
-        EditorTest::settle(kSettleMs);
-        report(state, run, screen.name, measureIdle(view->viewport()));
+        for (const EditorTest::MainScreen& screen : EditorTest::mainScreens()) {
+            const std::string name = std::string(screen.name) + zoom.suffix;
+            if (!EditorTest::openMainScreen(gui, screen)) {
+                std::printf("%s %s did-not-open\n", run, name.c_str());
+                continue;
+            }
+            EditorTest::settle(kSettleMs);
+            report(state, run, name.c_str(), measureIdle(view->viewport()));
+        }
+        reportWait(run, std::string("wait-switch") + zoom.suffix, switchWait(gui));
+        if (recalls)
+            reportWait(run, std::string("wait-recall") + zoom.suffix, recallWait(gui));
     }
+    (void)zoomTo(gui, kZooms[0]);
 }
 
 void connectedScreens(benchmark::State& state, ZephraClientGUI& gui, uint16_t meterPort)
@@ -135,7 +267,7 @@ void connectedScreens(benchmark::State& state, ZephraClientGUI& gui, uint16_t me
         return;
     }
     EditorTest::settle(kLinkSettleMs);
-    idleScreens(state, gui, "connected");
+    idleScreens(state, gui, "connected", false);
 }
 
 void BM_IdleScreens(benchmark::State& state)
@@ -145,7 +277,7 @@ void BM_IdleScreens(benchmark::State& state)
         EditorTest::withRunningEditor([&state, &link](ZephraClientGUI& gui) {
             EditorTest::settle(kSettleMs);
             report(state, "idle", "floor", measureFloor(*gui.mainWindow()->graphicsView()));
-            idleScreens(state, gui, "idle");
+            idleScreens(state, gui, "idle", true);
             connectedScreens(state, gui, link.meterPort());
         });
     }
