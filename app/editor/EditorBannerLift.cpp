@@ -121,11 +121,14 @@ void EditorBannerLift::updateMask()
     if (m_overlay == nullptr)
         return;
     QRegion strip(m_bannerRect);
-    if (m_popup != nullptr) {
-        const QPoint overlayOrigin = m_overlay->mapToGlobal(QPoint(0, 0));
+    // Mapped within the editor window: the screen's coordinates pass through the view's zoom, the
+    // controls' sizes do not.
+    QWidget* editor = m_overlay->window();
+    if (m_popup != nullptr && m_popup->window() == editor) {
+        const QPoint overlayOrigin = m_overlay->mapTo(editor, QPoint(0, 0));
         for (QWidget* child : m_popup->findChildren<QWidget*>()) {
             if (isControl(*child) && child->isVisibleTo(m_popup))
-                strip -= QRect(child->mapToGlobal(QPoint(0, 0)) - overlayOrigin, child->size());
+                strip -= QRect(child->mapTo(editor, QPoint(0, 0)) - overlayOrigin, child->size());
         }
     }
     m_overlay->setMask(strip);

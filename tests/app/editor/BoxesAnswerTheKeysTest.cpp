@@ -6,8 +6,6 @@
 #include "RunningEditor.h"
 #include "UserInput.h"
 
-#include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
-#include "MMSFunc/mmsf_MMSAddress.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "UI/GUIWidget/gui_PAButton.h"
 #include "ZephraCore/ZephraChInfo.h"
@@ -54,19 +52,7 @@ protected:
         ASSERT_TRUE(activate(*gui.mainWindow()));
         m_stored = gui.getParameterValue(kLevel);
         ASSERT_TRUE(m_stored.isValid());
-        ZephraSceneList* bank = ZephraSceneListFacade().getSceneList(0);
-        ASSERT_NE(bank, nullptr);
-        ASSERT_GE(bank->store("A01", "A01", "", "", 0, 0), 0);
-        ASSERT_TRUE(spinUntil([&] { return bank->getHandleByKey("A01").isValid(); }));
-        ASSERT_EQ(gui.setParameterValue(
-                      QStringLiteral("/ConsoleSetup/Preference:0/Confirmation:0/Recall:0"), KVariant(int32_t(1))),
-            0);
-        // The scene screen asks the console's own setting.
-        ASSERT_TRUE(spinUntil([] {
-            const MMSFUNC::FieldCollectionForPZ fields;
-            MMSFUNC::MMSAddress asks(&fields, MMSFUNC::FieldCollectionForPZ::kConsoleSetupRow, nullptr, "Preference/Confirmation/Recall");
-            return asks.value().toInt() == 1;
-        }));
+        ASSERT_TRUE(sceneA01AskedBeforeRecall(gui));
         gui.setParameterValue("/ConsoleSetup/Scene:0/SelectedScene:0", KVariant("A01", 3));
         ASSERT_EQ(gui.doOpenView("View_ServiceScene", QVariantMap()), 0);
         ASSERT_TRUE(spinUntil([&] { return sceneListShown(gui); }));

@@ -1,6 +1,7 @@
 #include "ConsoleLink.h"
 
 #include "RunningEditor.h"
+#include "UserInput.h"
 #include "support/SyncTestConsole.h"
 
 #include "KMDP/kmdp_ports.h"
@@ -50,13 +51,6 @@ namespace {
         return holder != nullptr ? qobject_cast<View*>(holder->instance()) : nullptr;
     }
 
-    bool click(QWidget* widget)
-    {
-        if (widget == nullptr)
-            return false;
-        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
-        return true;
-    }
 
 } // namespace
 
@@ -108,6 +102,13 @@ bool linkToConsole(ZEPHRA::ZephraClientGUI& gui, uint16_t consolePort)
     if (!spinUntil([&] { return gui.networkInterfaceName() == kLinkInterface; }))
         return false;
     auto* panel = shownView<View_EditorConnect>(gui, "View_EditorConnect");
+    // Clicked where the view shows each key, at whatever zoom.
+    const auto click = [&gui](QWidget* widget) {
+        if (widget == nullptr)
+            return false;
+        EditorTest::click(gui, widget);
+        return true;
+    };
     if (panel == nullptr || !click(panel->findChild<UIWidgets::PAButton*>(QStringLiteral("ButtonConnect"))))
         return false;
     View_EditorPopupConnect* popup = nullptr;

@@ -2,8 +2,13 @@
 
 #include "RunningEditor.h"
 
+#include "MMSFunc/config/mmsf_FieldCollectionForPZ.h"
+#include "MMSFunc/mmsf_MMSAddress.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
+#include "ZephraCoreServices/ZephraSceneList.h"
+#include "ZephraCoreServices/ZephraSceneListFacade.h"
 #include "editor/ZephraClientGUI.h"
+#include "klib/KVariant.h"
 
 namespace EditorTest {
 
@@ -42,6 +47,23 @@ bool openMainScreen(ZEPHRA::ZephraClientGUI& gui, const MainScreen& screen)
     return spinUntil([&gui, &name] {
         const UIWidgets::ViewLayer& layer = gui.layerOfView(name);
         return !layer.isNull() && layer.currentView() == name;
+    });
+}
+
+bool sceneA01AskedBeforeRecall(ZEPHRA::ZephraClientGUI& gui)
+{
+    ZEPHRA::ZephraSceneList* bank = ZEPHRA::ZephraSceneListFacade().getSceneList(0);
+    if (bank == nullptr || bank->store("A01", "A01", "", "", 0, 0) < 0
+        || !spinUntil([bank] { return bank->getHandleByKey("A01").isValid(); }))
+        return false;
+    if (gui.setParameterValue(QStringLiteral("/ConsoleSetup/Preference:0/Confirmation:0/Recall:0"), KVariant(int32_t(1)))
+        != 0)
+        return false;
+    return spinUntil([] {
+        const MMSFUNC::FieldCollectionForPZ fields;
+        MMSFUNC::MMSAddress asks(
+            &fields, MMSFUNC::FieldCollectionForPZ::kConsoleSetupRow, nullptr, "Preference/Confirmation/Recall");
+        return asks.value().toInt() == 1;
     });
 }
 

@@ -24,5 +24,8 @@ struct MainScreen {
 const std::vector<MainScreen>& mainScreens();
 // Opens the screen and waits until its layer shows it; false when it did not open.
 bool openMainScreen(ZEPHRA::ZephraClientGUI& gui, const MainScreen& screen);
+// Scene A01 of the first bank holds the show as it is now and the scene list asks before a recall
+// (the console's own setting, seen by the scene screen); false when either did not take.
+bool sceneA01AskedBeforeRecall(ZEPHRA::ZephraClientGUI& gui);
 
 } // namespace EditorTest

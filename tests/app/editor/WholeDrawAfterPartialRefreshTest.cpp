@@ -79,7 +79,7 @@ void expectWholeDraw(const EditorTest::WholeDrawPicture& picture, const QString&
 }
 
 // Each screen, opened over another (its own area refreshed), under a popup and after the popup
-// closed again (the whole window refreshed), at 100 and 150 %. The FX rack's FX1 key and its effect
+// closed again (the whole window refreshed), at 100, 150 and 200 %. The FX rack's FX1 key and its effect
 // header, the overview strips' bars and the PATCH screen's ninth cell reach past their panels.
 TEST(WholeDrawAfterPartialRefresh, ScreensAfterTheyOpenAndAfterAPopup)
 {
@@ -98,7 +98,7 @@ TEST(WholeDrawAfterPartialRefresh, ScreensAfterTheyOpenAndAfterAPopup)
             int32_t index;
             float scale;
             const char* name;
-        } zooms[] = { { 0, 1.0F, "100" }, { 1, 1.5F, "150" } };
+        } zooms[] = { { 0, 1.0F, "100" }, { 1, 1.5F, "150" }, { 2, 2.0F, "200" } };
         for (const auto& zoom : zooms) {
             // Refused only for the zoom in force.
             (void)window.setZoom(zoom.index);
@@ -123,31 +123,39 @@ TEST(WholeDrawAfterPartialRefresh, ScreensAfterTheyOpenAndAfterAPopup)
     });
 }
 
-// The connection popup on opening, and when it comes back by itself after the link dropped.
+// The connection popup on opening, and when it comes back by itself after the link dropped, at
+// 100, 150 and 200 %.
 TEST(WholeDrawAfterPartialRefresh, TheConnectionPopupOpenedAndBackAfterTheLinkDropped)
 {
     withRunningEditor([](ZephraClientGUI& gui) {
         ZEPHRA::ZephraClientWindow& window = *gui.mainWindow();
-        // Refused only for the zoom in force.
-        (void)window.setZoom(0);
-        ASSERT_EQ(window.scale(), 1.0F);
         const EditorTest::WholeDrawPicture picture(window);
         const QString popup = QStringLiteral("View_EditorPopupConnect");
-        (void)gui.openView(popup, {}, true);
-        ASSERT_TRUE(shows(gui, popup));
-        expectWholeDraw(picture, QStringLiteral("connect-popup-opened"));
-        // Linked: the popup closes itself; the link drops and the panel brings it back.
-        (void)gui.notifyView({ { QStringLiteral("_EditorState"), 6 } }, kPopupLayer, popup, false);
-        ASSERT_TRUE(popupGone(gui));
         const QString panelLayer = QStringLiteral("LayerEditorConnect");
         const QString panel = QStringLiteral("View_EditorConnect");
-        (void)gui.notifyView({ { QStringLiteral("_EditorState"), 6 } }, panelLayer, panel, false);
-        (void)gui.notifyView({ { QStringLiteral("_EditorState"), 0 } }, panelLayer, panel, false);
-        ASSERT_TRUE(shows(gui, popup));
-        // Partial refreshes follow: the password box's cursor blinks, focus frames pulse under the popup.
-        const TickCount ticks(gui);
-        ASSERT_TRUE(spinUntil([&] { return ticks.count() >= kRefreshTicks; }));
-        expectWholeDraw(picture, QStringLiteral("connect-popup-back"));
+        for (const int zoom : { 0, 1, 2 }) {
+            const QString at = QLatin1Char('-') + QString::number(100 + 50 * zoom);
+            SCOPED_TRACE(at.toStdString());
+            // Refused only for the zoom in force.
+            (void)window.setZoom(zoom);
+            ASSERT_EQ(window.scale(), 1.0F + 0.5F * zoom);
+            (void)gui.openView(popup, {}, true);
+            ASSERT_TRUE(shows(gui, popup));
+            expectWholeDraw(picture, QStringLiteral("connect-popup-opened") + at);
+            // Linked: the popup closes itself; the link drops and the panel brings it back.
+            (void)gui.notifyView({ { QStringLiteral("_EditorState"), 6 } }, kPopupLayer, popup, false);
+            ASSERT_TRUE(popupGone(gui));
+            (void)gui.notifyView({ { QStringLiteral("_EditorState"), 6 } }, panelLayer, panel, false);
+            (void)gui.notifyView({ { QStringLiteral("_EditorState"), 0 } }, panelLayer, panel, false);
+            ASSERT_TRUE(shows(gui, popup));
+            // Partial refreshes follow: the password box's cursor blinks, focus frames pulse under the popup.
+            const TickCount ticks(gui);
+            ASSERT_TRUE(spinUntil([&] { return ticks.count() >= kRefreshTicks; }));
+            expectWholeDraw(picture, QStringLiteral("connect-popup-back") + at);
+            (void)gui.closeView(kPopupLayer, QString(), true);
+            ASSERT_TRUE(popupGone(gui));
+        }
+        (void)window.setZoom(0);
     });
 }
 

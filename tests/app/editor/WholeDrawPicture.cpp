@@ -12,9 +12,9 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
-#include <QStyleOptionGraphicsItem>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace EditorTest {
@@ -31,8 +31,8 @@ namespace {
     }
 
     // Zoomed, the paint engine's smoothing steps along a row of pixels from where its clip begins:
-    // a repaint of a part rounds a smoothed pixel a few steps of 255 away from a whole draw. A seam,
-    // a stale row or an edge drawn twice differs by far more.
+    // a repaint of a part rounds a smoothed pixel a few steps of 255 away from a whole draw, where
+    // the whole draw has an edge. A seam, a stale row or an edge drawn twice differs by far more.
     constexpr int kZoomedRounding = 16;
 
     bool differ(QRgb shown, QRgb drawn, int tolerance)
@@ -41,24 +41,41 @@ namespace {
             || std::abs(qBlue(shown) - qBlue(drawn)) > tolerance;
     }
 
-    // The differing pixels white, the others black; the count of differing pixels and the first.
-    QImage difference(const QImage& shown, const QImage& drawn, int tolerance, int& count, QPoint& first)
+    // Smoothing a flat area gives its own colour whatever the clip, within a step for a gradient too
+    // gentle to show in a few pixels: where either picture is flat, a pixel off by more belongs to a
+    // band or a patch that differs from its surroundings.
+    constexpr int kFlatRounding = 1;
+    bool flatAround(const QImage& picture, int x, int y)
     {
-        QImage marked(shown.size(), QImage::Format_RGB32);
-        marked.fill(Qt::black);
-        count = 0;
-        for (int y = 0; y < shown.height(); ++y) {
-            for (int x = 0; x < shown.width(); ++x) {
-                if (!differ(shown.pixel(x, y), drawn.pixel(x, y), tolerance))
-                    continue;
-                if (count++ == 0)
-                    first = QPoint(x, y);
-                marked.setPixel(x, y, 0xffffffff);
+        const QRgb centre = picture.pixel(x, y);
+        for (int row = std::max(y - 1, 0); row <= std::min(y + 1, picture.height() - 1); ++row) {
+            for (int column = std::max(x - 1, 0); column <= std::min(x + 1, picture.width() - 1); ++column) {
+                if (picture.pixel(column, row) != centre)
+                    return false;
             }
         }
-        return marked;
+        return true;
     }
 } // namespace
+
+QImage wholeDrawDifference(const QImage& shown, const QImage& drawn, bool zoomed, int& count, QPoint& first)
+{
+    QImage marked(shown.size(), QImage::Format_RGB32);
+    marked.fill(Qt::black);
+    count = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const bool edge = zoomed && !flatAround(drawn, x, y) && !flatAround(shown, x, y);
+            const int tolerance = edge ? kZoomedRounding : (zoomed ? kFlatRounding : 0);
+            if (!differ(shown.pixel(x, y), drawn.pixel(x, y), tolerance))
+                continue;
+            if (count++ == 0)
+                first = QPoint(x, y);
+            marked.setPixel(x, y, 0xffffffff);
+        }
+    }
+    return marked;
+}
 
 WholeDrawPicture::WholeDrawPicture(ZEPHRA::ZephraClientWindow& window)
     : m_window(window)
@@ -89,20 +106,21 @@ QImage WholeDrawPicture::drawnWhole() const
 {
     const QRect place = shownPlace();
     ZEPHRA::ZephraGraphicsView& view = *m_window.graphicsView();
-    QGraphicsProxyWidget& proxy = proxyOf(m_window);
-    // The window's item draws it whole when nothing clips its painter, with the hints it adds at a
-    // zoom; drawn on a clear picture and copied onto black, as the view copies the item's picture.
-    // Where a widget that claims its whole rectangle leaves a pixel unpainted, the view then shows
-    // black as well.
+    QWidget& editor = *proxyOf(m_window).widget();
+    // The toolkit draws the window's widget tree whole when nothing clips it, with the view's hints
+    // and, zoomed, the smoothing the view's item asks; drawn on a clear picture and copied onto
+    // black, as the view copies the item's picture. Where a widget that claims its whole rectangle
+    // leaves a pixel unpainted, the view then shows black as well.
+    const QTransform transform = toDevice(m_window);
     QImage item(place.size(), QImage::Format_ARGB32_Premultiplied);
     item.fill(Qt::transparent);
     {
         QPainter painter(&item);
         painter.setRenderHints(view.renderHints());
-        painter.setWorldTransform(toDevice(m_window) * QTransform::fromTranslate(-place.x(), -place.y()));
-        QStyleOptionGraphicsItem option;
-        option.exposedRect = proxy.boundingRect();
-        proxy.paint(&painter, &option, nullptr);
+        if (transform.type() > QTransform::TxTranslate)
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setWorldTransform(transform * QTransform::fromTranslate(-place.x(), -place.y()));
+        editor.render(&painter, QPoint(0, 0), QRegion(editor.rect()));
     }
     QImage drawn(place.size(), QImage::Format_RGB32);
     drawn.fill(Qt::black);
@@ -114,7 +132,7 @@ QImage WholeDrawPicture::drawnWhole() const
 
 bool WholeDrawPicture::showsWholeDraw(const QString& name, QString& why) const
 {
-    const int tolerance = toDevice(m_window).type() > QTransform::TxTranslate ? kZoomedRounding : 0;
+    const bool zoomed = toDevice(m_window).type() > QTransform::TxTranslate;
     QImage shownNow;
     QImage drawn;
     int count = 0;
@@ -129,13 +147,14 @@ bool WholeDrawPicture::showsWholeDraw(const QString& name, QString& why) const
                 drawn = drawnWhole();
                 if (shownNow.isNull() || shownNow.size() != drawn.size())
                     return false;
-                (void)difference(shownNow, drawn, tolerance, count, first);
+                (void)wholeDrawDifference(shownNow, drawn, zoomed, count, first);
                 return count == 0;
             }))
         return true;
     const QImage marked
-        = shownNow.size() == drawn.size() ? difference(shownNow, drawn, tolerance, count, first) : QImage();
-    const QString stem = QDir::current().absoluteFilePath(QStringLiteral("whole-draw-") + name);
+        = shownNow.size() == drawn.size() ? wholeDrawDifference(shownNow, drawn, zoomed, count, first) : QImage();
+    // The temporary folder outlives the run's own folder.
+    const QString stem = QDir::temp().absoluteFilePath(QStringLiteral("whole-draw-") + name);
     (void)shownNow.save(stem + QStringLiteral("-shown.png"));
     (void)drawn.save(stem + QStringLiteral("-drawn.png"));
     if (!marked.isNull())
