@@ -41,6 +41,7 @@ function(tz8_add_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/lib ${PROJECT_SOURCE_DIR}/app)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
   _tz8_common_options(${name})
+  _tz8_register_target(${name} library)
 endfunction()
 
 # tz8_add_test(NAME SOURCES ... DEPENDS ... LABELS ... [GUI] [ENVIRONMENT VAR=value]
