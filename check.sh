@@ -8,4 +8,6 @@ source ./scripts/prepare.sh
 tz8_install_packages
 tz8_configure_and_build
 ./scripts/build-times.py "$TZ8_BUILD_DIR" || true
-ctest --test-dir "$TZ8_BUILD_DIR" --output-on-failure -j "$(nproc)"
+# The cases mostly wait for conditions, not for a core: four per core keep the cores busy, and
+# the suite holds at three per core with every core also taken by other work.
+ctest --test-dir "$TZ8_BUILD_DIR" --output-on-failure -j "$((4 * $(nproc)))"

@@ -3,9 +3,10 @@
 set(TZ8_WARNING_FLAGS -Wall -Wextra -Wno-unused-parameter)
 set(TZ8_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 set(TZ8_TSAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
-# A test's own sources are mostly code generation for the test bodies: -Og keeps them debuggable
-# at a much lower compile cost; the libraries under test keep the build type's optimisation.
-set(TZ8_TEST_OPTIMIZATION -Og CACHE STRING "Optimisation of the test programs' own sources (empty: the build type's)")
+# A test's own sources are mostly code generation for the test bodies: unoptimised they compile in
+# a fraction of the time and stay debuggable; the libraries under test keep the build type's
+# optimisation, so what the tests run is the code the editor runs.
+set(TZ8_TEST_OPTIMIZATION -O0 CACHE STRING "Optimisation of the test programs' own sources (empty: the build type's)")
 
 function(_tz8_common_options target)
   target_compile_options(${target} PRIVATE ${TZ8_WARNING_FLAGS})
@@ -40,6 +41,7 @@ function(tz8_add_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/lib ${PROJECT_SOURCE_DIR}/app)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
   _tz8_common_options(${name})
+  _tz8_register_target(${name} library)
 endfunction()
 
 # tz8_add_test(NAME SOURCES ... DEPENDS ... LABELS ... [GUI] [ENVIRONMENT VAR=value]

@@ -4,9 +4,11 @@
 #   objects each of them links; support most tests use is a tz8_add_test_support target instead;
 # - with TZ8_PRECOMPILED_HEADERS, GoogleTest, GoogleMock, the common standard headers and those
 #   of the Qt modules a test uses (Core, Gui, Widgets) are precompiled once per set of those
-#   modules and reused by every test. On by default with clang, which loads its precompiled
-#   header lazily; off with GCC: with debug information GCC's precompiled header (100-180 MB)
-#   costs each source more to load than parsing the headers does, so the build got slower.
+#   modules and reused by every test; the libraries using those Qt modules likewise share one
+#   header of the standard and Qt headers per set, built with their own flags. On by default
+#   with clang, which loads its precompiled header lazily; off with GCC: with debug information
+#   GCC's precompiled header (100-180 MB) costs each source more to load than parsing the
+#   headers does, so the build got slower.
 # Both apply to targets made by the tz8_add_* helpers; nothing is needed in the folders.
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -29,9 +31,9 @@ set(TZ8_PCH_Qt5::Gui_HEADERS
   <QtGui/QColor> <QtGui/QFont> <QtGui/QImage> <QtGui/QMouseEvent> <QtGui/QPainter> <QtGui/QPixmap>)
 set(TZ8_PCH_Qt5::Widgets_HEADERS <QtWidgets/QApplication> <QtWidgets/QWidget>)
 
-# Kinds of program taking part: "test", "fuzzer" and "benchmark". They share objects; tests may
-# use precompiled headers. A target is described at the end of its
-# folder, where everything it links is visible and linked.
+# Kinds of target taking part: "test", "fuzzer", "benchmark" and "library". The programs share
+# objects; tests and libraries may use precompiled headers. A target is described at the end of
+# its folder, where everything it links is visible and linked.
 function(_tz8_register_target target kind)
   _tz8_list_target(${target} ${kind})
   cmake_language(EVAL CODE "cmake_language(DEFER CALL _tz8_describe_target [[${target}]])")
@@ -153,8 +155,9 @@ function(_tz8_share_objects)
   get_property(targets GLOBAL PROPERTY TZ8_SHARED_COMPILE_TARGETS)
   set(keys "")
   foreach(target IN LISTS targets)
+    get_target_property(kind ${target} TZ8_COMPILE_KIND)
     _tz8_targets_visible(${target} TZ8_IMPORTED_DEPENDENCIES visible)
-    if(NOT visible)
+    if(NOT visible OR kind STREQUAL "library")
       continue()
     endif()
     _tz8_compile_signature(${target} signature)
@@ -207,26 +210,29 @@ function(_tz8_share_objects)
   endforeach()
 endfunction()
 
-# The target holding the tests' precompiled headers for one set of Qt modules (those with headers
-# of their own in it).
-function(_tz8_pch_holder qt out)
+# The target holding the precompiled headers of the tests or of the libraries ("test" or
+# "library") for one set of Qt modules (those with headers of their own in it).
+function(_tz8_pch_holder kind qt out)
   string(REPLACE "Qt5::" "" suffix "${qt}")
-  string(REPLACE ";" "_" suffix "test_${suffix}")
+  string(REPLACE ";" "_" suffix "${kind}_${suffix}")
   set(holder tz8_pch_${suffix})
   if(NOT TARGET ${holder})
     # a target needs a source of its own besides the precompiled headers
     set(anchor ${CMAKE_BINARY_DIR}/tz8_pch_anchor.cpp)
     file(CONFIGURE OUTPUT ${anchor} CONTENT "")
     add_library(${holder} OBJECT ${anchor})
-    set(headers ${TZ8_PCH_STANDARD_HEADERS} ${TZ8_PCH_TEST_HEADERS})
-    target_link_libraries(${holder} PRIVATE GTest::gmock)
+    set(headers ${TZ8_PCH_STANDARD_HEADERS})
+    if(kind STREQUAL "test")
+      list(APPEND headers ${TZ8_PCH_TEST_HEADERS})
+      target_link_libraries(${holder} PRIVATE GTest::gmock)
+      # the same flags as the tests reusing it: sanitizer and optimisation settings must match
+      target_compile_options(${holder} PRIVATE ${TZ8_TEST_OPTIMIZATION})
+    endif()
     foreach(module IN LISTS qt)
       list(APPEND headers ${TZ8_PCH_${module}_HEADERS})
     endforeach()
     target_link_libraries(${holder} PRIVATE ${qt})
     target_precompile_headers(${holder} PRIVATE ${headers})
-    # the same flags as the tests reusing it: sanitizer and optimisation settings must match
-    target_compile_options(${holder} PRIVATE ${TZ8_TEST_OPTIMIZATION})
     _tz8_common_options(${holder})
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_LAUNCHER)
       # without its build time in the header, ccache can serve the sources that use it
@@ -236,14 +242,15 @@ function(_tz8_pch_holder qt out)
   set(${out} ${holder} PARENT_SCOPE)
 endfunction()
 
-# Gives each test the precompiled headers of its Qt modules.
+# Gives each test the precompiled headers of its Qt modules, and each library using Qt those of
+# its Qt modules (a library without Qt compiles too little of the standard headers to gain).
 function(_tz8_use_precompiled_headers)
   get_property(targets GLOBAL PROPERTY TZ8_SHARED_COMPILE_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(kind ${target} TZ8_COMPILE_KIND)
     get_target_property(own ${target} PRECOMPILE_HEADERS)
     get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
-    if(NOT kind STREQUAL "test" OR own OR reused)
+    if(NOT kind MATCHES "^(test|library)$" OR own OR reused)
       continue()
     endif()
     _tz8_targets_visible(${target} TZ8_QT_MODULES visible)
@@ -259,7 +266,10 @@ function(_tz8_use_precompiled_headers)
         list(APPEND qt ${module})
       endif()
     endforeach()
-    _tz8_pch_holder("${qt}" holder)
+    if(kind STREQUAL "library" AND NOT qt)
+      continue()
+    endif()
+    _tz8_pch_holder(${kind} "${qt}" holder)
     set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM ${holder})
   endforeach()
 endfunction()
