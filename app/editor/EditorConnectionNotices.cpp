@@ -18,8 +18,8 @@ namespace {
 
 void EditorConnectionNotices::showFailed(QWidget* parent)
 {
-    if (m_reasonsOpen > 0) {
-        m_failedWaiting = true;
+    if (m_reasonTold) {
+        m_reasonTold = false;
         return;
     }
     showConnectionMessage(parent, translated("Connection Failed!"), Qt::PlainText);
@@ -27,13 +27,8 @@ void EditorConnectionNotices::showFailed(QWidget* parent)
 
 void EditorConnectionNotices::showReason(QWidget* parent, const QString& text, Qt::TextFormat format)
 {
-    ++m_reasonsOpen;
+    m_reasonTold = true;
     showConnectionMessage(parent, text, format);
-    --m_reasonsOpen;
-    if (m_reasonsOpen == 0 && m_failedWaiting) {
-        m_failedWaiting = false;
-        showFailed(parent);
-    }
 }
 
 QString EditorConnectionNotices::mismatchText(const QVariantMap& properties)

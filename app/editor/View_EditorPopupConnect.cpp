@@ -622,6 +622,7 @@ void View_EditorPopupConnect::connectToConsole()
     if (!displayName.isEmpty() && host != nullptr)
         host->setConnectedDeviceName(displayName);
     const uint32_t attempt = host != nullptr ? host->beginConnectAttempt() : 0;
+    m_notices.beginAttempt();
     setConnecting(true);
     const int32_t sent = sendSyncCommand(QStringLiteral("Connect"),
         { { QStringLiteral("TargetIP"), target }, { QStringLiteral("Direction"), direction },

@@ -515,7 +515,8 @@ int32_t ZephraClientSyncThread::checkConsole()
 void ZephraClientSyncThread::refuse(const Refusal& refusal)
 {
     sleep(g_RefusalPauseMs);
-    disconnectConsole();
+    // The reason goes before the link's end, on the road the attempt's end takes as well: the GUI
+    // hears why before it hears that the attempt failed, and says it once.
     TMS::AbstractMessage message = DeviceControlMessages::command("Disconnected");
     message.setStringParameter("Reason", refusal.reason);
     if (refusal.mismatch) {
@@ -523,6 +524,7 @@ void ZephraClientSyncThread::refuse(const Refusal& refusal)
         message.setStringParameter("Expected", refusal.expected.c_str());
     }
     sendTo(message, "GUIBridge");
+    disconnectConsole();
     if (refusal.mismatch)
         postWarning("WMID_EDITOR_REFUSED");
 }
@@ -567,6 +569,8 @@ int32_t ZephraClientSyncThread::onDisconnected(int32_t unitId)
     m_Arrival.end();
     const int32_t direction = m_Direction;
     m_Direction = kNoDirection;
+    const bool showPutBack = m_EditorShowKept;
+    m_EditorShowKept = false;
     const DirSyncCounters zero;
     zero.writeToModel(m_Fields, unitId, DirSyncCounters::kFromConsole);
     zero.writeToModel(m_Fields, unitId, DirSyncCounters::kToConsole);
@@ -578,8 +582,12 @@ int32_t ZephraClientSyncThread::onDisconnected(int32_t unitId)
     m_Password = KVariant();
     if (direction == kServerToClient)
         sendSceneOperation("ListCompensation");
-    // An attempt that never reached "Synchronized" was no link: the log says it failed.
-    postWarning(m_AttemptPending ? "WMID_EDITOR_CONNECT_FAILED" : "WMID_EDITOR_DISCONNECTED");
+    // An attempt that never reached "Synchronized" was no link: the log says it failed. A link
+    // whose end brings the editor's show back is told by that put-back's box alone.
+    if (m_AttemptPending)
+        postWarning("WMID_EDITOR_CONNECT_FAILED");
+    else if (!showPutBack)
+        postWarning("WMID_EDITOR_DISCONNECTED");
     if (m_AttemptPending)
         reportFailedAttempt();
     return 0;

@@ -269,6 +269,9 @@ private:
     bool m_GarbageCleared = true;
     // From an accepted "Connect" until synchronised or ended.
     bool m_AttemptPending = false;
+    // "DeviceControl" keeps the editor's show for the console's until "Synchronized": a link
+    // ending meanwhile brings it back, and that put-back tells the user.
+    bool m_EditorShowKept = false;
     // The "Attempt" of that "Connect", given back with its "ConnectFailed".
     std::string m_AttemptNumber;
     DirSyncCounters m_PublishedCounts;
