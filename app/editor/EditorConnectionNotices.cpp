@@ -31,9 +31,13 @@ void EditorConnectionNotices::showReason(QWidget* parent, const QString& text, Q
     showConnectionMessage(parent, text, format);
 }
 
-QString EditorConnectionNotices::mismatchText(const QVariantMap& properties)
+QString EditorConnectionNotices::reasonText(const QVariantMap& properties)
 {
     const QString reason = properties.value(QStringLiteral("_DisconnectedReason")).toString();
+    if (reason == QStringLiteral("MetersUnavailable"))
+        return translated("Connection Failed!") + QLatin1Char('\n')
+            + translated("This computer cannot receive the console's level meters on port %1.")
+                  .arg(properties.value(QStringLiteral("_Port")).toString().left(kShownLength));
     const QString console = properties.value(QStringLiteral("_Console")).toString().left(kShownLength);
     const QString expected = properties.value(QStringLiteral("_Expected")).toString();
     QString sentence;

@@ -18,8 +18,9 @@ public:
     void showReason(QWidget* parent, const QString& text, Qt::TextFormat format);
 
     // The box text of a product or protocol refusal ("_DisconnectedReason" "WrongProduct" or
-    // "WrongProtocolVersion" with "_Console" and "_Expected"); empty for any other reason.
-    static QString mismatchText(const QVariantMap& properties);
+    // "WrongProtocolVersion" with "_Console" and "_Expected") or of meters that cannot be received
+    // ("MetersUnavailable" with "_Port"); empty for any other reason.
+    static QString reasonText(const QVariantMap& properties);
 
 private:
     // A reason was shown whose attempt has not ended yet.

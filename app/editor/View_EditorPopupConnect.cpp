@@ -358,8 +358,8 @@ int32_t View_EditorPopupConnect::eventNotify(const QVariantMap& properties)
             showConnectionError(0);
         else if (text == QStringLiteral("WrongPassword"))
             showConnectionError(1);
-        else if (const QString mismatch = EditorConnectionNotices::mismatchText(properties); !mismatch.isEmpty())
-            m_notices.showReason(this, mismatch, Qt::PlainText);
+        else if (const QString told = EditorConnectionNotices::reasonText(properties); !told.isEmpty())
+            m_notices.showReason(this, told, Qt::PlainText);
         else
             showConnectionError(3);
     }

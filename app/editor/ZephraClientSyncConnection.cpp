@@ -384,7 +384,6 @@ void ZephraClientSyncThread::runEntryAction(uint32_t state)
             beginArrival();
         else
             sendSynchronized();
-        openMeterClient();
         requestMeters();
         break;
     default:
@@ -396,11 +395,21 @@ int32_t ZephraClientSyncThread::openMeterClient()
 {
     std::string address;
     std::string netmask;
-    if (readInterfaceAddress(m_InterfaceName, &address, &netmask) != 0)
-        return kFailed;
     const bool unicast = isSwitchOn(m_Addresses.unicastMeters);
-    return m_MeterClient.open(this, this, unicast ? "0.0.0.0" : address.c_str(), m_ConsoleAddress, KMDP::kProductTag,
-        KMDP::kMeterGroup, KMDP::meterPort(unicast), KMDP::KMDPClient::kTransportUdp);
+    const uint16_t port = KMDP::meterPort(unicast);
+    int32_t opened = readInterfaceAddress(m_InterfaceName, &address, &netmask);
+    if (opened == 0)
+        opened = m_MeterClient.open(this, this, unicast ? "0.0.0.0" : address.c_str(), m_ConsoleAddress,
+            KMDP::kProductTag, KMDP::kMeterGroup, port, KMDP::KMDPClient::kTransportUdp);
+    if (opened == 0)
+        return 0;
+    // ONLINE with dark meters would hide it: the attempt ends with the reason.
+    log("[E] ZephraClientSyncThread::openMeterClient - cannot receive meters on %s port %u of interface %s "
+        "(0x%08X), link dropped\n",
+        unicast ? "0.0.0.0" : address.c_str(), static_cast<unsigned>(port), m_InterfaceName.c_str(),
+        static_cast<unsigned>(opened));
+    refuse({ "MetersUnavailable", std::string(), std::string(), false, std::to_string(port) });
+    return kFailed;
 }
 
 bool ZephraClientSyncThread::areFieldsSynchronized(bool firstStep) const
@@ -431,6 +440,8 @@ int32_t ZephraClientSyncThread::connectionStep()
     case kSynchronizingMemories:
         if (!areFieldsSynchronized(false))
             return 0;
+        if (openMeterClient() != 0)
+            return kFailed;
         if (m_Direction == kClientToServer) {
             if (isSwitchOn(m_Addresses.syncSelectedToConsole))
                 sendSelectedChannel();
@@ -523,6 +534,8 @@ void ZephraClientSyncThread::refuse(const Refusal& refusal)
         message.setStringParameter("Console", refusal.console.c_str());
         message.setStringParameter("Expected", refusal.expected.c_str());
     }
+    if (!refusal.port.empty())
+        message.setStringParameter("Port", refusal.port.c_str());
     sendTo(message, "GUIBridge");
     disconnectConsole();
     if (refusal.mismatch)

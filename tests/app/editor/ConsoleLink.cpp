@@ -93,6 +93,12 @@ ConsoleProgram::ConsoleProgram(uint16_t meterPort, const QStringList& options)
         m_port = static_cast<uint16_t>(line.mid(10).toUInt());
 }
 
+void ConsoleProgram::kill()
+{
+    m_process.kill();
+    m_process.waitForFinished();
+}
+
 ConsoleProgram::~ConsoleProgram()
 {
     // Its input ends: it leaves by itself.

@@ -49,6 +49,8 @@ public:
 
     // 0 when it did not start.
     uint16_t port() const { return m_port; }
+    // Killed, as a console switched off: no word to the editor.
+    void kill();
 
 private:
     QProcess m_process;
