@@ -18,8 +18,8 @@ namespace {
 
 void EditorConnectionNotices::showFailed(QWidget* parent)
 {
-    if (m_reasonsOpen > 0) {
-        m_failedWaiting = true;
+    if (m_reasonTold) {
+        m_reasonTold = false;
         return;
     }
     showConnectionMessage(parent, translated("Connection Failed!"), Qt::PlainText);
@@ -27,18 +27,17 @@ void EditorConnectionNotices::showFailed(QWidget* parent)
 
 void EditorConnectionNotices::showReason(QWidget* parent, const QString& text, Qt::TextFormat format)
 {
-    ++m_reasonsOpen;
+    m_reasonTold = true;
     showConnectionMessage(parent, text, format);
-    --m_reasonsOpen;
-    if (m_reasonsOpen == 0 && m_failedWaiting) {
-        m_failedWaiting = false;
-        showFailed(parent);
-    }
 }
 
-QString EditorConnectionNotices::mismatchText(const QVariantMap& properties)
+QString EditorConnectionNotices::reasonText(const QVariantMap& properties)
 {
     const QString reason = properties.value(QStringLiteral("_DisconnectedReason")).toString();
+    if (reason == QStringLiteral("MetersUnavailable"))
+        return translated("Connection Failed!") + QLatin1Char('\n')
+            + translated("This computer cannot receive the console's level meters on port %1.")
+                  .arg(properties.value(QStringLiteral("_Port")).toString().left(kShownLength));
     const QString console = properties.value(QStringLiteral("_Console")).toString().left(kShownLength);
     const QString expected = properties.value(QStringLiteral("_Expected")).toString();
     QString sentence;

@@ -359,8 +359,8 @@ int32_t View_EditorPopupConnect::eventNotify(const QVariantMap& properties)
             showConnectionError(0);
         else if (text == QStringLiteral("WrongPassword"))
             showConnectionError(1);
-        else if (const QString mismatch = EditorConnectionNotices::mismatchText(properties); !mismatch.isEmpty())
-            m_notices.showReason(this, mismatch, Qt::PlainText);
+        else if (const QString told = EditorConnectionNotices::reasonText(properties); !told.isEmpty())
+            m_notices.showReason(this, told, Qt::PlainText);
         else
             showConnectionError(3);
     }
@@ -623,6 +623,7 @@ void View_EditorPopupConnect::connectToConsole()
     if (!displayName.isEmpty() && host != nullptr)
         host->setConnectedDeviceName(displayName);
     const uint32_t attempt = host != nullptr ? host->beginConnectAttempt() : 0;
+    m_notices.beginAttempt();
     setConnecting(true);
     const int32_t sent = sendSyncCommand(QStringLiteral("Connect"),
         { { QStringLiteral("TargetIP"), target }, { QStringLiteral("Direction"), direction },

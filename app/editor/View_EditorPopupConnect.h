@@ -62,10 +62,9 @@ public:
     void updateConnectButton();
     void updateNetworkInterfaceLabel();
     void updateInputMode();
-    // 0 refused (full), 1 wrong password, 2 failed; any other code shows nothing. A reason's box
-    // is seen before the "Connection Failed!" of the same attempt.
+    // 0 refused (full), 1 wrong password, 2 failed; any other code shows nothing. After a reason's
+    // box, the "Connection Failed!" of the same attempt is not shown.
     void showConnectionError(int32_t code);
-    bool isFailureNoticeWaiting() const { return m_notices.isFailedWaiting(); }
 
     const std::vector<ConsoleEntry>& consoles() const { return m_consoles; }
     UIWidgets::PATable* table() const { return m_table; }

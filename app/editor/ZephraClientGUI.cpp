@@ -305,11 +305,13 @@ void ZephraClientGUI::onReceiveMessage(TMS::AbstractMessage message)
         return value.getType() == KVariant::TypeString ? QString::fromUtf8(value.getString()) : QString();
     };
     QVariantMap properties { { QStringLiteral("_DisconnectedReason"), text("Reason") } };
-    // What did not match, for a product or protocol refusal.
+    // What did not match, for a product or protocol refusal; the port of meters not received.
     if (message.getParameter("Console").getType() == KVariant::TypeString) {
         properties.insert(QStringLiteral("_Console"), text("Console"));
         properties.insert(QStringLiteral("_Expected"), text("Expected"));
     }
+    if (message.getParameter("Port").getType() == KVariant::TypeString)
+        properties.insert(QStringLiteral("_Port"), text("Port"));
     notifyView(properties, QStringLiteral("LayerEditorConnect"), QStringLiteral("View_EditorConnect"), true);
     notifyView(properties, QStringLiteral("LayerEditorPopup"), QStringLiteral("View_EditorPopupConnect"), true);
 }

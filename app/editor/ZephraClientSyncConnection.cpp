@@ -392,7 +392,6 @@ void ZephraClientSyncThread::runEntryAction(uint32_t state)
             beginArrival();
         else
             sendSynchronized();
-        openMeterClient();
         requestMeters();
         break;
     default:
@@ -404,11 +403,21 @@ int32_t ZephraClientSyncThread::openMeterClient()
 {
     std::string address;
     std::string netmask;
-    if (readInterfaceAddress(m_InterfaceName, &address, &netmask) != 0)
-        return kFailed;
     const bool unicast = isSwitchOn(m_Addresses.unicastMeters);
-    return m_MeterClient.open(this, this, unicast ? "0.0.0.0" : address.c_str(), m_ConsoleAddress, KMDP::kProductTag,
-        KMDP::kMeterGroup, KMDP::meterPort(unicast), KMDP::KMDPClient::kTransportUdp);
+    const uint16_t port = KMDP::meterPort(unicast);
+    int32_t opened = readInterfaceAddress(m_InterfaceName, &address, &netmask);
+    if (opened == 0)
+        opened = m_MeterClient.open(this, this, unicast ? "0.0.0.0" : address.c_str(), m_ConsoleAddress,
+            KMDP::kProductTag, KMDP::kMeterGroup, port, KMDP::KMDPClient::kTransportUdp);
+    if (opened == 0)
+        return 0;
+    // ONLINE with dark meters would hide it: the attempt ends with the reason.
+    log("[E] ZephraClientSyncThread::openMeterClient - cannot receive meters on %s port %u of interface %s "
+        "(0x%08X), link dropped\n",
+        unicast ? "0.0.0.0" : address.c_str(), static_cast<unsigned>(port), m_InterfaceName.c_str(),
+        static_cast<unsigned>(opened));
+    refuse({ "MetersUnavailable", std::string(), std::string(), false, std::to_string(port) });
+    return kFailed;
 }
 
 bool ZephraClientSyncThread::areFieldsSynchronized(bool firstStep) const
@@ -439,6 +448,8 @@ int32_t ZephraClientSyncThread::connectionStep()
     case kSynchronizingMemories:
         if (!areFieldsSynchronized(false))
             return 0;
+        if (openMeterClient() != 0)
+            return kFailed;
         if (m_Direction == kClientToServer) {
             if (isSwitchOn(m_Addresses.syncSelectedToConsole))
                 sendSelectedChannel();
@@ -523,14 +534,18 @@ int32_t ZephraClientSyncThread::checkConsole()
 void ZephraClientSyncThread::refuse(const Refusal& refusal)
 {
     sleep(g_RefusalPauseMs);
-    disconnectConsole();
+    // The reason goes before the link's end, on the road the attempt's end takes as well: the GUI
+    // hears why before it hears that the attempt failed, and says it once.
     TMS::AbstractMessage message = DeviceControlMessages::command("Disconnected");
     message.setStringParameter("Reason", refusal.reason);
     if (refusal.mismatch) {
         message.setStringParameter("Console", refusal.console.c_str());
         message.setStringParameter("Expected", refusal.expected.c_str());
     }
+    if (!refusal.port.empty())
+        message.setStringParameter("Port", refusal.port.c_str());
     sendTo(message, "GUIBridge");
+    disconnectConsole();
     if (refusal.mismatch)
         postWarning("WMID_EDITOR_REFUSED");
 }
@@ -580,6 +595,8 @@ int32_t ZephraClientSyncThread::onDisconnected(int32_t unitId)
     m_DropCause.clear();
     const int32_t direction = m_Direction;
     m_Direction = kNoDirection;
+    const bool showPutBack = m_EditorShowKept;
+    m_EditorShowKept = false;
     const DirSyncCounters zero;
     zero.writeToModel(m_Fields, unitId, DirSyncCounters::kFromConsole);
     zero.writeToModel(m_Fields, unitId, DirSyncCounters::kToConsole);
@@ -591,8 +608,12 @@ int32_t ZephraClientSyncThread::onDisconnected(int32_t unitId)
     m_Password = KVariant();
     if (direction == kServerToClient)
         sendSceneOperation("ListCompensation", cause.c_str());
-    // An attempt that never reached "Synchronized" was no link: the log says it failed.
-    postWarning(m_AttemptPending ? "WMID_EDITOR_CONNECT_FAILED" : "WMID_EDITOR_DISCONNECTED");
+    // An attempt that never reached "Synchronized" was no link: the log says it failed. A link
+    // whose end brings the editor's show back is told by that put-back's box alone.
+    if (m_AttemptPending)
+        postWarning("WMID_EDITOR_CONNECT_FAILED");
+    else if (!showPutBack)
+        postWarning("WMID_EDITOR_DISCONNECTED");
     if (m_AttemptPending)
         reportFailedAttempt();
     return 0;

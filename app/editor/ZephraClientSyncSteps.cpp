@@ -56,6 +56,7 @@ bool ZephraClientSyncThread::hasStalled(uint32_t now) const
 void ZephraClientSyncThread::onPreparedToSync(const TMS::AbstractMessage& reply)
 {
     if (reply.getParameter("Result").getInteger() >= 0) {
+        m_EditorShowKept = m_Direction == kServerToClient;
         setEditorState(kPreparingMemories);
         return;
     }
@@ -180,6 +181,7 @@ void ZephraClientSyncThread::tellLostFiles()
 
 int32_t ZephraClientSyncThread::sendSynchronized()
 {
+    m_EditorShowKept = false;
     TMS::AbstractMessage message = DeviceControlMessages::command("Synchronize");
     message.setStringParameter("Status", "Synchronized");
     message.setIntParameter("UnitId", 0);

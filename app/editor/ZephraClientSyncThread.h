@@ -179,12 +179,14 @@ private:
         KVariant password;
     };
     // Why a console was refused, as "Disconnected" tells the GUI: the reason and, for a product or
-    // protocol that does not match, what the console said and what the editor expected.
+    // protocol that does not match, what the console said and what the editor expected; for meters
+    // that cannot be received, the port.
     struct Refusal {
         const char* reason = "";
         std::string console;
         std::string expected;
         bool mismatch = false;
+        std::string port;
     };
 
     // Connection (ZephraClientSyncConnection.cpp).
@@ -194,6 +196,7 @@ private:
     void startFieldsOfKind(int32_t kind, int32_t direction);
     int32_t buildUnit(const std::string& localAddress);
     int32_t initializeUnit();
+    // Before ONLINE is shown: a link whose meters cannot be received ends, saying so.
     int32_t openMeterClient();
     int32_t checkConsole();
     ConsoleProperty readConsoleProperty() const;
@@ -277,6 +280,9 @@ private:
     bool m_GarbageCleared = true;
     // From an accepted "Connect" until synchronised or ended.
     bool m_AttemptPending = false;
+    // "DeviceControl" keeps the editor's show for the console's until "Synchronized": a link
+    // ending meanwhile brings it back, and that put-back tells the user.
+    bool m_EditorShowKept = false;
     // The "Attempt" of that "Connect", given back with its "ConnectFailed".
     std::string m_AttemptNumber;
     DirSyncCounters m_PublishedCounts;

@@ -204,6 +204,7 @@ public slots:
     // next start names no file until a save.
     void onShowEdited();
     // The show is that file's again (its load or save ended): unmarked when it is the window's.
+    // An empty path: the show the window names is back as it was (a put-back), unmarked.
     void onShowSettled(QString filePath);
     void onMenuWindowSizeMax(bool isChecked);
     void onScreenChanged(int screen);

@@ -205,8 +205,10 @@ void ZephraClientWindow::onShowEdited()
 void ZephraClientWindow::onShowSettled(QString filePath)
 {
     // Another file than the window's own leaves the window's file behind the show; a show
-    // without a file of its own has nothing unsaved once a file holds it or it came from one.
-    if (!m_currentFile.filePath().isEmpty() && m_currentFile.absoluteFilePath().toUtf8() != filePath.toUtf8())
+    // without a file of its own has nothing unsaved once a file holds it or it came from one. No
+    // file: the show the window names is back as it was.
+    if (!filePath.isEmpty() && !m_currentFile.filePath().isEmpty()
+        && m_currentFile.absoluteFilePath().toUtf8() != filePath.toUtf8())
         return;
     m_showEdited = false;
     recordCurrentFile();

@@ -7,7 +7,8 @@ namespace ZEPHRA {
 // The calls come from that thread; the console GUI system installs its operations while it lives.
 struct ShowEditListener {
     void (*edited)() = nullptr;
-    // The file the show now is, as the completion of its load or save names it.
+    // The file the show now is, as the completion of its load or save names it; an empty name:
+    // the show is again the one the window names, as it was then (a put-back).
     void (*settled)(const char* filePath) = nullptr;
 };
 void setShowEditListener(const ShowEditListener& listener);

@@ -16,6 +16,7 @@
 #include "ZephraCoreServices/ZephraNetworkSettings.h"
 #include "ZephraCoreServices/ZephraSceneList.h"
 #include "ZephraCoreServices/ZephraSceneListFacade.h"
+#include "ZephraCoreServices/ZephraShowEdits.h"
 #include "ZephraCoreServices/ZephraStoreWarning.h"
 #include "dbgc/config/dbgc_DiagCommand.h"
 #include "klib/KVariant.h"
@@ -374,6 +375,7 @@ int32_t ZephraDeviceControlThread::keepShowForConsole()
     if (kept->setAside() < 0)
         return kFailed;
     m_ShowKeptForConsole = std::move(kept);
+    m_KeptShowEdited = m_ShowEdited;
     return kOk;
 }
 
@@ -432,6 +434,11 @@ void ZephraDeviceControlThread::afterShowPutBack(const std::string& cause)
     prepareLists(1);
     sendNumberedEvent(kRecalled);
     announceListChanges();
+    // The show is the one of before, edited or not as it was then: the console's that came
+    // meanwhile is gone, and so is the mark it left.
+    takeChangesAsOwn(m_KeptShowEdited);
+    if (!m_KeptShowEdited)
+        notifyShowSettled(nullptr);
     log("[W] ZephraDeviceControlThread::endConsoleShow - the console's show did not arrive whole, the editor's "
         "was kept\n");
     ZephraShowRecovery::tellSynchronisationUndone(cause);

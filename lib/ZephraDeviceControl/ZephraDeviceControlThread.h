@@ -303,6 +303,8 @@ private:
     uint32_t m_ItemsNotLoaded = 0;
     // The show changed since it was last loaded or saved (told once until the next settle).
     bool m_ShowEdited = false;
+    // What m_ShowEdited was when the show was kept for a console's: a put-back brings it back.
+    bool m_KeptShowEdited = false;
     std::atomic<uint32_t> m_ReleasedFields { 0 };
 };
 

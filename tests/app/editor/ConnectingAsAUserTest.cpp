@@ -85,15 +85,14 @@ TEST_F(ConnectingWithoutAClientTest, AnAttemptRefusedBeforeAnyStateStillEnds)
     EXPECT_FALSE(m_console->isConnected());
 }
 
-TEST_F(ConnectingAsAUserTest, AWrongPasswordShowsBothBoxes)
+TEST_F(ConnectingAsAUserTest, AWrongPasswordShowsItsOneBox)
 {
     connectTo("127.0.0.1", "wrong123");
-    ASSERT_TRUE(endsIdle(2));
+    ASSERT_TRUE(endsIdle(1));
+    ASSERT_TRUE(TestConsoleGUI::spinUntil([this] { return editorState() == 0; }));
     TestConsoleGUI::spin(50);
-    // Two notices, two boxes, in the order they came: each says one thing once.
-    ASSERT_EQ(m_messages.size(), 2u);
-    EXPECT_EQ(std::count(m_messages.begin(), m_messages.end(), kConnectionFailed), 1);
-    EXPECT_EQ(std::count(m_messages.begin(), m_messages.end(), kWrongPassword), 1);
+    // One failure, one box: the reason, and no bare "Connection Failed!" after it.
+    EXPECT_EQ(m_messages, std::vector<QString> { kWrongPassword });
     EXPECT_EQ(popupShown(), QStringLiteral("View_EditorPopupConnect")) << "the reason was noted: no second popup";
     EXPECT_EQ(panel()->editorState(), 0u);
 }
@@ -102,9 +101,9 @@ TEST_F(ConnectingAsAUserTest, ARefusedConsoleShowsItsBannerAboveThePopup)
 {
     ASSERT_TRUE(m_console->setProperty("Specification/Unit/ProductName", 0, "TZ8"));
     connectTo("127.0.0.1");
-    // The reason's box and "Connection Failed!".
-    ASSERT_TRUE(endsIdle(2));
-    EXPECT_EQ(std::count(m_messages.begin(), m_messages.end(), kConnectionFailed), 1);
+    // The reason's box alone.
+    ASSERT_TRUE(endsIdle(1));
+    EXPECT_EQ(std::count(m_messages.begin(), m_messages.end(), kConnectionFailed), 0);
 
     UIWidgets::ViewHolder* holder = m_gui.holder(QStringLiteral("View_SystemMessage"));
     ASSERT_NE(holder, nullptr);

@@ -533,6 +533,7 @@ TEST_F(ConnectionViewsTest, AFullConsoleIsRefusedHere)
     EXPECT_EQ(syncReceived().size(), 1u);
 }
 
+// One box per failure: the attempt's end after its reason adds none; a later end says it failed.
 TEST_F(ConnectionViewsTest, FailuresAndReasonsAreShownInOrder)
 {
     m_devices = { device("Alpha", "10.0.0.7", 7, "TZ8S") };
@@ -547,10 +548,14 @@ TEST_F(ConnectionViewsTest, FailuresAndReasonsAreShownInOrder)
     notifyPopup({ { QStringLiteral("_DisconnectedReason"), QStringLiteral("OtherEditorConnected") } });
     notifyPopup({ { QStringLiteral("_DisconnectedReason"), QStringLiteral("Timeout") } });
     EXPECT_FALSE(popup->isConnecting());
-    ASSERT_EQ(m_messages.size(), 3u);
+    ASSERT_EQ(m_messages.size(), 2u);
     EXPECT_EQ(m_messages[0], std::make_pair(QStringLiteral("Wrong Password!"), Qt::PlainText));
-    EXPECT_EQ(m_messages[1], std::make_pair(QStringLiteral("Connection Failed!"), Qt::PlainText));
-    EXPECT_TRUE(m_messages[2].first.startsWith(QStringLiteral("Connection Refused.<br>")));
+    EXPECT_TRUE(m_messages[1].first.startsWith(QStringLiteral("Connection Refused.<br>")));
+    // The end after the second reason adds no box; an end with no reason before it says so.
+    notifyPopup({ { QStringLiteral("_EditorState"), 0 } });
+    notifyPopup({ { QStringLiteral("_EditorState"), 0 } });
+    ASSERT_EQ(m_messages.size(), 3u);
+    EXPECT_EQ(m_messages[2], std::make_pair(QStringLiteral("Connection Failed!"), Qt::PlainText));
     EXPECT_EQ(popupShown(), QStringLiteral("View_EditorPopupConnect"));
 }
 
@@ -736,7 +741,8 @@ TEST_F(LinkedConnectionViewsTest, TheControllerPassesStatesAndReasonsToBothViews
     spin(5);
     setInfo("EditorState", 0);
     EXPECT_EQ(panel->editorState(), 0u);
-    EXPECT_EQ(messageTexts(), (std::vector<QString> { QStringLiteral("Wrong Password!"), QStringLiteral("Connection Failed!") }));
+    // One failure, one box: the reason.
+    EXPECT_EQ(messageTexts(), std::vector<QString> { QStringLiteral("Wrong Password!") });
     // The reason was noted: the popup stays the one the user has open, nothing is opened twice.
     EXPECT_EQ(popupShown(), QStringLiteral("View_EditorPopupConnect"));
 

@@ -87,6 +87,12 @@ ConsoleProgram::ConsoleProgram(uint16_t meterPort, const QStringList& options)
         m_port = static_cast<uint16_t>(line.mid(10).toUInt());
 }
 
+void ConsoleProgram::kill()
+{
+    m_process.kill();
+    m_process.waitForFinished();
+}
+
 ConsoleProgram::~ConsoleProgram()
 {
     // Its input ends: it leaves by itself.
@@ -95,7 +101,7 @@ ConsoleProgram::~ConsoleProgram()
         m_process.kill();
 }
 
-bool linkToConsole(ZEPHRA::ZephraClientGUI& gui, uint16_t consolePort)
+bool linkToConsole(ZEPHRA::ZephraClientGUI& gui, uint16_t consolePort, FirstSync direction)
 {
     ZEPHRA::ZephraClientSyncThread::setConsolePortForTests(consolePort);
     // The editor picks its interface by itself, as on a machine with one adapter.
@@ -118,13 +124,16 @@ bool linkToConsole(ZEPHRA::ZephraClientGUI& gui, uint16_t consolePort)
         }))
         return false;
     const auto button = [popup](const char* name) { return popup->findChild<UIWidgets::PAButton*>(name); };
-    // The editor's show goes to the console, so that the editor shows what it showed offline.
-    click(button("Button_PC_Console"));
+    // By default the editor's show goes to the console, so that the editor shows what it showed
+    // offline.
+    const char* const directionButton
+        = direction == FirstSync::kEditorToConsole ? "Button_PC_Console" : "Button_Console_PC";
+    click(button(directionButton));
     if (!button("Unicast")->isOn())
         click(button("Unicast"));
     if (!popup->isDirectIP())
         click(button("Direct IP"));
-    if (!popup->isDirectIP() || !button("Unicast")->isOn() || !button("Button_PC_Console")->isOn())
+    if (!popup->isDirectIP() || !button("Unicast")->isOn() || !button(directionButton)->isOn())
         return false;
     popup->addressBox()->setText(QStringLiteral("127.0.0.1"));
     QLineEdit* password = &popup->passwordBox()->lineEdit()->edit();

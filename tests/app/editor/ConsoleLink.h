@@ -49,15 +49,22 @@ public:
 
     // 0 when it did not start.
     uint16_t port() const { return m_port; }
+    // Killed, as a console switched off: no word to the editor.
+    void kill();
 
 private:
     QProcess m_process;
     uint16_t m_port = 0;
 };
 
+// Which show the first synchronisation keeps.
+enum class FirstSync { kEditorToConsole, kConsoleToEditor };
+
 // Waits until the editor chose "lan" for its link, then connects to the console on that port of
-// 127.0.0.1 by the connection panel and its popup: the editor's data to the console, unicast meters on, the
-// password "abcd1234". True once the editor is synchronised and the popup closed.
-bool linkToConsole(ZEPHRA::ZephraClientGUI& gui, uint16_t consolePort);
+// 127.0.0.1 by the connection panel and its popup: the editor's data to the console (or the
+// console's to the editor), unicast meters on, the password "abcd1234". True once the editor is
+// synchronised and the popup closed.
+bool linkToConsole(
+    ZEPHRA::ZephraClientGUI& gui, uint16_t consolePort, FirstSync direction = FirstSync::kEditorToConsole);
 
 } // namespace EditorTest

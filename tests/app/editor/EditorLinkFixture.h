@@ -229,6 +229,18 @@ protected:
         ASSERT_TRUE(TestConsoleGUI::spinUntil([this] { return popupShown().isEmpty(); }));
     }
 
+    // "DeviceControl" was told "Synchronized": a link ending now is a disconnection, not a put-back.
+    bool showArrived()
+    {
+        return TestConsoleGUI::spinUntil([this] {
+            for (const std::string& line : m_deviceControl.received())
+                if (line.find("CommandName=Synchronize") != std::string::npos
+                    && line.find("Status=Synchronized") != std::string::npos)
+                    return true;
+            return false;
+        });
+    }
+
     // The attempt ended as the user sees it: its boxes shown, the popup open and idle again.
     bool endsIdle(size_t boxes)
     {

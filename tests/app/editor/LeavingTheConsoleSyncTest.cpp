@@ -19,9 +19,24 @@ int countCommand(const std::vector<Message>& messages, const Message& wanted)
 const Message kSynchronized = { { "CommandName", "Synchronize" }, { "Status", "Synchronized" } };
 const Message kCompensation = { { "CommandName", "Scene" }, { "Operation", "ListCompensation" } };
 const Message kClearGarbage = { { "CommandName", "Scene" }, { "Operation", "ClearGarbageFiles" } };
+const char* const kArriving = "Arriving.tz8s";
 
 class LeavingTheConsoleSyncTest : public SyncThreadTest {
 protected:
+    static std::vector<std::string> warnings()
+    {
+        std::lock_guard<std::mutex> hold(g_WarningMutex);
+        return g_Warnings;
+    }
+    // The console has said it has scene files to send.
+    static bool consoleCountersHeard()
+    {
+        const MMSFUNC::FieldCollectionForPZ fields;
+        ZEPHRA::DirSyncCounters counts;
+        return counts.readFromModel(fields, 0, ZEPHRA::DirSyncCounters::kFromConsole) == 0
+            && counts.banks[0].initSync > 0;
+    }
+
     bool attemptEnded()
     {
         return eventually([&] { return hasCommand(m_GUIBridge.messages(), { { "CommandName", "ConnectFailed" } }); });
@@ -103,7 +118,9 @@ TEST_F(LeavingTheConsoleSyncTest, AnAttemptOrASynchronisationThatStopsMovingEnds
 }
 
 // Cut before the end, only the link's end reaches "DeviceControl", which then puts the show back;
-// "Synchronized" comes once, at the end.
+// "Synchronized" comes once, at the end. One notice per end: an attempt says it failed, a link
+// whose show had arrived that it ended, and a cut while the console's show arrives leaves the
+// telling to the put-back's box.
 TEST_F(LeavingTheConsoleSyncTest, OnlyASynchronisationThatReachedItsEndLetsTheKeptShowGo)
 {
     const struct {
@@ -111,8 +128,12 @@ TEST_F(LeavingTheConsoleSyncTest, OnlyASynchronisationThatReachedItsEndLetsTheKe
         bool prepared;
         bool clientTypeAnswered;
         int32_t cutIn;
-    } rows[] = { { "console properties read, preparation asked", false, false, 3 },
-        { "prepared, client type unanswered", true, false, 4 }, { "synchronised", true, true, 6 } };
+        bool arrived;
+        const char* told; // by "Sync"; none for a put-back
+    } rows[] = { { "console properties read, preparation asked", false, false, 3, false, "WMID_EDITOR_CONNECT_FAILED" },
+        { "prepared, client type unanswered", true, false, 4, false, "WMID_EDITOR_CONNECT_FAILED" },
+        { "synchronised, the console's show arriving", true, true, 6, false, nullptr },
+        { "synchronised", true, true, 6, true, "WMID_EDITOR_DISCONNECTED" } };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.step);
         m_DeviceControl.clear();
@@ -123,6 +144,13 @@ TEST_F(LeavingTheConsoleSyncTest, OnlyASynchronisationThatReachedItsEndLetsTheKe
         ASSERT_TRUE(m_Console->ready());
         ZephraClientSyncThread::setConsolePortForTests(m_Console->port());
         m_Console->answerClientType(row.clientTypeAnswered);
+        const bool arriving = row.cutIn == 6 && !row.arrived;
+        // A file to send, of which the console hands over none: its counters stay above 0.
+        if (arriving) {
+            std::ofstream(m_Console->bankFolder(0) + "/" + kArriving) << "scene";
+            m_Console->sendBanks(50, 0);
+        }
+        const std::vector<std::string> warningsBefore = warnings();
 
         requestConnection("ServerToClient");
         if (row.prepared)
@@ -132,14 +160,22 @@ TEST_F(LeavingTheConsoleSyncTest, OnlyASynchronisationThatReachedItsEndLetsTheKe
                 [&] { return hasCommand(m_DeviceControl.messages(), { { "CommandName", "PrepareToSync" } }); }));
         ASSERT_TRUE(reachesState(row.cutIn));
         const bool completed = row.cutIn == 6;
-        if (completed)
+        if (row.arrived)
             EXPECT_TRUE(eventually([&] { return hasCommand(m_DeviceControl.messages(), kSynchronized); }));
+        if (arriving)
+            ASSERT_TRUE(eventually([&] { return m_Console->filesSent() == 0 && consoleCountersHeard(); }));
         m_Console.reset();
         ASSERT_TRUE(reachesState(0));
         EXPECT_TRUE(eventually([&] { return hasCommand(m_DeviceControl.messages(), kCompensation); }));
-        EXPECT_EQ(countCommand(m_DeviceControl.messages(), kSynchronized), completed ? 1 : 0);
+        EXPECT_EQ(countCommand(m_DeviceControl.messages(), kSynchronized), row.arrived ? 1 : 0);
         drainToGUI();
         EXPECT_EQ(hasCommand(m_GUIBridge.messages(), { { "CommandName", "ConnectFailed" } }), !completed);
+        std::vector<std::string> told = warnings();
+        told.erase(told.begin(), told.begin() + static_cast<std::ptrdiff_t>(warningsBefore.size()));
+        told.erase(std::remove(told.begin(), told.end(), "WMID_EDITOR_CONNECTED"), told.end());
+        EXPECT_EQ(told, row.told != nullptr ? std::vector<std::string> { row.told } : std::vector<std::string> {});
+        if (arriving)
+            fs::remove(ZephraClientSyncThread::bankFolder(0) + "/" + kArriving);
     }
     m_Console = std::make_unique<SyncTestConsole>();
 }

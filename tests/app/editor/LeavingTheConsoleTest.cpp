@@ -187,7 +187,7 @@ TEST_F(LeavingTheConsoleTest, EscapeCancelsAndReturnConfirms)
     expectLinkEndedByTheUser();
 }
 
-// A box that stays open while the user reads it: the attempt's other notice comes meanwhile.
+// A box that stays open while the user reads it: the attempt's end comes meanwhile.
 class RefusalBoxesTest : public LeavingTheConsoleTest {
 protected:
     void SetUp() override
@@ -196,9 +196,7 @@ protected:
         ZEPHRA::setConnectionMessageSink([this](QWidget*, const QString& text, Qt::TextFormat) {
             m_messages.push_back(text);
             m_open.push_back(text);
-            TestConsoleGUI::spinUntil(
-                [this] { return m_messages.size() >= 2 || (popup() != nullptr && popup()->isFailureNoticeWaiting()); },
-                10000);
+            TestConsoleGUI::spinUntil([this] { return popup() != nullptr && !popup()->isConnecting(); });
             if (m_seenFirst.isEmpty())
                 m_seenFirst = m_open.back();
             m_open.pop_back();
@@ -245,15 +243,14 @@ TEST_F(RefusalBoxesTest, EachRefusalShowsItsReasonOnTop)
             openPopupFromThePanel();
         typeDirectAddress("127.0.0.1", row.password);
         click(button("Connect"));
-        ASSERT_TRUE(endsIdle(2));
+        ASSERT_TRUE(endsIdle(1));
         // The link is let go in full before the next attempt.
         ASSERT_TRUE(TestConsoleGUI::spinUntil([this] { return editorState() == 0; }, 10000));
         TestConsoleGUI::spin(50);
         const QStringList shown(m_messages.begin(), m_messages.end());
+        // One failure, one box: the reason, never a bare "Connection Failed!" after it.
         EXPECT_EQ(m_seenFirst, row.reason);
-        EXPECT_EQ(m_messages.size(), 2u) << shown.join(QStringLiteral(" | ")).toStdString();
-        EXPECT_EQ(std::count(m_messages.begin(), m_messages.end(), row.reason), 1);
-        EXPECT_EQ(std::count(m_messages.begin(), m_messages.end(), kConnectionFailed), 1);
+        EXPECT_EQ(m_messages.size(), 1u) << shown.join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(popupShown(), QStringLiteral("View_EditorPopupConnect")) << "no second popup";
     }
 }
@@ -263,7 +260,7 @@ TEST_F(RefusalBoxesTest, EachRefusalShowsItsReasonOnTop)
 TEST_F(LeavingTheConsoleTest, ALateEndOfTheAttemptBeforeLeavesTheNextOneRunning)
 {
     connectTo("127.0.0.1", "wrong123");
-    ASSERT_TRUE(endsIdle(2));
+    ASSERT_TRUE(endsIdle(1));
     ASSERT_TRUE(TestConsoleGUI::spinUntil([this] { return editorState() == 0; }));
     m_messages.clear();
 
@@ -306,12 +303,12 @@ TEST_F(LeavingTheConsoleTest, TheEditorsBoxesCarryItsNameAndIcon)
     });
     reader.start(20);
     connectTo("127.0.0.1", "wrong123");
-    ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return seen.size() >= 2 && !popup()->isConnecting(); }));
+    ASSERT_TRUE(TestConsoleGUI::spinUntil([&] { return !seen.empty() && !popup()->isConnecting(); }));
     reader.stop();
 
     const QImage editorIcon = ZEPHRA::editorIcon().pixmap(32).toImage();
     ASSERT_FALSE(editorIcon.isNull()) << "the editor has an icon of its own";
-    ASSERT_EQ(seen.size(), 2u);
+    ASSERT_EQ(seen.size(), 1u) << "one failure, one box";
     for (const Seen& box : seen) {
         SCOPED_TRACE(box.text.toStdString());
         EXPECT_EQ(box.title, QStringLiteral("TZ8 Editor"));
@@ -354,7 +351,7 @@ TEST_F(LeavingTheConsoleTest, TheEventLogTellsAFailedAttemptFromAnEndedLink)
     ZephraClientSyncThread::setConsolePortForTests(m_console->port());
     typeDirectAddress("127.0.0.1", "wrong123");
     click(button("Connect"));
-    ASSERT_TRUE(endsIdle(3));
+    ASSERT_TRUE(endsIdle(2));
     EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return entries("Connection Failed!") == failedBefore + 2; }));
     EXPECT_EQ(entries("Disconnected"), disconnectedBefore);
 
@@ -369,6 +366,7 @@ TEST_F(LeavingTheConsoleTest, TheEventLogTellsAFailedAttemptFromAnEndedLink)
     click(button("Connect"));
     ASSERT_TRUE(answerPreparation(asked));
     ASSERT_TRUE(TestConsoleGUI::spinUntil([this] { return panel()->editorState() == 6u; }));
+    ASSERT_TRUE(showArrived());
     ASSERT_EQ(command("Disconnect").sendWithWaitingTo("Sync"), 0);
     EXPECT_TRUE(TestConsoleGUI::spinUntil([&] { return entries("Disconnected") == disconnectedBefore + 1; }));
     EXPECT_EQ(entries("Connection Failed!"), failedBefore + 2);

@@ -54,6 +54,9 @@ TEST_F(SyncThreadTest, ReachesSynchronizedInBothDirectionsAndDisconnectsBackToNo
         EXPECT_EQ(editorPassword(), "");
         EXPECT_EQ(m_Console->property("UserAccount/Unit/Password"), SyncTest::kPasswordDigest);
 
+        // The console's show has arrived: the editor's kept one is let go, and the link's end is
+        // told as such.
+        EXPECT_TRUE(showArrived());
         m_DeviceControl.clear();
         post(command("Disconnect"));
         ASSERT_TRUE(reachesState(0));

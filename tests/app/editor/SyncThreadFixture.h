@@ -347,6 +347,14 @@ protected:
         answerPreparation();
         ASSERT_TRUE(reachesState(6));
     }
+    // "DeviceControl" was told "Synchronized": the show it kept for the console's is let go, and a
+    // link ending now is told as a disconnection, not by the show's put-back.
+    bool showArrived()
+    {
+        return eventually([&] {
+            return hasCommand(m_DeviceControl.messages(), { { "CommandName", "Synchronize" }, { "Status", "Synchronized" } });
+        });
+    }
 
     std::vector<std::string> syncLog()
     {

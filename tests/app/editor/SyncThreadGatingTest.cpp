@@ -20,6 +20,7 @@ TEST_F(SyncThreadTest, CommandsAreIgnoredOutsideNormalRunningAndWithAMessageId)
 TEST_F(SyncThreadTest, StoppingTheClientWhileConnectedCleansUpFirst)
 {
     connectFully("ServerToClient");
+    ASSERT_TRUE(showArrived());
     announce("ProductState", 1);
     announce("RunMode", 2);
     ASSERT_TRUE(reachesState(0));
@@ -60,6 +61,7 @@ TEST_F(SyncThreadTest, ClientStartNeedsTheNamedInterfaceWhenThereAreSeveral)
 TEST_F(SyncThreadTest, ANewInterfaceWhileConnectedLetsTheConsoleGoFirst)
 {
     connectFully("ServerToClient");
+    ASSERT_TRUE(showArrived());
     post(command("SetInterface", { { "Interface", "lan" } }));
     EXPECT_TRUE(reachesState(0));
     EXPECT_EQ(settledWarningCount("WMID_EDITOR_DISCONNECTED", 1), 1);

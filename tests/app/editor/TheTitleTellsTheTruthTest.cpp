@@ -2,6 +2,7 @@
 // it (a show without a file as well), a save or load of the file clears the mark, and a start
 // after a change that was not saved is "Untitled", so that Ctrl+S asks where the show goes
 // instead of writing what the user declined to save into the file.
+#include "ConsoleLink.h"
 #include "DialogScript.h"
 #include "UserInput.h"
 #include "RunningEditor.h"
@@ -164,6 +165,42 @@ TEST(TheTitleTellsTheTruth, AfterARestartWithADeclinedChangeSaveAsksForAName)
             file.close();
             ZephraEditorSetting::getInstance().recordCurrentFile(QString(), QString());
         });
+}
+
+// A console's show that had not arrived whole when the console went is put back, and so is the
+// title: the mark the console's show left goes with it.
+TEST(TheTitleTellsTheTruth, APutBackLeavesTheTitleItFound)
+{
+    ForgetsTheRecordedFile forget;
+    QTemporaryDir folder;
+    const QString show = QDir(folder.path()).filePath("show.tz8f");
+    // Scenes the console sends slowly, so that it goes before they have all arrived.
+    QTemporaryDir scenes;
+    for (const char* name : { "Console1.tz8s", "Console2.tz8s" }) {
+        QFile file(QDir(scenes.path()).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("scene") == 5);
+    }
+    const EditorTest::ConsoleLinkSetup link;
+    withRunningEditor([&](ZephraClientGUI& gui) {
+        ZephraClientWindow& window = *gui.mainWindow();
+        // A show unlike the console's, saved: its file names the title unmarked.
+        ASSERT_TRUE(switchChannelOne(gui));
+        const KVariant saved = gui.getParameterValue(kOn);
+        DialogScript::savePaths.push_back(show);
+        ASSERT_TRUE(EditorTest::chooseFromFileMenu(window, QStringLiteral("Save As")));
+        ASSERT_TRUE(titleIs(window, "show")) << window.windowTitle().toStdString();
+        {
+            const EditorTest::ConsoleProgram console(
+                link.meterPort(), { QStringLiteral("--scenes"), scenes.path(), QStringLiteral("--pace"), QStringLiteral("5000") });
+            ASSERT_NE(console.port(), 0);
+            ASSERT_TRUE(EditorTest::linkToConsole(gui, console.port(), EditorTest::FirstSync::kConsoleToEditor));
+            ASSERT_TRUE(titleIs(window, "show*")) << "the console's show is arriving";
+        }
+        EXPECT_TRUE(spinUntil([&] { return gui.getParameterValue(kOn) == saved; })) << "the show was put back";
+        EXPECT_TRUE(titleIs(window, "show")) << window.windowTitle().toStdString();
+        EditorTest::settle(1000);
+        EXPECT_EQ(window.windowTitle().toStdString(), titleOf("show").toStdString());
+    });
 }
 
 } // namespace
