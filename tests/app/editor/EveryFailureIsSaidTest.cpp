@@ -13,6 +13,7 @@
 #include "ZephraCoreServices/ZephraFileListFacade.h"
 #include "ZephraCoreServices/ZephraSceneList.h"
 #include "ZephraCoreServices/ZephraSceneListFacade.h"
+#include "ZephraGUI/Common/view_ConfirmWarning.h"
 #include "editor/ZephraClientGUI.h"
 #include "editor/ZephraClientWindow.h"
 #include "editor/ZephraEditorSetting.h"
@@ -147,14 +148,18 @@ public:
 
     QString errors() const { return QString::fromStdString(m_console.text()); }
 
-    // Closes the console's box with a click on its close key.
+    // Closes the console's box with a click on its close key, once its panel has slid in: on a
+    // busy machine the slide takes many frames, and a click meanwhile may act on nothing.
     bool closeConsoleBox()
     {
         if (!m_gui.isWarningBoxShown())
             return true;
-        QWidget* box = EditorTest::viewOf(m_gui, "View_ConfirmWarning");
+        auto* box = qobject_cast<View_ConfirmWarning*>(EditorTest::viewOf(m_gui, "View_ConfirmWarning"));
         auto* close = box != nullptr ? box->findChild<UIWidgets::PAButton*>(QStringLiteral("CloseButton")) : nullptr;
-        if (close == nullptr || !spinUntil([&] { return close->isVisible() && close->isEnabled(); }))
+        if (close == nullptr || !spinUntil([&] {
+                return close->isVisible() && close->isEnabled()
+                    && box->slideAnimation().state() != QAbstractAnimation::Running;
+            }))
             return false;
         EditorTest::click(m_gui, close);
         return spinUntil([&] { return !m_gui.isWarningBoxShown(); });

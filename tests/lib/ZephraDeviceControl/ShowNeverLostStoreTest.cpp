@@ -125,6 +125,30 @@ TEST_F(StoreLeftovers, AStoreKilledBetweenItsRenamesLeavesNothingAfterTheNextSta
     EXPECT_TRUE(fs::exists(stored)) << "the bank keeps its scene";
 }
 
+// The temporary a store killed before its rename left beside a bank file, as a kill leaves it
+// outside any change: the next start takes it away and keeps the files.
+TEST_F(StoreLeftovers, AStoreTemporaryOfABankFileGoesAtTheNextStart)
+{
+    start();
+    MMSFUNC::ListItemHandle preset;
+    ASSERT_TRUE(m_DeviceControl->runOnThread([&] {
+        EXPECT_EQ(ZEPHRA::ZephraLibraryListFacade().getLibraryList(0)->store(
+                      &preset, nullptr, "CH", 0, "Kept", "", "", "", 0, 0),
+            0);
+    }));
+    stop();
+    const fs::path library = fs::path(ZEPHRA::ZephraProductInfo::getInstance().getDataFolder(5, 0)) / "BankA";
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(library))
+        kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    const fs::path temporary = library / ("." + kept[0].filename().string() + ".0A1B2C3D.tmp");
+    fs::copy_file(kept[0], temporary);
+    start();
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_TRUE(fs::exists(kept[0]));
+}
+
 // The second rename of the move to the undo copy refused by the disk (a folder stands where the
 // copy goes): the store fails and the scene it would replace stays, under its own name, now and
 // after a start.
