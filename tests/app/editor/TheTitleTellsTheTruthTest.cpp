@@ -49,6 +49,9 @@ bool switchChannelOne(ZephraClientGUI& gui)
 {
     if (!EditorTest::screenSettled(gui) || !EditorTest::activate(*gui.mainWindow()))
         return false;
+    // A box up (a save's progress) holds the click: the user clicks once it is gone.
+    if (!spinUntil([&] { return gui.layer("LayerConfirmation").currentView().isEmpty(); }))
+        return false;
     Widget_EditorChStrip* strip = nullptr;
     for (QWidget* widget : QApplication::allWidgets()) {
         auto* each = qobject_cast<Widget_EditorChStrip*>(widget);
