@@ -313,12 +313,15 @@ int32_t FileList::save(ListItemHandle* handle, const ListItemHandle* replace, co
         < 0)
         return kResultFailed;
     if (replaced) {
-        if (removeItem(*replace) < 0
-            || FileAccessor::moveFile(pathOf(writeName).c_str(), pathOf(fileName).c_str()) < 0) {
+        const std::string replacedName = replaced->name;
+        // One rename puts the new project in place: until it lands, the replaced one stays whole.
+        if (FileAccessor::moveFile(pathOf(writeName).c_str(), pathOf(fileName).c_str()) < 0) {
             project->remove();
             return kResultFailed;
         }
         project->open(fileName.c_str());
+        if ((replacedName == fileName ? forgetItem(*replace) : removeItem(*replace)) < 0)
+            return kResultFailed;
     }
     requestFlushStorage();
     item->kind = kProject;
@@ -467,11 +470,12 @@ int32_t FileList::copyFrom(const char* sourceFolder, const char* fileName, ListI
         return kResultFailed;
     }
     const int32_t listed = indexOfName(target);
-    if ((listed >= 0 && removeItem(handleAt(listed)) < 0)
-        || FileAccessor::moveFile(temporary.c_str(), pathOf(target).c_str()) < 0) {
+    if (FileAccessor::moveFile(temporary.c_str(), pathOf(target).c_str()) < 0) {
         FileAccessor::remove(temporary.c_str(), false);
         return kResultFailed;
     }
+    if (listed >= 0)
+        forgetItem(handleAt(listed));
     if (move)
         FileAccessor::remove(sourcePath.c_str(), false);
     requestFlushStorage();
@@ -524,6 +528,14 @@ int32_t FileList::removeItem(const ListItemHandle& handle)
     if (result < 0)
         return kResultFailed;
     requestFlushStorage();
+    return forgetItem(handle);
+}
+
+int32_t FileList::forgetItem(const ListItemHandle& handle)
+{
+    const Item* item = find(handle);
+    if (!item)
+        return kResultFailed;
     const std::string name = item->name;
     m_items[static_cast<size_t>(handle.position())].reset();
     onAction(name.c_str(), kListActionItemsChanged, 0);

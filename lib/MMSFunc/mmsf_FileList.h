@@ -101,6 +101,8 @@ private:
     bool fillItem(Item& item) const;
     int32_t insertItem(std::unique_ptr<Item> item);
     int32_t makeUniqueName(std::string& name, const Item* replaced) const;
+    // Drops an entry whose file is gone or now holds another project.
+    int32_t forgetItem(const ListItemHandle& handle);
     bool isFull() const;
 
     FieldCollection* m_collection = nullptr;

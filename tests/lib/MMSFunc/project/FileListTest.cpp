@@ -6,6 +6,8 @@
 #include "MMSFunc/mmsf_ProductBindings.h"
 #include "MMSFunc/mmsf_ProjectFile.h"
 #include "MMSFunc/mmsf_RecursiveMutex.h"
+#include "fsw/SyncGate.h"
+#include "fsw/fsw_api.h"
 #include "klib/KVariant.h"
 #include "lib/MMSFunc/support/TestFieldCollection.h"
 
@@ -41,6 +43,18 @@ int32_t countFlushRequest()
 {
     ++flushRequests();
     return 0;
+}
+
+// Lets the renames counted in its context through and refuses the next; -1 lets every one by and
+// counts them.
+int32_t refuseRenameAfter(void* context)
+{
+    int& left = *static_cast<int*>(context);
+    if (left < 0) {
+        --left;
+        return FSW_OK;
+    }
+    return left-- > 0 ? FSW_OK : FSW_E_ACCESS_DENIED;
 }
 
 struct Action {
@@ -207,6 +221,19 @@ TEST_F(FileListTest, ASaveReplacesItsProjectOnlyOnceWritten)
     EXPECT_EQ(list.getFileName(old), "Show.tz8f");
     EXPECT_EQ(readFile(pathOf("Show.tz8f")), before);
     std::filesystem::remove(folderOf("Scene:A") + "/nested");
+
+    // The last rename, the one that puts the new project in place, refused: the old one stays.
+    int renames = -1;
+    FSW::setRenameGate(&refuseRenameAfter, &renames);
+    save("Probe");
+    renames = -renames - 1;
+    EXPECT_EQ(list.save(&handle, &old, "Show", "", "", nullptr, nullptr, 0, 0), kFailed);
+    FSW::setRenameGate(nullptr, nullptr);
+    EXPECT_EQ(renames, -1) << "the refused rename was the save's last";
+    EXPECT_EQ(list.getFileName(old), "Show.tz8f");
+    EXPECT_EQ(readFile(pathOf("Show.tz8f")), before);
+    ASSERT_EQ(list.removeItem(list.findHandle("Probe.tz8f")), 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no temporary stays";
 
     observer.take();
     const ListItemHandle replaced = save("Show", &old);
