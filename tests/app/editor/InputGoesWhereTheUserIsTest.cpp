@@ -4,10 +4,13 @@
 // menu, a box or another window; the encoder turns only a control the user sees focused; a box
 // holds the whole console; buttons act on the first click, also under a system message.
 #include "ChViewSteps.h"
+#include "ConsoleLink.h"
 #include "DialogScript.h"
 #include "MainScreens.h"
 #include "RunningEditor.h"
 #include "UserInput.h"
+
+#include "support/SyncTestConsole.h"
 
 #include "UI/GUISystem/gui_View.h"
 #include "UI/GUISystem/gui_ViewHolder.h"
@@ -22,17 +25,22 @@
 #include "ZephraGUI/Common/widget_ChBar.h"
 #include "ZephraGUI/Common/widget_ChNamePlate.h"
 #include "ZephraGUI/Common/widget_FaderOnButton.h"
+#include "ZephraGUI/Common/widget_LineEdit.h"
+#include "ZephraGUI/Common/widget_LineEditIPAddress.h"
 #include "ZephraGUI/Common/widget_ModuleThumbDelay.h"
 #include "ZephraGUI/Common/widget_ModuleThumbFader.h"
 #include "ZephraGUI/Common/widget_Picker.h"
 #include "ZephraGUI/Common/widget_Slider.h"
+#include "ZephraGUI/Common/widget_ZephraLineEdit.h"
 #include "ZephraGUI/Main/view_Overview.h"
 #include "ZephraGUI/Service/LibraryItemCacheList.h"
 #include "ZephraGUI/Service/view_ServiceLibrary.h"
 #include "editor/LibSceneManager/ZephraEditorLibrarySceneManagerWnd.h"
+#include "editor/View_EditorPopupConnect.h"
 #include "editor/Widget_EditorChStrip.h"
 #include "editor/Widget_EditorChStripSlider.h"
 #include "editor/ZephraClientGUI.h"
+#include "editor/ZephraClientSyncThread.h"
 #include "editor/ZephraClientWindow.h"
 #include "editor/ZephraEditorWindow.h"
 #include "editor/ZephraGraphicsView.h"
@@ -42,14 +50,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVector>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <sys/socket.h>
 
 #include <functional>
 #include <string>
@@ -422,9 +436,9 @@ TEST_F(InputGoesWhereTheUserIsTest, TheNamePlateActsOnTheFirstClickAfterChViewCl
     });
 }
 
-// A popup, a box or another window over the overview, opened and closed as the user does: once
-// it is gone, the selected channel's name plate shows its focus again and one click on it opens
-// its CH VIEW.
+// A popup, a box or another window over the overview, opened and closed as the user does, or
+// HOME pressed on it: once it is gone (or the strips stand), the selected channel's name plate
+// shows its focus again and one click on it opens its CH VIEW.
 TEST_F(InputGoesWhereTheUserIsTest, TheNamePlateActsOnTheFirstClickAfterAPopupOrWindowClosedOverIt)
 {
     const auto popupShown = [](ZephraClientGUI& gui, const char* view) {
@@ -443,21 +457,40 @@ TEST_F(InputGoesWhereTheUserIsTest, TheNamePlateActsOnTheFirstClickAfterAPopupOr
         ASSERT_TRUE(spinUntil([&] { return gui.layer("LayerEditorPopup").currentView().isEmpty(); }))
             << "Cancel leaves the popup up";
     };
+    // OFFLINE clicked on the connection panel; the popup up.
+    const auto openConnectionPopup = [&](ZephraClientGUI& gui) {
+        QWidget* panel = viewOf(gui, "View_EditorConnect");
+        auto* offline
+            = panel != nullptr ? panel->findChild<UIWidgets::PAButton*>(QStringLiteral("ButtonConnect")) : nullptr;
+        ASSERT_NE(offline, nullptr);
+        click(gui, offline);
+        ASSERT_TRUE(spinUntil([&] { return popupShown(gui, "View_EditorPopupConnect"); }))
+            << "OFFLINE opens no connection popup";
+    };
+    // HOME (Escape) on the overview at that zoom: its strips scroll to the other half of the
+    // module area; the user clicks once they stand.
+    const auto pressHome = [](ZephraClientGUI& gui, int32_t zoom) {
+        (void)gui.mainWindow()->setZoom(zoom);
+        auto* overview = qobject_cast<View_Overview*>(viewOf(gui, "View_Overview"));
+        Widget_ChBar* tile = overviewTile(gui, 2);
+        ASSERT_NE(overview, nullptr);
+        ASSERT_NE(tile, nullptr);
+        const int32_t before = tile->scrollArea().offsetValue();
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(spinUntil([&] {
+            return tile->scrollArea().offsetValue() != before && !tile->scrollArea().isScrolling()
+                && !overview->isAnimating();
+        })) << "HOME does not scroll the overview's strips";
+    };
     const struct {
         const char* name;
         std::function<void(ZephraClientGUI&)> openAndClose;
     } rows[] = {
         { "the connection popup",
             [&](ZephraClientGUI& gui) {
-                QWidget* panel = viewOf(gui, "View_EditorConnect");
-                auto* offline = panel != nullptr
-                    ? panel->findChild<UIWidgets::PAButton*>(QStringLiteral("ButtonConnect"))
-                    : nullptr;
-                ASSERT_NE(offline, nullptr);
-                click(gui, offline);
-                ASSERT_TRUE(spinUntil([&] { return popupShown(gui, "View_EditorPopupConnect"); }))
-                    << "OFFLINE opens no connection popup";
-                cancelPopup(gui, "View_EditorPopupConnect");
+                openConnectionPopup(gui);
+                if (!::testing::Test::HasFatalFailure())
+                    cancelPopup(gui, "View_EditorPopupConnect");
             } },
         // As ONLINE opens it while a console is connected.
         { "the disconnect popup",
@@ -494,6 +527,47 @@ TEST_F(InputGoesWhereTheUserIsTest, TheNamePlateActsOnTheFirstClickAfterAPopupOr
                 ASSERT_TRUE(spinUntil([&] { return !manager->isVisible(); }));
                 ASSERT_TRUE(activate(window));
             } },
+        // Nothing listens on the console's port: "Connection Failed!" in a window of its own,
+        // closed by its OK; then Cancel.
+        { "a failed connection's box and Cancel",
+            [&](ZephraClientGUI& gui) {
+                ZephraClientSyncThread::setConsolePortForTests(SyncTest::freeLoopbackPort(SOCK_STREAM));
+                openConnectionPopup(gui);
+                if (::testing::Test::HasFatalFailure())
+                    return;
+                auto* popup = qobject_cast<View_EditorPopupConnect*>(viewOf(gui, "View_EditorPopupConnect"));
+                ASSERT_NE(popup, nullptr);
+                const auto button = [popup](const char* name) {
+                    return popup->findChild<UIWidgets::PAButton*>(QString::fromLatin1(name));
+                };
+                ASSERT_TRUE(spinUntil([&] { return button("Direct IP")->isVisible(); }));
+                if (!popup->isDirectIP())
+                    click(gui, button("Direct IP"));
+                popup->addressBox()->setText(QStringLiteral("127.0.0.1"));
+                QTest::keyClicks(&popup->passwordBox()->lineEdit()->edit(), QStringLiteral("abcd1234"));
+                ASSERT_TRUE(spinUntil([&] { return button("Connect")->isEnabled(); }));
+                // The box runs its own loop: the user answers it from there.
+                int answered = 0;
+                QTimer user;
+                QObject::connect(&user, &QTimer::timeout, [&] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    if (box == nullptr || !box->isVisible())
+                        return;
+                    box->activateWindow();
+                    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                    ++answered;
+                });
+                user.start(50);
+                click(gui, button("Connect"));
+                ASSERT_TRUE(spinUntil([&] { return answered > 0 && QApplication::activeModalWidget() == nullptr; }))
+                    << "no \"Connection Failed!\" box";
+                user.stop();
+                ASSERT_TRUE(spinUntil([&] { return !popup->isConnecting() && button("Connect")->isEnabled(); }));
+                // The window system gives the activation back to the main window.
+                ASSERT_TRUE(activate(*gui.mainWindow()));
+                cancelPopup(gui, "View_EditorPopupConnect");
+                ZephraClientSyncThread::setConsolePortForTests(0);
+            } },
         { "a failure box",
             [](ZephraClientGUI& gui) {
                 ASSERT_EQ(showWarning("WMID_FILE_FORMAT_ERROR"), 0);
@@ -515,7 +589,10 @@ TEST_F(InputGoesWhereTheUserIsTest, TheNamePlateActsOnTheFirstClickAfterAPopupOr
                     return !gui.isWarningBoxShown() && (box == nullptr || !box->isVisible());
                 })) << "Close leaves the box up";
             } },
+        { "HOME at 100 %", [&](ZephraClientGUI& gui) { pressHome(gui, 0); } },
+        { "HOME at 200 %", [&](ZephraClientGUI& gui) { pressHome(gui, 2); } },
     };
+    const ConsoleLinkSetup link;
     withRunningEditor([&](ZephraClientGUI& gui) {
         ASSERT_TRUE(screenSettled(gui));
         ASSERT_TRUE(activate(*gui.mainWindow()));
