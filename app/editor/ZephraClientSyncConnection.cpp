@@ -511,18 +511,18 @@ int32_t ZephraClientSyncThread::checkConsole()
     // The reason the user is given decides the order: another editor, the password, then the
     // product and protocol.
     std::string reason = "wrong protocol version, 1.0 expected";
-    Refusal refusal { "WrongProtocolVersion", printable(property.protocolVersion), "1.0", true };
+    Refusal refusal { "WrongProtocolVersion", printable(property.protocolVersion), "1.0", true, std::string() };
     if (property.otherEditor) {
         reason = "another editor connected";
-        refusal = { "OtherEditorConnected", std::string(), std::string(), false };
+        refusal = { "OtherEditorConnected", std::string(), std::string(), false, std::string() };
     } else if (!passwordRight) {
         reason = "wrong password";
-        refusal = { "WrongPassword", std::string(), std::string(), false };
+        refusal = { "WrongPassword", std::string(), std::string(), false, std::string() };
     } else if (!productRight) {
         reason = expectedProduct != nullptr ? std::string("wrong product name, ") + expectedProduct + " expected"
                                             : "no console fits mixer type " + std::to_string(mixerType);
         refusal = { "WrongProduct", printable(property.productName), expectedProduct != nullptr ? expectedProduct : "",
-            true };
+            true, std::string() };
     }
     log("[W] ZephraClientSyncThread::checkConsole - console refused (%s): product name \"%s\", protocol version "
         "\"%s\"\n",
