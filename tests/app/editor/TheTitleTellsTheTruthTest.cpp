@@ -192,6 +192,8 @@ TEST(TheTitleTellsTheTruth, APutBackLeavesTheTitleItFound)
         DialogScript::savePaths.push_back(show);
         ASSERT_TRUE(EditorTest::chooseFromFileMenu(window, QStringLiteral("Save As")));
         ASSERT_TRUE(titleIs(window, "show")) << window.windowTitle().toStdString();
+        // The save's progress box holds the clicks: the user connects once it is gone.
+        ASSERT_TRUE(spinUntil([&] { return gui.layer("LayerConfirmation").currentView().isEmpty(); }));
         {
             const EditorTest::ConsoleProgram console(
                 link.meterPort(), { QStringLiteral("--scenes"), scenes.path(), QStringLiteral("--pace"), QStringLiteral("5000") });
