@@ -290,6 +290,20 @@ QLinearGradient meterLight(const QRectF& rect, bool vertical, bool gainReduction
     return gradient;
 }
 
+// The gate's four-state meter: unlit when off; lit from the left by how far the gate reduces the
+// level, a short green part while it is open, amber while it reduces, red over the whole once it
+// is closed to its range. The states must differ or the thumbnail shows no gating at all.
+bool paintGateMeter(QPainter& painter, const QRectF& rect, const Name& name)
+{
+    if (!name.lower.startsWith(QLatin1String("gate_meter_")) || name.has("off"))
+        return false;
+    const qreal share = name.has("low") ? 0.2 : name.has("mid") ? 0.55 : 1.0;
+    const QColor light = name.has("low") ? kMeterGreen : name.has("mid") ? kMeterAmber : kMeterRed;
+    painter.fillRect(rect, kGround);
+    painter.fillRect(QRectF(rect.left(), rect.top(), rect.width() * share, rect.height()), light);
+    return true;
+}
+
 void paintMeter(QPainter& painter, const QRectF& rect, const Name& name)
 {
     const bool vertical = rect.height() >= rect.width();
@@ -307,7 +321,7 @@ void paintMeter(QPainter& painter, const QRectF& rect, const Name& name)
         painter.fillRect(rect, single == QColor(0x21aa73) ? kMeterGreen : single);
     } else if (name.has("indicator")) {
         painter.fillRect(rect, kMeterGreen);
-    } else {
+    } else if (!paintGateMeter(painter, rect, name)) {
         painter.fillRect(rect, meterLight(rect, vertical, name.has("gr")));
     }
     // Segments: one dark gap every third pixel along the meter.

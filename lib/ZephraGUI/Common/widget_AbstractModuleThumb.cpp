@@ -10,6 +10,7 @@
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUISystem/gui_ViewInfo.h"
 #include "UI/GUIWidget/gui_MeterClock.h"
+#include "UI/GUIWidget/gui_PAMeter.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -131,6 +132,20 @@ bool Widget_AbstractModuleThumb::isOverlayRegion(const QRegion&)
 int32_t Widget_AbstractModuleThumb::updateOverlay()
 {
     return UIWidgets::kResultOk;
+}
+
+void Widget_AbstractModuleThumb::repaintChangedMeters(
+    std::initializer_list<UIWidgets::PAMeter*> meters, const QRegion& region)
+{
+    if (!UIWidgets::PAMeter::takeReadings(meters))
+        return;
+    update(region);
+    // A shown meter is an opaque child over its place: the toolkit takes that place out of the
+    // thumbnail's own repaint, so the meter is asked as well.
+    for (UIWidgets::PAMeter* meter : meters) {
+        if (meter != nullptr)
+            meter->update();
+    }
 }
 
 int32_t Widget_AbstractModuleThumb::openModule()

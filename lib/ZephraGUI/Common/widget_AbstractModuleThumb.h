@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 class QPixmap;
@@ -16,7 +17,8 @@ class QRegion;
 
 namespace UIWidgets {
 class IGUISystem;
-}
+class PAMeter;
+} // namespace UIWidgets
 
 namespace ZEPHRA {
 
@@ -91,6 +93,9 @@ public slots:
 
 protected:
     void setModuleViewName(const QString& name) { m_moduleViewName = name; }
+    // The overlay update of thumbnails with meters: when a meter's picture changed, the meter
+    // region repaints, and so does each shown meter over it (null meters are skipped).
+    void repaintChangedMeters(std::initializer_list<UIWidgets::PAMeter*> meters, const QRegion& region);
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -158,8 +158,7 @@ bool Widget_ModuleThumbAutoMixer::isOverlayRegion(const QRegion& region)
 
 int32_t Widget_ModuleThumbAutoMixer::updateOverlay()
 {
-    if (UIWidgets::PAMeter::takeReadings({ m_gainMeter, m_levelLamp }))
-        update(m_meterRegion);
+    repaintChangedMeters({ m_gainMeter, m_levelLamp }, m_meterRegion);
     return UIWidgets::kResultOk;
 }
 

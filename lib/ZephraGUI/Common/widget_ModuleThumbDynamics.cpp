@@ -112,10 +112,11 @@ bool Widget_ModuleThumbDynamics::isOn() const
     return slotValue(kSlotOn) != 0;
 }
 
-void aimDynamicsMeters(QWidget& thumb, int32_t kind, int32_t number)
+bool aimDynamicsMeters(QWidget& thumb, int32_t kind, int32_t number)
 {
+    const bool metered = kind >= 0 && kind < ZephraChInfo::kKindCount;
     for (Widget_Meter* meter : thumb.findChildren<Widget_Meter*>()) {
-        if (kind < 0 || kind >= ZephraChInfo::kKindCount) {
+        if (!metered) {
             meter->hide();
             continue;
         }
@@ -124,12 +125,13 @@ void aimDynamicsMeters(QWidget& thumb, int32_t kind, int32_t number)
         (void)meter->setMeterPoint(group, point, ZephraMeterPool::getMeterIndex(group, point), number);
         meter->show();
     }
+    return metered;
 }
 
 int32_t Widget_ModuleThumbDynamics::setThumbChInfo(const ZephraChInfo& channel)
 {
     (void)Widget_AbstractModuleThumb::setThumbChInfo(channel);
-    aimDynamicsMeters(*this, channel.getKind(), channel.getNumber());
+    m_metered = aimDynamicsMeters(*this, channel.getKind(), channel.getNumber());
     // The names follow the channel through the owner's "#SEL_CH": bind them again.
     (void)rebindParameters(false);
     return recompute();
@@ -179,16 +181,17 @@ bool Widget_ModuleThumbDynamics::isOverlayRegion(const QRegion& region)
 
 int32_t Widget_ModuleThumbDynamics::updateOverlay()
 {
-    if (UIWidgets::PAMeter::takeReadings({ m_keyIn, m_gainReduction }))
-        update(m_meterRegion);
+    repaintChangedMeters({ m_keyIn, m_gainReduction }, m_meterRegion);
     return UIWidgets::kResultOk;
 }
 
 int32_t Widget_ModuleThumbDynamics::paintOverlay(QPainter& painter)
 {
-    if (m_keyIn != nullptr && m_keyIn->isVisible())
+    if (!m_metered)
+        return UIWidgets::kResultOk;
+    if (m_keyIn != nullptr)
         m_keyIn->paintMeter(painter, m_keyInRect);
-    if (m_gainReduction != nullptr && m_gainReduction->isVisible())
+    if (m_gainReduction != nullptr)
         m_gainReduction->paintMeter(painter, m_gainReductionRect);
     return UIWidgets::kResultOk;
 }

@@ -20,8 +20,9 @@ class Widget_Meter;
 struct ZephraWidgetRecord;
 
 // Aims every meter below a dynamics thumbnail at the channel, keeping each meter's point; the
-// meters of a channel kind without dynamics meters are hidden.
-void aimDynamicsMeters(QWidget& thumb, int32_t kind, int32_t number);
+// meters of a channel kind without dynamics meters are hidden and false is returned. A shown
+// meter may still be hidden by its screen (the overview), which has the thumbnail draw it.
+bool aimDynamicsMeters(QWidget& thumb, int32_t kind, int32_t number);
 // A screen-encoder turn steps `data` (when there is one): true for the screen encoder, false for
 // any other.
 bool stepOnScreenEncoder(UIWidgets::LocalValue& stepper, UIWidgets::HUIEncoderEvent* event,
@@ -85,6 +86,8 @@ private:
     QRegion m_meterRegion;
     int32_t m_imageRow;
     QColor m_markerColour;
+    // False for a channel without dynamics meters.
+    bool m_metered = true;
 };
 
 } // namespace ZEPHRA

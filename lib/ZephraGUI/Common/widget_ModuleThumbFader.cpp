@@ -342,15 +342,7 @@ bool Widget_ModuleThumbFader::isOverlayRegion(const QRegion& region)
 
 int32_t Widget_ModuleThumbFader::updateOverlay()
 {
-    if (!UIWidgets::PAMeter::takeReadings({ m_leftMeter, m_rightMeter }))
-        return UIWidgets::kResultOk;
-    update(m_meterRegion);
-    // A shown meter is an opaque child over its place: the toolkit takes that place out of the
-    // thumbnail's own repaint, so the meter is asked as well.
-    for (UIWidgets::PAMeter* meter : { m_leftMeter, m_rightMeter }) {
-        if (meter != nullptr)
-            meter->update();
-    }
+    repaintChangedMeters({ m_leftMeter, m_rightMeter }, m_meterRegion);
     return UIWidgets::kResultOk;
 }
 

@@ -109,7 +109,7 @@ Widget_ModuleThumbGate::Widget_ModuleThumbGate(QWidget* parent, int32_t style)
 int32_t Widget_ModuleThumbGate::setThumbChInfo(const ZephraChInfo& channel)
 {
     (void)Widget_AbstractModuleThumb::setThumbChInfo(channel);
-    aimDynamicsMeters(*this, channel.getKind(), channel.getNumber());
+    m_metered = aimDynamicsMeters(*this, channel.getKind(), channel.getNumber());
     (void)rebindParameters(false);
     return recompute();
 }
@@ -138,14 +138,13 @@ bool Widget_ModuleThumbGate::isOverlayRegion(const QRegion& region)
 
 int32_t Widget_ModuleThumbGate::updateOverlay()
 {
-    if (m_meter->takeReading())
-        update(m_meterRegion);
+    repaintChangedMeters({ m_meter }, m_meterRegion);
     return UIWidgets::kResultOk;
 }
 
 int32_t Widget_ModuleThumbGate::paintOverlay(QPainter& painter)
 {
-    if (m_meter->isVisible())
+    if (m_metered)
         m_meter->paintMeter(painter, m_meterRect);
     return UIWidgets::kResultOk;
 }

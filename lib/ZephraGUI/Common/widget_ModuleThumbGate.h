@@ -70,6 +70,8 @@ private:
     GateGrMeter* m_meter = nullptr;
     QRect m_meterRect;
     QRegion m_meterRegion;
+    // False for a channel without dynamics meters.
+    bool m_metered = true;
 };
 
 } // namespace ZEPHRA

@@ -196,8 +196,7 @@ bool Widget_ModuleThumbInput_TROV::isOverlayRegion(const QRegion& region)
 
 int32_t Widget_ModuleThumbInput_TROV::updateOverlay()
 {
-    if (m_meter != nullptr && m_meter->takeReading())
-        update(m_meterRegion);
+    repaintChangedMeters({ m_meter }, m_meterRegion);
     return UIWidgets::kResultOk;
 }
 

@@ -14,7 +14,9 @@
 #include "UI/GUISystem/gui_ViewHolder.h"
 #include "UI/GUISystem/gui_ViewLayer.h"
 #include "UI/GUIWidget/gui_PAButton.h"
+#include "UI/GUIWidget/gui_PAMeter.h"
 #include "UI/GUIWidget/gui_PATable.h"
+#include "ZephraGUI/Common/widget_AbstractModuleThumb.h"
 #include "ZephraCore/ZephraMeterPool.h"
 #include "meterpool/MeterGroup.h"
 #include "ZephraCoreServices/ZephraSceneList.h"
@@ -25,14 +27,17 @@
 #include "klib/KVariant.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using EditorTest::spinUntil;
 using EditorTest::withRunningEditor;
@@ -157,6 +162,44 @@ bool dynamicsOn(ZephraClientGUI& gui)
     return true;
 }
 
+// The thumbnails with meters the screen shows, each on its own (a thumbnail that holds others, as
+// the gate/ducker pair, is left to them).
+std::vector<QPointer<ZEPHRA::Widget_AbstractModuleThumb>> meteredThumbs(ZephraClientGUI& gui, const char* view)
+{
+    std::vector<QPointer<ZEPHRA::Widget_AbstractModuleThumb>> thumbs;
+    QWidget* screen = EditorTest::viewOf(gui, view);
+    if (screen == nullptr)
+        return thumbs;
+    for (auto* thumb : screen->findChildren<ZEPHRA::Widget_AbstractModuleThumb*>()) {
+        if (thumb->isVisible() && !thumb->visibleRegion().isEmpty()
+            && thumb->findChildren<ZEPHRA::Widget_AbstractModuleThumb*>().isEmpty()
+            && !thumb->findChildren<UIWidgets::PAMeter*>().isEmpty())
+            thumbs.emplace_back(thumb);
+    }
+    return thumbs;
+}
+
+// The kinds of thumbnail none of whose pictures differ from `before` on the screen now.
+QString kindsUnchanged(const EditorTest::WholeDrawPicture& pictures,
+    const std::vector<QPointer<ZEPHRA::Widget_AbstractModuleThumb>>& thumbs, const QImage& before)
+{
+    const QImage now = pictures.shown();
+    std::map<QString, bool> changed;
+    for (const auto& thumb : thumbs) {
+        const QRect place = thumb != nullptr ? pictures.placeOf(*thumb) : QRect();
+        if (place.isEmpty())
+            continue;
+        bool& kind = changed[QString::fromLatin1(thumb->metaObject()->className())];
+        kind = kind || now.copy(place) != before.copy(place);
+    }
+    QStringList still;
+    for (const auto& kind : changed) {
+        if (!kind.second)
+            still << kind.first;
+    }
+    return still.join(QStringLiteral(", "));
+}
+
 // Makes the row's change; a drag the row holds stays held in `held` until the pictures are taken.
 bool make(ZephraClientGUI& gui, const Case& row, TickCounter& ticks, const EditorTest::WholeDrawPicture& pictures,
     std::unique_ptr<EditorTest::PointerDrag>& held)
@@ -231,7 +274,16 @@ bool make(ZephraClientGUI& gui, const Case& row, TickCounter& ticks, const Edito
         if (!dynamicsOn(gui) || !meterFrame(0) || !ticks.passed(kTicks))
             return false;
         const QImage before = pictures.shown();
-        return meterFrame(112) && spinUntil([&] { return pictures.shown() != before; });
+        const auto thumbs = meteredThumbs(gui, row.view);
+        if (!meterFrame(112))
+            return false;
+        if (thumbs.empty())
+            return spinUntil([&] { return pictures.shown() != before; });
+        // Every kind of thumbnail with meters shows the frame, not only the first that moves.
+        QString still;
+        const bool shown = spinUntil([&] { return (still = kindsUnchanged(pictures, thumbs, before)).isEmpty(); });
+        EXPECT_TRUE(shown) << "the meter frame left these thumbnails unchanged: " << still.toStdString();
+        return shown;
     }
     }
     return false;

@@ -102,6 +102,16 @@ QImage WholeDrawPicture::shown() const
         .convertToFormat(QImage::Format_RGB32);
 }
 
+QRect WholeDrawPicture::placeOf(const QWidget& widget) const
+{
+    const QWidget& editor = *proxyOf(m_window).widget();
+    const QRect inEditor(widget.mapTo(&editor, QPoint(0, 0)), widget.size());
+    const QRect shownAt = shownPlace();
+    // Zoomed, the edge pixels blend with the neighbours.
+    const QRect place = toDevice(m_window).mapRect(QRectF(inEditor)).toRect().adjusted(1, 1, -1, -1);
+    return (place & shownAt).translated(-shownAt.topLeft());
+}
+
 QImage WholeDrawPicture::drawnWhole() const
 {
     const QRect place = shownPlace();

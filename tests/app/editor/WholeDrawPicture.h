@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QString>
 
+class QWidget;
+
 namespace ZEPHRA {
 class ZephraClientWindow;
 }
@@ -29,6 +31,8 @@ public:
     QRect shownPlace() const;
     // What the screen shows there now.
     QImage shown() const;
+    // Where the shown picture holds the widget (below the editor window): its whole pixels.
+    QRect placeOf(const QWidget& widget) const;
     // The editor window drawn whole there.
     QImage drawnWhole() const;
     // Waits for the partial refreshes under way; false when the screen never came to show the

@@ -213,6 +213,53 @@ TEST_F(CompThumbTest, AMeterRegionPaintPaintsOnlyTheMeters)
     EXPECT_EQ(m_thumb->contentPaints, 1);
 }
 
+// The share of the rectangle the thumbnail draws over its black background.
+double drawnShare(ZEPHRA::Widget_AbstractModuleThumb& thumb, const QRect& rect)
+{
+    QImage picture(thumb.size(), QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    thumb.render(&picture);
+    int drawn = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            drawn += picture.pixel(x, y) != qRgb(0, 0, 0) ? 1 : 0;
+    }
+    return double(drawn) / (rect.width() * rect.height());
+}
+
+// The overview hides the thumbnails' meter widgets and has each thumbnail draw them; a channel
+// kind without dynamics meters shows none.
+TEST_F(CompThumbTest, MetersHiddenByTheScreenAreDrawnByTheThumbnail)
+{
+    m_model.addParameter(kChannel + "/Gate:0/On:0").value = KVariant(static_cast<int32_t>(1));
+    m_model.addParameter(kChannel + "/Gate:0/Bank:0/Gate:0/Range:0");
+    setSwitch("On:0", true);
+    auto* gate = new Widget_ModuleThumbGate(&m_host, ZEPHRA::ThumbChannelBar);
+    const struct {
+        const char* name;
+        ZEPHRA::Widget_AbstractModuleThumb* thumb;
+        QRegion meters;
+    } thumbs[] = { { "comp", m_thumb, m_thumb->meterRegion() }, { "gate", gate, gate->meterRegion() } };
+    const struct {
+        int32_t kind;
+        bool drawn;
+    } kinds[] = { { ZephraChInfo::kInput, true }, { 16, false } };
+    for (const auto& thumb : thumbs) {
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(::testing::Message() << thumb.name << ' ' << kind.kind);
+            thumb.thumb->setThumbChInfo(ZephraChInfo(kind.kind, 2));
+            for (auto* meter : thumb.thumb->findChildren<Widget_Meter*>())
+                meter->hide();
+            for (const QRect& rect : thumb.meters) {
+                if (kind.drawn)
+                    EXPECT_GT(drawnShare(*thumb.thumb, rect), 0.5);
+                else
+                    EXPECT_LT(drawnShare(*thumb.thumb, rect), 0.1);
+            }
+        }
+    }
+}
+
 TEST_F(CompThumbTest, TheDuckerShowsAndStepsTheDuckingThreshold)
 {
     const std::string gate = kChannel + "/Gate:0/";
