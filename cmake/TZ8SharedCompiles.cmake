@@ -4,8 +4,9 @@
 #   objects each of them links; support most tests use is a tz8_add_test_support target instead;
 # - with TZ8_PRECOMPILED_HEADERS, GoogleTest, GoogleMock, the common standard headers and those
 #   of the Qt modules a test uses (Core, Gui, Widgets) are precompiled once per set of those
-#   modules and reused by every test; the libraries using those Qt modules likewise share one
-#   header of the standard and Qt headers per set, built with their own flags. On by default
+#   modules and reused by every test; the libraries, benchmarks and fuzz targets using those Qt
+#   modules likewise share one header of the standard and Qt headers per set, built with the
+#   libraries' flags. On by default
 #   with clang, which loads its precompiled header lazily; off with GCC: with debug information
 #   GCC's precompiled header (100-180 MB) costs each source more to load than parsing the
 #   headers does, so the build got slower.
@@ -32,7 +33,7 @@ set(TZ8_PCH_Qt5::Gui_HEADERS
 set(TZ8_PCH_Qt5::Widgets_HEADERS <QtWidgets/QApplication> <QtWidgets/QWidget>)
 
 # Kinds of target taking part: "test", "fuzzer", "benchmark" and "library". The programs share
-# objects; tests and libraries may use precompiled headers. A target is described at the end of
+# objects; all of them may use precompiled headers. A target is described at the end of
 # its folder, where everything it links is visible and linked.
 function(_tz8_register_target target kind)
   _tz8_list_target(${target} ${kind})
@@ -242,14 +243,23 @@ function(_tz8_pch_holder kind qt out)
   set(${out} ${holder} PARENT_SCOPE)
 endfunction()
 
-# Gives each test the precompiled headers of its Qt modules, and each library using Qt those of
-# its Qt modules (a library without Qt compiles too little of the standard headers to gain).
+# Gives each test the precompiled headers of its Qt modules, and each library, benchmark and fuzz
+# target using Qt the libraries' header of its Qt modules: they compile with the same flags (a
+# target without Qt compiles too little of the standard headers to gain). A libFuzzer build
+# instruments its fuzz targets, so they keep their own compile there.
 function(_tz8_use_precompiled_headers)
   get_property(targets GLOBAL PROPERTY TZ8_SHARED_COMPILE_TARGETS)
+  set(library_like "^(library|benchmark)$")
+  if(NOT TZ8_LIBFUZZER)
+    set(library_like "^(library|benchmark|fuzzer)$")
+  endif()
   foreach(target IN LISTS targets)
     get_target_property(kind ${target} TZ8_COMPILE_KIND)
     get_target_property(own ${target} PRECOMPILE_HEADERS)
     get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    if(kind MATCHES "${library_like}")
+      set(kind library)
+    endif()
     if(NOT kind MATCHES "^(test|library)$" OR own OR reused)
       continue()
     endif()
