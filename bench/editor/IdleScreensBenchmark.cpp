@@ -11,6 +11,7 @@
 // painted:
 //   idle wait-recall@150 <s>
 //   connected wait-switch <s>
+// With --waits-only it prints only the wait rows.
 #include "ConsoleLink.h"
 #include "MainScreens.h"
 #include "RunningEditor.h"
@@ -56,6 +57,8 @@ constexpr int kWaitRepeats = 5;
 // Only a wait that never ends reaches this.
 constexpr int kWaitMaxMs = 30000;
 const char* const kLevel = "/Mixing/InputChannel:0/Fader:0/Level:0";
+// Set by --waits-only: the idle rows and the floor are left out.
+bool gWaitsOnly = false;
 
 // Counts the paint events of one widget: each is a frame of the window.
 class FrameCounter : public QObject {
@@ -132,16 +135,18 @@ IdleCost measureFloor(ZEPHRA::ZephraGraphicsView& view)
 
 // Seconds from the request until the event loop is about to sleep with the answer there and a frame
 // painted since the request: what a user waits for the screen to show it. -1 when it never came.
+// The loop announces each wait before it looks for work; it sleeps only when none is due, such as
+// the frame that a change has asked for.
 double secondsUntilShown(QObject* viewport, const std::function<void()>& request, const std::function<bool()>& answered)
 {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     const FrameCounter counter(viewport);
     QElapsedTimer wall;
     qint64 shownNs = -1;
-    const QMetaObject::Connection sleeping
-        = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] {
-              if (shownNs < 0 && counter.frames() > 0 && answered())
-                  shownNs = wall.nsecsElapsed();
-          });
+    const QMetaObject::Connection sleeping = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
+        if (shownNs < 0 && counter.frames() > 0 && answered() && !dispatcher->hasPendingEvents())
+            shownNs = wall.nsecsElapsed();
+    });
     wall.start();
     request();
     while (shownNs < 0 && wall.elapsed() < kWaitMaxMs)
@@ -164,27 +169,32 @@ const EditorTest::MainScreen* screenNamed(const char* name)
     return screen != screens.end() ? &*screen : nullptr;
 }
 
-// A switch from the overview to CH VIEW and back, each way kWaitRepeats times.
+// A switch from the overview to CH VIEW and back, kWaitRepeats times: the median of each round's
+// mean. The overview repaints the whole window and CH VIEW half of it; a median over both ways alone
+// would fall on whichever of the two is nearer the middle.
 double switchWait(ZephraClientGUI& gui)
 {
     QObject* viewport = gui.mainWindow()->graphicsView()->viewport();
     std::vector<double> waits;
     for (int repeat = 0; repeat < kWaitRepeats; ++repeat) {
+        double round = 0.0;
         for (const char* name : { "CHVIEW", "overview-upper" }) {
             const EditorTest::MainScreen* screen = screenNamed(name);
             if (screen == nullptr)
                 return -1.0;
             const QString view = QString::fromLatin1(screen->view);
-            waits.push_back(secondsUntilShown(
+            const double wait = secondsUntilShown(
                 viewport, [&] { (void)gui.openView(view, screen->properties, true); },
-                [&] { return gui.layerOfView(view).currentView() == view; }));
+                [&] { return gui.layerOfView(view).currentView() == view; });
+            round = wait < 0.0 || round < 0.0 ? -1.0 : round + wait / 2.0;
             EditorTest::settle(kSettleMs);
         }
+        waits.push_back(round);
     }
     return median(waits);
 }
 
-// A recall of a scene that puts the first channel's fader back, on the overview.
+// A recall of a scene that puts the first channel's fader back, on the overview. -1 when it failed.
 double recallWait(ZephraClientGUI& gui)
 {
     ZEPHRA::ZephraSceneList* bank = ZEPHRA::ZephraSceneListFacade().getSceneList(0);
@@ -196,16 +206,25 @@ double recallWait(ZephraClientGUI& gui)
     const KVariant stored = gui.getParameterValue(kLevel);
     const KVariant moved(int32_t(stored.getInteger() == -3000 ? -2000 : -3000));
     QObject* viewport = gui.mainWindow()->graphicsView()->viewport();
+    // The recall writes the model in its own thread; the screens show it once the editor has taken
+    // the recall, on its next event tick.
+    bool taken = false;
+    const QMetaObject::Connection recalled
+        = QObject::connect(&gui, &ZephraClientGUI::sceneRecalled, [&taken] { taken = true; });
     std::vector<double> waits;
     for (int repeat = 0; repeat < kWaitRepeats; ++repeat) {
         if (gui.setParameterValue(kLevel, moved) != 0
-            || !EditorTest::spinUntil([&] { return gui.getParameterValue(kLevel) == moved; }))
-            return -1.0;
+            || !EditorTest::spinUntil([&] { return gui.getParameterValue(kLevel) == moved; })) {
+            waits.clear();
+            break;
+        }
         EditorTest::settle(kSettleMs);
+        taken = false;
         waits.push_back(secondsUntilShown(
             viewport, [&] { (void)bank->recall(bank->getHandleByKey("A01"), 0); },
-            [&] { return gui.getParameterValue(kLevel) == stored; }));
+            [&] { return taken && gui.getParameterValue(kLevel) == stored; }));
     }
+    QObject::disconnect(recalled);
     return median(waits);
 }
 
@@ -232,25 +251,32 @@ bool zoomTo(ZephraClientGUI& gui, const Zoom& zoom)
     return EditorTest::spinUntil([&window, scale] { return window.graphicsView()->transform().m11() == scale; });
 }
 
+// Each main screen's idle cost at the zoom the view has.
+void measureScreens(benchmark::State& state, ZephraClientGUI& gui, const char* run, const char* suffix)
+{
+    QObject* viewport = gui.mainWindow()->graphicsView()->viewport();
+    for (const EditorTest::MainScreen& screen : EditorTest::mainScreens()) {
+        const std::string name = std::string(screen.name) + suffix;
+        if (!EditorTest::openMainScreen(gui, screen)) {
+            std::printf("%s %s did-not-open\n", run, name.c_str());
+            continue;
+        }
+        EditorTest::settle(kSettleMs);
+        report(state, run, name.c_str(), measureIdle(viewport));
+    }
+}
+
 // Linked, the console carries out a recall, and the test console's never puts the fader back:
 // only the offline run recalls.
 void idleScreens(benchmark::State& state, ZephraClientGUI& gui, const char* run, bool recalls)
 {
-    ZEPHRA::ZephraGraphicsView* view = gui.mainWindow()->graphicsView();
     for (const Zoom& zoom : kZooms) {
         if (!zoomTo(gui, zoom)) {
             std::printf("%s zoom%s refused\n", run, zoom.suffix);
             continue;
         }
-        for (const EditorTest::MainScreen& screen : EditorTest::mainScreens()) {
-            const std::string name = std::string(screen.name) + zoom.suffix;
-            if (!EditorTest::openMainScreen(gui, screen)) {
-                std::printf("%s %s did-not-open\n", run, name.c_str());
-                continue;
-            }
-            EditorTest::settle(kSettleMs);
-            report(state, run, name.c_str(), measureIdle(view->viewport()));
-        }
+        if (!gWaitsOnly)
+            measureScreens(state, gui, run, zoom.suffix);
         reportWait(run, std::string("wait-switch") + zoom.suffix, switchWait(gui));
         if (recalls)
             reportWait(run, std::string("wait-recall") + zoom.suffix, recallWait(gui));
@@ -276,7 +302,8 @@ void BM_IdleScreens(benchmark::State& state)
         const EditorTest::ConsoleLinkSetup link;
         EditorTest::withRunningEditor([&state, &link](ZephraClientGUI& gui) {
             EditorTest::settle(kSettleMs);
-            report(state, "idle", "floor", measureFloor(*gui.mainWindow()->graphicsView()));
+            if (!gWaitsOnly)
+                report(state, "idle", "floor", measureFloor(*gui.mainWindow()->graphicsView()));
             idleScreens(state, gui, "idle", true);
             connectedScreens(state, gui, link.meterPort());
         });
@@ -288,6 +315,11 @@ BENCHMARK(BM_IdleScreens)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {
+    // Taken out before the editor reads its arguments: it would open it as a project file.
+    const auto end
+        = std::remove_if(argv + 1, argv + argc, [](const char* arg) { return std::string(arg) == "--waits-only"; });
+    gWaitsOnly = end != argv + argc;
+    argc = static_cast<int>(end - argv);
     const EditorTest::FreshHome home;
     ZEPHRA::ZephraApplication application(argc, argv);
     EditorTest::nameApplication();
