@@ -192,9 +192,9 @@ int32_t ZephraDeviceControlThread::initializeTarget(const char* target)
         onUserAccessChanged();
         raiseOnNamedThreads(kUserAccessChanged);
         prepareLists(1);
-        for (uint8_t& pending : m_ScenePending)
+        for (std::atomic<uint8_t>& pending : m_ScenePending)
             pending = 0;
-        for (uint8_t& pending : m_LibraryPending)
+        for (std::atomic<uint8_t>& pending : m_LibraryPending)
             pending = 0;
         m_FilePending = 0;
         announceListChanges();

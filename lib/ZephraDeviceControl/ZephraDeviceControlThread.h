@@ -275,9 +275,11 @@ private:
     // The editor's show while a console's replaces it.
     std::unique_ptr<ZephraMemoryFolders> m_ShowKeptForConsole;
     std::array<MMSFUNC::MMSAddress, kAddressCount> m_Addresses;
-    uint8_t m_ScenePending[2] = {};
-    uint8_t m_LibraryPending[3] = {};
-    uint8_t m_FilePending = 0;
+    // Set by the lists' notices, which come on whichever thread changed a list; taken by the list
+    // tick on this thread.
+    std::atomic<uint8_t> m_ScenePending[2] = {};
+    std::atomic<uint8_t> m_LibraryPending[3] = {};
+    std::atomic<uint8_t> m_FilePending { 0 };
     bool m_FirstEditNotice = false;
     bool m_SecondEditNotice = false;
     bool m_LowBattery = false;

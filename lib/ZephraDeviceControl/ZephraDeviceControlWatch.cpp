@@ -462,13 +462,12 @@ void ZephraDeviceControlThread::onListTick()
     const ZephraFileListFacade files;
     files.refresh();
     for (int32_t bank = 0; bank < ZephraSceneListFacade::kBankCount; ++bank) {
-        uint8_t& pending = m_ScenePending[bank];
+        const uint8_t pending = m_ScenePending[bank].exchange(0);
         if (pending == 0)
             continue;
         ZephraSceneList* list = scenes.getSceneList(bank);
         if ((pending & 2) != 0 && list)
             list->reload();
-        pending = 0;
         sendNumberedEvent(kSceneListChanged);
     }
     if (m_SecondEditNotice) {
@@ -479,22 +478,20 @@ void ZephraDeviceControlThread::onListTick()
         m_SecondEditNotice = true;
     }
     for (int32_t bank = 0; bank < ZephraLibraryListFacade::kBankCount; ++bank) {
-        uint8_t& pending = m_LibraryPending[bank];
+        const uint8_t pending = m_LibraryPending[bank].exchange(0);
         if (pending == 0)
             continue;
         ZephraLibraryList* list = libraries.getLibraryList(bank);
         if ((pending & 2) != 0 && list)
             list->reload();
-        pending = 0;
         sendNumberedEvent(kLibraryListChanged);
         onLibraryListChanged();
         raiseOnNamedThreads(kLibraryListsRefreshed);
     }
-    if (m_FilePending != 0) {
+    if (const uint8_t pending = m_FilePending.exchange(0)) {
         MMSFUNC::ExclusiveFileList* list = files.getFileList();
-        if ((m_FilePending & 2) != 0 && list)
+        if ((pending & 2) != 0 && list)
             list->reload();
-        m_FilePending = 0;
         sendNumberedEvent(kFileListChanged);
     }
 }
